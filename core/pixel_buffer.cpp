@@ -1,0 +1,147 @@
+#include "core/pixel_buffer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace velmor {
+
+PixelBuffer::PixelBuffer(int width, int height, PixelFormat format)
+    : width_(width)
+    , height_(height)
+    , format_(format)
+{
+    if (width < 0 || height < 0) {
+        throw std::invalid_argument("PixelBuffer dimensions cannot be negative");
+    }
+    std::uint64_t const pixel_bytes = bytes_per_pixel(format);
+    std::uint64_t const pixels = std::uint64_t(width) * std::uint64_t(height);
+    std::uint64_t total = 0;
+    if (__builtin_mul_overflow(pixels, pixel_bytes, &total) || total > std::uint64_t(SIZE_MAX)) {
+        throw std::overflow_error("PixelBuffer allocation would overflow");
+    }
+    bytes_ = std::make_shared<Bytes>(static_cast<std::size_t>(total));
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
+    : width_(other.width_)
+    , height_(other.height_)
+    , format_(other.format_)
+    , bytes_(std::move(other.bytes_))
+{
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
+{
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    bytes_ = std::move(other.bytes_);
+    return *this;
+}
+
+bool PixelBuffer::empty() const
+{
+    return width_ == 0 || height_ == 0 || byte_size() == 0;
+}
+
+std::size_t PixelBuffer::stride_bytes() const
+{
+    return std::size_t(width_) * bytes_per_pixel(format_);
+}
+
+PixelBuffer::Bytes const& PixelBuffer::const_bytes() const
+{
+    static Bytes const no_bytes;
+    return bytes_ ? *bytes_ : no_bytes;
+}
+
+PixelBuffer::Bytes& PixelBuffer::mutable_bytes()
+{
+    if (!bytes_) {
+        bytes_ = std::make_shared<Bytes>();
+    } else if (bytes_.use_count() != 1) {
+        // Shared: take a private copy. A count that drops to one while we copy
+        // only costs a needless copy; it can never let two owners write.
+        bytes_ = std::make_shared<Bytes>(*bytes_);
+    }
+    return *bytes_;
+}
+
+std::span<std::uint8_t const> PixelBuffer::data() const
+{
+    return const_bytes();
+}
+
+std::span<std::uint8_t> PixelBuffer::data()
+{
+    return mutable_bytes();
+}
+
+void PixelBuffer::validate_row(int y) const
+{
+    if (y < 0 || y >= height_) {
+        throw std::out_of_range("PixelBuffer row is out of range");
+    }
+}
+
+void PixelBuffer::validate_coordinates(int x, int y) const
+{
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) {
+        throw std::out_of_range("PixelBuffer coordinate is out of range");
+    }
+}
+
+std::size_t PixelBuffer::pixel_offset(int x, int y) const
+{
+    return std::size_t(y) * stride_bytes() + std::size_t(x) * bytes_per_pixel(format_);
+}
+
+// A buffer whose byte vector was resized by hand, or that was moved from,
+// may hold fewer bytes than its size says; never hand out memory past them.
+void PixelBuffer::require_bytes(std::size_t end, char const* message) const
+{
+    if (end > byte_size()) {
+        throw std::out_of_range(message);
+    }
+}
+
+std::span<std::uint8_t const> PixelBuffer::row(int y) const
+{
+    validate_row(y);
+    std::size_t const stride = stride_bytes();
+    require_bytes(std::size_t(y + 1) * stride, "PixelBuffer row is out of range");
+    return std::span<std::uint8_t const>(const_bytes()).subspan(std::size_t(y) * stride, stride);
+}
+
+std::span<std::uint8_t> PixelBuffer::row(int y)
+{
+    validate_row(y);
+    std::size_t const stride = stride_bytes();
+    require_bytes(std::size_t(y + 1) * stride, "PixelBuffer row is out of range");
+    return std::span<std::uint8_t>(mutable_bytes()).subspan(std::size_t(y) * stride, stride);
+}
+
+std::uint8_t const* PixelBuffer::pixel(int x, int y) const
+{
+    validate_coordinates(x, y);
+    std::size_t const offset = pixel_offset(x, y);
+    require_bytes(offset + bytes_per_pixel(format_), "PixelBuffer coordinate is out of range");
+    return const_bytes().data() + offset;
+}
+
+std::uint8_t* PixelBuffer::pixel(int x, int y)
+{
+    validate_coordinates(x, y);
+    std::size_t const offset = pixel_offset(x, y);
+    require_bytes(offset + bytes_per_pixel(format_), "PixelBuffer coordinate is out of range");
+    return mutable_bytes().data() + offset;
+}
+
+void PixelBuffer::clear(std::uint8_t value)
+{
+    Bytes& bytes = mutable_bytes();
+    std::fill(bytes.begin(), bytes.end(), value);
+}
+
+} // namespace velmor

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/pixel_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace velmor {
+
+// A raster: rows top to bottom with no padding, channels interleaved.
+//
+// Copies share their bytes; the first writable access of a buffer whose bytes
+// are shared copies them once (copy-on-write), so whole-document copies for
+// undo and render threads cost almost nothing until someone writes. A buffer
+// object is used by one thread at a time; different buffers sharing one byte
+// vector may be read and detached on different threads.
+class PixelBuffer {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // 0 x 0, rgb8, no bytes.
+    PixelBuffer() = default;
+    // Zero-filled. Throws std::invalid_argument for negative sizes or a bad
+    // format and std::overflow_error when the byte count exceeds 64 bits.
+    PixelBuffer(int width, int height, PixelFormat format);
+
+    PixelBuffer(PixelBuffer const&) = default;
+    PixelBuffer& operator=(PixelBuffer const&) = default;
+    PixelBuffer(PixelBuffer&& other) noexcept;
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PixelFormat format() const { return format_; }
+
+    bool empty() const;
+    std::size_t byte_size() const { return bytes_ ? bytes_->size() : 0; }
+    std::size_t stride_bytes() const;
+
+    Bytes const& const_bytes() const;
+    Bytes& mutable_bytes();
+
+    std::span<std::uint8_t const> data() const;
+    std::span<std::uint8_t> data();
+
+    std::span<std::uint8_t const> row(int y) const;
+    std::span<std::uint8_t> row(int y);
+
+    std::uint8_t const* pixel(int x, int y) const;
+    std::uint8_t* pixel(int x, int y);
+
+    void validate_coordinates(int x, int y) const;
+    void clear(std::uint8_t value);
+
+    // Whether this buffer and `other` currently share one byte vector.
+    bool shares_bytes_with(PixelBuffer const& other) const { return bytes_ && bytes_ == other.bytes_; }
+
+private:
+    void validate_row(int y) const;
+    void require_bytes(std::size_t end, char const* message) const;
+    std::size_t pixel_offset(int x, int y) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    PixelFormat format_ = PixelFormat::rgb8();
+    std::shared_ptr<Bytes> bytes_;
+};
+
+} // namespace velmor
