@@ -245,11 +245,13 @@ float sample_style_contour_lut(StyleContourLut const& lut, float t, bool interpo
 {
     // NaN reads like a position below the table.
     float const p = (t < 0.0f || std::isnan(t)) ? 0.0f : std::min(t, 1.0f) * 255.0f;
-    if (!interpolate) {
-        return static_cast<float>(lut[static_cast<std::size_t>(std::round(p))]) / 255.0f;
-    }
     int const i = static_cast<int>(p);
     float const f = p - static_cast<float>(i);
+    if (!interpolate) {
+        // p is never negative, so this rounds halves away from zero.
+        int const nearest = f >= 0.5f ? i + 1 : i;
+        return static_cast<float>(lut[static_cast<std::size_t>(nearest)]) / 255.0f;
+    }
     int const j = i + 1 >= 255 ? 255 : i + 1;
     return (static_cast<float>(lut[static_cast<std::size_t>(i)]) * (1.0f - f)
                + f * static_cast<float>(lut[static_cast<std::size_t>(j)]))
