@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -17,8 +18,9 @@ TEST(BuiltinGradientPresets, TableLayout)
         BuiltinGradientPreset const& preset = presets[i];
         EXPECT_STREQ(preset.category, folders[i / 5]) << i;
         EXPECT_EQ(preset.version, 1);
-        std::string const n = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
-        EXPECT_EQ(std::string(preset.id), "6b31e700-00" + n + "-4f15-9d31-2000000000" + n);
+        char expected_id[64];
+        std::snprintf(expected_id, sizeof expected_id, "6b31e700-%04zu-4f15-9d31-2000000000%02zu", i + 1, i + 1);
+        EXPECT_STREQ(preset.id, expected_id);
         EXPECT_EQ(preset.gradient.name, "Custom");
         EXPECT_EQ(preset.gradient.form, LayerStyleGradientForm::solid);
         EXPECT_EQ(preset.gradient.smoothness, 4096);
