@@ -19,7 +19,8 @@ TEST(BuiltinGradientPresets, TableLayout)
         EXPECT_STREQ(preset.category, folders[i / 5]) << i;
         EXPECT_EQ(preset.version, 1);
         char expected_id[64];
-        std::snprintf(expected_id, sizeof expected_id, "6b31e700-%04zu-4f15-9d31-2000000000%02zu", i + 1, i + 1);
+        unsigned const n = unsigned(i + 1);
+        std::snprintf(expected_id, sizeof expected_id, "6b31e700-%04u-4f15-9d31-2000000000%02u", n, n);
         EXPECT_STREQ(preset.id, expected_id);
         EXPECT_EQ(preset.gradient.name, "Custom");
         EXPECT_EQ(preset.gradient.form, LayerStyleGradientForm::solid);
