@@ -32,25 +32,6 @@ std::array<double, 4> bezier_basis(int count, double t)
     return {mt * mt * mt, 3.0 * t * mt * mt, 3.0 * t * t * mt, t * t * t};
 }
 
-WarpMeshGrid transposed(WarpMeshGrid const& mesh)
-{
-    WarpMeshGrid result;
-    result.columns = mesh.rows;
-    result.rows = mesh.columns;
-    std::size_t const count = std::size_t(mesh.columns) * std::size_t(mesh.rows);
-    result.xs.resize(count);
-    result.ys.resize(count);
-    for (int r = 0; r < result.rows; ++r) {
-        for (int c = 0; c < result.columns; ++c) {
-            std::size_t const to = std::size_t(r) * result.columns + c;
-            std::size_t const from = std::size_t(c) * mesh.columns + r;
-            result.xs[to] = mesh.xs[from];
-            result.ys[to] = mesh.ys[from];
-        }
-    }
-    return result;
-}
-
 // One more control point per row, the same curve.
 WarpMeshGrid with_column_degree_raised(WarpMeshGrid const& mesh)
 {
@@ -75,6 +56,29 @@ WarpMeshGrid with_column_degree_raised(WarpMeshGrid const& mesh)
 }
 
 } // namespace
+
+namespace detail {
+
+WarpMeshGrid transposed_warp_mesh(WarpMeshGrid const& mesh)
+{
+    WarpMeshGrid result;
+    result.columns = mesh.rows;
+    result.rows = mesh.columns;
+    std::size_t const count = std::size_t(mesh.columns) * std::size_t(mesh.rows);
+    result.xs.resize(count);
+    result.ys.resize(count);
+    for (int r = 0; r < result.rows; ++r) {
+        for (int c = 0; c < result.columns; ++c) {
+            std::size_t const to = std::size_t(r) * result.columns + c;
+            std::size_t const from = std::size_t(c) * mesh.columns + r;
+            result.xs[to] = mesh.xs[from];
+            result.ys[to] = mesh.ys[from];
+        }
+    }
+    return result;
+}
+
+} // namespace detail
 
 bool warp_mesh_is_evaluable(WarpMeshGrid const& mesh)
 {
@@ -131,7 +135,7 @@ WarpMeshGrid elevate_warp_mesh_to_cubic(WarpMeshGrid const& mesh)
         result = with_column_degree_raised(result);
     }
     while (result.rows < 4) {
-        result = transposed(with_column_degree_raised(transposed(result)));
+        result = detail::transposed_warp_mesh(with_column_degree_raised(detail::transposed_warp_mesh(result)));
     }
     return result;
 }

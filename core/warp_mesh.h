@@ -45,4 +45,11 @@ WarpMeshGrid elevate_warp_mesh_to_cubic(WarpMeshGrid const& mesh);
 // its counts is left unchanged.
 void apply_warp_distortion(WarpMeshGrid& mesh, double horizontal, double vertical);
 
+namespace detail {
+
+// Rows become columns: point (r, c) of the result is point (c, r) of the
+// mesh. The mesh's vectors must hold its counts.
+WarpMeshGrid transposed_warp_mesh(WarpMeshGrid const& mesh);
+
+} // namespace detail
 } // namespace velmor

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace velmor {
 namespace {
@@ -67,19 +68,8 @@ WarpMeshGrid flipped_vertically(WarpMeshGrid const& mesh, double h)
 // Swaps x and y and transposes: the mesh mirrored across the diagonal.
 WarpMeshGrid mirrored_across_diagonal(WarpMeshGrid const& mesh)
 {
-    WarpMeshGrid result;
-    result.columns = mesh.rows;
-    result.rows = mesh.columns;
-    result.xs.resize(mesh.xs.size());
-    result.ys.resize(mesh.ys.size());
-    for (int r = 0; r < result.rows; ++r) {
-        for (int c = 0; c < result.columns; ++c) {
-            std::size_t const to = std::size_t(r) * result.columns + c;
-            std::size_t const from = std::size_t(c) * mesh.columns + r;
-            result.xs[to] = mesh.ys[from];
-            result.ys[to] = mesh.xs[from];
-        }
-    }
+    WarpMeshGrid result = detail::transposed_warp_mesh(mesh);
+    std::swap(result.xs, result.ys);
     return result;
 }
 

@@ -45,7 +45,11 @@ int step_count(double extent, double step, int max_steps)
     return int(std::min(wanted, upper));
 }
 
-WarpSurfaceGrid empty_grid(int across, int down)
+// Samples (across + 1) x (down + 1) points, row by row; `destination` gets the
+// lattice fractions j / across and i / down and returns the warped point.
+template <typename Destination>
+WarpSurfaceGrid sampled_grid(int across, int down, double source_width, double source_height,
+    Destination const& destination)
 {
     WarpSurfaceGrid grid;
     grid.columns = across + 1;
@@ -55,6 +59,17 @@ WarpSurfaceGrid empty_grid(int across, int down)
     grid.ys.reserve(count);
     grid.source_xs.reserve(count);
     grid.source_ys.reserve(count);
+    for (int i = 0; i <= down; ++i) {
+        double const fv = double(i) / double(down);
+        for (int j = 0; j <= across; ++j) {
+            double const fu = double(j) / double(across);
+            auto const [x, y] = destination(fu, fv);
+            grid.xs.push_back(x);
+            grid.ys.push_back(y);
+            grid.source_xs.push_back(source_width * fu);
+            grid.source_ys.push_back(source_height * fv);
+        }
+    }
     return grid;
 }
 
@@ -100,20 +115,10 @@ std::optional<WarpSurfaceGrid> build_warp_surface_grid(WarpMeshGrid const& mesh,
     int const across = step_count(target.max_x - target.min_x, step, max_steps);
     int const down = step_count(target.max_y - target.min_y, step, max_steps);
 
-    WarpSurfaceGrid grid = empty_grid(across, down);
-    for (int i = 0; i <= down; ++i) {
-        double const v = double(i) / double(down);
-        for (int j = 0; j <= across; ++j) {
-            double const u = double(j) / double(across);
-            auto const [sx, sy] = evaluate_warp_mesh(mesh, u, v);
-            auto const [x, y] = apply_homography(*placement, sx, sy);
-            grid.xs.push_back(x);
-            grid.ys.push_back(y);
-            grid.source_xs.push_back(source_width * u);
-            grid.source_ys.push_back(source_height * v);
-        }
-    }
-    return grid;
+    return sampled_grid(across, down, source_width, source_height, [&](double u, double v) {
+        auto const [sx, sy] = evaluate_warp_mesh(mesh, u, v);
+        return apply_homography(*placement, sx, sy);
+    });
 }
 
 std::optional<WarpSurfaceGrid> build_warp_surface_grid_over_window(WarpMeshGrid const& mesh, double box_x0,
@@ -151,20 +156,9 @@ std::optional<WarpSurfaceGrid> build_warp_surface_grid_over_window(WarpMeshGrid 
     int const across = step_count(extent.max_x - extent.min_x, step, max_steps);
     int const down = step_count(extent.max_y - extent.min_y, step, max_steps);
 
-    WarpSurfaceGrid grid = empty_grid(across, down);
-    for (int i = 0; i <= down; ++i) {
-        double const fv = double(i) / double(down);
-        double const v = std::fma(fv, v_span, v_start);
-        for (int j = 0; j <= across; ++j) {
-            double const fu = double(j) / double(across);
-            auto const [x, y] = mapped(std::fma(fu, u_span, u_start), v);
-            grid.xs.push_back(x);
-            grid.ys.push_back(y);
-            grid.source_xs.push_back(source_width * fu);
-            grid.source_ys.push_back(source_height * fv);
-        }
-    }
-    return grid;
+    return sampled_grid(across, down, source_width, source_height, [&](double fu, double fv) {
+        return mapped(std::fma(fu, u_span, u_start), std::fma(fv, v_span, v_start));
+    });
 }
 
 std::optional<std::pair<double, double>> invert_bilinear_cell(double px, double py, double x00, double y00,
