@@ -1,10 +1,21 @@
 #include "core/pixel_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
 namespace velmor {
+namespace {
+
+std::atomic<std::uint64_t> bytes_identity_counter{0};
+
+std::uint64_t fresh_bytes_identity()
+{
+    return bytes_identity_counter.fetch_add(1) + 1;
+}
+
+} // namespace
 
 PixelBuffer::PixelBuffer(int width, int height, PixelFormat format)
     : width_(width)
@@ -21,6 +32,7 @@ PixelBuffer::PixelBuffer(int width, int height, PixelFormat format)
         throw std::overflow_error("PixelBuffer allocation would overflow");
     }
     bytes_ = std::make_shared<Bytes>(static_cast<std::size_t>(total));
+    bytes_identity_ = fresh_bytes_identity();
 }
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
@@ -28,15 +40,22 @@ PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
     , height_(other.height_)
     , format_(other.format_)
     , bytes_(std::move(other.bytes_))
+    , bytes_identity_(std::exchange(other.bytes_identity_, 0))
+    , write_generation_(other.write_generation_)
 {
 }
 
 PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept
 {
+    if (this == &other) {
+        return *this;
+    }
     width_ = other.width_;
     height_ = other.height_;
     format_ = other.format_;
     bytes_ = std::move(other.bytes_);
+    bytes_identity_ = std::exchange(other.bytes_identity_, 0);
+    write_generation_ = other.write_generation_;
     return *this;
 }
 
@@ -60,11 +79,14 @@ PixelBuffer::Bytes& PixelBuffer::mutable_bytes()
 {
     if (!bytes_) {
         bytes_ = std::make_shared<Bytes>();
+        bytes_identity_ = fresh_bytes_identity();
     } else if (bytes_.use_count() != 1) {
         // Shared: take a private copy. A count that drops to one while we copy
         // only costs a needless copy; it can never let two owners write.
         bytes_ = std::make_shared<Bytes>(*bytes_);
+        bytes_identity_ = fresh_bytes_identity();
     }
+    ++write_generation_;
     return *bytes_;
 }
 

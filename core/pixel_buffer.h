@@ -58,6 +58,14 @@ public:
     // Whether this buffer and `other` currently share one byte vector.
     bool shares_bytes_with(PixelBuffer const& other) const { return bytes_ && bytes_ == other.bytes_; }
 
+    // Together these name the exact bytes a buffer holds, for caches that must
+    // never answer for pixels written since they looked: every byte vector gets
+    // a process-wide unique identity when it is allocated (0 for none), and every
+    // writable access counts as a write. Copies keep both, since they share the
+    // bytes; a writer of shared bytes detaches onto a new identity first.
+    std::uint64_t bytes_identity() const { return bytes_identity_; }
+    std::uint64_t write_generation() const { return write_generation_; }
+
 private:
     void validate_row(int y) const;
     void require_bytes(std::size_t end, char const* message) const;
@@ -67,6 +75,8 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::rgb8();
     std::shared_ptr<Bytes> bytes_;
+    std::uint64_t bytes_identity_ = 0;
+    std::uint64_t write_generation_ = 0;
 };
 
 } // namespace velmor

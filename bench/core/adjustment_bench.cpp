@@ -1,0 +1,56 @@
+// Adjustments applied in place to a 4000 x 3000 RGBA8 buffer: curves through
+// their table, hue/saturation per colour.
+#include "core/apply_adjustment.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+velmor::PixelBuffer photo()
+{
+    velmor::PixelBuffer buffer(4000, 3000, velmor::PixelFormat::rgba8());
+    std::uint32_t state = 7;
+    for (auto& byte : buffer.data()) {
+        state = state * 1664525u + 1013904223u;
+        byte = std::uint8_t(state >> 24);
+    }
+    return buffer;
+}
+
+void run(benchmark::State& state, velmor::AdjustmentSettings const& settings)
+{
+    velmor::PixelBuffer const source = photo();
+    for (auto _ : state) {
+        state.PauseTiming();
+        velmor::PixelBuffer target = source;
+        target.data(); // detach outside the timing
+        state.ResumeTiming();
+        velmor::apply_adjustment_to_pixels(target, settings);
+        benchmark::DoNotOptimize(target.const_bytes().data());
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(4000.0 * 3000.0 * double(state.iterations()) / 1e6,
+        benchmark::Counter::kIsRate);
+}
+
+void BM_ApplyCurves(benchmark::State& state)
+{
+    velmor::AdjustmentSettings settings;
+    settings.kind = velmor::AdjustmentKind::curves;
+    settings.curves.rgb = {{0, 0}, {64, 90}, {192, 200}, {255, 255}};
+    settings.curves.red = {{0, 10}, {255, 240}};
+    run(state, settings);
+}
+
+void BM_ApplyHueSaturation(benchmark::State& state)
+{
+    velmor::AdjustmentSettings settings;
+    settings.kind = velmor::AdjustmentKind::hue_saturation;
+    settings.hue_saturation.hue_shift = 40;
+    settings.hue_saturation.saturation_delta = 20;
+    run(state, settings);
+}
+
+} // namespace
+
+BENCHMARK(BM_ApplyCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyHueSaturation)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,282 @@
+#include "core/apply_adjustment.h"
+
+#include "core/blend_mode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor {
+namespace {
+
+// Fraction of the available lightness range used as colour spread, by
+// colorize saturation 0..100.
+constexpr double colorize_saturation_table[101] = {
+    0.0, 0.007905262, 0.019710941, 0.027668416, 0.039421881,
+    0.047270696, 0.059073014, 0.06694671, 0.078843763, 0.08664042,
+    0.098455023, 0.110265169, 0.118146027, 0.12996063, 0.137863155,
+    0.14980315, 0.157507281, 0.169323089, 0.177190272, 0.189000384,
+    0.200803537, 0.208678535, 0.220530338, 0.228370759, 0.240176779,
+    0.249015748, 0.25992126, 0.267786839, 0.279548726, 0.287450787,
+    0.299606299, 0.311067367, 0.318931578, 0.330738946, 0.338646177,
+    0.350410526, 0.358300525, 0.370104305, 0.378000768, 0.389797144,
+    0.401607074, 0.409465789, 0.421278069, 0.429150262, 0.441060676,
+    0.448841267, 0.460652039, 0.468626969, 0.480353559, 0.488212135,
+    0.501968504, 0.511857893, 0.519710941, 0.531513797, 0.539421881,
+    0.551231577, 0.559073014, 0.571147357, 0.578843763, 0.590730136,
+    0.602385922, 0.610265169, 0.622070134, 0.62996063, 0.641761664,
+    0.64980315, 0.661437828, 0.669323089, 0.681130891, 0.689000384,
+    0.700803537, 0.712621052, 0.720530338, 0.732303348, 0.740176779,
+    0.751984252, 0.75992126, 0.771696337, 0.779548726, 0.791502625,
+    0.803170548, 0.811067367, 0.822875656, 0.830738946, 0.842556139,
+    0.850410526, 0.862224811, 0.870104305, 0.881917104, 0.889797144,
+    0.901607074, 0.913423683, 0.921278069, 0.9332021, 0.941060676,
+    0.952793047, 0.960652039, 0.972459005, 0.980353559, 0.992156742,
+    1.0039525,
+};
+
+// Position of the middle channel between the smallest (0) and the largest
+// (255) within each hue's 60-degree sector, by hue in degrees.
+constexpr std::uint8_t colorize_hue_table[360] = {
+    0, 0, 7, 14, 14, 21, 28, 28, 34, 40, 47, 47, 53, 59, 59, 65, 71, 76, 76, 82,
+    88, 88, 93, 99, 104, 104, 110, 115, 115, 121, 126, 132, 132, 137, 142, 142, 148, 153, 159, 159,
+    165, 170, 170, 176, 182, 187, 187, 193, 199, 199, 205, 211, 211, 218, 224, 231, 231, 237, 244, 244,
+    255, 255, 244, 244, 237, 231, 231, 224, 218, 211, 211, 205, 199, 199, 193, 187, 182, 182, 176, 170,
+    170, 165, 159, 153, 153, 148, 142, 142, 137, 132, 126, 126, 121, 115, 115, 110, 104, 104, 99, 93,
+    88, 88, 82, 76, 76, 71, 65, 59, 59, 53, 47, 47, 40, 34, 28, 28, 21, 14, 14, 7,
+    0, 0, 0, 7, 14, 14, 21, 28, 34, 34, 40, 47, 47, 53, 59, 65, 65, 71, 76, 76,
+    82, 88, 88, 93, 99, 104, 104, 110, 115, 115, 121, 126, 132, 132, 137, 142, 142, 148, 153, 159,
+    159, 165, 170, 170, 176, 182, 187, 187, 193, 199, 199, 205, 211, 218, 218, 224, 231, 231, 237, 244,
+    255, 255, 244, 237, 237, 231, 224, 224, 218, 211, 205, 205, 199, 193, 193, 187, 182, 176, 176, 170,
+    165, 165, 159, 153, 148, 148, 142, 137, 137, 132, 126, 121, 121, 115, 110, 110, 104, 99, 93, 93,
+    88, 82, 82, 76, 71, 65, 65, 59, 53, 53, 47, 40, 40, 34, 28, 21, 21, 14, 7, 7,
+    0, 0, 7, 7, 14, 21, 21, 28, 34, 40, 40, 47, 53, 53, 59, 65, 71, 71, 76, 82,
+    82, 88, 93, 99, 99, 104, 110, 110, 115, 121, 126, 126, 132, 137, 137, 142, 148, 148, 153, 159,
+    165, 165, 170, 176, 176, 182, 187, 193, 193, 199, 205, 205, 211, 218, 224, 224, 231, 237, 237, 244,
+    255, 255, 255, 244, 237, 237, 231, 224, 218, 218, 211, 205, 205, 199, 193, 187, 187, 182, 176, 176,
+    170, 165, 165, 159, 153, 148, 148, 142, 137, 137, 132, 126, 121, 121, 115, 110, 110, 104, 99, 93,
+    93, 88, 82, 82, 76, 71, 65, 65, 59, 53, 53, 47, 40, 34, 34, 28, 21, 21, 14, 7,
+};
+
+// Each thread remembers the last curves it applied and their table: the
+// compositor calls the per-colour function per pixel, and rebuilding the
+// splines per pixel would dominate.
+struct CurvesCache {
+    CurvesAdjustment curves;
+    CurvesLut lut{};
+    bool valid = false;
+};
+
+CurvesLut const& cached_curves_lut(CurvesAdjustment const& curves)
+{
+    thread_local CurvesCache cache;
+    if (!cache.valid || !(cache.curves == curves)) {
+        cache.curves = curves;
+        cache.lut = build_curves_lut(curves);
+        cache.valid = true;
+    }
+    return cache.lut;
+}
+
+RgbColor through_lut(RgbColor color, std::array<std::uint8_t, 768> const& lut)
+{
+    return RgbColor{lut[color.r], lut[256 + color.g], lut[512 + color.b]};
+}
+
+double hue_to_channel(double p, double q, double t)
+{
+    if (t < 0.0) {
+        t += 1.0;
+    }
+    if (t > 1.0) {
+        t -= 1.0;
+    }
+    if (t < 1.0 / 6.0) {
+        return p + (q - p) * 6.0 * t;
+    }
+    if (t < 1.0 / 2.0) {
+        return q;
+    }
+    if (t < 2.0 / 3.0) {
+        return p + (q - p) * (2.0 / 3.0 - t) * 6.0;
+    }
+    return p;
+}
+
+RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
+{
+    double const hue_shift = std::clamp(hs.hue_shift, -180, 180);
+    double const saturation_delta = std::clamp(hs.saturation_delta, -100, 100);
+    double const lightness_delta = std::clamp(hs.lightness_delta, -100, 100);
+
+    double const r = color.r / 255.0;
+    double const g = color.g / 255.0;
+    double const b = color.b / 255.0;
+    double const mx = std::max({r, g, b});
+    double const mn = std::min({r, g, b});
+    double const l = (mx + mn) / 2.0;
+    double s = 0.0;
+    double h = 0.0;
+    double const range = mx - mn;
+    if (range > 0.0) {
+        s = l > 0.5 ? range / (2.0 - mx - mn) : range / (mx + mn);
+        if (r == mx) {
+            h = ((g - b) / range + (g < b ? 6.0 : 0.0)) / 6.0;
+        } else if (g == mx) {
+            h = ((b - r) / range + 2.0) / 6.0;
+        } else {
+            h = ((r - g) / range + 4.0) / 6.0;
+        }
+    }
+    double const s2 = std::clamp(s + saturation_delta / 100.0, 0.0, 1.0);
+    double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
+    if (s2 <= 0.0) {
+        std::uint8_t const v = clamp_byte(float(l2 * 255.0));
+        return RgbColor{v, v, v};
+    }
+    double h2 = h + hue_shift / 360.0;
+    h2 -= std::floor(h2);
+    double const q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
+    double const p = 2.0 * l2 - q;
+    return RgbColor{clamp_byte(float(hue_to_channel(p, q, h2 + 1.0 / 3.0) * 255.0)),
+        clamp_byte(float(hue_to_channel(p, q, h2) * 255.0)),
+        clamp_byte(float(hue_to_channel(p, q, h2 - 1.0 / 3.0) * 255.0))};
+}
+
+RgbColor apply_colorize(RgbColor color, HueSaturationAdjustment const& hs)
+{
+    int u = (std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b})) / 2;
+    int hue = hs.colorize_hue % 360;
+    if (hue < 0) {
+        hue += 360;
+    }
+    int const saturation = std::clamp(hs.colorize_saturation, 0, 100);
+    int const lightness = std::clamp(hs.colorize_lightness, -100, 100);
+    if (lightness >= 1) {
+        u = int(std::floor(double(255 - u) * lightness / 100.0 + u + 0.5));
+    } else if (lightness < 0) {
+        u = int(std::floor(double(u) * (lightness + 100) / 100.0 + 0.5));
+    }
+    double const spread = colorize_saturation_table[saturation] * std::min(255 - u, u);
+    int const hi = std::min(u + int(std::floor(spread + 0.5)), 255);
+    int const lo = std::max(u - int(std::floor(spread)), 0);
+    int const mid = lo + int(std::floor(colorize_hue_table[hue] * double(hi - lo) / 255.0 + 0.5));
+    auto const H = std::uint8_t(hi);
+    auto const M = std::uint8_t(mid);
+    auto const L = std::uint8_t(lo);
+    switch (hue / 60) {
+    case 0: return RgbColor{H, M, L};
+    case 1: return RgbColor{M, H, L};
+    case 2: return RgbColor{L, H, M};
+    case 3: return RgbColor{L, M, H};
+    case 4: return RgbColor{M, L, H};
+    default: return RgbColor{H, L, M};
+    }
+}
+
+int balance_offset(int value)
+{
+    return int(std::lround(double(std::clamp(value, -100, 100)) * 255.0 / 100.0));
+}
+
+std::uint8_t shift_channel(std::uint8_t channel, int offset)
+{
+    return std::uint8_t(std::clamp(int(channel) + offset, 0, 255));
+}
+
+RgbColor apply_color_balance(RgbColor color, AdjustmentSettings const& settings)
+{
+    return RgbColor{shift_channel(color.r, balance_offset(settings.cyan_red)),
+        shift_channel(color.g, balance_offset(settings.magenta_green)),
+        shift_channel(color.b, balance_offset(settings.yellow_blue))};
+}
+
+bool levels_record_is_identity(LevelsRecord record)
+{
+    LevelsRecord const r = clamp_levels_record(record);
+    return r.black_input <= 0 && r.white_input >= 255 && r.gamma_percent == 100 && r.black_output <= 0
+        && r.white_output >= 255;
+}
+
+} // namespace
+
+RgbColor apply_adjustment_to_color(RgbColor color, AdjustmentSettings const& settings)
+{
+    switch (settings.kind) {
+    case AdjustmentKind::levels:
+        return apply_levels(settings.levels, color);
+    case AdjustmentKind::curves:
+        return through_lut(color, cached_curves_lut(settings.curves));
+    case AdjustmentKind::hue_saturation:
+        return settings.hue_saturation.colorize ? apply_colorize(color, settings.hue_saturation)
+                                                : apply_hue_saturation(color, settings.hue_saturation);
+    case AdjustmentKind::color_balance:
+        return apply_color_balance(color, settings);
+    }
+    return color;
+}
+
+std::optional<AdjustmentLut> build_adjustment_lut(AdjustmentSettings const& settings)
+{
+    if (settings.kind == AdjustmentKind::curves) {
+        return build_curves_lut(settings.curves);
+    }
+    if (settings.kind == AdjustmentKind::hue_saturation) {
+        return std::nullopt;
+    }
+    AdjustmentLut lut{};
+    for (int i = 0; i < 256; ++i) {
+        auto const v = std::uint8_t(i);
+        RgbColor const mapped = apply_adjustment_to_color(RgbColor{v, v, v}, settings);
+        lut[i] = mapped.r;
+        lut[256 + i] = mapped.g;
+        lut[512 + i] = mapped.b;
+    }
+    return lut;
+}
+
+void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings)
+{
+    PixelFormat const format = pixels.format();
+    if (pixels.empty() || format.bit_depth != BitDepth::bits_8 || format.channels < 3) {
+        return;
+    }
+    std::optional<AdjustmentLut> const lut = build_adjustment_lut(settings);
+    std::size_t const step = format.channels;
+    auto bytes = pixels.data();
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += step) {
+        RgbColor const in{bytes[i], bytes[i + 1], bytes[i + 2]};
+        RgbColor const out = lut ? through_lut(in, *lut) : apply_adjustment_to_color(in, settings);
+        bytes[i] = out.r;
+        bytes[i + 1] = out.g;
+        bytes[i + 2] = out.b;
+    }
+}
+
+bool adjustment_has_effect(AdjustmentSettings const& settings)
+{
+    switch (settings.kind) {
+    case AdjustmentKind::levels: {
+        LevelsAdjustment const& l = settings.levels;
+        return !(levels_record_is_identity(l.master) && levels_record_is_identity(l.red)
+            && levels_record_is_identity(l.green) && levels_record_is_identity(l.blue));
+    }
+    case AdjustmentKind::curves: {
+        CurvesLut const lut = build_curves_lut(settings.curves);
+        for (int i = 0; i < 768; ++i) {
+            if (lut[i] != i % 256) {
+                return true;
+            }
+        }
+        return false;
+    }
+    case AdjustmentKind::hue_saturation: {
+        HueSaturationAdjustment const& hs = settings.hue_saturation;
+        return hs.colorize || hs.hue_shift != 0 || hs.saturation_delta != 0 || hs.lightness_delta != 0;
+    }
+    case AdjustmentKind::color_balance:
+        return settings.cyan_red != 0 || settings.magenta_green != 0 || settings.yellow_blue != 0;
+    }
+    return false;
+}
+
+} // namespace velmor

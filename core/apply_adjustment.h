@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/adjustment_settings.h"
+#include "core/colors.h"
+#include "core/pixel_buffer.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace velmor {
+
+// Red 0..255, green 256..511, blue 512..767.
+using AdjustmentLut = std::array<std::uint8_t, 768>;
+
+// The colour mapped through the settings; kinds outside the enumeration leave
+// it unchanged. Curves use a per-thread cache of the last curves' table, so
+// calling this per pixel with the same curves does not rebuild the table.
+RgbColor apply_adjustment_to_color(RgbColor color, AdjustmentSettings const& settings);
+
+// A per-channel table for every kind whose channels map independently; none
+// for hue/saturation, which mixes channels.
+std::optional<AdjustmentLut> build_adjustment_lut(AdjustmentSettings const& settings);
+
+// In place over the first three channels of an 8-bit buffer with at least
+// three channels; other buffers, and alpha, are left untouched.
+void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings);
+
+// False when the settings leave every colour unchanged.
+bool adjustment_has_effect(AdjustmentSettings const& settings);
+
+} // namespace velmor

@@ -1,0 +1,97 @@
+#include "core/text_warp.h"
+
+#include "core/metadata_number.h"
+#include "core/warp_styles.h"
+
+namespace velmor {
+namespace {
+
+// A word runs up to the next blank; only the blank itself separates words.
+std::string_view take_word(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    std::size_t const start = at;
+    while (at < text.size() && text[at] != ' ') {
+        ++at;
+    }
+    return text.substr(start, at - start);
+}
+
+} // namespace
+
+bool text_warp_is_identity(TextWarp const& warp)
+{
+    if (warp.style.empty() || warp.style == "warpNone") {
+        return true;
+    }
+    return warp.bend == 0.0 && warp.horizontal_distortion == 0.0 && warp.vertical_distortion == 0.0;
+}
+
+std::string serialize_text_warp(TextWarp const& warp)
+{
+    std::string text = warp.style + ' ' + warp.orientation;
+    for (double value : {warp.bend, warp.horizontal_distortion, warp.vertical_distortion, warp.left, warp.top,
+             warp.right, warp.bottom, warp.baseline}) {
+        text += ' ';
+        text += format_metadata_double(value);
+    }
+    return text;
+}
+
+std::optional<TextWarp> parse_text_warp(std::string_view text)
+{
+    // An embedded NUL ends the text, as it would for a C string.
+    text = text.substr(0, text.find('\0'));
+    std::size_t at = 0;
+    std::string_view const style = take_word(text, at);
+    std::string_view const orientation = take_word(text, at);
+    if (style.empty() || orientation.empty()) {
+        return std::nullopt;
+    }
+    TextWarp warp;
+    warp.style = std::string(style);
+    warp.orientation = std::string(orientation);
+    double* const numbers[] = {&warp.bend, &warp.horizontal_distortion, &warp.vertical_distortion, &warp.left,
+        &warp.top, &warp.right, &warp.bottom, &warp.baseline};
+    for (double* number : numbers) {
+        ParsedMetadataDouble const parsed = parse_metadata_double_prefix(text.substr(at));
+        *number = parsed.value; // 0 when nothing was read; the position then stays
+        at += parsed.consumed;
+    }
+    return warp;
+}
+
+std::optional<TextWarp> text_warp_from_layer(Layer const& layer)
+{
+    auto const found = layer.metadata().find(text_warp_metadata_key);
+    if (found == layer.metadata().end()) {
+        return std::nullopt;
+    }
+    return parse_text_warp(found->second);
+}
+
+std::optional<WarpMeshGrid> generate_text_warp_mesh(TextWarp const& warp)
+{
+    if (text_warp_is_identity(warp)) {
+        return std::nullopt;
+    }
+    double const width = warp.right - warp.left;
+    double const height = warp.bottom - warp.top;
+    std::optional<WarpMeshGrid> mesh =
+        generate_style_warp_mesh(warp.style, warp.bend, warp.orientation == "Vrtc", width, height);
+    if (!mesh) {
+        return std::nullopt;
+    }
+    apply_warp_distortion(*mesh, warp.horizontal_distortion, warp.vertical_distortion);
+    for (double& x : mesh->xs) {
+        x += warp.left;
+    }
+    for (double& y : mesh->ys) {
+        y += warp.top;
+    }
+    return mesh;
+}
+
+} // namespace velmor

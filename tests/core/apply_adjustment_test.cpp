@@ -1,0 +1,216 @@
+#include "core/apply_adjustment.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace velmor {
+namespace {
+
+AdjustmentSettings hue_saturation(HueSaturationAdjustment hs)
+{
+    AdjustmentSettings s;
+    s.kind = AdjustmentKind::hue_saturation;
+    s.hue_saturation = hs;
+    return s;
+}
+
+TEST(AdjustmentKind, KeysNamesAndLookup)
+{
+    EXPECT_STREQ(adjustment_kind_key(AdjustmentKind::color_balance), "color_balance");
+    EXPECT_STREQ(adjustment_kind_key(static_cast<AdjustmentKind>(9)), "levels");
+    EXPECT_STREQ(adjustment_display_name(AdjustmentKind::hue_saturation), "Hue/Saturation");
+    EXPECT_STREQ(adjustment_display_name(static_cast<AdjustmentKind>(-1)), "Adjustment");
+    EXPECT_EQ(adjustment_kind_from_key("color_balance"), AdjustmentKind::color_balance);
+    EXPECT_EQ(adjustment_kind_from_key("curves"), AdjustmentKind::curves);
+    EXPECT_EQ(adjustment_kind_from_key(""), std::nullopt);
+    EXPECT_EQ(adjustment_kind_from_key("curves "), std::nullopt);
+    EXPECT_EQ(adjustment_kind_from_key("Levels"), std::nullopt);
+}
+
+TEST(AdjustmentEffect, WhichSettingsChangeNothing)
+{
+    AdjustmentSettings levels;
+    EXPECT_FALSE(adjustment_has_effect(levels));
+    auto const identity = build_adjustment_lut(levels);
+    ASSERT_TRUE(identity.has_value());
+    for (int i = 0; i < 768; ++i) {
+        ASSERT_EQ((*identity)[i], i % 256);
+    }
+    levels.levels.master.black_input = -5; // clamps back to the identity
+    EXPECT_FALSE(adjustment_has_effect(levels));
+    levels.levels.blue.gamma_percent = 101;
+    EXPECT_TRUE(adjustment_has_effect(levels));
+
+    AdjustmentSettings curves;
+    curves.kind = AdjustmentKind::curves;
+    EXPECT_FALSE(adjustment_has_effect(curves));
+    curves.curves.green = {{0, 0}, {128, 129}, {255, 255}};
+    EXPECT_TRUE(adjustment_has_effect(curves));
+
+    EXPECT_FALSE(adjustment_has_effect(hue_saturation({})));
+    HueSaturationAdjustment colorize;
+    colorize.colorize = true;
+    colorize.colorize_saturation = 0;
+    EXPECT_TRUE(adjustment_has_effect(hue_saturation(colorize)));
+
+    AdjustmentSettings balance;
+    balance.kind = AdjustmentKind::color_balance;
+    EXPECT_FALSE(adjustment_has_effect(balance));
+    balance.yellow_blue = -1;
+    EXPECT_TRUE(adjustment_has_effect(balance));
+
+    AdjustmentSettings unknown;
+    unknown.kind = static_cast<AdjustmentKind>(7);
+    unknown.cyan_red = 50;
+    EXPECT_FALSE(adjustment_has_effect(unknown));
+    EXPECT_EQ(apply_adjustment_to_color({1, 2, 3}, unknown), (RgbColor{1, 2, 3}));
+}
+
+TEST(HueSaturation, ShiftsAndDesaturates)
+{
+    HueSaturationAdjustment half_turn;
+    half_turn.hue_shift = 180;
+    EXPECT_EQ(apply_adjustment_to_color({255, 0, 0}, hue_saturation(half_turn)), (RgbColor{0, 255, 255}));
+    HueSaturationAdjustment third;
+    third.hue_shift = 120;
+    EXPECT_EQ(apply_adjustment_to_color({255, 0, 0}, hue_saturation(third)), (RgbColor{0, 255, 0}));
+    // Out-of-range shifts are clamped: 400 acts as 180.
+    third.hue_shift = 400;
+    EXPECT_EQ(apply_adjustment_to_color({255, 0, 0}, hue_saturation(third)), (RgbColor{0, 255, 255}));
+
+    HueSaturationAdjustment gray;
+    gray.saturation_delta = -100;
+    // HSL lightness of (200, 100, 50) is (200 + 50) / 2 = 125.
+    EXPECT_EQ(apply_adjustment_to_color({200, 100, 50}, hue_saturation(gray)), (RgbColor{125, 125, 125}));
+
+    HueSaturationAdjustment lighter;
+    lighter.lightness_delta = 100;
+    EXPECT_EQ(apply_adjustment_to_color({10, 200, 30}, hue_saturation(lighter)), (RgbColor{255, 255, 255}));
+
+    // Hue/saturation has no table: it mixes channels.
+    EXPECT_FALSE(build_adjustment_lut(hue_saturation(half_turn)).has_value());
+}
+
+TEST(HueSaturation, Colorize)
+{
+    HueSaturationAdjustment c;
+    c.colorize = true;
+    c.colorize_hue = 0;
+    c.colorize_saturation = 25;
+    // u = 128, d = 0.249015748 * 127 = 31.6: hi = 160, lo = 97, mid = 97.
+    EXPECT_EQ(apply_adjustment_to_color({128, 128, 128}, hue_saturation(c)), (RgbColor{160, 97, 97}));
+    // Hue 120 is sector 2: red lo, green hi, blue mid (table entry 0 puts mid at lo).
+    c.colorize_hue = 120;
+    EXPECT_EQ(apply_adjustment_to_color({128, 128, 128}, hue_saturation(c)), (RgbColor{97, 160, 97}));
+    // Negative hues wrap: -240 is 120.
+    c.colorize_hue = -240;
+    EXPECT_EQ(apply_adjustment_to_color({128, 128, 128}, hue_saturation(c)), (RgbColor{97, 160, 97}));
+
+    c.colorize_saturation = 0;
+    EXPECT_EQ(apply_adjustment_to_color({200, 30, 90}, hue_saturation(c)), (RgbColor{115, 115, 115}));
+    c.colorize_saturation = 60;
+    c.colorize_lightness = 100;
+    EXPECT_EQ(apply_adjustment_to_color({200, 30, 90}, hue_saturation(c)), (RgbColor{255, 255, 255}));
+    c.colorize_lightness = -100;
+    EXPECT_EQ(apply_adjustment_to_color({200, 30, 90}, hue_saturation(c)), (RgbColor{0, 0, 0}));
+    // Lightening by 50 %: u = floor(140 * 0.5 + 115 + 0.5) = 185.
+    c.colorize_saturation = 0;
+    c.colorize_lightness = 50;
+    EXPECT_EQ(apply_adjustment_to_color({200, 30, 90}, hue_saturation(c)), (RgbColor{185, 185, 185}));
+}
+
+TEST(ColorBalance, OffsetsRoundAwayFromZeroAndClamp)
+{
+    AdjustmentSettings s;
+    s.kind = AdjustmentKind::color_balance;
+    s.cyan_red = 50;
+    s.magenta_green = -50;
+    s.yellow_blue = 300; // clamped to 100
+    EXPECT_EQ(apply_adjustment_to_color({100, 200, 10}, s), (RgbColor{228, 72, 255}));
+    EXPECT_EQ(apply_adjustment_to_color({200, 100, 0}, s), (RgbColor{255, 0, 255}));
+    auto const lut = build_adjustment_lut(s);
+    ASSERT_TRUE(lut.has_value());
+    EXPECT_EQ((*lut)[100], 228);
+    EXPECT_EQ((*lut)[256 + 200], 72);
+}
+
+TEST(Levels, MasterThenChannelThroughTheTable)
+{
+    AdjustmentSettings s;
+    s.levels.master.white_input = 128;
+    s.levels.red.black_output = 255; // red ends all white
+    RgbColor const out = apply_adjustment_to_color({64, 64, 200}, s);
+    EXPECT_EQ(out, (RgbColor{255, 128, 255}));
+    auto const lut = build_adjustment_lut(s);
+    ASSERT_TRUE(lut.has_value());
+    EXPECT_EQ((*lut)[256 + 64], 128);
+}
+
+TEST(ApplyToPixels, FormatsAndAlpha)
+{
+    AdjustmentSettings s;
+    s.kind = AdjustmentKind::color_balance;
+    s.cyan_red = 100;
+
+    PixelBuffer rgba(2, 1, PixelFormat::rgba8());
+    rgba.clear(10);
+    apply_adjustment_to_pixels(rgba, s);
+    EXPECT_EQ(rgba.const_bytes(), (PixelBuffer::Bytes{255, 10, 10, 10, 255, 10, 10, 10}));
+
+    PixelBuffer gray(2, 2, PixelFormat::gray8());
+    gray.clear(10);
+    apply_adjustment_to_pixels(gray, s);
+    EXPECT_EQ(gray.const_bytes(), PixelBuffer::Bytes(4, 10));
+
+    PixelBuffer deep(1, 1, PixelFormat{ColorModel::rgb, BitDepth::bits_16, 4});
+    deep.clear(10);
+    apply_adjustment_to_pixels(deep, s);
+    EXPECT_EQ(deep.const_bytes(), PixelBuffer::Bytes(8, 10));
+
+    // Hue/saturation goes through the per-colour path.
+    PixelBuffer rgb(1, 1, PixelFormat::rgb8());
+    rgb.pixel(0, 0)[0] = 255;
+    HueSaturationAdjustment turn;
+    turn.hue_shift = 180;
+    apply_adjustment_to_pixels(rgb, hue_saturation(turn));
+    EXPECT_EQ(rgb.const_bytes(), (PixelBuffer::Bytes{0, 255, 255}));
+}
+
+TEST(Curves, PerThreadCacheNeverMixesCurves)
+{
+    AdjustmentSettings bright;
+    bright.kind = AdjustmentKind::curves;
+    bright.curves.rgb = {{0, 0}, {128, 200}, {255, 255}};
+    AdjustmentSettings dark = bright;
+    dark.curves.rgb = {{0, 0}, {128, 60}, {255, 255}};
+    CurvesLut const bright_lut = build_curves_lut(bright.curves);
+    CurvesLut const dark_lut = build_curves_lut(dark.curves);
+
+    auto check = [&](int rounds) {
+        int failures = 0;
+        for (int i = 0; i < rounds; ++i) {
+            auto const v = std::uint8_t(i % 256);
+            AdjustmentSettings const& s = (i % 2) ? bright : dark;
+            CurvesLut const& lut = (i % 2) ? bright_lut : dark_lut;
+            RgbColor const out = apply_adjustment_to_color({v, v, v}, s);
+            failures += out != RgbColor{lut[v], lut[256 + v], lut[512 + v]};
+        }
+        return failures;
+    };
+    EXPECT_EQ(check(1024), 0);
+    int results[4] = {};
+    std::thread threads[4];
+    for (int t = 0; t < 4; ++t) {
+        threads[t] = std::thread([&, t] { results[t] = check(4096 + t); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int r : results) {
+        EXPECT_EQ(r, 0);
+    }
+}
+
+} // namespace
+} // namespace velmor
