@@ -32,5 +32,9 @@ PatternResource builtin_pattern_resource(std::string_view id);
 
 std::span<PhotoPatternPreset const> photo_pattern_presets();
 PhotoPatternPreset const* find_photo_pattern_preset(std::string_view id);
+// The photo texture converted to RGBA8, from the application's image
+// resources; a default resource (empty id) when the id is unknown or the
+// image resource is not part of this build.
+PatternResource load_photo_pattern_resource(std::string_view id);
 
 } // namespace velmor
