@@ -1,5 +1,6 @@
 #include "core/smart_object_metadata.h"
 
+#include "core/document.h"
 #include "core/layer.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,51 @@ TEST(SmartObjectMetadata, StrippingDropsThePlacedLayerBlocks)
     orphan.unknown_psd_blocks().push_back(kept_block("SoLd"));
     strip_layer_smart_object_data(orphan);
     EXPECT_TRUE(orphan.unknown_psd_blocks().empty());
+}
+
+SmartFilterEffectsRecord effects_record(std::string id)
+{
+    SmartFilterEffectsRecord record;
+    record.id = id;
+    record.raw_id = id;
+    record.raw = std::make_shared<std::vector<std::uint8_t> const>(16, std::uint8_t{0});
+    record.body_length = 16;
+    return record;
+}
+
+TEST(SmartObjectMetadata, StrippingInADocumentDropsTheCachedResultWithItsLastUser)
+{
+    Document document(4, 4, PixelFormat::rgba8());
+    Layer first = smart_layer("src", "shared");
+    Layer group(2, "group", LayerKind::group);
+    Layer second = smart_layer("src", "shared");
+    second.unknown_psd_blocks().push_back(kept_block("SoLd"));
+    group.add_child(Layer(3, "filler", PixelBuffer(1, 1, PixelFormat::rgba8())));
+    group.add_child(second.clone_with_id(4));
+    document.add_layer(first);
+    document.add_layer(group);
+    auto& effects = document.metadata().smart_filter_effects;
+    ASSERT_TRUE(effects.upsert_authored(effects_record("shared")));
+    ASSERT_TRUE(effects.upsert_authored(effects_record("other")));
+
+    // A copy nested in a group still uses the id: the record stays.
+    strip_layer_smart_object_data(document, *document.find_layer(1));
+    EXPECT_FALSE(layer_is_smart_object(*std::as_const(document).find_layer(1)));
+    EXPECT_NE(effects.find_unique("shared"), nullptr);
+
+    strip_layer_smart_object_data(document, *document.find_layer(4));
+    EXPECT_TRUE(std::as_const(document).find_layer(4)->unknown_psd_blocks().empty());
+    EXPECT_EQ(effects.find_unique("shared"), nullptr);
+    EXPECT_NE(effects.find_unique("other"), nullptr);
+
+    // A layer that is not in the document, or has no placed id, removes nothing.
+    Layer loose = smart_layer("src", "other");
+    Layer unplaced = smart_layer("src", "");
+    strip_layer_smart_object_data(document, unplaced);
+    EXPECT_NE(effects.find_unique("other"), nullptr);
+    strip_layer_smart_object_data(document, loose);
+    EXPECT_EQ(effects.find_unique("other"), nullptr);
+    EXPECT_TRUE(effects.empty());
 }
 
 } // namespace
