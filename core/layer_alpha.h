@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/layer.h"
+#include "core/pixel_buffer.h"
+#include "core/rect.h"
+
+#include <optional>
+#include <vector>
+
+namespace velmor {
+
+class Document;
+
+// Mask alpha 0..1 at a canvas point: 1 without a mask or with a disabled one,
+// the mask's default colour outside its pixels.
+float layer_mask_alpha_at(Layer const& layer, int x, int y);
+// The same with the mask placed at `mask_bounds`.
+float layer_mask_alpha_at(Layer const& layer, int x, int y, Rect mask_bounds);
+
+// Alpha per pixel of `region`, row by row, with the mask applied. The region
+// lies in a space offset from the canvas by (origin_x, origin_y); the pixels
+// sit at layer_rect's origin on the canvas.
+std::vector<float> layer_alpha_mask(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect, Rect region,
+    int origin_x, int origin_y, std::optional<Rect> mask_bounds);
+std::vector<float> layer_alpha_mask(Layer const& layer, Rect layer_rect, Rect region, int origin_x, int origin_y,
+    std::optional<Rect> mask_bounds);
+
+// A one-layer document whose alpha lives in a document-alpha mask, as one
+// RGBA8 image; nothing when the document is anything else.
+std::optional<PixelBuffer> document_alpha_rgba8(Document const& document);
+
+} // namespace velmor

@@ -1,0 +1,231 @@
+#include "core/layer_metadata_flags.h"
+
+#include "core/smart_object_metadata.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace velmor {
+namespace {
+
+bool metadata_value_is(Layer const& layer, char const* key, std::string_view value)
+{
+    auto it = layer.metadata().find(key);
+    return it != layer.metadata().end() && it->second == value;
+}
+
+std::int32_t saturating_add(std::int32_t value, std::int32_t delta)
+{
+    std::int64_t const sum = std::int64_t(value) + std::int64_t(delta);
+    if (sum > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (sum < std::numeric_limits<std::int32_t>::min()) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return std::int32_t(sum);
+}
+
+// A move in pixels as a 8.24 fixed-point fraction of the document extent.
+std::int32_t vector_mask_delta(int pixels, int extent)
+{
+    if (pixels == 0 || extent <= 0) {
+        return 0;
+    }
+    double const scaled = std::round(double(pixels) * 16777216.0 / double(extent));
+    if (scaled >= double(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (scaled <= double(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return std::int32_t(scaled);
+}
+
+std::int32_t read_be_i32(std::uint8_t const* bytes)
+{
+    return std::int32_t((std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16)
+        | (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]));
+}
+
+void write_be_i32(std::uint8_t* bytes, std::int32_t value)
+{
+    std::uint32_t const bits = std::uint32_t(value);
+    bytes[0] = std::uint8_t(bits >> 24);
+    bytes[1] = std::uint8_t(bits >> 16);
+    bytes[2] = std::uint8_t(bits >> 8);
+    bytes[3] = std::uint8_t(bits);
+}
+
+// Path records of 26 bytes after an 8-byte head; knot records (selectors 1,
+// 2, 4, 5) hold three (vertical, horizontal) points.
+void move_vector_mask_block(std::vector<std::uint8_t>& data, std::int32_t dx, std::int32_t dy)
+{
+    constexpr std::size_t head = 8;
+    constexpr std::size_t record = 26;
+    if ((dx == 0 && dy == 0) || data.size() < head + record) {
+        return;
+    }
+    for (std::size_t at = head; at + record <= data.size(); at += record) {
+        std::uint8_t* r = data.data() + at;
+        unsigned const selector = (unsigned(r[0]) << 8) | r[1];
+        if (selector != 1 && selector != 2 && selector != 4 && selector != 5) {
+            continue;
+        }
+        for (std::size_t offset : {2u, 10u, 18u}) {
+            write_be_i32(r + offset, saturating_add(read_be_i32(r + offset), dy));
+        }
+        for (std::size_t offset : {6u, 14u, 22u}) {
+            write_be_i32(r + offset, saturating_add(read_be_i32(r + offset), dx));
+        }
+    }
+}
+
+} // namespace
+
+bool layer_mask_linked(Layer const& layer)
+{
+    return !metadata_value_is(layer, layer_mask_linked_key, "false");
+}
+
+void set_layer_mask_linked(Layer& layer, bool linked)
+{
+    LayerMetadata& metadata = layer.metadata();
+    if (linked) {
+        metadata.erase(layer_mask_linked_key);
+    } else {
+        metadata[layer_mask_linked_key] = "false";
+    }
+}
+
+bool layer_mask_is_document_alpha(Layer const& layer)
+{
+    return metadata_value_is(layer, layer_document_alpha_key, "true");
+}
+
+void set_layer_mask_is_document_alpha(Layer& layer, bool document_alpha)
+{
+    LayerMetadata& metadata = layer.metadata();
+    if (document_alpha) {
+        metadata[layer_document_alpha_key] = "true";
+    } else {
+        metadata.erase(layer_document_alpha_key);
+    }
+}
+
+bool layer_group_expanded(Layer const& layer)
+{
+    return !metadata_value_is(layer, layer_group_expanded_key, "false");
+}
+
+void set_layer_group_expanded(Layer& layer, bool expanded)
+{
+    layer.metadata()[layer_group_expanded_key] = expanded ? "true" : "false";
+}
+
+bool layer_is_text(Layer const& layer)
+{
+    return layer.metadata().contains(layer_text_key);
+}
+
+std::optional<LayerAffineTransform> parse_layer_affine_transform(std::string_view text)
+{
+    // The classic locale: a decimal comma from the environment must not
+    // change what a saved document means.
+    std::istringstream stream{std::string(text)};
+    stream.imbue(std::locale::classic());
+    LayerAffineTransform transform{};
+    for (double& value : transform) {
+        if (!(stream >> value) || !std::isfinite(value)) {
+            return std::nullopt;
+        }
+    }
+    return transform;
+}
+
+std::string serialize_layer_affine_transform(LayerAffineTransform const& transform)
+{
+    std::string text;
+    for (std::size_t i = 0; i < transform.size(); ++i) {
+        char buffer[64];
+        // to_chars never consults the locale; with a precision it prints as printf's %.12g.
+        auto const result = std::to_chars(buffer, buffer + sizeof buffer, transform[i], std::chars_format::general, 12);
+        if (i > 0) {
+            text += ' ';
+        }
+        text.append(buffer, result.ptr);
+    }
+    return text;
+}
+
+LayerAffineTransform compose_layer_affine_transform(LayerAffineTransform const& outer,
+    LayerAffineTransform const& inner)
+{
+    auto const [a1, b1, c1, d1, e1, f1] = outer;
+    auto const [a2, b2, c2, d2, e2, f2] = inner;
+    return {
+        a1 * a2 + c1 * b2,
+        b1 * a2 + d1 * b2,
+        a1 * c2 + c1 * d2,
+        b1 * c2 + d1 * d2,
+        a1 * e2 + c1 * f2 + e1,
+        b1 * e2 + d1 * f2 + f1,
+    };
+}
+
+void translate_moved_layer_metadata(Layer& layer, int dx, int dy, int document_width, int document_height)
+{
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    // Reads go through a const view so that only real changes renew revisions.
+    Layer const& view = layer;
+    if (layer_mask_linked(layer)) {
+        if (view.mask()) {
+            std::optional<LayerMask>& mask = layer.mask();
+            mask->bounds.x += dx;
+            mask->bounds.y += dy;
+        }
+        std::int32_t const mask_dx = vector_mask_delta(dx, document_width);
+        std::int32_t const mask_dy = vector_mask_delta(dy, document_height);
+        bool const has_vector_mask = std::any_of(view.unknown_psd_blocks().begin(), view.unknown_psd_blocks().end(),
+            [](UnknownPsdBlock const& b) { return b.key == "vmsk" || b.key == "vsms"; });
+        if (has_vector_mask) {
+            for (UnknownPsdBlock& block : layer.unknown_psd_blocks()) {
+                if (block.key == "vmsk" || block.key == "vsms") {
+                    move_vector_mask_block(block.data, mask_dx, mask_dy);
+                }
+            }
+        }
+    }
+    if (layer_is_smart_object(layer)) {
+        auto it = view.metadata().find(smart_object_transform_key);
+        if (it != view.metadata().end()) {
+            if (auto corners = parse_smart_object_transform(it->second)) {
+                for (std::size_t i = 0; i < corners->size(); i += 2) {
+                    (*corners)[i] += dx;
+                    (*corners)[i + 1] += dy;
+                }
+                layer.metadata()[smart_object_transform_key] = serialize_smart_object_transform(*corners);
+                mark_layer_smart_object_block_dirty(layer);
+            }
+        }
+    }
+    if (layer_is_text(layer)) {
+        auto it = view.metadata().find(layer_text_transform_key);
+        if (it != view.metadata().end()) {
+            if (auto transform = parse_layer_affine_transform(it->second)) {
+                (*transform)[4] += dx;
+                (*transform)[5] += dy;
+                layer.metadata()[layer_text_transform_key] = serialize_layer_affine_transform(*transform);
+            }
+        }
+    }
+}
+
+} // namespace velmor
