@@ -113,4 +113,15 @@ std::optional<double> read_metadata_number(std::string_view text, std::size_t& c
     return negative ? -value : value;
 }
 
+std::optional<double> read_finite_metadata_number(std::string_view text, std::size_t& position)
+{
+    std::size_t consumed = 0;
+    std::optional<double> const value = read_metadata_number(text, consumed);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    position += consumed;
+    return value;
+}
+
 } // namespace velmor

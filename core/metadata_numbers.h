@@ -22,4 +22,9 @@ std::string format_metadata_number(double value);
 // characters read, white space included.
 std::optional<double> read_metadata_number(std::string_view text, std::size_t& consumed);
 
+// read_metadata_number for records whose values feed geometry (warp boxes and
+// meshes): infinities and NaN, and values beyond the double range, count as
+// unreadable. On success `position` advances by the characters read.
+std::optional<double> read_finite_metadata_number(std::string_view text, std::size_t& position);
+
 } // namespace velmor

@@ -1,6 +1,6 @@
 #include "core/smart_object_warp.h"
 
-#include "core/metadata_number.h"
+#include "core/metadata_numbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,12 +23,7 @@ std::string_view take_word(std::string_view text, std::size_t& at)
 
 std::optional<double> read_number(std::string_view text, std::size_t& at)
 {
-    ParsedMetadataDouble const parsed = parse_metadata_double_prefix(text.substr(at));
-    if (parsed.consumed == 0) {
-        return std::nullopt;
-    }
-    at += parsed.consumed;
-    return parsed.value;
+    return read_finite_metadata_number(text.substr(at), at);
 }
 
 std::int32_t integer_part(double value)
@@ -39,7 +34,7 @@ std::int32_t integer_part(double value)
 void append_number(std::string& text, double value)
 {
     text += ' ';
-    text += format_metadata_double(value);
+    text += format_metadata_number(value);
 }
 
 } // namespace

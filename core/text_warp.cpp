@@ -1,6 +1,6 @@
 #include "core/text_warp.h"
 
-#include "core/metadata_number.h"
+#include "core/metadata_numbers.h"
 #include "core/warp_styles.h"
 
 namespace velmor {
@@ -35,7 +35,7 @@ std::string serialize_text_warp(TextWarp const& warp)
     for (double value : {warp.bend, warp.horizontal_distortion, warp.vertical_distortion, warp.left, warp.top,
              warp.right, warp.bottom, warp.baseline}) {
         text += ' ';
-        text += format_metadata_double(value);
+        text += format_metadata_number(value);
     }
     return text;
 }
@@ -56,9 +56,9 @@ std::optional<TextWarp> parse_text_warp(std::string_view text)
     double* const numbers[] = {&warp.bend, &warp.horizontal_distortion, &warp.vertical_distortion, &warp.left,
         &warp.top, &warp.right, &warp.bottom, &warp.baseline};
     for (double* number : numbers) {
-        ParsedMetadataDouble const parsed = parse_metadata_double_prefix(text.substr(at));
-        *number = parsed.value; // 0 when nothing was read; the position then stays
-        at += parsed.consumed;
+        // 0 when nothing is read; the position then stays, so every later number is 0 too.
+        std::optional<double> const value = read_finite_metadata_number(text.substr(at), at);
+        *number = value.value_or(0.0);
     }
     return warp;
 }

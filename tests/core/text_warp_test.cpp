@@ -1,4 +1,4 @@
-#include "core/metadata_number.h"
+#include "core/metadata_numbers.h"
 #include "core/text_warp.h"
 #include "core/warp_styles.h"
 
@@ -61,9 +61,9 @@ TEST(TextWarp, EveryFiniteDoubleSurvives)
         EXPECT_EQ(std::signbit(back->bend), std::signbit(v));
         EXPECT_EQ(back->baseline, -v);
     }
-    EXPECT_EQ(format_metadata_double(0.1), "0.10000000000000001");
-    EXPECT_EQ(format_metadata_double(1e-5), "1.0000000000000001e-05");
-    EXPECT_EQ(format_metadata_double(50), "50");
+    EXPECT_EQ(format_metadata_number(0.1), "0.10000000000000001");
+    EXPECT_EQ(format_metadata_number(1e-5), "1.0000000000000001e-05");
+    EXPECT_EQ(format_metadata_number(50), "50");
 }
 
 TEST(TextWarp, IndependentOfTheProcessLocale)
