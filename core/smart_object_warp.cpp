@@ -1,6 +1,7 @@
 #include "core/smart_object_warp.h"
 
 #include "core/metadata_numbers.h"
+#include "core/smart_object_metadata.h"
 
 #include <algorithm>
 #include <climits>
@@ -114,7 +115,7 @@ std::optional<SmartObjectWarp> parse_smart_object_warp(std::string_view text)
 
 std::optional<SmartObjectWarp> smart_object_warp_from_layer(Layer const& layer)
 {
-    auto const found = layer.metadata().find(smart_object_warp_metadata_key);
+    auto const found = layer.metadata().find(smart_object_warp_key);
     if (found == layer.metadata().end()) {
         return std::nullopt;
     }

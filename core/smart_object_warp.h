@@ -31,8 +31,6 @@ struct SmartObjectWarp {
     friend bool operator==(SmartObjectWarp const&, SmartObjectWarp const&) = default;
 };
 
-inline constexpr char const* smart_object_warp_metadata_key = "velmor.smart_object.warp";
-
 std::string serialize_smart_object_warp(SmartObjectWarp const& warp);
 // No value for missing words, missing numbers or points, or a point count the
 // text cannot hold.

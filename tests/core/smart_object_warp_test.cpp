@@ -1,3 +1,4 @@
+#include "core/smart_object_metadata.h"
 #include "core/smart_object_warp.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(SmartObjectWarp, ScalingAndLayerLookup)
 
     Layer layer(5, "Placed", LayerKind::smart_object);
     EXPECT_FALSE(smart_object_warp_from_layer(layer).has_value());
-    layer.metadata()[smart_object_warp_metadata_key] = serialize_smart_object_warp(warp);
+    layer.metadata()[smart_object_warp_key] = serialize_smart_object_warp(warp);
     EXPECT_EQ(smart_object_warp_from_layer(layer), warp);
 }
 
