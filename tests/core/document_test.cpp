@@ -276,12 +276,13 @@ TEST(Document, CopiesShareBytesKeepNumbersAndStayIndependent)
     document.metadata().values["psd.version"] = "1";
 
     Document copy = document;
+    Document const& original = document;
     Layer const& original_base = document.layers().front();
     Layer const& copied_base = std::as_const(copy).layers().front();
     EXPECT_TRUE(copied_base.pixels().shares_bytes_with(original_base.pixels()));
     EXPECT_EQ(copied_base.pixel_revision(), original_base.pixel_revision());
-    EXPECT_TRUE(std::as_const(copy).channels().front().pixels().shares_bytes_with(document.channels().front().pixels()));
-    EXPECT_EQ(std::as_const(copy).channels().front().content_revision(), document.channels().front().content_revision());
+    EXPECT_TRUE(std::as_const(copy).channels().front().pixels().shares_bytes_with(original.channels().front().pixels()));
+    EXPECT_EQ(std::as_const(copy).channels().front().content_revision(), original.channels().front().content_revision());
     EXPECT_TRUE(std::as_const(copy).metadata().composite->shares_bytes_with(*document.metadata().composite));
     EXPECT_EQ(copy.next_layer_id(), document.next_layer_id());
     EXPECT_EQ(copy.active_layer_id(), document.active_layer_id());
@@ -290,12 +291,12 @@ TEST(Document, CopiesShareBytesKeepNumbersAndStayIndependent)
     copy.channels().front().pixels().pixel(0, 0)[0] = 9;
     copy.metadata().values["psd.version"] = "2";
     copy.add_pixel_layer("More", PixelBuffer(8, 8, PixelFormat::rgba8()));
-    EXPECT_EQ(document.find_layer(1)->pixels().pixel(3, 3)[3], 0);
-    EXPECT_EQ(document.channels().front().pixels().pixel(0, 0)[0], 0);
+    EXPECT_EQ(original.find_layer(1)->pixels().pixel(3, 3)[3], 0);
+    EXPECT_EQ(original.channels().front().pixels().pixel(0, 0)[0], 0);
     EXPECT_EQ(document.metadata().values.at("psd.version"), "1");
     EXPECT_EQ(document.layers().size(), 2u);
-    EXPECT_NE(copy.find_layer(1)->pixel_revision(), document.find_layer(1)->pixel_revision());
-    EXPECT_NE(std::as_const(copy).channels().front().content_revision(), document.channels().front().content_revision());
+    EXPECT_NE(copy.find_layer(1)->pixel_revision(), original.find_layer(1)->pixel_revision());
+    EXPECT_NE(std::as_const(copy).channels().front().content_revision(), original.channels().front().content_revision());
     // The second document's new layer never gets a number the first has used.
     EXPECT_GT(copy.layers().back().render_revision(), document.layers().back().pixel_revision());
 }

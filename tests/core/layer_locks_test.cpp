@@ -206,7 +206,7 @@ TEST(TranslateMovedLayerMetadata, LinkedMasksAndVectorMasksMove)
     layer.set_mask(LayerMask{{2, 3, 2, 2}, PixelBuffer(2, 2, PixelFormat::gray8()), 255, false});
     std::int32_t const near_top = 2147483600;
     layer.unknown_psd_blocks().push_back(
-        UnknownPsdBlock{"vmsk", vector_mask_block({{0, 0, 100, 200, near_top, -5}}), false, -1});
+        UnknownPsdBlock{"vmsk", vector_mask_block({{0, 0, 100, 200, -5, near_top}}), false, -1});
     layer.unknown_psd_blocks().push_back(
         UnknownPsdBlock{"vmsk", vector_mask_block({{0, 7, 0, 0, 0, 0}}, 6), false, -1});
     layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"vsms", std::vector<std::uint8_t>(20, 1), false, -1});
@@ -215,7 +215,7 @@ TEST(TranslateMovedLayerMetadata, LinkedMasksAndVectorMasksMove)
     EXPECT_EQ(layer.mask()->bounds, (Rect{12, 3, 2, 2}));
     // 10 / 1000 of the width in 8.24 fixed point: round(167772.16).
     EXPECT_EQ(std::as_const(layer).unknown_psd_blocks()[0].data,
-        vector_mask_block({{0, 167772, 100, 200 + 167772, near_top, 2147483647}}));
+        vector_mask_block({{0, 167772, 100, 200 + 167772, -5, 2147483647}}));
     EXPECT_EQ(std::as_const(layer).unknown_psd_blocks()[1].data, vector_mask_block({{0, 7, 0, 0, 0, 0}}, 6));
     EXPECT_EQ(std::as_const(layer).unknown_psd_blocks()[2].data, std::vector<std::uint8_t>(20, 1));
 

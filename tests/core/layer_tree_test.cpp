@@ -12,23 +12,40 @@
 namespace velmor {
 namespace {
 
+std::string numbered(char const* prefix, unsigned long long id)
+{
+    std::string name = prefix;
+    name += std::to_string(id);
+    return name;
+}
+
 Layer pixel_layer(unsigned long long id)
 {
-    return Layer(id, "L" + std::to_string(id), PixelBuffer(1, 1, PixelFormat::rgba8()));
+    return Layer(id, numbered("L", id), PixelBuffer(1, 1, PixelFormat::rgba8()));
 }
 
 Layer layer_of_kind(unsigned long long id, LayerKind kind)
 {
-    return Layer(id, "K" + std::to_string(id), kind);
+    return Layer(id, numbered("K", id), kind);
 }
 
 Layer group_of(unsigned long long id, std::vector<Layer> children)
 {
-    Layer group(id, "G" + std::to_string(id), LayerKind::group);
+    Layer group(id, numbered("G", id), LayerKind::group);
     for (Layer& child : children) {
         group.add_child(std::move(child));
     }
     return group;
+}
+
+LayerDropRequest drop(std::vector<unsigned long long> ids, std::optional<unsigned long long> target,
+    LayerDropPosition position)
+{
+    LayerDropRequest request;
+    request.layer_ids = std::move(ids);
+    request.target_layer_id = target;
+    request.position = position;
+    return request;
 }
 
 std::vector<unsigned long long> ids_of(std::vector<Layer> const& layers)
@@ -196,13 +213,13 @@ TEST(LayerTree, DropsMoveTheDraggedLayersAndKeepEveryOtherWhereItWas)
     };
     using P = LayerDropPosition;
     std::vector<Case> const cases = {
-        {"above", {{2, 1}, 3, P::above}, {{3, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 0}, {6, 5}}},
-        {"below", {{2, 1}, 3, P::below}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 5}}},
-        {"into a group on top of its children", {{2, 1}, 5, P::into}, {{3, 0}, {4, 0}, {5, 0}, {6, 5}, {1, 5}, {2, 5}}},
-        {"into a pixel layer is above", {{4}, 1, P::into}, {{1, 0}, {4, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 5}}},
-        {"unknown position is above", {{4}, 1, LayerDropPosition(9)}, {{1, 0}, {4, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 5}}},
-        {"no target goes to the bottom", {{6, 4}, std::nullopt, P::above}, {{6, 0}, {4, 0}, {1, 0}, {2, 0}, {3, 0}, {5, 0}}},
-        {"out of a group next to a child's target", {{3}, 6, P::below}, {{1, 0}, {2, 0}, {4, 0}, {5, 0}, {3, 5}, {6, 5}}},
+        {"above", drop({2, 1}, 3, P::above), {{3, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 0}, {6, 5}}},
+        {"below", drop({2, 1}, 3, P::below), {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 5}}},
+        {"into a group on top of its children", drop({2, 1}, 5, P::into), {{3, 0}, {4, 0}, {5, 0}, {6, 5}, {1, 5}, {2, 5}}},
+        {"into a pixel layer is above", drop({4}, 1, P::into), {{1, 0}, {4, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 5}}},
+        {"unknown position is above", drop({4}, 1, LayerDropPosition(9)), {{1, 0}, {4, 0}, {2, 0}, {3, 0}, {5, 0}, {6, 5}}},
+        {"no target goes to the bottom", drop({6, 4}, std::nullopt, P::above), {{4, 0}, {6, 0}, {1, 0}, {2, 0}, {3, 0}, {5, 0}}},
+        {"out of a group next to a child's target", drop({3}, 6, P::below), {{1, 0}, {2, 0}, {4, 0}, {5, 0}, {3, 5}, {6, 5}}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,12 +234,12 @@ TEST(LayerTree, RefusedDropsChangeNothing)
     std::vector<Layer> const original = sample_tree();
     using P = LayerDropPosition;
     std::vector<std::pair<char const*, LayerDropRequest>> const refusals = {
-        {"group into itself", {{2}, 2, P::into}},
-        {"group into its descendant", {{2}, 4, P::into}},
-        {"group above its descendant", {{2, 6}, 5, P::above}},
-        {"unknown dragged id", {{1, 42}, 6, P::above}},
-        {"unknown target", {{1}, 42, P::above}},
-        {"nothing dragged", {{0}, 6, P::above}},
+        {"group into itself", drop({2}, 2, P::into)},
+        {"group into its descendant", drop({2}, 4, P::into)},
+        {"group above its descendant", drop({2, 6}, 5, P::above)},
+        {"unknown dragged id", drop({1, 42}, 6, P::above)},
+        {"unknown target", drop({1}, 42, P::above)},
+        {"nothing dragged", drop({0}, 6, P::above)},
     };
     for (auto const& [name, request] : refusals) {
         SCOPED_TRACE(name);
@@ -233,7 +250,7 @@ TEST(LayerTree, RefusedDropsChangeNothing)
 
     // Dragging a group and its child together moves the group with the child inside.
     std::vector<Layer> list = original;
-    EXPECT_TRUE(move_layers_for_drop(list, {{5, 4}, 1, P::below}));
+    EXPECT_TRUE(move_layers_for_drop(list, drop({5, 4}, 1, P::below)));
     EXPECT_EQ(layer_tree_signature(list, 0),
         (LayerTreeSignature{{4, 0}, {5, 4}, {1, 0}, {2, 0}, {3, 2}, {6, 0}}));
     EXPECT_EQ(ids_of(list), (std::vector<unsigned long long>{4, 1, 2, 6}));

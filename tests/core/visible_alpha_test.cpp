@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -58,7 +59,7 @@ TEST(VisibleAlpha, CopiesOfALayerShareOneMemoEntry)
     // Another buffer than the layer's own is scanned directly.
     PixelBuffer const other = rgba_with_visible(16, 16, {{1, 1}});
     EXPECT_EQ(layer_visible_alpha_bounds(layer, other, Rect{}), (Rect{1, 1, 1, 1}));
-    EXPECT_EQ(layer_visible_alpha_bounds(layer, layer.pixels(), Rect{}), (Rect{4, 5, 1, 1}));
+    EXPECT_EQ(layer_visible_alpha_bounds(layer, std::as_const(layer).pixels(), Rect{}), (Rect{4, 5, 1, 1}));
     EXPECT_EQ(detail::visible_alpha_memo_stats().scans, scans_before + 1);
 }
 
