@@ -175,6 +175,38 @@ TEST(Document, RemovingAnUnknownLayerRenewsEveryLayerItSearched)
     EXPECT_GT(document.layers().front().content_revision(), before);
 }
 
+TEST(Document, RemovingLayersDropsSmartFilterRecordsNoLayerPlacesAnyMore)
+{
+    auto placed = [](unsigned long long id, char const* uuid) {
+        Layer layer = pixel_layer(id);
+        layer.metadata()[smart_object_key] = "source";
+        layer.metadata()[smart_object_placed_key] = uuid;
+        return layer;
+    };
+    Document document(2, 2, PixelFormat::rgba8());
+    SmartFilterEffectsBlock block;
+    block.key = "FEid";
+    for (char const* uuid : {"u-1", "u-2", "u-3"}) {
+        SmartFilterEffectsRecord record;
+        record.id = uuid;
+        record.raw_id = uuid;
+        block.records.push_back(record);
+    }
+    document.metadata().smart_filter_effects.add_block(block);
+    document.add_layer(group_of(1, {placed(2, "u-1"), placed(3, "u-2")}));
+    document.add_layer(placed(4, "u-2")); // a second placement of u-2
+    document.add_layer(placed(5, "u-3"));
+
+    EXPECT_TRUE(document.remove_layer(1));
+    SmartFilterEffectsStore const& store = document.metadata().smart_filter_effects;
+    EXPECT_EQ(store.find_unique("u-1"), nullptr);
+    EXPECT_NE(store.find_unique("u-2"), nullptr);
+    EXPECT_NE(store.find_unique("u-3"), nullptr);
+    EXPECT_TRUE(document.remove_layer(4));
+    EXPECT_EQ(store.find_unique("u-2"), nullptr);
+    EXPECT_NE(store.find_unique("u-3"), nullptr);
+}
+
 TEST(Document, ChannelsAreCheckedInOrderBeforeBeingAdded)
 {
     Document document(4, 3, PixelFormat::rgba8());
