@@ -11,19 +11,12 @@ namespace {
 // identity form is understood.
 constexpr std::array<std::uint8_t, 8> trailing_range_pair{0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF};
 
-constexpr std::size_t range_count = 8;
-
-// The eight ranges in payload order.
-std::array<BlendIfThresholds*, range_count> ranges_of(LayerBlendIf& blend_if)
+// The eight ranges in payload order; Record is LayerBlendIf, const or not.
+template <typename Record>
+auto ranges_of(Record& b)
 {
-    return {&blend_if.gray_source, &blend_if.gray_underlying, &blend_if.red_source, &blend_if.red_underlying,
-        &blend_if.green_source, &blend_if.green_underlying, &blend_if.blue_source, &blend_if.blue_underlying};
-}
-
-std::array<BlendIfThresholds const*, range_count> ranges_of(LayerBlendIf const& blend_if)
-{
-    return {&blend_if.gray_source, &blend_if.gray_underlying, &blend_if.red_source, &blend_if.red_underlying,
-        &blend_if.green_source, &blend_if.green_underlying, &blend_if.blue_source, &blend_if.blue_underlying};
+    return std::array{&b.gray_source, &b.gray_underlying, &b.red_source, &b.red_underlying, &b.green_source,
+        &b.green_underlying, &b.blue_source, &b.blue_underlying};
 }
 
 int byte_ramp(BlendIfThresholds const& t, int v)
@@ -159,7 +152,7 @@ DecodedLayerBlendIf decode_layer_blend_if(std::span<std::uint8_t const> payload)
     }
     LayerBlendIf decoded;
     auto const ranges = ranges_of(decoded);
-    for (std::size_t i = 0; i < range_count; ++i) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
         BlendIfThresholds& range = *ranges[i];
         range.black_low = payload[4 * i];
         range.black_high = payload[4 * i + 1];
