@@ -38,8 +38,9 @@ void mark_layer_smart_object_block_dirty(Layer& layer);
 
 // Eight numbers, "%.17g", single spaces, independent of the process locale.
 std::string serialize_smart_object_transform(std::array<double, 8> const& corners);
-// Empty unless eight finite numbers can be read in sequence; leading white
-// space before each is skipped, text after the eighth is ignored.
+// Empty unless eight numbers can be read in sequence, each as strtod reads
+// it in the C locale (leading white space skipped, "inf" and "nan" taken);
+// text after the eighth is ignored.
 std::optional<std::array<double, 8>> parse_smart_object_transform(std::string_view text);
 
 // On a smart-object layer: clears its smart-filter stack and erases every
