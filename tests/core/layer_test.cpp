@@ -14,6 +14,13 @@
 namespace velmor {
 namespace {
 
+std::string numbered(char const* prefix, unsigned long long id)
+{
+    std::string name = prefix;
+    name += std::to_string(id);
+    return name;
+}
+
 struct Revisions {
     std::uint64_t render;
     std::uint64_t content;
@@ -27,7 +34,7 @@ Revisions revisions_of(Layer const& layer)
 
 Layer rgba_layer(unsigned long long id, int width = 4, int height = 3)
 {
-    return Layer(id, "Layer " + std::to_string(id), PixelBuffer(width, height, PixelFormat::rgba8()));
+    return Layer(id, numbered("Layer ", id), PixelBuffer(width, height, PixelFormat::rgba8()));
 }
 
 UnknownPsdBlock block(std::string key, std::vector<std::uint8_t> data, std::int64_t source_index = -1)
