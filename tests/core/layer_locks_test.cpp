@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -155,9 +156,17 @@ TEST(LayerAffineTransform, ParsingNeedsSixFiniteNumbers)
     }
 }
 
-TEST(LayerAffineTransform, PrintingUsesTwelveDigitsWhateverTheProcessLocale)
+struct DecimalComma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(LayerAffineTransform, PrintingAndReadingIgnoreTheProcessLocale)
 {
-    // A decimal-comma locale, when the machine has one, must change nothing.
+    // A decimal comma in the global locale (as a German desktop gives the C
+    // library, when the machine has that locale) must change nothing.
+    std::locale const previous_global = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     char const* previous = std::setlocale(LC_ALL, nullptr);
     std::string const saved = previous ? previous : "C";
     for (char const* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
@@ -166,8 +175,10 @@ TEST(LayerAffineTransform, PrintingUsesTwelveDigitsWhateverTheProcessLocale)
         EXPECT_EQ(serialize_layer_affine_transform({0.5, 1e20, -1.25e-7, 123456789012345.0, 2, 0}),
             "0.5 1e+20 -1.25e-07 1.23456789012e+14 2 0");
         EXPECT_EQ(parse_layer_affine_transform("1.5 0 0 1 2.25 3"), (LayerAffineTransform{1.5, 0, 0, 1, 2.25, 3}));
+        EXPECT_EQ(parse_layer_affine_transform("1,5 0 0 1 2 3"), std::nullopt);
     }
     std::setlocale(LC_ALL, saved.c_str());
+    std::locale::global(previous_global);
 }
 
 TEST(LayerAffineTransform, ComposingAppliesInnerFirst)
