@@ -124,4 +124,16 @@ std::optional<double> read_finite_metadata_number(std::string_view text, std::si
     return value;
 }
 
+std::string_view take_metadata_word(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    std::size_t const start = at;
+    while (at < text.size() && text[at] != ' ') {
+        ++at;
+    }
+    return text.substr(start, at - start);
+}
+
 } // namespace velmor

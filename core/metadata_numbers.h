@@ -25,6 +25,10 @@ std::optional<double> read_metadata_number(std::string_view text, std::size_t& c
 // read_metadata_number for records whose values feed geometry (warp boxes and
 // meshes): infinities and NaN, and values beyond the double range, count as
 // unreadable. On success `position` advances by the characters read.
+// Skips blanks, then takes the word up to the next blank (only the blank
+// character separates the words of a metadata record) and moves `at` past it.
+std::string_view take_metadata_word(std::string_view text, std::size_t& at);
+
 std::optional<double> read_finite_metadata_number(std::string_view text, std::size_t& position);
 
 } // namespace velmor

@@ -10,18 +10,6 @@
 namespace velmor {
 namespace {
 
-std::string_view take_word(std::string_view text, std::size_t& at)
-{
-    while (at < text.size() && text[at] == ' ') {
-        ++at;
-    }
-    std::size_t const start = at;
-    while (at < text.size() && text[at] != ' ') {
-        ++at;
-    }
-    return text.substr(start, at - start);
-}
-
 std::optional<double> read_number(std::string_view text, std::size_t& at)
 {
     return read_finite_metadata_number(text.substr(at), at);
@@ -63,8 +51,8 @@ std::string serialize_smart_object_warp(SmartObjectWarp const& warp)
 std::optional<SmartObjectWarp> parse_smart_object_warp(std::string_view text)
 {
     std::size_t at = 0;
-    std::string_view const style = take_word(text, at);
-    std::string_view const orientation = take_word(text, at);
+    std::string_view const style = take_metadata_word(text, at);
+    std::string_view const orientation = take_metadata_word(text, at);
     if (style.empty() || orientation.empty()) {
         return std::nullopt;
     }
@@ -109,7 +97,7 @@ std::optional<SmartObjectWarp> parse_smart_object_warp(std::string_view text)
         warp.xs.push_back(*x);
         warp.ys.push_back(*y);
     }
-    warp.generated = take_word(text, at) == "generated";
+    warp.generated = take_metadata_word(text, at) == "generated";
     return warp;
 }
 

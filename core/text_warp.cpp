@@ -4,23 +4,6 @@
 #include "core/warp_styles.h"
 
 namespace velmor {
-namespace {
-
-// A word runs up to the next blank; only the blank itself separates words.
-std::string_view take_word(std::string_view text, std::size_t& at)
-{
-    while (at < text.size() && text[at] == ' ') {
-        ++at;
-    }
-    std::size_t const start = at;
-    while (at < text.size() && text[at] != ' ') {
-        ++at;
-    }
-    return text.substr(start, at - start);
-}
-
-} // namespace
-
 bool text_warp_is_identity(TextWarp const& warp)
 {
     if (warp.style.empty() || warp.style == "warpNone") {
@@ -45,8 +28,8 @@ std::optional<TextWarp> parse_text_warp(std::string_view text)
     // An embedded NUL ends the text, as it would for a C string.
     text = text.substr(0, text.find('\0'));
     std::size_t at = 0;
-    std::string_view const style = take_word(text, at);
-    std::string_view const orientation = take_word(text, at);
+    std::string_view const style = take_metadata_word(text, at);
+    std::string_view const orientation = take_metadata_word(text, at);
     if (style.empty() || orientation.empty()) {
         return std::nullopt;
     }
