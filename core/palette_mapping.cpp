@@ -1,6 +1,6 @@
 #include "core/palette_mapping.h"
 
-#include "core/changed_bounds.h"
+#include "core/changed_pixel_bounds.h"
 #include "core/palette_lut.h"
 #include "core/pixel_buffer.h"
 
@@ -46,7 +46,7 @@ std::uint8_t clamp_channel(int value)
 
 // Writes the colour and the thresholded alpha, noting the pixel when any byte
 // changed.
-void store(std::uint8_t* p, int channels, RgbColor color, int alpha, int x, int y, ChangedBounds& changed)
+void store(std::uint8_t* p, int channels, RgbColor color, int alpha, int x, int y, ChangedPixelBounds& changed)
 {
     bool differs = p[0] != color.r || p[1] != color.g || p[2] != color.b;
     p[0] = color.r;
@@ -158,7 +158,7 @@ private:
     PaletteLut const& lut_;
     int channels_;
     unsigned char threshold_;
-    ChangedBounds changed_;
+    ChangedPixelBounds changed_;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/palette_remap.h"
 
-#include "core/changed_bounds.h"
+#include "core/changed_pixel_bounds.h"
 #include "core/document.h"
 #include "core/layer.h"
 #include "core/pixel_buffer.h"
@@ -53,7 +53,7 @@ Rect remap_exact_color(PixelBuffer& buffer, RgbColor from, RgbColor to)
     int const channels = buffer.format().channels;
     if (channels < 3 || from == to || !buffer_holds_color(buffer, from))
         return Rect{};
-    ChangedBounds changed;
+    ChangedPixelBounds changed;
     for (int y = 0; y < buffer.height(); ++y) {
         std::uint8_t* p = buffer.row(y).data();
         for (int x = 0; x < buffer.width(); ++x, p += channels) {

@@ -9,7 +9,7 @@ namespace velmor {
 
 // Grows to the smallest Rect holding every pixel added; the empty Rect
 // (0, 0, 0, 0) when none was.
-class ChangedBounds {
+class ChangedPixelBounds {
 public:
     void add(int x, int y)
     {
