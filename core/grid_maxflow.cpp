@@ -17,6 +17,8 @@ constexpr std::int8_t terminal_parent = -2;
 GridMaxflow::GridMaxflow(int w, int h)
     : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0), node_count(width * height)
 {
+    for (int k = 0; k < 8; ++k)
+        offsets_[k] = direction_dy[k] * width + direction_dx[k];
     auto const n = static_cast<std::size_t>(node_count);
     if (n == 0)
         return;
@@ -35,6 +37,15 @@ int GridMaxflow::neighbor(int node, int dir) const
     if (x < 0 || y < 0 || x >= width || y >= height)
         return -1;
     return y * width + x;
+}
+
+int GridMaxflow::neighbor_at(int node, int x, int y, int dir) const
+{
+    int const nx = x + direction_dx[dir];
+    int const ny = y + direction_dy[dir];
+    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+        return -1;
+    return node + offsets_[dir];
 }
 
 void GridMaxflow::set_terminal_caps(int node, float source, float sink)
@@ -60,6 +71,9 @@ double GridMaxflow::solve()
     orphans.clear();
     active_head = 0;
     time = 0;
+    // The queue only grows during a solve; starting with room for every node
+    // once saves most of the regrowth copies.
+    active.reserve(static_cast<std::size_t>(node_count));
     for (int node = 0; node < node_count; ++node) {
         float const t = terminal_caps[static_cast<std::size_t>(node)];
         auto const i = static_cast<std::size_t>(node);
@@ -95,8 +109,10 @@ void GridMaxflow::grow(int& node, int& dir)
             ++active_head;
             continue;
         }
+        int const px = p % width;
+        int const py = p / width;
         for (int j = 0; j < 8; ++j) {
-            int const q = neighbor(p, j);
+            int const q = neighbor_at(p, px, py, j);
             if (q < 0)
                 continue;
             float const c = t == 1 ? cap(p, j) : cap(q, reverse(j));
@@ -146,7 +162,7 @@ void GridMaxflow::augment(int a, int d)
     int n = a;
     while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
         int const k = parent[static_cast<std::size_t>(n)];
-        int const up = neighbor(n, k);
+        int const up = step(n, k);
         f = std::min(f, cap(up, reverse(k)));
         n = up;
     }
@@ -155,7 +171,7 @@ void GridMaxflow::augment(int a, int d)
     while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
         int const k = parent[static_cast<std::size_t>(n)];
         f = std::min(f, cap(n, k));
-        n = neighbor(n, k);
+        n = step(n, k);
     }
     f = std::min(f, -terminal_caps[static_cast<std::size_t>(n)]);
 
@@ -172,7 +188,7 @@ void GridMaxflow::augment(int a, int d)
                 make_orphan(n);
             break;
         }
-        int const up = neighbor(n, k);
+        int const up = step(n, k);
         cap(up, reverse(k)) -= f;
         cap(n, k) += f;
         if (cap(up, reverse(k)) <= 0.0f)
@@ -190,7 +206,7 @@ void GridMaxflow::augment(int a, int d)
                 make_orphan(n);
             break;
         }
-        int const up = neighbor(n, k);
+        int const up = step(n, k);
         cap(n, k) -= f;
         cap(up, reverse(k)) += f;
         if (cap(n, k) <= 0.0f)
@@ -216,10 +232,12 @@ void GridMaxflow::process_orphan(int p)
 {
     auto const pi = static_cast<std::size_t>(p);
     std::uint8_t const t = tree[pi];
+    int const px = p % width;
+    int const py = p / width;
     int best_dir = -1;
     std::int32_t best_dist = INT32_MAX;
     for (int j = 0; j < 8; ++j) {
-        int const q = neighbor(p, j);
+        int const q = neighbor_at(p, px, py, j);
         if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
             continue;
         float const c = t == 1 ? cap(q, reverse(j)) : cap(p, j);
@@ -237,7 +255,7 @@ void GridMaxflow::process_orphan(int p)
         return;
     }
     for (int j = 0; j < 8; ++j) {
-        int const q = neighbor(p, j);
+        int const q = neighbor_at(p, px, py, j);
         if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
             continue;
         if (parent[static_cast<std::size_t>(q)] == reverse(j))
@@ -265,7 +283,7 @@ bool GridMaxflow::has_root_path(int q)
         }
         if (k == no_parent)
             return false;
-        n = neighbor(n, k);
+        n = step(n, k);
         ++steps;
         if (timestamp[static_cast<std::size_t>(n)] == time) {
             base = dist[static_cast<std::size_t>(n)];
@@ -281,7 +299,7 @@ bool GridMaxflow::has_root_path(int q)
         int const k = parent[ni];
         if (k == terminal_parent)
             break;
-        n = neighbor(n, k);
+        n = step(n, k);
         --remaining;
         if (timestamp[static_cast<std::size_t>(n)] == time)
             break;

@@ -61,6 +61,13 @@ struct GridMaxflow {
 
 private:
     void make_orphan(int node);
+    // The neighbour of (x, y) in direction dir, or -1 off the grid, without the
+    // divisions of neighbor().
+    int neighbor_at(int node, int x, int y, int dir) const;
+    // The neighbour along a tree edge, which always lies inside the grid.
+    int step(int node, int dir) const { return node + offsets_[dir]; }
+
+    int offsets_[8] = {};
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };
