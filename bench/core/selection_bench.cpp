@@ -1,9 +1,8 @@
 // The selection engines: a quick-select stroke on a 2000 x 2000 picture (whose
 // work region is reduced to 4 x 4 pixel cells), strokes on a 1000 x 1000 view
 // (full resolution and cells of 2 x 2), the bare max-flow on a full 2000 x 2000
-// grid, a live-wire
-// field across the whole image and the canvas's own windows. These run while
-// the user drags.
+// grid, a live-wire field across the whole image and the canvas's own windows.
+// These run while the user drags.
 #include "core/grid_maxflow.h"
 #include "core/live_wire_engine.h"
 #include "core/quick_select.h"
