@@ -371,7 +371,11 @@ QuickSelectMargin quick_select_margin(QuickSelectParams const& params)
 {
     double const m =
         std::max((std::min(std::max(params.margin_percent, 0), 100) / 50.0 * params.radius) * 2.5 + 8.0, 4.0);
-    return QuickSelectMargin{m, std::max(static_cast<int>(std::lround(m)) + 2 * params.radius, params.min_margin)};
+    std::int64_t const reach =
+        std::max<std::int64_t>(std::llround(m) + 2 * static_cast<std::int64_t>(params.radius), params.min_margin);
+    // At least one pixel, so that the region holds every seed pixel off its
+    // border sides whatever the settings; more than any image is pointless.
+    return QuickSelectMargin{m, static_cast<int>(std::clamp<std::int64_t>(reach, 1, 1 << 28))};
 }
 
 int quick_select_level(Rect region)

@@ -223,6 +223,25 @@ TEST(QuickSelect, DegenerateInputGivesTheEmptyResult)
     }
 }
 
+TEST(QuickSelect, NonsenseSettingsStillKeepTheStroke)
+{
+    int const size = 64;
+    Image const image = noisy_disc(size, 32, 32, 20);
+    std::vector<std::uint8_t> const stroke = disc_mask(size, 32, 32, 4);
+    QuickSelectParams params;
+    params.radius = -50;
+    params.min_margin = -20;
+    params.background_samples = -3;
+    QuickSelectResult const r =
+        quick_select_segment(image.rgba.data(), size, size, size * 4L, nullptr, stroke.data(), disc_box(32, 32, 4), params);
+    std::vector<std::uint8_t> const pixels = result_pixels(r, size, size);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (stroke[i] != 0) {
+            ASSERT_NE(pixels[i], 0) << "lost stroke pixel " << i;
+        }
+    }
+}
+
 TEST(QuickSelect, SeedZeroDrawsTheDefaultSamples)
 {
     int const size = 120;
@@ -295,6 +314,7 @@ TEST(QuickSelect, MarginGrowsWithTheBrush)
         {10, 0, 0, 8.0, 28},       // no radius term
         {10, 250, 0, 58.0, 78},    // clamped to 100 percent: 2 * 10 * 2.5 + 8
         {10, -40, 0, 8.0, 28},
+        {-50, 50, -20, 4.0, 1},    // nonsense settings still reach past the seed box
     };
     for (Case const& c : cases) {
         QuickSelectParams params;
