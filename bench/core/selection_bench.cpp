@@ -154,34 +154,33 @@ void BM_LiveWireAcross2000(benchmark::State& state)
 }
 BENCHMARK(BM_LiveWireAcross2000)->Unit(benchmark::kMillisecond);
 
-// The largest window the canvas asks for: lasso width 100 gives a radius of
-// 386 around the anchor, 773 x 773 = 597529 pixels, just under the limit.
-void BM_LiveWireLargestCanvasWindow(benchmark::State& state)
+// A new anchor on every iteration, then one path from it: the field build and
+// solve that a click costs.
+void run_new_anchor(benchmark::State& state, velmor::MagneticLassoParams const& params, velmor::PointI32 offset)
 {
     velmor::LiveWireEngine engine;
     engine.set_image(picture().data(), side, side, side * 4L);
-    engine.set_params(velmor::MagneticLassoParams{100, 10, 600000});
+    engine.set_params(params);
     int flip = 0;
     for (auto _ : state) {
         velmor::PointI32 const anchor{side / 2 + side / 4 + (flip ^= 1), side / 2};
         engine.set_anchor(anchor);
-        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x - 200, anchor.y + 300}));
+        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x + offset.x, anchor.y + offset.y}));
     }
+}
+
+// The largest window the canvas asks for: lasso width 100 gives a radius of
+// 386 around the anchor, 773 x 773 = 597529 pixels, just under the limit.
+void BM_LiveWireLargestCanvasWindow(benchmark::State& state)
+{
+    run_new_anchor(state, velmor::MagneticLassoParams{100, 10, 600000}, velmor::PointI32{-200, 300});
 }
 BENCHMARK(BM_LiveWireLargestCanvasWindow)->Unit(benchmark::kMillisecond);
 
 // The default lasso width: a 257 x 257 window around each new anchor.
 void BM_LiveWireDefaultWindow(benchmark::State& state)
 {
-    velmor::LiveWireEngine engine;
-    engine.set_image(picture().data(), side, side, side * 4L);
-    engine.set_params(velmor::MagneticLassoParams{});
-    int flip = 0;
-    for (auto _ : state) {
-        velmor::PointI32 const anchor{side / 2 + side / 4 + (flip ^= 1), side / 2};
-        engine.set_anchor(anchor);
-        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x - 100, anchor.y + 120}));
-    }
+    run_new_anchor(state, velmor::MagneticLassoParams{}, velmor::PointI32{-100, 120});
 }
 BENCHMARK(BM_LiveWireDefaultWindow)->Unit(benchmark::kMillisecond);
 
