@@ -50,10 +50,12 @@ std::int32_t mirrored_start(std::int32_t start, std::int32_t extent, std::int32_
 
 Rect flip_layer(Document& document, unsigned long long layer_id, bool horizontal)
 {
-    Layer* target = editable_layer(document, layer_id);
-    if (!target) {
+    // Asked through the read-only form: a layer that is only looked at must
+    // keep its revisions.
+    if (!editable_layer(std::as_const(document), layer_id)) {
         return Rect{};
     }
+    Layer* target = document.find_layer(layer_id);
     // Worked on a copy, so a mask that cannot be mirrored leaves the layer as it was.
     Layer flipped = *target;
     Rect const bounds = flipped.bounds();
