@@ -96,12 +96,12 @@ void resize_canvas_and_layers(Document& document, int width, int height, CanvasA
     detail::change_document_atomically(document, [&](Document& changed) {
         CanvasOffset const offset = anchor_offset(anchor, changed.width(), changed.height(), width, height);
         Rect const canvas = Rect::from_size(width, height);
+        detail::for_each_layer_in_tree(changed.layers(),
+            [&](Layer& layer) { resize_layer_canvas(layer, offset, canvas, color); });
         for (DocumentChannel& channel : changed.channels()) {
             channel.set_pixels(resized_channel_pixels(channel, offset, width, height));
         }
         changed.resize_canvas(width, height);
-        detail::for_each_layer_in_tree(changed.layers(),
-            [&](Layer& layer) { resize_layer_canvas(layer, offset, canvas, color); });
         detail::move_and_cut_guides(changed.guides(), offset.dx, offset.dy, width, height);
     });
 }

@@ -8,6 +8,8 @@
 #include "core/layer.h"
 #include "core/pixel_buffer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -157,6 +159,27 @@ inline Document sample_document()
         Guide{GuideOrientation::vertical, 6 * 32}};
     document.print_settings() = DocumentPrintSettings{300.0, 150.0, 1, 2, 1, 5};
     return document;
+}
+
+} // namespace velmor::transform_test
+
+namespace velmor::transform_test {
+
+// Every pixel of the new mask shows what the old mask showed at the same
+// document point before the canvas moved by (dx, dy).
+inline void expect_mask_moved(LayerMask const& now, LayerMask const& before, int dx, int dy)
+{
+    ASSERT_EQ(now.pixels.width(), now.bounds.width);
+    ASSERT_EQ(now.pixels.height(), now.bounds.height);
+    for (int y = 0; y < now.bounds.height; ++y) {
+        for (int x = 0; x < now.bounds.width; ++x) {
+            int const old_x = now.bounds.x + x - dx - before.bounds.x;
+            int const old_y = now.bounds.y + y - dy - before.bounds.y;
+            ASSERT_EQ(now.pixels.pixel(x, y)[0], before.pixels.pixel(old_x, old_y)[0]) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(now.default_color, before.default_color);
+    EXPECT_EQ(now.disabled, before.disabled);
 }
 
 } // namespace velmor::transform_test
