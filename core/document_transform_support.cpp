@@ -19,24 +19,34 @@ std::int64_t guide_extent(int pixels)
 }
 
 // Copies one pixel of `bytes` bytes; the fixed sizes let the compiler move
-// the common formats as single words.
+// the common formats as single words. Square tiles keep both the rows read
+// and the rows written in cache, since one of them is walked across columns.
 template <std::size_t Bytes>
 void rotate_pixels(PixelBuffer const& source, PixelBuffer& target, bool clockwise, std::size_t bytes)
 {
+    constexpr int tile = 64;
     std::size_t const pixel_bytes = Bytes == 0 ? bytes : Bytes;
     int const source_width = source.width();
     int const source_height = source.height();
     std::uint8_t const* in = source.data().data();
+    std::uint8_t* out = target.data().data();
     std::size_t const in_stride = source.stride_bytes();
-    for (int ty = 0; ty < target.height(); ++ty) {
-        std::uint8_t* out = target.row(ty).data();
-        // Target row ty is source column ty (clockwise) or w - 1 - ty, read
-        // bottom to top (clockwise) or top to bottom.
-        int const sx = clockwise ? ty : source_width - 1 - ty;
-        for (int tx = 0; tx < target.width(); ++tx) {
-            int const sy = clockwise ? source_height - 1 - tx : tx;
-            std::memcpy(out, in + std::size_t(sy) * in_stride + std::size_t(sx) * pixel_bytes, pixel_bytes);
-            out += pixel_bytes;
+    std::size_t const out_stride = target.stride_bytes();
+    for (int ty0 = 0; ty0 < target.height(); ty0 += tile) {
+        int const ty1 = std::min(ty0 + tile, target.height());
+        for (int tx0 = 0; tx0 < target.width(); tx0 += tile) {
+            int const tx1 = std::min(tx0 + tile, target.width());
+            for (int ty = ty0; ty < ty1; ++ty) {
+                // Target row ty is source column ty (clockwise, read bottom to
+                // top) or column w - 1 - ty (read top to bottom).
+                int const sx = clockwise ? ty : source_width - 1 - ty;
+                std::uint8_t* o = out + std::size_t(ty) * out_stride + std::size_t(tx0) * pixel_bytes;
+                for (int tx = tx0; tx < tx1; ++tx) {
+                    int const sy = clockwise ? source_height - 1 - tx : tx;
+                    std::memcpy(o, in + std::size_t(sy) * in_stride + std::size_t(sx) * pixel_bytes, pixel_bytes);
+                    o += pixel_bytes;
+                }
+            }
         }
     }
 }

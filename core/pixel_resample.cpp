@@ -38,9 +38,22 @@ std::vector<BilinearTap> bilinear_taps(int source_extent, int target_extent)
     return taps;
 }
 
+// clamp_byte for what a convex blend of bytes gives (0 to 255, never NaN),
+// kept inline: it runs once per channel of every target pixel.
+inline std::uint8_t interpolated_byte(float value)
+{
+    if (value >= 254.5f) {
+        return 255;
+    }
+    int const whole = static_cast<int>(value);
+    return static_cast<std::uint8_t>(value - float(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+// `Channels` fixes the common pixel sizes at compile time; 0 reads it from the buffer.
+template <std::size_t Channels>
 void resample_bilinear_8bit(PixelBuffer const& source, PixelBuffer& target)
 {
-    std::size_t const channels = source.format().channels;
+    std::size_t const channels = Channels == 0 ? source.format().channels : Channels;
     std::vector<BilinearTap> const columns = bilinear_taps(source.width(), target.width());
     std::vector<BilinearTap> const rows = bilinear_taps(source.height(), target.height());
     // Byte offsets of each column's two source pixels, so the inner loop only adds.
@@ -66,7 +79,7 @@ void resample_bilinear_8bit(PixelBuffer const& source, PixelBuffer& target)
             std::uint8_t const* p11 = lower + second_offsets[x];
             for (std::size_t c = 0; c < channels; ++c) {
                 double const value = (p00[c] * gx + p10[c] * fx) * gy + (p01[c] * gx + p11[c] * fx) * fy;
-                *out++ = clamp_byte(static_cast<float>(value));
+                *out++ = interpolated_byte(static_cast<float>(value));
             }
         }
     }
@@ -105,7 +118,20 @@ PixelBuffer resample_pixel_buffer(PixelBuffer const& source, int width, int heig
         return target;
     }
     if (source.format().bit_depth == BitDepth::bits_8) {
-        resample_bilinear_8bit(source, target);
+        switch (source.format().channels) {
+        case 1:
+            resample_bilinear_8bit<1>(source, target);
+            break;
+        case 3:
+            resample_bilinear_8bit<3>(source, target);
+            break;
+        case 4:
+            resample_bilinear_8bit<4>(source, target);
+            break;
+        default:
+            resample_bilinear_8bit<0>(source, target);
+            break;
+        }
     } else {
         resample_nearest(source, target);
     }
