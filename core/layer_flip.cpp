@@ -41,6 +41,15 @@ void mirror_rows(PixelBuffer& buffer)
     }
 }
 
+void mirror(PixelBuffer& buffer, bool horizontal)
+{
+    if (horizontal) {
+        mirror_columns(buffer);
+    } else {
+        mirror_rows(buffer);
+    }
+}
+
 // The start of a span of `length` mirrored about the middle of the layer's
 // span (start, extent): 2 x start + extent - position - length.
 std::int32_t mirrored_start(std::int32_t start, std::int32_t extent, std::int32_t position, std::int32_t length)
@@ -66,10 +75,10 @@ Rect flip_layer(Document& document, unsigned long long layer_id, bool horizontal
         } else {
             mask.bounds.y = mirrored_start(bounds.y, bounds.height, mask.bounds.y, mask.bounds.height);
         }
-        detail::moved_rect(mask.bounds, 0, 0);
-        horizontal ? mirror_columns(mask.pixels) : mirror_rows(mask.pixels);
+        detail::moved_rect(mask.bounds, 0, 0); // the mirrored far edge must fit as well
+        mirror(mask.pixels, horizontal);
     }
-    horizontal ? mirror_columns(flipped.pixels()) : mirror_rows(flipped.pixels());
+    mirror(flipped.pixels(), horizontal);
     *target = std::move(flipped);
     return bounds;
 }
