@@ -1,0 +1,108 @@
+#include "core/flood_fill.h"
+
+#include "core/document.h"
+#include "core/layer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace velmor {
+
+namespace {
+
+// First in, first out, on one growing vector: the consumed front is dropped
+// in bulk once it is the larger half, so a fill of any size needs no fixed
+// limit and moves each entry at most a couple of times.
+class PositionQueue {
+public:
+    void push(int x, int y) { positions_.push_back({x, y}); }
+    bool empty() const { return head_ == positions_.size(); }
+    PointI32 pop()
+    {
+        PointI32 const position = positions_[head_++];
+        if (head_ >= 65536 && head_ * 2 >= positions_.size()) {
+            positions_.erase(positions_.begin(), positions_.begin() + std::ptrdiff_t(head_));
+            head_ = 0;
+        }
+        return position;
+    }
+
+private:
+    std::vector<PointI32> positions_;
+    std::size_t head_ = 0;
+};
+
+} // namespace
+
+Rect flood_fill(Document& document, unsigned long long layer_id, int x, int y, EditOptions const& options)
+{
+    Layer* layer = editable_layer(document, layer_id);
+    if (layer == nullptr || !canvas_rect(document).contains(x, y) || !(selection_strength(options, x, y) > 0.0f))
+        return {};
+    Rect const bounds = layer->bounds();
+    PixelBuffer const& readable = static_cast<Layer const&>(*layer).pixels();
+    int const width = readable.width();
+    int const height = readable.height();
+    // Document to buffer position, in 64 bits so far-off bounds cannot wrap.
+    long long const seed_x = static_cast<long long>(x) - bounds.x;
+    long long const seed_y = static_cast<long long>(y) - bounds.y;
+    if (seed_x < 0 || seed_y < 0 || seed_x >= width || seed_y >= height)
+        return {};
+
+    std::size_t const pixel_bytes = bytes_per_pixel(readable.format());
+    bool const has_alpha = readable.format().channels >= 4;
+    std::vector<std::uint8_t> const target(readable.pixel(int(seed_x), int(seed_y)),
+                                           readable.pixel(int(seed_x), int(seed_y)) + pixel_bytes);
+    if (has_alpha && options.lock_transparent && target[3] == 0)
+        return {};
+
+    std::vector<std::uint8_t> fill = target;
+    fill[0] = options.color.r;
+    fill[1] = options.color.g;
+    fill[2] = options.color.b;
+    if (has_alpha)
+        fill[3] = options.lock_transparent ? target[3] : std::max<std::uint8_t>(options.color.a, 1);
+    if (options.palette_snap != nullptr)
+        snap_pixel_to_palette(fill.data(), readable.format().channels, *options.palette_snap);
+    if (fill == target)
+        return {};
+
+    PixelBuffer& buffer = layer->pixels();
+    std::uint8_t* const bytes = buffer.data().data();
+    std::size_t const stride = buffer.stride_bytes();
+
+    int min_x = width;
+    int min_y = height;
+    int max_x = -1;
+    int max_y = -1;
+    PositionQueue queue;
+    queue.push(int(seed_x), int(seed_y));
+    std::size_t taken = 0;
+    while (!queue.empty()) {
+        PointI32 const p = queue.pop();
+        if (++taken % 4096 == 0 && options.progress_tick)
+            options.progress_tick();
+        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height)
+            continue;
+        std::uint8_t* const pixel = bytes + std::size_t(p.y) * stride + std::size_t(p.x) * pixel_bytes;
+        if (std::memcmp(pixel, target.data(), pixel_bytes) != 0)
+            continue;
+        if (!(selection_strength(options, p.x + bounds.x, p.y + bounds.y) > 0.0f))
+            continue;
+        std::memcpy(pixel, fill.data(), pixel_bytes);
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y);
+        max_y = std::max(max_y, p.y);
+        queue.push(p.x + 1, p.y);
+        queue.push(p.x - 1, p.y);
+        queue.push(p.x, p.y + 1);
+        queue.push(p.x, p.y - 1);
+    }
+    return Rect{min_x + bounds.x, min_y + bounds.y, max_x - min_x + 1, max_y - min_y + 1};
+}
+
+} // namespace velmor
