@@ -1,0 +1,70 @@
+#include "core/paint_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::detail {
+
+bool all_finite(double a, double b, double c, double d)
+{
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+bool segment_finite(double x0, double y0, double x1, double y1)
+{
+    return all_finite(x0, y0, x1, y1) && std::isfinite(x1 - x0) && std::isfinite(y1 - y0);
+}
+
+Rect clipped_pixel_span(double left, double top, double right, double bottom, Rect clip)
+{
+    if (clip.empty()) {
+        return {};
+    }
+    double const l = std::max(left, double(clip.x));
+    double const t = std::max(top, double(clip.y));
+    double const r = std::min(right, double(clip.x) + clip.width - 1.0);
+    double const b = std::min(bottom, double(clip.y) + clip.height - 1.0);
+    if (!(l <= r) || !(t <= b)) {
+        return {};
+    }
+    return Rect{int(l), int(t), int(r - l + 1.0), int(b - t + 1.0)};
+}
+
+std::optional<SegmentPart> clip_segment_to_box(double x0, double y0, double x1, double y1, double left, double top,
+    double right, double bottom)
+{
+    // Liang-Barsky: each box edge bounds the parameter from one side.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    double const dx = x1 - x0;
+    double const dy = y1 - y0;
+    double const p[4] = {-dx, dx, -dy, dy};
+    double const q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        double const t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (!(t0 <= t1)) {
+        return std::nullopt;
+    }
+    return SegmentPart{t0, t1};
+}
+
+bool segment_inside_box(double x0, double y0, double x1, double y1, double left, double top, double right,
+    double bottom)
+{
+    auto inside = [&](double x, double y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    return inside(x0, y0) && inside(x1, y1);
+}
+
+} // namespace velmor::detail
