@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velmor::detail {
+
+// Minimum s-t cut of an 8-connected grid whose cells are all joined to a source
+// and a sink terminal, by the search-tree method of Boykov and Kolmogorov. Edges
+// are implicit in the grid, so every per-node array is flat and indexed by node.
+//
+// Direction codes: 0 (+1, 0), 1 (-1, 0), 2 (0, -1), 3 (0, +1), 4 (+1, -1),
+// 5 (-1, -1), 6 (+1, +1), 7 (-1, +1).
+//
+// Build once (capacities through set_terminal_caps and set_neighbor_cap), solve
+// once, then read is_source_side. Node indices and direction codes are the
+// caller's responsibility.
+struct GridMaxflow {
+    GridMaxflow(int width, int height);
+
+    int neighbor(int node, int dir) const;
+    // Replaces the node's terminal capacity by source - sink and pre-pays
+    // min(source, sink) into the flow, since that much must cross either way.
+    void set_terminal_caps(int node, float source, float sink);
+    // One undirected edge of equal capacity both ways; nothing happens when the
+    // two cells are not neighbours.
+    void set_neighbor_cap(int node, int other, float cap);
+    bool is_source_side(int node) const { return tree[static_cast<std::size_t>(node)] == 1; }
+
+    double solve();
+
+    // The steps of solve.
+    void grow(int& node, int& dir);
+    void augment(int node, int dir);
+    void process_orphan(int node);
+    void adopt();
+    bool has_root_path(int node);
+
+    // The code of the opposite direction.
+    static constexpr int reverse(int dir)
+    {
+        constexpr int opposite[8] = {1, 0, 3, 2, 7, 6, 5, 4};
+        return opposite[dir];
+    }
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t node_count = 0;
+    std::vector<float> neighbor_caps;  // eight a node, entry k towards direction k
+    std::vector<float> terminal_caps;  // > 0 from the source, < 0 towards the sink
+    std::vector<std::uint8_t> tree;    // 0 free, 1 source tree, 2 sink tree
+    std::vector<std::int8_t> parent;   // -1 none, -2 root, else direction to the parent
+    std::vector<std::uint32_t> timestamp;
+    std::vector<std::int32_t> dist;
+    std::vector<std::int32_t> active;
+    std::size_t active_head = 0;
+    std::vector<std::int32_t> orphans;
+    std::uint32_t time = 0;
+    double flow = 0.0;
+
+private:
+    void make_orphan(int node);
+    // The neighbour of (x, y) in direction dir, or -1 off the grid, without the
+    // divisions of neighbor().
+    int neighbor_at(int node, int x, int y, int dir) const;
+    // The neighbour along a tree edge, which always lies inside the grid.
+    int step(int node, int dir) const { return node + offsets_[dir]; }
+
+    int offsets_[8] = {};
+    float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
+    float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
+};
+
+} // namespace velmor::detail

@@ -1,0 +1,416 @@
+#include "core/quick_select.h"
+
+#include "core/grid_maxflow.h"
+#include "core/quick_select_cells.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace velmor {
+
+namespace {
+
+using detail::CellGrid;
+using detail::QuickSelectInput;
+using detail::SeedBox;
+
+// A grid larger than this is reduced to coarser cells.
+constexpr long max_cells = 600000;
+constexpr float pinned = 1000000.0f;
+constexpr int bin_count = 4096;
+constexpr std::int32_t unreached_distance = 536870911;
+
+int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+int premultiply(int value, int alpha) { return (value * alpha + 127) / 255; }
+
+int channel(std::uint32_t color, int c) { return static_cast<int>((color >> (8 * c)) & 0xFFu); }
+
+int color_bin(int r, int g, int b) { return (r >> 4) * 256 + (g >> 4) * 16 + (b >> 4); }
+
+bool find_seed_box(QuickSelectInput const& in, bool subtract, SeedBox& box)
+{
+    bool found = false;
+    for (int y = in.rect.y; y < in.rect.y + in.rect.height; ++y) {
+        for (int x = in.rect.x; x < in.rect.x + in.rect.width; ++x) {
+            if (!detail::is_seed_pixel(in, subtract, static_cast<long>(y) * in.width + x))
+                continue;
+            if (!found) {
+                box = SeedBox{x, y, x, y};
+                found = true;
+            } else {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x);
+                box.y1 = std::max(box.y1, y);
+            }
+        }
+    }
+    return found;
+}
+
+int choose_level(Rect region)
+{
+    if (static_cast<long>(region.width) * region.height <= max_cells)
+        return 0;
+    for (int level = 1; level < 3; ++level) {
+        int const s = 1 << level;
+        if (static_cast<long>(ceil_div(region.width, s)) * ceil_div(region.height, s) <= max_cells)
+            return level;
+    }
+    return 3;
+}
+
+CellGrid build_cells(QuickSelectInput const& in, Rect region, bool subtract)
+{
+    CellGrid grid;
+    grid.region = region;
+    grid.level = choose_level(region);
+    int const s = 1 << grid.level;
+    grid.width = ceil_div(region.width, s);
+    grid.height = ceil_div(region.height, s);
+    auto const n = static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height);
+    grid.colors.assign(n, 0);
+    grid.selected.assign(n, 0);
+    grid.seeded.assign(n, 0);
+
+    for (int cy = 0; cy < grid.height; ++cy) {
+        int const y0 = region.y + cy * s;
+        int const y1 = std::min(y0 + s, region.y + region.height);
+        for (int cx = 0; cx < grid.width; ++cx) {
+            int const x0 = region.x + cx * s;
+            int const x1 = std::min(x0 + s, region.x + region.width);
+            long sums[4] = {0, 0, 0, 0};
+            int selected = 0;
+            bool seeded = false;
+            for (int y = y0; y < y1; ++y) {
+                std::uint8_t const* px = in.rgba + static_cast<long>(y) * in.stride + static_cast<long>(x0) * 4;
+                for (int x = x0; x < x1; ++x, px += 4) {
+                    int const a = px[3];
+                    sums[0] += premultiply(px[0], a);
+                    sums[1] += premultiply(px[1], a);
+                    sums[2] += premultiply(px[2], a);
+                    sums[3] += a;
+                    long const index = static_cast<long>(y) * in.width + x;
+                    if (in.selection != nullptr && in.selection[index] != 0)
+                        ++selected;
+                    if (!seeded && detail::is_seed_pixel(in, subtract, index))
+                        seeded = true;
+                }
+            }
+            long const count = static_cast<long>(x1 - x0) * (y1 - y0);
+            std::uint32_t color = 0;
+            for (int c = 0; c < 4; ++c)
+                color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+            std::size_t const cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid.width)
+                                     + static_cast<std::size_t>(cx);
+            grid.colors[cell] = color;
+            grid.selected[cell] = 2L * selected >= count ? 1 : 0;
+            grid.seeded[cell] = seeded ? 1 : 0;
+        }
+    }
+    return grid;
+}
+
+// Two passes of a 3 x 3 box filter with clamped coordinates, per channel.
+std::vector<std::uint32_t> smooth_colors(CellGrid const& grid)
+{
+    std::vector<std::uint32_t> current = grid.colors;
+    std::vector<std::uint32_t> next(current.size());
+    int const w = grid.width;
+    int const h = grid.height;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int sums[4] = {0, 0, 0, 0};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    int const yy = std::clamp(y + dy, 0, h - 1);
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int const xx = std::clamp(x + dx, 0, w - 1);
+                        std::uint32_t const c = current[static_cast<std::size_t>(yy) * w + xx];
+                        for (int k = 0; k < 4; ++k)
+                            sums[k] += channel(c, k);
+                    }
+                }
+                std::uint32_t out = 0;
+                for (int k = 0; k < 4; ++k)
+                    out |= static_cast<std::uint32_t>(sums[k] / 9) << (8 * k);
+                next[static_cast<std::size_t>(y) * w + x] = out;
+            }
+        }
+        current.swap(next);
+    }
+    return current;
+}
+
+double squared_difference(std::uint32_t a, std::uint32_t b)
+{
+    double d = 0.0;
+    for (int c = 0; c < 4; ++c) {
+        double const e = channel(a, c) - channel(b, c);
+        d += e * e;
+    }
+    return d;
+}
+
+struct ColorModels {
+    std::array<float, bin_count> foreground{};
+    std::array<float, bin_count> background{};
+    double foreground_total = 0.0;
+    double background_total = 0.0;
+};
+
+struct Xorshift32 {
+    std::uint32_t state;
+    std::uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+};
+
+int pixel_bin(QuickSelectInput const& in, int x, int y)
+{
+    std::uint8_t const* px = in.rgba + static_cast<long>(y) * in.stride + static_cast<long>(x) * 4;
+    int const a = px[3];
+    return color_bin(premultiply(px[0], a), premultiply(px[1], a), premultiply(px[2], a));
+}
+
+ColorModels build_color_models(QuickSelectInput const& in, Rect region, SeedBox const& seeds,
+                               QuickSelectParams const& params)
+{
+    ColorModels models;
+    for (int y = seeds.y0; y <= seeds.y1; ++y) {
+        for (int x = seeds.x0; x <= seeds.x1; ++x) {
+            if (!detail::is_seed_pixel(in, params.subtract, static_cast<long>(y) * in.width + x))
+                continue;
+            models.foreground[static_cast<std::size_t>(pixel_bin(in, x, y))] += 1.0f;
+            models.foreground_total += 1.0;
+        }
+    }
+
+    if (params.background_samples < 1)
+        return models;
+    // A background sample is a pixel the stroke did not paint that passes the
+    // same selection test as a seed.
+    auto sample = [&](int x, int y) {
+        long const index = static_cast<long>(y) * in.width + x;
+        if (in.stroke[index] != 0)
+            return;
+        bool const selected = in.selection != nullptr && in.selection[index] != 0;
+        if (params.subtract != selected)
+            return;
+        models.background[static_cast<std::size_t>(pixel_bin(in, x, y))] += 1.0f;
+        models.background_total += 1.0;
+    };
+    Xorshift32 random{params.random_seed != 0 ? params.random_seed : 2654435769u};
+    long const attempts = 16L * params.background_samples;
+    for (long i = 0; i < attempts && models.background_total < params.background_samples; ++i) {
+        int const x = region.x + static_cast<int>(random.next() % static_cast<std::uint32_t>(region.width));
+        int const y = region.y + static_cast<int>(random.next() % static_cast<std::uint32_t>(region.height));
+        sample(x, y);
+    }
+    // Too few samples near the stroke: look over the whole image.
+    for (long i = 0; i < attempts && models.background_total < 32.0; ++i) {
+        int const x = static_cast<int>(random.next() % static_cast<std::uint32_t>(in.width));
+        int const y = static_cast<int>(random.next() % static_cast<std::uint32_t>(in.height));
+        sample(x, y);
+    }
+    return models;
+}
+
+// 3-4 chamfer distance from the seeded cells, 3 per cell step.
+std::vector<std::int32_t> seed_distances(CellGrid const& grid)
+{
+    int const w = grid.width;
+    int const h = grid.height;
+    std::vector<std::int32_t> d(grid.seeded.size());
+    for (std::size_t i = 0; i < d.size(); ++i)
+        d[i] = grid.seeded[i] != 0 ? 0 : unreached_distance;
+    auto at = [&](int x, int y) -> std::int32_t& { return d[static_cast<std::size_t>(y) * w + x]; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::int32_t v = at(x, y);
+            if (x > 0)
+                v = std::min(v, at(x - 1, y) + 3);
+            if (y > 0) {
+                v = std::min(v, at(x, y - 1) + 3);
+                if (x > 0)
+                    v = std::min(v, at(x - 1, y - 1) + 4);
+                if (x + 1 < w)
+                    v = std::min(v, at(x + 1, y - 1) + 4);
+            }
+            at(x, y) = v;
+        }
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = w - 1; x >= 0; --x) {
+            std::int32_t v = at(x, y);
+            if (x + 1 < w)
+                v = std::min(v, at(x + 1, y) + 3);
+            if (y + 1 < h) {
+                v = std::min(v, at(x, y + 1) + 3);
+                if (x + 1 < w)
+                    v = std::min(v, at(x + 1, y + 1) + 4);
+                if (x > 0)
+                    v = std::min(v, at(x - 1, y + 1) + 4);
+            }
+            at(x, y) = v;
+        }
+    }
+    return d;
+}
+
+double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& smooth)
+{
+    int const w = grid.width;
+    int const h = grid.height;
+    double sum = 0.0;
+    long pairs = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t const c = smooth[static_cast<std::size_t>(y) * w + x];
+            if (x + 1 < w) {
+                sum += squared_difference(c, smooth[static_cast<std::size_t>(y) * w + x + 1]);
+                ++pairs;
+            }
+            if (y + 1 < h) {
+                sum += squared_difference(c, smooth[static_cast<std::size_t>(y + 1) * w + x]);
+                ++pairs;
+            }
+        }
+    }
+    if (pairs == 0)
+        return 1e-6;
+    return sum / static_cast<double>(pairs) + 1e-6;
+}
+
+void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::vector<std::uint32_t> const& smooth,
+                        double beta, QuickSelectParams const& params)
+{
+    int const w = grid.width;
+    int const h = grid.height;
+    auto edge = [&](int a, int b, bool diagonal) {
+        if (params.subtract && (grid.selected[static_cast<std::size_t>(a)] == 0
+                                || grid.selected[static_cast<std::size_t>(b)] == 0))
+            return;
+        double const d = squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
+        double const t = std::clamp((d / beta - 2.0) * 0.25, 0.0, 1.0);
+        double w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
+        if (diagonal)
+            w_edge = w_edge * 0.7071067811865475;
+        graph.set_neighbor_cap(a, b, static_cast<float>(w_edge));
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int const cell = y * w + x;
+            if (x + 1 < w)
+                edge(cell, cell + 1, false);
+            if (y + 1 < h) {
+                edge(cell, cell + w, false);
+                if (x + 1 < w)
+                    edge(cell, cell + w + 1, true);
+                if (x > 0)
+                    edge(cell, cell + w - 1, true);
+            }
+        }
+    }
+}
+
+void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, CellGrid const& grid,
+                        ColorModels const& models, std::vector<std::int32_t> const& distances, double margin,
+                        QuickSelectParams const& params)
+{
+    Rect const g = grid.region;
+    bool const pin_left = g.x > 0;
+    bool const pin_right = g.x + g.width < in.width;
+    bool const pin_top = g.y > 0;
+    bool const pin_bottom = g.y + g.height < in.height;
+    bool const weak = models.foreground_total < 1.0 || models.background_total < 32.0;
+
+    for (int cy = 0; cy < grid.height; ++cy) {
+        for (int cx = 0; cx < grid.width; ++cx) {
+            int const cell = cy * grid.width + cx;
+            auto const i = static_cast<std::size_t>(cell);
+            bool const selected = grid.selected[i] != 0;
+            bool const seeded = grid.seeded[i] != 0;
+            if (!params.subtract && (seeded || selected)) {
+                graph.set_terminal_caps(cell, pinned, 0.0f);
+                continue;
+            }
+            if (params.subtract) {
+                if (!selected)
+                    continue;  // no edges either: stays free, so background
+                if (seeded) {
+                    graph.set_terminal_caps(cell, pinned, 0.0f);
+                    continue;
+                }
+            }
+            bool const border = (pin_left && cx == 0) || (pin_right && cx == grid.width - 1)
+                                || (pin_top && cy == 0) || (pin_bottom && cy == grid.height - 1);
+            if (border) {
+                graph.set_terminal_caps(cell, 0.0f, pinned);
+                continue;
+            }
+            if (weak)
+                continue;
+
+            std::uint32_t const color = grid.colors[i];
+            auto const bin = static_cast<std::size_t>(color_bin(channel(color, 0), channel(color, 1), channel(color, 2)));
+            double const p_fg = models.foreground_total > 0.0 ? models.foreground[bin] / models.foreground_total : 0.0;
+            double const p_bg = models.background_total > 0.0 ? models.background[bin] / models.background_total : 0.0;
+            double const r = (p_fg + 1e-4) / (p_fg + p_bg + 2e-4);
+            double const cost_bg = std::min(-std::log(1.0 - r + 1e-9), 10.0);
+            double const dist = static_cast<double>(static_cast<std::int64_t>(distances[i]) << grid.level) / 3.0;
+            double const u = dist / margin;
+            double const near = std::min(u, 1.0);
+            double const penalty = std::min(1.2 * (near * near) + (u > 1.0 ? 8.0 * ((u - 1.0) * (u - 1.0)) : 0.0), 20.0);
+            double const cost_fg = std::min(-std::log(r + 1e-9), 10.0) + 0.35 + penalty;
+            graph.set_terminal_caps(cell, static_cast<float>(cost_bg), static_cast<float>(cost_fg));
+        }
+    }
+}
+
+} // namespace
+
+QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int height, long stride,
+                                       std::uint8_t const* selection, std::uint8_t const* stroke, Rect rect,
+                                       QuickSelectParams const& params)
+{
+    if (height < 1 || width < 1 || rgba == nullptr || stroke == nullptr)
+        return {};
+    QuickSelectInput in{rgba, width, height, stride, selection, stroke,
+                        intersect_rect(rect, Rect::from_size(width, height))};
+    if (in.rect.empty())
+        return {};
+
+    SeedBox seeds;
+    if (!find_seed_box(in, params.subtract, seeds))
+        return {};
+
+    double const margin =
+        std::max((std::min(std::max(params.margin_percent, 0), 100) / 50.0 * params.radius) * 2.5 + 8.0, 4.0);
+    int const reach = std::max(static_cast<int>(std::lround(margin)) + 2 * params.radius, params.min_margin);
+    Rect const region = intersect_rect(
+        Rect{seeds.x0 - reach, seeds.y0 - reach, seeds.x1 + 1 - seeds.x0 + 2 * reach, seeds.y1 + 1 - seeds.y0 + 2 * reach},
+        Rect::from_size(width, height));
+
+    CellGrid const grid = build_cells(in, region, params.subtract);
+    std::vector<std::uint32_t> const smooth = smooth_colors(grid);
+    ColorModels const models = build_color_models(in, region, seeds, params);
+    std::vector<std::int32_t> const distances = seed_distances(grid);
+    double const beta = contrast_scale(grid, smooth);
+
+    detail::GridMaxflow graph(grid.width, grid.height);
+    set_neighbor_edges(graph, grid, smooth, beta, params);
+    set_terminal_edges(graph, in, grid, models, distances, margin, params);
+    graph.solve();
+
+    return detail::refine_quick_select_cut(in, grid, graph, seeds, params);
+}
+
+} // namespace velmor

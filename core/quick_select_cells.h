@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/grid_maxflow.h"
+#include "core/quick_select.h"
+#include "core/rect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velmor::detail {
+
+// The work region of one quick-select call reduced to square cells of
+// 2^level pixels.
+struct CellGrid {
+    Rect region;
+    std::int32_t level = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> colors;  // premultiplied mean bytes R, G, B, A from the low byte up
+    std::vector<std::uint8_t> selected;
+    std::vector<std::uint8_t> seeded;
+};
+
+// The inclusive bounding box of the stroke's seed pixels inside its rectangle.
+struct SeedBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+};
+
+// What the caller handed to quick_select_segment, with the rectangle already
+// clipped to the image.
+struct QuickSelectInput {
+    std::uint8_t const* rgba = nullptr;
+    int width = 0;
+    int height = 0;
+    long stride = 0;
+    std::uint8_t const* selection = nullptr;
+    std::uint8_t const* stroke = nullptr;
+    Rect rect;
+};
+
+// Whether the stroke changes the pixel at `index`: painted, and not yet
+// selected (add) or selected (subtract).
+inline bool is_seed_pixel(QuickSelectInput const& in, bool subtract, long index)
+{
+    if (in.stroke[index] == 0)
+        return false;
+    bool const selected = in.selection != nullptr && in.selection[index] != 0;
+    return subtract ? selected : !selected;
+}
+
+// Turns the solved cut into the pixels the stroke changes: per-pixel labels,
+// smoothing, the connection to the stroke, hole filling and the runs.
+QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid const& grid, GridMaxflow const& cut,
+                                          SeedBox const& seeds, QuickSelectParams const& params);
+
+} // namespace velmor::detail

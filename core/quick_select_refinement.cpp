@@ -1,0 +1,183 @@
+#include "core/quick_select_cells.h"
+
+#include "core/selection_majority_filter.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace velmor::detail {
+
+namespace {
+
+// Spreads `mark` from the indices already on the stack to 4-neighbours that
+// `open` allows, with an explicit stack so that large regions cannot exhaust
+// the call stack.
+template <typename Open>
+void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, int width, int height, Open open)
+{
+    auto visit = [&](std::int32_t index) {
+        if (mark[static_cast<std::size_t>(index)] == 0 && open(index)) {
+            mark[static_cast<std::size_t>(index)] = 1;
+            stack.push_back(index);
+        }
+    };
+    while (!stack.empty()) {
+        std::int32_t const index = stack.back();
+        stack.pop_back();
+        int const x = index % width;
+        int const y = index / width;
+        if (x + 1 < width)
+            visit(index + 1);
+        if (x > 0)
+            visit(index - 1);
+        if (y + 1 < height)
+            visit(index + width);
+        if (y > 0)
+            visit(index - width);
+    }
+}
+
+} // namespace
+
+QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid const& grid, GridMaxflow const& cut,
+                                          SeedBox const& seeds, QuickSelectParams const& params)
+{
+    Rect const g = grid.region;
+    int const w = g.width;
+    int const h = g.height;
+    auto const n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint8_t> label(n, 0);
+    std::vector<std::uint8_t> locked(n, 0);
+    std::vector<std::uint8_t> kept(n, 0);
+    std::vector<std::uint8_t> changed(n, 0);
+    std::vector<std::uint8_t> reached(n, 0);
+    std::vector<std::int32_t> stack;
+    stack.reserve(1024);
+
+    bool const subtract = params.subtract;
+    bool const has_selection = in.selection != nullptr;
+    auto image_index = [&](int lx, int ly) { return static_cast<long>(g.y + ly) * in.width + (g.x + lx); };
+    auto is_selected = [&](long index) { return has_selection && in.selection[index] != 0; };
+
+    // Labels from the cut; seeds, the region's inner border sides and the
+    // pixels the stroke cannot change are locked.
+    for (int ly = 0; ly < h; ++ly) {
+        int const y = g.y + ly;
+        bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
+        int const cell_row = (ly >> grid.level) * grid.width;
+        for (int lx = 0; lx < w; ++lx) {
+            int const x = g.x + lx;
+            std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
+            long const index = image_index(lx, ly);
+            bool const selected = is_selected(index);
+            if (subtract ? !selected : selected) {
+                label[at] = subtract ? 0 : 255;
+                locked[at] = 1;
+                continue;
+            }
+            bool const seed = is_seed_pixel(in, subtract, index);
+            bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
+            bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
+            label[at] = (src || seed) && !border ? 255 : 0;
+            locked[at] = seed || border ? 1 : 0;
+        }
+    }
+
+    // Coarse cells leave stair-stepped labels; the majority vote rounds them off.
+    if (params.enhance_edge || grid.level > 0)
+        selection_majority_filter(label.data(), w, h, Rect::from_size(w, h), locked.data());
+
+    // Keep only what is 4-connected to the stroke.
+    for (int y = seeds.y0; y <= seeds.y1; ++y) {
+        for (int x = seeds.x0; x <= seeds.x1; ++x) {
+            if (!is_seed_pixel(in, subtract, static_cast<long>(y) * in.width + x))
+                continue;
+            auto const at = static_cast<std::int32_t>((y - g.y) * w + (x - g.x));
+            if (label[static_cast<std::size_t>(at)] == 0 || kept[static_cast<std::size_t>(at)] != 0)
+                continue;
+            kept[static_cast<std::size_t>(at)] = 1;
+            stack.push_back(at);
+            flood(stack, kept, w, h, [&](std::int32_t i) { return label[static_cast<std::size_t>(i)] != 0; });
+        }
+    }
+
+    for (int ly = 0; ly < h; ++ly) {
+        for (int lx = 0; lx < w; ++lx) {
+            std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
+            if (kept[at] == 0)
+                continue;
+            bool const selected = is_selected(image_index(lx, ly));
+            changed[at] = (subtract ? selected : !selected) ? 1 : 0;
+        }
+    }
+
+    // Fill holes: whatever the unchanged pixels cannot reach from the outer
+    // ring is enclosed by the new pixels.
+    auto unchanged = [&](std::int32_t i) { return changed[static_cast<std::size_t>(i)] == 0; };
+    auto seed_ring = [&](int lx, int ly) {
+        auto const at = static_cast<std::int32_t>(ly * w + lx);
+        if (reached[static_cast<std::size_t>(at)] == 0 && unchanged(at)) {
+            reached[static_cast<std::size_t>(at)] = 1;
+            stack.push_back(at);
+        }
+    };
+    for (int lx = 0; lx < w; ++lx) {
+        seed_ring(lx, 0);
+        seed_ring(lx, h - 1);
+    }
+    for (int ly = 0; ly < h; ++ly) {
+        seed_ring(0, ly);
+        seed_ring(w - 1, ly);
+    }
+    flood(stack, reached, w, h, unchanged);
+    for (int ly = 0; ly < h; ++ly) {
+        for (int lx = 0; lx < w; ++lx) {
+            std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
+            if (changed[at] != 0 || reached[at] != 0)
+                continue;
+            bool const selected = is_selected(image_index(lx, ly));
+            if (subtract ? selected : !selected)
+                changed[at] = 1;
+        }
+    }
+
+    QuickSelectResult result;
+    int x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+    for (int ly = 0; ly < h; ++ly) {
+        std::uint8_t const* row = changed.data() + static_cast<std::size_t>(ly) * static_cast<std::size_t>(w);
+        int lx = 0;
+        while (lx < w) {
+            if (row[lx] == 0) {
+                ++lx;
+                continue;
+            }
+            int const start = lx;
+            while (lx < w && row[lx] != 0)
+                ++lx;
+            QuickSelectRun const run{g.y + ly, g.x + start, g.x + lx - 1};
+            if (result.runs.empty()) {
+                x_min = run.x0;
+                x_max = run.x1;
+                y_min = run.y;
+            } else {
+                x_min = std::min(x_min, run.x0);
+                x_max = std::max(x_max, run.x1);
+            }
+            y_max = run.y;
+            result.runs.push_back(run);
+        }
+    }
+    if (result.runs.empty())
+        return result;
+
+    result.bounds = Rect{x_min, y_min, x_max - x_min + 1, y_max - y_min + 1};
+    result.mask.assign(static_cast<std::size_t>(result.bounds.width) * static_cast<std::size_t>(result.bounds.height), 0);
+    for (QuickSelectRun const& run : result.runs) {
+        std::uint8_t* row = result.mask.data()
+                            + static_cast<std::size_t>(run.y - y_min) * static_cast<std::size_t>(result.bounds.width);
+        std::fill(row + (run.x0 - x_min), row + (run.x1 - x_min) + 1, std::uint8_t{255});
+    }
+    return result;
+}
+
+} // namespace velmor::detail
