@@ -60,7 +60,7 @@ TEST(ShapeCoverage, RectangleCoverageAtTheEdges)
         // smootherstep(0.6), (0.4) and (0.2) with a feather of 5
         {"soft fill, edge pixel", soft_fill, 0, 5, 0.68256f},
         {"soft fill, one out", soft_fill, -1, 5, 0.31744f},
-        {"soft fill, two out", soft_fill, 10, 5, 0.05792f},
+        {"soft fill, two out", soft_fill, 11, 5, 0.05792f},
         {"soft fill, three out", soft_fill, 12, 5, 0.0f},
         {"soft fill, deep inside", soft_fill, 5, 5, 1.0f},
         // sqrt(2 * 2.5^2) - 3 = 0.54 outside the rounded corner
@@ -83,7 +83,10 @@ TEST(ShapeCoverage, EllipseCoverage)
 {
     auto const dot = make_shape_coverage_params(Rect{3, 4, 1, 1}, shape_options(1, 0, true), ShapeKind::ellipse);
     EXPECT_FLOAT_EQ(shape_pixel_coverage(dot, 3, 4), 1.0f);
-    EXPECT_FLOAT_EQ(shape_pixel_coverage(dot, 4, 4), 0.0f);
+    // The first-order distance of the neighbour's centre is (4 - 1) / 8, so it
+    // gets smootherstep(0.125); two pixels away there is none.
+    EXPECT_NEAR(shape_pixel_coverage(dot, 4, 4), 0.0160522f, 1e-6);
+    EXPECT_FLOAT_EQ(shape_pixel_coverage(dot, 5, 4), 0.0f);
 
     // Centre (100.5, 50.5), radii 100.5 and 50.5: along the row y = 50 and the
     // column x = 100 pixel centres sit a whole number of pixels from the axes.
