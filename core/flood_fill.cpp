@@ -79,29 +79,57 @@ Rect flood_fill(Document& document, unsigned long long layer_id, int x, int y, E
     int min_y = height;
     int max_x = -1;
     int max_y = -1;
-    PositionQueue queue;
-    queue.push(int(seed_x), int(seed_y));
+    // A position that lies outside the buffer, is not selected or does not
+    // match the target now never will: pixels only ever change from the
+    // target to the fill colour. Such positions are counted as taken at once
+    // instead of going through the queue, which leaves the filled area and
+    // the number of progress ticks as they would be.
     std::size_t taken = 0;
-    while (!queue.empty()) {
-        PointI32 const p = queue.pop();
+    auto count_taken = [&] {
         if (++taken % 4096 == 0 && options.progress_tick)
             options.progress_tick();
-        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height)
-            continue;
-        std::uint8_t* const pixel = bytes + std::size_t(p.y) * stride + std::size_t(p.x) * pixel_bytes;
-        if (std::memcmp(pixel, target.data(), pixel_bytes) != 0)
-            continue;
-        if (!(selection_strength(options, p.x + bounds.x, p.y + bounds.y) > 0.0f))
+    };
+    auto pixel_at = [&](int px, int py) { return bytes + std::size_t(py) * stride + std::size_t(px) * pixel_bytes; };
+    // Fixed-size compares for the usual RGB and RGBA pixels: a call to memcmp
+    // per visited position costs more than the visit.
+    std::uint8_t const* const t = target.data();
+    auto matches = [&](std::uint8_t const* pixel) {
+        switch (pixel_bytes) {
+        case 4:
+            return pixel[0] == t[0] && pixel[1] == t[1] && pixel[2] == t[2] && pixel[3] == t[3];
+        case 3:
+            return pixel[0] == t[0] && pixel[1] == t[1] && pixel[2] == t[2];
+        default:
+            return std::memcmp(pixel, t, pixel_bytes) == 0;
+        }
+    };
+    PositionQueue queue;
+    auto offer = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= width || py >= height
+            || !matches(pixel_at(px, py))
+            || !(selection_strength(options, px + bounds.x, py + bounds.y) > 0.0f)) {
+            count_taken();
+            return;
+        }
+        queue.push(px, py);
+    };
+    queue.push(int(seed_x), int(seed_y));
+    while (!queue.empty()) {
+        PointI32 const p = queue.pop();
+        count_taken();
+        std::uint8_t* const pixel = pixel_at(p.x, p.y);
+        // Queued more than once and filled since.
+        if (!matches(pixel))
             continue;
         std::memcpy(pixel, fill.data(), pixel_bytes);
         min_x = std::min(min_x, p.x);
         max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y);
         max_y = std::max(max_y, p.y);
-        queue.push(p.x + 1, p.y);
-        queue.push(p.x - 1, p.y);
-        queue.push(p.x, p.y + 1);
-        queue.push(p.x, p.y - 1);
+        offer(p.x + 1, p.y);
+        offer(p.x - 1, p.y);
+        offer(p.x, p.y + 1);
+        offer(p.x, p.y - 1);
     }
     return Rect{min_x + bounds.x, min_y + bounds.y, max_x - min_x + 1, max_y - min_y + 1};
 }
