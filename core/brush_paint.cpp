@@ -236,9 +236,43 @@ bool inside(CanvasBox const& box, double x0, double y0, double x1, double y1)
     return detail::segment_inside_box(x0, y0, x1, y1, box.left, box.top, box.right, box.bottom);
 }
 
-std::optional<detail::SegmentPart> clip(CanvasBox const& box, double x0, double y0, double x1, double y1)
+std::optional<detail::ClippedSegment> clip(CanvasBox const& box, double x0, double y0, double x1, double y1)
 {
-    return detail::clip_segment_to_box(x0, y0, x1, y1, box.left, box.top, box.right, box.bottom);
+    return detail::clip_segment_points(x0, y0, x1, y1, box.left, box.top, box.right, box.bottom);
+}
+
+struct PositionsOnPart {
+    double before = 0.0;  // positions passed before the clipped part
+    double painted = 0.0; // positions handed to the painter
+};
+
+// Of the `total` dab positions at distances m, m + s, m + 2s, ... from the
+// segment's start, hands those on the clipped part to `paint`. They are laid
+// from the part's entry point, keeping the spacing's phase, so the count of
+// steps never depends on how far away the segment starts.
+template <typename Skip, typename Paint>
+PositionsOnPart positions_on_part(detail::ClippedSegment const& part, double length, double ux, double uy, double m,
+    double spacing, double total, double most, Skip&& skip_before, Paint&& paint)
+{
+    PositionsOnPart result;
+    double const entry = part.t0 * length;
+    double offset = m - entry;
+    if (offset < 0.0) {
+        result.before = std::min(total, std::ceil(-offset / spacing));
+        offset = std::fmod(offset, spacing);
+        if (offset < 0.0) {
+            offset += spacing;
+        }
+    }
+    skip_before(result.before);
+    double const part_length = std::hypot(part.x1 - part.x0, part.y1 - part.y0) + spacing * 1e-9;
+    for (double i = 0.0; offset + i * spacing <= part_length && result.before + result.painted < total && i <= most;
+         i += 1.0) {
+        double const at = offset + i * spacing;
+        paint(part.x0 + at * ux, part.y0 + at * uy);
+        result.painted += 1.0;
+    }
+    return result;
 }
 
 Rect paint_elliptical_segment(Document& document, Layer& layer, double x0, double y0, double x1, double y1,
@@ -265,13 +299,11 @@ Rect paint_elliptical_segment(Document& document, Layer& layer, double x0, doubl
     if (!part) {
         return {};
     }
-    double const first = std::max(0.0, std::floor(part->t0 * n) - 1.0);
-    double const last = std::min(n, std::ceil(part->t1 * n) + 1.0);
-    double const most = std::ceil(box.diagonal() / step) + 4.0;
-    for (double i = 0.0; first + i <= last && i <= most; i += 1.0) {
-        double const k = first + i;
-        unite_into(total, paint_round_dab(document, layer, x0 + (k / n) * dx, y0 + (k / n) * dy, options, erase));
-    }
+    double const spacing = length / n;
+    positions_on_part(*part, length, dx / length, dy / length, 0.0, spacing, n + 1.0,
+        std::ceil(box.diagonal() / spacing) + 2.0, [](double) {}, [&](double x, double y) {
+            unite_into(total, paint_round_dab(document, layer, x, y, options, erase));
+        });
     return total;
 }
 
@@ -289,14 +321,10 @@ Rect paint_capsule_segment(Document& document, Layer& layer, double x0, double y
         if (!part) {
             return {};
         }
-        double const dx = x1 - x0;
-        double const dy = y1 - y0;
-        double const ax = x0 + part->t0 * dx;
-        double const ay = y0 + part->t0 * dy;
-        x1 = x0 + part->t1 * dx;
-        y1 = y0 + part->t1 * dy;
-        x0 = ax;
-        y0 = ay;
+        x0 = part->x0;
+        y0 = part->y0;
+        x1 = part->x1;
+        y1 = part->y1;
     }
     Rect const area = detail::clipped_pixel_span(std::floor(std::min(x0, x1) - r), std::floor(std::min(y0, y1) - r),
         std::ceil(std::max(x0, x1) + r), std::ceil(std::max(y0, y1) + r), canvas_rect(document));
@@ -333,14 +361,10 @@ Rect paint_pixel_line(Document& document, Layer& layer, double x0, double y0, do
         if (!part) {
             return {};
         }
-        double const dx = x1 - x0;
-        double const dy = y1 - y0;
-        double const ax = x0 + part->t0 * dx;
-        double const ay = y0 + part->t0 * dy;
-        x1 = x0 + part->t1 * dx;
-        y1 = y0 + part->t1 * dy;
-        x0 = ax;
-        y0 = ay;
+        x0 = part->x0;
+        y0 = part->y0;
+        x1 = part->x1;
+        y1 = part->y1;
     }
     int x = int(std::floor(x0));
     int y = int(std::floor(y0));
@@ -554,26 +578,17 @@ Rect paint_tip_segment(Document& document, unsigned long long layer_id, double x
     // near it, keeping the spacing and the count of positions passed.
     double const last = std::floor((length - m) / spacing); // index of the last position on the segment
     if (last >= 0.0) {
-        auto const part = clip(box, x0, y0, x1, y1);
-        double first_painted = last + 1.0;
-        double last_painted = last;
-        if (part) {
-            first_painted = std::max(0.0, std::ceil((part->t0 * length - m) / spacing));
-            last_painted = std::min(last, std::floor((part->t1 * length - m) / spacing));
-        }
-        if (first_painted > last_painted) {
-            skip_dab_positions(state.context, last + 1.0);
+        double const total_positions = last + 1.0;
+        if (auto const part = clip(box, x0, y0, x1, y1)) {
+            PositionsOnPart const passed = positions_on_part(*part, length, dx / length, dy / length, m, spacing, total_positions,
+                std::ceil(box.diagonal() / spacing) + 2.0,
+                [&](double before) { skip_dab_positions(state.context, before); },
+                [&](double x, double y) { position(x, y); });
+            skip_dab_positions(state.context, total_positions - passed.before - passed.painted);
         } else {
-            skip_dab_positions(state.context, first_painted);
-            double const most = std::ceil(box.diagonal() / spacing) + 2.0;
-            double k = first_painted;
-            for (double i = 0.0; k <= last_painted && i <= most; i += 1.0, k = first_painted + i) {
-                double const at = m + k * spacing;
-                position(x0 + (at / length) * dx, y0 + (at / length) * dy);
-            }
-            skip_dab_positions(state.context, last - last_painted);
+            skip_dab_positions(state.context, total_positions);
         }
-        m += (last + 1.0) * spacing;
+        m += total_positions * spacing;
     }
     state.carry = std::clamp(m - length, 0.0, spacing);
     return total;

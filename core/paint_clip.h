@@ -28,6 +28,21 @@ struct SegmentPart {
 std::optional<SegmentPart> clip_segment_to_box(double x0, double y0, double x1, double y1, double left, double top,
     double right, double bottom);
 
+// The part of the segment inside the box with its end points. Where the
+// segment crosses an edge, that coordinate is the edge itself and the other
+// one is interpolated from the segment's slope, so the points stay accurate
+// even when the far end is many orders of magnitude away.
+struct ClippedSegment {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double t0 = 0.0;
+    double t1 = 1.0;
+};
+std::optional<ClippedSegment> clip_segment_points(double x0, double y0, double x1, double y1, double left,
+    double top, double right, double bottom);
+
 // Whether both ends lie inside the box, so the segment needs no clipping.
 bool segment_inside_box(double x0, double y0, double x1, double y1, double left, double top, double right,
     double bottom);
