@@ -21,11 +21,6 @@ constexpr std::size_t bucket_count = 18733;
 
 int transparency_cost(int alpha) { return (255 - alpha) * 1400 / 255; }
 
-struct QueueEntry {
-    std::uint64_t distance;
-    std::uint32_t index;
-};
-
 } // namespace
 
 void LiveWireEngine::set_image(std::uint8_t const* rgba, int width, int height, long stride)
@@ -80,14 +75,35 @@ int LiveWireEngine::gradient_g8(int x, int y) const
 {
     if (!has_image())
         return 0;
-    std::uint8_t const* nw = pixel_at(x - 1, y - 1);
-    std::uint8_t const* n = pixel_at(x, y - 1);
-    std::uint8_t const* ne = pixel_at(x + 1, y - 1);
-    std::uint8_t const* w = pixel_at(x - 1, y);
-    std::uint8_t const* e = pixel_at(x + 1, y);
-    std::uint8_t const* sw = pixel_at(x - 1, y + 1);
-    std::uint8_t const* s = pixel_at(x, y + 1);
-    std::uint8_t const* se = pixel_at(x + 1, y + 1);
+    std::uint8_t const* nw;
+    std::uint8_t const* n;
+    std::uint8_t const* ne;
+    std::uint8_t const* w;
+    std::uint8_t const* e;
+    std::uint8_t const* sw;
+    std::uint8_t const* s;
+    std::uint8_t const* se;
+    if (x >= 1 && y >= 1 && x + 1 < image_width_ && y + 1 < image_height_) {
+        // Inside the image no coordinate needs clamping.
+        std::uint8_t const* centre = pixels_ + static_cast<std::int64_t>(y) * stride_ + static_cast<std::int64_t>(x) * 4;
+        n = centre - stride_;
+        s = centre + stride_;
+        nw = n - 4;
+        ne = n + 4;
+        w = centre - 4;
+        e = centre + 4;
+        sw = s - 4;
+        se = s + 4;
+    } else {
+        nw = pixel_at(x - 1, y - 1);
+        n = pixel_at(x, y - 1);
+        ne = pixel_at(x + 1, y - 1);
+        w = pixel_at(x - 1, y);
+        e = pixel_at(x + 1, y);
+        sw = pixel_at(x - 1, y + 1);
+        s = pixel_at(x, y + 1);
+        se = pixel_at(x + 1, y + 1);
+    }
     int strongest = 0;
     for (int c = 0; c < 4; ++c) {
         int const gx = ne[c] + 2 * e[c] + se[c] - nw[c] - 2 * w[c] - sw[c];
@@ -148,15 +164,22 @@ bool LiveWireEngine::build_field(Window w)
     predecessors_.assign(count, unreached_code);
     distances_.assign(count, unreached);
 
+    // Luma of the window with a one-pixel apron (clamped into the image), so
+    // that every pixel's luma is computed once rather than five times.
+    int const apron_width = w.width + 2;
+    std::vector<std::int32_t> lumas(static_cast<std::size_t>(apron_width) * static_cast<std::size_t>(w.height + 2));
+    for (int ay = 0; ay < w.height + 2; ++ay)
+        for (int ax = 0; ax < apron_width; ++ax)
+            lumas[static_cast<std::size_t>(ay) * apron_width + ax] = luma(w.x + ax - 1, w.y + ay - 1);
     std::vector<std::int32_t> laplacian(count);
     for (int ly = 0; ly < w.height; ++ly) {
-        int const y = w.y + ly;
+        std::int32_t const* here = lumas.data() + static_cast<std::size_t>(ly + 1) * apron_width + 1;
         for (int lx = 0; lx < w.width; ++lx) {
-            int const x = w.x + lx;
             laplacian[static_cast<std::size_t>(ly) * w.width + lx] =
-                4 * luma(x, y) - luma(x, y - 1) - luma(x, y + 1) - luma(x - 1, y) - luma(x + 1, y);
+                4 * here[lx] - here[lx - apron_width] - here[lx + apron_width] - here[lx - 1] - here[lx + 1];
         }
     }
+    lumas = {};
 
     int const threshold = edge_threshold();
     for (int ly = 0; ly < w.height; ++ly) {
@@ -204,29 +227,37 @@ void LiveWireEngine::solve_dijkstra()
     distances_[start] = 0;
     predecessors_[start] = anchor_code;
 
-    std::vector<std::vector<QueueEntry>> buckets(bucket_count);
-    buckets[0].push_back(QueueEntry{0, start});
+    // The buckets keep their capacity from one solve to the next.
+    buckets_.resize(bucket_count);
+    buckets_[0].push_back(QueueEntry{0, start});
     std::size_t waiting = 1;
-    for (std::size_t b = 0; waiting != 0; ++b) {
-        std::vector<QueueEntry>& bucket = buckets[b % bucket_count];
+    auto const width = static_cast<std::uint32_t>(w.width);
+    // Every entry of bucket b has a distance congruent to b, and a step adds
+    // less than bucket_count, so the target bucket is found without a division.
+    for (std::size_t b = 0; waiting != 0; b = b + 1 == bucket_count ? 0 : b + 1) {
+        std::vector<QueueEntry>& bucket = buckets_[b];
         for (std::size_t i = 0; i < bucket.size(); ++i) {
             QueueEntry const entry = bucket[i];
             --waiting;
             if (entry.distance != distances_[entry.index])
                 continue;
-            int const x = static_cast<int>(entry.index % static_cast<std::uint32_t>(w.width));
-            int const y = static_cast<int>(entry.index / static_cast<std::uint32_t>(w.width));
+            int const x = static_cast<int>(entry.index % width);
+            int const y = static_cast<int>(entry.index / width);
             for (int k = 0; k < 8; ++k) {
                 int const qx = x + step_dx[k];
                 int const qy = y + step_dy[k];
                 if (qx < 0 || qy < 0 || qx >= w.width || qy >= w.height)
                     continue;
-                auto const q = static_cast<std::uint32_t>(qy * w.width + qx);
-                std::uint64_t const d = entry.distance + step_weight[k] * costs_[q];
+                auto const q = static_cast<std::uint32_t>(qy) * width + static_cast<std::uint32_t>(qx);
+                std::uint64_t const step = step_weight[k] * costs_[q];
+                std::uint64_t const d = entry.distance + step;
                 if (d < distances_[q]) {
                     distances_[q] = d;
                     predecessors_[q] = static_cast<std::uint8_t>(k);
-                    buckets[d % bucket_count].push_back(QueueEntry{d, q});
+                    std::size_t target = b + static_cast<std::size_t>(step);
+                    if (target >= bucket_count)
+                        target -= bucket_count;
+                    buckets_[target].push_back(QueueEntry{d, q});
                     ++waiting;
                 }
             }

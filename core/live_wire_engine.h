@@ -83,6 +83,13 @@ private:
     std::vector<std::uint16_t> costs_;
     std::vector<std::uint8_t> predecessors_;  // 255 unreached, 254 the anchor, else the step's direction code
     std::vector<std::uint64_t> distances_;
+
+    struct QueueEntry {
+        std::uint64_t distance;
+        std::uint32_t index;
+    };
+    // The circular bucket queue of the solve, kept for its capacity.
+    std::vector<std::vector<QueueEntry>> buckets_;
 };
 
 } // namespace velmor

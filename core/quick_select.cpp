@@ -51,23 +51,11 @@ bool find_seed_box(QuickSelectInput const& in, bool subtract, SeedBox& box)
     return found;
 }
 
-int choose_level(Rect region)
-{
-    if (static_cast<long>(region.width) * region.height <= max_cells)
-        return 0;
-    for (int level = 1; level < 3; ++level) {
-        int const s = 1 << level;
-        if (static_cast<long>(ceil_div(region.width, s)) * ceil_div(region.height, s) <= max_cells)
-            return level;
-    }
-    return 3;
-}
-
 CellGrid build_cells(QuickSelectInput const& in, Rect region, bool subtract)
 {
     CellGrid grid;
     grid.region = region;
-    grid.level = choose_level(region);
+    grid.level = detail::quick_select_level(region);
     int const s = 1 << grid.level;
     grid.width = ceil_div(region.width, s);
     grid.height = ceil_div(region.height, s);
@@ -377,6 +365,33 @@ void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, 
 
 } // namespace
 
+namespace detail {
+
+QuickSelectMargin quick_select_margin(QuickSelectParams const& params)
+{
+    double const m =
+        std::max((std::min(std::max(params.margin_percent, 0), 100) / 50.0 * params.radius) * 2.5 + 8.0, 4.0);
+    std::int64_t const reach =
+        std::max<std::int64_t>(std::llround(m) + 2 * static_cast<std::int64_t>(params.radius), params.min_margin);
+    // At least one pixel, so that the region holds every seed pixel off its
+    // border sides whatever the settings; more than any image is pointless.
+    return QuickSelectMargin{m, static_cast<int>(std::clamp<std::int64_t>(reach, 1, 1 << 28))};
+}
+
+int quick_select_level(Rect region)
+{
+    if (static_cast<long>(region.width) * region.height <= max_cells)
+        return 0;
+    for (int level = 1; level < 3; ++level) {
+        int const s = 1 << level;
+        if (static_cast<long>(ceil_div(region.width, s)) * ceil_div(region.height, s) <= max_cells)
+            return level;
+    }
+    return 3;
+}
+
+} // namespace detail
+
 QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int height, long stride,
                                        std::uint8_t const* selection, std::uint8_t const* stroke, Rect rect,
                                        QuickSelectParams const& params)
@@ -392,9 +407,9 @@ QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int 
     if (!find_seed_box(in, params.subtract, seeds))
         return {};
 
-    double const margin =
-        std::max((std::min(std::max(params.margin_percent, 0), 100) / 50.0 * params.radius) * 2.5 + 8.0, 4.0);
-    int const reach = std::max(static_cast<int>(std::lround(margin)) + 2 * params.radius, params.min_margin);
+    detail::QuickSelectMargin const margins = detail::quick_select_margin(params);
+    double const margin = margins.cost_scale;
+    int const reach = margins.pixels;
     Rect const region = intersect_rect(
         Rect{seeds.x0 - reach, seeds.y0 - reach, seeds.x1 + 1 - seeds.x0 + 2 * reach, seeds.y1 + 1 - seeds.y0 + 2 * reach},
         Rect::from_size(width, height));

@@ -41,6 +41,19 @@ struct QuickSelectInput {
     Rect rect;
 };
 
+// How far the work region reaches past the seed box: `cost_scale` is the
+// unrounded margin that scales the distance penalty, `pixels` the reach itself.
+struct QuickSelectMargin {
+    double cost_scale = 0.0;
+    int pixels = 0;
+};
+QuickSelectMargin quick_select_margin(QuickSelectParams const& params);
+
+// The reduction level of a work region: 0 for full resolution, else cells of
+// 2^level pixels square, the smallest that brings the cell count to 600000 or
+// below (3 when none does).
+int quick_select_level(Rect region);
+
 // Whether the stroke changes the pixel at `index`: painted, and not yet
 // selected (add) or selected (subtract).
 inline bool is_seed_pixel(QuickSelectInput const& in, bool subtract, long index)

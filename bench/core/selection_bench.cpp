@@ -1,7 +1,8 @@
-// The selection engines on a 2000 x 2000 picture: a quick-select stroke (whose
-// work region is reduced to 4 x 4 pixel cells), a stroke on a 1-megapixel view
-// (cells of 2 x 2), the bare max-flow on a full 2000 x 2000 grid, and live-wire
-// fields across the image. These run while the user drags.
+// The selection engines: a quick-select stroke on a 2000 x 2000 picture (whose
+// work region is reduced to 4 x 4 pixel cells), strokes on a 1000 x 1000 view
+// (full resolution and cells of 2 x 2), the bare max-flow on a full 2000 x 2000
+// grid, a live-wire field across the whole image and the canvas's own windows.
+// These run while the user drags.
 #include "core/grid_maxflow.h"
 #include "core/live_wire_engine.h"
 #include "core/quick_select.h"
@@ -153,8 +154,24 @@ void BM_LiveWireAcross2000(benchmark::State& state)
 }
 BENCHMARK(BM_LiveWireAcross2000)->Unit(benchmark::kMillisecond);
 
-// The canvas's setting: a 600000-pixel window around a new anchor.
-void BM_LiveWireCanvasWindow(benchmark::State& state)
+// The largest window the canvas asks for: lasso width 100 gives a radius of
+// 386 around the anchor, 773 x 773 = 597529 pixels, just under the limit.
+void BM_LiveWireLargestCanvasWindow(benchmark::State& state)
+{
+    velmor::LiveWireEngine engine;
+    engine.set_image(picture().data(), side, side, side * 4L);
+    engine.set_params(velmor::MagneticLassoParams{100, 10, 600000});
+    int flip = 0;
+    for (auto _ : state) {
+        velmor::PointI32 const anchor{side / 2 + side / 4 + (flip ^= 1), side / 2};
+        engine.set_anchor(anchor);
+        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x - 200, anchor.y + 300}));
+    }
+}
+BENCHMARK(BM_LiveWireLargestCanvasWindow)->Unit(benchmark::kMillisecond);
+
+// The default lasso width: a 257 x 257 window around each new anchor.
+void BM_LiveWireDefaultWindow(benchmark::State& state)
 {
     velmor::LiveWireEngine engine;
     engine.set_image(picture().data(), side, side, side * 4L);
@@ -163,10 +180,10 @@ void BM_LiveWireCanvasWindow(benchmark::State& state)
     for (auto _ : state) {
         velmor::PointI32 const anchor{side / 2 + side / 4 + (flip ^= 1), side / 2};
         engine.set_anchor(anchor);
-        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x - 200, anchor.y + 300}));
+        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x - 100, anchor.y + 120}));
     }
 }
-BENCHMARK(BM_LiveWireCanvasWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveWireDefaultWindow)->Unit(benchmark::kMillisecond);
 
 // Pointer moves inside an already solved window: only the walk back.
 void BM_LiveWirePointerMove(benchmark::State& state)
@@ -174,12 +191,13 @@ void BM_LiveWirePointerMove(benchmark::State& state)
     velmor::LiveWireEngine engine;
     engine.set_image(picture().data(), side, side, side * 4L);
     engine.set_params(velmor::MagneticLassoParams{});
-    engine.set_anchor(velmor::PointI32{side / 2 + side / 4, side / 2});
-    engine.path_to(velmor::PointI32{side / 2 + side / 4 - 200, side / 2 + 200});
+    velmor::PointI32 const anchor{side / 2 + side / 4, side / 2};
+    engine.set_anchor(anchor);
+    engine.path_to(velmor::PointI32{anchor.x - 100, anchor.y + 100});
     int step = 0;
     for (auto _ : state) {
-        step = (step + 7) % 300;
-        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{side / 2 + side / 4 - step, side / 2 + 300 - step}));
+        step = (step + 7) % 120;
+        benchmark::DoNotOptimize(engine.path_to(velmor::PointI32{anchor.x - step, anchor.y + 120 - step}));
     }
 }
 BENCHMARK(BM_LiveWirePointerMove)->Unit(benchmark::kMicrosecond);

@@ -82,6 +82,14 @@ std::vector<std::string> refine(Case const& c)
 
 TEST(QuickSelectRefinement, TurnsTheCutIntoTheChangedPixels)
 {
+    std::vector<std::string> const spur = {
+        ".........",
+        ".........",
+        "....#....",
+        ".SSSSSSS.",
+        ".SSSSSSS.",
+        ".........",
+    };
     std::vector<Case> const cases = {
         {"a blob touching the stroke only diagonally is dropped",
          {"..........",
@@ -133,12 +141,7 @@ TEST(QuickSelectRefinement, TurnsTheCutIntoTheChangedPixels)
           ".xxxxx.",
           "......."}},
         {"without smoothing a one-pixel spur stays",
-         {".........",
-          ".........",
-          "....#....",
-          ".SSSSSSS.",
-          ".SSSSSSS.",
-          "........."},
+         spur,
          {".........",
           ".........",
           "....x....",
@@ -146,12 +149,7 @@ TEST(QuickSelectRefinement, TurnsTheCutIntoTheChangedPixels)
           ".xxxxxxx.",
           "........."}},
         {"the majority vote removes the spur",
-         {".........",
-          ".........",
-          "....#....",
-          ".SSSSSSS.",
-          ".SSSSSSS.",
-          "........."},
+         spur,
          {".........",
           ".........",
           ".........",

@@ -1,5 +1,7 @@
 #include "core/quick_select.h"
 
+#include "core/quick_select_cells.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +223,25 @@ TEST(QuickSelect, DegenerateInputGivesTheEmptyResult)
     }
 }
 
+TEST(QuickSelect, NonsenseSettingsStillKeepTheStroke)
+{
+    int const size = 64;
+    Image const image = noisy_disc(size, 32, 32, 20);
+    std::vector<std::uint8_t> const stroke = disc_mask(size, 32, 32, 4);
+    QuickSelectParams params;
+    params.radius = -50;
+    params.min_margin = -20;
+    params.background_samples = -3;
+    QuickSelectResult const r =
+        quick_select_segment(image.rgba.data(), size, size, size * 4L, nullptr, stroke.data(), disc_box(32, 32, 4), params);
+    std::vector<std::uint8_t> const pixels = result_pixels(r, size, size);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (stroke[i] != 0) {
+            ASSERT_NE(pixels[i], 0) << "lost stroke pixel " << i;
+        }
+    }
+}
+
 TEST(QuickSelect, SeedZeroDrawsTheDefaultSamples)
 {
     int const size = 120;
@@ -257,6 +278,53 @@ TEST(QuickSelect, StrideLeavesRowPaddingUnread)
         quick_select_segment(padded.data(), size, size, stride, nullptr, stroke.data(), disc_box(60, 60, 5), params);
     EXPECT_FALSE(tight.runs.empty());
     EXPECT_EQ(tight.runs, loose.runs);
+}
+
+TEST(QuickSelect, LargeRegionsUseTheSmallestSufficientCells)
+{
+    struct Case {
+        int width, height, level;
+    };
+    Case const cases[] = {
+        {600, 1000, 0},   // 600000 pixels exactly
+        {601, 1000, 1},   // 301 x 500 cells
+        {1000, 1000, 1},  // 500 x 500
+        {1550, 1548, 1},  // 775 x 774 = 599850
+        {1551, 1548, 2},  // 776 x 774 = 600624 at level 1
+        {2000, 2000, 2},
+        {3000, 3000, 2},  // 750 x 750 = 562500
+        {4000, 4000, 3},  // 500 x 500
+        {8000, 8000, 3},  // 1000 x 1000: nothing coarser is tried
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(detail::quick_select_level(Rect{5, 7, c.width, c.height}), c.level) << c.width << "x" << c.height;
+}
+
+TEST(QuickSelect, MarginGrowsWithTheBrush)
+{
+    struct Case {
+        int radius, percent, min_margin;
+        double scale;
+        int pixels;
+    };
+    Case const cases[] = {
+        {16, 50, 32, 48.0, 80},    // 2.5 * 16 + 8 = 48, then 48 + 32
+        {1, 50, 32, 10.5, 32},     // 11 + 2 is below the least margin
+        {3, 50, 0, 15.5, 22},      // 15.5 rounds half away from zero to 16
+        {10, 0, 0, 8.0, 28},       // no radius term
+        {10, 250, 0, 58.0, 78},    // clamped to 100 percent: 2 * 10 * 2.5 + 8
+        {10, -40, 0, 8.0, 28},
+        {-50, 50, -20, 4.0, 1},    // nonsense settings still reach past the seed box
+    };
+    for (Case const& c : cases) {
+        QuickSelectParams params;
+        params.radius = c.radius;
+        params.margin_percent = c.percent;
+        params.min_margin = c.min_margin;
+        detail::QuickSelectMargin const m = detail::quick_select_margin(params);
+        EXPECT_DOUBLE_EQ(m.cost_scale, c.scale) << c.radius << " " << c.percent;
+        EXPECT_EQ(m.pixels, c.pixels) << c.radius << " " << c.percent;
+    }
 }
 
 } // namespace
