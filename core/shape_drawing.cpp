@@ -98,13 +98,15 @@ Rect draw_shape_with_coverage(Document& document, unsigned long long layer_id, R
         area = intersect_rect(area, *options.selection_bounds);
     if (area.empty())
         return {};
-    if (erase)
-        ensure_layer_alpha(*layer);
-    else if (!options.lock_transparent)
+    if (!erase && !options.lock_transparent)
         expand_layer_to_include_rect(*layer, area);
     area = intersect_rect(area, layer->bounds());
     if (area.empty())
         return {};
+    // Only once there is something to erase: an erase that misses the layer
+    // leaves an RGB layer as it is.
+    if (erase)
+        ensure_layer_alpha(*layer);
 
     Rect const bounds = layer->bounds();
     PixelBuffer& buffer = layer->pixels();

@@ -133,6 +133,11 @@ TEST(ShapeDrawing, CoverageShapesGrowEraseAndHonourLocksAndSelection)
     EXPECT_EQ(layer_one(erased).bounds(), (Rect{2, 2, 6, 6}));
     EXPECT_EQ(pixel_at(layer_one(erased).pixels(), 1, 1), (EditColor{255, 255, 255, 0}));
     EXPECT_EQ(pixel_at(layer_one(erased).pixels(), 2, 2), white);
+    Document missed = document_with_layer(10, 10, rgb, {2, 2});
+    EditOptions beside = pen(1, true);
+    beside.selection_bounds = Rect{0, 0, 2, 2}; // selected, but not on the layer
+    EXPECT_EQ(draw_ellipse(missed, 1, Rect{0, 0, 4, 4}, beside, true), Rect{});
+    EXPECT_EQ(layer_one(missed).pixels().format(), PixelFormat::rgb8()) << "an erase that misses keeps RGB";
 
     // The selection bounds clip the area; the callbacks weigh each pixel.
     EditOptions selected = pen(1, true);
