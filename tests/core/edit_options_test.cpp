@@ -145,7 +145,8 @@ TEST(BlendEditPixel, PaintAndEraseArithmetic)
 TEST(WriteEditPixel, PaletteModeIsHardEdged)
 {
     PaletteLut lut;
-    lut.colors = {RgbColor{0, 0, 0}, RgbColor{255, 255, 255}};
+    RgbColor const black_and_white[] = {RgbColor{0, 0, 0}, RgbColor{255, 255, 255}};
+    lut.build(black_and_white);
     PaletteSnapContext context;
     context.lut = &lut;
     context.coverage_threshold = 0.5f;
