@@ -181,9 +181,20 @@ Rect paint_round_dab(Document& document, Layer& layer, double x, double y, EditO
     }
     prepare_layer(layer, area, options, erase);
     BrushPixelSink sink(layer, options, erase);
+    bool const circle = options.size > 1 && options.roundness > 98;
     for (int py = area.y; py < area.y + area.height; ++py) {
         sink.start_row();
-        for (int px = area.x; px < area.x + area.width; ++px) {
+        int from = area.x;
+        int to = area.x + area.width;
+        if (circle) {
+            // Pixels outside the circle's chord on this row have no coverage;
+            // one pixel of slack keeps the exact test to the coverage itself.
+            double const dy = py - y;
+            double const half = std::sqrt(std::max(double(r) * r - dy * dy, 0.0)) + 1.0;
+            from = std::max(from, int(std::floor(x - half)));
+            to = std::min(to, int(std::ceil(x + half)) + 1);
+        }
+        for (int px = from; px < to; ++px) {
             sink.offer(px, py, round_dab_coverage(r, options, px - x, py - y));
         }
     }
@@ -493,8 +504,22 @@ Rect paint_tip_dab(Document& document, unsigned long long layer_id, EditOptions 
             int const j = int(std::floor(sy));
             double const fx = sx - i;
             double const fy = sy - j;
-            double const blended = (1.0 - fx) * (1.0 - fy) * tap(i, j) + fx * (1.0 - fy) * tap(i + 1, j)
-                + (1.0 - fx) * fy * tap(i, j + 1) + fx * fy * tap(i + 1, j + 1);
+            double p00, p10, p01, p11;
+            if (i >= 0 && j >= 0 && i + 1 < tip.width && j + 1 < tip.height) {
+                // Inside the tip, as most pixels are: read the four taps directly.
+                std::uint8_t const* t = tip.coverage.data() + std::size_t(j) * std::size_t(tip.width) + std::size_t(i);
+                p00 = t[0];
+                p10 = t[1];
+                p01 = t[tip.width];
+                p11 = t[tip.width + 1];
+            } else {
+                p00 = tap(i, j);
+                p10 = tap(i + 1, j);
+                p01 = tap(i, j + 1);
+                p11 = tap(i + 1, j + 1);
+            }
+            double const blended =
+                (1.0 - fx) * (1.0 - fy) * p00 + fx * (1.0 - fy) * p10 + (1.0 - fx) * fy * p01 + fx * fy * p11;
             sink.offer_scaled(px, py, float(blended / 255.0), opacity_scale);
         }
     }

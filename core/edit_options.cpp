@@ -120,8 +120,7 @@ bool blend_edit_pixel(PixelBuffer& buffer, std::uint8_t* pixel, EditOptions cons
     if (n == 4 && options.lock_transparent && pixel[3] == 0) {
         return false;
     }
-    std::array<std::uint8_t, 4> before{};
-    std::memcpy(before.data(), pixel, std::size_t(n));
+    std::uint8_t const before[4] = {pixel[0], pixel[1], pixel[2], n == 4 ? pixel[3] : std::uint8_t(0)};
 
     float const f = k * float(std::max<int>(options.color.a, 1)) / 255.0f;
     if (erase) {
@@ -157,7 +156,8 @@ bool blend_edit_pixel(PixelBuffer& buffer, std::uint8_t* pixel, EditOptions cons
             pixel[3] = clamp_byte(o * 255.0f);
         }
     }
-    return std::memcmp(before.data(), pixel, std::size_t(n)) != 0;
+    // Compared byte by byte: this runs for every painted pixel.
+    return pixel[0] != before[0] || pixel[1] != before[1] || pixel[2] != before[2] || (n == 4 && pixel[3] != before[3]);
 }
 
 bool write_edit_pixel(PixelBuffer& buffer, std::uint8_t* pixel, EditOptions const& options, bool erase, float strength)
