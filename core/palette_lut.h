@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <unordered_set>
