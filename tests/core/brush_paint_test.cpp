@@ -341,6 +341,32 @@ TEST(PaintBrush, NonEditableTargetsAreLeftAlone)
     EXPECT_EQ(document.find_layer(deep)->pixels().const_bytes(), std::vector<std::uint8_t>(10 * 10 * 6, 0));
 }
 
+TEST(PaintBrush, PaletteModeLeavesTheFaintEdgeAndSnapsTheRest)
+{
+    Canvas canvas(21, 21);
+    PaletteLut lut;
+    std::vector<RgbColor> const palette{RgbColor{0, 0, 0}, RgbColor{255, 0, 0}};
+    lut.build(palette);
+    PaletteSnapContext context;
+    context.lut = &lut;
+    context.coverage_threshold = 0.5f;
+    EditOptions options;
+    options.size = 20;
+    options.softness = 100;
+    options.color = EditColor{250, 10, 10, 255};
+    options.palette_snap = &context;
+    paint_brush(canvas.document, canvas.id, 10, 10, options, false);
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            // Coverage falls to one half at distance 5 of the radius 10.
+            bool const painted = (x - 10) * (x - 10) + (y - 10) * (y - 10) <= 25;
+            std::uint8_t const* p = canvas.layer().pixels().pixel(x, y);
+            std::vector<int> const expected = painted ? std::vector<int>{255, 0, 0, 255} : std::vector<int>{0, 0, 0, 0};
+            ASSERT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), expected) << x << "," << y;
+        }
+    }
+}
+
 // Pointer positions far outside the canvas: the work is bounded by the canvas
 // and the part of the stroke on the canvas is painted as usual.
 TEST(PaintBrush, FarEndpointsAreClippedToTheCanvas)
