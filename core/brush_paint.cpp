@@ -252,6 +252,24 @@ std::optional<detail::ClippedSegment> clip(CanvasBox const& box, double x0, doub
     return detail::clip_segment_points(x0, y0, x1, y1, box.left, box.top, box.right, box.bottom);
 }
 
+// Shortens a segment that leaves the box to its part inside; false when none
+// is. A segment inside the box is left exactly as it is.
+bool clip_in_place(CanvasBox const& box, double& x0, double& y0, double& x1, double& y1)
+{
+    if (inside(box, x0, y0, x1, y1)) {
+        return true;
+    }
+    auto const part = clip(box, x0, y0, x1, y1);
+    if (!part) {
+        return false;
+    }
+    x0 = part->x0;
+    y0 = part->y0;
+    x1 = part->x1;
+    y1 = part->y1;
+    return true;
+}
+
 struct PositionsOnPart {
     double before = 0.0;  // positions passed before the clipped part
     double painted = 0.0; // positions handed to the painter
@@ -325,17 +343,10 @@ Rect paint_capsule_segment(Document& document, Layer& layer, double x0, double y
 {
     int const r = options.size / 2;
     CanvasBox const box = canvas_box(document, r + 2.0);
-    if (!inside(box, x0, y0, x1, y1)) {
-        // Parts of the segment farther than the radius from the canvas cannot
-        // cover any canvas pixel.
-        auto const part = clip(box, x0, y0, x1, y1);
-        if (!part) {
-            return {};
-        }
-        x0 = part->x0;
-        y0 = part->y0;
-        x1 = part->x1;
-        y1 = part->y1;
+    // Parts of the segment farther than the radius from the canvas cannot
+    // cover any canvas pixel.
+    if (!clip_in_place(box, x0, y0, x1, y1)) {
+        return {};
     }
     Rect const area = detail::clipped_pixel_span(std::floor(std::min(x0, x1) - r), std::floor(std::min(y0, y1) - r),
         std::ceil(std::max(x0, x1) + r), std::ceil(std::max(y0, y1) + r), canvas_rect(document));
@@ -364,18 +375,11 @@ Rect paint_pixel_line(Document& document, Layer& layer, double x0, double y0, do
     EditOptions const& options, bool erase)
 {
     CanvasBox const box = canvas_box(document, 2.0);
-    if (!inside(box, x0, y0, x1, y1)) {
-        // A line from far away is drawn from where it enters the canvas's
-        // neighbourhood; its pixels on the canvas stay within one pixel of
-        // the unclipped line.
-        auto const part = clip(box, x0, y0, x1, y1);
-        if (!part) {
-            return {};
-        }
-        x0 = part->x0;
-        y0 = part->y0;
-        x1 = part->x1;
-        y1 = part->y1;
+    // A line from far away is drawn from where it enters the canvas's
+    // neighbourhood; its pixels on the canvas stay within one pixel of the
+    // unclipped line.
+    if (!clip_in_place(box, x0, y0, x1, y1)) {
+        return {};
     }
     int x = int(std::floor(x0));
     int y = int(std::floor(y0));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstring>
 
 namespace velmor {
@@ -46,18 +45,9 @@ Rect canvas_rect(Document const& document)
 
 Rect normalized_rect(Rect rect)
 {
-    // Summed in 64 bits and saturated, so Rects near the ends of the int
-    // range cannot wrap.
-    auto saturate = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-    if (rect.width < 0) {
-        rect.x = saturate(std::int64_t{rect.x} + rect.width);
-        rect.width = saturate(-std::int64_t{rect.width});
-    }
-    if (rect.height < 0) {
-        rect.y = saturate(std::int64_t{rect.y} + rect.height);
-        rect.height = saturate(-std::int64_t{rect.height});
-    }
-    return rect;
+    // Intersecting a Rect with itself normalizes it (saturating at the int
+    // limits) and changes nothing else.
+    return intersect_rect(rect, rect);
 }
 
 float selection_strength(EditOptions const& options, int x, int y)

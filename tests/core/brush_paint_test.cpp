@@ -66,6 +66,16 @@ ScaledBrushTip dot_tip()
     return solid_tip(1, 1);
 }
 
+// Size 4 with the dot tip: a spacing of 1 puts dab positions 4 pixels apart.
+EditOptions dot_options(ScaledBrushTip const& tip, double spacing = 0.25)
+{
+    EditOptions options;
+    options.tip = &tip;
+    options.size = 4;
+    options.spacing = spacing;
+    return options;
+}
+
 TEST(RoundDabCoverage, HardSoftAndElliptical)
 {
     struct Case {
@@ -190,10 +200,7 @@ TEST(PaintTipSegment, SpacingCarriesAcrossSegmentJoints)
 {
     Canvas canvas(30, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
-    options.spacing = 1.0;
+    EditOptions options = dot_options(tip, 1.0);
     BrushTipStrokeState state;
     paint_tip_segment(canvas.document, canvas.id, 0.0, 5.0, 10.0, 5.0, options, false, state);
     EXPECT_DOUBLE_EQ(state.carry, 2.0);
@@ -207,9 +214,7 @@ TEST(PaintTipSegment, ZeroLengthSegments)
 {
     Canvas canvas(10, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
+    EditOptions options = dot_options(tip);
     BrushTipStrokeState state;
     EXPECT_EQ(paint_brush_segment(canvas.document, canvas.id, 3.0, 3.0, 3.0, 3.0, options, false, state),
         (Rect{3, 3, 1, 1}));
@@ -226,10 +231,7 @@ TEST(PaintTipSegment, StatelessSegmentsStartWithADab)
 {
     Canvas canvas(10, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
-    options.spacing = 1.0;
+    EditOptions options = dot_options(tip, 1.0);
     paint_brush_segment(canvas.document, canvas.id, 1.0, 2.0, 3.0, 2.0, options, false);
     paint_brush_segment(canvas.document, canvas.id, 3.0, 2.0, 5.0, 2.0, options, false);
     EXPECT_EQ(canvas.painted(), (std::set<Point>{{1, 2}, {3, 2}}));
@@ -239,9 +241,7 @@ TEST(PaintTipSegment, CountPaintsSeveralDabsPerPosition)
 {
     Canvas canvas(10, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
+    EditOptions options = dot_options(tip);
     options.dynamics.count = 3;
     int writes = 0;
     options.pixel_writer = [&writes](int, int, std::uint8_t* pixel, std::uint16_t, float) {
@@ -411,10 +411,7 @@ TEST(PaintTipSegment, FarStartKeepsTheSpacingPhase)
 {
     Canvas canvas(100, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
-    options.spacing = 1.0;
+    EditOptions options = dot_options(tip, 1.0);
     BrushTipStrokeState state;
     paint_tip_segment(canvas.document, canvas.id, -1e6, 5.0, 1e6 + 1.0, 5.0, options, false, state);
     std::set<Point> expected;
