@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace velmor {
 
@@ -49,8 +50,9 @@ class BrushPixelSink {
 public:
     BrushPixelSink(Layer& layer, EditOptions const& options, bool erase)
         : layer_(layer), options_(options), erase_(erase), bounds_(layer.bounds()),
-          buffer_width_(layer.pixels().width()), buffer_height_(layer.pixels().height()),
-          channels_(layer.pixels().format().channels)
+          buffer_width_(std::as_const(layer).pixels().width()),
+          buffer_height_(std::as_const(layer).pixels().height()),
+          channels_(std::as_const(layer).pixels().format().channels)
     {
     }
 

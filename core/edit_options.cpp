@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cstring>
 
 namespace velmor {
@@ -20,7 +21,7 @@ bool is_editable_8bit(PixelBuffer const& pixels)
 template <typename L>
 L* editable_or_null(L* layer)
 {
-    if (!layer || layer->kind() != LayerKind::pixel || !is_editable_8bit(layer->pixels())) {
+    if (!layer || layer->kind() != LayerKind::pixel || !is_editable_8bit(std::as_const(*layer).pixels())) {
         return nullptr;
     }
     return layer;
@@ -80,7 +81,7 @@ Rect clip_to_canvas_and_selection(Document const& document, Rect area, EditOptio
 
 void ensure_layer_alpha(Layer& layer)
 {
-    PixelBuffer const& old = layer.pixels();
+    PixelBuffer const& old = std::as_const(layer).pixels();
     if (old.format().channels >= 4) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 // How a layer's buffer grows under paint or with the canvas, including the
 // rule that a layer named "Background" grows with a colour, not transparency.
@@ -83,7 +84,7 @@ void expand_layer_to_include_rect(Layer& layer, Rect rect)
     if (rect.empty()) {
         return;
     }
-    if (layer.pixels().empty()) {
+    if (std::as_const(layer).pixels().empty()) {
         layer.pixels() = PixelBuffer(rect.width, rect.height, PixelFormat::rgba8());
         layer.set_bounds(rect);
         return;
@@ -94,7 +95,7 @@ void expand_layer_to_include_rect(Layer& layer, Rect rect)
         return;
     }
     EditColor const white{255, 255, 255, 255};
-    PixelBuffer const& old = layer.pixels();
+    PixelBuffer const& old = std::as_const(layer).pixels();
     PixelBuffer fresh(grown.width, grown.height, canvas_resized_format_for_layer(layer, old, white));
     fill_resized_layer_background(fresh, layer, white);
     int const dx = bounds.x - grown.x;

@@ -322,6 +322,22 @@ TEST(PaintBrush, SelectionAndTransparencyLockLimitThePaint)
     EXPECT_EQ(canvas.alpha(12, 5), 0);
 }
 
+TEST(PaintBrush, PaintThatChangesNothingKeepsTheRevisions)
+{
+    Canvas canvas(10, 10);
+    std::uint64_t const revision = canvas.layer().pixel_revision();
+    EditOptions options;
+    options.size = 1;
+    EXPECT_NE(editable_layer(canvas.document, canvas.id), nullptr);
+    EXPECT_TRUE(paint_brush_dab(canvas.document, canvas.id, 2.5, 2.5, options, false).empty());
+    options.size = 5;
+    options.selection_bounds = Rect{0, 0, 1, 1};
+    EXPECT_TRUE(paint_brush_dab(canvas.document, canvas.id, 6.0, 6.0, options, false).empty());
+    EXPECT_EQ(canvas.layer().pixel_revision(), revision);
+    EXPECT_FALSE(paint_brush_dab(canvas.document, canvas.id, 0.0, 0.0, options, false).empty());
+    EXPECT_NE(canvas.layer().pixel_revision(), revision);
+}
+
 TEST(PaintBrush, NonEditableTargetsAreLeftAlone)
 {
     Document document(10, 10, PixelFormat::rgb16());
