@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace velmor {
 
@@ -49,8 +50,9 @@ class BrushPixelSink {
 public:
     BrushPixelSink(Layer& layer, EditOptions const& options, bool erase)
         : layer_(layer), options_(options), erase_(erase), bounds_(layer.bounds()),
-          buffer_width_(layer.pixels().width()), buffer_height_(layer.pixels().height()),
-          channels_(layer.pixels().format().channels)
+          buffer_width_(std::as_const(layer).pixels().width()),
+          buffer_height_(std::as_const(layer).pixels().height()),
+          channels_(std::as_const(layer).pixels().format().channels)
     {
     }
 
@@ -181,9 +183,20 @@ Rect paint_round_dab(Document& document, Layer& layer, double x, double y, EditO
     }
     prepare_layer(layer, area, options, erase);
     BrushPixelSink sink(layer, options, erase);
+    bool const circle = options.size > 1 && options.roundness > 98;
     for (int py = area.y; py < area.y + area.height; ++py) {
         sink.start_row();
-        for (int px = area.x; px < area.x + area.width; ++px) {
+        int from = area.x;
+        int to = area.x + area.width;
+        if (circle) {
+            // Pixels outside the circle's chord on this row have no coverage;
+            // one pixel of slack keeps the exact test to the coverage itself.
+            double const dy = py - y;
+            double const half = std::sqrt(std::max(double(r) * r - dy * dy, 0.0)) + 1.0;
+            from = std::max(from, int(std::floor(x - half)));
+            to = std::min(to, int(std::ceil(x + half)) + 1);
+        }
+        for (int px = from; px < to; ++px) {
             sink.offer(px, py, round_dab_coverage(r, options, px - x, py - y));
         }
     }
@@ -239,6 +252,24 @@ bool inside(CanvasBox const& box, double x0, double y0, double x1, double y1)
 std::optional<detail::ClippedSegment> clip(CanvasBox const& box, double x0, double y0, double x1, double y1)
 {
     return detail::clip_segment_points(x0, y0, x1, y1, box.left, box.top, box.right, box.bottom);
+}
+
+// Shortens a segment that leaves the box to its part inside; false when none
+// is. A segment inside the box is left exactly as it is.
+bool clip_in_place(CanvasBox const& box, double& x0, double& y0, double& x1, double& y1)
+{
+    if (inside(box, x0, y0, x1, y1)) {
+        return true;
+    }
+    auto const part = clip(box, x0, y0, x1, y1);
+    if (!part) {
+        return false;
+    }
+    x0 = part->x0;
+    y0 = part->y0;
+    x1 = part->x1;
+    y1 = part->y1;
+    return true;
 }
 
 struct PositionsOnPart {
@@ -314,17 +345,10 @@ Rect paint_capsule_segment(Document& document, Layer& layer, double x0, double y
 {
     int const r = options.size / 2;
     CanvasBox const box = canvas_box(document, r + 2.0);
-    if (!inside(box, x0, y0, x1, y1)) {
-        // Parts of the segment farther than the radius from the canvas cannot
-        // cover any canvas pixel.
-        auto const part = clip(box, x0, y0, x1, y1);
-        if (!part) {
-            return {};
-        }
-        x0 = part->x0;
-        y0 = part->y0;
-        x1 = part->x1;
-        y1 = part->y1;
+    // Parts of the segment farther than the radius from the canvas cannot
+    // cover any canvas pixel.
+    if (!clip_in_place(box, x0, y0, x1, y1)) {
+        return {};
     }
     Rect const area = detail::clipped_pixel_span(std::floor(std::min(x0, x1) - r), std::floor(std::min(y0, y1) - r),
         std::ceil(std::max(x0, x1) + r), std::ceil(std::max(y0, y1) + r), canvas_rect(document));
@@ -353,18 +377,11 @@ Rect paint_pixel_line(Document& document, Layer& layer, double x0, double y0, do
     EditOptions const& options, bool erase)
 {
     CanvasBox const box = canvas_box(document, 2.0);
-    if (!inside(box, x0, y0, x1, y1)) {
-        // A line from far away is drawn from where it enters the canvas's
-        // neighbourhood; its pixels on the canvas stay within one pixel of
-        // the unclipped line.
-        auto const part = clip(box, x0, y0, x1, y1);
-        if (!part) {
-            return {};
-        }
-        x0 = part->x0;
-        y0 = part->y0;
-        x1 = part->x1;
-        y1 = part->y1;
+    // A line from far away is drawn from where it enters the canvas's
+    // neighbourhood; its pixels on the canvas stay within one pixel of the
+    // unclipped line.
+    if (!clip_in_place(box, x0, y0, x1, y1)) {
+        return {};
     }
     int x = int(std::floor(x0));
     int y = int(std::floor(y0));
@@ -493,8 +510,22 @@ Rect paint_tip_dab(Document& document, unsigned long long layer_id, EditOptions 
             int const j = int(std::floor(sy));
             double const fx = sx - i;
             double const fy = sy - j;
-            double const blended = (1.0 - fx) * (1.0 - fy) * tap(i, j) + fx * (1.0 - fy) * tap(i + 1, j)
-                + (1.0 - fx) * fy * tap(i, j + 1) + fx * fy * tap(i + 1, j + 1);
+            double p00, p10, p01, p11;
+            if (i >= 0 && j >= 0 && i + 1 < tip.width && j + 1 < tip.height) {
+                // Inside the tip, as most pixels are: read the four taps directly.
+                std::uint8_t const* t = tip.coverage.data() + std::size_t(j) * std::size_t(tip.width) + std::size_t(i);
+                p00 = t[0];
+                p10 = t[1];
+                p01 = t[tip.width];
+                p11 = t[tip.width + 1];
+            } else {
+                p00 = tap(i, j);
+                p10 = tap(i + 1, j);
+                p01 = tap(i, j + 1);
+                p11 = tap(i + 1, j + 1);
+            }
+            double const blended =
+                (1.0 - fx) * (1.0 - fy) * p00 + fx * (1.0 - fy) * p10 + (1.0 - fx) * fy * p01 + fx * fy * p11;
             sink.offer_scaled(px, py, float(blended / 255.0), opacity_scale);
         }
     }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <utility>
 #include <cstring>
 
 namespace velmor {
@@ -21,7 +21,7 @@ bool is_editable_8bit(PixelBuffer const& pixels)
 template <typename L>
 L* editable_or_null(L* layer)
 {
-    if (!layer || layer->kind() != LayerKind::pixel || !is_editable_8bit(layer->pixels())) {
+    if (!layer || layer->kind() != LayerKind::pixel || !is_editable_8bit(std::as_const(*layer).pixels())) {
         return nullptr;
     }
     return layer;
@@ -46,18 +46,9 @@ Rect canvas_rect(Document const& document)
 
 Rect normalized_rect(Rect rect)
 {
-    // Summed in 64 bits and saturated, so Rects near the ends of the int
-    // range cannot wrap.
-    auto saturate = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-    if (rect.width < 0) {
-        rect.x = saturate(std::int64_t{rect.x} + rect.width);
-        rect.width = saturate(-std::int64_t{rect.width});
-    }
-    if (rect.height < 0) {
-        rect.y = saturate(std::int64_t{rect.y} + rect.height);
-        rect.height = saturate(-std::int64_t{rect.height});
-    }
-    return rect;
+    // Intersecting a Rect with itself normalizes it (saturating at the int
+    // limits) and changes nothing else.
+    return intersect_rect(rect, rect);
 }
 
 float selection_strength(EditOptions const& options, int x, int y)
@@ -90,7 +81,7 @@ Rect clip_to_canvas_and_selection(Document const& document, Rect area, EditOptio
 
 void ensure_layer_alpha(Layer& layer)
 {
-    PixelBuffer const& old = layer.pixels();
+    PixelBuffer const& old = std::as_const(layer).pixels();
     if (old.format().channels >= 4) {
         return;
     }
@@ -120,8 +111,7 @@ bool blend_edit_pixel(PixelBuffer& buffer, std::uint8_t* pixel, EditOptions cons
     if (n == 4 && options.lock_transparent && pixel[3] == 0) {
         return false;
     }
-    std::array<std::uint8_t, 4> before{};
-    std::memcpy(before.data(), pixel, std::size_t(n));
+    std::uint8_t const before[4] = {pixel[0], pixel[1], pixel[2], n == 4 ? pixel[3] : std::uint8_t(0)};
 
     float const f = k * float(std::max<int>(options.color.a, 1)) / 255.0f;
     if (erase) {
@@ -157,7 +147,8 @@ bool blend_edit_pixel(PixelBuffer& buffer, std::uint8_t* pixel, EditOptions cons
             pixel[3] = clamp_byte(o * 255.0f);
         }
     }
-    return std::memcmp(before.data(), pixel, std::size_t(n)) != 0;
+    // Compared byte by byte: this runs for every painted pixel.
+    return pixel[0] != before[0] || pixel[1] != before[1] || pixel[2] != before[2] || (n == 4 && pixel[3] != before[3]);
 }
 
 bool write_edit_pixel(PixelBuffer& buffer, std::uint8_t* pixel, EditOptions const& options, bool erase, float strength)

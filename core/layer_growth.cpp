@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 // How a layer's buffer grows under paint or with the canvas, including the
 // rule that a layer named "Background" grows with a colour, not transparency.
@@ -83,7 +84,7 @@ void expand_layer_to_include_rect(Layer& layer, Rect rect)
     if (rect.empty()) {
         return;
     }
-    if (layer.pixels().empty()) {
+    if (std::as_const(layer).pixels().empty()) {
         layer.pixels() = PixelBuffer(rect.width, rect.height, PixelFormat::rgba8());
         layer.set_bounds(rect);
         return;
@@ -94,16 +95,35 @@ void expand_layer_to_include_rect(Layer& layer, Rect rect)
         return;
     }
     EditColor const white{255, 255, 255, 255};
-    PixelBuffer const& old = layer.pixels();
+    PixelBuffer const& old = std::as_const(layer).pixels();
     PixelBuffer fresh(grown.width, grown.height, canvas_resized_format_for_layer(layer, old, white));
     fill_resized_layer_background(fresh, layer, white);
     int const dx = bounds.x - grown.x;
     int const dy = bounds.y - grown.y;
     int const copy_width = std::min(old.width(), grown.width - dx);
     int const copy_height = std::min(old.height(), grown.height - dy);
-    for (int y = 0; y < copy_height; ++y) {
-        for (int x = 0; x < copy_width; ++x) {
-            copy_resized_layer_pixel(old, fresh, x, y, x + dx, y + dy);
+    if (is_8bit_color(old.format()) && is_8bit_color(fresh.format())) {
+        // The same copy as copy_resized_layer_pixel, a row at a time: a layer
+        // growing under a stroke is copied whole each time it grows.
+        int const from_channels = old.format().channels;
+        int const to_channels = fresh.format().channels;
+        std::size_t const shared = std::size_t(std::min(from_channels, to_channels));
+        bool const make_opaque = to_channels >= 4 && from_channels < 4;
+        for (int y = 0; y < copy_height; ++y) {
+            std::uint8_t const* from = old.row(y).data();
+            std::uint8_t* to = fresh.row(y + dy).data() + std::size_t(dx) * std::size_t(to_channels);
+            for (int x = 0; x < copy_width; ++x, from += from_channels, to += to_channels) {
+                std::memcpy(to, from, shared);
+                if (make_opaque) {
+                    to[3] = 255;
+                }
+            }
+        }
+    } else {
+        for (int y = 0; y < copy_height; ++y) {
+            for (int x = 0; x < copy_width; ++x) {
+                copy_resized_layer_pixel(old, fresh, x, y, x + dx, y + dy);
+            }
         }
     }
     layer.pixels() = std::move(fresh);

@@ -33,31 +33,11 @@ Rect clipped_pixel_span(double left, double top, double right, double bottom, Re
 std::optional<SegmentPart> clip_segment_to_box(double x0, double y0, double x1, double y1, double left, double top,
     double right, double bottom)
 {
-    // Liang-Barsky: each box edge bounds the parameter from one side.
-    double t0 = 0.0;
-    double t1 = 1.0;
-    double const dx = x1 - x0;
-    double const dy = y1 - y0;
-    double const p[4] = {-dx, dx, -dy, dy};
-    double const q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        double const t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    if (!(t0 <= t1)) {
+    auto const clipped = clip_segment_points(x0, y0, x1, y1, left, top, right, bottom);
+    if (!clipped) {
         return std::nullopt;
     }
-    return SegmentPart{t0, t1};
+    return SegmentPart{clipped->t0, clipped->t1};
 }
 
 std::optional<ClippedSegment> clip_segment_points(double x0, double y0, double x1, double y1, double left,

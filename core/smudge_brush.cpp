@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace velmor {
 
@@ -109,8 +110,8 @@ Rect smudge_brush_segment(Document& document, unsigned long long layer_id, int x
         expand_layer_to_include_rect(*layer, area);
     }
     Rect const bounds = layer->bounds();
-    area = intersect_rect(area, intersect_rect(bounds, Rect{bounds.x, bounds.y, layer->pixels().width(),
-                                                           layer->pixels().height()}));
+    PixelBuffer const& current = std::as_const(*layer).pixels();
+    area = intersect_rect(area, intersect_rect(bounds, Rect{bounds.x, bounds.y, current.width(), current.height()}));
     if (area.empty()) {
         return {};
     }

@@ -66,6 +66,16 @@ ScaledBrushTip dot_tip()
     return solid_tip(1, 1);
 }
 
+// Size 4 with the dot tip: a spacing of 1 puts dab positions 4 pixels apart.
+EditOptions dot_options(ScaledBrushTip const& tip, double spacing = 0.25)
+{
+    EditOptions options;
+    options.tip = &tip;
+    options.size = 4;
+    options.spacing = spacing;
+    return options;
+}
+
 TEST(RoundDabCoverage, HardSoftAndElliptical)
 {
     struct Case {
@@ -190,10 +200,7 @@ TEST(PaintTipSegment, SpacingCarriesAcrossSegmentJoints)
 {
     Canvas canvas(30, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
-    options.spacing = 1.0;
+    EditOptions options = dot_options(tip, 1.0);
     BrushTipStrokeState state;
     paint_tip_segment(canvas.document, canvas.id, 0.0, 5.0, 10.0, 5.0, options, false, state);
     EXPECT_DOUBLE_EQ(state.carry, 2.0);
@@ -207,9 +214,7 @@ TEST(PaintTipSegment, ZeroLengthSegments)
 {
     Canvas canvas(10, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
+    EditOptions options = dot_options(tip);
     BrushTipStrokeState state;
     EXPECT_EQ(paint_brush_segment(canvas.document, canvas.id, 3.0, 3.0, 3.0, 3.0, options, false, state),
         (Rect{3, 3, 1, 1}));
@@ -226,10 +231,7 @@ TEST(PaintTipSegment, StatelessSegmentsStartWithADab)
 {
     Canvas canvas(10, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
-    options.spacing = 1.0;
+    EditOptions options = dot_options(tip, 1.0);
     paint_brush_segment(canvas.document, canvas.id, 1.0, 2.0, 3.0, 2.0, options, false);
     paint_brush_segment(canvas.document, canvas.id, 3.0, 2.0, 5.0, 2.0, options, false);
     EXPECT_EQ(canvas.painted(), (std::set<Point>{{1, 2}, {3, 2}}));
@@ -239,9 +241,7 @@ TEST(PaintTipSegment, CountPaintsSeveralDabsPerPosition)
 {
     Canvas canvas(10, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
+    EditOptions options = dot_options(tip);
     options.dynamics.count = 3;
     int writes = 0;
     options.pixel_writer = [&writes](int, int, std::uint8_t* pixel, std::uint16_t, float) {
@@ -322,6 +322,22 @@ TEST(PaintBrush, SelectionAndTransparencyLockLimitThePaint)
     EXPECT_EQ(canvas.alpha(12, 5), 0);
 }
 
+TEST(PaintBrush, PaintThatChangesNothingKeepsTheRevisions)
+{
+    Canvas canvas(10, 10);
+    std::uint64_t const revision = canvas.layer().pixel_revision();
+    EditOptions options;
+    options.size = 1;
+    EXPECT_NE(editable_layer(canvas.document, canvas.id), nullptr);
+    EXPECT_TRUE(paint_brush_dab(canvas.document, canvas.id, 2.5, 2.5, options, false).empty());
+    options.size = 5;
+    options.selection_bounds = Rect{0, 0, 1, 1};
+    EXPECT_TRUE(paint_brush_dab(canvas.document, canvas.id, 6.0, 6.0, options, false).empty());
+    EXPECT_EQ(canvas.layer().pixel_revision(), revision);
+    EXPECT_FALSE(paint_brush_dab(canvas.document, canvas.id, 0.0, 0.0, options, false).empty());
+    EXPECT_NE(canvas.layer().pixel_revision(), revision);
+}
+
 TEST(PaintBrush, NonEditableTargetsAreLeftAlone)
 {
     Document document(10, 10, PixelFormat::rgb16());
@@ -339,6 +355,32 @@ TEST(PaintBrush, NonEditableTargetsAreLeftAlone)
         EXPECT_FALSE(state.started);
     }
     EXPECT_EQ(document.find_layer(deep)->pixels().const_bytes(), std::vector<std::uint8_t>(10 * 10 * 6, 0));
+}
+
+TEST(PaintBrush, PaletteModeLeavesTheFaintEdgeAndSnapsTheRest)
+{
+    Canvas canvas(21, 21);
+    PaletteLut lut;
+    std::vector<RgbColor> const palette{RgbColor{0, 0, 0}, RgbColor{255, 0, 0}};
+    lut.build(palette);
+    PaletteSnapContext context;
+    context.lut = &lut;
+    context.coverage_threshold = 0.5f;
+    EditOptions options;
+    options.size = 20;
+    options.softness = 100;
+    options.color = EditColor{250, 10, 10, 255};
+    options.palette_snap = &context;
+    paint_brush(canvas.document, canvas.id, 10, 10, options, false);
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            // Coverage falls to one half at distance 5 of the radius 10.
+            bool const painted = (x - 10) * (x - 10) + (y - 10) * (y - 10) <= 25;
+            std::uint8_t const* p = canvas.layer().pixels().pixel(x, y);
+            std::vector<int> const expected = painted ? std::vector<int>{255, 0, 0, 255} : std::vector<int>{0, 0, 0, 0};
+            ASSERT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), expected) << x << "," << y;
+        }
+    }
 }
 
 // Pointer positions far outside the canvas: the work is bounded by the canvas
@@ -385,10 +427,7 @@ TEST(PaintTipSegment, FarStartKeepsTheSpacingPhase)
 {
     Canvas canvas(100, 10);
     ScaledBrushTip const tip = dot_tip();
-    EditOptions options;
-    options.tip = &tip;
-    options.size = 4;
-    options.spacing = 1.0;
+    EditOptions options = dot_options(tip, 1.0);
     BrushTipStrokeState state;
     paint_tip_segment(canvas.document, canvas.id, -1e6, 5.0, 1e6 + 1.0, 5.0, options, false, state);
     std::set<Point> expected;

@@ -145,8 +145,8 @@ TEST(BlendEditPixel, PaintAndEraseArithmetic)
 TEST(WriteEditPixel, PaletteModeIsHardEdged)
 {
     PaletteLut lut;
-    RgbColor const black_and_white[] = {RgbColor{0, 0, 0}, RgbColor{255, 255, 255}};
-    lut.build(black_and_white);
+    std::vector<RgbColor> const palette{RgbColor{0, 0, 0}, RgbColor{255, 255, 255}};
+    lut.build(palette);
     PaletteSnapContext context;
     context.lut = &lut;
     context.coverage_threshold = 0.5f;
@@ -161,6 +161,13 @@ TEST(WriteEditPixel, PaletteModeIsHardEdged)
     // At or above the threshold the pixel is painted fully, not mixed.
     EXPECT_TRUE(write_edit_pixel(buffer, buffer.pixel(0, 0), options, false, 0.5f));
     EXPECT_EQ(read(buffer, 0, 0), (Px{255, 255, 255, 255}));
+
+    // A colour off the palette is painted, then snapped onto it.
+    options.color = EditColor{200, 200, 200, 255};
+    fill(buffer, {0, 0, 0, 255});
+    EXPECT_TRUE(write_edit_pixel(buffer, buffer.pixel(0, 0), options, false, 0.9f));
+    EXPECT_EQ(read(buffer, 0, 0), (Px{255, 255, 255, 255}));
+    options.color = EditColor{255, 255, 255, 255};
 
     // Without palette colours the write is the plain blend.
     PaletteLut empty;
