@@ -2,7 +2,6 @@
 
 #include "core/blend_mode.h"
 #include "core/document.h"
-#include "core/editable_target.h"
 #include "core/layer.h"
 
 #include <algorithm>
@@ -85,7 +84,7 @@ Rect clear_rect_change_bounds(Document const& document, unsigned long long layer
 
 Rect clear_rect(Document& document, unsigned long long layer_id, Rect rect, EditOptions const& options)
 {
-    Layer* layer = detail::editable_target(document, layer_id);
+    Layer* layer = editable_layer(document, layer_id);
     if (layer == nullptr)
         return {};
     Rect const changed = clear_rect_change_bounds(document, layer_id, rect, options);

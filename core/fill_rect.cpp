@@ -1,7 +1,6 @@
 #include "core/fill_rect.h"
 
 #include "core/document.h"
-#include "core/editable_target.h"
 #include "core/layer.h"
 
 #include <algorithm>
@@ -88,7 +87,7 @@ std::vector<float> feather_field(EditOptions const& options, Rect field_rect, do
 
 Rect fill_rect(Document& document, unsigned long long layer_id, Rect rect, EditOptions const& options)
 {
-    Layer* layer = detail::editable_target(document, layer_id);
+    Layer* layer = editable_layer(document, layer_id);
     if (layer == nullptr)
         return {};
     Rect area = clip_to_canvas_and_selection(document, normalized_rect(rect), options);

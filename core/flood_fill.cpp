@@ -1,7 +1,6 @@
 #include "core/flood_fill.h"
 
 #include "core/document.h"
-#include "core/editable_target.h"
 #include "core/layer.h"
 
 #include <algorithm>
@@ -40,7 +39,7 @@ private:
 
 Rect flood_fill(Document& document, unsigned long long layer_id, int x, int y, EditOptions const& options)
 {
-    Layer* layer = detail::editable_target(document, layer_id);
+    Layer* layer = editable_layer(document, layer_id);
     if (layer == nullptr || !canvas_rect(document).contains(x, y) || !(selection_strength(options, x, y) > 0.0f))
         return {};
     Rect const bounds = layer->bounds();

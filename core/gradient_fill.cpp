@@ -1,7 +1,6 @@
 #include "core/gradient_fill.h"
 
 #include "core/document.h"
-#include "core/editable_target.h"
 #include "core/layer.h"
 
 #include <cmath>
@@ -12,7 +11,7 @@ namespace velmor {
 Rect draw_gradient(Document& document, unsigned long long layer_id, int x0, int y0, int x1, int y1,
                    EditOptions const& options, GradientOptions const& gradient)
 {
-    Layer* layer = detail::editable_target(document, layer_id);
+    Layer* layer = editable_layer(document, layer_id);
     if (layer == nullptr)
         return {};
     Rect const bounds = layer->bounds();

@@ -1,7 +1,6 @@
 #include "core/shape_drawing.h"
 
 #include "core/brush_paint.h"
-#include "core/editable_target.h"
 #include "core/layer.h"
 
 #include <algorithm>
@@ -31,7 +30,7 @@ Rect widened_and_clipped(Rect rect, double margin, Rect clip)
 Rect draw_line(Document& document, unsigned long long layer_id, int x0, int y0, int x1, int y1,
                EditOptions const& options, bool erase)
 {
-    if (detail::editable_target(document, layer_id) == nullptr)
+    if (editable_layer(document, layer_id) == nullptr)
         return {};
     return paint_brush_segment(document, layer_id, x0, y0, x1, y1, options, erase);
 }
@@ -41,7 +40,7 @@ Rect draw_rectangle(Document& document, unsigned long long layer_id, Rect rect, 
     if (options.fill || options.corner_radius > 0 || options.size > 1)
         return draw_shape_with_coverage(document, layer_id, rect, options, erase, ShapeKind::rectangle);
     Rect const r = normalized_rect(rect);
-    if (r.empty() || detail::editable_target(document, layer_id) == nullptr)
+    if (r.empty() || editable_layer(document, layer_id) == nullptr)
         return {};
     // In doubles: the last column and row of a Rect at the edge of the int
     // range are still exact.
@@ -61,7 +60,7 @@ Rect draw_ellipse(Document& document, unsigned long long layer_id, Rect rect, Ed
     if (options.fill || options.size > 1)
         return draw_shape_with_coverage(document, layer_id, rect, options, erase, ShapeKind::ellipse);
     Rect const r = normalized_rect(rect);
-    if (r.empty() || detail::editable_target(document, layer_id) == nullptr)
+    if (r.empty() || editable_layer(document, layer_id) == nullptr)
         return {};
     double const rx = std::max(double(r.width) / 2.0, 1.0);
     double const ry = std::max(double(r.height) / 2.0, 1.0);
@@ -86,7 +85,7 @@ Rect draw_shape_with_coverage(Document& document, unsigned long long layer_id, R
                               bool erase, ShapeKind kind)
 {
     Rect const r = normalized_rect(rect);
-    Layer* layer = detail::editable_target(document, layer_id);
+    Layer* layer = editable_layer(document, layer_id);
     if (r.empty() || layer == nullptr)
         return {};
 
