@@ -202,31 +202,6 @@ constexpr char const* display_names[blend_mode_count] = {
 
 } // namespace
 
-std::uint8_t clamp_byte(float value)
-{
-    if (!(value > 0.0f)) {
-        return 0; // negatives and NaN
-    }
-    if (value >= 254.5f) {
-        return 255;
-    }
-    // Exact half-away-from-zero rounding: value - whole is exact for these
-    // magnitudes, unlike value + 0.5f, which can round up just below a half.
-    int whole = int(value);
-    if (value - float(whole) >= 0.5f) {
-        ++whole;
-    }
-    return std::uint8_t(whole);
-}
-
-float clamp_unit(float value)
-{
-    if (!(value > 0.0f)) {
-        return 0.0f;
-    }
-    return value < 1.0f ? value : 1.0f;
-}
-
 Rgb8 blend_rgb(Rgb8 source, Rgb8 backdrop, BlendMode mode)
 {
     if (is_non_separable(mode)) {

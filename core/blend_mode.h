@@ -43,9 +43,32 @@ struct SpecialFillResult {
 };
 
 // Round to nearest with halves away from zero, then clamp to 0..255; NaN gives 0.
-std::uint8_t clamp_byte(float value);
+// Inline: every pixel loop of the program calls it.
+inline std::uint8_t clamp_byte(float value)
+{
+    if (!(value > 0.0f)) {
+        return 0; // negatives and NaN
+    }
+    if (value >= 254.5f) {
+        return 255;
+    }
+    // Exact half-away-from-zero rounding: value - whole is exact for these
+    // magnitudes, unlike value + 0.5f, which can round up just below a half.
+    int whole = int(value);
+    if (value - float(whole) >= 0.5f) {
+        ++whole;
+    }
+    return std::uint8_t(whole);
+}
+
 // Clamp to [0, 1]; NaN gives 0.
-float clamp_unit(float value);
+inline float clamp_unit(float value)
+{
+    if (!(value > 0.0f)) {
+        return 0.0f;
+    }
+    return value < 1.0f ? value : 1.0f;
+}
 
 // The blended colour B(backdrop, source), without alpha. Values outside 0..21
 // blend like normal.
