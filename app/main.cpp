@@ -15,7 +15,7 @@ int main()
         auto const blended = velmor::composite_blended_rgb({200, 100, 50}, {20, 40, 60},
             velmor::BlendMode::multiply, 0.5f, 1.0f);
         std::printf("Velmor 0.20\n");
-        std::printf("The editor window is not built yet; this build holds the pixel core.\n");
+        std::printf("The editor window is not built yet; this build holds the document model and pixel operations.\n");
         std::printf("Self-check: copy-on-write %s, multiply at 50%% gives %d %d %d.\n",
             snapshot.const_bytes()[0] == 0 && layer.const_bytes()[0] == 255 ? "ok" : "FAILED",
             blended[0], blended[1], blended[2]);
