@@ -72,11 +72,12 @@ StyleMaskKey style_mask_key(Layer const& layer, int kind, int index, Rect layer_
     key.content_revision = layer.content_revision();
     key.effect_index = static_cast<std::uint32_t>(index);
     key.kind = static_cast<std::uint8_t>(kind);
-    // Without a placement the mask stands at its own bounds, which need not
-    // move with substitute layer bounds.
+    // Without a placement an enabled mask stands at its own bounds, which need
+    // not move with substitute layer bounds; a disabled one shapes nothing.
+    bool const mask_shapes = layer.mask() && !layer.mask()->disabled;
     std::optional<Rect> const mask_rect = placement ? placement
-        : layer.mask() ? std::optional<Rect>(layer.mask()->bounds)
-                       : std::nullopt;
+        : mask_shapes                 ? std::optional<Rect>(layer.mask()->bounds)
+                                      : std::nullopt;
     if (mask_rect) {
         key.placement_dx = mask_rect->x - layer_rect.x;
         key.placement_dy = mask_rect->y - layer_rect.y;

@@ -35,12 +35,12 @@ PixelBuffer filled_pixels(int width, int height, std::uint8_t value)
     return pixels;
 }
 
-Layer masked_layer(Rect mask_bounds)
+Layer masked_layer(Rect mask_bounds, bool disabled = false)
 {
     Layer layer(2, "Masked", filled_pixels(4, 4, 200));
     PixelBuffer mask_pixels(mask_bounds.width, mask_bounds.height, PixelFormat::gray8());
     mask_pixels.clear(128);
-    layer.set_mask(LayerMask{mask_bounds, mask_pixels, 0, false});
+    layer.set_mask(LayerMask{mask_bounds, mask_pixels, 0, disabled});
     return layer;
 }
 
@@ -86,6 +86,7 @@ TEST(StyleMaskCacheKeying, RendersShareMasksExactlyWhenTheMaskCannotDiffer)
     MaskRequest const base{&layer, {}, render_detail::style_mask_drop_shadow, 0, mask_rect, layer_rect, std::nullopt};
 
     Layer const linked = masked_layer({5, 5, 20, 20});
+    Layer const disabled = masked_layer({5, 5, 20, 20}, true);
     Rect const masked_rect{10, 10, 4, 4};
     Rect const masked_mask_rect{6, 6, 12, 12};
     MaskRequest const masked_base{&linked, {}, render_detail::style_mask_outer_glow, 1, masked_mask_rect, masked_rect,
@@ -140,6 +141,14 @@ TEST(StyleMaskCacheKeying, RendersShareMasksExactlyWhenTheMaskCannotDiffer)
                 r.mask_rect = shifted(masked_mask_rect, 7, 3);
             }),
             false},
+        {"a layer moved away from its disabled mask",
+            with(masked_base, [&](MaskRequest& r) { r.layer = &disabled; }),
+            with(masked_base, [&](MaskRequest& r) {
+                r.layer = &disabled;
+                r.layer_rect = shifted(masked_rect, 7, 3);
+                r.mask_rect = shifted(masked_mask_rect, 7, 3);
+            }),
+            true},
         {"a mask placed elsewhere", masked_base,
             with(masked_base, [](MaskRequest& r) { r.placement = Rect{0, 0, 20, 20}; }), false},
     };
