@@ -51,3 +51,41 @@ TEST(FlattenRgba8, LayersOutsideTheCanvasAreCut)
 
 } // namespace
 } // namespace velmor
+
+#include "core/layer_metadata_flags.h"
+
+namespace velmor {
+namespace {
+
+Document document_alpha_document(bool with_blend_if)
+{
+    Layer layer = test::pixel_layer(1, test::solid_row(2, {10, 20, 30, 255}));
+    LayerMask mask;
+    mask.bounds = Rect{0, 0, 2, 1};
+    mask.pixels = PixelBuffer(2, 1, PixelFormat::gray8());
+    *mask.pixels.pixel(0, 0) = 77;
+    *mask.pixels.pixel(1, 0) = 200;
+    layer.set_mask(mask);
+    set_layer_mask_is_document_alpha(layer, true);
+    layer.set_visible(false);
+    if (with_blend_if) {
+        LayerBlendIf blend_if;
+        blend_if.gray_source = BlendIfThresholds{5, 5, 255, 255};
+        layer.set_blend_if(blend_if, true);
+    }
+    return test::document_of(2, {layer});
+}
+
+TEST(FlattenRgba8, DocumentAlphaLayerIsTakenAsItIsUnlessBlendIfIsActive)
+{
+    PixelBuffer flat = flatten_document_rgba8(document_alpha_document(false));
+    EXPECT_EQ(test::pixel_at(flat, 0), (Rgba{10, 20, 30, 77}));
+    EXPECT_EQ(test::pixel_at(flat, 1), (Rgba{10, 20, 30, 200}));
+
+    // Composited instead: the layer is hidden, so nothing shows.
+    PixelBuffer composited = flatten_document_rgba8(document_alpha_document(true));
+    EXPECT_EQ(test::pixel_at(composited, 0), (Rgba{0, 0, 0, 0}));
+}
+
+} // namespace
+} // namespace velmor

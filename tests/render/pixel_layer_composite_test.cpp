@@ -247,3 +247,32 @@ TEST(PixelLayerComposite, NothingIsWrittenOutsideTheClip)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST(PixelLayerComposite, FillOpacityOfSpecialFillModesFadesTheSourceBeforeBlending)
+{
+    Rgba const backdrop{100, 100, 100, 255};
+    Rgba const source{128, 128, 128, 255};
+    {
+        // Color Dodge at fill 0.5: the source fades to 64 and then dodges at full
+        // strength: 100 x 256 / (256 - 64) = 133.3.
+        Layer layer = test::pixel_layer(2, test::solid_row(1, source));
+        layer.set_blend_mode(BlendMode::color_dodge);
+        layer.set_fill_opacity(0.5f);
+        EXPECT_EQ(test::pixel_at(over_backdrop(backdrop, 1, {layer}), 0), (Rgba{133, 133, 133, 255}));
+    }
+    {
+        // Multiply at fill 0.5 is a plain factor on the alpha.
+        Layer layer = test::pixel_layer(2, test::solid_row(1, source));
+        layer.set_blend_mode(BlendMode::multiply);
+        layer.set_fill_opacity(0.5f);
+        Rgb8 const product = blend_rgb({128, 128, 128}, {100, 100, 100}, BlendMode::multiply);
+        Rgba const multiplied{product[0], product[1], product[2], 255};
+        EXPECT_EQ(test::pixel_at(over_backdrop(backdrop, 1, {layer}), 0), test::over_opaque(backdrop, multiplied, 0.5));
+    }
+}
+
+} // namespace
+} // namespace velmor
