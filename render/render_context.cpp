@@ -28,6 +28,10 @@ bool layer_visible_in_render(Layer const& layer, LayerBoundsOverrides const* ove
 
 float mask_alpha_with_placement(Layer const& layer, int x, int y, std::optional<Rect> const& placement)
 {
+    // Most layers have no mask: skip the lookup, which answers 1 for them.
+    if (!layer.mask() || layer.mask()->disabled) {
+        return 1.0f;
+    }
     return placement ? layer_mask_alpha_at(layer, x, y, *placement) : layer_mask_alpha_at(layer, x, y);
 }
 

@@ -29,7 +29,7 @@ TargetPixel ScratchTarget::read(int x, int y) const
         return {};
     }
     std::size_t const i = index_of(x, y);
-    return {{rgb_[i * 3], rgb_[i * 3 + 1], rgb_[i * 3 + 2]}, alpha_[i]};
+    return {color_at(i), alpha_[i]};
 }
 
 namespace {
@@ -49,22 +49,17 @@ void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha
         return;
     }
     std::size_t const i = index_of(x, y);
-    Rgb8 const stored{rgb_[i * 3], rgb_[i * 3 + 1], rgb_[i * 3 + 2]};
-    Rgb8 color;
     if (clip_to_alpha_) {
         float const shape = clip_alpha_[i];
         if (shape <= 0.0f) {
             return;
         }
-        color = composite_blended_rgb(source, stored, mode, alpha, 1.0f);
+        store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, 1.0f));
         alpha_[i] = clipped_alpha(shape, alpha_[i], alpha);
     } else {
-        color = composite_blended_rgb(source, stored, mode, alpha, alpha_[i]);
+        store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, alpha_[i]));
         alpha_[i] = alpha_[i] * (1.0f - alpha) + alpha;
     }
-    rgb_[i * 3] = color[0];
-    rgb_[i * 3 + 1] = color[1];
-    rgb_[i * 3 + 2] = color[2];
 }
 
 void ScratchTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage, float fill_opacity,
@@ -74,23 +69,21 @@ void ScratchTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, floa
         return;
     }
     std::size_t const i = index_of(x, y);
-    Rgb8 const stored{rgb_[i * 3], rgb_[i * 3 + 1], rgb_[i * 3 + 2]};
-    SpecialFillResult result;
     if (clip_to_alpha_) {
         float const shape = clip_alpha_[i];
         if (shape <= 0.0f) {
             return;
         }
-        result = composite_special_fill_rgb(source, stored, mode, coverage, fill_opacity, opacity, 1.0f);
+        store_color(i,
+            composite_special_fill_rgb(source, color_at(i), mode, coverage, fill_opacity, opacity, 1.0f).color);
         float const added = clamp_unit(coverage) * clamp_unit(fill_opacity) * clamp_unit(opacity);
         alpha_[i] = clipped_alpha(shape, alpha_[i], added);
     } else {
-        result = composite_special_fill_rgb(source, stored, mode, coverage, fill_opacity, opacity, alpha_[i]);
+        SpecialFillResult const result
+            = composite_special_fill_rgb(source, color_at(i), mode, coverage, fill_opacity, opacity, alpha_[i]);
+        store_color(i, result.color);
         alpha_[i] = result.alpha;
     }
-    rgb_[i * 3] = result.color[0];
-    rgb_[i * 3 + 1] = result.color[1];
-    rgb_[i * 3 + 2] = result.color[2];
 }
 
 void ScratchTarget::set_color(int x, int y, Rgb8 color)
@@ -98,10 +91,7 @@ void ScratchTarget::set_color(int x, int y, Rgb8 color)
     if (!rect_contains(rect_, x, y)) {
         return;
     }
-    std::size_t const i = index_of(x, y);
-    rgb_[i * 3] = color[0];
-    rgb_[i * 3 + 1] = color[1];
-    rgb_[i * 3 + 2] = color[2];
+    store_color(index_of(x, y), color);
 }
 
 void ScratchTarget::set_pixel(int x, int y, TargetPixel pixel)
@@ -109,8 +99,9 @@ void ScratchTarget::set_pixel(int x, int y, TargetPixel pixel)
     if (!rect_contains(rect_, x, y)) {
         return;
     }
-    set_color(x, y, pixel.color);
-    alpha_[index_of(x, y)] = pixel.alpha;
+    std::size_t const i = index_of(x, y);
+    store_color(i, pixel.color);
+    alpha_[i] = pixel.alpha;
 }
 
 void ScratchTarget::mix_toward(int x, int y, TargetPixel result, float weight)
@@ -120,9 +111,7 @@ void ScratchTarget::mix_toward(int x, int y, TargetPixel result, float weight)
     }
     std::size_t const i = index_of(x, y);
     TargetPixel const mixed = mix_pixels(read(x, y), result, weight);
-    rgb_[i * 3] = mixed.color[0];
-    rgb_[i * 3 + 1] = mixed.color[1];
-    rgb_[i * 3 + 2] = mixed.color[2];
+    store_color(i, mixed.color);
     alpha_[i] = mixed.alpha;
 }
 

@@ -42,6 +42,14 @@ public:
     }
 
 private:
+    Rgb8 color_at(std::size_t i) const { return {rgb_[i * 3], rgb_[i * 3 + 1], rgb_[i * 3 + 2]}; }
+    void store_color(std::size_t i, Rgb8 color)
+    {
+        rgb_[i * 3] = color[0];
+        rgb_[i * 3 + 1] = color[1];
+        rgb_[i * 3 + 2] = color[2];
+    }
+
     Rect rect_;
     bool separate_clip_alpha_ = false;
     bool clip_to_alpha_ = false;

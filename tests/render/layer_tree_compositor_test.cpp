@@ -429,3 +429,35 @@ TEST(BlendIfTree, UnderlyingTestAcrossTheTree)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST(GroupComposite, ClippingGroupInsideAFadedIsolatedGroup)
+{
+    // The clipping group's scratch nests inside the group's scratch: the clipped
+    // red covers the base's opaque pixel only, and the group fades all by half.
+    Layer base = test::pixel_layer(1, test::pixel_row({green, clear}));
+    Layer top = clipped(test::pixel_layer(2, test::solid_row(2, red)));
+    Layer group = test::group_of(3, {base, top});
+    group.set_blend_mode(BlendMode::normal);
+    group.set_opacity(0.5f);
+    PixelBuffer out = composite(2, {group}, blue);
+    EXPECT_EQ(test::pixel_at(out, 0), test::over_opaque(blue, red, 0.5));
+    EXPECT_EQ(test::pixel_at(out, 1), blue);
+}
+
+TEST(GroupComposite, NestedPassThroughGroupsKeepTheStraightRoad)
+{
+    // Two plain pass-through groups around a Multiply layer multiply the backdrop
+    // exactly as the layer alone would.
+    Layer inner = test::group_of(3, {multiply_child()});
+    Layer outer = test::group_of(4, {inner});
+    PixelBuffer grouped = composite(2, {outer}, backdrop_color);
+    PixelBuffer alone = composite(2, {multiply_child()}, backdrop_color);
+    EXPECT_EQ(test::pixel_at(grouped, 0), test::pixel_at(alone, 0));
+    EXPECT_EQ(test::pixel_at(grouped, 0), multiplied());
+}
+
+} // namespace
+} // namespace velmor
