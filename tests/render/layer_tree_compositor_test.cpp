@@ -461,3 +461,29 @@ TEST(GroupComposite, NestedPassThroughGroupsKeepTheStraightRoad)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST(AdjustmentComposite, BlendIfWeighsTheAdjustedColourAgainstItsSourceRange)
+{
+    AdjustmentSettings const settings = darkening_levels();
+    std::optional<AdjustmentLut> const lut = build_adjustment_lut(settings);
+    ASSERT_TRUE(lut);
+    // Gray source range (100, 100, 255, 255): applied only where the adjusted
+    // colour stays at gray level 100 or above.
+    ASSERT_LT((*lut)[150], 100);
+    ASSERT_GE((*lut)[250], 100);
+    Layer adjustment = adjustment_layer(5, settings);
+    LayerBlendIf blend_if;
+    blend_if.gray_source = BlendIfThresholds{100, 100, 255, 255};
+    adjustment.set_blend_if(blend_if, true);
+    Layer below = test::pixel_layer(1, test::pixel_row({{150, 150, 150, 255}, {250, 250, 250, 255}}));
+    PixelBuffer out = composite(2, {below, adjustment});
+    EXPECT_EQ(test::pixel_at(out, 0), (Rgba{150, 150, 150, 255}));
+    int const v = (*lut)[250];
+    EXPECT_EQ(test::pixel_at(out, 1), (Rgba{v, v, v, 255}));
+}
+
+} // namespace
+} // namespace velmor
