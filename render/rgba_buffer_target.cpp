@@ -35,6 +35,15 @@ void RgbaBufferTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float al
         return;
     }
     std::uint8_t* p = at(x, y);
+    // Normal over an empty pixel, or opaque Normal, is the source colour: the
+    // general formula gives the same bytes, at the cost of three divisions.
+    if (mode == BlendMode::normal && (alpha == 1.0f || p[3] == 0)) {
+        p[0] = source[0];
+        p[1] = source[1];
+        p[2] = source[2];
+        p[3] = alpha == 1.0f ? 255 : clamp_byte(alpha * 255.0f);
+        return;
+    }
     float const t = float(p[3]) / 255.0f;
     Rgb8 const color = composite_blended_rgb(source, {p[0], p[1], p[2]}, mode, alpha, t);
     p[0] = color[0];
