@@ -1,0 +1,47 @@
+#include "render/flatten_rgba8.h"
+
+#include "render/layer_tree_compositor.h"
+#include "render/rgba_buffer_target.h"
+
+#include "core/layer_alpha.h"
+
+#include <stdexcept>
+
+namespace velmor {
+
+namespace render_detail {
+
+bool layers_have_active_blend_if(std::vector<Layer> const& layers)
+{
+    for (Layer const& layer : layers) {
+        if (blend_if_active(layer)) {
+            return true;
+        }
+        if (layer.kind() == LayerKind::group && layers_have_active_blend_if(layer.children())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace render_detail
+
+PixelBuffer flatten_document_rgba8(Document const& document)
+{
+    if (document.width() < 1 || document.height() < 1) {
+        throw std::runtime_error("Cannot flatten an empty document");
+    }
+    if (!render_detail::layers_have_active_blend_if(document.layers())) {
+        if (std::optional<PixelBuffer> flat = document_alpha_rgba8(document)) {
+            return *flat;
+        }
+    }
+    PixelBuffer buffer(document.width(), document.height(), PixelFormat::rgba8());
+    buffer.clear(0);
+    render_detail::RgbaBufferTarget target(buffer);
+    render_detail::composite_layers(target, document.layers(), Rect::from_size(document.width(), document.height()),
+        nullptr, true, nullptr, &document.metadata().patterns);
+    return buffer;
+}
+
+} // namespace velmor

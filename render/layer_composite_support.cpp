@@ -1,0 +1,83 @@
+#include "render/layer_composite_support.h"
+
+#include "core/layer_bounds.h"
+
+namespace velmor::render_detail {
+
+namespace {
+
+constexpr BlendIfThresholds full_range{};
+
+RgbColor as_rgb(Rgb8 color)
+{
+    return RgbColor{color[0], color[1], color[2]};
+}
+
+} // namespace
+
+bool blend_if_active(Layer const& layer)
+{
+    return layer.blend_if_payload_status() == BlendIfPayloadStatus::decoded
+        && !blend_if_is_identity(layer.blend_if());
+}
+
+bool blend_if_uses_underlying(LayerBlendIf const& blend_if)
+{
+    return !(blend_if.gray_underlying == full_range) || !(blend_if.red_underlying == full_range)
+        || !(blend_if.green_underlying == full_range) || !(blend_if.blue_underlying == full_range);
+}
+
+bool blend_if_uses_underlying(Layer const& layer)
+{
+    return blend_if_active(layer) && blend_if_uses_underlying(layer.blend_if());
+}
+
+bool layers_use_underlying_blend_if(std::vector<Layer> const& layers)
+{
+    for (Layer const& layer : layers) {
+        if (blend_if_uses_underlying(layer)) {
+            return true;
+        }
+        if (layer.kind() == LayerKind::group && layers_use_underlying_blend_if(layer.children())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides)
+{
+    if (LayerBoundsOverride const* record = find_override(overrides, layer.id())) {
+        return record->bounds;
+    }
+    return layer_pixel_bounds(layer);
+}
+
+std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverrides const* overrides)
+{
+    if (LayerBoundsOverride const* record = find_override(overrides, layer.id())) {
+        return record->mask_bounds;
+    }
+    return std::nullopt;
+}
+
+bool pixels_are_compositable(PixelBuffer const& pixels)
+{
+    PixelFormat const format = pixels.format();
+    return format.bit_depth == BitDepth::bits_8 && format.channels > 2;
+}
+
+float blend_if_pixel_factor(LayerBlendIf const& blend_if, Rgb8 source, bool uses_underlying,
+    BackdropSnapshot const* backdrop, int x, int y)
+{
+    float factor = float(blend_if_source_alpha_byte(blend_if, as_rgb(source))) / 255.0f;
+    if (uses_underlying) {
+        TargetPixel const under = backdrop != nullptr ? snapshot_pixel(*backdrop, x, y) : TargetPixel{};
+        float const b = clamp_unit(under.alpha);
+        factor = factor
+            * (b * float(blend_if_underlying_alpha_byte(blend_if, as_rgb(under.color))) / 255.0f + (1.0f - b));
+    }
+    return factor;
+}
+
+} // namespace velmor::render_detail

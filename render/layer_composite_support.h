@@ -1,0 +1,30 @@
+#pragma once
+
+#include "render/render_context.h"
+
+#include "core/blend_if.h"
+
+#include <optional>
+
+namespace velmor::render_detail {
+
+inline constexpr char const* unsupported_layer_format_message
+    = "The starter compositor currently supports RGB/RGBA 8-bit layers only";
+
+bool blend_if_active(Layer const& layer);
+bool blend_if_uses_underlying(LayerBlendIf const& blend_if);
+bool blend_if_uses_underlying(Layer const& layer);
+bool layers_use_underlying_blend_if(std::vector<Layer> const& layers);
+
+Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides);
+std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverrides const* overrides);
+
+// 8 bits per channel with at least red, green and blue.
+bool pixels_are_compositable(PixelBuffer const& pixels);
+
+// The Blend If weight of a pixel: its source factor, and, when the layer reads
+// the underlying colour, the backdrop's factor weighted by the backdrop alpha.
+float blend_if_pixel_factor(LayerBlendIf const& blend_if, Rgb8 source, bool uses_underlying,
+    BackdropSnapshot const* backdrop, int x, int y);
+
+} // namespace velmor::render_detail

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "render/layer_composite_support.h"
+#include "render/layer_style_hook.h"
+#include "render/scratch_target.h"
+#include "render/target_operations.h"
+
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+namespace velmor::render_detail {
+
+// The layer's own pixels over the work rect, with opacity, fill opacity,
+// layer mask and Blend If.
+template <class Target>
+void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect work_rect,
+    Rect layer_rect, std::optional<Rect> const& mask_placement, bool blend_if_on, LayerBlendIf const& blend_if,
+    bool uses_underlying, BackdropSnapshot const* backdrop)
+{
+    std::size_t const pixel_bytes = bytes_per_pixel(pixels.format());
+    bool const has_alpha = pixels.format().channels >= 4;
+    std::size_t const stride = pixels.stride_bytes();
+    std::uint8_t const* const bytes = pixels.data().data();
+    float const opacity = layer.opacity();
+    float const fill_opacity = layer.fill_opacity();
+    BlendMode const mode = layer.blend_mode();
+
+    for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
+        std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride;
+        for (int x = work_rect.x; x < work_rect.x + work_rect.width; ++x) {
+            std::uint8_t const* s = row + std::size_t(x - layer_rect.x) * pixel_bytes;
+            float const sa = has_alpha ? float(s[3]) / 255.0f : 1.0f;
+            float const m = mask_alpha_with_placement(layer, x, y, mask_placement);
+            float const cov = sa * m;
+            float a = cov * opacity;
+            if (fill_opacity != 1.0f) {
+                a = a * fill_opacity;
+            }
+            if (!(a > 0.0f)) {
+                continue;
+            }
+            if constexpr (std::is_same_v<Target, ScratchTarget>) {
+                if (target.separate_clip_alpha() && !target.clip_to_alpha()) {
+                    target.raise_clip_alpha(x, y, a);
+                }
+            }
+            Rgb8 const color{s[0], s[1], s[2]};
+            float f = 1.0f;
+            if (blend_if_on) {
+                f = blend_if_pixel_factor(blend_if, color, uses_underlying, backdrop, x, y);
+                a = a * f;
+                if (!(a > 0.0f)) {
+                    continue;
+                }
+            }
+            write_layer_pixel(target, x, y, color, mode, a, cov * f, fill_opacity, opacity);
+        }
+    }
+}
+
+// One pixel layer: admission, set-up, the Blend If backdrop, then the style
+// stages around the layer's own pixels.
+template <class Target>
+void composite_pixel_layer(Target& target, Layer const& layer, WalkContext const& context,
+    BackdropSnapshot const* snapshot)
+{
+    if (!layer_visible_in_render(layer, context.overrides) || !(layer.opacity() > 0.0f)
+        || layer.kind() != LayerKind::pixel) {
+        return;
+    }
+    LayerBoundsOverride const* record = find_override(context.overrides, layer.id());
+    PixelBuffer const& pixels = (record != nullptr && record->pixels != nullptr) ? *record->pixels : layer.pixels();
+    if (pixels.empty()) {
+        return;
+    }
+    if (!pixels_are_compositable(pixels)) {
+        if (context.strict) {
+            throw std::invalid_argument(unsupported_layer_format_message);
+        }
+        return;
+    }
+
+    Rect const layer_rect = layer_bounds_with_override(layer, context.overrides);
+    std::optional<Rect> const mask_placement = mask_bounds_override(layer, context.overrides);
+    // Substituted bounds of another size than the pixels must never read past them.
+    Rect const pixel_rect{layer_rect.x, layer_rect.y, pixels.width(), pixels.height()};
+    Rect const work_rect = intersect_rect(intersect_rect(context.clip, layer_rect), pixel_rect);
+    bool const blend_if_on = blend_if_active(layer);
+    LayerBlendIf const blend_if = blend_if_on ? layer.blend_if() : LayerBlendIf{};
+    bool const uses_underlying = blend_if_on && blend_if_uses_underlying(blend_if);
+
+    std::optional<BackdropSnapshot> own_backdrop;
+    BackdropSnapshot const* backdrop = nullptr;
+    if (uses_underlying) {
+        if (snapshot != nullptr) {
+            backdrop = snapshot;
+        } else if (!work_rect.empty()) {
+            own_backdrop = take_backdrop_snapshot(target, work_rect);
+            backdrop = &*own_backdrop;
+        }
+    }
+
+    draw_layer_style_stage(target, layer, StyleStage::below_pixels, context);
+    if (!work_rect.empty()) {
+        composite_base_pixels(target, layer, pixels, work_rect, layer_rect, mask_placement, blend_if_on, blend_if,
+            uses_underlying, backdrop);
+    }
+    draw_layer_style_stage(target, layer, StyleStage::above_pixels, context);
+}
+
+} // namespace velmor::render_detail

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "render/render_context.h"
+
+namespace velmor::render_detail {
+
+// An RGBA8 buffer whose pixel (0, 0) is canvas point (0, 0); straight alpha
+// kept as a byte.
+class RgbaBufferTarget {
+public:
+    explicit RgbaBufferTarget(PixelBuffer& buffer);
+
+    Rect rect() const { return rect_; }
+    TargetPixel read(int x, int y) const;
+    void blend(int x, int y, Rgb8 source, BlendMode mode, float alpha);
+    void special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage, float fill_opacity,
+        float opacity);
+    void set_color(int x, int y, Rgb8 color);
+    void mix_toward(int x, int y, TargetPixel result, float weight);
+
+private:
+    std::uint8_t* at(int x, int y) { return bytes_ + std::size_t(y) * stride_ + std::size_t(x) * 4; }
+    std::uint8_t const* at(int x, int y) const
+    {
+        return bytes_ + std::size_t(y) * stride_ + std::size_t(x) * 4;
+    }
+
+    Rect rect_;
+    std::uint8_t* bytes_ = nullptr;
+    std::size_t stride_ = 0;
+};
+
+} // namespace velmor::render_detail

@@ -1,0 +1,137 @@
+#include "render/scratch_target.h"
+
+#include <algorithm>
+
+namespace velmor::render_detail {
+
+ScratchTarget::ScratchTarget(Rect rect, bool separate_clip_alpha)
+    : rect_(rect.empty() ? Rect{rect.x, rect.y, 0, 0} : rect)
+    , separate_clip_alpha_(separate_clip_alpha)
+{
+    std::size_t const count = std::size_t(rect_.width) * std::size_t(rect_.height);
+    rgb_.assign(count * 3, 0);
+    alpha_.assign(count, 0.0f);
+    clip_alpha_.assign(count, 0.0f);
+}
+
+void ScratchTarget::raise_clip_alpha(int x, int y, float coverage)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    float& value = clip_alpha_[index_of(x, y)];
+    value = std::max(value, clamp_unit(coverage));
+}
+
+TargetPixel ScratchTarget::read(int x, int y) const
+{
+    if (!rect_contains(rect_, x, y)) {
+        return {};
+    }
+    std::size_t const i = index_of(x, y);
+    return {color_at(i), alpha_[i]};
+}
+
+namespace {
+
+// Alpha inside a clipping shape only grows, and never beyond the shape.
+float clipped_alpha(float shape, float current, float added)
+{
+    float const grown = shape * ((std::min(shape, current) / shape) * (1.0f - added) + added);
+    return std::max(current, grown);
+}
+
+} // namespace
+
+void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    if (clip_to_alpha_) {
+        float const shape = clip_alpha_[i];
+        if (shape <= 0.0f) {
+            return;
+        }
+        store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, 1.0f));
+        alpha_[i] = clipped_alpha(shape, alpha_[i], alpha);
+    } else {
+        store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, alpha_[i]));
+        alpha_[i] = alpha_[i] * (1.0f - alpha) + alpha;
+    }
+}
+
+void ScratchTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage, float fill_opacity,
+    float opacity)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    if (clip_to_alpha_) {
+        float const shape = clip_alpha_[i];
+        if (shape <= 0.0f) {
+            return;
+        }
+        store_color(i,
+            composite_special_fill_rgb(source, color_at(i), mode, coverage, fill_opacity, opacity, 1.0f).color);
+        float const added = clamp_unit(coverage) * clamp_unit(fill_opacity) * clamp_unit(opacity);
+        alpha_[i] = clipped_alpha(shape, alpha_[i], added);
+    } else {
+        SpecialFillResult const result
+            = composite_special_fill_rgb(source, color_at(i), mode, coverage, fill_opacity, opacity, alpha_[i]);
+        store_color(i, result.color);
+        alpha_[i] = result.alpha;
+    }
+}
+
+void ScratchTarget::set_color(int x, int y, Rgb8 color)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    store_color(index_of(x, y), color);
+}
+
+void ScratchTarget::set_pixel(int x, int y, TargetPixel pixel)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    store_color(i, pixel.color);
+    alpha_[i] = pixel.alpha;
+}
+
+void ScratchTarget::mix_toward(int x, int y, TargetPixel result, float weight)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    TargetPixel const mixed = mix_pixels(read(x, y), result, weight);
+    store_color(i, mixed.color);
+    alpha_[i] = mixed.alpha;
+}
+
+TargetPixel mix_pixels(TargetPixel backdrop, TargetPixel result, float weight)
+{
+    float const keep = 1.0f - weight;
+    float const alpha = backdrop.alpha * keep + result.alpha * weight;
+    TargetPixel mixed;
+    mixed.alpha = alpha;
+    if (!(alpha > 0.0f)) {
+        mixed.alpha = 0.0f;
+        return mixed;
+    }
+    for (int c = 0; c < 3; ++c) {
+        float const value = (float(backdrop.color[c]) * backdrop.alpha * keep
+                                + float(result.color[c]) * result.alpha * weight)
+            / alpha;
+        mixed.color[c] = clamp_byte(value);
+    }
+    return mixed;
+}
+
+} // namespace velmor::render_detail

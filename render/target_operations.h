@@ -1,0 +1,78 @@
+#pragma once
+
+#include "render/render_context.h"
+#include "render/scratch_target.h"
+
+#include <cstddef>
+
+namespace velmor::render_detail {
+
+// Source-over with a blend mode; the target applies its own storage rule.
+template <class Target>
+void blend_pixel(Target& target, int x, int y, Rgb8 color, BlendMode mode, float alpha)
+{
+    float const a = clamp_unit(alpha);
+    if (!(a > 0.0f) || !rect_contains(target.rect(), x, y)) {
+        return;
+    }
+    target.blend(x, y, color, mode, a);
+}
+
+template <class Target>
+BackdropSnapshot take_backdrop_snapshot(Target const& target, Rect rect)
+{
+    BackdropSnapshot snapshot;
+    snapshot.rect = rect.empty() ? Rect{rect.x, rect.y, 0, 0} : rect;
+    std::size_t const count = std::size_t(snapshot.rect.width) * std::size_t(snapshot.rect.height);
+    snapshot.rgb.resize(count * 3);
+    snapshot.alpha.resize(count);
+    std::size_t i = 0;
+    for (int y = snapshot.rect.y; y < snapshot.rect.y + snapshot.rect.height; ++y) {
+        for (int x = snapshot.rect.x; x < snapshot.rect.x + snapshot.rect.width; ++x, ++i) {
+            TargetPixel const pixel = target.read(x, y);
+            snapshot.rgb[i * 3] = pixel.color[0];
+            snapshot.rgb[i * 3 + 1] = pixel.color[1];
+            snapshot.rgb[i * 3 + 2] = pixel.color[2];
+            snapshot.alpha[i] = pixel.alpha;
+        }
+    }
+    return snapshot;
+}
+
+template <class Target>
+void composite_scratch(Target& target, ScratchTarget const& scratch, BlendMode mode)
+{
+    Rect const r = scratch.rect();
+    std::size_t i = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x, ++i) {
+            float const alpha = scratch.alpha()[i];
+            if (alpha > 0.0f) {
+                Rgb8 const color{scratch.rgb()[i * 3], scratch.rgb()[i * 3 + 1], scratch.rgb()[i * 3 + 2]};
+                blend_pixel(target, x, y, color, mode, alpha);
+            }
+        }
+    }
+}
+
+// A pixel of a layer (or of an isolated group) written with its blend mode:
+// fill opacity goes through the special-fill composite for the modes that
+// need it, and is a plain factor on the alpha otherwise (already in `alpha`).
+template <class Target>
+void write_layer_pixel(Target& target, int x, int y, Rgb8 color, BlendMode mode, float alpha, float coverage,
+    float fill_opacity, float opacity)
+{
+    if (fill_opacity != 1.0f && blend_mode_has_special_fill(mode)) {
+        if (!(coverage > 0.0f) || !(fill_opacity > 0.0f) || !(opacity > 0.0f)) {
+            return;
+        }
+        if (!rect_contains(target.rect(), x, y)) {
+            return;
+        }
+        target.special_fill(x, y, color, mode, coverage, fill_opacity, opacity);
+        return;
+    }
+    blend_pixel(target, x, y, color, mode, alpha);
+}
+
+} // namespace velmor::render_detail

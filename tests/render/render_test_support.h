@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/blend_mode.h"
+#include "core/document.h"
+#include "core/layer.h"
+#include "core/pixel_buffer.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace velmor::test {
+
+using Rgba = std::array<int, 4>;
+
+// A row of pixels, one colour each, standing at (x, 0).
+inline PixelBuffer pixel_row(std::initializer_list<Rgba> colors)
+{
+    PixelBuffer buffer(int(colors.size()), 1, PixelFormat::rgba8());
+    int x = 0;
+    for (Rgba const& c : colors) {
+        std::uint8_t* p = buffer.pixel(x++, 0);
+        for (int i = 0; i < 4; ++i) {
+            p[i] = std::uint8_t(c[std::size_t(i)]);
+        }
+    }
+    return buffer;
+}
+
+inline PixelBuffer solid_row(int width, Rgba color)
+{
+    PixelBuffer buffer(width, 1, PixelFormat::rgba8());
+    for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = buffer.pixel(x, 0);
+        for (int i = 0; i < 4; ++i) {
+            p[i] = std::uint8_t(color[std::size_t(i)]);
+        }
+    }
+    return buffer;
+}
+
+inline Layer pixel_layer(unsigned long long id, PixelBuffer pixels)
+{
+    return Layer(id, "layer", std::move(pixels));
+}
+
+inline Layer group_of(unsigned long long id, std::vector<Layer> children)
+{
+    Layer group(id, "group", LayerKind::group);
+    group.set_blend_mode(BlendMode::pass_through); // what new groups get in the editor
+    for (Layer& child : children) {
+        group.add_child(std::move(child));
+    }
+    return group;
+}
+
+inline Document document_of(int width, std::vector<Layer> layers)
+{
+    Document document(width, 1, PixelFormat::rgba8());
+    for (Layer& layer : layers) {
+        document.add_layer(std::move(layer));
+    }
+    return document;
+}
+
+inline Rgba pixel_at(PixelBuffer const& buffer, int x)
+{
+    std::uint8_t const* p = buffer.pixel(x, 0);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// Rounds halves away from zero, as the compositor's bytes do.
+inline int round_byte(double value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+// Straight-alpha "over" of an opaque backdrop by a source at weight a.
+inline Rgba over_opaque(Rgba backdrop, Rgba source, double a)
+{
+    Rgba out{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        out[c] = round_byte(source[c] * a + backdrop[c] * (1.0 - a));
+    }
+    out[3] = 255;
+    return out;
+}
+
+} // namespace velmor::test
