@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/colors.h"
+#include "core/document.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velmor {
+
+// One palette index per pixel, for the palette file formats.
+struct IndexedImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<RgbColor> palette; // at most 256 entries
+    // The entry that stands for transparent pixels, always the last one and
+    // black; -1 when there is none.
+    std::int32_t transparent_index = -1;
+    std::vector<std::uint8_t> indices; // width x height, rows top first
+};
+
+// A palette-mode document with its own palette-editing colours, in their
+// order. Throws std::runtime_error "Document is not in palette mode" for any
+// other document.
+IndexedImage indexed_flatten_for_palette_mode(Document const& document);
+
+// Any document, through a palette of at most `max_colors` (1..256; values
+// outside are clamped) built from the flattened pixels. Pixels with alpha
+// below the threshold become the transparent entry.
+IndexedImage indexed_flatten_quantized(Document const& document, unsigned max_colors, std::uint8_t alpha_threshold);
+
+} // namespace velmor
