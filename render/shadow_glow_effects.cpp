@@ -40,6 +40,13 @@ std::vector<float> crop_plane(std::vector<float> const& plane, Rect full, Rect p
     return result;
 }
 
+// Whether every covered value of the plane is full, so that every component
+// peaks at 1 wherever it continues.
+bool covered_values_all_full(std::vector<float> const& plane)
+{
+    return std::all_of(plane.begin(), plane.end(), [](float v) { return !(v > 0.0f) || v >= 1.0f; });
+}
+
 // Component peaks of the whole `full` plane, cropped to `part`; nothing when
 // the part is the whole, which finds its own.
 std::optional<std::vector<float>> whole_extent_peaks(std::vector<float> const& full_plane, Rect full, Rect part,
@@ -63,11 +70,15 @@ void invert_coverage(std::vector<float>& plane)
     }
 }
 
-// Peaks of the inverted coverage over the whole extent, when a choke spreads it.
-std::optional<std::vector<float>> inner_peaks(EffectMaskSource const& source, Rect full, Rect part, float choke,
-    int dx, int dy)
+// Peaks of the inverted coverage over the whole extent, when a choke spreads
+// it. An alpha with nothing between 0 and 1 inverts to full coverage only.
+std::optional<std::vector<float>> inner_peaks(EffectMaskSource const& source, Rect full, Rect part,
+    std::vector<float> const& part_alpha, float choke, int dx, int dy)
 {
     if (!(clamp_unit(choke / 100.0f) > 0.0f) || part == full) {
+        return std::nullopt;
+    }
+    if (covered_values_all_full(part_alpha)) {
         return std::nullopt;
     }
     std::vector<float> whole = alpha_over(source, full, dx, dy);
@@ -160,7 +171,7 @@ std::vector<float> compute_outer_glow_mask(EffectMaskSource const& source, Outer
 {
     std::vector<float> alpha = alpha_over(source, mask_rect, 0, 0);
     std::optional<std::vector<float>> peaks;
-    if (!(mask_rect == full_rect)) {
+    if (!(mask_rect == full_rect) && !covered_values_all_full(alpha)) {
         peaks = whole_extent_peaks(alpha_over(source, full_rect, 0, 0), full_rect, mask_rect, 1);
     }
     return glow_falloff_mask(alpha, mask_rect.width, mask_rect.height, effect.size, effect.spread,
@@ -172,7 +183,7 @@ std::vector<float> compute_inner_shadow_mask(EffectMaskSource const& source, Inn
 {
     ShadowOffset const offset = shadow_offset(effect.angle, effect.distance);
     std::vector<float> plane = alpha_over(source, mask_rect, offset.dx, offset.dy);
-    auto const peaks = inner_peaks(source, full_rect, mask_rect, effect.choke, offset.dx, offset.dy);
+    auto const peaks = inner_peaks(source, full_rect, mask_rect, plane, effect.choke, offset.dx, offset.dy);
     inner_effect_mask(plane, mask_rect.width, mask_rect.height, effect.size, effect.choke, pointer_to(peaks));
     return plane;
 }
@@ -187,7 +198,7 @@ std::vector<float> compute_inner_glow_mask(EffectMaskSource const& source, Inner
         box_blur_passes(plane, mask_rect.width, mask_rect.height, radius, 3);
         return plane;
     }
-    auto const peaks = inner_peaks(source, full_rect, mask_rect, effect.choke, 0, 0);
+    auto const peaks = inner_peaks(source, full_rect, mask_rect, plane, effect.choke, 0, 0);
     inner_effect_mask(plane, mask_rect.width, mask_rect.height, effect.size, effect.choke, pointer_to(peaks));
     if (!effect.source_edge) {
         for (float& value : plane) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -302,9 +303,8 @@ std::vector<EffectCase> effect_cases()
     };
 }
 
-TEST(EffectBands, AnyBandSplitAndTheCacheGiveTheWholeRendersPixels)
+void expect_bands_match_whole(Layer const& layer)
 {
-    Layer const layer = mixed_layer();
     // The effects stay inside the document, so the cache accepts them.
     EffectMaskSource const source{layer, layer.pixels(), Rect{12, 10, 30, 44}, std::nullopt};
     Rect const document{0, 0, 64, 72};
@@ -320,6 +320,80 @@ TEST(EffectBands, AnyBandSplitAndTheCacheGiveTheWholeRendersPixels)
         EXPECT_EQ(gather(c.coverage_of, source, document, 3, &provider), whole) << c.name << ", cache warm";
         EXPECT_GE(cache.element_count(), 1u) << c.name;
     }
+}
+
+TEST(EffectBands, AnyBandSplitAndTheCacheGiveTheWholeRendersPixels)
+{
+    expect_bands_match_whole(mixed_layer());
+    // An opaque ring: every band sees only full coverage.
+    expect_bands_match_whole(alpha_layer(30, 44, [](int x, int y) {
+        bool const inner = x >= 8 && x < 22 && y >= 10 && y < 34;
+        return std::uint8_t(x >= 4 && x < 26 && y >= 4 && y < 40 && !inner ? 255 : 0);
+    }));
+}
+
+// Records what the acquisition asks of a cache.
+class RecordingProvider final : public StyleMaskProvider {
+public:
+    bool can_cache(Rect) const override { return true; }
+    std::shared_ptr<StyleMaskEntry> lookup(Layer const&, int, int, Rect, Rect, std::optional<Rect> const&) const override
+    {
+        ++lookups;
+        return held;
+    }
+    void store(Layer const&, int, int, Rect mask_rect, Rect, std::optional<Rect> const&,
+        std::shared_ptr<StyleMaskEntry> entry) const override
+    {
+        stored_rects.push_back(mask_rect);
+        held = entry;
+        stored_null = entry == nullptr;
+    }
+
+    mutable int lookups = 0;
+    mutable std::vector<Rect> stored_rects;
+    mutable std::shared_ptr<StyleMaskEntry> held;
+    mutable bool stored_null = false;
+};
+
+TEST(AcquireStyleMask, ComputesOnceStoresAndReleasesWaitersOnFailure)
+{
+    Layer const layer = alpha_layer(2, 2, [](int, int) { return std::uint8_t(255); });
+    Rect const full{0, 0, 4, 3};
+    Rect const clipped{0, 1, 4, 1};
+    int computed = 0;
+    StyleMaskCompute const compute = [&](Rect r) {
+        ++computed;
+        StyleMaskEntry entry;
+        entry.values.assign(std::size_t(r.width) * std::size_t(r.height), float(r.height));
+        return entry;
+    };
+
+    RecordingProvider provider;
+    AcquiredStyleMask const first =
+        acquire_style_mask(&provider, layer, Rect{}, style_mask_outer_glow, 0, full, full, std::nullopt, clipped, compute);
+    AcquiredStyleMask const second =
+        acquire_style_mask(&provider, layer, Rect{}, style_mask_outer_glow, 0, full, full, std::nullopt, clipped, compute);
+    EXPECT_EQ(computed, 1);
+    EXPECT_EQ(provider.lookups, 2);
+    ASSERT_EQ(provider.stored_rects.size(), 1u);
+    EXPECT_EQ(provider.stored_rects[0], full);
+    EXPECT_EQ(first.rect, full);
+    EXPECT_EQ(second.entry, first.entry);
+    EXPECT_FLOAT_EQ(first.at(3, 2), 3.0f);
+
+    AcquiredStyleMask const alone =
+        acquire_style_mask(nullptr, layer, Rect{}, style_mask_outer_glow, 0, full, full, std::nullopt, clipped, compute);
+    EXPECT_EQ(alone.rect, clipped);
+    EXPECT_FLOAT_EQ(alone.at(2, 1), 1.0f);
+    EXPECT_FLOAT_EQ(alone.at(2, 0), 0.0f);
+
+    RecordingProvider failing;
+    StyleMaskCompute const throwing = [](Rect) -> StyleMaskEntry { throw std::bad_alloc(); };
+    EXPECT_THROW(acquire_style_mask(&failing, layer, Rect{}, style_mask_drop_shadow, 1, full, full, std::nullopt,
+                     clipped, throwing),
+        std::bad_alloc);
+    ASSERT_EQ(failing.stored_rects.size(), 1u);
+    EXPECT_TRUE(failing.stored_null);
 }
 
 TEST(EffectBands, TheSoftBarSpreadsAtItsBrightestPixelInEveryBand)
