@@ -43,21 +43,26 @@ float at(EffectCoverage const& coverage, int x, int y)
 using CoverageOf = std::function<EffectCoverage(EffectMaskSource const&, Rect, StyleMaskProvider const*)>;
 
 // Coverage over the whole document as a map of pixels, gathered from bands of
-// `band_height` rows (0: one render of the whole document).
+// `band_height` rows (0: one render of the whole document), or from tiles
+// when `tile_width` is given.
 std::map<std::pair<int, int>, float> gather(CoverageOf const& coverage_of, EffectMaskSource const& source,
-    Rect document, int band_height, StyleMaskProvider const* provider)
+    Rect document, int band_height, StyleMaskProvider const* provider, int tile_width = 0)
 {
     std::map<std::pair<int, int>, float> pixels;
     int const step = band_height > 0 ? band_height : document.height;
+    int const across = tile_width > 0 ? tile_width : document.width;
     for (int top = document.y; top < document.y + document.height; top += step) {
-        Rect band{document.x, top, document.width, std::min(step, document.y + document.height - top)};
-        EffectCoverage const coverage = coverage_of(source, band, provider);
-        for (int y = coverage.rect.y; y < coverage.rect.y + coverage.rect.height; ++y) {
-            for (int x = coverage.rect.x; x < coverage.rect.x + coverage.rect.width; ++x) {
-                EXPECT_TRUE(band.contains(x, y));
-                float const amount = at(coverage, x, y);
-                if (amount > 0.0f) {
-                    pixels[{x, y}] = amount;
+        for (int left = document.x; left < document.x + document.width; left += across) {
+            Rect const part{left, top, std::min(across, document.x + document.width - left),
+                std::min(step, document.y + document.height - top)};
+            EffectCoverage const coverage = coverage_of(source, part, provider);
+            for (int y = coverage.rect.y; y < coverage.rect.y + coverage.rect.height; ++y) {
+                for (int x = coverage.rect.x; x < coverage.rect.x + coverage.rect.width; ++x) {
+                    EXPECT_TRUE(part.contains(x, y));
+                    float const amount = at(coverage, x, y);
+                    if (amount > 0.0f) {
+                        pixels[{x, y}] = amount;
+                    }
                 }
             }
         }
@@ -314,6 +319,7 @@ void expect_bands_match_whole(Layer const& layer)
         for (int band : {1, 5, 7, 16}) {
             EXPECT_EQ(gather(c.coverage_of, source, document, band, nullptr), whole) << c.name << ", bands of " << band;
         }
+        EXPECT_EQ(gather(c.coverage_of, source, document, 9, nullptr, 11), whole) << c.name << ", tiles";
         StyleMaskCache cache;
         ui::DocumentStyleMaskProvider const provider(document, {}, &cache);
         EXPECT_EQ(gather(c.coverage_of, source, document, 7, &provider), whole) << c.name << ", cached";
