@@ -83,37 +83,41 @@ ShadowOffset shadow_offset(float angle, float distance)
 std::vector<float> component_peak_alpha(std::vector<float> const& plane, int width, int height)
 {
     std::size_t const count = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
-    std::vector<float> peaks(count, 0.0f);
-    std::vector<std::uint8_t> seen(count, 0);
+    // Each covered pixel is labelled with its component on the walk; the
+    // peaks are written from the labels afterwards.
+    std::vector<std::int32_t> labels(count, -1);
+    std::vector<float> component_peaks;
     std::vector<std::size_t> stack;
-    std::vector<std::size_t> members;
     for (std::size_t start = 0; start < count; ++start) {
-        if (seen[start] || !(plane[start] > 0.0f)) {
+        if (labels[start] >= 0 || !(plane[start] > 0.0f)) {
             continue;
         }
-        seen[start] = 1;
+        std::int32_t const label = std::int32_t(component_peaks.size());
+        labels[start] = label;
         stack.assign(1, start);
-        members.clear();
         float peak = 0.0f;
         while (!stack.empty()) {
             std::size_t const at = stack.back();
             stack.pop_back();
-            members.push_back(at);
             peak = std::max(peak, clamp_unit(plane[at]));
             int const x = int(at % std::size_t(width));
             int const y = int(at / std::size_t(width));
             for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
                     std::size_t const next = std::size_t(ny) * std::size_t(width) + std::size_t(nx);
-                    if (!seen[next] && plane[next] > 0.0f) {
-                        seen[next] = 1;
+                    if (labels[next] < 0 && plane[next] > 0.0f) {
+                        labels[next] = label;
                         stack.push_back(next);
                     }
                 }
             }
         }
-        for (std::size_t member : members) {
-            peaks[member] = peak;
+        component_peaks.push_back(peak);
+    }
+    std::vector<float> peaks(count, 0.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (labels[i] >= 0) {
+            peaks[i] = component_peaks[std::size_t(labels[i])];
         }
     }
     return peaks;
