@@ -234,12 +234,27 @@ TEST(LayerMaskHidesEffects, ClipsTheDropShadowOnlyWhenSet)
     shadow.opacity = 1.0f;
 
     // The shadow is cast from the visible part x 6..9 and lands on x 8..11.
-    EffectCoverage const drawn = drop_shadow_coverage(source, Rect{0, 0, 20, 20}, shadow, nullptr, 0);
+    // The glow reaches 2 pixels from the visible part, to x 11 on the right.
+    OuterGlowEffect glow;
+    glow.size = 2.0f;
+    glow.spread = 100.0f;
+    glow.opacity = 1.0f;
+
+    Rect const view{0, 0, 20, 20};
+    EffectCoverage const drawn = drop_shadow_coverage(source, view, shadow, nullptr, 0);
+    EffectCoverage const drawn_glow = outer_glow_coverage(source, view, glow, nullptr, 0);
     EXPECT_FLOAT_EQ(at(drawn, 11, 7), 1.0f);
+    EXPECT_FLOAT_EQ(at(drawn_glow, 11, 7), 1.0f);
     layer.layer_style().mask_hides_effects = true;
-    EffectCoverage const hidden = drop_shadow_coverage(source, Rect{0, 0, 20, 20}, shadow, nullptr, 0);
+    EffectCoverage const hidden = drop_shadow_coverage(source, view, shadow, nullptr, 0);
+    EffectCoverage const hidden_glow = outer_glow_coverage(source, view, glow, nullptr, 0);
     EXPECT_FLOAT_EQ(at(hidden, 9, 7), 1.0f);
     EXPECT_FLOAT_EQ(at(hidden, 11, 7), 0.0f);
+    EXPECT_FLOAT_EQ(at(hidden_glow, 11, 7), 0.0f);
+    EXPECT_FLOAT_EQ(at(hidden_glow, 4, 7), 1.0f);
+    // A disabled mask lets everything through, whatever the flag says.
+    layer.mask()->disabled = true;
+    EXPECT_FLOAT_EQ(at(drop_shadow_coverage(source, view, shadow, nullptr, 0), 11, 7), 1.0f);
 }
 
 // A layer with a solid blob, a long soft bar whose one opaque pixel sits far
