@@ -327,13 +327,7 @@ void composite_screen_layers(ui::QImageRenderTarget& target, std::vector<Layer> 
     std::size_t i = 0;
     while (i < n) {
         Layer const& layer = layers[i];
-        bool const clipped_layer = layer.clipped() && layer.kind() != LayerKind::group;
-        std::size_t j = i + 1;
-        if (!clipped_layer) {
-            while (j < n && layers[j].clipped() && layers[j].kind() != LayerKind::group) {
-                ++j;
-            }
-        }
+        std::size_t const j = clipping_group_end(layers, i);
         if (j == i + 1 || layer.kind() != LayerKind::pixel) {
             composite_screen_layer(target, layer, walk, parent_path);
             ++i;
