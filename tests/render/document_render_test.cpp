@@ -73,6 +73,14 @@ Document mixed_document(int width, int height)
     Layer top(8, "top", patterned(width, height, 6));
     top.set_opacity(0.35f);
     document.add_layer(top);
+
+    // Drawn from the layer image cache when a render holds all of it, and
+    // directly by bands that hold only part of it.
+    Layer styled(9, "styled", patterned(width - 4, height - 6, 7));
+    styled.set_bounds(Rect{2, 3, width - 4, height - 6});
+    styled.set_opacity(0.45f);
+    styled.layer_style().color_overlays.push_back(ColorOverlayEffect{});
+    document.add_layer(styled);
     return document;
 }
 
