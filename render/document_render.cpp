@@ -146,8 +146,6 @@ void walk_document(QImage& image, Document const& document, Rect clip, Rect imag
     render_detail::composite_screen_layers(target, document.layers(), walk);
 }
 
-// Bands are joined top to bottom; a failing band's error is rethrown after
-// every band has finished, so no task outlives the images it reads.
 void render_in_bands(QImage& result, Document const& document, Rect clip, bool has_alpha,
     render_detail::LayerBoundsOverrides const* overrides, render_detail::StyleMaskProvider const* provider,
     int workers)
@@ -157,32 +155,13 @@ void render_in_bands(QImage& result, Document const& document, Rect clip, bool h
         Rect const band{clip.x, clip.y + first, clip.width, end - first};
         bands.emplace_back(band, std::async(std::launch::async, [&document, band, has_alpha, overrides, provider] {
             QImage image = blank_image(band.width, band.height, has_alpha);
-            if (image.isNull()) {
-                throw std::runtime_error("There is not enough memory to render a band of the document.");
+            if (!image.isNull()) {
+                walk_document(image, document, band, band, overrides, provider, nullptr);
             }
-            walk_document(image, document, band, band, overrides, provider, nullptr);
             return image;
         }));
     }
-    std::exception_ptr failure;
-    std::size_t const row_bytes = std::size_t(clip.width) * (has_alpha ? 4 : 3);
-    for (auto& [band, future] : bands) {
-        if (failure) {
-            future.wait();
-            continue;
-        }
-        try {
-            QImage const image = future.get();
-            for (int i = 0; i < band.height; ++i) {
-                std::memcpy(result.scanLine(band.y - clip.y + i), image.constScanLine(i), row_bytes);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    render_detail::join_document_bands(result, clip, bands);
 }
 
 QImage flatten_over_white(QImage const& rgba)
@@ -304,6 +283,34 @@ render_detail::LayerBoundsOverrides bounds_overrides(
 } // namespace
 
 namespace render_detail {
+
+void join_document_bands(QImage& result, Rect clip, std::vector<std::pair<Rect, std::future<QImage>>>& bands)
+{
+    std::exception_ptr failure;
+    std::size_t const row_bytes
+        = std::size_t(clip.width) * (result.format() == QImage::Format_RGBA8888 ? 4 : 3);
+    for (auto& [band, future] : bands) {
+        if (failure) {
+            future.wait();
+            continue;
+        }
+        try {
+            QImage const image = future.get();
+            if (image.isNull() || image.width() != band.width || image.height() != band.height
+                || image.format() != result.format()) {
+                throw std::runtime_error("There is not enough memory to render a band of the document.");
+            }
+            for (int i = 0; i < band.height; ++i) {
+                std::memcpy(result.scanLine(band.y - clip.y + i), image.constScanLine(i), row_bytes);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 int document_render_workers(int width, int height, unsigned hardware_threads)
 {

@@ -11,6 +11,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,12 @@ std::vector<std::pair<int, int>> document_render_bands(int height, int workers);
 // thread), whatever the size; the entry points choose the split themselves.
 QImage render_document_rect_with_workers(Document const& document, QRect rect, bool preserve_alpha,
     LayerBoundsOverrides const* overrides, int workers);
+
+// Copies finished band images into `result` top to bottom. A band whose
+// image is missing (it could not be allocated) or whose task threw fails the
+// render: the first such error is rethrown once every band has finished, so
+// no task outlives what it reads.
+void join_document_bands(QImage& result, Rect clip, std::vector<std::pair<Rect, std::future<QImage>>>& bands);
 
 // Dots per metre for a print resolution in pixels per inch.
 int dots_per_meter(double pixels_per_inch);

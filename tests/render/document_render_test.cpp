@@ -8,6 +8,8 @@
 #include <QRegion>
 
 #include <cmath>
+#include <future>
+#include <stdexcept>
 #include <limits>
 #include <vector>
 
@@ -234,4 +236,49 @@ TEST(DocumentRender, DotsPerMetreFromPrintResolution)
     for (Case const& c : cases) {
         EXPECT_EQ(render_detail::dots_per_meter(c.ppi), c.dpm) << c.ppi;
     }
+}
+
+namespace {
+
+std::future<QImage> ready_band(QImage image)
+{
+    std::promise<QImage> promise;
+    promise.set_value(std::move(image));
+    return promise.get_future();
+}
+
+QImage filled_band(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+TEST(DocumentRender, ABandWithoutAnImageFailsTheRenderAndIsNotCopied)
+{
+    Rect const clip{0, 10, 2, 3};
+    QImage result = filled_band(2, 3, Qt::white);
+    std::vector<std::pair<Rect, std::future<QImage>>> bands;
+    bands.emplace_back(Rect{0, 10, 2, 1}, ready_band(filled_band(2, 1, QColor(1, 2, 3))));
+    bands.emplace_back(Rect{0, 11, 2, 1}, ready_band(QImage())); // could not be allocated
+    bands.emplace_back(Rect{0, 12, 2, 1}, ready_band(filled_band(2, 1, QColor(4, 5, 6))));
+    try {
+        render_detail::join_document_bands(result, clip, bands);
+        FAIL() << "a missing band image must fail the render";
+    } catch (std::runtime_error const& error) {
+        EXPECT_STREQ(error.what(), "There is not enough memory to render a band of the document.");
+    }
+    EXPECT_EQ(result.constScanLine(0)[0], 1);   // the band above was copied
+    EXPECT_EQ(result.constScanLine(1)[0], 255); // nothing read from the missing one
+    EXPECT_EQ(result.constScanLine(2)[0], 255); // nor from those below it
+
+    // A band that threw: its error is the one the caller sees.
+    std::vector<std::pair<Rect, std::future<QImage>>> failing;
+    std::promise<QImage> thrown;
+    thrown.set_exception(std::make_exception_ptr(std::invalid_argument("band failed")));
+    failing.emplace_back(Rect{0, 10, 2, 1}, thrown.get_future());
+    failing.emplace_back(Rect{0, 11, 2, 1}, ready_band(QImage()));
+    EXPECT_THROW(render_detail::join_document_bands(result, clip, failing), std::invalid_argument);
 }
