@@ -253,6 +253,20 @@ void composite_layer(Target& target, Layer const& layer, WalkContext const& cont
     }
 }
 
+// One past the last layer clipped to layers[i]; i + 1 when none is (or when
+// layers[i] is clipped itself).
+inline std::size_t clipping_group_end(std::vector<Layer> const& layers, std::size_t i)
+{
+    std::size_t const n = layers.size();
+    std::size_t j = i + 1;
+    if (!(layers[i].clipped() && layers[i].kind() != LayerKind::group)) {
+        while (j < n && layers[j].clipped() && layers[j].kind() != LayerKind::group) {
+            ++j;
+        }
+    }
+    return j;
+}
+
 template <class Target>
 void composite_layers(Target& target, std::vector<Layer> const& layers, WalkContext const& context)
 {
@@ -260,13 +274,7 @@ void composite_layers(Target& target, std::vector<Layer> const& layers, WalkCont
     std::size_t i = 0;
     while (i < n) {
         Layer const& layer = layers[i];
-        bool const clipped_layer = layer.clipped() && layer.kind() != LayerKind::group;
-        std::size_t j = i + 1;
-        if (!clipped_layer && i + 1 < n) {
-            while (j < n && layers[j].clipped() && layers[j].kind() != LayerKind::group) {
-                ++j;
-            }
-        }
+        std::size_t const j = clipping_group_end(layers, i);
         if (j == i + 1 || layer.kind() != LayerKind::pixel) {
             composite_layer(target, layer, context, nullptr);
             ++i;

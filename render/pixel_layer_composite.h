@@ -11,6 +11,12 @@
 
 namespace velmor::render_detail {
 
+// Targets that blend whole rows of plain Normal pixels themselves.
+template <class Target>
+concept TargetWithRowBlend = requires(Target& target, std::uint8_t const* row) {
+    target.blend_rgba8_row(0, 0, row, 0, 0, 1.0f);
+};
+
 // The layer's own pixels over the work rect, with opacity, fill opacity,
 // layer mask and Blend If.
 template <class Target>
@@ -25,6 +31,18 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
     float const opacity = layer.opacity();
     float const fill_opacity = layer.fill_opacity();
     BlendMode const mode = layer.blend_mode();
+
+    if constexpr (TargetWithRowBlend<Target>) {
+        bool const mask_on = layer.mask().has_value() && !layer.mask()->disabled;
+        if (!blend_if_on && !mask_on && fill_opacity == 1.0f && mode == BlendMode::normal) {
+            for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
+                std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride
+                    + std::size_t(work_rect.x - layer_rect.x) * pixel_bytes;
+                target.blend_rgba8_row(work_rect.x, y, row, work_rect.width, int(pixel_bytes), opacity);
+            }
+            return;
+        }
+    }
 
     for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
         std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride;

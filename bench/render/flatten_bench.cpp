@@ -4,70 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include "twenty_layer_document.h"
 
 namespace {
 
-constexpr int width = 4000;
-constexpr int height = 3000;
-
-velmor::PixelBuffer noise_layer(std::uint32_t seed)
-{
-    velmor::PixelBuffer buffer(width, height, velmor::PixelFormat::rgba8());
-    std::uint32_t state = seed;
-    for (auto& byte : buffer.data()) {
-        state = state * 1664525u + 1013904223u;
-        byte = std::uint8_t(state >> 24);
-    }
-    return buffer;
-}
-
-velmor::LayerMask gradient_mask()
-{
-    velmor::LayerMask mask;
-    mask.bounds = velmor::Rect{0, 0, width, height};
-    mask.pixels = velmor::PixelBuffer(width, height, velmor::PixelFormat::gray8());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            *mask.pixels.pixel(x, y) = std::uint8_t(x * 255 / (width - 1));
-        }
-    }
-    return mask;
-}
-
-velmor::Document twenty_layers()
-{
-    constexpr std::array modes{velmor::BlendMode::normal, velmor::BlendMode::multiply, velmor::BlendMode::screen,
-        velmor::BlendMode::overlay, velmor::BlendMode::darken};
-    velmor::Document document(width, height, velmor::PixelFormat::rgba8());
-    velmor::PixelBuffer const shared = noise_layer(11);
-    velmor::LayerMask const mask = gradient_mask();
-    velmor::Layer first_group(100, "group one", velmor::LayerKind::group);
-    first_group.set_blend_mode(velmor::BlendMode::pass_through);
-    velmor::Layer second_group(101, "group two", velmor::LayerKind::group);
-    second_group.set_blend_mode(velmor::BlendMode::normal);
-    second_group.set_opacity(0.75f);
-    for (int i = 0; i < 20; ++i) {
-        velmor::Layer layer(std::uint64_t(i + 1), "layer", i == 0 ? noise_layer(3) : shared);
-        layer.set_blend_mode(modes[std::size_t(i) % modes.size()]);
-        if (i % 4 == 3) {
-            layer.set_mask(mask);
-        }
-        if (i >= 8 && i < 12) {
-            first_group.add_child(layer);
-        } else if (i >= 14 && i < 18) {
-            second_group.add_child(layer);
-        } else {
-            document.add_layer(layer);
-        }
-        if (i == 11) {
-            document.add_layer(first_group);
-        } else if (i == 17) {
-            document.add_layer(second_group);
-        }
-    }
-    return document;
-}
+using velmor::bench::height;
+using velmor::bench::twenty_layers;
+using velmor::bench::width;
 
 void BM_FlattenTwentyLayers(benchmark::State& state)
 {

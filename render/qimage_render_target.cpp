@@ -1,0 +1,147 @@
+#include "render/qimage_render_target.h"
+
+#include "render/scratch_target.h"
+
+#include <stdexcept>
+
+namespace velmor::ui {
+
+QImageRenderTarget::QImageRenderTarget(QImage* image, int origin_x, int origin_y)
+{
+    if (image == nullptr || image->isNull()) {
+        throw std::invalid_argument("A screen render target needs an image to draw into.");
+    }
+    if (image->format() == QImage::Format_RGBA8888) {
+        has_alpha_ = true;
+        pixel_bytes_ = 4;
+    } else if (image->format() == QImage::Format_RGB888) {
+        has_alpha_ = false;
+        pixel_bytes_ = 3;
+    } else {
+        throw std::invalid_argument("A screen render target draws only into RGBA8888 or RGB888 images.");
+    }
+    rect_ = Rect{origin_x, origin_y, image->width(), image->height()};
+    bits_ = image->bits(); // detaches a shared image once, before any pixel is written
+    stride_ = std::size_t(image->bytesPerLine());
+}
+
+render_detail::TargetPixel QImageRenderTarget::read(int x, int y) const
+{
+    if (!render_detail::rect_contains(rect_, x, y)) {
+        return {};
+    }
+    std::uint8_t const* p = at(x, y);
+    return {{p[0], p[1], p[2]}, has_alpha_ ? float(p[3]) / 255.0f : 1.0f};
+}
+
+void QImageRenderTarget::blend_at(std::uint8_t* p, Rgb8 source, BlendMode mode, float alpha)
+{
+    float const t = has_alpha_ ? float(p[3]) / 255.0f : 1.0f;
+    // Normal over an empty pixel, or opaque Normal, is the source colour: the
+    // general formula rounds to the same bytes.
+    if (mode == BlendMode::normal && (alpha == 1.0f || (has_alpha_ && p[3] == 0))) {
+        p[0] = source[0];
+        p[1] = source[1];
+        p[2] = source[2];
+        if (has_alpha_) {
+            p[3] = alpha == 1.0f ? 255 : clamp_byte(alpha * 255.0f);
+        }
+        return;
+    }
+    Rgb8 const color = composite_blended_rgb(source, {p[0], p[1], p[2]}, mode, alpha, t);
+    p[0] = color[0];
+    p[1] = color[1];
+    p[2] = color[2];
+    if (has_alpha_) {
+        p[3] = clamp_byte((t * (1.0f - alpha) + alpha) * 255.0f);
+    }
+}
+
+void QImageRenderTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha)
+{
+    float const a = clamp_unit(alpha);
+    if (!(a > 0.0f) || !render_detail::rect_contains(rect_, x, y)) {
+        return;
+    }
+    blend_at(at(x, y), source, mode, a);
+}
+
+void QImageRenderTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage,
+    float fill_opacity, float opacity)
+{
+    if (!render_detail::rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::uint8_t* p = at(x, y);
+    float const t = has_alpha_ ? float(p[3]) / 255.0f : 1.0f;
+    SpecialFillResult const result
+        = composite_special_fill_rgb(source, {p[0], p[1], p[2]}, mode, coverage, fill_opacity, opacity, t);
+    p[0] = result.color[0];
+    p[1] = result.color[1];
+    p[2] = result.color[2];
+    if (has_alpha_) {
+        p[3] = clamp_byte(result.alpha * 255.0f);
+    }
+}
+
+void QImageRenderTarget::set_color(int x, int y, Rgb8 color)
+{
+    if (!render_detail::rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::uint8_t* p = at(x, y);
+    p[0] = color[0];
+    p[1] = color[1];
+    p[2] = color[2];
+}
+
+void QImageRenderTarget::mix_toward(int x, int y, render_detail::TargetPixel result, float weight)
+{
+    if (!render_detail::rect_contains(rect_, x, y)) {
+        return;
+    }
+    render_detail::TargetPixel const mixed = render_detail::mix_pixels(read(x, y), result, weight);
+    std::uint8_t* p = at(x, y);
+    p[0] = mixed.color[0];
+    p[1] = mixed.color[1];
+    p[2] = mixed.color[2];
+    if (has_alpha_) {
+        p[3] = clamp_byte(mixed.alpha * 255.0f);
+    }
+}
+
+void QImageRenderTarget::blend_rgba8_row(int x, int y, std::uint8_t const* pixels, int count, int bytes_per_pixel,
+    float opacity)
+{
+    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0 || !(opacity > 0.0f)) {
+        return;
+    }
+    int first = 0;
+    if (x < rect_.x) {
+        first = rect_.x - x;
+    }
+    int end = count;
+    if (x + count > rect_.x + rect_.width) {
+        end = rect_.x + rect_.width - x;
+    }
+    bool const source_alpha = bytes_per_pixel >= 4;
+    // An integer source-over cannot match the float blend to the byte for every
+    // source, backdrop and opacity, so only the cases that are exact by
+    // construction skip the float formula: a fully transparent source, and
+    // opaque or empty-backdrop Normal (handled in blend_at). The arithmetic is
+    // the per-pixel road's, in its order: alpha / 255 times mask 1 times opacity.
+    for (int i = first; i < end; ++i) {
+        std::uint8_t const* s = pixels + std::size_t(i) * std::size_t(bytes_per_pixel);
+        if (source_alpha && s[3] == 0) {
+            continue;
+        }
+        float const sa = source_alpha ? float(s[3]) / 255.0f : 1.0f;
+        float const a = clamp_unit(sa * 1.0f * opacity);
+        if (!(a > 0.0f)) {
+            continue;
+        }
+        blend_at(at(x + i, y), {s[0], s[1], s[2]}, BlendMode::normal, a);
+    }
+}
+
+} // namespace velmor::ui
