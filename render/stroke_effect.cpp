@@ -1,0 +1,217 @@
+#include "render/stroke_effect.h"
+
+#include "core/layer_alpha.h"
+#include "core/layer_bounds.h"
+#include "core/style_gradient_sampling.h"
+#include "core/visible_alpha.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::render_detail {
+
+namespace {
+
+constexpr float far_away = 1e20f;
+
+// One line of the lower envelope of parabolas, in place. `v` and `z` are
+// scratch of at least n and n + 1 entries.
+void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, std::vector<double>& z,
+    std::vector<float>& line)
+{
+    if (n <= 1) {
+        return;
+    }
+    for (int q = 0; q < n; ++q) {
+        line[std::size_t(q)] = f[q * stride];
+    }
+    auto height_at = [&](int q) { return double(line[std::size_t(q)]) + double(q) * double(q); };
+    int k = 0;
+    v[0] = 0;
+    z[0] = -1e30;
+    z[1] = 1e30;
+    for (int q = 1; q < n; ++q) {
+        double s = (height_at(q) - height_at(v[std::size_t(k)])) / double(2 * q - 2 * v[std::size_t(k)]);
+        while (s <= z[std::size_t(k)]) {
+            --k;
+            s = (height_at(q) - height_at(v[std::size_t(k)])) / double(2 * q - 2 * v[std::size_t(k)]);
+        }
+        ++k;
+        v[std::size_t(k)] = q;
+        z[std::size_t(k)] = s;
+        z[std::size_t(k) + 1] = 1e30;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[std::size_t(k) + 1] < double(q)) {
+            ++k;
+        }
+        int const from = v[std::size_t(k)];
+        double const d = double(q - from);
+        f[q * stride] = float(d * d + double(line[std::size_t(from)]));
+    }
+}
+
+bool mask_hides_effects(Layer const& layer)
+{
+    return layer.layer_style().mask_hides_effects && layer.mask().has_value() && !layer.mask()->disabled;
+}
+
+float mask_alpha(Layer const& layer, int x, int y, std::optional<Rect> const& placement)
+{
+    return placement ? layer_mask_alpha_at(layer, x, y, *placement) : layer_mask_alpha_at(layer, x, y);
+}
+
+// The stroke's base alpha: the layer's own, 0 outside its pixels; the layer
+// mask only decides, with `cut_by_mask`, where the layer counts as absent.
+std::vector<float> stroke_base_alpha(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
+    Rect mask_rect, std::optional<Rect> const& placement, bool cut_by_mask)
+{
+    std::vector<float> alpha(std::size_t(mask_rect.width) * std::size_t(mask_rect.height), 0.0f);
+    if (pixels.empty()) {
+        return alpha;
+    }
+    Rect const placed{layer_rect.x, layer_rect.y, std::min(layer_rect.width, pixels.width()),
+        std::min(layer_rect.height, pixels.height())};
+    Rect const overlap = intersect_rect(mask_rect, placed);
+    if (overlap.empty()) {
+        return alpha;
+    }
+    std::size_t const channels = pixels.format().channels;
+    for (int y = overlap.y; y < overlap.y + overlap.height; ++y) {
+        std::uint8_t const* row = pixels.row(y - placed.y).data();
+        float* out = alpha.data() + std::size_t(y - mask_rect.y) * std::size_t(mask_rect.width);
+        for (int x = overlap.x; x < overlap.x + overlap.width; ++x) {
+            float a = 1.0f;
+            if (channels >= 4) {
+                a = float(row[std::size_t(x - placed.x) * channels + 3]) / 255.0f;
+            }
+            if (cut_by_mask && a > 0.0f && mask_alpha(layer, x, y, placement) <= 0.0f) {
+                a = 0.0f;
+            }
+            out[x - mask_rect.x] = a;
+        }
+    }
+    return alpha;
+}
+
+// Distances to the nearest pixel on one side of the edge.
+std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool sources_opaque)
+{
+    std::vector<float> plane(alpha.size());
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        bool const source = sources_opaque ? alpha[i] > 0.0f : alpha[i] <= 0.0f;
+        plane[i] = source ? 0.0f : far_away;
+    }
+    squared_distance_transform(plane, width, height);
+    for (float& value : plane) {
+        value = std::sqrt(value);
+    }
+    return plane;
+}
+
+int stroke_pad(float size)
+{
+    int const pad = int(std::ceil(size));
+    return pad < 2 ? 2 : pad + 1;
+}
+
+} // namespace
+
+void squared_distance_transform(std::vector<float>& plane, int width, int height)
+{
+    if (width < 1 || height < 1) {
+        return;
+    }
+    std::size_t const longest = std::size_t(std::max(width, height));
+    std::vector<int> v(longest);
+    std::vector<double> z(longest + 1);
+    std::vector<float> line(longest);
+    for (int x = 0; x < width; ++x) {
+        distance_line(plane.data() + x, width, height, v, z, line);
+    }
+    for (int y = 0; y < height; ++y) {
+        distance_line(plane.data() + std::ptrdiff_t(y) * width, 1, width, v, z, line);
+    }
+}
+
+std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
+    Rect mask_rect, StrokePosition position, std::optional<Rect> const& placement, float size, bool cut_by_mask)
+{
+    if (mask_rect.empty()) {
+        return {};
+    }
+    std::vector<float> const alpha = stroke_base_alpha(pixels, layer, layer_rect, mask_rect, placement, cut_by_mask);
+    float const w = position == StrokePosition::center ? size * 0.5f : size;
+    float const outside = position == StrokePosition::inside ? 0.0f : w;
+    float const inside = position == StrokePosition::outside ? 0.0f : w;
+    std::vector<float> coverage(alpha.size(), 0.0f);
+    std::vector<float> const to_opaque =
+        outside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, true) : std::vector<float>{};
+    std::vector<float> const to_clear =
+        inside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, false) : std::vector<float>{};
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        float const t = outside > 0.0f ? clamp_unit(outside + 1.0f - to_opaque[i]) : 0.0f;
+        float const u = inside > 0.0f ? clamp_unit(inside + 1.0f - to_clear[i]) : 0.0f;
+        coverage[i] = clamp_unit(alpha[i] * u + (1.0f - alpha[i]) * t);
+    }
+    return coverage;
+}
+
+StrokePaint stroke_paint(EffectMaskSource const& source, Rect render_rect, StrokeEffect const& effect,
+    StyleMaskProvider const* provider, int index)
+{
+    if (!effect.enabled || !(effect.opacity > 0.0f) || !(effect.size > 0.0f)) {
+        return {};
+    }
+    int const pad = stroke_pad(effect.size);
+    Rect const effect_rect = outset_rect(source.layer_rect, pad);
+    bool const inside = effect.position == StrokePosition::inside;
+    Rect const drawn = inside ? source.layer_rect : effect_rect;
+    Rect const work = intersect_rect(render_rect, drawn);
+    if (work.empty()) {
+        return {};
+    }
+    Layer const& layer = source.layer;
+    bool const cut_by_mask = !layer.layer_style().mask_hides_effects;
+    AcquiredStyleMask const mask = acquire_style_mask(provider, layer, source.layer_rect, style_mask_stroke, index,
+        effect_rect, effect_rect, source.placement, clipped_mask_bounds(effect_rect, work, pad),
+        [&](Rect r) {
+            StyleMaskEntry entry;
+            entry.values = compute_stroke_mask(source.pixels, layer, source.layer_rect, r, effect.position,
+                source.placement, effect.size, cut_by_mask);
+            return entry;
+        });
+
+    bool const gradient_fill = effect.fill_type == StrokeFillType::gradient;
+    Rect reference = drawn;
+    if (gradient_fill && effect.gradient.align_with_layer) {
+        reference = layer_visible_alpha_bounds(layer, source.pixels, source.layer_rect).value_or(source.layer_rect);
+    }
+    bool const hides = mask_hides_effects(layer);
+    float const layer_opacity = layer.opacity();
+    std::size_t const count = std::size_t(work.width) * std::size_t(work.height);
+    StrokePaint paint{work, std::vector<float>(count, 0.0f), std::vector<RgbColor>(count, effect.color)};
+    for (int y = work.y; y < work.y + work.height; ++y) {
+        for (int x = work.x; x < work.x + work.width; ++x) {
+            float m = mask.at(x, y);
+            if (m > 0.0f && hides) {
+                m *= mask_alpha(layer, x, y, source.placement);
+            }
+            if (!(m > 0.0f)) {
+                continue;
+            }
+            std::size_t const i = std::size_t(y - work.y) * std::size_t(work.width) + std::size_t(x - work.x);
+            float amount = m * effect.opacity * layer_opacity;
+            if (gradient_fill) {
+                float const t = gradient_position(effect.gradient, reference, x, y);
+                paint.colors[i] = gradient_color_dithered(effect.gradient, t, x, y);
+                amount *= gradient_stop_opacity(effect.gradient, t);
+            }
+            paint.amount[i] = amount;
+        }
+    }
+    return paint;
+}
+
+} // namespace velmor::render_detail
