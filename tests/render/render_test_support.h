@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -39,6 +40,20 @@ inline PixelBuffer solid_row(int width, Rgba color)
         }
     }
     return buffer;
+}
+
+// A white RGBA layer whose alpha is given per pixel.
+inline Layer alpha_layer(unsigned long long id, int width, int height, std::function<std::uint8_t(int, int)> alpha)
+{
+    PixelBuffer pixels(width, height, PixelFormat::rgba8());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = pixels.pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha(x, y);
+        }
+    }
+    return Layer(id, "Shape", std::move(pixels));
 }
 
 inline Layer pixel_layer(unsigned long long id, PixelBuffer pixels)

@@ -3,6 +3,8 @@
 #include "render/shadow_glow_kernels.h"
 #include "render/style_mask_cache.h"
 
+#include "render_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,18 +20,6 @@ namespace {
 using namespace render_detail;
 
 // An RGBA layer whose alpha is given row by row; colour is white.
-Layer alpha_layer(int width, int height, std::function<std::uint8_t(int, int)> alpha)
-{
-    PixelBuffer pixels(width, height, PixelFormat::rgba8());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = pixels.pixel(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha(x, y);
-        }
-    }
-    return Layer(7, "Shape", std::move(pixels));
-}
 
 float at(EffectCoverage const& coverage, int x, int y)
 {
@@ -72,7 +62,7 @@ std::map<std::pair<int, int>, float> gather(CoverageOf const& coverage_of, Effec
 
 TEST(DropShadow, SizeZeroIsTheAlphaMoved)
 {
-    Layer layer = alpha_layer(3, 2, [](int, int) { return std::uint8_t(255); });
+    Layer layer = test::alpha_layer(7, 3, 2, [](int, int) { return std::uint8_t(255); });
     layer.set_opacity(0.5f);
     EffectMaskSource const source{layer, layer.pixels(), Rect{5, 5, 3, 2}, std::nullopt};
     DropShadowEffect shadow;
@@ -97,7 +87,7 @@ TEST(DropShadow, FullSpreadIsADilationWithAHalfPixelEdge)
     // the resolution the spread covers distance 2 fully and fades over one
     // more pixel, so document pixels 1 and 2 off the edge are full, pixel 3
     // averages a full and a half sub-pixel, pixel 4 is empty.
-    Layer const layer = alpha_layer(10, 30, [](int, int) { return std::uint8_t(255); });
+    Layer const layer = test::alpha_layer(7, 10, 30, [](int, int) { return std::uint8_t(255); });
     EffectMaskSource const source{layer, layer.pixels(), Rect{20, 0, 10, 30}, std::nullopt};
     DropShadowEffect shadow;
     shadow.distance = 0.0f;
@@ -115,7 +105,7 @@ TEST(DropShadow, FullSpreadIsADilationWithAHalfPixelEdge)
 TEST(OuterGlow, IsKnockedOutByTheLayerAndCarriesTheComponentPeak)
 {
     // A 3x3 block at half alpha: the glow around it is at 128/255, not 1.
-    Layer const layer = alpha_layer(3, 3, [](int, int) { return std::uint8_t(128); });
+    Layer const layer = test::alpha_layer(7, 3, 3, [](int, int) { return std::uint8_t(128); });
     EffectMaskSource const source{layer, layer.pixels(), Rect{10, 10, 3, 3}, std::nullopt};
     OuterGlowEffect glow;
     glow.size = 3.0f;
@@ -142,7 +132,7 @@ TEST(OuterGlow, IsKnockedOutByTheLayerAndCarriesTheComponentPeak)
 
 TEST(OuterGlow, AnOpaqueLayerHidesItsGlow)
 {
-    Layer const layer = alpha_layer(4, 4, [](int, int) { return std::uint8_t(255); });
+    Layer const layer = test::alpha_layer(7, 4, 4, [](int, int) { return std::uint8_t(255); });
     EffectMaskSource const source{layer, layer.pixels(), Rect{0, 0, 4, 4}, std::nullopt};
     OuterGlowEffect glow;
     glow.size = 2.0f;
@@ -160,7 +150,7 @@ TEST(OuterGlow, AnOpaqueLayerHidesItsGlow)
 // keeps 17/27 and the pixel one outside gets 10/27.
 TEST(InnerEffects, BlurTheEdgeInsideTheLayerOnly)
 {
-    Layer const layer = alpha_layer(20, 20, [](int, int) { return std::uint8_t(255); });
+    Layer const layer = test::alpha_layer(7, 20, 20, [](int, int) { return std::uint8_t(255); });
     EffectMaskSource const source{layer, layer.pixels(), Rect{0, 0, 20, 20}, std::nullopt};
     Rect const view{-10, -10, 40, 40};
     float const edge = 17.0f / 27.0f;
@@ -214,7 +204,7 @@ TEST(InnerEffects, BlurTheEdgeInsideTheLayerOnly)
 
 TEST(LayerMaskHidesEffects, ClipsTheDropShadowOnlyWhenSet)
 {
-    Layer layer = alpha_layer(4, 4, [](int, int) { return std::uint8_t(255); });
+    Layer layer = test::alpha_layer(7, 4, 4, [](int, int) { return std::uint8_t(255); });
     // The mask hides the right half of the canvas, shadow included.
     PixelBuffer mask_pixels(20, 20, PixelFormat::gray8());
     for (int y = 0; y < 20; ++y) {
@@ -262,7 +252,7 @@ TEST(LayerMaskHidesEffects, ClipsTheDropShadowOnlyWhenSet)
 // opacity of its brightest pixel.
 Layer mixed_layer()
 {
-    return alpha_layer(30, 44, [](int x, int y) -> std::uint8_t {
+    return test::alpha_layer(7, 30, 44, [](int x, int y) -> std::uint8_t {
         if (x >= 3 && x < 11 && y >= 4 && y < 12) {
             return 255;
         }
@@ -347,7 +337,7 @@ TEST(EffectBands, AnyBandSplitAndTheCacheGiveTheWholeRendersPixels)
 {
     expect_bands_match_whole(mixed_layer());
     // An opaque ring: every band sees only full coverage.
-    expect_bands_match_whole(alpha_layer(30, 44, [](int x, int y) {
+    expect_bands_match_whole(test::alpha_layer(7, 30, 44, [](int x, int y) {
         bool const inner = x >= 8 && x < 22 && y >= 10 && y < 34;
         return std::uint8_t(x >= 4 && x < 26 && y >= 4 && y < 40 && !inner ? 255 : 0);
     }));
@@ -378,7 +368,7 @@ public:
 
 TEST(AcquireStyleMask, ComputesOnceStoresAndReleasesWaitersOnFailure)
 {
-    Layer const layer = alpha_layer(2, 2, [](int, int) { return std::uint8_t(255); });
+    Layer const layer = test::alpha_layer(7, 2, 2, [](int, int) { return std::uint8_t(255); });
     Rect const full{0, 0, 4, 3};
     Rect const clipped{0, 1, 4, 1};
     int computed = 0;
@@ -437,7 +427,7 @@ TEST(EffectBands, SupersamplingIsDecidedByTheWholeShadow)
 {
     // The whole shadow mask holds just over 2,000,000 pixels, so it runs at
     // the document's resolution even where a band's part would be small.
-    Layer const layer = alpha_layer(1409, 1409, [](int x, int y) {
+    Layer const layer = test::alpha_layer(7, 1409, 1409, [](int x, int y) {
         return std::uint8_t((x / 5 + y / 7) % 3 == 0 ? 255 : 0);
     });
     EffectMaskSource const source{layer, layer.pixels(), Rect{0, 0, 1409, 1409}, std::nullopt};

@@ -3,6 +3,8 @@
 #include "core/style_gradient_sampling.h"
 #include "render/style_mask_cache.h"
 
+#include "render_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,19 +21,6 @@ namespace {
 
 using namespace render_detail;
 
-// An RGBA layer whose alpha is given per pixel; colour is white.
-Layer alpha_layer(int width, int height, std::function<std::uint8_t(int, int)> alpha)
-{
-    PixelBuffer pixels(width, height, PixelFormat::rgba8());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = pixels.pixel(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha(x, y);
-        }
-    }
-    return Layer(3, "Shape", std::move(pixels));
-}
 
 struct Drawn {
     RgbColor color;
@@ -136,7 +125,7 @@ TEST(Stroke, OutsideInsideAndCentreBandsAroundAnOpaqueSquare)
 {
     // An opaque 6x6 square filling its layer rect at (10, 10).
     Rect const square{10, 10, 6, 6};
-    Layer const layer = alpha_layer(6, 6, [](int, int) { return std::uint8_t(255); });
+    Layer const layer = test::alpha_layer(3, 6, 6, [](int, int) { return std::uint8_t(255); });
     Rect const document{0, 0, 30, 30};
     struct Case {
         StrokePosition position;
@@ -188,7 +177,7 @@ TEST(Stroke, PartlyTransparentEdgesMixTheInnerAndOuterBands)
     // stroke of size 1 reaches one pixel in; the half pixel takes half of its
     // inner coverage (1 pixel deep: full) and half of its outer (it counts
     // as a source of the outside distances, so distance 0: full).
-    Layer const layer = alpha_layer(4, 1, [](int x, int) { return std::uint8_t(x < 3 ? 255 : 128); });
+    Layer const layer = test::alpha_layer(3, 4, 1, [](int x, int) { return std::uint8_t(x < 3 ? 255 : 128); });
     Rect const rect{5, 5, 4, 1};
     StrokeEffect stroke;
     stroke.size = 1.0f;
@@ -208,7 +197,7 @@ TEST(Stroke, PartlyTransparentEdgesMixTheInnerAndOuterBands)
 
 TEST(Stroke, OpacitiesScaleAndDisabledOrEmptyStrokesDrawNothing)
 {
-    Layer layer = alpha_layer(3, 3, [](int, int) { return std::uint8_t(255); });
+    Layer layer = test::alpha_layer(3, 3, 3, [](int, int) { return std::uint8_t(255); });
     layer.set_opacity(0.5f);
     Rect const rect{4, 4, 3, 3};
     StrokeEffect stroke;
@@ -240,7 +229,7 @@ TEST(Stroke, TheLayerMaskShapesOrHidesTheStroke)
 {
     // A 6x6 opaque square at (0, 0); the mask hides columns 3 and up, and
     // is half grey on row 0.
-    Layer layer = alpha_layer(6, 6, [](int, int) { return std::uint8_t(255); });
+    Layer layer = test::alpha_layer(3, 6, 6, [](int, int) { return std::uint8_t(255); });
     PixelBuffer mask_pixels(12, 12, PixelFormat::gray8());
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
@@ -278,7 +267,7 @@ TEST(Stroke, TheLayerMaskShapesOrHidesTheStroke)
 
 TEST(Stroke, GradientFillTakesColourAndStopOpacityFromTheGradient)
 {
-    Layer layer = alpha_layer(4, 4, [](int x, int y) { return std::uint8_t(x >= 1 && x < 3 && y >= 1 && y < 3 ? 255 : 0); });
+    Layer layer = test::alpha_layer(3, 4, 4, [](int x, int y) { return std::uint8_t(x >= 1 && x < 3 && y >= 1 && y < 3 ? 255 : 0); });
     Rect const rect{10, 10, 4, 4};
     StrokeEffect stroke;
     stroke.size = 2.0f;
@@ -303,7 +292,7 @@ TEST(Stroke, GradientFillTakesColourAndStopOpacityFromTheGradient)
     EXPECT_LT(ramp.at({9, 11}).color.r, ramp.at({14, 11}).color.r);
 
     // Aligned with a layer that shows nothing, the reference is the layer rect.
-    Layer const clear = alpha_layer(4, 4, [](int, int) { return std::uint8_t(0); });
+    Layer const clear = test::alpha_layer(3, 4, 4, [](int, int) { return std::uint8_t(0); });
     StrokeEffect inside = stroke;
     inside.position = StrokePosition::inside;
     EXPECT_TRUE(draw(clear, rect, inside, Rect{0, 0, 24, 24}).empty());
@@ -318,7 +307,7 @@ TEST(Stroke, GradientFillTakesColourAndStopOpacityFromTheGradient)
 // coverage, both sides of edges and empty stretches.
 Layer band_layer()
 {
-    return alpha_layer(30, 40, [](int x, int y) -> std::uint8_t {
+    return test::alpha_layer(3, 30, 40, [](int x, int y) -> std::uint8_t {
         bool const ring = x >= 2 && x < 16 && y >= 3 && y < 30 && !(x >= 6 && x < 12 && y >= 8 && y < 24);
         if (ring) {
             return 255;
