@@ -236,6 +236,17 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
             counts_area ? rect_area(rect) : 0, std::chrono::duration<double, std::milli>(elapsed).count()});
     };
 
+    auto skipped_for_empty_clip = [&](Rect work) {
+        if (!work.empty()) {
+            return false;
+        }
+        if (profile != nullptr) {
+            ++profile->skipped_empty_clip;
+        }
+        record("skip_empty_clip", work, false);
+        return true;
+    };
+
     if (!layer_visible_in_render(layer, context.overrides)) {
         if (profile != nullptr) {
             ++profile->skipped_invisible;
@@ -270,11 +281,7 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
         LayerBoundsOverride const* over = find_override(context.overrides, layer.id());
         Rect const bounds = over != nullptr ? over->bounds : layer.bounds();
         Rect const work = bounds.empty() ? context.clip : intersect_rect(context.clip, bounds);
-        if (work.empty()) {
-            if (profile != nullptr) {
-                ++profile->skipped_empty_clip;
-            }
-            record("skip_empty_clip", work, false);
+        if (skipped_for_empty_clip(work)) {
             return;
         }
         if (profile != nullptr) {
@@ -288,11 +295,7 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
     case LayerKind::pixel: {
         Rect const work = intersect_rect(
             context.clip, layer_bounds_with_effects(layer, layer_bounds_with_override(layer, context.overrides)));
-        if (work.empty()) {
-            if (profile != nullptr) {
-                ++profile->skipped_empty_clip;
-            }
-            record("skip_empty_clip", work, false);
+        if (skipped_for_empty_clip(work)) {
             return;
         }
         if (profile != nullptr) {
