@@ -2,6 +2,9 @@
 
 #include "core/layer_bounds.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velmor::render_detail {
 
 namespace {
@@ -59,6 +62,38 @@ std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverride
         return record->mask_bounds;
     }
     return std::nullopt;
+}
+
+void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement, float* out)
+{
+    if (count <= 0) {
+        return;
+    }
+    if (!layer.mask() || layer.mask()->disabled) {
+        std::fill(out, out + count, 1.0f);
+        return;
+    }
+    LayerMask const& mask = *layer.mask();
+    Rect const bounds = placement ? *placement : mask.bounds;
+    std::fill(out, out + count, float(mask.default_color) / 255.0f);
+    if (mask.pixels.empty() || mask.pixels.format() != PixelFormat::gray8()) {
+        return;
+    }
+    // The columns that fall inside both the mask's bounds and its pixels.
+    std::int64_t const my = std::int64_t(y) - bounds.y;
+    if (my < 0 || my >= bounds.height || my >= mask.pixels.height()) {
+        return;
+    }
+    std::int64_t const lo = std::max<std::int64_t>(x, bounds.x);
+    std::int64_t const hi = std::min({std::int64_t(x) + count, std::int64_t(bounds.x) + bounds.width,
+        std::int64_t(bounds.x) + mask.pixels.width()});
+    if (hi <= lo) {
+        return;
+    }
+    std::uint8_t const* row = mask.pixels.row(int(my)).data();
+    for (std::int64_t px = lo; px < hi; ++px) {
+        out[px - x] = float(row[px - bounds.x]) / 255.0f;
+    }
 }
 
 bool pixels_are_compositable(PixelBuffer const& pixels)

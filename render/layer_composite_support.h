@@ -19,6 +19,9 @@ bool layers_use_underlying_blend_if(std::vector<Layer> const& layers);
 Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides);
 std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverrides const* overrides);
 
+// mask_alpha_with_placement of the pixels x .. x + count - 1 of row y.
+void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement, float* out);
+
 // 8 bits per channel with at least red, green and blue.
 bool pixels_are_compositable(PixelBuffer const& pixels);
 

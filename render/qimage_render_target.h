@@ -38,6 +38,12 @@ public:
     // same bytes as blending the pixels one by one.
     void blend_rgba8_row(int x, int y, std::uint8_t const* pixels, int count, int bytes_per_pixel, float opacity);
 
+    // blend() of the pixels x .. x + count - 1 of document row y: pixel i has
+    // the colour at colors + i * color_bytes and the alpha alpha[i]. The same
+    // bytes as blending them one by one.
+    void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+        BlendMode mode);
+
 private:
     std::uint8_t* at(int x, int y)
     {

@@ -1,7 +1,10 @@
 #include "render/rgba_buffer_target.h"
 
+#include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace velmor::render_detail {
@@ -90,6 +93,21 @@ void RgbaBufferTarget::mix_toward(int x, int y, TargetPixel result, float weight
     p[1] = mixed.color[1];
     p[2] = mixed.color[2];
     p[3] = clamp_byte(mixed.alpha * 255.0f);
+}
+
+void RgbaBufferTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+        return;
+    }
+    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
+    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
+    if (end <= first) {
+        return;
+    }
+    row_kernels().into_rgba8(at(x + first, y), colors + std::size_t(first) * std::size_t(color_bytes), color_bytes,
+        alpha + first, end - first, mode);
 }
 
 } // namespace velmor::render_detail

@@ -1,6 +1,9 @@
 #include "render/scratch_target.h"
 
+#include "render/row_blend_kernels.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace velmor::render_detail {
 
@@ -59,6 +62,28 @@ void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha
     } else {
         store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, alpha_[i]));
         alpha_[i] = alpha_[i] * (1.0f - alpha) + alpha;
+    }
+}
+
+void ScratchTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+        return;
+    }
+    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
+    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
+    if (end <= first) {
+        return;
+    }
+    std::size_t const i = index_of(x + first, y);
+    std::uint8_t const* source = colors + std::size_t(first) * std::size_t(color_bytes);
+    if (clip_to_alpha_) {
+        row_kernels().into_clipped_coverage(rgb_.data() + i * 3, alpha_.data() + i, clip_alpha_.data() + i, source,
+            color_bytes, alpha + first, end - first, mode);
+    } else {
+        row_kernels().into_coverage(
+            rgb_.data() + i * 3, alpha_.data() + i, source, color_bytes, alpha + first, end - first, mode);
     }
 }
 

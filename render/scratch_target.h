@@ -35,6 +35,10 @@ public:
     void set_color(int x, int y, Rgb8 color);
     void set_pixel(int x, int y, TargetPixel pixel);
     void mix_toward(int x, int y, TargetPixel result, float weight);
+    // blend() of the pixels x .. x + count - 1 of row y, pixel i with the
+    // colour at colors + i * color_bytes and alpha alpha[i].
+    void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+        BlendMode mode);
 
     std::size_t index_of(int x, int y) const
     {

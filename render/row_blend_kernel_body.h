@@ -1,0 +1,600 @@
+// The body of the row kernels, compiled once per instruction set: the file
+// that includes it names the namespace (ROW_KERNEL_NAMESPACE) and may switch
+// on a wider target first. Everything here has internal linkage or lives in
+// that namespace, and calls no inline function of another header from vector
+// code, so no copy compiled for a wider target can stand in for a portable one.
+//
+// Eight pixels at a time in GCC vector types, one lane per pixel. The float
+// operations are those of composite_blended_rgb, clamp_byte and clamp_unit in
+// the same order; IEEE single precision gives the same result in a vector lane
+// as in a scalar register (no fused multiply-add: -ffp-contract=off).
+
+#include "render/row_blend_kernels.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Eight-lane vectors passed between inlined helpers: no ABI is crossed.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace velmor::render_detail::ROW_KERNEL_NAMESPACE {
+
+namespace {
+
+constexpr int lanes = 8;
+
+typedef float VF __attribute__((vector_size(32)));
+typedef std::int32_t VI __attribute__((vector_size(32)));
+typedef std::uint32_t VU __attribute__((vector_size(32)));
+
+#define ROW_KERNEL_INLINE inline __attribute__((always_inline))
+
+ROW_KERNEL_INLINE VF splat(float v)
+{
+    return VF{} + v;
+}
+
+ROW_KERNEL_INLINE VI splat_i(std::int32_t v)
+{
+    return VI{} + v;
+}
+
+ROW_KERNEL_INLINE VF to_float(VI v)
+{
+    return __builtin_convertvector(v, VF);
+}
+
+ROW_KERNEL_INLINE VF select(VI mask, VF yes, VF no)
+{
+    return (VF)(((VI)yes & mask) | ((VI)no & ~mask));
+}
+
+ROW_KERNEL_INLINE VI select(VI mask, VI yes, VI no)
+{
+    return (yes & mask) | (no & ~mask);
+}
+
+ROW_KERNEL_INLINE bool any_lane(VI mask)
+{
+    VU const m = (VU)mask;
+    std::uint32_t acc = 0;
+    for (int i = 0; i < lanes; ++i) {
+        acc |= m[i];
+    }
+    return acc != 0;
+}
+
+ROW_KERNEL_INLINE bool all_lanes(VI mask)
+{
+    VU const m = (VU)mask;
+    std::uint32_t acc = ~0u;
+    for (int i = 0; i < lanes; ++i) {
+        acc &= m[i];
+    }
+    return acc == ~0u;
+}
+
+// clamp_unit: negatives and NaN give 0, values from 1 up give 1.
+ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
+{
+    VF const one = splat(1.0f);
+    VF const below = select(v < one, v, one);
+    return select(v > splat(0.0f), below, splat(0.0f));
+}
+
+// clamp_byte: nearest integer with halves away from zero, in 0..255; NaN 0.
+ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
+{
+    VI const positive = v > splat(0.0f);
+    VI const top = v >= splat(254.5f);
+    VF const inside = select(positive & ~top, v, splat(0.0f));
+    VI whole = __builtin_convertvector(inside, VI); // truncation, as int(value)
+    VF const rest = inside - to_float(whole);
+    whole = whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
+    return select(top, splat_i(255), whole);
+}
+
+// Exact x / 255 rounded down for 0 <= x < 65535.
+ROW_KERNEL_INLINE VI div255(VI x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+ROW_KERNEL_INLINE VI min_i(VI a, VI b)
+{
+    return select(b < a, b, a);
+}
+
+ROW_KERNEL_INLINE VI max_i(VI a, VI b)
+{
+    return select(a < b, b, a);
+}
+
+struct Channels {
+    VI r, g, b;
+};
+
+// Separable modes in integer lanes: the same integer formulas as blend_rgb.
+template <BlendMode Mode>
+ROW_KERNEL_INLINE VI blend_lane(VI s, VI d)
+{
+    VI const c255 = splat_i(255);
+    if constexpr (Mode == BlendMode::multiply) {
+        return div255(s * d);
+    } else if constexpr (Mode == BlendMode::screen) {
+        return c255 - div255((c255 - s) * (c255 - d));
+    } else if constexpr (Mode == BlendMode::overlay) {
+        return select(d < 128, div255(2 * s * d), c255 - div255(2 * (c255 - s) * (c255 - d)));
+    } else if constexpr (Mode == BlendMode::hard_light) {
+        return select(s < 128, div255(2 * s * d), c255 - div255(2 * (c255 - s) * (c255 - d)));
+    } else if constexpr (Mode == BlendMode::darken) {
+        return min_i(s, d);
+    } else if constexpr (Mode == BlendMode::lighten) {
+        return max_i(s, d);
+    } else if constexpr (Mode == BlendMode::difference) {
+        VI const diff = s - d;
+        return select(diff < 0, -diff, diff);
+    } else if constexpr (Mode == BlendMode::linear_burn) {
+        return max_i(splat_i(0), s + d - c255);
+    } else if constexpr (Mode == BlendMode::pin_light) {
+        return select(s < 128, min_i(d, 2 * s), max_i(d, 2 * (s - 128)));
+    } else if constexpr (Mode == BlendMode::exclusion) {
+        return s + d - 2 * div255(s * d + 127);
+    } else if constexpr (Mode == BlendMode::linear_dodge) {
+        return min_i(c255, s + d);
+    } else if constexpr (Mode == BlendMode::subtract) {
+        return max_i(splat_i(0), d - s);
+    } else {
+        return s;
+    }
+}
+
+// The blended colour B(backdrop, source) of a mode in integer lanes.
+template <BlendMode Mode>
+struct LaneBlend {
+    static constexpr bool normal_shortcut = Mode == BlendMode::normal;
+    ROW_KERNEL_INLINE Channels operator()(Channels const& s, Channels const& d) const
+    {
+        return {blend_lane<Mode>(s.r, d.r), blend_lane<Mode>(s.g, d.g), blend_lane<Mode>(s.b, d.b)};
+    }
+};
+
+// Any other mode value blends like Normal but is not Normal.
+struct SourceBlend {
+    static constexpr bool normal_shortcut = false;
+    ROW_KERNEL_INLINE Channels operator()(Channels const& s, Channels const&) const { return s; }
+};
+
+// Separable modes with divisions or a square root: their per-channel table.
+struct TableBlend {
+    static constexpr bool normal_shortcut = false;
+    std::uint8_t const* table;
+    ROW_KERNEL_INLINE VI lane(VI s, VI d) const
+    {
+        VI out;
+        for (int i = 0; i < lanes; ++i) {
+            out[i] = table[(s[i] << 8) | d[i]];
+        }
+        return out;
+    }
+    ROW_KERNEL_INLINE Channels operator()(Channels const& s, Channels const& d) const
+    {
+        return {lane(s.r, d.r), lane(s.g, d.g), lane(s.b, d.b)};
+    }
+};
+
+// Hue, saturation, colour and luminosity: blend_rgb pixel by pixel.
+struct PixelBlend {
+    static constexpr bool normal_shortcut = false;
+    BlendMode mode;
+    Channels operator()(Channels const& s, Channels const& d) const
+    {
+        std::int32_t source[3 * lanes];
+        std::int32_t backdrop[3 * lanes];
+        std::int32_t out[3 * lanes];
+        __builtin_memcpy(source, &s.r, sizeof s.r);
+        __builtin_memcpy(source + lanes, &s.g, sizeof s.g);
+        __builtin_memcpy(source + 2 * lanes, &s.b, sizeof s.b);
+        __builtin_memcpy(backdrop, &d.r, sizeof d.r);
+        __builtin_memcpy(backdrop + lanes, &d.g, sizeof d.g);
+        __builtin_memcpy(backdrop + 2 * lanes, &d.b, sizeof d.b);
+        blend_rgb_lanes(mode, source, backdrop, out);
+        Channels c;
+        __builtin_memcpy(&c.r, out, sizeof c.r);
+        __builtin_memcpy(&c.g, out + lanes, sizeof c.g);
+        __builtin_memcpy(&c.b, out + 2 * lanes, sizeof c.b);
+        return c;
+    }
+};
+
+ROW_KERNEL_INLINE VI composite_channel(VI si, VI di, VI bi, VF as, VF ab, VF keep_source, VF keep_backdrop,
+    VF both, VF ao, VI drawn)
+{
+    VF const sv = to_float(si);
+    VF const dv = to_float(di);
+    VF const bv = to_float(bi);
+    VF const v = (ab * dv * keep_source + as * sv * keep_backdrop + both * bv) / ao;
+    return clamp_byte_v(v) & drawn;
+}
+
+// composite_blended_rgb with as and ab already clamped.
+ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Channels const& b, VF as, VF ab)
+{
+    VF const one = splat(1.0f);
+    VF const keep_source = one - as;
+    VF const keep_backdrop = one - ab;
+    VF const ao = as + ab * keep_source;
+    VF const both = ab * as;
+    VI const drawn = ao > splat(0.0f);
+    return {composite_channel(s.r, d.r, b.r, as, ab, keep_source, keep_backdrop, both, ao, drawn),
+        composite_channel(s.g, d.g, b.g, as, ab, keep_source, keep_backdrop, both, ao, drawn),
+        composite_channel(s.b, d.b, b.b, as, ab, keep_source, keep_backdrop, both, ao, drawn)};
+}
+
+ROW_KERNEL_INLINE VU load_u32(std::uint8_t const* p)
+{
+    VU v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+ROW_KERNEL_INLINE VF load_f(float const* p)
+{
+    VF v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+ROW_KERNEL_INLINE void store_f(float* p, VF v)
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
+ROW_KERNEL_INLINE Channels load_colors(std::uint8_t const* p, int color_bytes)
+{
+    Channels c;
+    if (color_bytes == 4) {
+        VU const v = load_u32(p);
+        c.r = (VI)(v & 255u);
+        c.g = (VI)((v >> 8) & 255u);
+        c.b = (VI)((v >> 16) & 255u);
+    } else {
+        for (int i = 0; i < lanes; ++i) {
+            std::uint8_t const* q = p + std::ptrdiff_t(i) * color_bytes;
+            c.r[i] = q[0];
+            c.g[i] = q[1];
+            c.b[i] = q[2];
+        }
+    }
+    return c;
+}
+
+ROW_KERNEL_INLINE Channels load_rgb3(std::uint8_t const* p)
+{
+    Channels c;
+    for (int i = 0; i < lanes; ++i) {
+        c.r[i] = p[i * 3];
+        c.g[i] = p[i * 3 + 1];
+        c.b[i] = p[i * 3 + 2];
+    }
+    return c;
+}
+
+ROW_KERNEL_INLINE void store_rgb3(std::uint8_t* p, Channels const& c)
+{
+    for (int i = 0; i < lanes; ++i) {
+        p[i * 3] = std::uint8_t(c.r[i]);
+        p[i * 3 + 1] = std::uint8_t(c.g[i]);
+        p[i * 3 + 2] = std::uint8_t(c.b[i]);
+    }
+}
+
+// Eight pixels of the destination kinds. Each takes the source colours, the
+// raw alphas and the blend, and leaves lanes whose alpha is not above 0 alone.
+
+struct Rgba8Destination {
+    std::uint8_t* pixels;
+    static constexpr int bytes = 4;
+
+    template <class Blend>
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& s, VF raw, Blend const& blend) const
+    {
+        VI const live = raw > splat(0.0f);
+        if (!any_lane(live)) {
+            return;
+        }
+        VF const a = clamp_unit_v(raw);
+        std::uint8_t* p = pixels + i * 4;
+        VU const old = load_u32(p);
+        Channels const d{(VI)(old & 255u), (VI)((old >> 8) & 255u), (VI)((old >> 16) & 255u)};
+        VI const old_alpha = (VI)(old >> 24);
+        VF const t = to_float(old_alpha) / splat(255.0f);
+        Channels c = composite(s, d, blend(s, d), a, t);
+        VI alpha = clamp_byte_v((t * (splat(1.0f) - a) + a) * splat(255.0f));
+        if constexpr (Blend::normal_shortcut) {
+            // Opaque Normal, or Normal over an empty pixel, stores the source.
+            VI const whole = a == splat(1.0f);
+            VI const copy = whole | (old_alpha == 0);
+            c = {select(copy, s.r, c.r), select(copy, s.g, c.g), select(copy, s.b, c.b)};
+            alpha = select(copy, select(whole, splat_i(255), clamp_byte_v(a * splat(255.0f))), alpha);
+        }
+        VU const out = (VU)c.r | ((VU)c.g << 8) | ((VU)c.b << 16) | ((VU)alpha << 24);
+        VU const kept = (VU)select(live, (VI)out, (VI)old);
+        __builtin_memcpy(p, &kept, sizeof kept);
+    }
+};
+
+struct Rgb8Destination {
+    std::uint8_t* pixels;
+    static constexpr int bytes = 3;
+
+    template <class Blend>
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& s, VF raw, Blend const& blend) const
+    {
+        VI const live = raw > splat(0.0f);
+        if (!any_lane(live)) {
+            return;
+        }
+        VF const a = clamp_unit_v(raw);
+        std::uint8_t* p = pixels + i * 3;
+        Channels const d = load_rgb3(p);
+        Channels c = composite(s, d, blend(s, d), a, splat(1.0f));
+        if constexpr (Blend::normal_shortcut) {
+            VI const copy = a == splat(1.0f);
+            c = {select(copy, s.r, c.r), select(copy, s.g, c.g), select(copy, s.b, c.b)};
+        }
+        c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
+        store_rgb3(p, c);
+    }
+};
+
+struct CoverageDestination {
+    std::uint8_t* rgb;
+    float* coverage;
+    static constexpr int bytes = 3;
+
+    template <class Blend>
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& s, VF raw, Blend const& blend) const
+    {
+        VI const live = raw > splat(0.0f);
+        if (!any_lane(live)) {
+            return;
+        }
+        VF const a = clamp_unit_v(raw);
+        std::uint8_t* p = rgb + i * 3;
+        Channels const d = load_rgb3(p);
+        VF const v = load_f(coverage + i);
+        Channels c = composite(s, d, blend(s, d), a, clamp_unit_v(v));
+        VF const grown = v * (splat(1.0f) - a) + a;
+        c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
+        store_rgb3(p, c);
+        store_f(coverage + i, select(live, grown, v));
+    }
+};
+
+struct ClippedCoverageDestination {
+    std::uint8_t* rgb;
+    float* coverage;
+    float const* shape;
+    static constexpr int bytes = 3;
+
+    template <class Blend>
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& s, VF raw, Blend const& blend) const
+    {
+        VF const o = load_f(shape + i);
+        VI const live = (raw > splat(0.0f)) & ~(o <= splat(0.0f));
+        if (!any_lane(live)) {
+            return;
+        }
+        VF const a = clamp_unit_v(raw);
+        std::uint8_t* p = rgb + i * 3;
+        Channels const d = load_rgb3(p);
+        VF const v = load_f(coverage + i);
+        Channels c = composite(s, d, blend(s, d), a, splat(1.0f));
+        // std::min(o, v), then std::max(v, grown), with their NaN behaviour.
+        VF const low = select(v < o, v, o);
+        VF const grown = o * ((low / o) * (splat(1.0f) - a) + a);
+        VF const raised = select(v < grown, grown, v);
+        c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
+        store_rgb3(p, c);
+        store_f(coverage + i, select(live, raised, v));
+    }
+};
+
+// Staging copies for a row's last few pixels, so that every chunk has eight.
+template <class Destination>
+struct Staged;
+
+template <>
+struct Staged<Rgba8Destination> {
+    std::uint8_t pixels[lanes * 4] = {};
+    Rgba8Destination at() { return {pixels}; }
+    void take(Rgba8Destination const& d, std::ptrdiff_t i, int n) { __builtin_memcpy(pixels, d.pixels + i * 4, std::size_t(n) * 4); }
+    void give(Rgba8Destination const& d, std::ptrdiff_t i, int n) const { __builtin_memcpy(d.pixels + i * 4, pixels, std::size_t(n) * 4); }
+};
+
+template <>
+struct Staged<Rgb8Destination> {
+    std::uint8_t pixels[lanes * 3] = {};
+    Rgb8Destination at() { return {pixels}; }
+    void take(Rgb8Destination const& d, std::ptrdiff_t i, int n) { __builtin_memcpy(pixels, d.pixels + i * 3, std::size_t(n) * 3); }
+    void give(Rgb8Destination const& d, std::ptrdiff_t i, int n) const { __builtin_memcpy(d.pixels + i * 3, pixels, std::size_t(n) * 3); }
+};
+
+template <>
+struct Staged<CoverageDestination> {
+    std::uint8_t rgb[lanes * 3] = {};
+    float coverage[lanes] = {};
+    CoverageDestination at() { return {rgb, coverage}; }
+    void take(CoverageDestination const& d, std::ptrdiff_t i, int n)
+    {
+        __builtin_memcpy(rgb, d.rgb + i * 3, std::size_t(n) * 3);
+        __builtin_memcpy(coverage, d.coverage + i, std::size_t(n) * sizeof(float));
+    }
+    void give(CoverageDestination const& d, std::ptrdiff_t i, int n) const
+    {
+        __builtin_memcpy(d.rgb + i * 3, rgb, std::size_t(n) * 3);
+        __builtin_memcpy(d.coverage + i, coverage, std::size_t(n) * sizeof(float));
+    }
+};
+
+template <>
+struct Staged<ClippedCoverageDestination> {
+    std::uint8_t rgb[lanes * 3] = {};
+    float coverage[lanes] = {};
+    float shape[lanes] = {};
+    ClippedCoverageDestination at() { return {rgb, coverage, shape}; }
+    void take(ClippedCoverageDestination const& d, std::ptrdiff_t i, int n)
+    {
+        __builtin_memcpy(rgb, d.rgb + i * 3, std::size_t(n) * 3);
+        __builtin_memcpy(coverage, d.coverage + i, std::size_t(n) * sizeof(float));
+        __builtin_memcpy(shape, d.shape + i, std::size_t(n) * sizeof(float));
+    }
+    void give(ClippedCoverageDestination const& d, std::ptrdiff_t i, int n) const
+    {
+        __builtin_memcpy(d.rgb + i * 3, rgb, std::size_t(n) * 3);
+        __builtin_memcpy(d.coverage + i, coverage, std::size_t(n) * sizeof(float));
+    }
+};
+
+template <class Destination, class Blend>
+void run_row(Destination const& destination, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, Blend const& blend)
+{
+    std::ptrdiff_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        VF const raw = load_f(alpha + i);
+        if (!any_lane(raw > splat(0.0f))) {
+            continue; // a transparent run
+        }
+        destination.chunk(i, load_colors(colors + i * color_bytes, color_bytes), raw, blend);
+    }
+    int const n = int(count - i);
+    if (n <= 0) {
+        return;
+    }
+    // The last pixels through copies: the padding lanes have alpha 0.
+    std::uint8_t source[lanes * 4] = {};
+    float raw[lanes] = {};
+    for (int k = 0; k < n; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            source[k * 4 + c] = colors[(i + k) * color_bytes + c];
+        }
+        raw[k] = alpha[i + k];
+    }
+    Staged<Destination> staged;
+    staged.take(destination, i, n);
+    staged.at().chunk(0, load_colors(source, 4), load_f(raw), blend);
+    staged.give(destination, i, n);
+}
+
+template <class Destination>
+void run_row_for_mode(Destination const& destination, std::uint8_t const* colors, int color_bytes,
+    float const* alpha, int count, BlendMode mode)
+{
+    if (count <= 0) {
+        return;
+    }
+    switch (mode) {
+    case BlendMode::normal:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::normal>{});
+    case BlendMode::multiply:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::multiply>{});
+    case BlendMode::screen:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::screen>{});
+    case BlendMode::overlay:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::overlay>{});
+    case BlendMode::hard_light:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::hard_light>{});
+    case BlendMode::darken:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::darken>{});
+    case BlendMode::lighten:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::lighten>{});
+    case BlendMode::difference:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::difference>{});
+    case BlendMode::linear_burn:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::linear_burn>{});
+    case BlendMode::pin_light:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::pin_light>{});
+    case BlendMode::exclusion:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::exclusion>{});
+    case BlendMode::linear_dodge:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::linear_dodge>{});
+    case BlendMode::subtract:
+        return run_row(destination, colors, color_bytes, alpha, count, LaneBlend<BlendMode::subtract>{});
+    case BlendMode::soft_light:
+    case BlendMode::color_dodge:
+    case BlendMode::color_burn:
+    case BlendMode::divide:
+        return run_row(destination, colors, color_bytes, alpha, count, TableBlend{separable_blend_table(mode)});
+    case BlendMode::hue:
+    case BlendMode::saturation:
+    case BlendMode::color:
+    case BlendMode::luminosity:
+        return run_row(destination, colors, color_bytes, alpha, count, PixelBlend{mode});
+    default:
+        return run_row(destination, colors, color_bytes, alpha, count, SourceBlend{});
+    }
+}
+
+void into_rgba8(std::uint8_t* pixels, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+    BlendMode mode)
+{
+    run_row_for_mode(Rgba8Destination{pixels}, colors, color_bytes, alpha, count, mode);
+}
+
+void into_rgb8(std::uint8_t* pixels, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+    BlendMode mode)
+{
+    run_row_for_mode(Rgb8Destination{pixels}, colors, color_bytes, alpha, count, mode);
+}
+
+void into_coverage(std::uint8_t* rgb, float* coverage, std::uint8_t const* colors, int color_bytes,
+    float const* alpha, int count, BlendMode mode)
+{
+    run_row_for_mode(CoverageDestination{rgb, coverage}, colors, color_bytes, alpha, count, mode);
+}
+
+void into_clipped_coverage(std::uint8_t* rgb, float* coverage, float const* shape, std::uint8_t const* colors,
+    int color_bytes, float const* alpha, int count, BlendMode mode)
+{
+    run_row_for_mode(ClippedCoverageDestination{rgb, coverage, shape}, colors, color_bytes, alpha, count, mode);
+}
+
+void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity, float fill_opacity,
+    int count, float* alpha)
+{
+    bool const has_alpha = pixel_bytes >= 4;
+    bool const fill = fill_opacity != 1.0f;
+    std::ptrdiff_t i = 0;
+    if (has_alpha && pixel_bytes == 4) {
+        for (; i + lanes <= count; i += lanes) {
+            VF const sa = to_float((VI)(load_u32(pixels + i * 4) >> 24)) / splat(255.0f);
+            VF const m = mask != nullptr ? load_f(mask + i) : splat(1.0f);
+            VF a = sa * m * splat(opacity);
+            if (fill) {
+                a = a * splat(fill_opacity);
+            }
+            store_f(alpha + i, a);
+        }
+    }
+    for (; i < count; ++i) {
+        float const sa = has_alpha ? float(pixels[i * pixel_bytes + 3]) / 255.0f : 1.0f;
+        float const m = mask != nullptr ? mask[i] : 1.0f;
+        float a = sa * m * opacity;
+        if (fill) {
+            a = a * fill_opacity;
+        }
+        alpha[i] = a;
+    }
+}
+
+} // namespace
+
+extern RowKernels const kernels;
+RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
+    ROW_KERNEL_NAME};
+
+} // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
+
+#undef ROW_KERNEL_INLINE

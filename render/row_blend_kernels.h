@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/blend_mode.h"
+
+#include <cstdint>
+
+namespace velmor::render_detail {
+
+// Pixels per piece when a row is worked through buffers on the stack.
+inline constexpr int row_chunk = 512;
+
+// Row kernels of source-over with a blend mode. Each one gives exactly the
+// bytes (and float alphas) that blending the pixels one by one gives: the same
+// float operations in the same order, with the branches turned into selects.
+// Pixel i takes its red, green and blue from colors + i * color_bytes and its
+// alpha from alpha[i]; the alpha is clamped to [0, 1], and a pixel whose alpha
+// is not above 0 leaves the destination untouched.
+struct RowKernels {
+    // Interleaved RGBA8 with straight alpha kept as a byte.
+    void (*into_rgba8)(std::uint8_t* pixels, std::uint8_t const* colors, int color_bytes, float const* alpha,
+        int count, BlendMode mode);
+    // Interleaved RGB8 without alpha: the backdrop counts as opaque.
+    void (*into_rgb8)(std::uint8_t* pixels, std::uint8_t const* colors, int color_bytes, float const* alpha,
+        int count, BlendMode mode);
+    // Three colour bytes per pixel and a float coverage per pixel.
+    void (*into_coverage)(std::uint8_t* rgb, float* coverage, std::uint8_t const* colors, int color_bytes,
+        float const* alpha, int count, BlendMode mode);
+    // The same inside a clipping shape: the backdrop counts as opaque, nothing
+    // is drawn where the shape is 0, and coverage grows only up to the shape.
+    void (*into_clipped_coverage)(std::uint8_t* rgb, float* coverage, float const* shape,
+        std::uint8_t const* colors, int color_bytes, float const* alpha, int count, BlendMode mode);
+    // The alpha a layer's pixel is drawn with: source alpha / 255 (1 without an
+    // alpha channel) times mask (1 when `mask` is null) times opacity, times
+    // fill opacity when that is not exactly 1.
+    void (*layer_alpha)(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity,
+        float fill_opacity, int count, float* alpha);
+    char const* name;
+};
+
+// The portable kernels (SSE2 on x86-64).
+RowKernels const& baseline_row_kernels();
+// The same kernels compiled for AVX2, or null when this processor lacks it.
+RowKernels const* avx2_row_kernels();
+// The fastest kernels this processor runs; chosen once.
+RowKernels const& row_kernels();
+
+// blend_rgb of one channel for every source byte (high byte of the index) and
+// backdrop byte (low byte), for the separable modes; built once per mode.
+std::uint8_t const* separable_blend_table(BlendMode mode);
+
+// blend_rgb of eight pixels whose red, green and blue lie in three runs of
+// eight (source, backdrop and result alike).
+void blend_rgb_lanes(BlendMode mode, std::int32_t const* source, std::int32_t const* backdrop, std::int32_t* out);
+
+} // namespace velmor::render_detail
