@@ -44,7 +44,7 @@ void composite_base_rows(Target& target, Layer const& layer, PixelBuffer const& 
             }
             kernels.layer_alpha(s, int(pixel_bytes), mask_on ? mask : nullptr, layer.opacity(), layer.fill_opacity(),
                 n, alpha);
-            if constexpr (std::is_same_v<Target, ScratchTarget>) {
+            if constexpr (std::is_base_of_v<ScratchTarget, Target>) {
                 if (target.separate_clip_alpha() && !target.clip_to_alpha()) {
                     for (int i = 0; i < n; ++i) {
                         if (alpha[i] > 0.0f) {
@@ -117,7 +117,7 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
             if (!(a > 0.0f)) {
                 continue;
             }
-            if constexpr (std::is_same_v<Target, ScratchTarget>) {
+            if constexpr (std::is_base_of_v<ScratchTarget, Target>) {
                 if (target.separate_clip_alpha() && !target.clip_to_alpha()) {
                     target.raise_clip_alpha(x, y, a);
                 }
