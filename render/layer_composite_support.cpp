@@ -48,6 +48,35 @@ bool layers_use_underlying_blend_if(std::vector<Layer> const& layers)
     return false;
 }
 
+bool layers_have_layer_styles(std::vector<Layer> const& layers)
+{
+    for (Layer const& layer : layers) {
+        if (!layer.layer_style().empty()) {
+            return true;
+        }
+        if (layer.kind() == LayerKind::group && layers_have_layer_styles(layer.children())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Rect> walk_strips(Rect clip)
+{
+    if (clip.empty()) {
+        return {clip};
+    }
+    int const rows = std::clamp(65536 / std::max(clip.width, 1), 4, 1024);
+    if (clip.height <= 2 * rows) {
+        return {clip};
+    }
+    std::vector<Rect> strips;
+    for (int first = 0; first < clip.height; first += rows) {
+        strips.push_back(Rect{clip.x, clip.y + first, clip.width, std::min(rows, clip.height - first)});
+    }
+    return strips;
+}
+
 Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides)
 {
     if (LayerBoundsOverride const* record = find_override(overrides, layer.id())) {

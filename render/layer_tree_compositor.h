@@ -345,7 +345,17 @@ void composite_layers(Target& target, std::vector<Layer> const& layers, Rect cli
     LayerBoundsOverrides const* overrides, bool strict, StyleMaskProvider const* style_masks,
     PatternStore const* patterns)
 {
-    composite_layers(target, layers, WalkContext{clip, overrides, strict, style_masks, patterns});
+    // Every step of an unstyled walk works pixel by pixel, so a walk strip by
+    // strip gives the same bytes with the target's strip kept in cache.
+    // Layer styles compute their masks for the clip they draw into, and are
+    // walked whole.
+    if (layers_have_layer_styles(layers)) {
+        composite_layers(target, layers, WalkContext{clip, overrides, strict, style_masks, patterns});
+        return;
+    }
+    for (Rect const& strip : walk_strips(clip)) {
+        composite_layers(target, layers, WalkContext{strip, overrides, strict, style_masks, patterns});
+    }
 }
 
 } // namespace velmor::render_detail

@@ -1,9 +1,11 @@
 #include "render/scratch_target.h"
 
+#include "render/buffer_pool.h"
 #include "render/row_blend_kernels.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace velmor::render_detail {
 
@@ -12,9 +14,16 @@ ScratchTarget::ScratchTarget(Rect rect, bool separate_clip_alpha)
     , separate_clip_alpha_(separate_clip_alpha)
 {
     std::size_t const count = std::size_t(rect_.width) * std::size_t(rect_.height);
-    rgb_.assign(count * 3, 0);
-    alpha_.assign(count, 0.0f);
-    clip_alpha_.assign(count, 0.0f);
+    rgb_ = take_pooled_bytes(count * 3);
+    alpha_ = take_pooled_floats(count);
+    clip_alpha_ = take_pooled_floats(count);
+}
+
+ScratchTarget::~ScratchTarget()
+{
+    return_pooled(std::move(rgb_));
+    return_pooled(std::move(alpha_));
+    return_pooled(std::move(clip_alpha_));
 }
 
 void ScratchTarget::raise_clip_alpha(int x, int y, float coverage)

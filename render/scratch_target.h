@@ -13,7 +13,13 @@ namespace velmor::render_detail {
 // Colour is straight; alpha and the clipping shape are floats.
 class ScratchTarget {
 public:
+    // The planes come from the buffer pool and go back to it on destruction.
     ScratchTarget(Rect rect, bool separate_clip_alpha);
+    ~ScratchTarget();
+    ScratchTarget(ScratchTarget const&) = default;
+    ScratchTarget(ScratchTarget&&) = default;
+    ScratchTarget& operator=(ScratchTarget const&) = default;
+    ScratchTarget& operator=(ScratchTarget&&) = default;
 
     Rect rect() const { return rect_; }
     bool separate_clip_alpha() const { return separate_clip_alpha_; }
