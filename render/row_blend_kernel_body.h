@@ -4,7 +4,7 @@
 // that namespace, and calls no inline function of another header from vector
 // code, so no copy compiled for a wider target can stand in for a portable one.
 //
-// Eight pixels at a time in GCC vector types, one lane per pixel. The float
+// ROW_KERNEL_LANES pixels at a time in GCC vector types, one lane per pixel. The float
 // operations are those of composite_blended_rgb, clamp_byte and clamp_unit in
 // the same order; IEEE single precision gives the same result in a vector lane
 // as in a scalar register (no fused multiply-add: -ffp-contract=off).
@@ -14,18 +14,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// Eight-lane vectors passed between inlined helpers: no ABI is crossed.
+#include <immintrin.h>
+
+// Wide vectors passed between inlined helpers: no ABI is crossed.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace velmor::render_detail::ROW_KERNEL_NAMESPACE {
 
 namespace {
 
-constexpr int lanes = 8;
+constexpr int lanes = ROW_KERNEL_LANES;
 
-typedef float VF __attribute__((vector_size(32)));
-typedef std::int32_t VI __attribute__((vector_size(32)));
-typedef std::uint32_t VU __attribute__((vector_size(32)));
+typedef float VF __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
+typedef std::int32_t VI __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
+typedef std::uint32_t VU __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
 
 #define ROW_KERNEL_INLINE inline __attribute__((always_inline))
 
@@ -56,22 +58,21 @@ ROW_KERNEL_INLINE VI select(VI mask, VI yes, VI no)
 
 ROW_KERNEL_INLINE bool any_lane(VI mask)
 {
-    VU const m = (VU)mask;
-    std::uint32_t acc = 0;
-    for (int i = 0; i < lanes; ++i) {
-        acc |= m[i];
-    }
-    return acc != 0;
-}
-
-ROW_KERNEL_INLINE bool all_lanes(VI mask)
-{
-    VU const m = (VU)mask;
-    std::uint32_t acc = ~0u;
-    for (int i = 0; i < lanes; ++i) {
-        acc &= m[i];
-    }
-    return acc == ~0u;
+#if ROW_KERNEL_AVX512
+    __m512i m;
+    __builtin_memcpy(&m, &mask, sizeof m);
+    return _mm512_test_epi32_mask(m, m) != 0;
+#elif ROW_KERNEL_AVX2
+    __m256 m;
+    __builtin_memcpy(&m, &mask, sizeof m);
+    return _mm256_movemask_ps(m) != 0;
+#else
+    __m128 low;
+    __m128 high;
+    __builtin_memcpy(&low, &mask, sizeof low);
+    __builtin_memcpy(&high, reinterpret_cast<char const*>(&mask) + sizeof low, sizeof high);
+    return _mm_movemask_ps(_mm_or_ps(low, high)) != 0;
+#endif
 }
 
 // clamp_unit: negatives and NaN give 0, values from 1 up give 1.
@@ -198,7 +199,7 @@ struct PixelBlend {
         __builtin_memcpy(backdrop, &d.r, sizeof d.r);
         __builtin_memcpy(backdrop + lanes, &d.g, sizeof d.g);
         __builtin_memcpy(backdrop + 2 * lanes, &d.b, sizeof d.b);
-        blend_rgb_lanes(mode, source, backdrop, out);
+        blend_rgb_lanes(mode, lanes, source, backdrop, out);
         Channels c;
         __builtin_memcpy(&c.r, out, sizeof c.r);
         __builtin_memcpy(&c.g, out + lanes, sizeof c.g);
@@ -250,25 +251,65 @@ ROW_KERNEL_INLINE void store_f(float* p, VF v)
     __builtin_memcpy(p, &v, sizeof v);
 }
 
-ROW_KERNEL_INLINE Channels load_colors(std::uint8_t const* p, int color_bytes)
+#if ROW_KERNEL_AVX512
+// Sixteen three-byte pixels to and from one lane each with byte permutes; the
+// masked moves touch exactly the 48 bytes.
+alignas(64) constexpr std::uint8_t rgb3_spread[64] = {0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0, 24, 25, 26, 0, 27, 28, 29, 0, 30, 31, 32, 0, 33, 34, 35, 0, 36, 37, 38, 0, 39, 40, 41, 0, 42, 43, 44, 0, 45, 46, 47, 0};
+alignas(64) constexpr std::uint8_t rgb3_squeeze[64] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30, 32, 33, 34, 36, 37, 38, 40, 41, 42, 44, 45, 46, 48, 49, 50, 52, 53, 54, 56, 57, 58, 60, 61, 62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr __mmask64 rgb3_bytes = 0x0000ffffffffffffull;
+
+ROW_KERNEL_INLINE Channels load_rgb3(std::uint8_t const* p)
 {
-    Channels c;
-    if (color_bytes == 4) {
-        VU const v = load_u32(p);
-        c.r = (VI)(v & 255u);
-        c.g = (VI)((v >> 8) & 255u);
-        c.b = (VI)((v >> 16) & 255u);
-    } else {
-        for (int i = 0; i < lanes; ++i) {
-            std::uint8_t const* q = p + std::ptrdiff_t(i) * color_bytes;
-            c.r[i] = q[0];
-            c.g[i] = q[1];
-            c.b[i] = q[2];
-        }
-    }
-    return c;
+    __m512i const raw = _mm512_maskz_loadu_epi8(rgb3_bytes, p);
+    // The fourth byte of each lane is a copy of some colour byte: unused.
+    __m512i const spread = _mm512_permutexvar_epi8(_mm512_load_si512(reinterpret_cast<void const*>(rgb3_spread)), raw);
+    VU v;
+    __builtin_memcpy(&v, &spread, sizeof v);
+    return {(VI)(v & 255u), (VI)((v >> 8) & 255u), (VI)((v >> 16) & 255u)};
 }
 
+ROW_KERNEL_INLINE void store_rgb3(std::uint8_t* p, Channels const& c)
+{
+    VU const v = (VU)c.r | ((VU)c.g << 8) | ((VU)c.b << 16);
+    __m512i packed;
+    __builtin_memcpy(&packed, &v, sizeof v);
+    __m512i const squeezed
+        = _mm512_permutexvar_epi8(_mm512_load_si512(reinterpret_cast<void const*>(rgb3_squeeze)), packed);
+    _mm512_mask_storeu_epi8(p, rgb3_bytes, squeezed);
+}
+#elif ROW_KERNEL_AVX2
+// Eight three-byte pixels to and from one lane each: the first four pixels
+// go to the low half, the last four to the high half, then a byte shuffle
+// within each half. The masked moves touch exactly the 24 bytes.
+ROW_KERNEL_INLINE __m256i rgb3_mask()
+{
+    return _mm256_setr_epi32(-1, -1, -1, -1, -1, -1, 0, 0);
+}
+
+ROW_KERNEL_INLINE Channels load_rgb3(std::uint8_t const* p)
+{
+    __m256i const words = _mm256_maskload_epi32(reinterpret_cast<int const*>(p), rgb3_mask());
+    __m256i const halves = _mm256_permutevar8x32_epi32(words, _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0));
+    __m256i const spread = _mm256_shuffle_epi8(halves,
+        _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9,
+            10, 11, -1));
+    VU v;
+    __builtin_memcpy(&v, &spread, sizeof v);
+    return {(VI)(v & 255u), (VI)((v >> 8) & 255u), (VI)((v >> 16) & 255u)};
+}
+
+ROW_KERNEL_INLINE void store_rgb3(std::uint8_t* p, Channels const& c)
+{
+    VU const v = (VU)c.r | ((VU)c.g << 8) | ((VU)c.b << 16);
+    __m256i packed;
+    __builtin_memcpy(&packed, &v, sizeof v);
+    __m256i const squeezed = _mm256_shuffle_epi8(packed,
+        _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14,
+            -1, -1, -1, -1));
+    __m256i const joined = _mm256_permutevar8x32_epi32(squeezed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), rgb3_mask(), joined);
+}
+#else
 ROW_KERNEL_INLINE Channels load_rgb3(std::uint8_t const* p)
 {
     Channels c;
@@ -288,8 +329,30 @@ ROW_KERNEL_INLINE void store_rgb3(std::uint8_t* p, Channels const& c)
         p[i * 3 + 2] = std::uint8_t(c.b[i]);
     }
 }
+#endif
 
-// Eight pixels of the destination kinds. Each takes the source colours, the
+ROW_KERNEL_INLINE Channels load_colors(std::uint8_t const* p, int color_bytes)
+{
+    Channels c;
+    if (color_bytes == 4) {
+        VU const v = load_u32(p);
+        c.r = (VI)(v & 255u);
+        c.g = (VI)((v >> 8) & 255u);
+        c.b = (VI)((v >> 16) & 255u);
+    } else if (color_bytes == 3) {
+        c = load_rgb3(p);
+    } else {
+        for (int i = 0; i < lanes; ++i) {
+            std::uint8_t const* q = p + std::ptrdiff_t(i) * color_bytes;
+            c.r[i] = q[0];
+            c.g[i] = q[1];
+            c.b[i] = q[2];
+        }
+    }
+    return c;
+}
+
+// One vector of pixels of each destination kind. Each takes the source colours, the
 // raw alphas and the blend, and leaves lanes whose alpha is not above 0 alone.
 
 struct Rgba8Destination {
@@ -401,7 +464,7 @@ struct ClippedCoverageDestination {
     }
 };
 
-// Staging copies for a row's last few pixels, so that every chunk has eight.
+// Staging copies for a row's last few pixels, so that every chunk is whole.
 template <class Destination>
 struct Staged;
 

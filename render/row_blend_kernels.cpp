@@ -5,14 +5,23 @@
 #include <mutex>
 
 #define ROW_KERNEL_NAMESPACE baseline
+#define ROW_KERNEL_AVX2 0
+#define ROW_KERNEL_AVX512 0
+#define ROW_KERNEL_LANES 8
 #define ROW_KERNEL_NAME "sse2"
 #include "render/row_blend_kernel_body.h"
 #undef ROW_KERNEL_NAMESPACE
 #undef ROW_KERNEL_NAME
+#undef ROW_KERNEL_AVX2
+#undef ROW_KERNEL_AVX512
+#undef ROW_KERNEL_LANES
 
 namespace velmor::render_detail {
 
 namespace avx2 {
+extern RowKernels const kernels;
+}
+namespace avx512 {
 extern RowKernels const kernels;
 }
 
@@ -27,9 +36,19 @@ RowKernels const* avx2_row_kernels()
     return supported ? &avx2::kernels : nullptr;
 }
 
+RowKernels const* avx512_row_kernels()
+{
+    static bool const supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")
+        && __builtin_cpu_supports("avx512vbmi");
+    return supported ? &avx512::kernels : nullptr;
+}
+
 RowKernels const& row_kernels()
 {
-    static RowKernels const& chosen = avx2_row_kernels() != nullptr ? *avx2_row_kernels() : baseline_row_kernels();
+    static RowKernels const& chosen = avx512_row_kernels() != nullptr ? *avx512_row_kernels()
+        : avx2_row_kernels() != nullptr                                ? *avx2_row_kernels()
+                                                                       : baseline_row_kernels();
     return chosen;
 }
 
@@ -56,9 +75,9 @@ std::uint8_t const* separable_blend_table(BlendMode mode)
     return tables[std::size_t(index)]->data();
 }
 
-void blend_rgb_lanes(BlendMode mode, std::int32_t const* source, std::int32_t const* backdrop, std::int32_t* out)
+void blend_rgb_lanes(
+    BlendMode mode, int lanes, std::int32_t const* source, std::int32_t const* backdrop, std::int32_t* out)
 {
-    constexpr int lanes = 8;
     for (int i = 0; i < lanes; ++i) {
         Rgb8 const s{std::uint8_t(source[i]), std::uint8_t(source[lanes + i]), std::uint8_t(source[2 * lanes + i])};
         Rgb8 const d{

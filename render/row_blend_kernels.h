@@ -39,8 +39,10 @@ struct RowKernels {
 
 // The portable kernels (SSE2 on x86-64).
 RowKernels const& baseline_row_kernels();
-// The same kernels compiled for AVX2, or null when this processor lacks it.
+// The same kernels compiled for AVX2 (eight pixels at a time) and for AVX-512
+// (sixteen), or null when this processor lacks the instructions.
 RowKernels const* avx2_row_kernels();
+RowKernels const* avx512_row_kernels();
 // The fastest kernels this processor runs; chosen once.
 RowKernels const& row_kernels();
 
@@ -48,8 +50,9 @@ RowKernels const& row_kernels();
 // backdrop byte (low byte), for the separable modes; built once per mode.
 std::uint8_t const* separable_blend_table(BlendMode mode);
 
-// blend_rgb of eight pixels whose red, green and blue lie in three runs of
-// eight (source, backdrop and result alike).
-void blend_rgb_lanes(BlendMode mode, std::int32_t const* source, std::int32_t const* backdrop, std::int32_t* out);
+// blend_rgb of `count` pixels whose red, green and blue lie in three runs of
+// `count` (source, backdrop and result alike).
+void blend_rgb_lanes(
+    BlendMode mode, int count, std::int32_t const* source, std::int32_t const* backdrop, std::int32_t* out);
 
 } // namespace velmor::render_detail

@@ -3,6 +3,8 @@
 // IEEE results, so both builds write the same bytes.
 #include "render/row_blend_kernels.h"
 
+#include <immintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +12,9 @@
 #pragma GCC target("avx2")
 
 #define ROW_KERNEL_NAMESPACE avx2
+#define ROW_KERNEL_AVX2 1
+#define ROW_KERNEL_AVX512 0
+#define ROW_KERNEL_LANES 8
 #define ROW_KERNEL_NAME "avx2"
 #include "render/row_blend_kernel_body.h"
 

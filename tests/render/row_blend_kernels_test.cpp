@@ -38,8 +38,10 @@ struct Case {
 std::vector<RowKernels const*> kernel_builds()
 {
     std::vector<RowKernels const*> builds{&render_detail::baseline_row_kernels()};
-    if (render_detail::avx2_row_kernels() != nullptr) {
-        builds.push_back(render_detail::avx2_row_kernels());
+    for (RowKernels const* wider : {render_detail::avx2_row_kernels(), render_detail::avx512_row_kernels()}) {
+        if (wider != nullptr) {
+            builds.push_back(wider);
+        }
     }
     return builds;
 }
