@@ -2,6 +2,7 @@
 
 #include "render/layer_composite_support.h"
 #include "render/linked_mask_bounds.h"
+#include "render/render_image_pool.h"
 #include "render/screen_compositor.h"
 #include "render/style_mask_cache.h"
 
@@ -127,7 +128,8 @@ void print_profile(render_detail::RenderProfile const& profile, Rect clip, bool 
 // it draws them, so that they are still in cache when the layers land.
 QImage unfilled_image(int width, int height, bool has_alpha)
 {
-    return QImage(width, height, has_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    return render_detail::pooled_render_image(
+        width, height, has_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
 }
 
 // Transparent black with alpha, white without: what an empty document shows.
