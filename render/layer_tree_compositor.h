@@ -157,6 +157,33 @@ void composite_faded_pass_through_group(Target& target, Layer const& group, Walk
         return;
     }
     ScratchTarget scratch(rect, false);
+    float const opacity = group.opacity();
+    std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
+    if constexpr (TargetWithRowMix<Target>) {
+        std::uint8_t rgb[row_chunk * 3];
+        float alpha[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                target.read_row(x0, y, n, rgb, alpha);
+                scratch.set_row(x0, y, rgb, alpha, n);
+            }
+        }
+        composite_layers(scratch, group.children(), context);
+        float weight[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                mask_alpha_row(group, x0, y, n, mask_placement, weight);
+                for (int i = 0; i < n; ++i) {
+                    weight[i] = clamp_unit(opacity * weight[i]);
+                }
+                std::size_t const first = scratch.index_of(x0, y);
+                target.mix_row(x0, y, scratch.rgb().data() + first * 3, scratch.alpha().data() + first, weight, n);
+            }
+        }
+        return;
+    }
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             scratch.set_pixel(x, y, target.read(x, y));
@@ -164,8 +191,6 @@ void composite_faded_pass_through_group(Target& target, Layer const& group, Walk
     }
     composite_layers(scratch, group.children(), context);
 
-    float const opacity = group.opacity();
-    std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             float const weight = clamp_unit(opacity * mask_alpha_with_placement(group, x, y, mask_placement));

@@ -43,6 +43,12 @@ public:
     // bytes as blending them one by one.
     void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
         BlendMode mode);
+    // read() of the pixels x .. x + count - 1 of row y: three colour bytes
+    // and the alpha of each.
+    void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;
+    // mix_toward() of those pixels whose weight is above 0, toward the
+    // colours `rgb` and alphas `alpha`.
+    void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
 
 private:
     std::uint8_t* at(int x, int y)

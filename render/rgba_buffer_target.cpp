@@ -110,4 +110,30 @@ void RgbaBufferTarget::blend_row(int x, int y, std::uint8_t const* colors, int c
         alpha + first, end - first, mode);
 }
 
+void RgbaBufferTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
+{
+    for (int i = 0; i < count; ++i) {
+        TargetPixel const pixel = read(x + i, y);
+        rgb[i * 3] = pixel.color[0];
+        rgb[i * 3 + 1] = pixel.color[1];
+        rgb[i * 3 + 2] = pixel.color[2];
+        alpha[i] = pixel.alpha;
+    }
+}
+
+void RgbaBufferTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
+    int count)
+{
+    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+        return;
+    }
+    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
+    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
+    if (end <= first) {
+        return;
+    }
+    row_kernels().mix_into_rgba8(
+        at(x + first, y), rgb + std::size_t(first) * 3, alpha + first, weight + first, end - first);
+}
+
 } // namespace velmor::render_detail

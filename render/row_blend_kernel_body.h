@@ -652,11 +652,145 @@ void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask,
     }
 }
 
+// mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
+// with the backdrop's colour and alpha given; the mixed colour and alpha.
+struct Mixed {
+    Channels color;
+    VF alpha;
+};
+
+ROW_KERNEL_INLINE VI mix_channel(VI bc, VI rc, VF backdrop_alpha, VF result_alpha, VF keep, VF weight, VF alpha,
+    VI drawn)
+{
+    VF const v = (to_float(bc) * backdrop_alpha * keep + to_float(rc) * result_alpha * weight) / alpha;
+    return clamp_byte_v(v) & drawn;
+}
+
+ROW_KERNEL_INLINE Mixed mix(Channels const& b, VF backdrop_alpha, Channels const& r, VF result_alpha, VF weight)
+{
+    VF const keep = splat(1.0f) - weight;
+    VF const alpha = backdrop_alpha * keep + result_alpha * weight;
+    VI const drawn = alpha > splat(0.0f);
+    Mixed m;
+    m.color = {mix_channel(b.r, r.r, backdrop_alpha, result_alpha, keep, weight, alpha, drawn),
+        mix_channel(b.g, r.g, backdrop_alpha, result_alpha, keep, weight, alpha, drawn),
+        mix_channel(b.b, r.b, backdrop_alpha, result_alpha, keep, weight, alpha, drawn)};
+    m.alpha = select(drawn, alpha, splat(0.0f));
+    return m;
+}
+
+struct Rgba8Mix {
+    std::uint8_t* pixels;
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& r, VF result_alpha, VF weight, VI live) const
+    {
+        std::uint8_t* p = pixels + i * 4;
+        VU const old = load_u32(p);
+        Channels const b{(VI)(old & 255u), (VI)((old >> 8) & 255u), (VI)((old >> 16) & 255u)};
+        VF const backdrop_alpha = to_float((VI)(old >> 24)) / splat(255.0f);
+        Mixed const m = mix(b, backdrop_alpha, r, result_alpha, weight);
+        VI const alpha = clamp_byte_v(m.alpha * splat(255.0f));
+        VU const out = (VU)m.color.r | ((VU)m.color.g << 8) | ((VU)m.color.b << 16) | ((VU)alpha << 24);
+        VU const kept = (VU)select(live, (VI)out, (VI)old);
+        __builtin_memcpy(p, &kept, sizeof kept);
+    }
+};
+
+struct Rgb8Mix {
+    std::uint8_t* pixels;
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& r, VF result_alpha, VF weight, VI live) const
+    {
+        std::uint8_t* p = pixels + i * 3;
+        Channels const b = load_rgb3(p);
+        Mixed const m = mix(b, splat(1.0f), r, result_alpha, weight);
+        store_rgb3(p, {select(live, m.color.r, b.r), select(live, m.color.g, b.g), select(live, m.color.b, b.b)});
+    }
+};
+
+struct CoverageMix {
+    std::uint8_t* rgb;
+    float* coverage;
+    ROW_KERNEL_INLINE void chunk(std::ptrdiff_t i, Channels const& r, VF result_alpha, VF weight, VI live) const
+    {
+        std::uint8_t* p = rgb + i * 3;
+        Channels const b = load_rgb3(p);
+        VF const backdrop_alpha = load_f(coverage + i);
+        Mixed const m = mix(b, backdrop_alpha, r, result_alpha, weight);
+        store_rgb3(p, {select(live, m.color.r, b.r), select(live, m.color.g, b.g), select(live, m.color.b, b.b)});
+        store_f(coverage + i, select(live, m.alpha, backdrop_alpha));
+    }
+};
+
+template <class Destination, int Bytes>
+void run_mix_row(Destination const& destination, std::uint8_t const* rgb, float const* result_alpha,
+    float const* weight, int count)
+{
+    std::ptrdiff_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        VF const w = load_f(weight + i);
+        VI const live = w > splat(0.0f);
+        if (!any_lane(live)) {
+            continue;
+        }
+        destination.chunk(i, load_rgb3(rgb + i * 3), load_f(result_alpha + i), w, live);
+    }
+    int const n = int(count - i);
+    if (n <= 0) {
+        return;
+    }
+    std::uint8_t source[lanes * 3] = {};
+    float alpha[lanes] = {};
+    float w[lanes] = {};
+    std::uint8_t pixels[lanes * 4] = {};
+    float coverage[lanes] = {};
+    __builtin_memcpy(source, rgb + i * 3, std::size_t(n) * 3);
+    __builtin_memcpy(alpha, result_alpha + i, std::size_t(n) * sizeof(float));
+    __builtin_memcpy(w, weight + i, std::size_t(n) * sizeof(float));
+    Destination staged = destination;
+    if constexpr (Bytes == 4) {
+        __builtin_memcpy(pixels, destination.pixels + i * 4, std::size_t(n) * 4);
+        staged.pixels = pixels;
+    } else if constexpr (Bytes == 3) {
+        __builtin_memcpy(pixels, destination.pixels + i * 3, std::size_t(n) * 3);
+        staged.pixels = pixels;
+    } else {
+        __builtin_memcpy(pixels, destination.rgb + i * 3, std::size_t(n) * 3);
+        __builtin_memcpy(coverage, destination.coverage + i, std::size_t(n) * sizeof(float));
+        staged.rgb = pixels;
+        staged.coverage = coverage;
+    }
+    VF const wv = load_f(w);
+    staged.chunk(0, load_rgb3(source), load_f(alpha), wv, wv > splat(0.0f));
+    if constexpr (Bytes == 4) {
+        __builtin_memcpy(destination.pixels + i * 4, pixels, std::size_t(n) * 4);
+    } else if constexpr (Bytes == 3) {
+        __builtin_memcpy(destination.pixels + i * 3, pixels, std::size_t(n) * 3);
+    } else {
+        __builtin_memcpy(destination.rgb + i * 3, pixels, std::size_t(n) * 3);
+        __builtin_memcpy(destination.coverage + i, coverage, std::size_t(n) * sizeof(float));
+    }
+}
+
+void mix_into_rgba8(std::uint8_t* pixels, std::uint8_t const* rgb, float const* alpha, float const* weight, int count)
+{
+    run_mix_row<Rgba8Mix, 4>(Rgba8Mix{pixels}, rgb, alpha, weight, count);
+}
+
+void mix_into_rgb8(std::uint8_t* pixels, std::uint8_t const* rgb, float const* alpha, float const* weight, int count)
+{
+    run_mix_row<Rgb8Mix, 3>(Rgb8Mix{pixels}, rgb, alpha, weight, count);
+}
+
+void mix_into_coverage(std::uint8_t* pixels, float* coverage, std::uint8_t const* rgb, float const* alpha,
+    float const* weight, int count)
+{
+    run_mix_row<CoverageMix, 0>(CoverageMix{pixels, coverage}, rgb, alpha, weight, count);
+}
+
 } // namespace
 
 extern RowKernels const kernels;
-RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
-    ROW_KERNEL_NAME};
+RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha, mix_into_rgba8,
+    mix_into_rgb8, mix_into_coverage, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 

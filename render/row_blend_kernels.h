@@ -34,6 +34,15 @@ struct RowKernels {
     // fill opacity when that is not exactly 1.
     void (*layer_alpha)(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity,
         float fill_opacity, int count, float* alpha);
+    // mix_pixels(stored pixel, result, weight) for every pixel whose weight is
+    // above 0 (the others stay), the result given as three colour bytes and a
+    // float alpha per pixel; the destination stores it by its own rule.
+    void (*mix_into_rgba8)(std::uint8_t* pixels, std::uint8_t const* rgb, float const* alpha, float const* weight,
+        int count);
+    void (*mix_into_rgb8)(std::uint8_t* pixels, std::uint8_t const* rgb, float const* alpha, float const* weight,
+        int count);
+    void (*mix_into_coverage)(std::uint8_t* pixels, float* coverage, std::uint8_t const* rgb, float const* alpha,
+        float const* weight, int count);
     char const* name;
 };
 

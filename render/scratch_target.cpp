@@ -96,6 +96,48 @@ void ScratchTarget::blend_row(int x, int y, std::uint8_t const* colors, int colo
     }
 }
 
+void ScratchTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
+{
+    for (int i = 0; i < count; ++i) {
+        TargetPixel const pixel = read(x + i, y);
+        rgb[i * 3] = pixel.color[0];
+        rgb[i * 3 + 1] = pixel.color[1];
+        rgb[i * 3 + 2] = pixel.color[2];
+        alpha[i] = pixel.alpha;
+    }
+}
+
+void ScratchTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
+    int count)
+{
+    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+        return;
+    }
+    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
+    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
+    if (end <= first) {
+        return;
+    }
+    std::size_t const i = index_of(x + first, y);
+    row_kernels().mix_into_coverage(rgb_.data() + i * 3, alpha_.data() + i, rgb + std::size_t(first) * 3,
+        alpha + first, weight + first, end - first);
+}
+
+void ScratchTarget::set_row(int x, int y, std::uint8_t const* rgb, float const* alpha, int count)
+{
+    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+        return;
+    }
+    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
+    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
+    if (end <= first) {
+        return;
+    }
+    std::size_t const i = index_of(x + first, y);
+    std::copy(rgb + std::size_t(first) * 3, rgb + std::size_t(end) * 3, rgb_.begin() + std::ptrdiff_t(i * 3));
+    std::copy(alpha + first, alpha + end, alpha_.begin() + std::ptrdiff_t(i));
+}
+
 void ScratchTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage, float fill_opacity,
     float opacity)
 {

@@ -45,6 +45,14 @@ public:
     // colour at colors + i * color_bytes and alpha alpha[i].
     void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
         BlendMode mode);
+    // read() of the pixels x .. x + count - 1 of row y: three colour bytes
+    // and the alpha of each.
+    void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;
+    // mix_toward() of those pixels whose weight is above 0, toward the
+    // colours `rgb` and alphas `alpha`.
+    void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
+    // set_pixel() of the pixels x .. x + count - 1 of row y.
+    void set_row(int x, int y, std::uint8_t const* rgb, float const* alpha, int count);
 
     std::size_t index_of(int x, int y) const
     {

@@ -26,6 +26,14 @@ concept TargetWithRowKernels
           target.blend_row(0, 0, colors, 3, alpha, 0, mode);
       };
 
+// Targets that read and mix whole rows (a faded pass-through group).
+template <class Target>
+concept TargetWithRowMix = requires(Target& target, Target const& view, std::uint8_t* rgb, float* alpha,
+    std::uint8_t const* colors, float const* weights) {
+    view.read_row(0, 0, 0, rgb, alpha);
+    target.mix_row(0, 0, colors, weights, weights, 0);
+};
+
 // blend_pixel of the pixels x .. x + count - 1 of row y: pixel i has the
 // colour at colors + i * color_bytes and the alpha alpha[i].
 template <class Target>

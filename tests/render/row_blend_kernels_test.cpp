@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -328,7 +329,80 @@ void expect_every_destination_matches(std::vector<Case> const& cases)
     }
 }
 
+// The mix of a faded pass-through group: each case's source and alpha are
+// the result mixed toward, its shape the weight.
+void expect_mixes_match(std::vector<Case> const& cases, RowKernels const& kernels)
+{
+    int const n = int(cases.size());
+    std::vector<std::uint8_t> const rgb = source_bytes(cases, 3);
+    std::vector<float> const alpha = alphas_of(cases);
+    std::vector<float> weight;
+    for (Case const& c : cases) {
+        weight.push_back(c.shape);
+    }
+    auto reference = [&](auto& target) {
+        for (int i = 0; i < n; ++i) {
+            if (weight[std::size_t(i)] > 0.0f) {
+                target.mix_toward(i, 0, {cases[std::size_t(i)].source, alpha[std::size_t(i)]}, weight[std::size_t(i)]);
+            }
+        }
+    };
+
+    PixelBuffer expected(n, 1, PixelFormat::rgba8());
+    for (int i = 0; i < n; ++i) {
+        std::uint8_t* p = expected.pixel(i, 0);
+        Case const& c = cases[std::size_t(i)];
+        p[0] = c.backdrop[0];
+        p[1] = c.backdrop[1];
+        p[2] = c.backdrop[2];
+        p[3] = c.backdrop_alpha;
+    }
+    std::vector<std::uint8_t> fast(expected.data().begin(), expected.data().end());
+    in_rows(cases.size(), [&](std::size_t first, int count) {
+        kernels.mix_into_rgba8(fast.data() + first * 4, rgb.data() + first * 3, alpha.data() + first,
+            weight.data() + first, count);
+    });
+    render_detail::RgbaBufferTarget rgba(expected);
+    reference(rgba);
+    EXPECT_EQ(0, std::memcmp(fast.data(), expected.data().data(), fast.size())) << kernels.name << " RGBA8 mix";
+
+    QImage opaque(n, 1, QImage::Format_RGB888);
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(opaque.scanLine(0) + i * 3, cases[std::size_t(i)].backdrop.data(), 3);
+    }
+    std::vector<std::uint8_t> fast_opaque(opaque.constScanLine(0), opaque.constScanLine(0) + n * 3);
+    in_rows(cases.size(), [&](std::size_t first, int count) {
+        kernels.mix_into_rgb8(fast_opaque.data() + first * 3, rgb.data() + first * 3, alpha.data() + first,
+            weight.data() + first, count);
+    });
+    ui::QImageRenderTarget rgb8(&opaque, 0, 0);
+    reference(rgb8);
+    EXPECT_EQ(0, std::memcmp(fast_opaque.data(), opaque.constScanLine(0), fast_opaque.size()))
+        << kernels.name << " RGB8 mix";
+
+    render_detail::ScratchTarget scratch = scratch_of(cases, false);
+    std::vector<std::uint8_t> fast_rgb = scratch.rgb();
+    std::vector<float> fast_coverage = scratch.alpha();
+    in_rows(cases.size(), [&](std::size_t first, int count) {
+        kernels.mix_into_coverage(fast_rgb.data() + first * 3, fast_coverage.data() + first, rgb.data() + first * 3,
+            alpha.data() + first, weight.data() + first, count);
+    });
+    reference(scratch);
+    EXPECT_EQ(fast_rgb, scratch.rgb()) << kernels.name << " coverage mix";
+    EXPECT_EQ(0, std::memcmp(fast_coverage.data(), scratch.alpha().data(), fast_coverage.size() * sizeof(float)))
+        << kernels.name << " coverage mix alpha";
+}
+
 } // namespace
+
+TEST(RowBlendKernels, MixesGiveThePerPixelBytes)
+{
+    for (RowKernels const* kernels : kernel_builds()) {
+        for (std::vector<Case> const& cases : {every_channel_pair(), every_alpha_pair(), random_and_odd_cases()}) {
+            expect_mixes_match(cases, *kernels);
+        }
+    }
+}
 
 TEST(RowBlendKernels, EverySourceAndBackdropByteGivesThePerPixelBytes)
 {

@@ -50,10 +50,15 @@ class PixelByPixelScratch : public render_detail::ScratchTarget {
 public:
     using ScratchTarget::ScratchTarget;
     void blend_row(int, int, std::uint8_t const*, int, float const*, int, BlendMode) = delete;
+    void read_row(int, int, int, std::uint8_t*, float*) const = delete;
+    void mix_row(int, int, std::uint8_t const*, float const*, float const*, int) = delete;
 };
 
 static_assert(!render_detail::TargetWithRowKernels<PixelByPixel<render_detail::RgbaBufferTarget>>);
 static_assert(!render_detail::TargetWithRowKernels<PixelByPixelScratch>);
+static_assert(!render_detail::TargetWithRowMix<PixelByPixelScratch>);
+static_assert(render_detail::TargetWithRowMix<render_detail::ScratchTarget>);
+static_assert(render_detail::TargetWithRowMix<ui::QImageRenderTarget>);
 static_assert(render_detail::TargetWithRowKernels<render_detail::RgbaBufferTarget>);
 
 constexpr int width = 67;
@@ -164,6 +169,15 @@ std::vector<Layer> every_kind_of_layer(unsigned seed)
     Layer faded = test::group_of(id++, {random_layer(random, id + 300, BlendMode::exclusion)});
     faded.set_opacity(0.4f);
     layers.push_back(std::move(faded));
+    // A masked pass-through group, and a faded one inside an isolated group.
+    Layer masked = test::group_of(id++, {random_layer(random, id + 500, BlendMode::screen)});
+    masked.set_mask(random_mask(random, Rect{-2, 4, 50, 30}, 200));
+    layers.push_back(std::move(masked));
+    Layer nested_faded = test::group_of(id++, {random_layer(random, id + 600, BlendMode::color)});
+    nested_faded.set_opacity(0.7f);
+    Layer holder = test::group_of(id++, {random_layer(random, id + 700, BlendMode::normal), nested_faded});
+    holder.set_blend_mode(BlendMode::normal);
+    layers.push_back(std::move(holder));
     layers.push_back(test::group_of(id++, {random_layer(random, id + 400, BlendMode::hue)}));
     return layers;
 }
