@@ -75,6 +75,17 @@ ROW_KERNEL_INLINE bool any_lane(VI mask)
 #endif
 }
 
+typedef double VD __attribute__((vector_size(8 * ROW_KERNEL_LANES)));
+
+// float(b) / 255.0f of bytes b without a division: the product with 1 / 255
+// in double precision, rounded to float, is the same float for each of the
+// 256 bytes (checked for every byte by the tests of the kernels).
+ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
+{
+    VD const wide = __builtin_convertvector(bytes, VD) * (1.0 / 255.0);
+    return __builtin_convertvector(wide, VF);
+}
+
 // clamp_unit: negatives and NaN give 0, values from 1 up give 1.
 ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
 {
@@ -371,7 +382,7 @@ struct Rgba8Destination {
         VU const old = load_u32(p);
         Channels const d{(VI)(old & 255u), (VI)((old >> 8) & 255u), (VI)((old >> 16) & 255u)};
         VI const old_alpha = (VI)(old >> 24);
-        VF const t = to_float(old_alpha) / splat(255.0f);
+        VF const t = byte_fraction(old_alpha);
         Channels c = composite(s, d, blend(s, d), a, t);
         VI alpha = clamp_byte_v((t * (splat(1.0f) - a) + a) * splat(255.0f));
         if constexpr (Blend::normal_shortcut) {
@@ -632,7 +643,7 @@ void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask,
     std::ptrdiff_t i = 0;
     if (has_alpha && pixel_bytes == 4) {
         for (; i + lanes <= count; i += lanes) {
-            VF const sa = to_float((VI)(load_u32(pixels + i * 4) >> 24)) / splat(255.0f);
+            VF const sa = byte_fraction((VI)(load_u32(pixels + i * 4) >> 24));
             VF const m = mask != nullptr ? load_f(mask + i) : splat(1.0f);
             VF a = sa * m * splat(opacity);
             if (fill) {
@@ -686,7 +697,7 @@ struct Rgba8Mix {
         std::uint8_t* p = pixels + i * 4;
         VU const old = load_u32(p);
         Channels const b{(VI)(old & 255u), (VI)((old >> 8) & 255u), (VI)((old >> 16) & 255u)};
-        VF const backdrop_alpha = to_float((VI)(old >> 24)) / splat(255.0f);
+        VF const backdrop_alpha = byte_fraction((VI)(old >> 24));
         Mixed const m = mix(b, backdrop_alpha, r, result_alpha, weight);
         VI const alpha = clamp_byte_v(m.alpha * splat(255.0f));
         VU const out = (VU)m.color.r | ((VU)m.color.g << 8) | ((VU)m.color.b << 16) | ((VU)alpha << 24);
