@@ -1,9 +1,10 @@
 #include "render/layer_composite_support.h"
 
+#include "render/row_blend_kernels.h"
+
 #include "core/layer_bounds.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace velmor::render_detail {
@@ -120,18 +121,7 @@ void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<R
     if (hi <= lo) {
         return;
     }
-    // float(byte) / 255.0f for every byte, worked out once.
-    static std::array<float, 256> const fractions = [] {
-        std::array<float, 256> table{};
-        for (int b = 0; b < 256; ++b) {
-            table[std::size_t(b)] = float(b) / 255.0f;
-        }
-        return table;
-    }();
-    std::uint8_t const* row = mask.pixels.row(int(my)).data();
-    for (std::int64_t px = lo; px < hi; ++px) {
-        out[px - x] = fractions[row[px - bounds.x]];
-    }
+    row_kernels().byte_fractions(mask.pixels.row(int(my)).data() + (lo - bounds.x), int(hi - lo), out + (lo - x));
 }
 
 bool pixels_are_compositable(PixelBuffer const& pixels)

@@ -797,11 +797,26 @@ void mix_into_coverage(std::uint8_t* pixels, float* coverage, std::uint8_t const
     run_mix_row<CoverageMix, 0>(CoverageMix{pixels, coverage}, rgb, alpha, weight, count);
 }
 
+void byte_fractions(std::uint8_t const* bytes, int count, float* out)
+{
+    std::ptrdiff_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        VI b;
+        for (int k = 0; k < lanes; ++k) {
+            b[k] = bytes[i + k];
+        }
+        store_f(out + i, byte_fraction(b));
+    }
+    for (; i < count; ++i) {
+        out[i] = float(bytes[i]) / 255.0f;
+    }
+}
+
 } // namespace
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha, mix_into_rgba8,
-    mix_into_rgb8, mix_into_coverage, ROW_KERNEL_NAME};
+    mix_into_rgb8, mix_into_coverage, byte_fractions, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 

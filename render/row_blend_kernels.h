@@ -43,6 +43,8 @@ struct RowKernels {
         int count);
     void (*mix_into_coverage)(std::uint8_t* pixels, float* coverage, std::uint8_t const* rgb, float const* alpha,
         float const* weight, int count);
+    // float(byte) / 255.0f of each byte.
+    void (*byte_fractions)(std::uint8_t const* bytes, int count, float* out);
     char const* name;
 };
 

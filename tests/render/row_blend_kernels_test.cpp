@@ -473,6 +473,24 @@ TEST(RowBlendKernels, LayerAlphaIsAlphaTimesMaskTimesOpacityTimesFill)
     }
 }
 
+TEST(RowBlendKernels, ByteFractionsAreTheBytesOver255)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 700; ++i) {
+        bytes.push_back(byte(i * 11 + i / 256));
+    }
+    for (RowKernels const* kernels : kernel_builds()) {
+        std::vector<float> out(bytes.size(), -1.0f);
+        in_rows(bytes.size(), [&](std::size_t first, int count) {
+            kernels->byte_fractions(bytes.data() + first, count, out.data() + first);
+        });
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(float(bytes[i]) / 255.0f))
+                << kernels->name << " byte " << int(bytes[i]);
+        }
+    }
+}
+
 // A row that starts left of a target and runs past its right edge lands only
 // on the covered pixels, as blend_pixel would.
 TEST(RowBlendKernels, TargetRowsAreCutToTheTarget)

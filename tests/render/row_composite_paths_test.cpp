@@ -260,3 +260,31 @@ TEST(RowCompositePaths, ScratchesGiveThePixelByPixelAlphasAndBytes)
 }
 
 } // namespace
+
+namespace {
+
+// A mask row is the mask alpha of each of its pixels, with the mask's own
+// bounds or a substituted placement, inside and outside the mask.
+TEST(RowCompositePaths, MaskRowsAreTheMaskAlphaOfEachPixel)
+{
+    std::mt19937 random(9);
+    Layer layer = random_layer(random, 1, BlendMode::normal);
+    layer.set_mask(random_mask(random, Rect{4, 3, 37, 11}, 77));
+    for (std::optional<Rect> placement : {std::optional<Rect>{}, std::optional<Rect>{Rect{-6, 5, 37, 11}}}) {
+        for (bool disabled : {false, true}) {
+            layer.mask()->disabled = disabled;
+            for (int y = -2; y < 20; ++y) {
+                for (int x0 : {-50, -3, 0, 7, 39}) {
+                    float row[90];
+                    render_detail::mask_alpha_row(layer, x0, y, 90, placement, row);
+                    for (int i = 0; i < 90; ++i) {
+                        ASSERT_EQ(row[i], render_detail::mask_alpha_with_placement(layer, x0 + i, y, placement))
+                            << "x " << x0 + i << " y " << y << " disabled " << disabled;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
