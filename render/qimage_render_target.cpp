@@ -136,14 +136,12 @@ void QImageRenderTarget::blend_rgba8_row(int x, int y, std::uint8_t const* pixel
 void QImageRenderTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
     int count, BlendMode mode)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     std::uint8_t const* source = colors + std::size_t(first) * std::size_t(color_bytes);
     std::uint8_t* row = at(x + first, y);
     render_detail::RowKernels const& kernels = render_detail::row_kernels();
@@ -156,26 +154,18 @@ void QImageRenderTarget::blend_row(int x, int y, std::uint8_t const* colors, int
 
 void QImageRenderTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
 {
-    for (int i = 0; i < count; ++i) {
-        render_detail::TargetPixel const pixel = read(x + i, y);
-        rgb[i * 3] = pixel.color[0];
-        rgb[i * 3 + 1] = pixel.color[1];
-        rgb[i * 3 + 2] = pixel.color[2];
-        alpha[i] = pixel.alpha;
-    }
+    render_detail::read_pixel_row(*this, x, y, count, rgb, alpha);
 }
 
 void QImageRenderTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
     int count)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     render_detail::RowKernels const& kernels = render_detail::row_kernels();
     if (has_alpha_) {
         kernels.mix_into_rgba8(at(x + first, y), rgb + std::size_t(first) * 3, alpha + first, weight + first, end - first);

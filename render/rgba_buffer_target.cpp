@@ -98,40 +98,30 @@ void RgbaBufferTarget::mix_toward(int x, int y, TargetPixel result, float weight
 void RgbaBufferTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
     int count, BlendMode mode)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     row_kernels().into_rgba8(at(x + first, y), colors + std::size_t(first) * std::size_t(color_bytes), color_bytes,
         alpha + first, end - first, mode);
 }
 
 void RgbaBufferTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
 {
-    for (int i = 0; i < count; ++i) {
-        TargetPixel const pixel = read(x + i, y);
-        rgb[i * 3] = pixel.color[0];
-        rgb[i * 3 + 1] = pixel.color[1];
-        rgb[i * 3 + 2] = pixel.color[2];
-        alpha[i] = pixel.alpha;
-    }
+    read_pixel_row(*this, x, y, count, rgb, alpha);
 }
 
 void RgbaBufferTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
     int count)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     row_kernels().mix_into_rgba8(
         at(x + first, y), rgb + std::size_t(first) * 3, alpha + first, weight + first, end - first);
 }

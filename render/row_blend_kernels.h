@@ -1,13 +1,48 @@
 #pragma once
 
 #include "core/blend_mode.h"
+#include "core/rect.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace velmor::render_detail {
 
 // Pixels per piece when a row is worked through buffers on the stack.
 inline constexpr int row_chunk = 512;
+
+// The pixels [first, end) of a row of `count` pixels starting at (x, y) that
+// lie inside `rect`; first >= end when none does.
+struct RowSpan {
+    int first = 0;
+    int end = 0;
+    bool empty() const { return end <= first; }
+    int count() const { return end - first; }
+};
+
+inline RowSpan row_span_inside(Rect rect, int x, int y, int count)
+{
+    if (y < rect.y || y >= rect.y + rect.height || count <= 0) {
+        return {};
+    }
+    int const first = x < rect.x ? int(std::min<std::int64_t>(std::int64_t(rect.x) - x, count)) : 0;
+    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect.x) + rect.width - x));
+    return {first, end};
+}
+
+// read() of the pixels x .. x + count - 1 of row y of any target, as three
+// colour bytes and an alpha each.
+template <class Target>
+void read_pixel_row(Target const& target, int x, int y, int count, std::uint8_t* rgb, float* alpha)
+{
+    for (int i = 0; i < count; ++i) {
+        auto const pixel = target.read(x + i, y);
+        rgb[i * 3] = pixel.color[0];
+        rgb[i * 3 + 1] = pixel.color[1];
+        rgb[i * 3 + 2] = pixel.color[2];
+        alpha[i] = pixel.alpha;
+    }
+}
 
 // Row kernels of source-over with a blend mode. Each one gives exactly the
 // bytes (and float alphas) that blending the pixels one by one gives: the same

@@ -77,14 +77,12 @@ void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha
 void ScratchTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
     int count, BlendMode mode)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     std::size_t const i = index_of(x + first, y);
     std::uint8_t const* source = colors + std::size_t(first) * std::size_t(color_bytes);
     if (clip_to_alpha_) {
@@ -98,26 +96,18 @@ void ScratchTarget::blend_row(int x, int y, std::uint8_t const* colors, int colo
 
 void ScratchTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
 {
-    for (int i = 0; i < count; ++i) {
-        TargetPixel const pixel = read(x + i, y);
-        rgb[i * 3] = pixel.color[0];
-        rgb[i * 3 + 1] = pixel.color[1];
-        rgb[i * 3 + 2] = pixel.color[2];
-        alpha[i] = pixel.alpha;
-    }
+    read_pixel_row(*this, x, y, count, rgb, alpha);
 }
 
 void ScratchTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
     int count)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     std::size_t const i = index_of(x + first, y);
     row_kernels().mix_into_coverage(rgb_.data() + i * 3, alpha_.data() + i, rgb + std::size_t(first) * 3,
         alpha + first, weight + first, end - first);
@@ -125,14 +115,12 @@ void ScratchTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* 
 
 void ScratchTarget::set_row(int x, int y, std::uint8_t const* rgb, float const* alpha, int count)
 {
-    if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0) {
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
         return;
     }
-    int const first = x < rect_.x ? std::min(rect_.x - x, count) : 0;
-    int const end = int(std::min<std::int64_t>(count, std::int64_t(rect_.x) + rect_.width - x));
-    if (end <= first) {
-        return;
-    }
+    int const first = span.first;
+    int const end = span.end;
     std::size_t const i = index_of(x + first, y);
     std::copy(rgb + std::size_t(first) * 3, rgb + std::size_t(end) * 3, rgb_.begin() + std::ptrdiff_t(i * 3));
     std::copy(alpha + first, alpha + end, alpha_.begin() + std::ptrdiff_t(i));
