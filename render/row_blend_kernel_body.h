@@ -75,6 +75,11 @@ ROW_KERNEL_INLINE bool any_lane(VI mask)
 #endif
 }
 
+ROW_KERNEL_INLINE bool all_lanes(VI mask)
+{
+    return !any_lane(~mask);
+}
+
 typedef double VD __attribute__((vector_size(8 * ROW_KERNEL_LANES)));
 
 // float(b) / 255.0f of bytes b without a division: the product with 1 / 255
@@ -243,6 +248,20 @@ ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Chann
         composite_channel(s.b, d.b, b.b, as, ab, keep_source, keep_backdrop, both, ao, drawn)};
 }
 
+// composite_blended_rgb over an opaque backdrop (ab exactly 1), term by term:
+// ab * d is d and ab * as is as; the source term is as * s * 0, an exact +0
+// that leaves the sum unchanged; and ao = as + (1 - as) is exactly 1 for every
+// as in [0, 1] (1 - as is exact from 1/2 up; below, its rounding error is at
+// most a quarter of the spacing of floats just under 1, so the sum rounds
+// back to 1), so the division by it changes nothing either. What is left
+// rounds exactly as the full formula does.
+ROW_KERNEL_INLINE Channels composite_over_opaque(Channels const& d, Channels const& b, VF as)
+{
+    VF const keep_source = splat(1.0f) - as;
+    auto channel = [&](VI di, VI bi) { return clamp_byte_v(to_float(di) * keep_source + as * to_float(bi)); };
+    return {channel(d.r, b.r), channel(d.g, b.g), channel(d.b, b.b)};
+}
+
 ROW_KERNEL_INLINE VU load_u32(std::uint8_t const* p)
 {
     VU v;
@@ -382,9 +401,17 @@ struct Rgba8Destination {
         VU const old = load_u32(p);
         Channels const d{(VI)(old & 255u), (VI)((old >> 8) & 255u), (VI)((old >> 16) & 255u)};
         VI const old_alpha = (VI)(old >> 24);
-        VF const t = byte_fraction(old_alpha);
-        Channels c = composite(s, d, blend(s, d), a, t);
-        VI alpha = clamp_byte_v((t * (splat(1.0f) - a) + a) * splat(255.0f));
+        Channels c;
+        VI alpha;
+        if (all_lanes((old_alpha == 255) | ~live)) {
+            // t * (1 - a) + a is then (1 - a) + a, exactly 1 as in the colour.
+            c = composite_over_opaque(d, blend(s, d), a);
+            alpha = splat_i(255);
+        } else {
+            VF const t = byte_fraction(old_alpha);
+            c = composite(s, d, blend(s, d), a, t);
+            alpha = clamp_byte_v((t * (splat(1.0f) - a) + a) * splat(255.0f));
+        }
         if constexpr (Blend::normal_shortcut) {
             // Opaque Normal, or Normal over an empty pixel, stores the source.
             VI const whole = a == splat(1.0f);
@@ -412,7 +439,7 @@ struct Rgb8Destination {
         VF const a = clamp_unit_v(raw);
         std::uint8_t* p = pixels + i * 3;
         Channels const d = load_rgb3(p);
-        Channels c = composite(s, d, blend(s, d), a, splat(1.0f));
+        Channels c = composite_over_opaque(d, blend(s, d), a);
         if constexpr (Blend::normal_shortcut) {
             VI const copy = a == splat(1.0f);
             c = {select(copy, s.r, c.r), select(copy, s.g, c.g), select(copy, s.b, c.b)};
@@ -438,7 +465,9 @@ struct CoverageDestination {
         std::uint8_t* p = rgb + i * 3;
         Channels const d = load_rgb3(p);
         VF const v = load_f(coverage + i);
-        Channels c = composite(s, d, blend(s, d), a, clamp_unit_v(v));
+        VF const ab = clamp_unit_v(v);
+        Channels c = all_lanes((ab == splat(1.0f)) | ~live) ? composite_over_opaque(d, blend(s, d), a)
+                                                            : composite(s, d, blend(s, d), a, ab);
         VF const grown = v * (splat(1.0f) - a) + a;
         c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
         store_rgb3(p, c);
@@ -464,7 +493,7 @@ struct ClippedCoverageDestination {
         std::uint8_t* p = rgb + i * 3;
         Channels const d = load_rgb3(p);
         VF const v = load_f(coverage + i);
-        Channels c = composite(s, d, blend(s, d), a, splat(1.0f));
+        Channels c = composite_over_opaque(d, blend(s, d), a);
         // std::min(o, v), then std::max(v, grown), with their NaN behaviour.
         VF const low = select(v < o, v, o);
         VF const grown = o * ((low / o) * (splat(1.0f) - a) + a);

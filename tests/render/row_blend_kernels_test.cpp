@@ -116,6 +116,29 @@ std::vector<Case> every_alpha_pair()
     return cases;
 }
 
+// Every source alpha byte (alone and scaled by an opacity that is no byte)
+// with every source byte over opaque backdrops, in runs long enough that the
+// kernels meet whole vectors of opaque pixels.
+std::vector<Case> opaque_backdrops()
+{
+    std::vector<Case> cases;
+    for (float opacity : {1.0f, 0.37f, 0.999f}) {
+        for (int a = 0; a < 256; ++a) {
+            for (int s = 0; s < 256; ++s) {
+                Case c;
+                c.source = {byte(s), byte(255 - s), byte(s * 7 + a)};
+                c.backdrop = {byte(a + s), byte(s * 3), byte(a)};
+                c.alpha = float(a) / 255.0f * opacity;
+                c.backdrop_alpha = 255;
+                c.coverage = 1.0f;
+                c.shape = 1.0f;
+                cases.push_back(c);
+            }
+        }
+    }
+    return cases;
+}
+
 // Random colours with alphas of every kind a caller can hand in: products of
 // fractions, out of range, zero of both signs, NaN and infinity.
 std::vector<Case> random_and_odd_cases()
@@ -412,6 +435,11 @@ TEST(RowBlendKernels, EverySourceAndBackdropByteGivesThePerPixelBytes)
 TEST(RowBlendKernels, EverySourceAndBackdropAlphaByteGivesThePerPixelBytes)
 {
     expect_every_destination_matches(every_alpha_pair());
+}
+
+TEST(RowBlendKernels, OpaqueBackdropsGiveThePerPixelBytes)
+{
+    expect_every_destination_matches(opaque_backdrops());
 }
 
 TEST(RowBlendKernels, RandomAndOutOfRangeAlphasGiveThePerPixelBytes)
