@@ -52,17 +52,7 @@ void blend_isolated_group_rows(Target& target, Layer const& group, ScratchTarget
             if (mask_on) {
                 mask_alpha_row(group, x0, y, n, mask_placement, mask);
             }
-            for (int i = 0; i < n; ++i) {
-                float const sa = coverage[i];
-                float a = 0.0f;
-                if (sa > 0.0f) {
-                    a = sa * opacity * (mask_on ? mask[i] : 1.0f);
-                    if (fill_opacity != 1.0f) {
-                        a = a * fill_opacity;
-                    }
-                }
-                alpha[i] = a;
-            }
+            row_kernels().group_alpha(coverage, mask_on ? mask : nullptr, opacity, fill_opacity, n, alpha);
             if (blend_if_on) {
                 for (int i = 0; i < n; ++i) {
                     if (alpha[i] > 0.0f) {

@@ -28,6 +28,7 @@ constexpr int lanes = ROW_KERNEL_LANES;
 typedef float VF __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
 typedef std::int32_t VI __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
 typedef std::uint32_t VU __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
+typedef std::uint8_t VB __attribute__((vector_size(ROW_KERNEL_LANES)));
 
 #define ROW_KERNEL_INLINE inline __attribute__((always_inline))
 
@@ -826,15 +827,38 @@ void mix_into_coverage(std::uint8_t* pixels, float* coverage, std::uint8_t const
     run_mix_row<CoverageMix, 0>(CoverageMix{pixels, coverage}, rgb, alpha, weight, count);
 }
 
+void group_alpha(float const* coverage, float const* mask, float opacity, float fill_opacity, int count, float* alpha)
+{
+    bool const fill = fill_opacity != 1.0f;
+    std::ptrdiff_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        VF const sa = load_f(coverage + i);
+        VF a = sa * splat(opacity) * (mask != nullptr ? load_f(mask + i) : splat(1.0f));
+        if (fill) {
+            a = a * splat(fill_opacity);
+        }
+        store_f(alpha + i, select(sa > splat(0.0f), a, splat(0.0f)));
+    }
+    for (; i < count; ++i) {
+        float const sa = coverage[i];
+        float a = 0.0f;
+        if (sa > 0.0f) {
+            a = sa * opacity * (mask != nullptr ? mask[i] : 1.0f);
+            if (fill) {
+                a = a * fill_opacity;
+            }
+        }
+        alpha[i] = a;
+    }
+}
+
 void byte_fractions(std::uint8_t const* bytes, int count, float* out)
 {
     std::ptrdiff_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        VI b;
-        for (int k = 0; k < lanes; ++k) {
-            b[k] = bytes[i + k];
-        }
-        store_f(out + i, byte_fraction(b));
+        VB b;
+        __builtin_memcpy(&b, bytes + i, sizeof b);
+        store_f(out + i, byte_fraction(__builtin_convertvector(b, VI)));
     }
     for (; i < count; ++i) {
         out[i] = float(bytes[i]) / 255.0f;
@@ -845,7 +869,7 @@ void byte_fractions(std::uint8_t const* bytes, int count, float* out)
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha, mix_into_rgba8,
-    mix_into_rgb8, mix_into_coverage, byte_fractions, ROW_KERNEL_NAME};
+    mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 

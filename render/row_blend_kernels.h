@@ -80,6 +80,11 @@ struct RowKernels {
         float const* weight, int count);
     // float(byte) / 255.0f of each byte.
     void (*byte_fractions)(std::uint8_t const* bytes, int count, float* out);
+    // The alpha an isolated group's pixel is drawn with: 0 where the group's
+    // coverage is not above 0, else coverage times opacity times mask (1 when
+    // `mask` is null), times fill opacity when that is not exactly 1.
+    void (*group_alpha)(float const* coverage, float const* mask, float opacity, float fill_opacity, int count,
+        float* alpha);
     char const* name;
 };
 

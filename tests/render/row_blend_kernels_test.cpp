@@ -501,6 +501,45 @@ TEST(RowBlendKernels, LayerAlphaIsAlphaTimesMaskTimesOpacityTimesFill)
     }
 }
 
+// The alpha of an isolated group's pixel: nothing where the group drew
+// nothing, else coverage times opacity times mask (times fill opacity).
+TEST(RowBlendKernels, GroupAlphaIsCoverageTimesOpacityTimesMaskTimesFill)
+{
+    std::vector<Case> const cases = random_and_odd_cases();
+    std::vector<float> coverage;
+    std::vector<float> mask;
+    for (Case const& c : cases) {
+        coverage.push_back(c.coverage);
+        mask.push_back(c.shape);
+    }
+    for (RowKernels const* kernels : kernel_builds()) {
+        for (float opacity : {1.0f, 0.75f, 0.3f}) {
+            for (float fill : {1.0f, 0.5f}) {
+                for (bool masked : {false, true}) {
+                    std::vector<float> alpha(cases.size(), -1.0f);
+                    in_rows(cases.size(), [&](std::size_t first, int count) {
+                        kernels->group_alpha(coverage.data() + first, masked ? mask.data() + first : nullptr, opacity,
+                            fill, count, alpha.data() + first);
+                    });
+                    for (std::size_t i = 0; i < cases.size(); ++i) {
+                        float const sa = coverage[i];
+                        float want = 0.0f;
+                        if (sa > 0.0f) {
+                            float const m = masked ? mask[i] : 1.0f;
+                            want = sa * opacity * m;
+                            if (fill != 1.0f) {
+                                want = want * fill;
+                            }
+                        }
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(want), std::bit_cast<std::uint32_t>(alpha[i]))
+                            << kernels->name << " coverage " << sa << " mask " << mask[i];
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(RowBlendKernels, ByteFractionsAreTheBytesOver255)
 {
     std::vector<std::uint8_t> bytes;
