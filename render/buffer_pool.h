@@ -11,7 +11,7 @@ namespace velmor::render_detail {
 // spanning the canvas outweighs the compositing itself; a render that takes
 // its buffers from here reuses pages an earlier render has touched. Shared by
 // all threads; at most pooled_buffer_budget bytes wait here at any time.
-inline constexpr std::size_t pooled_buffer_budget = std::size_t(768) << 20;
+inline constexpr std::size_t pooled_buffer_budget = std::size_t(512) << 20;
 
 // A vector of `count` zeros, built on the smallest pooled buffer that holds
 // them, or newly allocated.
