@@ -64,22 +64,29 @@ float style_coverage(BevelStyle style, float coverage)
     return 0.0f;
 }
 
-// Both planes of a height-map entry, read with 0 outside them.
-struct HeightPlanes {
-    std::vector<float> const* height = nullptr;
-    std::vector<float> const* coverage = nullptr;
+// One plane of a height-map entry, read with 0 outside it.
+struct PlaneView {
+    float const* values = nullptr;
     Rect rect;
 
-    float read(std::vector<float> const* plane, int x, int y) const
+    PlaneView(std::vector<float> const* plane, Rect plane_rect)
     {
-        if (plane == nullptr || !rect.contains(x, y)) {
+        if (plane != nullptr && !plane_rect.empty()
+            && plane->size() == std::size_t(plane_rect.width) * std::size_t(plane_rect.height)) {
+            values = plane->data();
+            rect = plane_rect;
+        }
+    }
+
+    float at(int x, int y) const
+    {
+        unsigned const column = unsigned(x) - unsigned(rect.x);
+        unsigned const row = unsigned(y) - unsigned(rect.y);
+        if (values == nullptr || column >= unsigned(rect.width) || row >= unsigned(rect.height)) {
             return 0.0f;
         }
-        std::size_t const i = std::size_t(y - rect.y) * std::size_t(rect.width) + std::size_t(x - rect.x);
-        return i < plane->size() ? (*plane)[i] : 0.0f;
+        return values[std::size_t(row) * std::size_t(rect.width) + column];
     }
-    float height_at(int x, int y) const { return read(height, x, y); }
-    float coverage_at(int x, int y) const { return read(coverage, x, y); }
 };
 
 } // namespace
@@ -127,8 +134,8 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
             return compute_bevel_height_map(source.pixels, source.layer, source.layer_rect, r, source.placement,
                 effect, patterns, strokes, stroke_emboss);
         });
-    HeightPlanes const planes{mask.entry ? &mask.entry->values : nullptr,
-        mask.entry ? &mask.entry->source_coverage : nullptr, mask.rect};
+    PlaneView const height(mask.entry ? &mask.entry->values : nullptr, mask.rect);
+    PlaneView const coverage(mask.entry ? &mask.entry->source_coverage : nullptr, mask.rect);
 
     std::optional<StyleContourLut> gloss;
     if (!style_contour_is_linear(effect.gloss_contour)) {
@@ -143,14 +150,14 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
     BevelShading shading{work, std::vector<float>(count, 0.0f), std::vector<float>(count, 0.0f)};
     for (int y = work.y; y < work.y + work.height; ++y) {
         for (int x = work.x; x < work.x + work.width; ++x) {
-            float q = style_coverage(effect.bevel_style, clamp_unit(planes.coverage_at(x, y)));
+            float q = style_coverage(effect.bevel_style, clamp_unit(coverage.at(x, y)));
             if (!(q > 0.0f)) {
                 continue;
             }
-            float const l = planes.height_at(x - 1, y);
-            float const r = planes.height_at(x + 1, y);
-            float const u = planes.height_at(x, y - 1);
-            float const d = planes.height_at(x, y + 1);
+            float const l = height.at(x - 1, y);
+            float const r = height.at(x + 1, y);
+            float const u = height.at(x, y - 1);
+            float const d = height.at(x, y + 1);
             float const gx = sign * steepness * (l - r);
             float const gy = sign * steepness * (u - d);
             float const z = std::max(std::sqrt(gx * gx + gy * gy + 1.0f), 0.0001f);
