@@ -14,9 +14,13 @@ namespace {
 // stay well inside int.
 constexpr float largest_reach = 1000000.0f;
 
+// Whole pixels, rounded up; 0 for negative and NaN values.
 int ceil_pixels(float value)
 {
-    return int(std::ceil(std::clamp(value, 0.0f, largest_reach)));
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return int(std::ceil(std::min(value, largest_reach)));
 }
 
 bool known_style(BevelStyle style)
@@ -117,9 +121,10 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
         }
         reach = *strokes_reach;
     }
-    // A negative soften blurs nothing, so it must not shrink the reach below
-    // what the size alone gives.
-    int const margin = ceil_pixels(effect.size + std::max(effect.soften, 0.0f)) + reach;
+    // A soften that is not above 0 blurs nothing, so it must not shrink the
+    // reach below what the size alone gives.
+    float const soften = effect.soften > 0.0f ? effect.soften : 0.0f;
+    int const margin = ceil_pixels(effect.size + soften) + reach;
     Rect const effect_rect =
         effect.bevel_style == BevelStyle::inner_bevel ? source.layer_rect : outset_rect(source.layer_rect, margin + 2);
     Rect const work = intersect_rect(render_rect, effect_rect);

@@ -504,17 +504,20 @@ TEST(BevelEmboss, BandsTilesAndCachedMasksDrawTheWholeRenderExactly)
     }
 }
 
-TEST(BevelEmboss, NegativeSoftenActsAsNone)
+TEST(BevelEmboss, NegativeOrUndefinedSoftenActsAsNone)
 {
-    // Soften below 0 blurs nothing; it must not shrink the bevel's reach
-    // either, which would clip an outer bevel and let bands disagree.
+    // Soften below 0 (or not a number, from a damaged file) blurs nothing;
+    // it must not shrink the bevel's reach either, which would clip an outer
+    // bevel and let bands disagree.
     Scene const scene = square_scene();
     for (BevelStyle style : {BevelStyle::outer_bevel, BevelStyle::emboss}) {
         BevelEffect bevel = bevel_with(style, BevelTechnique::smooth, 6.0f);
         DrawnMap const none = draw(scene, bevel);
-        bevel.soften = -5.0f;
-        EXPECT_EQ(draw(scene, bevel), none);
-        EXPECT_EQ(draw(scene, bevel, 2), none);
+        for (float soften : {-5.0f, std::nanf("")}) {
+            bevel.soften = soften;
+            EXPECT_EQ(draw(scene, bevel), none) << soften;
+            EXPECT_EQ(draw(scene, bevel, 2), none) << soften;
+        }
     }
 }
 
