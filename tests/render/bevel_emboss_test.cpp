@@ -94,9 +94,10 @@ Scene square_scene()
         Rect{0, 0, 44, 44}};
 }
 
-// The shade the lighting gives a slope whose height falls by `drop` per
-// pixel towards the right on the middle row of the square, with the default
-// light (angle 120, altitude 30) and steepness k, worked out in double.
+// The shade of a pixel on a row of even height (no vertical slope) whose
+// left neighbour stands `difference` higher than its right one, under the
+// default light (angle 120, altitude 30) with steepness k, worked out in
+// double.
 double shade_for_left_to_right_difference(double difference, double k)
 {
     double const pi = 3.14159265358979;
@@ -404,6 +405,43 @@ TEST(BevelEmboss, LayerMaskHidesTheBevelOnlyWhenTheStyleSaysSo)
     EXPECT_GT(drawn_left_of_mask_edge(), 0);
     scene.layer.layer_style().mask_hides_effects = true;
     EXPECT_EQ(drawn_left_of_mask_edge(), 0);
+}
+
+TEST(BevelEmboss, FollowsTheGivenPixelsAndMaskPlacement)
+{
+    // The pixels drawn for the layer (a substitute, say) shape the bevel,
+    // not the layer's own; a mask placement moves the mask that hides it.
+    Scene scene = square_scene();
+    Layer const blank = test::alpha_layer(7, 24, 24, [](int, int) { return std::uint8_t(0); });
+    BevelEffect bevel = bevel_with(BevelStyle::inner_bevel, BevelTechnique::smooth, 4.0f);
+    DrawnMap own;
+    render_bevel_emboss([&](int x, int y, RgbColor c, BlendMode m, float a) { own[{x, y}] = Drawn{c, m, a}; },
+        blank, scene.layer.pixels(), scene.document, scene.layer_rect, bevel, std::nullopt, nullptr, 0, nullptr,
+        nullptr);
+    EXPECT_EQ(own, draw(scene, bevel));
+
+    PixelBuffer hidden(10, 44, PixelFormat::gray8());
+    hidden.clear(0);
+    LayerMask mask;
+    mask.pixels = hidden;
+    mask.bounds = Rect{0, 0, 10, 44}; // left of the square, hiding nothing of it
+    scene.layer.set_mask(mask);
+    scene.layer.layer_style().mask_hides_effects = true;
+    DrawnMap const unmoved = draw(scene, bevel);
+    EXPECT_EQ(unmoved, own);
+    // Placed over the square's left part, it cuts the shape there: the
+    // bevel follows the new left edge at x = 18.
+    DrawnMap moved;
+    render_bevel_emboss([&](int x, int y, RgbColor c, BlendMode m, float a) { moved[{x, y}] = Drawn{c, m, a}; },
+        scene.layer, scene.layer.pixels(), scene.document, scene.layer_rect, bevel, Rect{8, 0, 10, 44}, nullptr, 0,
+        nullptr, nullptr);
+    ASSERT_FALSE(moved.empty());
+    for (auto const& [point, value] : moved) {
+        EXPECT_GE(point.first, 18) << point.first << "," << point.second;
+    }
+    EXPECT_TRUE(moved.contains({32, 22}));
+    EXPECT_GT(lit(moved, 18, 22), 0.0f);
+    EXPECT_EQ(lit(unmoved, 18, 22), 0.0f);
 }
 
 // A soft blob with a hole and a ragged edge, at (20, 18), far enough from
