@@ -13,6 +13,9 @@ namespace bmp {
 void composite_document_rgba8(Document const& document, PixelBuffer& buffer)
 {
     RgbaRenderTarget target(buffer);
+    if (buffer.width() != document.width() || buffer.height() != document.height()) {
+        throw std::invalid_argument("The buffer to composite a document into must have the document's size.");
+    }
     render_detail::composite_document_strict(target, document, Rect::from_size(document.width(), document.height()));
 }
 

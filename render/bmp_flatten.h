@@ -14,7 +14,7 @@ PixelBuffer flatten_document_rgb8(Document const& document);
 
 // Every layer composited into `buffer` (RGBA8 of the document's size, as the
 // caller prepared it) with the file writers' strict walk. Throws
-// std::invalid_argument for another format.
+// std::invalid_argument for another format or size.
 void composite_document_rgba8(Document const& document, PixelBuffer& buffer);
 
 } // namespace velmor::bmp

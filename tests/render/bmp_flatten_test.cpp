@@ -1,7 +1,10 @@
 #include "render/bmp_flatten.h"
 #include "render/bmp_render_targets.h"
+#include "render/compositor.h"
+#include "render/layer_tree_compositor.h"
 #include "render/flatten_rgba8.h"
 #include "render/layer_composite_support.h"
+#include "render/pixel_layer_composite.h"
 #include "layered_test_document.h"
 #include "render_test_support.h"
 
@@ -76,6 +79,9 @@ TEST(BlendIfShortcut, ActiveAndUnderlyingTestsAcrossTheTree)
     }
 }
 
+static_assert(!render_detail::TargetWithRowBlend<bmp::RgbaRenderTarget>);
+static_assert(!render_detail::TargetWithRowBlend<bmp::RgbRenderTarget>);
+
 TEST(BmpRgbaTarget, CompositesExactlyLikeTheRgba8Flattening)
 {
     Document const document = test::layered_document(19, 13);
@@ -84,8 +90,30 @@ TEST(BmpRgbaTarget, CompositesExactlyLikeTheRgba8Flattening)
     PixelBuffer const flat = flatten_document_rgba8(document);
     EXPECT_TRUE(std::equal(buffer.data().begin(), buffer.data().end(), flat.data().begin()));
 
-    PixelBuffer wrong(19, 13, PixelFormat::rgb8());
-    EXPECT_THROW(bmp::composite_document_rgba8(document, wrong), std::invalid_argument);
+    PixelBuffer wrong_format(19, 13, PixelFormat::rgb8());
+    EXPECT_THROW(bmp::composite_document_rgba8(document, wrong_format), std::invalid_argument);
+    PixelBuffer wrong_size(19, 12, PixelFormat::rgba8());
+    try {
+        bmp::composite_document_rgba8(document, wrong_size);
+        ADD_FAILURE() << "no exception";
+    } catch (std::invalid_argument const& error) {
+        EXPECT_EQ(std::string(error.what()), "The buffer to composite a document into must have the document's size.");
+    }
+}
+
+TEST(BmpRgbTarget, FollowsTheCoverageRuleOfTheStripFlattening)
+{
+    // Started at black and uncovered, the BMP writer's RGB8 target is the strip
+    // flattening's target without an origin: the same bytes and coverage.
+    Document const document = test::layered_document(19, 13);
+    PixelBuffer buffer(19, 13, PixelFormat::rgb8());
+    bmp::RgbRenderTarget target(buffer, 0.0f);
+    render_detail::composite_layers(target, document.layers(), Rect::from_size(19, 13), nullptr, true, nullptr,
+        &document.metadata().patterns);
+    std::vector<unsigned char> coverage;
+    PixelBuffer const flat = Compositor().flatten_rgb8(document, &coverage);
+    EXPECT_TRUE(std::equal(buffer.data().begin(), buffer.data().end(), flat.data().begin()));
+    EXPECT_EQ(target.coverage_bytes(), coverage);
 }
 
 TEST(BmpRgbFlatten, DirectAndTransparentRoads)

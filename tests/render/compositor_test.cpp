@@ -1,4 +1,5 @@
 #include "render/compositor.h"
+#include "render/pixel_layer_composite.h"
 #include "layered_test_document.h"
 #include "render_test_support.h"
 
@@ -154,6 +155,36 @@ TEST(CompositorFlatten, UnsupportedPixelLayersFailUnlessHiddenFadedOrEmpty)
         }
     }
 }
+
+TEST(CompositorFlatten, FailingLowerStripsKeepTheCoverageOfTheStripsAbove)
+{
+    // A clipping group near the bottom holds a gray8 layer: only the walks whose
+    // clip meets the group's base reach it, so the strips above it finish.
+    Document document(4, 300, PixelFormat::rgba8());
+    document.add_layer(solid_layer(1, 4, 300, {1, 2, 3, 255}));
+    Layer base = solid_layer(2, 4, 10, {9, 9, 9, 255});
+    base.set_bounds(Rect{0, 250, 4, 10});
+    document.add_layer(base);
+    PixelBuffer gray(4, 300, PixelFormat::gray8());
+    gray.clear(90);
+    Layer bad(3, "gray", gray);
+    bad.set_clipped(true);
+    document.add_layer(bad);
+
+    for (int workers : {1, 4}) {
+        std::vector<unsigned char> coverage;
+        EXPECT_THROW(render_detail::flatten_rgb8_with_workers(document, &coverage, workers), std::invalid_argument);
+        // Four strips of 75 rows: the last one (rows 225 to 299) fails.
+        std::vector<unsigned char> want(1200, 0);
+        if (workers == 4) {
+            std::fill(want.begin(), want.begin() + 225 * 4, 255);
+        }
+        EXPECT_EQ(coverage, want) << workers;
+    }
+}
+
+// The layer's own pixels always take the per-pixel road on these targets.
+static_assert(!render_detail::TargetWithRowBlend<Compositor::RenderTarget>);
 
 // --- Strips ----------------------------------------------------------------
 
