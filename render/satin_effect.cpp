@@ -134,31 +134,28 @@ void collect_satin_mask(std::vector<SatinMask>& satins, PixelBuffer const& pixel
     satins.push_back(SatinMask{&satin, std::move(acquired.entry), acquired.rect});
 }
 
-EffectCoverage satin_base_coverage(Layer const& layer, PixelBuffer const& pixels, Rect work_rect, Rect layer_rect,
-    std::optional<Rect> const& placement)
+void satin_base_row(Layer const& layer, PixelBuffer const& pixels, int y, Rect work_rect, Rect layer_rect,
+    std::optional<Rect> const& placement, std::vector<float>& base)
 {
-    if (work_rect.empty()) {
-        return {};
-    }
-    EffectCoverage base{work_rect, std::vector<float>(std::size_t(work_rect.width) * std::size_t(work_rect.height),
-        0.0f)};
+    base.assign(std::size_t(std::max(work_rect.width, 0)), 0.0f);
     if (pixels.empty() || pixels.format().bit_depth != BitDepth::bits_8) {
-        return base;
+        return;
+    }
+    int const py = y - layer_rect.y;
+    if (py < 0 || py >= pixels.height()) {
+        return;
     }
     int const channels = pixels.format().channels;
     float const layer_opacity = layer.opacity();
-    Rect const placed{layer_rect.x, layer_rect.y, pixels.width(), pixels.height()};
-    Rect const overlap = intersect_rect(work_rect, placed);
-    for (int y = overlap.y; y < overlap.y + overlap.height; ++y) {
-        for (int x = overlap.x; x < overlap.x + overlap.width; ++x) {
-            float const alpha = channels >= 4 ? float(pixels.pixel(x - placed.x, y - placed.y)[3]) / 255.0f : 1.0f;
-            float const mask =
-                placement ? layer_mask_alpha_at(layer, x, y, *placement) : layer_mask_alpha_at(layer, x, y);
-            base.amount[std::size_t(y - work_rect.y) * std::size_t(work_rect.width) + std::size_t(x - work_rect.x)] =
-                alpha * mask * layer_opacity;
-        }
+    int const first = std::max(work_rect.x, layer_rect.x);
+    long long const end =
+        std::min((long long)work_rect.x + work_rect.width, (long long)layer_rect.x + pixels.width());
+    for (int x = first; x < end; ++x) {
+        float const alpha = channels >= 4 ? float(pixels.pixel(x - layer_rect.x, py)[3]) / 255.0f : 1.0f;
+        float const mask =
+            placement ? layer_mask_alpha_at(layer, x, y, *placement) : layer_mask_alpha_at(layer, x, y);
+        base[std::size_t(x - work_rect.x)] = alpha * mask * layer_opacity;
     }
-    return base;
 }
 
 } // namespace velmor::render_detail

@@ -75,10 +75,10 @@ inline Rgb8 mix_satins_into_color(Rgb8 color, int x, int y, std::vector<SatinMas
     return color;
 }
 
-// Per pixel of `work_rect`: the layer's alpha byte / 255 times its layer mask
-// times its opacity; 0 outside its pixels.
-EffectCoverage satin_base_coverage(Layer const& layer, PixelBuffer const& pixels, Rect work_rect, Rect layer_rect,
-    std::optional<Rect> const& placement);
+// Per pixel of row y of `work_rect`: the layer's alpha byte / 255 times its
+// layer mask times its opacity; 0 outside its pixels.
+void satin_base_row(Layer const& layer, PixelBuffer const& pixels, int y, Rect work_rect, Rect layer_rect,
+    std::optional<Rect> const& placement, std::vector<float>& base);
 
 // The satins drawn over the layer's pixels with their own blend modes, inside
 // the layer's alpha, mask and opacity; used when they cannot be mixed into
@@ -90,15 +90,15 @@ void composite_satin_masks(Blend&& blend, Layer const& layer, PixelBuffer const&
     if (work_rect.empty() || satins.empty()) {
         return;
     }
-    EffectCoverage const base = satin_base_coverage(layer, pixels, work_rect, layer_rect, placement);
-    Rect const r = base.rect;
-    std::size_t i = 0;
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        for (int x = r.x; x < r.x + r.width; ++x, ++i) {
-            float const b = base.amount[i];
+    std::vector<float> base;
+    for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
+        satin_base_row(layer, pixels, y, work_rect, layer_rect, placement, base);
+        for (int i = 0; i < work_rect.width; ++i) {
+            float const b = base[std::size_t(i)];
             if (!(b > 0.0f)) {
                 continue;
             }
+            int const x = work_rect.x + i;
             for (SatinMask const& satin : satins) {
                 float const amount = b * satin.at(x, y) * clamp_unit(satin.effect->opacity);
                 if (amount > 0.0f) {
