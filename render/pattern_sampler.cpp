@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <list>
+#include <mutex>
 
 namespace velmor::render_detail {
 
@@ -323,6 +325,81 @@ PatternSample area_average(TexelView const& texels, PatternSampler const& sample
     return average_texels(texels, across, down);
 }
 
+// Area tables of recently sampled patterns, so that the bands of one render
+// and the renders after it build a pattern's table once. Keyed by the exact
+// bytes the pattern holds; the least recently used go first past the budget.
+class AreaTableCache {
+public:
+    std::shared_ptr<PatternAreaTable const> find_or_build(PixelBuffer const& pattern)
+    {
+        Key const key{pattern.bytes_identity(), pattern.write_generation(), pattern.width(), pattern.height(),
+            pattern.format().channels};
+        if (key.identity == 0) {
+            return std::make_shared<PatternAreaTable const>(build_pattern_area_table(pattern));
+        }
+        if (auto found = find(key)) {
+            return found;
+        }
+        auto table = std::make_shared<PatternAreaTable const>(build_pattern_area_table(pattern));
+        std::uint64_t const bytes = std::uint64_t(table->sums.size()) * sizeof(std::uint32_t);
+        std::lock_guard const lock(mutex_);
+        if (bytes > budget_bytes || position_of(key) != entries_.end()) {
+            return table;
+        }
+        entries_.push_front({key, table, bytes});
+        total_bytes_ += bytes;
+        while (total_bytes_ > budget_bytes) {
+            total_bytes_ -= entries_.back().bytes;
+            entries_.pop_back();
+        }
+        return table;
+    }
+
+private:
+    static constexpr std::uint64_t budget_bytes = 134217728; // 128 MiB
+
+    struct Key {
+        std::uint64_t identity = 0;
+        std::uint64_t generation = 0;
+        int width = 0;
+        int height = 0;
+        std::uint16_t channels = 0;
+
+        friend bool operator==(Key const&, Key const&) = default;
+    };
+    struct Entry {
+        Key key;
+        std::shared_ptr<PatternAreaTable const> table;
+        std::uint64_t bytes = 0;
+    };
+
+    std::list<Entry>::iterator position_of(Key const& key)
+    {
+        return std::find_if(entries_.begin(), entries_.end(), [&](Entry const& e) { return e.key == key; });
+    }
+
+    std::shared_ptr<PatternAreaTable const> find(Key const& key)
+    {
+        std::lock_guard const lock(mutex_);
+        auto const position = position_of(key);
+        if (position == entries_.end()) {
+            return nullptr;
+        }
+        entries_.splice(entries_.begin(), entries_, position);
+        return entries_.front().table;
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+    std::uint64_t total_bytes_ = 0;
+};
+
+AreaTableCache& area_table_cache()
+{
+    static AreaTableCache cache;
+    return cache;
+}
+
 double finite_or(double value, double fallback)
 {
     return std::isfinite(value) ? value : fallback;
@@ -382,7 +459,7 @@ PatternSampler make_pattern_sampler(PixelBuffer const& pattern, double origin_x,
     if (sampler.area_average && sampler.inverse_scale > pattern_area_table_min_footprint
         && pattern_is_samplable(pattern)
         && (long long)pattern.width() * (long long)pattern.height() <= pattern_area_table_max_texels) {
-        sampler.area_table = std::make_shared<PatternAreaTable const>(build_pattern_area_table(pattern));
+        sampler.area_table = area_table_cache().find_or_build(pattern);
     }
     return sampler;
 }
