@@ -22,7 +22,7 @@ constexpr double fixed_scale = 1099511627776.0; // 2^40
 // instead of overflowing the integer.
 int round_size(float value)
 {
-    constexpr float limit = 1073741824.0f; // 2^30
+    constexpr float limit = 1048576.0f; // 2^20
     if (!(value > -limit)) {
         return value < 0.0f ? -int(limit) : 0; // NaN counts as 0
     }
