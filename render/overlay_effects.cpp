@@ -32,10 +32,7 @@ OverlayRows OverlayRows::color(Layer const& layer, PixelBuffer const& pixels, Re
     ColorOverlayEffect const& effect, std::optional<Rect> const& placement)
 {
     OverlayRows rows(layer, pixels, layer_rect, placement, Fill::color);
-    if (effect.enabled && effect.opacity > 0.0f) {
-        rows.rect_ = intersect_rect(render_rect, layer_rect);
-        rows.mode_ = effect.blend_mode;
-        rows.opacity_ = effect.opacity;
+    if (rows.paints(render_rect, effect.enabled, effect.blend_mode, effect.opacity)) {
         rows.color_ = effect.color;
     }
     return rows;
@@ -45,14 +42,9 @@ OverlayRows OverlayRows::gradient(Layer const& layer, PixelBuffer const& pixels,
     GradientOverlayEffect const& effect, std::optional<Rect> const& placement)
 {
     OverlayRows rows(layer, pixels, layer_rect, placement, Fill::gradient);
-    if (effect.enabled && effect.opacity > 0.0f) {
-        rows.rect_ = intersect_rect(render_rect, layer_rect);
-        rows.mode_ = effect.blend_mode;
-        rows.opacity_ = effect.opacity;
+    if (rows.paints(render_rect, effect.enabled, effect.blend_mode, effect.opacity)) {
         rows.gradient_ = &effect.gradient;
-        if (!rows.rect_.empty()) {
-            rows.reference_ = gradient_overlay_reference(layer, pixels, layer_rect, effect.gradient);
-        }
+        rows.reference_ = gradient_overlay_reference(layer, pixels, layer_rect, effect.gradient);
     }
     return rows;
 }
@@ -61,17 +53,11 @@ OverlayRows OverlayRows::pattern(Layer const& layer, PixelBuffer const& pixels, 
     PatternOverlayEffect const& effect, std::optional<Rect> const& placement, PatternStore const* patterns)
 {
     OverlayRows rows(layer, pixels, layer_rect, placement, Fill::pattern);
-    if (!effect.enabled || patterns == nullptr || !(effect.opacity > 0.0f)) {
-        return rows;
-    }
-    PatternResource const* pattern = patterns->find(effect.pattern_id);
+    PatternResource const* pattern = patterns != nullptr ? patterns->find(effect.pattern_id) : nullptr;
     // A pattern that is not 8-bit RGB cannot be read as colour; it is
     // skipped like a missing one.
-    if (pattern == nullptr || !pattern_is_samplable(pattern->pixels)) {
-        return rows;
-    }
-    Rect const work = intersect_rect(render_rect, layer_rect);
-    if (work.empty()) {
+    bool const readable = pattern != nullptr && pattern_is_samplable(pattern->pixels);
+    if (!rows.paints(render_rect, effect.enabled && readable, effect.blend_mode, effect.opacity)) {
         return rows;
     }
     double origin_x = double(effect.phase_x);
@@ -81,11 +67,23 @@ OverlayRows OverlayRows::pattern(Layer const& layer, PixelBuffer const& pixels, 
         origin_x += reference_x;
         origin_y += reference_y;
     }
-    rows.rect_ = work;
-    rows.mode_ = effect.blend_mode;
-    rows.opacity_ = effect.opacity;
     rows.sampler_ = make_pattern_sampler(pattern->pixels, origin_x, origin_y, effect.scale, effect.angle);
     return rows;
+}
+
+bool OverlayRows::paints(Rect render_rect, bool enabled, BlendMode mode, float opacity)
+{
+    if (!enabled || !(opacity > 0.0f)) {
+        return false;
+    }
+    Rect const work = intersect_rect(render_rect, layer_rect_);
+    if (work.empty()) {
+        return false;
+    }
+    rect_ = work;
+    mode_ = mode;
+    opacity_ = opacity;
+    return true;
 }
 
 void OverlayRows::paint_row(int y, std::vector<float>& amount, std::vector<RgbColor>& color) const

@@ -46,6 +46,9 @@ private:
 
     OverlayRows(Layer const& layer, PixelBuffer const& pixels, Rect layer_rect, std::optional<Rect> const& placement,
         Fill fill);
+    // Takes the effect's mode and opacity and the part of the render rect it
+    // paints; false when it paints nothing.
+    bool paints(Rect render_rect, bool enabled, BlendMode mode, float opacity);
 
     Layer const* layer_;
     PixelBuffer const* pixels_;
