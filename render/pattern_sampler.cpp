@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <list>
+#include <mutex>
 
 namespace velmor::render_detail {
 
@@ -160,16 +162,18 @@ PatternSample average_texels(TexelView const& texels, Footprint across, Footprin
     std::int64_t const end_column = std::int64_t(std::ceil(across.high));
     std::array<double, 4> sum{};
     double total = 0.0;
-    for (std::int64_t i = first_row; i < end_row; ++i) {
+    int const start_column = wrap_index(first_column, texels.width);
+    int row = wrap_index(first_row, texels.height);
+    for (std::int64_t i = first_row; i < end_row; ++i, row = row + 1 == texels.height ? 0 : row + 1) {
         double const wy = std::min(double(i + 1), down.high) - std::max(double(i), down.low);
-        int const row = wrap_index(i, texels.height);
-        for (std::int64_t j = first_column; j < end_column; ++j) {
+        int column = start_column;
+        for (std::int64_t j = first_column; j < end_column; ++j, column = column + 1 == texels.width ? 0 : column + 1) {
             double const wx = std::min(double(j + 1), across.high) - std::max(double(j), across.low);
             double const weight = wy * wx;
             if (!(weight > 0.0)) {
                 continue;
             }
-            std::uint8_t const* p = texels.at(wrap_index(j, texels.width), row);
+            std::uint8_t const* p = texels.at(column, row);
             sum[0] += weight * double(p[0]);
             sum[1] += weight * double(p[1]);
             sum[2] += weight * double(p[2]);
@@ -225,71 +229,78 @@ std::int64_t floor_div(std::int64_t value, int divisor)
     return quotient;
 }
 
-// Sums, modulo 2^32, of the repeated pattern over texel columns [0, column)
-// and rows [0, row), extended to negative indices by the repetition.
-class RepeatedSums {
-public:
-    explicit RepeatedSums(PatternAreaTable const& table)
-        : table_(table)
-        , row_points_(std::size_t(table.width + 1) * std::size_t(table.channels))
-    {
-    }
-
-    void at(std::int64_t column, std::int64_t row, std::uint32_t* out) const
-    {
-        std::int64_t const qx = floor_div(column, table_.width);
-        std::int64_t const qy = floor_div(row, table_.height);
-        int const rx = int(column - qx * table_.width);
-        int const ry = int(row - qy * table_.height);
-        std::uint32_t const mx = std::uint32_t(qx);
-        std::uint32_t const my = std::uint32_t(qy);
-        for (int c = 0; c < table_.channels; ++c) {
-            std::uint32_t const whole = point(table_.width, table_.height, c);
-            std::uint32_t const full_rows = point(table_.width, ry, c);
-            std::uint32_t const full_columns = point(rx, table_.height, c);
-            out[c] = mx * my * whole + mx * full_rows + my * full_columns + point(rx, ry, c);
-        }
-    }
-
-private:
-    std::uint32_t point(int column, int row, int channel) const
-    {
-        return table_.sums[std::size_t(row) * row_points_ + std::size_t(column) * std::size_t(table_.channels)
-            + std::size_t(channel)];
-    }
-
-    PatternAreaTable const& table_;
-    std::size_t row_points_;
+// A texel index split into whole repeats (kept modulo 2^32, as the sums are)
+// and the place within the pattern.
+struct RepeatPosition {
+    std::uint32_t repeats = 0;
+    int within = 0;
 };
+
+RepeatPosition repeat_position(std::int64_t index, int size)
+{
+    std::int64_t const repeats = floor_div(index, size);
+    return {std::uint32_t(repeats), int(index - repeats * size)};
+}
+
+// The edges of a footprint's runs along one axis, which are contiguous.
+int run_edges(std::array<WeightedRun, 3> const& runs, int count, int size, std::array<RepeatPosition, 4>& edges)
+{
+    if (count == 0) {
+        return 0;
+    }
+    edges[0] = repeat_position(runs[0].start, size);
+    for (int i = 0; i < count; ++i) {
+        edges[std::size_t(i) + 1] = repeat_position(runs[std::size_t(i)].end, size);
+    }
+    return count + 1;
+}
 
 // The same average as `average_texels`, from the area table: the footprint
 // splits into at most three runs per axis, and each pair of runs sums its
-// texels from four table points.
+// texels from the repeated sums at its four corners.
 PatternSample average_from_table(PatternAreaTable const& table, Footprint across, Footprint down)
 {
     std::array<WeightedRun, 3> columns{};
     std::array<WeightedRun, 3> rows{};
     int const column_count = footprint_runs(across, columns);
     int const row_count = footprint_runs(down, rows);
-    RepeatedSums const sums(table);
+    std::array<RepeatPosition, 4> column_edges{};
+    std::array<RepeatPosition, 4> row_edges{};
+    int const column_edge_count = run_edges(columns, column_count, table.width, column_edges);
+    int const row_edge_count = run_edges(rows, row_count, table.height, row_edges);
+    int const channels = table.channels;
+    std::size_t const row_points = std::size_t(table.width + 1) * std::size_t(channels);
+    auto const point = [&](int column, int row) {
+        return table.sums.data() + std::size_t(row) * row_points + std::size_t(column) * std::size_t(channels);
+    };
+    // The sums over columns [0, edge) and rows [0, edge) of the repeated pattern.
+    std::uint32_t corner[4][4][4] = {};
+    std::uint32_t const* whole = point(table.width, table.height);
+    for (int r = 0; r < row_edge_count; ++r) {
+        RepeatPosition const down_edge = row_edges[std::size_t(r)];
+        std::uint32_t const* full_rows = point(table.width, down_edge.within);
+        for (int c = 0; c < column_edge_count; ++c) {
+            RepeatPosition const across_edge = column_edges[std::size_t(c)];
+            std::uint32_t const* full_columns = point(across_edge.within, table.height);
+            std::uint32_t const* inside = point(across_edge.within, down_edge.within);
+            std::uint32_t const mx = across_edge.repeats;
+            std::uint32_t const my = down_edge.repeats;
+            for (int ch = 0; ch < channels; ++ch) {
+                corner[r][c][ch] = mx * my * whole[ch] + mx * full_rows[ch] + my * full_columns[ch] + inside[ch];
+            }
+        }
+    }
     std::array<double, 4> sum{};
     double total = 0.0;
     for (int r = 0; r < row_count; ++r) {
         WeightedRun const& row = rows[std::size_t(r)];
         for (int c = 0; c < column_count; ++c) {
             WeightedRun const& column = columns[std::size_t(c)];
-            std::array<std::uint32_t, 4> a{};
-            std::array<std::uint32_t, 4> b{};
-            std::array<std::uint32_t, 4> d{};
-            std::array<std::uint32_t, 4> e{};
-            sums.at(column.end, row.end, a.data());
-            sums.at(column.start, row.end, b.data());
-            sums.at(column.end, row.start, d.data());
-            sums.at(column.start, row.start, e.data());
             double const weight = row.weight * column.weight;
-            for (int ch = 0; ch < table.channels; ++ch) {
-                std::size_t const i = std::size_t(ch);
-                sum[i] += weight * double(std::uint32_t(a[i] - b[i] - d[i] + e[i]));
+            for (int ch = 0; ch < channels; ++ch) {
+                std::uint32_t const block =
+                    corner[r + 1][c + 1][ch] - corner[r][c + 1][ch] - corner[r + 1][c][ch] + corner[r][c][ch];
+                sum[std::size_t(ch)] += weight * double(block);
             }
             total += weight * double(row.end - row.start) * double(column.end - column.start);
         }
@@ -297,7 +308,7 @@ PatternSample average_from_table(PatternAreaTable const& table, Footprint across
     if (!(total > 0.0)) {
         return transparent_black();
     }
-    float const alpha = table.channels >= 4 ? unit_from(sum[3] / 255.0 / total) : 1.0f;
+    float const alpha = channels >= 4 ? unit_from(sum[3] / 255.0 / total) : 1.0f;
     return {RgbColor{byte_from(sum[0] / total), byte_from(sum[1] / total), byte_from(sum[2] / total)}, alpha};
 }
 
@@ -312,6 +323,81 @@ PatternSample area_average(TexelView const& texels, PatternSampler const& sample
         return average_from_table(*sampler.area_table, across, down);
     }
     return average_texels(texels, across, down);
+}
+
+// Area tables of recently sampled patterns, so that the bands of one render
+// and the renders after it build a pattern's table once. Keyed by the exact
+// bytes the pattern holds; the least recently used go first past the budget.
+class AreaTableCache {
+public:
+    std::shared_ptr<PatternAreaTable const> find_or_build(PixelBuffer const& pattern)
+    {
+        Key const key{pattern.bytes_identity(), pattern.write_generation(), pattern.width(), pattern.height(),
+            pattern.format().channels};
+        if (key.identity == 0) {
+            return std::make_shared<PatternAreaTable const>(build_pattern_area_table(pattern));
+        }
+        if (auto found = find(key)) {
+            return found;
+        }
+        auto table = std::make_shared<PatternAreaTable const>(build_pattern_area_table(pattern));
+        std::uint64_t const bytes = std::uint64_t(table->sums.size()) * sizeof(std::uint32_t);
+        std::lock_guard const lock(mutex_);
+        if (bytes > budget_bytes || position_of(key) != entries_.end()) {
+            return table;
+        }
+        entries_.push_front({key, table, bytes});
+        total_bytes_ += bytes;
+        while (total_bytes_ > budget_bytes) {
+            total_bytes_ -= entries_.back().bytes;
+            entries_.pop_back();
+        }
+        return table;
+    }
+
+private:
+    static constexpr std::uint64_t budget_bytes = 134217728; // 128 MiB
+
+    struct Key {
+        std::uint64_t identity = 0;
+        std::uint64_t generation = 0;
+        int width = 0;
+        int height = 0;
+        std::uint16_t channels = 0;
+
+        friend bool operator==(Key const&, Key const&) = default;
+    };
+    struct Entry {
+        Key key;
+        std::shared_ptr<PatternAreaTable const> table;
+        std::uint64_t bytes = 0;
+    };
+
+    std::list<Entry>::iterator position_of(Key const& key)
+    {
+        return std::find_if(entries_.begin(), entries_.end(), [&](Entry const& e) { return e.key == key; });
+    }
+
+    std::shared_ptr<PatternAreaTable const> find(Key const& key)
+    {
+        std::lock_guard const lock(mutex_);
+        auto const position = position_of(key);
+        if (position == entries_.end()) {
+            return nullptr;
+        }
+        entries_.splice(entries_.begin(), entries_, position);
+        return entries_.front().table;
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+    std::uint64_t total_bytes_ = 0;
+};
+
+AreaTableCache& area_table_cache()
+{
+    static AreaTableCache cache;
+    return cache;
 }
 
 double finite_or(double value, double fallback)
@@ -373,7 +459,7 @@ PatternSampler make_pattern_sampler(PixelBuffer const& pattern, double origin_x,
     if (sampler.area_average && sampler.inverse_scale > pattern_area_table_min_footprint
         && pattern_is_samplable(pattern)
         && (long long)pattern.width() * (long long)pattern.height() <= pattern_area_table_max_texels) {
-        sampler.area_table = std::make_shared<PatternAreaTable const>(build_pattern_area_table(pattern));
+        sampler.area_table = area_table_cache().find_or_build(pattern);
     }
     return sampler;
 }

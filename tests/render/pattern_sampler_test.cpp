@@ -175,6 +175,21 @@ TEST(PatternSampler, ATinyScaleGivesThePatternsAverageColour)
     }
 }
 
+TEST(PatternSampler, SamplersOfTheSameBytesShareOneAreaTable)
+{
+    PixelBuffer pattern = uneven_pattern();
+    PatternSampler const first = make_pattern_sampler(pattern, 0, 0, 0.01f, 0.0f);
+    PatternSampler const second = make_pattern_sampler(pattern, 3, 1, 0.05f, 0.0f);
+    ASSERT_TRUE(first.area_table);
+    EXPECT_EQ(first.area_table, second.area_table);
+    // A written pattern is summed afresh: red (1605 - 100) / 16 rounds to 94.
+    pattern.pixel(0, 0)[0] = 0;
+    PatternSampler const written = make_pattern_sampler(pattern, 0, 0, 0.01f, 0.0f);
+    EXPECT_NE(written.area_table, first.area_table);
+    EXPECT_EQ(sample_pattern(written, 0, 0).color.r, 94);
+    EXPECT_EQ(sample_pattern(first, 0, 0).color.r, 100);
+}
+
 // The footprint average worked out texel by texel in long double, apart
 // from the sampler's own arithmetic.
 PatternSample brute_force_average(PixelBuffer const& pattern, double origin_x, double origin_y, double scale, int x,
