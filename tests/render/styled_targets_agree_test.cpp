@@ -162,3 +162,32 @@ TEST(StyledTargetsAgree, PrivateMasksGiveTheCachedMasksPixels)
         },
         testing::ExitedWithCode(0), "");
 }
+
+TEST(StyledTargetsAgree, LayersWithOnlyOverlaysAndStrokesToo)
+{
+    for (float opacity : {1.0f, 0.5f}) {
+        SCOPED_TRACE(opacity);
+        Document document(doc_width, doc_height, PixelFormat::rgba8());
+        PixelBuffer white(doc_width, doc_height, PixelFormat::rgba8());
+        white.clear(255);
+        document.add_layer(Layer(1, "paper", white));
+        Layer shape(2, "shape", ellipse(30, 22, {200, 40, 40}));
+        shape.set_bounds(Rect{10, 9, 30, 22});
+        shape.set_opacity(opacity);
+        ColorOverlayEffect overlay;
+        overlay.color = {10, 200, 90};
+        overlay.opacity = 0.6f;
+        shape.layer_style().color_overlays = {overlay};
+        shape.layer_style().strokes = {StrokeEffect{}};
+        document.add_layer(shape);
+
+        std::vector<std::uint8_t> const reference = flattened_rgb(document);
+        EXPECT_EQ(screen_rgb(ui::qimage_from_document(document, false)), reference) << "screen";
+        for (int bands : {2, 7}) {
+            EXPECT_EQ(screen_rgb(render_detail::render_document_rect_with_workers(
+                          document, QRect(0, 0, doc_width, doc_height), false, nullptr, bands)),
+                reference)
+                << bands << " bands";
+        }
+    }
+}
