@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <string>
 
 using namespace velmor;
 
@@ -122,4 +123,58 @@ TEST(DocumentRenderDiagnostics, StyleStepsBelowTheMinimumAreNotReported)
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^VELMOR_RENDER_PROFILE rect=");
+}
+
+namespace {
+
+// One layer with one record in every effect list.
+Document every_effect_document()
+{
+    PixelBuffer pixels(6, 6, PixelFormat::rgba8());
+    pixels.clear(255);
+    Layer layer(1, "every", pixels);
+    layer.set_bounds(Rect{4, 4, 6, 6});
+    layer.set_fill_opacity(0.5f); // the satin is then drawn on its own
+    LayerStyle& style = layer.layer_style();
+    style.drop_shadows = {DropShadowEffect{}};
+    style.outer_glows = {OuterGlowEffect{}};
+    style.satins = {SatinEffect{}};
+    style.inner_shadows = {InnerShadowEffect{}};
+    style.inner_glows = {InnerGlowEffect{}};
+    style.pattern_overlays = {PatternOverlayEffect{}};
+    style.gradient_overlays = {GradientOverlayEffect{}};
+    style.color_overlays = {ColorOverlayEffect{}};
+    BevelEffect stroke_emboss;
+    stroke_emboss.bevel_style = BevelStyle::stroke_emboss;
+    style.bevels = {stroke_emboss, BevelEffect{}}; // listed first, drawn last
+    style.strokes = {StrokeEffect{}};
+    Document document(14, 14, PixelFormat::rgba8());
+    document.add_layer(layer);
+    return document;
+}
+
+} // namespace
+
+TEST(DocumentRenderDiagnostics, StyleStepsRunInTheirFixedOrder)
+{
+    // Cold style masks announce themselves between the step lines.
+    std::string const masks = "(VELMOR_STYLE_MASK_[^\n]*\n)*";
+    std::string expected = "^";
+    for (char const* step : {"drop_shadow", "outer_glow", "satin", "base_pixels", "satin_effect", "inner_shadow",
+             "inner_glow", "pattern_overlay", "gradient_fill", "color_overlay", "bevel_emboss", "stroke",
+             "stroke_emboss"}) {
+        std::string const name = step;
+        bool const on_pixels = name == "base_pixels" || name == "satin_effect";
+        expected += masks + "VELMOR_RENDER_PROFILE_STEP ms=[^ ]+ step=" + name
+            + (on_pixels ? " area=36 rect=4,4,6,6" : " area=196 rect=0,0,14,14") + " layer=\"every\"\n";
+    }
+    expected += masks + "VELMOR_RENDER_PROFILE rect=";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("VELMOR_RENDER_PROFILE", "1");
+            ui::qimage_from_document(every_effect_document(), true);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), expected);
 }

@@ -147,3 +147,88 @@ TEST(LayerStylePipeline, StrokesLieOverTheLayer)
     EXPECT_EQ(flat_pixel(flat, 1), green);
     EXPECT_EQ(flat_pixel(flat, 2), clear);
 }
+
+namespace {
+
+LayerStyleGradient solid_gradient(RgbColor color)
+{
+    LayerStyleGradient gradient;
+    gradient.color_stops = {{0.0f, color}, {1.0f, color}};
+    gradient.opacity_stops = {{0.0f, 1.0f}, {1.0f, 1.0f}};
+    return gradient;
+}
+
+} // namespace
+
+TEST(LayerStylePipeline, ColourOverGradientOverPatternWhateverWasAddedFirst)
+{
+    Document document = row_document(2, {red_layer(1, 2)});
+    PixelBuffer green_texel = test::solid_row(1, green);
+    document.metadata().patterns.adopt(PatternResource{"green-id", "Green", green_texel});
+
+    PatternOverlayEffect pattern;
+    pattern.pattern_id = "green-id";
+    GradientOverlayEffect gradient;
+    gradient.gradient = solid_gradient({0, 0, 255});
+    ColorOverlayEffect color;
+    color.color = {250, 250, 0};
+
+    struct Case {
+        bool with_pattern, with_gradient, with_color;
+        Rgba expected;
+    };
+    Case const cases[] = {
+        {true, true, true, {250, 250, 0, 255}},
+        {true, true, false, blue},
+        {true, false, false, green},
+        {false, false, false, red},
+    };
+    for (Case const& c : cases) {
+        LayerStyle& style = document.layers()[0].layer_style();
+        style = LayerStyle{};
+        // The lists are filled colour first: the drawing order does not follow.
+        if (c.with_color) {
+            style.color_overlays = {color};
+        }
+        if (c.with_gradient) {
+            style.gradient_overlays = {gradient};
+        }
+        if (c.with_pattern) {
+            style.pattern_overlays = {pattern};
+        }
+        EXPECT_EQ(flat_pixel(flatten_document_rgba8(document), 0), c.expected);
+        EXPECT_EQ(screen_row(ui::qimage_from_document(document, true))[1], c.expected);
+    }
+}
+
+// Gray backdrop, a white Screen layer over x = 0..3 and a hard black satin
+// whose mask is 1 at the layer's two ends and 0 between them.
+TEST(LayerStylePipeline, SatinTintsTheColourBeforeTheModeUnlessFillOpacityIsLowered)
+{
+    Layer backdrop = test::pixel_layer(1, test::solid_row(6, {100, 100, 100, 255}));
+    Layer layer = test::pixel_layer(2, test::solid_row(4, {255, 255, 255, 255}));
+    layer.set_blend_mode(BlendMode::screen);
+    SatinEffect satin;
+    satin.blend_mode = BlendMode::normal;
+    satin.color = {0, 0, 0};
+    satin.opacity = 1.0f;
+    satin.angle = 180.0f;
+    satin.distance = 1.0f;
+    satin.size = 0.0f;
+    satin.invert = false;
+    layer.layer_style().satins = {satin};
+
+    // Mixed in: the end pixels are black before Screen, which leaves the gray.
+    PixelBuffer const mixed = flatten_document_rgba8(row_document(6, {backdrop, layer}));
+    EXPECT_EQ(flat_pixel(mixed, 0), (Rgba{100, 100, 100, 255}));
+    EXPECT_EQ(flat_pixel(mixed, 1), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(flat_pixel(mixed, 3), (Rgba{100, 100, 100, 255}));
+
+    // Drawn on its own over the screened pixels: black at full strength there.
+    layer.set_fill_opacity(0.99f);
+    PixelBuffer const separate = flatten_document_rgba8(row_document(6, {backdrop, layer}));
+    EXPECT_EQ(flat_pixel(separate, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(flat_pixel(separate, 1), (Rgba{253, 253, 253, 255})); // 255 x 0.99 + 100 x 0.01
+    EXPECT_EQ(flat_pixel(separate, 3), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(flat_pixel(separate, 4), (Rgba{100, 100, 100, 255}));
+}
