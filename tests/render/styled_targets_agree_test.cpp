@@ -40,12 +40,19 @@ PixelBuffer ellipse(int w, int h, RgbColor color)
     return pixels;
 }
 
-Document styled_document()
+// An opaque white document to draw on.
+Document paper_document()
 {
     Document document(doc_width, doc_height, PixelFormat::rgba8());
     PixelBuffer white(doc_width, doc_height, PixelFormat::rgba8());
     white.clear(255);
     document.add_layer(Layer(1, "paper", white));
+    return document;
+}
+
+Document styled_document()
+{
+    Document document = paper_document();
 
     Layer first(2, "first", ellipse(30, 22, {200, 40, 40}));
     first.set_bounds(Rect{6, 5, 30, 22});
@@ -167,10 +174,7 @@ TEST(StyledTargetsAgree, LayersWithOnlyOverlaysAndStrokesToo)
 {
     for (float opacity : {1.0f, 0.5f}) {
         SCOPED_TRACE(opacity);
-        Document document(doc_width, doc_height, PixelFormat::rgba8());
-        PixelBuffer white(doc_width, doc_height, PixelFormat::rgba8());
-        white.clear(255);
-        document.add_layer(Layer(1, "paper", white));
+        Document document = paper_document();
         Layer shape(2, "shape", ellipse(30, 22, {200, 40, 40}));
         shape.set_bounds(Rect{10, 9, 30, 22});
         shape.set_opacity(opacity);
