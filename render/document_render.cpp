@@ -137,12 +137,8 @@ void walk_document(QImage& image, Document const& document, Rect clip, Rect imag
     render_detail::RenderProfile* profile)
 {
     ui::QImageRenderTarget target(&image, image_rect.x, image_rect.y);
-    // Documents carry no identity of their own, so these renders share one
-    // document key: a layer id with its content revision, which every change
-    // renews from a process-wide counter, already tells apart layers whose
-    // images differ; a copy that shares both shows the same image.
     render_detail::ScreenWalk const walk{
-        render_detail::WalkContext{clip, overrides, false, provider, &document.metadata().patterns}, profile, 0};
+        render_detail::WalkContext{clip, overrides, false, provider, &document.metadata().patterns}, profile};
     render_detail::composite_screen_layers(target, document.layers(), walk);
 }
 
