@@ -3,9 +3,30 @@
 #include "core/document.h"
 #include "core/layer_metadata_flags.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace velmor {
+
+float pixel_alpha(std::uint8_t const* pixel, PixelFormat format)
+{
+    switch (format.bit_depth) {
+    case BitDepth::bits_16: {
+        std::uint16_t value = 0;
+        std::memcpy(&value, pixel + 3 * sizeof value, sizeof value);
+        return float(value) / 65535.0f;
+    }
+    case BitDepth::bits_32_float: {
+        float value = 0.0f;
+        std::memcpy(&value, pixel + 3 * sizeof value, sizeof value);
+        return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    }
+    case BitDepth::bits_8:
+        break;
+    }
+    return float(pixel[3]) / 255.0f;
+}
 
 float layer_mask_alpha_at(Layer const& layer, int x, int y)
 {
@@ -48,7 +69,8 @@ std::vector<float> layer_alpha_mask(PixelBuffer const& pixels, Layer const& laye
         return alpha;
     }
     bool const masked = layer.mask() && !layer.mask()->disabled;
-    std::size_t const channels = pixels.format().channels;
+    PixelFormat const format = pixels.format();
+    std::size_t const pixel_bytes = bytes_per_pixel(format);
     for (int y = overlap.y; y < overlap.y + overlap.height; ++y) {
         std::uint8_t const* row = pixels.row(y - placed.y).data();
         float* out = alpha.data() + std::size_t(y - region.y) * std::size_t(region.width);
@@ -62,8 +84,8 @@ std::vector<float> layer_alpha_mask(PixelBuffer const& pixels, Layer const& laye
                 m = layer_mask_alpha_at(layer, cx, cy);
             }
             float value = m;
-            if (channels >= 4) {
-                value = m * (float(row[std::size_t(x - placed.x) * channels + 3]) / 255.0f);
+            if (format.channels >= 4) {
+                value = m * pixel_alpha(row + std::size_t(x - placed.x) * pixel_bytes, format);
             }
             out[x - region.x] = value;
         }

@@ -4,12 +4,17 @@
 #include "core/pixel_buffer.h"
 #include "core/rect.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace velmor {
 
 class Document;
+
+// The fourth channel of one pixel of `format` (at least four channels) as
+// 0..1, whatever the channel depth: a 16-bit or float alpha is not a byte.
+float pixel_alpha(std::uint8_t const* pixel, PixelFormat format);
 
 // Mask alpha 0..1 at a canvas point: 1 without a mask or with a disabled one,
 // the mask's default colour outside its pixels.

@@ -84,7 +84,9 @@ int layer_style_effect_padding(LayerStyle const& style)
     for (BevelEffect const& e : style.bevels) {
         if (e.enabled && e.size > 0.0f && (e.highlight_opacity > 0.0f || e.shadow_opacity > 0.0f)
             && bevel_reaches_outside(e.bevel_style)) {
-            consider(ceil_non_negative(double(e.size + e.soften)) + 2.0);
+            // A soften below 0 (or not a number, from a damaged file) blurs
+            // nothing and must not shrink the reach below the bevel's size.
+            consider(ceil_non_negative(double(e.size) + std::max(0.0, double(e.soften))) + 2.0);
         }
     }
     return whole_pixels(padding);

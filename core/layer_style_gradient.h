@@ -81,7 +81,7 @@ struct LayerStyleGradient {
     bool reverse = false;
     bool dither = false;
     GradientInterpolation interpolation = GradientInterpolation::classic;
-    // True: laid over the bounds of the layer's visible pixels; false: over the document.
+    // True: laid over the bounds of the layer's visible pixels; false: over the layer's rect.
     bool align_with_layer = true;
     float offset_x = 0.0f; // percent of the reference width
     float offset_y = 0.0f; // percent of the reference height

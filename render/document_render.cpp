@@ -147,24 +147,20 @@ void walk_document(QImage& image, Document const& document, Rect clip, Rect imag
     render_detail::RenderProfile* profile)
 {
     ui::QImageRenderTarget target(&image, image_rect.x, image_rect.y);
-    // Documents carry no identity of their own, so these renders share one
-    // document key: a layer id with its content revision, which every change
-    // renews from a process-wide counter, already tells apart layers whose
-    // images differ; a copy that shares both shows the same image.
     render_detail::WalkContext const context{clip, overrides, false, provider, &document.metadata().patterns};
     // An unstyled walk is the same pixel by pixel in strips, with the strip of
     // the image kept in cache; a profile counts each layer once, so profiled
     // renders are walked whole.
     if (profile != nullptr || render_detail::layers_have_layer_styles(document.layers())) {
         clear_rows(image, image_rect, image_rect);
-        render_detail::composite_screen_layers(target, document.layers(), render_detail::ScreenWalk{context, profile, 0});
+        render_detail::composite_screen_layers(target, document.layers(), render_detail::ScreenWalk{context, profile});
         return;
     }
     for (Rect const& strip : render_detail::walk_strips(image_rect)) {
         clear_rows(image, strip, image_rect);
         render_detail::WalkContext strip_context = context;
         strip_context.clip = intersect_rect(clip, strip);
-        render_detail::composite_screen_layers(target, document.layers(), render_detail::ScreenWalk{strip_context, nullptr, 0});
+        render_detail::composite_screen_layers(target, document.layers(), render_detail::ScreenWalk{strip_context, nullptr});
     }
 }
 

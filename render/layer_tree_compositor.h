@@ -89,7 +89,6 @@ void composite_isolated_group(Target& target, Layer const& group, WalkContext co
     ScratchTarget scratch(rect, false);
     composite_layers(scratch, group.children(), context);
 
-    draw_layer_style_stage(target, group, StyleStage::below_pixels, context);
     bool const pass_through = group.blend_mode() == BlendMode::pass_through;
     BlendMode const mode = pass_through ? BlendMode::normal : group.blend_mode();
     float const opacity = group.opacity();
@@ -100,7 +99,6 @@ void composite_isolated_group(Target& target, Layer const& group, WalkContext co
         if (!(fill_opacity != 1.0f && blend_mode_has_special_fill(mode))) {
             blend_isolated_group_rows(target, group, scratch, mode, opacity, fill_opacity, mask_placement, blend_if_on,
                 blend_if, uses_underlying, backdrop ? &*backdrop : nullptr);
-            draw_layer_style_stage(target, group, StyleStage::above_pixels, context);
             return;
         }
     }
@@ -133,7 +131,6 @@ void composite_isolated_group(Target& target, Layer const& group, WalkContext co
             write_layer_pixel(target, x, y, color, mode, a, cov * f, fill_opacity, opacity);
         }
     }
-    draw_layer_style_stage(target, group, StyleStage::above_pixels, context);
 }
 
 // A pass-through group that is faded or masked: its children are drawn over a

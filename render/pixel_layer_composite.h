@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/layer_composite_support.h"
-#include "render/layer_style_hook.h"
+#include "render/layer_style_pipeline.h"
 #include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 #include "render/target_operations.h"
@@ -73,7 +73,7 @@ void composite_base_rows(Target& target, Layer const& layer, PixelBuffer const& 
 template <class Target>
 void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect work_rect,
     Rect layer_rect, std::optional<Rect> const& mask_placement, bool blend_if_on, LayerBlendIf const& blend_if,
-    bool uses_underlying, BackdropSnapshot const* backdrop)
+    bool uses_underlying, BackdropSnapshot const* backdrop, std::vector<SatinMask> const& satins)
 {
     std::size_t const pixel_bytes = bytes_per_pixel(pixels.format());
     bool const has_alpha = pixels.format().channels >= 4;
@@ -82,10 +82,13 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
     float const opacity = layer.opacity();
     float const fill_opacity = layer.fill_opacity();
     BlendMode const mode = layer.blend_mode();
+    // The satin tints the layer's colour before its blend mode applies, unless
+    // Blend If or a fill opacity asks for it to be drawn on its own.
+    bool const mix_satins = !satins.empty() && fill_opacity == 1.0f;
 
     if constexpr (TargetWithRowBlend<Target>) {
         bool const mask_on = layer.mask().has_value() && !layer.mask()->disabled;
-        if (!blend_if_on && !mask_on && fill_opacity == 1.0f && mode == BlendMode::normal) {
+        if (!blend_if_on && !mask_on && fill_opacity == 1.0f && mode == BlendMode::normal && satins.empty()) {
             for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
                 std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride
                     + std::size_t(work_rect.x - layer_rect.x) * pixel_bytes;
@@ -96,7 +99,9 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
     }
 
     if constexpr (TargetWithRowKernels<Target>) {
-        if (!(fill_opacity != 1.0f && blend_mode_has_special_fill(mode))) {
+        // The row kernels blend the layer's own colours: a satin mixed into
+        // them keeps the per-pixel road.
+        if (!(fill_opacity != 1.0f && blend_mode_has_special_fill(mode)) && !(mix_satins && !blend_if_on)) {
             composite_base_rows(target, layer, pixels, work_rect, layer_rect, mask_placement, blend_if_on, blend_if,
                 uses_underlying, backdrop);
             return;
@@ -122,7 +127,10 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
                     target.raise_clip_alpha(x, y, a);
                 }
             }
-            Rgb8 const color{s[0], s[1], s[2]};
+            Rgb8 color{s[0], s[1], s[2]};
+            if (mix_satins && !blend_if_on) {
+                color = mix_satins_into_color(color, x, y, satins);
+            }
             float f = 1.0f;
             if (blend_if_on) {
                 f = blend_if_pixel_factor(blend_if, color, uses_underlying, backdrop, x, y);
@@ -136,8 +144,8 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
     }
 }
 
-// One pixel layer: admission, set-up, the Blend If backdrop, then the style
-// stages around the layer's own pixels.
+// One pixel layer: admission, set-up, the Blend If backdrop, then the layer's
+// style around its own pixels.
 template <class Target>
 void composite_pixel_layer(Target& target, Layer const& layer, WalkContext const& context,
     BackdropSnapshot const* snapshot)
@@ -178,12 +186,13 @@ void composite_pixel_layer(Target& target, Layer const& layer, WalkContext const
         }
     }
 
-    draw_layer_style_stage(target, layer, StyleStage::below_pixels, context);
-    if (!work_rect.empty()) {
+    StyledLayerInputs const inputs{layer, pixels, intersect_rect(context.clip, target.rect()), layer_rect, work_rect,
+        mask_placement, context.style_masks, context.patterns};
+    bool const satin_drawn_separately = blend_if_on || layer.fill_opacity() != 1.0f;
+    run_layer_style_pipeline(target, inputs, satin_drawn_separately, [&](std::vector<SatinMask> const& satins) {
         composite_base_pixels(target, layer, pixels, work_rect, layer_rect, mask_placement, blend_if_on, blend_if,
-            uses_underlying, backdrop);
-    }
-    draw_layer_style_stage(target, layer, StyleStage::above_pixels, context);
+            uses_underlying, backdrop, satins);
+    });
 }
 
 } // namespace velmor::render_detail

@@ -494,10 +494,14 @@ struct ClippedCoverageDestination {
         std::uint8_t* p = rgb + i * 3;
         Channels const d = load_rgb3(p);
         VF const v = load_f(coverage + i);
-        Channels c = composite_over_opaque(d, blend(s, d), a);
         // std::min(o, v), then std::max(v, grown), with their NaN behaviour.
+        // The backdrop counts as far as the base filled its shape: min(o, v) / o.
         VF const low = select(v < o, v, o);
-        VF const grown = o * ((low / o) * (splat(1.0f) - a) + a);
+        VF const filled = low / o;
+        VF const ab = clamp_unit_v(filled);
+        Channels c = all_lanes((ab == splat(1.0f)) | ~live) ? composite_over_opaque(d, blend(s, d), a)
+                                                            : composite(s, d, blend(s, d), a, ab);
+        VF const grown = o * (filled * (splat(1.0f) - a) + a);
         VF const raised = select(v < grown, grown, v);
         c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
         store_rgb3(p, c);

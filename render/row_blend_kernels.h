@@ -60,8 +60,9 @@ struct RowKernels {
     // Three colour bytes per pixel and a float coverage per pixel.
     void (*into_coverage)(std::uint8_t* rgb, float* coverage, std::uint8_t const* colors, int color_bytes,
         float const* alpha, int count, BlendMode mode);
-    // The same inside a clipping shape: the backdrop counts as opaque, nothing
-    // is drawn where the shape is 0, and coverage grows only up to the shape.
+    // The same inside a clipping shape: the backdrop counts as far as the base
+    // filled the shape (min(shape, coverage) / shape), nothing is drawn where
+    // the shape is 0, and coverage grows only up to the shape.
     void (*into_clipped_coverage)(std::uint8_t* rgb, float* coverage, float const* shape,
         std::uint8_t const* colors, int color_bytes, float const* alpha, int count, BlendMode mode);
     // The alpha a layer's pixel is drawn with: source alpha / 255 (1 without an

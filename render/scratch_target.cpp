@@ -53,6 +53,15 @@ float clipped_alpha(float shape, float current, float added)
     return std::max(current, grown);
 }
 
+// How much of the clipping shape the base actually filled. It is 1 wherever
+// the base drew its whole shape, so a clipped layer mixes with the base as
+// with an opaque backdrop; where the base's Blend If dropped pixels that still
+// clip, the clipped colour must not mix with the black of an empty pixel.
+float backdrop_within_shape(float shape, float current)
+{
+    return std::min(shape, current) / shape;
+}
+
 } // namespace
 
 void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha)
@@ -66,7 +75,7 @@ void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha
         if (shape <= 0.0f) {
             return;
         }
-        store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, 1.0f));
+        store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, backdrop_within_shape(shape, alpha_[i])));
         alpha_[i] = clipped_alpha(shape, alpha_[i], alpha);
     } else {
         store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, alpha_[i]));
@@ -139,7 +148,9 @@ void ScratchTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, floa
             return;
         }
         store_color(i,
-            composite_special_fill_rgb(source, color_at(i), mode, coverage, fill_opacity, opacity, 1.0f).color);
+            composite_special_fill_rgb(source, color_at(i), mode, coverage, fill_opacity, opacity,
+                backdrop_within_shape(shape, alpha_[i]))
+                .color);
         float const added = clamp_unit(coverage) * clamp_unit(fill_opacity) * clamp_unit(opacity);
         alpha_[i] = clipped_alpha(shape, alpha_[i], added);
     } else {

@@ -14,27 +14,12 @@
 
 namespace velmor::render_detail {
 
-// A screen render's walk: the shared walk context, the profile to fill (or
-// null) and the key under which the rendering document's layer images are
-// cached. Owners give each document (and each copy of one) its own key.
+// A screen render's walk: the shared walk context and the profile to fill
+// (or null).
 struct ScreenWalk {
     WalkContext context;
     RenderProfile* profile = nullptr;
-    std::uint64_t document_key = 0;
 };
-
-// Effects whose look the layer image cache does not keep.
-bool style_has_uncacheable_effects(LayerStyle const& style);
-
-// Whether a pixel layer's rendered image may be drawn from the cache: a plain
-// Normal layer at full fill opacity whose only shown effects are Normal colour
-// overlays and solid strokes.
-bool layer_image_cacheable(Layer const& layer, LayerBoundsOverrides const* overrides);
-
-// Draws the rows of `image`, placed at `bounds`, that lie in the clip, at the
-// layer's opacity.
-void composite_cached_layer_image(
-    ui::QImageRenderTarget& target, QImage const& image, Rect bounds, Rect clip, float opacity);
 
 // The screen's node step: profiles the layer and composites it alone.
 void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, ScreenWalk const& walk,

@@ -77,14 +77,15 @@ std::vector<float> stroke_base_alpha(PixelBuffer const& pixels, Layer const& lay
     if (overlap.empty()) {
         return alpha;
     }
-    std::size_t const channels = pixels.format().channels;
+    PixelFormat const format = pixels.format();
+    std::size_t const pixel_bytes = bytes_per_pixel(format);
     for (int y = overlap.y; y < overlap.y + overlap.height; ++y) {
         std::uint8_t const* row = pixels.row(y - placed.y).data();
         float* out = alpha.data() + std::size_t(y - mask_rect.y) * std::size_t(mask_rect.width);
         for (int x = overlap.x; x < overlap.x + overlap.width; ++x) {
             float a = 1.0f;
-            if (channels >= 4) {
-                a = float(row[std::size_t(x - placed.x) * channels + 3]) / 255.0f;
+            if (format.channels >= 4) {
+                a = pixel_alpha(row + std::size_t(x - placed.x) * pixel_bytes, format);
             }
             if (cut_by_mask && a > 0.0f && mask_alpha(layer, x, y, placement) <= 0.0f) {
                 a = 0.0f;

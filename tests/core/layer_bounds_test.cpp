@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -84,6 +86,7 @@ TEST(EffectPadding, EachEffectReachesAsFarAsItDraws)
         {"satin 4", [](LayerStyle& s) { s.satins.push_back(satin(4)); }, 5},
         {"inner bevel", [](LayerStyle& s) { s.bevels.push_back(bevel(BevelStyle::inner_bevel, 40, 0)); }, 0},
         {"emboss", [](LayerStyle& s) { s.bevels.push_back(bevel(BevelStyle::emboss, 5, 2)); }, 9},
+        {"emboss with a negative soften", [](LayerStyle& s) { s.bevels.push_back(bevel(BevelStyle::emboss, 5, -4)); }, 7},
         {"emboss without opacity", [](LayerStyle& s) {
              s.bevels.push_back(bevel(BevelStyle::emboss, 5, 0, 0));
          }, 0},
@@ -195,6 +198,16 @@ TEST(LayerAlpha, RegionAlphaCombinesPixelAlphaAndMask)
     // Placing the mask elsewhere moves the hole.
     alpha = layer_alpha_mask(layer, Rect{11, 21, 2, 2}, Rect{1, 1, 2, 2}, 10, 20, Rect{11, 21, 1, 1});
     EXPECT_EQ(alpha, (std::vector<float>{0, 0.2f, 1, 1}));
+
+    // A 16-bit pixel's alpha is its fourth sample, not its fourth byte.
+    PixelBuffer deep(2, 1, PixelFormat{ColorModel::rgb, BitDepth::bits_16, 4});
+    std::uint16_t const deep_samples[8] = {0xFFFF, 0x00FF, 0, 0xFFFF, 0x0101, 0xFF00, 0xFFFF, 0x8080};
+    std::memcpy(deep.mutable_bytes().data(), deep_samples, sizeof deep_samples);
+    Layer deep_layer(3, "deep", deep);
+    std::vector<float> const deep_alpha
+        = layer_alpha_mask(deep_layer, Rect{0, 0, 2, 1}, Rect{0, 0, 2, 1}, 0, 0, std::nullopt);
+    EXPECT_FLOAT_EQ(deep_alpha[0], 1.0f);
+    EXPECT_FLOAT_EQ(deep_alpha[1], float(0x8080) / 65535.0f);
 
     Layer no_alpha(2, "rgb", PixelBuffer(2, 1, PixelFormat::rgb8()));
     EXPECT_EQ(layer_alpha_mask(no_alpha, Rect{0, 0, 2, 1}, Rect{0, 0, 3, 1}, 0, 0, std::nullopt),

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <string>
 
 using namespace velmor;
 
@@ -51,7 +52,8 @@ TEST(DocumentRenderDiagnostics, ProfileReportListsTheSlowestSteps)
             std::exit(0);
         },
         testing::ExitedWithCode(0),
-        "^VELMOR_RENDER_PROFILE rect=0,0,3,1 preserve_alpha=0 total_ms=[0-9.e+-]+ visited_layers=3 groups=0 "
+        "^(VELMOR_RENDER_PROFILE_STEP [^\n]*\n)*"
+        "VELMOR_RENDER_PROFILE rect=0,0,3,1 preserve_alpha=0 total_ms=[0-9.e+-]+ visited_layers=3 groups=0 "
         "pixel_layers=2 adjustment_layers=0 skipped_invisible=1 skipped_zero_opacity=0 skipped_empty_clip=0 "
         "skipped_unsupported=0 rendered_area=3\n"
         "VELMOR_RENDER_PROFILE_LAYER rank=1 ms=[0-9.e+-]+ action=[a-z_]+ kind=pixel area=[0-9]+ "
@@ -69,4 +71,110 @@ TEST(DocumentRenderDiagnostics, NothingIsWrittenWhenTheSwitchesAreUnset)
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^$");
+}
+
+namespace {
+
+// One layer whose style holds a disabled drop shadow and two satins that
+// draw nothing (one disabled, one at opacity 0).
+Document step_profiled_document()
+{
+    Layer layer(1, "steps", test::solid_row(2, {0, 0, 0, 255}));
+    DropShadowEffect shadow;
+    shadow.enabled = false;
+    SatinEffect disabled;
+    disabled.enabled = false;
+    SatinEffect transparent;
+    transparent.opacity = 0.0f;
+    layer.layer_style().drop_shadows = {shadow};
+    layer.layer_style().satins = {disabled, transparent};
+    return test::document_of(2, {layer});
+}
+
+} // namespace
+
+TEST(DocumentRenderDiagnostics, StyleStepsAreReportedDisabledRecordsIncluded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (char const* min_ms : {"abc", "-3", "0"}) {
+        SCOPED_TRACE(min_ms);
+        EXPECT_EXIT(
+            {
+                qputenv("VELMOR_RENDER_PROFILE", "1");
+                qputenv("VELMOR_RENDER_PROFILE_MIN_MS", min_ms);
+                ui::qimage_from_document(step_profiled_document(), true);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0),
+            "^VELMOR_RENDER_PROFILE_STEP ms=[0-9.e+-]+ step=drop_shadow area=2 rect=0,0,2,1 layer=\"[^\"]+\"\n"
+            "VELMOR_RENDER_PROFILE_STEP ms=[0-9.e+-]+ step=base_pixels area=2 rect=0,0,2,1 layer=\"[^\"]+\"\n"
+            "VELMOR_RENDER_PROFILE rect=");
+    }
+}
+
+TEST(DocumentRenderDiagnostics, StyleStepsBelowTheMinimumAreNotReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("VELMOR_RENDER_PROFILE", "1");
+            qputenv("VELMOR_RENDER_PROFILE_MIN_MS", "5000");
+            ui::qimage_from_document(step_profiled_document(), true);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^VELMOR_RENDER_PROFILE rect=");
+}
+
+namespace {
+
+// One layer with one record in every effect list.
+Document every_effect_document()
+{
+    PixelBuffer pixels(6, 6, PixelFormat::rgba8());
+    pixels.clear(255);
+    Layer layer(1, "every", pixels);
+    layer.set_bounds(Rect{4, 4, 6, 6});
+    layer.set_fill_opacity(0.5f); // the satin is then drawn on its own
+    LayerStyle& style = layer.layer_style();
+    style.drop_shadows = {DropShadowEffect{}};
+    style.outer_glows = {OuterGlowEffect{}};
+    style.satins = {SatinEffect{}};
+    style.inner_shadows = {InnerShadowEffect{}};
+    style.inner_glows = {InnerGlowEffect{}};
+    style.pattern_overlays = {PatternOverlayEffect{}};
+    style.gradient_overlays = {GradientOverlayEffect{}};
+    style.color_overlays = {ColorOverlayEffect{}};
+    BevelEffect stroke_emboss;
+    stroke_emboss.bevel_style = BevelStyle::stroke_emboss;
+    style.bevels = {stroke_emboss, BevelEffect{}}; // listed first, drawn last
+    style.strokes = {StrokeEffect{}};
+    Document document(14, 14, PixelFormat::rgba8());
+    document.add_layer(layer);
+    return document;
+}
+
+} // namespace
+
+TEST(DocumentRenderDiagnostics, StyleStepsRunInTheirFixedOrder)
+{
+    // Cold style masks announce themselves between the step lines.
+    std::string const masks = "(VELMOR_STYLE_MASK_[^\n]*\n)*";
+    std::string expected = "^";
+    for (char const* step : {"drop_shadow", "outer_glow", "satin", "base_pixels", "satin_effect", "inner_shadow",
+             "inner_glow", "pattern_overlay", "gradient_fill", "color_overlay", "bevel_emboss", "stroke",
+             "stroke_emboss"}) {
+        std::string const name = step;
+        bool const on_pixels = name == "base_pixels" || name == "satin_effect";
+        expected += masks + "VELMOR_RENDER_PROFILE_STEP ms=[^ ]+ step=" + name
+            + (on_pixels ? " area=36 rect=4,4,6,6" : " area=196 rect=0,0,14,14") + " layer=\"every\"\n";
+    }
+    expected += masks + "VELMOR_RENDER_PROFILE rect=";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("VELMOR_RENDER_PROFILE", "1");
+            ui::qimage_from_document(every_effect_document(), true);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), expected);
 }

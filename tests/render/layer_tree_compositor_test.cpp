@@ -284,15 +284,15 @@ TEST(ClippingGroup, BaseAtFillZeroClipsEverything)
 TEST(ClippingGroup, BlendIfOfTheBaseDoesNotNarrowTheClippingShape)
 {
     // The base's dark pixel is dropped by its own Blend If, yet still clips.
-    // Inside the clipping shape the backdrop counts as opaque, so where the
-    // base drew nothing the clipped colour mixes with the scratch's black.
+    // Where the base drew nothing the clipped colour stands alone (it does not
+    // mix with the empty pixel's black); where it drew, it mixes with the base.
     Layer base = test::pixel_layer(1, test::pixel_row({{50, 50, 50, 255}, {200, 200, 200, 255}}));
     LayerBlendIf blend_if;
     blend_if.gray_source = BlendIfThresholds{100, 100, 255, 255};
     base.set_blend_if(blend_if, true);
     Layer b = clipped(test::pixel_layer(2, test::solid_row(2, {255, 0, 0, 128})));
     PixelBuffer out = composite(2, {base, b});
-    EXPECT_EQ(test::pixel_at(out, 0), (Rgba{128, 0, 0, 128}));
+    EXPECT_EQ(test::pixel_at(out, 0), (Rgba{255, 0, 0, 128}));
     Rgba const over_light = test::over_opaque({200, 200, 200, 255}, red, 128.0 / 255.0);
     EXPECT_EQ(test::pixel_at(out, 1), over_light);
 }

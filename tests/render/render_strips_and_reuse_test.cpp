@@ -124,7 +124,7 @@ TEST(StripWalk, ScreenRendersInStripsGiveTheWholeWalksBytes)
     render_detail::composite_screen_layers(target, document.layers(),
         render_detail::ScreenWalk{render_detail::WalkContext{Rect{0, 0, width, height}, nullptr, false, nullptr,
                                       &document.metadata().patterns},
-            nullptr, 0});
+            nullptr});
     for (int workers : {1, 2, 3}) {
         QImage const strips = render_detail::render_document_rect_with_workers(
             document, QRect(0, 0, width, height), true, nullptr, workers);

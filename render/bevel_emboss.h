@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/blend_mode.h"
+#include "core/colors.h"
+#include "core/layer.h"
+#include "core/layer_effects.h"
+#include "core/pattern_store.h"
+#include "core/pixel_buffer.h"
+#include "core/rect.h"
+#include "render/bevel_height_map.h"
+#include "render/shadow_glow_effects.h"
+#include "render/style_mask_cache.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace velmor::render_detail {
+
+// The direction towards a light at `angle` degrees around the layer and
+// `altitude` degrees above it (clamped to 0..90), in image coordinates (y
+// down): an angle of 120 lights from the upper left.
+struct BevelLight {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+BevelLight bevel_light(float angle, float altitude);
+
+// How much highlight and how much shadow each pixel of `rect` receives
+// (0..1, opacities and the layer mask applied). A pixel gets one or the
+// other: the slope faces the light or turns away from it.
+struct BevelShading {
+    Rect rect;
+    std::vector<float> highlight;
+    std::vector<float> shadow;
+};
+
+BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, BevelEffect const& effect,
+    StyleMaskProvider const* provider, int index, PatternStore const* patterns,
+    std::vector<StrokeEffect> const* strokes);
+
+// Paints one bevel through the target's pixel blend, which takes
+// (x, y, colour, blend mode, amount). `strokes` is the layer's stroke list,
+// which only a stroke emboss reads; `patterns` feeds the texture.
+template <typename Blend>
+void render_bevel_emboss(Blend&& blend, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
+    Rect layer_rect, BevelEffect const& effect, std::optional<Rect> const& placement,
+    StyleMaskProvider const* provider, int index, PatternStore const* patterns,
+    std::vector<StrokeEffect> const* strokes)
+{
+    EffectMaskSource const source{layer, pixels, layer_rect, placement};
+    BevelShading const shading = bevel_shading(source, render_rect, effect, provider, index, patterns, strokes);
+    Rect const r = shading.rect;
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            std::size_t const i = std::size_t(y) * std::size_t(r.width) + std::size_t(x);
+            if (shading.highlight[i] > 0.0f) {
+                blend(r.x + x, r.y + y, effect.highlight_color, effect.highlight_blend_mode, shading.highlight[i]);
+            } else if (shading.shadow[i] > 0.0f) {
+                blend(r.x + x, r.y + y, effect.shadow_color, effect.shadow_blend_mode, shading.shadow[i]);
+            }
+        }
+    }
+}
+
+} // namespace velmor::render_detail

@@ -1,0 +1,110 @@
+#include "render/coverage_rgb8_target.h"
+
+#include "render/scratch_target.h"
+
+#include <stdexcept>
+
+namespace velmor::render_detail {
+
+PixelBuffer& require_pixel_format(PixelBuffer& buffer, PixelFormat format, char const* message)
+{
+    if (buffer.format() != format) {
+        throw std::invalid_argument(message);
+    }
+    return buffer;
+}
+
+CoverageRgb8Target::CoverageRgb8Target(PixelBuffer& buffer, int origin_x, int origin_y, float initial_coverage,
+    char const* wrong_format_message)
+    : pixels_(&require_pixel_format(buffer, PixelFormat::rgb8(), wrong_format_message))
+    , rect_{origin_x, origin_y, buffer.width(), buffer.height()}
+{
+    if (buffer.empty()) {
+        rect_.width = 0;
+        rect_.height = 0;
+        return;
+    }
+    // Rows follow each other without padding, so pixel i of the buffer is at
+    // byte 3 i, the same index the coverage uses.
+    bytes_ = buffer.data().data();
+    coverage_.assign(std::size_t(rect_.width) * std::size_t(rect_.height), clamp_unit(initial_coverage));
+}
+
+std::vector<std::uint8_t> CoverageRgb8Target::coverage_bytes() const
+{
+    std::vector<std::uint8_t> bytes(coverage_.size());
+    for (std::size_t i = 0; i < coverage_.size(); ++i) {
+        bytes[i] = clamp_byte(coverage_[i] * 255.0f);
+    }
+    return bytes;
+}
+
+TargetPixel CoverageRgb8Target::read(int x, int y) const
+{
+    if (!rect_contains(rect_, x, y)) {
+        return {};
+    }
+    std::size_t const i = index_of(x, y);
+    std::uint8_t const* p = color_at(i);
+    return {{p[0], p[1], p[2]}, coverage_[i]};
+}
+
+void CoverageRgb8Target::store(std::size_t i, Rgb8 color, float coverage)
+{
+    std::uint8_t* p = color_at(i);
+    p[0] = color[0];
+    p[1] = color[1];
+    p[2] = color[2];
+    coverage_[i] = coverage;
+}
+
+void CoverageRgb8Target::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    float const t = coverage_[i];
+    float const coverage = t * (1.0f - alpha) + alpha;
+    // Normal over an uncovered pixel, or opaque Normal, is the source colour:
+    // the general formula rounds to the same bytes, at the cost of divisions.
+    if (mode == BlendMode::normal && (alpha == 1.0f || t == 0.0f)) {
+        store(i, source, coverage);
+        return;
+    }
+    std::uint8_t const* p = color_at(i);
+    store(i, composite_blended_rgb(source, {p[0], p[1], p[2]}, mode, alpha, t), coverage);
+}
+
+void CoverageRgb8Target::special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage,
+    float fill_opacity, float opacity)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    std::uint8_t const* p = color_at(i);
+    SpecialFillResult const result = composite_special_fill_rgb(
+        source, {p[0], p[1], p[2]}, mode, coverage, fill_opacity, opacity, coverage_[i]);
+    store(i, result.color, result.alpha);
+}
+
+void CoverageRgb8Target::set_color(int x, int y, Rgb8 color)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    std::size_t const i = index_of(x, y);
+    store(i, color, coverage_[i]);
+}
+
+void CoverageRgb8Target::mix_toward(int x, int y, TargetPixel result, float weight)
+{
+    if (!rect_contains(rect_, x, y)) {
+        return;
+    }
+    TargetPixel const mixed = mix_pixels(read(x, y), result, weight);
+    store(index_of(x, y), mixed.color, mixed.alpha);
+}
+
+} // namespace velmor::render_detail
