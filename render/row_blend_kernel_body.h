@@ -68,11 +68,10 @@ ROW_KERNEL_INLINE bool any_lane(VI mask)
     __builtin_memcpy(&m, &mask, sizeof m);
     return _mm256_movemask_ps(m) != 0;
 #else
-    __m128 low;
-    __m128 high;
-    __builtin_memcpy(&low, &mask, sizeof low);
-    __builtin_memcpy(&high, reinterpret_cast<char const*>(&mask) + sizeof low, sizeof high);
-    return _mm_movemask_ps(_mm_or_ps(low, high)) != 0;
+    static_assert(sizeof(VI) == sizeof(__m128), "the portable build works in SSE2 registers");
+    __m128 m;
+    __builtin_memcpy(&m, &mask, sizeof m);
+    return _mm_movemask_ps(m) != 0;
 #endif
 }
 
@@ -118,6 +117,13 @@ ROW_KERNEL_INLINE VI div255(VI x)
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// a * b for the small products of the blend formulas (below 2^24): exact in
+// float, and without the 32-bit integer multiply SSE2 lacks.
+ROW_KERNEL_INLINE VI mul_small(VI a, VI b)
+{
+    return __builtin_convertvector(to_float(a) * to_float(b), VI);
+}
+
 ROW_KERNEL_INLINE VI min_i(VI a, VI b)
 {
     return select(b < a, b, a);
@@ -138,13 +144,13 @@ ROW_KERNEL_INLINE VI blend_lane(VI s, VI d)
 {
     VI const c255 = splat_i(255);
     if constexpr (Mode == BlendMode::multiply) {
-        return div255(s * d);
+        return div255(mul_small(s, d));
     } else if constexpr (Mode == BlendMode::screen) {
-        return c255 - div255((c255 - s) * (c255 - d));
+        return c255 - div255(mul_small(c255 - s, c255 - d));
     } else if constexpr (Mode == BlendMode::overlay) {
-        return select(d < 128, div255(2 * s * d), c255 - div255(2 * (c255 - s) * (c255 - d)));
+        return select(d < 128, div255(mul_small(2 * s, d)), c255 - div255(mul_small(2 * (c255 - s), c255 - d)));
     } else if constexpr (Mode == BlendMode::hard_light) {
-        return select(s < 128, div255(2 * s * d), c255 - div255(2 * (c255 - s) * (c255 - d)));
+        return select(s < 128, div255(mul_small(2 * s, d)), c255 - div255(mul_small(2 * (c255 - s), c255 - d)));
     } else if constexpr (Mode == BlendMode::darken) {
         return min_i(s, d);
     } else if constexpr (Mode == BlendMode::lighten) {
@@ -157,7 +163,7 @@ ROW_KERNEL_INLINE VI blend_lane(VI s, VI d)
     } else if constexpr (Mode == BlendMode::pin_light) {
         return select(s < 128, min_i(d, 2 * s), max_i(d, 2 * (s - 128)));
     } else if constexpr (Mode == BlendMode::exclusion) {
-        return s + d - 2 * div255(s * d + 127);
+        return s + d - 2 * div255(mul_small(s, d) + 127);
     } else if constexpr (Mode == BlendMode::linear_dodge) {
         return min_i(c255, s + d);
     } else if constexpr (Mode == BlendMode::subtract) {

@@ -7,7 +7,7 @@
 #define ROW_KERNEL_NAMESPACE baseline
 #define ROW_KERNEL_AVX2 0
 #define ROW_KERNEL_AVX512 0
-#define ROW_KERNEL_LANES 8
+#define ROW_KERNEL_LANES 4
 #define ROW_KERNEL_NAME "sse2"
 #include "render/row_blend_kernel_body.h"
 #undef ROW_KERNEL_NAMESPACE

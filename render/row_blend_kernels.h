@@ -89,7 +89,7 @@ struct RowKernels {
     char const* name;
 };
 
-// The portable kernels (SSE2 on x86-64).
+// The portable kernels (SSE2 on x86-64, four pixels at a time).
 RowKernels const& baseline_row_kernels();
 // The same kernels compiled for AVX2 (eight pixels at a time) and for AVX-512
 // (sixteen), or null when this processor lacks the instructions.

@@ -11,6 +11,7 @@
 //   (mode 2 is "over"), and the same without VIPS_CONCURRENCY for all cores.
 #include "render/document_render.h"
 #include "render/flatten_rgba8.h"
+#include "render/row_blend_kernels.h"
 
 #include "twenty_layer_document.h"
 
@@ -105,6 +106,7 @@ void render_warm(benchmark::State& state, int workers)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["bands"] = workers;
+    state.SetLabel(velmor::render_detail::row_kernels().name);
     set_rate(state);
 }
 
@@ -131,5 +133,42 @@ void BM_FlattenTwentyLayersWarm(benchmark::State& state)
     set_rate(state);
 }
 BENCHMARK(BM_FlattenTwentyLayersWarm)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// One overlay layer of the document's size through each kernel build this
+// machine runs, row by row over a half-opaque backdrop: the kernels alone.
+void BM_RowKernelOverlay(benchmark::State& state)
+{
+    std::vector<velmor::render_detail::RowKernels const*> builds{&velmor::render_detail::baseline_row_kernels(),
+        velmor::render_detail::avx2_row_kernels(), velmor::render_detail::avx512_row_kernels()};
+    velmor::render_detail::RowKernels const* kernels = builds[std::size_t(state.range(0))];
+    if (kernels == nullptr) {
+        state.SkipWithError("This processor lacks the instructions of this build.");
+        return;
+    }
+    velmor::PixelBuffer const source = velmor::bench::noise_layer(5);
+    velmor::PixelBuffer target = velmor::bench::noise_layer(7);
+    std::uint8_t* bytes = target.data().data();
+    for (std::size_t i = 3; i < target.data().size(); i += 8) {
+        bytes[i] = 255; // every other pixel opaque
+    }
+    std::vector<float> alpha(width);
+    for (auto _ : state) {
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t const* row = source.data().data() + std::size_t(y) * width * 4;
+            kernels->layer_alpha(row, 4, nullptr, 1.0f, 1.0f, width, alpha.data());
+            kernels->into_rgba8(bytes + std::size_t(y) * width * 4, row, 4, alpha.data(), width,
+                velmor::BlendMode::overlay);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetLabel(kernels->name);
+    state.counters["ns/px"] = benchmark::Counter(double(width) * height * double(state.iterations()) * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RowKernelOverlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
