@@ -2,6 +2,7 @@
 
 #include "render/layer_composite_support.h"
 #include "render/linked_mask_bounds.h"
+#include "render/render_image_pool.h"
 #include "render/screen_compositor.h"
 #include "render/style_mask_cache.h"
 
@@ -123,13 +124,22 @@ void print_profile(render_detail::RenderProfile const& profile, Rect clip, bool 
     }
 }
 
-QImage blank_image(int width, int height, bool has_alpha)
+// The image of a render, not yet cleared: the walk clears its rows just before
+// it draws them, so that they are still in cache when the layers land.
+QImage unfilled_image(int width, int height, bool has_alpha)
 {
-    QImage image(width, height, has_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    if (!image.isNull()) {
-        image.fill(has_alpha ? Qt::transparent : Qt::white);
+    return render_detail::pooled_render_image(
+        width, height, has_alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+}
+
+// Transparent black with alpha, white without: what an empty document shows.
+void clear_rows(QImage& image, Rect rows, Rect image_rect)
+{
+    std::size_t const bytes = std::size_t(image.width()) * (image.format() == QImage::Format_RGBA8888 ? 4 : 3);
+    int const fill = image.format() == QImage::Format_RGBA8888 ? 0 : 255;
+    for (int y = rows.y; y < rows.y + rows.height; ++y) {
+        std::memset(image.scanLine(y - image_rect.y), fill, bytes);
     }
-    return image;
 }
 
 void walk_document(QImage& image, Document const& document, Rect clip, Rect image_rect,
@@ -137,23 +147,40 @@ void walk_document(QImage& image, Document const& document, Rect clip, Rect imag
     render_detail::RenderProfile* profile)
 {
     ui::QImageRenderTarget target(&image, image_rect.x, image_rect.y);
-    render_detail::ScreenWalk const walk{
-        render_detail::WalkContext{clip, overrides, false, provider, &document.metadata().patterns}, profile};
-    render_detail::composite_screen_layers(target, document.layers(), walk);
+    render_detail::WalkContext const context{clip, overrides, false, provider, &document.metadata().patterns};
+    // An unstyled walk is the same pixel by pixel in strips, with the strip of
+    // the image kept in cache; a profile counts each layer once, so profiled
+    // renders are walked whole.
+    if (profile != nullptr || render_detail::layers_have_layer_styles(document.layers())) {
+        clear_rows(image, image_rect, image_rect);
+        render_detail::composite_screen_layers(target, document.layers(), render_detail::ScreenWalk{context, profile});
+        return;
+    }
+    for (Rect const& strip : render_detail::walk_strips(image_rect)) {
+        clear_rows(image, strip, image_rect);
+        render_detail::WalkContext strip_context = context;
+        strip_context.clip = intersect_rect(clip, strip);
+        render_detail::composite_screen_layers(target, document.layers(), render_detail::ScreenWalk{strip_context, nullptr});
+    }
 }
 
-void render_in_bands(QImage& result, Document const& document, Rect clip, bool has_alpha,
+// Each band clears and draws its own rows of `result` in place: no band image
+// is allocated or copied, and the first touch of the rows is spread over the
+// band threads.
+void render_in_bands(QImage& result, Document const& document, Rect clip,
     render_detail::LayerBoundsOverrides const* overrides, render_detail::StyleMaskProvider const* provider,
     int workers)
 {
+    std::uint8_t* const bits = result.bits();
+    qsizetype const stride = result.bytesPerLine();
+    QImage::Format const format = result.format();
     std::vector<std::pair<Rect, std::future<QImage>>> bands;
     for (auto const& [first, end] : render_detail::document_render_bands(clip.height, workers)) {
         Rect const band{clip.x, clip.y + first, clip.width, end - first};
-        bands.emplace_back(band, std::async(std::launch::async, [&document, band, has_alpha, overrides, provider] {
-            QImage image = blank_image(band.width, band.height, has_alpha);
-            if (!image.isNull()) {
-                walk_document(image, document, band, band, overrides, provider, nullptr);
-            }
+        std::uint8_t* const rows = bits + qsizetype(first) * stride;
+        bands.emplace_back(band, std::async(std::launch::async, [&document, band, rows, stride, format, overrides, provider] {
+            QImage image(rows, band.width, band.height, stride, format);
+            walk_document(image, document, band, band, overrides, provider, nullptr);
             return image;
         }));
     }
@@ -197,7 +224,7 @@ QImage render_document_rect(Document const& document, QRect requested, bool pres
         return QImage();
     }
     bool const has_alpha = preserve_alpha || render_detail::layers_use_underlying_blend_if(document.layers());
-    QImage result = blank_image(clip.width, clip.height, has_alpha);
+    QImage result = unfilled_image(clip.width, clip.height, has_alpha);
     render_detail::RenderProfile profile;
 
     int workers = 1;
@@ -217,7 +244,7 @@ QImage render_document_rect(Document const& document, QRect requested, bool pres
         if (workers <= 1) {
             walk_document(result, document, clip, clip, overrides, provider_ptr, profiling ? &profile : nullptr);
         } else {
-            render_in_bands(result, document, clip, has_alpha, overrides, provider_ptr, workers);
+            render_in_bands(result, document, clip, overrides, provider_ptr, workers);
         }
         if (has_alpha && !preserve_alpha) {
             result = flatten_over_white(result);
@@ -297,7 +324,10 @@ void join_document_bands(QImage& result, Rect clip, std::vector<std::pair<Rect, 
                 throw std::runtime_error("There is not enough memory to render a band of the document.");
             }
             for (int i = 0; i < band.height; ++i) {
-                std::memcpy(result.scanLine(band.y - clip.y + i), image.constScanLine(i), row_bytes);
+                std::uint8_t* const row = result.scanLine(band.y - clip.y + i);
+                if (row != image.constScanLine(i)) { // a band drawn in place needs no copy
+                    std::memcpy(row, image.constScanLine(i), row_bytes);
+                }
             }
         } catch (...) {
             failure = std::current_exception();

@@ -1,6 +1,11 @@
 #include "render/layer_composite_support.h"
 
+#include "render/row_blend_kernels.h"
+
 #include "core/layer_bounds.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace velmor::render_detail {
 
@@ -45,6 +50,35 @@ bool layers_use_underlying_blend_if(std::vector<Layer> const& layers)
     return false;
 }
 
+bool layers_have_layer_styles(std::vector<Layer> const& layers)
+{
+    for (Layer const& layer : layers) {
+        if (!layer.layer_style().empty()) {
+            return true;
+        }
+        if (layer.kind() == LayerKind::group && layers_have_layer_styles(layer.children())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Rect> walk_strips(Rect clip)
+{
+    if (clip.empty()) {
+        return {clip};
+    }
+    int const rows = std::clamp(65536 / std::max(clip.width, 1), 4, 1024);
+    if (clip.height <= 2 * rows) {
+        return {clip};
+    }
+    std::vector<Rect> strips;
+    for (int first = 0; first < clip.height; first += rows) {
+        strips.push_back(Rect{clip.x, clip.y + first, clip.width, std::min(rows, clip.height - first)});
+    }
+    return strips;
+}
+
 Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides)
 {
     if (LayerBoundsOverride const* record = find_override(overrides, layer.id())) {
@@ -59,6 +93,35 @@ std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverride
         return record->mask_bounds;
     }
     return std::nullopt;
+}
+
+void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement, float* out)
+{
+    if (count <= 0) {
+        return;
+    }
+    if (!layer.mask() || layer.mask()->disabled) {
+        std::fill(out, out + count, 1.0f);
+        return;
+    }
+    LayerMask const& mask = *layer.mask();
+    Rect const bounds = placement ? *placement : mask.bounds;
+    std::fill(out, out + count, float(mask.default_color) / 255.0f);
+    if (mask.pixels.empty() || mask.pixels.format() != PixelFormat::gray8()) {
+        return;
+    }
+    // The columns that fall inside both the mask's bounds and its pixels.
+    std::int64_t const my = std::int64_t(y) - bounds.y;
+    if (my < 0 || my >= bounds.height || my >= mask.pixels.height()) {
+        return;
+    }
+    std::int64_t const lo = std::max<std::int64_t>(x, bounds.x);
+    std::int64_t const hi = std::min({std::int64_t(x) + count, std::int64_t(bounds.x) + bounds.width,
+        std::int64_t(bounds.x) + mask.pixels.width()});
+    if (hi <= lo) {
+        return;
+    }
+    row_kernels().byte_fractions(mask.pixels.row(int(my)).data() + (lo - bounds.x), int(hi - lo), out + (lo - x));
 }
 
 bool pixels_are_compositable(PixelBuffer const& pixels)

@@ -16,8 +16,21 @@ bool blend_if_uses_underlying(LayerBlendIf const& blend_if);
 bool blend_if_uses_underlying(Layer const& layer);
 bool layers_use_underlying_blend_if(std::vector<Layer> const& layers);
 
+// True when a layer of the list, or of a group inside it, has an enabled
+// layer-style effect, whatever its visibility.
+bool layers_have_layer_styles(std::vector<Layer> const& layers);
+
+// The rows of the strips a large clip is walked in: strips of about 256 KiB of
+// a four-byte target, so that the strip of the target (and of any group's
+// scratch) stays in cache while every layer is drawn over it. A clip of at
+// most two strips is one strip.
+std::vector<Rect> walk_strips(Rect clip);
+
 Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides);
 std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverrides const* overrides);
+
+// mask_alpha_with_placement of the pixels x .. x + count - 1 of row y.
+void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement, float* out);
 
 // 8 bits per channel with at least red, green and blue.
 bool pixels_are_compositable(PixelBuffer const& pixels);

@@ -9,6 +9,7 @@
 #include "core/apply_adjustment.h"
 #include "core/layer_bounds.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,41 @@ inline bool layer_draws(Layer const& layer, WalkContext const& context)
 inline bool layer_has_enabled_mask(Layer const& layer)
 {
     return layer.mask().has_value() && !layer.mask()->disabled;
+}
+
+// The pixel loop of composite_isolated_group for the writes that go through
+// blend_pixel, a piece of a row at a time through the row kernels.
+template <class Target>
+void blend_isolated_group_rows(Target& target, Layer const& group, ScratchTarget const& scratch, BlendMode mode,
+    float opacity, float fill_opacity, std::optional<Rect> const& mask_placement, bool blend_if_on,
+    LayerBlendIf const& blend_if, bool uses_underlying, BackdropSnapshot const* backdrop)
+{
+    Rect const rect = scratch.rect();
+    bool const mask_on = layer_has_enabled_mask(group);
+    float mask[row_chunk];
+    float alpha[row_chunk];
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+            int const n = std::min(row_chunk, rect.x + rect.width - x0);
+            std::size_t const first = scratch.index_of(x0, y);
+            float const* coverage = scratch.alpha().data() + first;
+            std::uint8_t const* colors = scratch.rgb().data() + first * 3;
+            if (mask_on) {
+                mask_alpha_row(group, x0, y, n, mask_placement, mask);
+            }
+            row_kernels().group_alpha(coverage, mask_on ? mask : nullptr, opacity, fill_opacity, n, alpha);
+            if (blend_if_on) {
+                for (int i = 0; i < n; ++i) {
+                    if (alpha[i] > 0.0f) {
+                        std::uint8_t const* c = colors + std::size_t(i) * 3;
+                        alpha[i] = alpha[i]
+                            * blend_if_pixel_factor(blend_if, Rgb8{c[0], c[1], c[2]}, uses_underlying, backdrop, x0 + i, y);
+                    }
+                }
+            }
+            blend_row(target, x0, y, colors, 3, alpha, n, mode);
+        }
+    }
 }
 
 // A group composited on its own and then blended into its parent like one
@@ -58,6 +94,14 @@ void composite_isolated_group(Target& target, Layer const& group, WalkContext co
     float const opacity = group.opacity();
     float const fill_opacity = pass_through ? 1.0f : group.fill_opacity();
     std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
+
+    if constexpr (TargetWithRowKernels<Target>) {
+        if (!(fill_opacity != 1.0f && blend_mode_has_special_fill(mode))) {
+            blend_isolated_group_rows(target, group, scratch, mode, opacity, fill_opacity, mask_placement, blend_if_on,
+                blend_if, uses_underlying, backdrop ? &*backdrop : nullptr);
+            return;
+        }
+    }
 
     std::size_t i = 0;
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -100,6 +144,33 @@ void composite_faded_pass_through_group(Target& target, Layer const& group, Walk
         return;
     }
     ScratchTarget scratch(rect, false);
+    float const opacity = group.opacity();
+    std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
+    if constexpr (TargetWithRowMix<Target>) {
+        std::uint8_t rgb[row_chunk * 3];
+        float alpha[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                target.read_row(x0, y, n, rgb, alpha);
+                scratch.set_row(x0, y, rgb, alpha, n);
+            }
+        }
+        composite_layers(scratch, group.children(), context);
+        float weight[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                mask_alpha_row(group, x0, y, n, mask_placement, weight);
+                for (int i = 0; i < n; ++i) {
+                    weight[i] = clamp_unit(opacity * weight[i]);
+                }
+                std::size_t const first = scratch.index_of(x0, y);
+                target.mix_row(x0, y, scratch.rgb().data() + first * 3, scratch.alpha().data() + first, weight, n);
+            }
+        }
+        return;
+    }
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             scratch.set_pixel(x, y, target.read(x, y));
@@ -107,8 +178,6 @@ void composite_faded_pass_through_group(Target& target, Layer const& group, Walk
     }
     composite_layers(scratch, group.children(), context);
 
-    float const opacity = group.opacity();
-    std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             float const weight = clamp_unit(opacity * mask_alpha_with_placement(group, x, y, mask_placement));
@@ -288,7 +357,17 @@ void composite_layers(Target& target, std::vector<Layer> const& layers, Rect cli
     LayerBoundsOverrides const* overrides, bool strict, StyleMaskProvider const* style_masks,
     PatternStore const* patterns)
 {
-    composite_layers(target, layers, WalkContext{clip, overrides, strict, style_masks, patterns});
+    // Every step of an unstyled walk works pixel by pixel, so a walk strip by
+    // strip gives the same bytes with the target's strip kept in cache.
+    // Layer styles compute their masks for the clip they draw into, and are
+    // walked whole.
+    if (layers_have_layer_styles(layers)) {
+        composite_layers(target, layers, WalkContext{clip, overrides, strict, style_masks, patterns});
+        return;
+    }
+    for (Rect const& strip : walk_strips(clip)) {
+        composite_layers(target, layers, WalkContext{strip, overrides, strict, style_masks, patterns});
+    }
 }
 
 } // namespace velmor::render_detail

@@ -2,9 +2,11 @@
 
 #include "render/layer_composite_support.h"
 #include "render/layer_style_pipeline.h"
+#include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 #include "render/target_operations.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -16,6 +18,55 @@ template <class Target>
 concept TargetWithRowBlend = requires(Target& target, std::uint8_t const* row) {
     target.blend_rgba8_row(0, 0, row, 0, 0, 1.0f);
 };
+
+// composite_base_pixels on a target with row kernels, for every case that
+// writes through blend_pixel (all but the special fill): the alphas of a piece
+// of a row are worked out as the pixel loop works them out, then blended at once.
+template <class Target>
+void composite_base_rows(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect work_rect,
+    Rect layer_rect, std::optional<Rect> const& mask_placement, bool blend_if_on, LayerBlendIf const& blend_if,
+    bool uses_underlying, BackdropSnapshot const* backdrop)
+{
+    std::size_t const pixel_bytes = bytes_per_pixel(pixels.format());
+    std::size_t const stride = pixels.stride_bytes();
+    std::uint8_t const* const bytes = pixels.data().data();
+    bool const mask_on = layer.mask().has_value() && !layer.mask()->disabled;
+    RowKernels const& kernels = row_kernels();
+    float mask[row_chunk];
+    float alpha[row_chunk];
+    for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
+        std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride;
+        for (int x0 = work_rect.x; x0 < work_rect.x + work_rect.width; x0 += row_chunk) {
+            int const n = std::min(row_chunk, work_rect.x + work_rect.width - x0);
+            std::uint8_t const* s = row + std::size_t(x0 - layer_rect.x) * pixel_bytes;
+            if (mask_on) {
+                mask_alpha_row(layer, x0, y, n, mask_placement, mask);
+            }
+            kernels.layer_alpha(s, int(pixel_bytes), mask_on ? mask : nullptr, layer.opacity(), layer.fill_opacity(),
+                n, alpha);
+            if constexpr (std::is_base_of_v<ScratchTarget, Target>) {
+                if (target.separate_clip_alpha() && !target.clip_to_alpha()) {
+                    for (int i = 0; i < n; ++i) {
+                        if (alpha[i] > 0.0f) {
+                            target.raise_clip_alpha(x0 + i, y, alpha[i]);
+                        }
+                    }
+                }
+            }
+            if (blend_if_on) {
+                for (int i = 0; i < n; ++i) {
+                    if (alpha[i] > 0.0f) {
+                        std::uint8_t const* p = s + std::size_t(i) * pixel_bytes;
+                        alpha[i] = alpha[i]
+                            * blend_if_pixel_factor(
+                                blend_if, Rgb8{p[0], p[1], p[2]}, uses_underlying, backdrop, x0 + i, y);
+                    }
+                }
+            }
+            blend_row(target, x0, y, s, int(pixel_bytes), alpha, n, layer.blend_mode());
+        }
+    }
+}
 
 // The layer's own pixels over the work rect, with opacity, fill opacity,
 // layer mask and Blend If.
@@ -47,6 +98,16 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
         }
     }
 
+    if constexpr (TargetWithRowKernels<Target>) {
+        // The row kernels blend the layer's own colours: a satin mixed into
+        // them keeps the per-pixel road.
+        if (!(fill_opacity != 1.0f && blend_mode_has_special_fill(mode)) && !(mix_satins && !blend_if_on)) {
+            composite_base_rows(target, layer, pixels, work_rect, layer_rect, mask_placement, blend_if_on, blend_if,
+                uses_underlying, backdrop);
+            return;
+        }
+    }
+
     for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
         std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride;
         for (int x = work_rect.x; x < work_rect.x + work_rect.width; ++x) {
@@ -61,7 +122,7 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
             if (!(a > 0.0f)) {
                 continue;
             }
-            if constexpr (std::is_same_v<Target, ScratchTarget>) {
+            if constexpr (std::is_base_of_v<ScratchTarget, Target>) {
                 if (target.separate_clip_alpha() && !target.clip_to_alpha()) {
                     target.raise_clip_alpha(x, y, a);
                 }

@@ -1,7 +1,10 @@
 #include "render/qimage_render_target.h"
 
+#include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace velmor::ui {
@@ -116,31 +119,58 @@ void QImageRenderTarget::blend_rgba8_row(int x, int y, std::uint8_t const* pixel
     if (y < rect_.y || y >= rect_.y + rect_.height || count <= 0 || !(opacity > 0.0f)) {
         return;
     }
-    int first = 0;
-    if (x < rect_.x) {
-        first = rect_.x - x;
-    }
-    int end = count;
-    if (x + count > rect_.x + rect_.width) {
-        end = rect_.x + rect_.width - x;
-    }
-    bool const source_alpha = bytes_per_pixel >= 4;
     // An integer source-over cannot match the float blend to the byte for every
-    // source, backdrop and opacity, so only the cases that are exact by
-    // construction skip the float formula: a fully transparent source, and
-    // opaque or empty-backdrop Normal (handled in blend_at). The arithmetic is
-    // the per-pixel road's, in its order: alpha / 255 times mask 1 times opacity.
-    for (int i = first; i < end; ++i) {
-        std::uint8_t const* s = pixels + std::size_t(i) * std::size_t(bytes_per_pixel);
-        if (source_alpha && s[3] == 0) {
-            continue;
-        }
-        float const sa = source_alpha ? float(s[3]) / 255.0f : 1.0f;
-        float const a = clamp_unit(sa * 1.0f * opacity);
-        if (!(a > 0.0f)) {
-            continue;
-        }
-        blend_at(at(x + i, y), {s[0], s[1], s[2]}, BlendMode::normal, a);
+    // source, backdrop and opacity, so the row takes the float road's
+    // arithmetic in its order (alpha / 255 times mask 1 times opacity), eight
+    // pixels at a time.
+    render_detail::RowKernels const& kernels = render_detail::row_kernels();
+    float alpha[render_detail::row_chunk];
+    for (int done = 0; done < count; done += render_detail::row_chunk) {
+        int const n = std::min(render_detail::row_chunk, count - done);
+        std::uint8_t const* chunk = pixels + std::size_t(done) * std::size_t(bytes_per_pixel);
+        kernels.layer_alpha(chunk, bytes_per_pixel, nullptr, opacity, 1.0f, n, alpha);
+        blend_row(x + done, y, chunk, bytes_per_pixel, alpha, n, BlendMode::normal);
+    }
+}
+
+void QImageRenderTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    std::uint8_t const* source = colors + std::size_t(first) * std::size_t(color_bytes);
+    std::uint8_t* row = at(x + first, y);
+    render_detail::RowKernels const& kernels = render_detail::row_kernels();
+    if (has_alpha_) {
+        kernels.into_rgba8(row, source, color_bytes, alpha + first, end - first, mode);
+    } else {
+        kernels.into_rgb8(row, source, color_bytes, alpha + first, end - first, mode);
+    }
+}
+
+void QImageRenderTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
+{
+    render_detail::read_pixel_row(*this, x, y, count, rgb, alpha);
+}
+
+void QImageRenderTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
+    int count)
+{
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    render_detail::RowKernels const& kernels = render_detail::row_kernels();
+    if (has_alpha_) {
+        kernels.mix_into_rgba8(at(x + first, y), rgb + std::size_t(first) * 3, alpha + first, weight + first, end - first);
+    } else {
+        kernels.mix_into_rgb8(at(x + first, y), rgb + std::size_t(first) * 3, alpha + first, weight + first, end - first);
     }
 }
 

@@ -38,6 +38,18 @@ public:
     // same bytes as blending the pixels one by one.
     void blend_rgba8_row(int x, int y, std::uint8_t const* pixels, int count, int bytes_per_pixel, float opacity);
 
+    // blend() of the pixels x .. x + count - 1 of document row y: pixel i has
+    // the colour at colors + i * color_bytes and the alpha alpha[i]. The same
+    // bytes as blending them one by one.
+    void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+        BlendMode mode);
+    // read() of the pixels x .. x + count - 1 of row y: three colour bytes
+    // and the alpha of each.
+    void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;
+    // mix_toward() of those pixels whose weight is above 0, toward the
+    // colours `rgb` and alphas `alpha`.
+    void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
+
 private:
     std::uint8_t* at(int x, int y)
     {

@@ -1,7 +1,10 @@
 #include "render/rgba_buffer_target.h"
 
+#include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace velmor::render_detail {
@@ -90,6 +93,37 @@ void RgbaBufferTarget::mix_toward(int x, int y, TargetPixel result, float weight
     p[1] = mixed.color[1];
     p[2] = mixed.color[2];
     p[3] = clamp_byte(mixed.alpha * 255.0f);
+}
+
+void RgbaBufferTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    row_kernels().into_rgba8(at(x + first, y), colors + std::size_t(first) * std::size_t(color_bytes), color_bytes,
+        alpha + first, end - first, mode);
+}
+
+void RgbaBufferTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
+{
+    read_pixel_row(*this, x, y, count, rgb, alpha);
+}
+
+void RgbaBufferTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
+    int count)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    row_kernels().mix_into_rgba8(
+        at(x + first, y), rgb + std::size_t(first) * 3, alpha + first, weight + first, end - first);
 }
 
 } // namespace velmor::render_detail

@@ -17,6 +17,16 @@ public:
         float opacity);
     void set_color(int x, int y, Rgb8 color);
     void mix_toward(int x, int y, TargetPixel result, float weight);
+    // blend() of the pixels x .. x + count - 1 of row y, pixel i with the
+    // colour at colors + i * color_bytes and alpha alpha[i].
+    void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+        BlendMode mode);
+    // read() of the pixels x .. x + count - 1 of row y: three colour bytes
+    // and the alpha of each.
+    void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;
+    // mix_toward() of those pixels whose weight is above 0, toward the
+    // colours `rgb` and alphas `alpha`.
+    void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
 
 private:
     std::uint8_t* at(int x, int y) { return bytes_ + std::size_t(y) * stride_ + std::size_t(x) * 4; }

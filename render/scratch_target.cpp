@@ -1,6 +1,11 @@
 #include "render/scratch_target.h"
 
+#include "render/buffer_pool.h"
+#include "render/row_blend_kernels.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace velmor::render_detail {
 
@@ -9,9 +14,16 @@ ScratchTarget::ScratchTarget(Rect rect, bool separate_clip_alpha)
     , separate_clip_alpha_(separate_clip_alpha)
 {
     std::size_t const count = std::size_t(rect_.width) * std::size_t(rect_.height);
-    rgb_.assign(count * 3, 0);
-    alpha_.assign(count, 0.0f);
-    clip_alpha_.assign(count, 0.0f);
+    rgb_ = take_pooled_bytes(count * 3);
+    alpha_ = take_pooled_floats(count);
+    clip_alpha_ = take_pooled_floats(count);
+}
+
+ScratchTarget::~ScratchTarget()
+{
+    return_pooled(std::move(rgb_));
+    return_pooled(std::move(alpha_));
+    return_pooled(std::move(clip_alpha_));
 }
 
 void ScratchTarget::raise_clip_alpha(int x, int y, float coverage)
@@ -69,6 +81,58 @@ void ScratchTarget::blend(int x, int y, Rgb8 source, BlendMode mode, float alpha
         store_color(i, composite_blended_rgb(source, color_at(i), mode, alpha, alpha_[i]));
         alpha_[i] = alpha_[i] * (1.0f - alpha) + alpha;
     }
+}
+
+void ScratchTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    std::size_t const i = index_of(x + first, y);
+    std::uint8_t const* source = colors + std::size_t(first) * std::size_t(color_bytes);
+    if (clip_to_alpha_) {
+        row_kernels().into_clipped_coverage(rgb_.data() + i * 3, alpha_.data() + i, clip_alpha_.data() + i, source,
+            color_bytes, alpha + first, end - first, mode);
+    } else {
+        row_kernels().into_coverage(
+            rgb_.data() + i * 3, alpha_.data() + i, source, color_bytes, alpha + first, end - first, mode);
+    }
+}
+
+void ScratchTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
+{
+    read_pixel_row(*this, x, y, count, rgb, alpha);
+}
+
+void ScratchTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
+    int count)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    std::size_t const i = index_of(x + first, y);
+    row_kernels().mix_into_coverage(rgb_.data() + i * 3, alpha_.data() + i, rgb + std::size_t(first) * 3,
+        alpha + first, weight + first, end - first);
+}
+
+void ScratchTarget::set_row(int x, int y, std::uint8_t const* rgb, float const* alpha, int count)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    int const end = span.end;
+    std::size_t const i = index_of(x + first, y);
+    std::copy(rgb + std::size_t(first) * 3, rgb + std::size_t(end) * 3, rgb_.begin() + std::ptrdiff_t(i * 3));
+    std::copy(alpha + first, alpha + end, alpha_.begin() + std::ptrdiff_t(i));
 }
 
 void ScratchTarget::special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage, float fill_opacity,

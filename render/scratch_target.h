@@ -13,7 +13,13 @@ namespace velmor::render_detail {
 // Colour is straight; alpha and the clipping shape are floats.
 class ScratchTarget {
 public:
+    // The planes come from the buffer pool and go back to it on destruction.
     ScratchTarget(Rect rect, bool separate_clip_alpha);
+    ~ScratchTarget();
+    ScratchTarget(ScratchTarget const&) = default;
+    ScratchTarget(ScratchTarget&&) = default;
+    ScratchTarget& operator=(ScratchTarget const&) = default;
+    ScratchTarget& operator=(ScratchTarget&&) = default;
 
     Rect rect() const { return rect_; }
     bool separate_clip_alpha() const { return separate_clip_alpha_; }
@@ -35,6 +41,18 @@ public:
     void set_color(int x, int y, Rgb8 color);
     void set_pixel(int x, int y, TargetPixel pixel);
     void mix_toward(int x, int y, TargetPixel result, float weight);
+    // blend() of the pixels x .. x + count - 1 of row y, pixel i with the
+    // colour at colors + i * color_bytes and alpha alpha[i].
+    void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+        BlendMode mode);
+    // read() of the pixels x .. x + count - 1 of row y: three colour bytes
+    // and the alpha of each.
+    void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;
+    // mix_toward() of those pixels whose weight is above 0, toward the
+    // colours `rgb` and alphas `alpha`.
+    void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
+    // set_pixel() of the pixels x .. x + count - 1 of row y.
+    void set_row(int x, int y, std::uint8_t const* rgb, float const* alpha, int count);
 
     std::size_t index_of(int x, int y) const
     {

@@ -4,6 +4,7 @@
 #include "render/scratch_target.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace velmor::render_detail {
 
@@ -16,6 +17,37 @@ void blend_pixel(Target& target, int x, int y, Rgb8 color, BlendMode mode, float
         return;
     }
     target.blend(x, y, color, mode, a);
+}
+
+// Targets that blend whole rows with the row kernels.
+template <class Target>
+concept TargetWithRowKernels
+    = requires(Target& target, std::uint8_t const* colors, float const* alpha, BlendMode mode) {
+          target.blend_row(0, 0, colors, 3, alpha, 0, mode);
+      };
+
+// Targets that read and mix whole rows (a faded pass-through group).
+template <class Target>
+concept TargetWithRowMix = requires(Target& target, Target const& view, std::uint8_t* rgb, float* alpha,
+    std::uint8_t const* colors, float const* weights) {
+    view.read_row(0, 0, 0, rgb, alpha);
+    target.mix_row(0, 0, colors, weights, weights, 0);
+};
+
+// blend_pixel of the pixels x .. x + count - 1 of row y: pixel i has the
+// colour at colors + i * color_bytes and the alpha alpha[i].
+template <class Target>
+void blend_row(Target& target, int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    if constexpr (TargetWithRowKernels<Target>) {
+        target.blend_row(x, y, colors, color_bytes, alpha, count, mode);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            std::uint8_t const* c = colors + std::size_t(i) * std::size_t(color_bytes);
+            blend_pixel(target, x + i, y, Rgb8{c[0], c[1], c[2]}, mode, alpha[i]);
+        }
+    }
 }
 
 template <class Target>
@@ -43,15 +75,9 @@ template <class Target>
 void composite_scratch(Target& target, ScratchTarget const& scratch, BlendMode mode)
 {
     Rect const r = scratch.rect();
-    std::size_t i = 0;
     for (int y = r.y; y < r.y + r.height; ++y) {
-        for (int x = r.x; x < r.x + r.width; ++x, ++i) {
-            float const alpha = scratch.alpha()[i];
-            if (alpha > 0.0f) {
-                Rgb8 const color{scratch.rgb()[i * 3], scratch.rgb()[i * 3 + 1], scratch.rgb()[i * 3 + 2]};
-                blend_pixel(target, x, y, color, mode, alpha);
-            }
-        }
+        std::size_t const i = scratch.index_of(r.x, y);
+        blend_row(target, r.x, y, scratch.rgb().data() + i * 3, 3, scratch.alpha().data() + i, r.width, mode);
     }
 }
 
