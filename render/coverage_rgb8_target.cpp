@@ -1,5 +1,6 @@
 #include "render/coverage_rgb8_target.h"
 
+#include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 
 #include <stdexcept>
@@ -105,6 +106,38 @@ void CoverageRgb8Target::mix_toward(int x, int y, TargetPixel result, float weig
     }
     TargetPixel const mixed = mix_pixels(read(x, y), result, weight);
     store(index_of(x, y), mixed.color, mixed.alpha);
+}
+
+void CoverageRgb8Target::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,
+    int count, BlendMode mode)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    std::size_t const i = index_of(x + span.first, y);
+    // The coverage rule is the scratch's outside clip mode: colour over the
+    // stored coverage, coverage grown unclamped.
+    row_kernels().into_coverage(color_at(i), coverage_.data() + i,
+        colors + std::size_t(span.first) * std::size_t(color_bytes), color_bytes, alpha + span.first, span.count(),
+        mode);
+}
+
+void CoverageRgb8Target::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
+{
+    read_pixel_row(*this, x, y, count, rgb, alpha);
+}
+
+void CoverageRgb8Target::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,
+    int count)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    std::size_t const i = index_of(x + span.first, y);
+    row_kernels().mix_into_coverage(color_at(i), coverage_.data() + i, rgb + std::size_t(span.first) * 3,
+        alpha + span.first, weight + span.first, span.count());
 }
 
 } // namespace velmor::render_detail

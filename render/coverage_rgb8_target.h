@@ -41,6 +41,15 @@ public:
     void set_color(int x, int y, Rgb8 color);
     void mix_toward(int x, int y, TargetPixel result, float weight);
 
+    // The same operations a row at a time, through the vector row kernels:
+    // blend() of the pixels x .. x + count - 1 of row y (pixel i coloured by
+    // colors + i * color_bytes, with alpha alpha[i]); read() of them; and
+    // mix_toward() of those whose weight is above 0.
+    void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
+        BlendMode mode);
+    void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;
+    void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
+
 private:
     std::size_t index_of(int x, int y) const
     {

@@ -5,12 +5,77 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace velmor {
 namespace {
+
+// The row operations go through the vector kernels; they must give the bytes
+// and coverages of the per-pixel operations on every mode, over backdrops of
+// every coverage, with alphas out of range and not numbers included.
+TEST(CoverageRgb8Target, RowsGiveThePerPixelBytesAndCoverages)
+{
+    constexpr int n = 4096;
+    std::mt19937 random(7);
+    auto byte = [&random] { return std::uint8_t(random() & 255u); };
+    std::vector<float> const odd{0.0f, 1.0f, -0.5f, 1.5f, std::numeric_limits<float>::quiet_NaN(), 1e-7f};
+    auto alpha_at = [&](int i) {
+        return i % 9 == 0 ? odd[std::size_t(i / 9) % odd.size()] : float(random() % 1001) / 1000.0f;
+    };
+    std::vector<std::uint8_t> under(n * 3);
+    std::vector<float> under_alpha(n);
+    std::vector<std::uint8_t> over(n * 4);
+    std::vector<float> over_alpha(n);
+    std::vector<float> weight(n);
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            under[std::size_t(i) * 3 + std::size_t(c)] = byte();
+        }
+        for (int c = 0; c < 4; ++c) {
+            over[std::size_t(i) * 4 + std::size_t(c)] = byte();
+        }
+        under_alpha[std::size_t(i)] = i % 5 == 0 ? 0.0f : alpha_at(i);
+        over_alpha[std::size_t(i)] = alpha_at(i);
+        weight[std::size_t(i)] = i % 4 == 0 ? 0.0f : alpha_at(i);
+    }
+    for (BlendMode mode : blend_mode_chooser_order()) {
+        SCOPED_TRACE(int(mode));
+        PixelBuffer one(n, 1, PixelFormat::rgb8());
+        PixelBuffer rows(n, 1, PixelFormat::rgb8());
+        Compositor::RenderTarget by_pixel(one, 0, 0, 0.0f);
+        Compositor::RenderTarget by_row(rows, 0, 0, 0.0f);
+        // A backdrop of varied colours and coverages, drawn alike into both.
+        for (int i = 0; i < n; ++i) {
+            std::uint8_t const* u = under.data() + std::size_t(i) * 3;
+            for (Compositor::RenderTarget* target : {&by_pixel, &by_row}) {
+                render_detail::blend_pixel(*target, i, 0, Rgb8{u[0], u[1], u[2]}, BlendMode::normal,
+                    under_alpha[std::size_t(i)]);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            std::uint8_t const* o = over.data() + std::size_t(i) * 4;
+            render_detail::blend_pixel(by_pixel, i, 0, Rgb8{o[0], o[1], o[2]}, mode, over_alpha[std::size_t(i)]);
+        }
+        by_row.blend_row(0, 0, over.data(), 4, over_alpha.data(), n, mode);
+        EXPECT_EQ(0, std::memcmp(one.data().data(), rows.data().data(), std::size_t(n) * 3));
+        EXPECT_EQ(0, std::memcmp(by_pixel.coverage().data(), by_row.coverage().data(), std::size_t(n) * sizeof(float)));
+
+        // Mixing toward a result, as a faded pass-through group does.
+        for (int i = 0; i < n; ++i) {
+            std::uint8_t const* u = under.data() + std::size_t(i) * 3;
+            if (weight[std::size_t(i)] > 0.0f) {
+                by_pixel.mix_toward(i, 0, {{u[0], u[1], u[2]}, over_alpha[std::size_t(i)]}, weight[std::size_t(i)]);
+            }
+        }
+        by_row.mix_row(0, 0, under.data(), over_alpha.data(), weight.data(), n);
+        EXPECT_EQ(0, std::memcmp(one.data().data(), rows.data().data(), std::size_t(n) * 3));
+        EXPECT_EQ(0, std::memcmp(by_pixel.coverage().data(), by_row.coverage().data(), std::size_t(n) * sizeof(float)));
+    }
+}
 
 // The target's shortcuts must give exactly the general rule: colour from
 // composite_blended_rgb, coverage t x (1 - a) + a kept as a float.
