@@ -410,6 +410,18 @@ struct Rgba8Destination {
         VI const old_alpha = (VI)(old >> 24);
         Channels c;
         VI alpha;
+        if constexpr (Blend::normal_shortcut) {
+            // Opaque Normal, or Normal over an empty pixel, stores the source:
+            // when every drawn lane does, the blend below would be thrown away.
+            VI const whole = a == splat(1.0f);
+            if (all_lanes(whole | (old_alpha == 0) | ~live)) {
+                alpha = select(whole, splat_i(255), clamp_byte_v(a * splat(255.0f)));
+                VU const out = (VU)s.r | ((VU)s.g << 8) | ((VU)s.b << 16) | ((VU)alpha << 24);
+                VU const kept = (VU)select(live, (VI)out, (VI)old);
+                __builtin_memcpy(p, &kept, sizeof kept);
+                return;
+            }
+        }
         if (all_lanes((old_alpha == 255) | ~live)) {
             // t * (1 - a) + a is then (1 - a) + a, exactly 1 as in the colour.
             c = composite_over_opaque(d, blend(s, d), a);

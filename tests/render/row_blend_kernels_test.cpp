@@ -139,6 +139,29 @@ std::vector<Case> opaque_backdrops()
     return cases;
 }
 
+// Every source alpha byte (alone and scaled by an opacity that is no byte)
+// with every source byte over empty backdrops, in runs long enough that the
+// kernels meet whole vectors of pixels that Normal stores as they come.
+std::vector<Case> empty_backdrops()
+{
+    std::vector<Case> cases;
+    for (float opacity : {1.0f, 0.37f}) {
+        for (int a = 0; a < 256; ++a) {
+            for (int s = 0; s < 256; ++s) {
+                Case c;
+                c.source = {byte(s), byte(255 - s), byte(s * 5 + a)};
+                c.backdrop = {byte(a * 3 + s), byte(s ^ a), byte(a)};
+                c.alpha = (a + s) % 9 == 0 ? 1.0f : float(a) / 255.0f * opacity;
+                c.backdrop_alpha = 0;
+                c.coverage = 0.0f;
+                c.shape = 1.0f;
+                cases.push_back(c);
+            }
+        }
+    }
+    return cases;
+}
+
 // Random colours with alphas of every kind a caller can hand in: products of
 // fractions, out of range, zero of both signs, NaN and infinity.
 std::vector<Case> random_and_odd_cases()
@@ -440,6 +463,11 @@ TEST(RowBlendKernels, EverySourceAndBackdropAlphaByteGivesThePerPixelBytes)
 TEST(RowBlendKernels, OpaqueBackdropsGiveThePerPixelBytes)
 {
     expect_every_destination_matches(opaque_backdrops());
+}
+
+TEST(RowBlendKernels, EmptyBackdropsGiveThePerPixelBytes)
+{
+    expect_every_destination_matches(empty_backdrops());
 }
 
 TEST(RowBlendKernels, RandomAndOutOfRangeAlphasGiveThePerPixelBytes)
