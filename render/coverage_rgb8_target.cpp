@@ -3,6 +3,7 @@
 #include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmor::render_detail {
@@ -52,8 +53,11 @@ std::vector<std::uint8_t> CoverageRgb8Target::coverage_bytes() const
 
 void CoverageRgb8Target::write_coverage_bytes(std::uint8_t* out) const
 {
-    for (std::size_t i = 0; i < coverage_.size(); ++i) {
-        out[i] = clamp_byte(coverage_[i] * 255.0f);
+    // Pieces of at most 2^30 values: the kernels count in int.
+    std::size_t const piece = std::size_t(1) << 30;
+    for (std::size_t first = 0; first < coverage_.size(); first += piece) {
+        row_kernels().coverage_bytes(
+            coverage_.data() + first, int(std::min(piece, coverage_.size() - first)), out + first);
     }
 }
 

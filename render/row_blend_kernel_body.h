@@ -887,11 +887,29 @@ void byte_fractions(std::uint8_t const* bytes, int count, float* out)
     }
 }
 
+void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
+{
+    auto bytes_of = [](VF v) { return __builtin_convertvector(clamp_byte_v(v * splat(255.0f)), VB); };
+    std::ptrdiff_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        VB const b = bytes_of(load_f(coverage + i));
+        __builtin_memcpy(out + i, &b, sizeof b);
+    }
+    int const n = int(count - i);
+    if (n <= 0) {
+        return;
+    }
+    float rest[lanes] = {};
+    __builtin_memcpy(rest, coverage + i, std::size_t(n) * sizeof(float));
+    VB const b = bytes_of(load_f(rest));
+    __builtin_memcpy(out + i, &b, std::size_t(n));
+}
+
 } // namespace
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha, mix_into_rgba8,
-    mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, ROW_KERNEL_NAME};
+    mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 

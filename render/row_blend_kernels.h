@@ -86,6 +86,8 @@ struct RowKernels {
     // `mask` is null), times fill opacity when that is not exactly 1.
     void (*group_alpha)(float const* coverage, float const* mask, float opacity, float fill_opacity, int count,
         float* alpha);
+    // clamp_byte(coverage * 255) of each coverage.
+    void (*coverage_bytes)(float const* coverage, int count, std::uint8_t* out);
     char const* name;
 };
 

@@ -586,6 +586,44 @@ TEST(RowBlendKernels, ByteFractionsAreTheBytesOver255)
     }
 }
 
+// Coverages of every kind a target can hold (and some it cannot), each
+// against clamp_byte(coverage * 255): every byte's own fraction, the floats
+// around each half-way point, out of range, NaN and infinity.
+TEST(RowBlendKernels, CoverageBytesRoundAsClampByteDoes)
+{
+    std::vector<float> coverage;
+    for (int b = 0; b < 256; ++b) {
+        coverage.push_back(float(b) / 255.0f);
+        float v = (float(b) + 0.5f) / 255.0f;
+        for (int step = 0; step < 4; ++step) {
+            v = std::nextafter(v, 0.0f);
+        }
+        for (int step = 0; step < 9; ++step) {
+            coverage.push_back(v);
+            v = std::nextafter(v, 2.0f);
+        }
+    }
+    float const odd[] = {0.0f, -0.0f, -0.5f, 1.5f, 1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f),
+        1e-30f, 1e-45f, 3e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity()};
+    coverage.insert(coverage.end(), std::begin(odd), std::end(odd));
+    std::mt19937 random(1512);
+    std::uniform_real_distribution<float> around(-0.1f, 1.1f);
+    for (int i = 0; i < 20000; ++i) {
+        coverage.push_back(around(random));
+    }
+    for (RowKernels const* kernels : kernel_builds()) {
+        std::vector<std::uint8_t> out(coverage.size(), 0x5a);
+        in_rows(coverage.size(), [&](std::size_t first, int count) {
+            kernels->coverage_bytes(coverage.data() + first, count, out.data() + first);
+        });
+        for (std::size_t i = 0; i < coverage.size(); ++i) {
+            ASSERT_EQ(int(out[i]), int(clamp_byte(coverage[i] * 255.0f)))
+                << kernels->name << " coverage " << coverage[i];
+        }
+    }
+}
+
 // A row that starts left of a target and runs past its right edge lands only
 // on the covered pixels, as blend_pixel would.
 TEST(RowBlendKernels, TargetRowsAreCutToTheTarget)
