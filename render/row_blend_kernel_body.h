@@ -485,9 +485,17 @@ struct CoverageDestination {
         Channels const d = load_rgb3(p);
         VF const v = load_f(coverage + i);
         VF const ab = clamp_unit_v(v);
-        Channels c = all_lanes((ab == splat(1.0f)) | ~live) ? composite_over_opaque(d, blend(s, d), a)
-                                                            : composite(s, d, blend(s, d), a, ab);
         VF const grown = v * (splat(1.0f) - a) + a;
+        Channels c;
+        if (Blend::normal_shortcut && all_lanes((a == splat(1.0f)) | (v == splat(0.0f)) | ~live)) {
+            // Opaque Normal, or Normal over an uncovered pixel: the blend rounds
+            // to the source bytes there, as the per-pixel target's shortcut has it.
+            c = s;
+        } else if (all_lanes((ab == splat(1.0f)) | ~live)) {
+            c = composite_over_opaque(d, blend(s, d), a);
+        } else {
+            c = composite(s, d, blend(s, d), a, ab);
+        }
         c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
         store_rgb3(p, c);
         store_f(coverage + i, select(live, grown, v));
