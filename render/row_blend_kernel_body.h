@@ -723,6 +723,36 @@ void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask,
     }
 }
 
+void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::uint8_t const* mask, float opacity,
+    float fill_opacity, int count, float* alpha)
+{
+    bool const has_alpha = pixel_bytes >= 4;
+    bool const fill = fill_opacity != 1.0f;
+    std::ptrdiff_t i = 0;
+    if (has_alpha && pixel_bytes == 4) {
+        for (; i + lanes <= count; i += lanes) {
+            VF const sa = byte_fraction((VI)(load_u32(pixels + i * 4) >> 24));
+            VB m_bytes;
+            __builtin_memcpy(&m_bytes, mask + i, sizeof m_bytes);
+            VF const m = byte_fraction(__builtin_convertvector(m_bytes, VI));
+            VF a = sa * m * splat(opacity);
+            if (fill) {
+                a = a * splat(fill_opacity);
+            }
+            store_f(alpha + i, a);
+        }
+    }
+    for (; i < count; ++i) {
+        float const sa = has_alpha ? float(pixels[i * pixel_bytes + 3]) / 255.0f : 1.0f;
+        float const m = float(mask[i]) / 255.0f;
+        float a = sa * m * opacity;
+        if (fill) {
+            a = a * fill_opacity;
+        }
+        alpha[i] = a;
+    }
+}
+
 // mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
 // with the backdrop's colour and alpha given; the mixed colour and alpha.
 struct Mixed {
@@ -916,7 +946,8 @@ void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
 } // namespace
 
 extern RowKernels const kernels;
-RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha, mix_into_rgba8,
+RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
+    layer_alpha_mask_bytes, mix_into_rgba8,
     mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE

@@ -495,25 +495,34 @@ TEST(RowBlendKernels, LayerAlphaIsAlphaTimesMaskTimesOpacityTimesFill)
     int const n = 256 * 9;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(n) * 4);
     std::vector<float> mask(static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> mask_bytes(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         pixels[std::size_t(i) * 4 + 3] = byte(i);
         pixels[std::size_t(i) * 4] = byte(i * 5);
-        mask[std::size_t(i)] = float((i * 37) & 255) / 255.0f;
+        mask_bytes[std::size_t(i)] = byte(i * 37);
+        mask[std::size_t(i)] = float(mask_bytes[std::size_t(i)]) / 255.0f;
     }
     for (RowKernels const* kernels : kernel_builds()) {
         for (float opacity : {1.0f, 0.75f, 0.37f, 1.0f / 255.0f}) {
             for (float fill : {1.0f, 0.5f, 0.0f, 0.81f}) {
-                for (bool masked : {false, true}) {
+                // A mask given as floats, and the same mask given as its bytes.
+                for (int masked : {0, 1, 2}) {
                     for (int bytes : {4, 3}) {
                         std::vector<float> alpha(static_cast<std::size_t>(n), -1.0f);
                         in_rows(static_cast<std::size_t>(n), [&](std::size_t first, int count) {
-                            kernels->layer_alpha(pixels.data() + first * std::size_t(bytes), bytes,
-                                masked ? mask.data() + first : nullptr, opacity, fill, count, alpha.data() + first);
+                            std::uint8_t const* from = pixels.data() + first * std::size_t(bytes);
+                            if (masked == 2) {
+                                kernels->layer_alpha_mask_bytes(
+                                    from, bytes, mask_bytes.data() + first, opacity, fill, count, alpha.data() + first);
+                            } else {
+                                kernels->layer_alpha(from, bytes, masked == 1 ? mask.data() + first : nullptr, opacity,
+                                    fill, count, alpha.data() + first);
+                            }
                         });
                         for (int i = 0; i < n; ++i) {
                             std::uint8_t const* s = pixels.data() + std::size_t(i) * std::size_t(bytes);
                             float const sa = bytes >= 4 ? float(s[3]) / 255.0f : 1.0f;
-                            float const m = masked ? mask[std::size_t(i)] : 1.0f;
+                            float const m = masked != 0 ? mask[std::size_t(i)] : 1.0f;
                             float const cov = sa * m;
                             float a = cov * opacity;
                             if (fill != 1.0f) {
