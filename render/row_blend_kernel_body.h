@@ -80,16 +80,26 @@ ROW_KERNEL_INLINE bool all_lanes(VI mask)
     return !any_lane(~mask);
 }
 
+// float(b) / 255.0f of bytes b. The AVX-512 build divides, lane by lane the
+// same correctly rounded division as the scalar code, which its processors
+// do faster than the alternative; the narrower builds avoid the division: the
+// product with 1 / 255 in double precision, rounded to float, is the same
+// float for each of the 256 bytes (checked for every byte by the tests of the
+// kernels).
+#if ROW_KERNEL_AVX512
+ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
+{
+    return to_float(bytes) / splat(255.0f);
+}
+#else
 typedef double VD __attribute__((vector_size(8 * ROW_KERNEL_LANES)));
 
-// float(b) / 255.0f of bytes b without a division: the product with 1 / 255
-// in double precision, rounded to float, is the same float for each of the
-// 256 bytes (checked for every byte by the tests of the kernels).
 ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
 {
     VD const wide = __builtin_convertvector(bytes, VD) * (1.0 / 255.0);
     return __builtin_convertvector(wide, VF);
 }
+#endif
 
 // clamp_unit: negatives and NaN give 0, values from 1 up give 1.
 ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
