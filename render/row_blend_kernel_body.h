@@ -128,10 +128,15 @@ ROW_KERNEL_INLINE VI div255(VI x)
 }
 
 // a * b for the small products of the blend formulas (below 2^24): exact in
-// float, and without the 32-bit integer multiply SSE2 lacks.
+// float, and without the 32-bit integer multiply SSE2 lacks. AVX-512 has a
+// quick one.
 ROW_KERNEL_INLINE VI mul_small(VI a, VI b)
 {
+#if ROW_KERNEL_AVX512
+    return a * b;
+#else
     return __builtin_convertvector(to_float(a) * to_float(b), VI);
+#endif
 }
 
 ROW_KERNEL_INLINE VI min_i(VI a, VI b)
