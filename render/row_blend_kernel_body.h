@@ -110,6 +110,22 @@ ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
 }
 
 // clamp_byte: nearest integer with halves away from zero, in 0..255; NaN 0.
+#if ROW_KERNEL_AVX512
+// The value is first held to [0, 255]: the processor's maximum gives its
+// second operand, 0, for NaN (and for -0), and every value from 254.5 up then
+// rounds to 255 as the rule has it.
+ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
+{
+    __m512 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm512_min_ps(_mm512_max_ps(x, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+    VF inside;
+    __builtin_memcpy(&inside, &x, sizeof inside);
+    VI const whole = __builtin_convertvector(inside, VI); // truncation, as int(value)
+    VF const rest = inside - to_float(whole);
+    return whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
+}
+#else
 ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
 {
     VI const positive = v > splat(0.0f);
@@ -120,6 +136,7 @@ ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
     whole = whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
     return select(top, splat_i(255), whole);
 }
+#endif
 
 // Exact x / 255 rounded down for 0 <= x < 65535.
 ROW_KERNEL_INLINE VI div255(VI x)
