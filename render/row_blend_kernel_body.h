@@ -104,9 +104,19 @@ ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
 // clamp_unit: negatives and NaN give 0, values from 1 up give 1.
 ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
 {
+#if ROW_KERNEL_AVX512
+    // The processor's maximum gives its second operand, 0, for NaN and -0.
+    __m512 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm512_min_ps(_mm512_max_ps(x, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+    VF out;
+    __builtin_memcpy(&out, &x, sizeof out);
+    return out;
+#else
     VF const one = splat(1.0f);
     VF const below = select(v < one, v, one);
     return select(v > splat(0.0f), below, splat(0.0f));
+#endif
 }
 
 // clamp_byte: nearest integer with halves away from zero, in 0..255; NaN 0.
