@@ -101,52 +101,43 @@ ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
 }
 #endif
 
-// clamp_unit: negatives and NaN give 0, values from 1 up give 1.
-ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
+// max(v, 0) then min(., top) with the processor's own instructions: their
+// maximum gives its second operand, 0, for NaN (and for -0).
+ROW_KERNEL_INLINE VF held_to(VF v, float top)
 {
 #if ROW_KERNEL_AVX512
-    // The processor's maximum gives its second operand, 0, for NaN and -0.
     __m512 x;
     __builtin_memcpy(&x, &v, sizeof x);
-    x = _mm512_min_ps(_mm512_max_ps(x, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+    x = _mm512_min_ps(_mm512_max_ps(x, _mm512_setzero_ps()), _mm512_set1_ps(top));
+#elif ROW_KERNEL_AVX2
+    __m256 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(top));
+#else
+    __m128 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(top));
+#endif
     VF out;
     __builtin_memcpy(&out, &x, sizeof out);
     return out;
-#else
-    VF const one = splat(1.0f);
-    VF const below = select(v < one, v, one);
-    return select(v > splat(0.0f), below, splat(0.0f));
-#endif
+}
+
+// clamp_unit: negatives and NaN give 0, values from 1 up give 1.
+ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
+{
+    return held_to(v, 1.0f);
 }
 
 // clamp_byte: nearest integer with halves away from zero, in 0..255; NaN 0.
-#if ROW_KERNEL_AVX512
-// The value is first held to [0, 255]: the processor's maximum gives its
-// second operand, 0, for NaN (and for -0), and every value from 254.5 up then
-// rounds to 255 as the rule has it.
+// Every value from 254.5 up, held to 255, rounds to 255 as the rule has it.
 ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
 {
-    __m512 x;
-    __builtin_memcpy(&x, &v, sizeof x);
-    x = _mm512_min_ps(_mm512_max_ps(x, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
-    VF inside;
-    __builtin_memcpy(&inside, &x, sizeof inside);
+    VF const inside = held_to(v, 255.0f);
     VI const whole = __builtin_convertvector(inside, VI); // truncation, as int(value)
     VF const rest = inside - to_float(whole);
     return whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
 }
-#else
-ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
-{
-    VI const positive = v > splat(0.0f);
-    VI const top = v >= splat(254.5f);
-    VF const inside = select(positive & ~top, v, splat(0.0f));
-    VI whole = __builtin_convertvector(inside, VI); // truncation, as int(value)
-    VF const rest = inside - to_float(whole);
-    whole = whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
-    return select(top, splat_i(255), whole);
-}
-#endif
 
 // Exact x / 255 rounded down for 0 <= x < 65535.
 ROW_KERNEL_INLINE VI div255(VI x)
