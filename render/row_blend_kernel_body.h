@@ -728,35 +728,32 @@ void into_clipped_coverage(std::uint8_t* rgb, float* coverage, float const* shap
     run_row_for_mode(ClippedCoverageDestination{rgb, coverage, shape}, colors, color_bytes, alpha, count, mode);
 }
 
-void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity, float fill_opacity,
-    int count, float* alpha)
-{
-    bool const has_alpha = pixel_bytes >= 4;
-    bool const fill = fill_opacity != 1.0f;
-    std::ptrdiff_t i = 0;
-    if (has_alpha && pixel_bytes == 4) {
-        for (; i + lanes <= count; i += lanes) {
-            VF const sa = byte_fraction((VI)(load_u32(pixels + i * 4) >> 24));
-            VF const m = mask != nullptr ? load_f(mask + i) : splat(1.0f);
-            VF a = sa * m * splat(opacity);
-            if (fill) {
-                a = a * splat(fill_opacity);
-            }
-            store_f(alpha + i, a);
-        }
-    }
-    for (; i < count; ++i) {
-        float const sa = has_alpha ? float(pixels[i * pixel_bytes + 3]) / 255.0f : 1.0f;
-        float const m = mask != nullptr ? mask[i] : 1.0f;
-        float a = sa * m * opacity;
-        if (fill) {
-            a = a * fill_opacity;
-        }
-        alpha[i] = a;
-    }
-}
+// The mask of layer_alpha: none (1), one float per pixel, or one byte per
+// pixel standing for byte / 255.
+struct NoMask {
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t) const { return splat(1.0f); }
+    float at(std::ptrdiff_t) const { return 1.0f; }
+};
 
-void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::uint8_t const* mask, float opacity,
+struct FloatMask {
+    float const* values;
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t i) const { return load_f(values + i); }
+    float at(std::ptrdiff_t i) const { return values[i]; }
+};
+
+struct ByteMask {
+    std::uint8_t const* bytes;
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t i) const
+    {
+        VB b;
+        __builtin_memcpy(&b, bytes + i, sizeof b);
+        return byte_fraction(__builtin_convertvector(b, VI));
+    }
+    float at(std::ptrdiff_t i) const { return float(bytes[i]) / 255.0f; }
+};
+
+template <class Mask>
+void layer_alpha_with(std::uint8_t const* pixels, int pixel_bytes, Mask const& mask, float opacity,
     float fill_opacity, int count, float* alpha)
 {
     bool const has_alpha = pixel_bytes >= 4;
@@ -765,10 +762,7 @@ void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::ui
     if (has_alpha && pixel_bytes == 4) {
         for (; i + lanes <= count; i += lanes) {
             VF const sa = byte_fraction((VI)(load_u32(pixels + i * 4) >> 24));
-            VB m_bytes;
-            __builtin_memcpy(&m_bytes, mask + i, sizeof m_bytes);
-            VF const m = byte_fraction(__builtin_convertvector(m_bytes, VI));
-            VF a = sa * m * splat(opacity);
+            VF a = sa * mask.lanes_at(i) * splat(opacity);
             if (fill) {
                 a = a * splat(fill_opacity);
             }
@@ -777,13 +771,28 @@ void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::ui
     }
     for (; i < count; ++i) {
         float const sa = has_alpha ? float(pixels[i * pixel_bytes + 3]) / 255.0f : 1.0f;
-        float const m = float(mask[i]) / 255.0f;
-        float a = sa * m * opacity;
+        float a = sa * mask.at(i) * opacity;
         if (fill) {
             a = a * fill_opacity;
         }
         alpha[i] = a;
     }
+}
+
+void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity, float fill_opacity,
+    int count, float* alpha)
+{
+    if (mask != nullptr) {
+        layer_alpha_with(pixels, pixel_bytes, FloatMask{mask}, opacity, fill_opacity, count, alpha);
+    } else {
+        layer_alpha_with(pixels, pixel_bytes, NoMask{}, opacity, fill_opacity, count, alpha);
+    }
+}
+
+void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::uint8_t const* mask, float opacity,
+    float fill_opacity, int count, float* alpha)
+{
+    layer_alpha_with(pixels, pixel_bytes, ByteMask{mask}, opacity, fill_opacity, count, alpha);
 }
 
 // mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
