@@ -1,6 +1,8 @@
 #include "render/compositor.h"
 
+#include "render/coverage_rgb8_target.h"
 #include "render/document_render.h"
+#include "render/layer_composite_support.h"
 #include "render/strict_document_walk.h"
 
 #include <QtGlobal>
@@ -23,50 +25,42 @@ Compositor::RenderTarget::RenderTarget(PixelBuffer& buffer, std::int32_t origin_
 
 namespace {
 
-// What one strip hands to the join: its rows of the document and, when
-// asked for, their coverage bytes.
-struct StripResult {
-    PixelBuffer pixels;
-    std::vector<unsigned char> coverage;
-};
-
-StripResult flatten_strip(Document const& document, Rect strip, bool want_coverage)
+// Rows [first, end) of the document drawn straight into their place in an
+// RGB8 image `width` pixels wide (and their coverage bytes into `coverage`
+// when it is not null). An unstyled walk gives the same bytes strip by strip,
+// so it goes a strip at a time, each with its own small coverage plane that
+// stays in cache; a styled one draws the rows in one piece, as its effects
+// compute their masks for the clip they draw into.
+void flatten_rows(Document const& document, std::uint8_t* image, std::uint8_t* coverage, int width, int first,
+    int end)
 {
-    StripResult result;
-    result.pixels = PixelBuffer(strip.width, strip.height, PixelFormat::rgb8());
-    Compositor::RenderTarget target(result.pixels, strip.x, strip.y, 0.0f);
-    render_detail::composite_document_strict(target, document, strip);
-    if (want_coverage) {
-        result.coverage = target.coverage_bytes();
+    Rect const rows{0, first, width, end - first};
+    std::vector<Rect> const pieces = render_detail::layers_have_layer_styles(document.layers())
+        ? std::vector<Rect>{rows}
+        : render_detail::walk_strips(rows);
+    std::size_t const row_bytes = std::size_t(std::max(width, 0)) * 3;
+    for (Rect const& piece : pieces) {
+        std::uint8_t* const piece_bytes = image != nullptr ? image + std::size_t(piece.y) * row_bytes : nullptr;
+        render_detail::CoverageRgb8Target target(piece_bytes, piece, 0.0f);
+        render_detail::composite_document_strict(target, document, piece);
+        if (coverage != nullptr && !target.rect().empty()) {
+            target.write_coverage_bytes(coverage + std::size_t(piece.y) * std::size_t(width));
+        }
     }
-    return result;
 }
 
-// Joins strips top to bottom. The first strip that failed stops the copying;
-// its error is rethrown only once every strip has finished, since the tasks
-// read the document.
-void join_strips(PixelBuffer& result, std::vector<unsigned char>* coverage,
-    std::vector<std::pair<Rect, std::future<StripResult>>>& strips)
+// Waits for every band, since the tasks read the document, then rethrows the
+// error of the first band that failed.
+void join_bands(std::vector<std::future<void>>& bands)
 {
     std::exception_ptr failure;
-    std::size_t const row_bytes = std::size_t(result.width()) * 3;
-    for (auto& [strip, future] : strips) {
-        if (failure) {
-            future.wait();
-            continue;
-        }
+    for (std::future<void>& band : bands) {
         try {
-            StripResult const part = future.get();
-            std::uint8_t const* from = part.pixels.data().data();
-            for (int i = 0; i < strip.height; ++i) {
-                std::memcpy(result.row(strip.y + i).data(), from + std::size_t(i) * row_bytes, row_bytes);
-            }
-            if (coverage != nullptr) {
-                std::copy(part.coverage.begin(), part.coverage.end(),
-                    coverage->begin() + std::ptrdiff_t(std::size_t(strip.y) * std::size_t(result.width())));
-            }
+            band.get();
         } catch (...) {
-            failure = std::current_exception();
+            if (!failure) {
+                failure = std::current_exception();
+            }
         }
     }
     if (failure) {
@@ -92,25 +86,21 @@ PixelBuffer flatten_rgb8_with_workers(Document const& document, std::vector<unsi
     if (coverage != nullptr) {
         coverage->assign(std::size_t(width) * std::size_t(height), 0);
     }
-    Rect const whole = Rect::from_size(width, height);
+    // Taken once here: the bands write disjoint rows of the same bytes.
+    std::uint8_t* const image = result.empty() ? nullptr : result.data().data();
+    std::uint8_t* const coverage_bytes = coverage != nullptr && !coverage->empty() ? coverage->data() : nullptr;
     if (workers <= 1) {
-        Compositor::RenderTarget target(result, 0, 0, 0.0f);
-        composite_document_strict(target, document, whole);
-        if (coverage != nullptr) {
-            *coverage = target.coverage_bytes();
-        }
+        flatten_rows(document, image, coverage_bytes, width, 0, height);
         return result;
     }
 
-    std::vector<std::pair<Rect, std::future<StripResult>>> strips;
-    bool const want_coverage = coverage != nullptr;
-    for (auto const& [first, end] : document_render_bands(height, std::min(workers, 16))) {
-        Rect const strip{0, first, width, end - first};
-        strips.emplace_back(strip, std::async(std::launch::async, [&document, strip, want_coverage] {
-            return flatten_strip(document, strip, want_coverage);
+    std::vector<std::future<void>> bands;
+    for (std::pair<int, int> const& rows : document_render_bands(height, std::min(workers, 16))) {
+        bands.push_back(std::async(std::launch::async, [&document, image, coverage_bytes, width, rows] {
+            flatten_rows(document, image, coverage_bytes, width, rows.first, rows.second);
         }));
     }
-    join_strips(result, coverage, strips);
+    join_bands(bands);
     return result;
 }
 

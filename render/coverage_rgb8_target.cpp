@@ -3,6 +3,7 @@
 #include "render/row_blend_kernels.h"
 #include "render/scratch_target.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmor::render_detail {
@@ -31,13 +32,33 @@ CoverageRgb8Target::CoverageRgb8Target(PixelBuffer& buffer, int origin_x, int or
     coverage_.assign(std::size_t(rect_.width) * std::size_t(rect_.height), clamp_unit(initial_coverage));
 }
 
+CoverageRgb8Target::CoverageRgb8Target(std::uint8_t* rows, Rect rect, float initial_coverage)
+    : rect_(rect)
+{
+    if (rect.empty() || rows == nullptr) {
+        rect_.width = 0;
+        rect_.height = 0;
+        return;
+    }
+    bytes_ = rows;
+    coverage_.assign(std::size_t(rect_.width) * std::size_t(rect_.height), clamp_unit(initial_coverage));
+}
+
 std::vector<std::uint8_t> CoverageRgb8Target::coverage_bytes() const
 {
     std::vector<std::uint8_t> bytes(coverage_.size());
-    for (std::size_t i = 0; i < coverage_.size(); ++i) {
-        bytes[i] = clamp_byte(coverage_[i] * 255.0f);
-    }
+    write_coverage_bytes(bytes.data());
     return bytes;
+}
+
+void CoverageRgb8Target::write_coverage_bytes(std::uint8_t* out) const
+{
+    // Pieces of at most 2^30 values: the kernels count in int.
+    std::size_t const piece = std::size_t(1) << 30;
+    for (std::size_t first = 0; first < coverage_.size(); first += piece) {
+        row_kernels().coverage_bytes(
+            coverage_.data() + first, int(std::min(piece, coverage_.size() - first)), out + first);
+    }
 }
 
 TargetPixel CoverageRgb8Target::read(int x, int y) const

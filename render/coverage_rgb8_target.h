@@ -25,6 +25,12 @@ public:
     CoverageRgb8Target(PixelBuffer& buffer, int origin_x, int origin_y, float initial_coverage,
         char const* wrong_format_message);
 
+    // Rows of an RGB8 image `width` pixels wide, packed without padding from
+    // `rows` on, covering the document rect `rect` (rect.width == width):
+    // what a strip of a larger image draws into. The bytes must outlive the
+    // target; pixels() is then null.
+    CoverageRgb8Target(std::uint8_t* rows, Rect rect, float initial_coverage);
+
     PixelBuffer* pixels() const { return pixels_; }
     int origin_x() const { return rect_.x; }
     int origin_y() const { return rect_.y; }
@@ -32,6 +38,8 @@ public:
     std::vector<float> const& coverage() const { return coverage_; }
     // clamp_byte(coverage x 255) of every pixel, in the same order.
     std::vector<std::uint8_t> coverage_bytes() const;
+    // The same bytes written to out[0 .. width x height).
+    void write_coverage_bytes(std::uint8_t* out) const;
 
     Rect rect() const { return rect_; }
     TargetPixel read(int x, int y) const;

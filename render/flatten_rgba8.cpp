@@ -36,8 +36,9 @@ PixelBuffer flatten_document_rgba8(Document const& document)
             return *flat;
         }
     }
+    // A new buffer is zero-filled already: transparent black, what the walk
+    // starts from.
     PixelBuffer buffer(document.width(), document.height(), PixelFormat::rgba8());
-    buffer.clear(0);
     render_detail::RgbaBufferTarget target(buffer);
     render_detail::composite_layers(target, document.layers(), Rect::from_size(document.width(), document.height()),
         nullptr, true, nullptr, &document.metadata().patterns);

@@ -124,6 +124,29 @@ void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<R
     row_kernels().byte_fractions(mask.pixels.row(int(my)).data() + (lo - bounds.x), int(hi - lo), out + (lo - x));
 }
 
+std::uint8_t const* mask_row_bytes(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement)
+{
+    if (count <= 0 || !layer.mask() || layer.mask()->disabled) {
+        return nullptr;
+    }
+    LayerMask const& mask = *layer.mask();
+    if (mask.pixels.empty() || mask.pixels.format() != PixelFormat::gray8()) {
+        return nullptr;
+    }
+    // The same columns mask_alpha_row reads from the mask: all of them.
+    Rect const bounds = placement ? *placement : mask.bounds;
+    std::int64_t const my = std::int64_t(y) - bounds.y;
+    if (my < 0 || my >= bounds.height || my >= mask.pixels.height()) {
+        return nullptr;
+    }
+    std::int64_t const hi = std::min({std::int64_t(x) + count, std::int64_t(bounds.x) + bounds.width,
+        std::int64_t(bounds.x) + mask.pixels.width()});
+    if (x < bounds.x || hi != std::int64_t(x) + count) {
+        return nullptr;
+    }
+    return mask.pixels.row(int(my)).data() + (std::int64_t(x) - bounds.x);
+}
+
 bool pixels_are_compositable(PixelBuffer const& pixels)
 {
     PixelFormat const format = pixels.format();

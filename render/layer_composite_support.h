@@ -31,6 +31,10 @@ std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverride
 
 // mask_alpha_with_placement of the pixels x .. x + count - 1 of row y.
 void mask_alpha_row(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement, float* out);
+// The layer's mask bytes for the pixels x .. x + count - 1 of row y when its
+// enabled 8-bit mask holds a byte for every one of them; null otherwise (the
+// row then needs mask_alpha_row for the default colour outside the mask).
+std::uint8_t const* mask_row_bytes(Layer const& layer, int x, int y, int count, std::optional<Rect> const& placement);
 
 // 8 bits per channel with at least red, green and blue.
 bool pixels_are_compositable(PixelBuffer const& pixels);

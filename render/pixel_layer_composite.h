@@ -39,11 +39,17 @@ void composite_base_rows(Target& target, Layer const& layer, PixelBuffer const& 
         for (int x0 = work_rect.x; x0 < work_rect.x + work_rect.width; x0 += row_chunk) {
             int const n = std::min(row_chunk, work_rect.x + work_rect.width - x0);
             std::uint8_t const* s = row + std::size_t(x0 - layer_rect.x) * pixel_bytes;
-            if (mask_on) {
-                mask_alpha_row(layer, x0, y, n, mask_placement, mask);
+            std::uint8_t const* mask_bytes = mask_on ? mask_row_bytes(layer, x0, y, n, mask_placement) : nullptr;
+            if (mask_bytes != nullptr) {
+                kernels.layer_alpha_mask_bytes(
+                    s, int(pixel_bytes), mask_bytes, layer.opacity(), layer.fill_opacity(), n, alpha);
+            } else {
+                if (mask_on) {
+                    mask_alpha_row(layer, x0, y, n, mask_placement, mask);
+                }
+                kernels.layer_alpha(s, int(pixel_bytes), mask_on ? mask : nullptr, layer.opacity(),
+                    layer.fill_opacity(), n, alpha);
             }
-            kernels.layer_alpha(s, int(pixel_bytes), mask_on ? mask : nullptr, layer.opacity(), layer.fill_opacity(),
-                n, alpha);
             if constexpr (std::is_base_of_v<ScratchTarget, Target>) {
                 if (target.separate_clip_alpha() && !target.clip_to_alpha()) {
                     for (int i = 0; i < n; ++i) {

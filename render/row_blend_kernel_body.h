@@ -80,35 +80,63 @@ ROW_KERNEL_INLINE bool all_lanes(VI mask)
     return !any_lane(~mask);
 }
 
+// float(b) / 255.0f of bytes b. The AVX-512 build divides, lane by lane the
+// same correctly rounded division as the scalar code, which its processors
+// do faster than the alternative; the narrower builds avoid the division: the
+// product with 1 / 255 in double precision, rounded to float, is the same
+// float for each of the 256 bytes (checked for every byte by the tests of the
+// kernels).
+#if ROW_KERNEL_AVX512
+ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
+{
+    return to_float(bytes) / splat(255.0f);
+}
+#else
 typedef double VD __attribute__((vector_size(8 * ROW_KERNEL_LANES)));
 
-// float(b) / 255.0f of bytes b without a division: the product with 1 / 255
-// in double precision, rounded to float, is the same float for each of the
-// 256 bytes (checked for every byte by the tests of the kernels).
 ROW_KERNEL_INLINE VF byte_fraction(VI bytes)
 {
     VD const wide = __builtin_convertvector(bytes, VD) * (1.0 / 255.0);
     return __builtin_convertvector(wide, VF);
 }
+#endif
+
+// max(v, 0) then min(., top) with the processor's own instructions: their
+// maximum gives its second operand, 0, for NaN (and for -0).
+ROW_KERNEL_INLINE VF held_to(VF v, float top)
+{
+#if ROW_KERNEL_AVX512
+    __m512 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm512_min_ps(_mm512_max_ps(x, _mm512_setzero_ps()), _mm512_set1_ps(top));
+#elif ROW_KERNEL_AVX2
+    __m256 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm256_min_ps(_mm256_max_ps(x, _mm256_setzero_ps()), _mm256_set1_ps(top));
+#else
+    __m128 x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    x = _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(top));
+#endif
+    VF out;
+    __builtin_memcpy(&out, &x, sizeof out);
+    return out;
+}
 
 // clamp_unit: negatives and NaN give 0, values from 1 up give 1.
 ROW_KERNEL_INLINE VF clamp_unit_v(VF v)
 {
-    VF const one = splat(1.0f);
-    VF const below = select(v < one, v, one);
-    return select(v > splat(0.0f), below, splat(0.0f));
+    return held_to(v, 1.0f);
 }
 
 // clamp_byte: nearest integer with halves away from zero, in 0..255; NaN 0.
+// Every value from 254.5 up, held to 255, rounds to 255 as the rule has it.
 ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
 {
-    VI const positive = v > splat(0.0f);
-    VI const top = v >= splat(254.5f);
-    VF const inside = select(positive & ~top, v, splat(0.0f));
-    VI whole = __builtin_convertvector(inside, VI); // truncation, as int(value)
+    VF const inside = held_to(v, 255.0f);
+    VI const whole = __builtin_convertvector(inside, VI); // truncation, as int(value)
     VF const rest = inside - to_float(whole);
-    whole = whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
-    return select(top, splat_i(255), whole);
+    return whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
 }
 
 // Exact x / 255 rounded down for 0 <= x < 65535.
@@ -118,10 +146,15 @@ ROW_KERNEL_INLINE VI div255(VI x)
 }
 
 // a * b for the small products of the blend formulas (below 2^24): exact in
-// float, and without the 32-bit integer multiply SSE2 lacks.
+// float, and without the 32-bit integer multiply SSE2 lacks. AVX-512 has a
+// quick one.
 ROW_KERNEL_INLINE VI mul_small(VI a, VI b)
 {
+#if ROW_KERNEL_AVX512
+    return a * b;
+#else
     return __builtin_convertvector(to_float(a) * to_float(b), VI);
+#endif
 }
 
 ROW_KERNEL_INLINE VI min_i(VI a, VI b)
@@ -410,6 +443,18 @@ struct Rgba8Destination {
         VI const old_alpha = (VI)(old >> 24);
         Channels c;
         VI alpha;
+        if constexpr (Blend::normal_shortcut) {
+            // Opaque Normal, or Normal over an empty pixel, stores the source:
+            // when every drawn lane does, the blend below would be thrown away.
+            VI const whole = a == splat(1.0f);
+            if (all_lanes(whole | (old_alpha == 0) | ~live)) {
+                alpha = select(whole, splat_i(255), clamp_byte_v(a * splat(255.0f)));
+                VU const out = (VU)s.r | ((VU)s.g << 8) | ((VU)s.b << 16) | ((VU)alpha << 24);
+                VU const kept = (VU)select(live, (VI)out, (VI)old);
+                __builtin_memcpy(p, &kept, sizeof kept);
+                return;
+            }
+        }
         if (all_lanes((old_alpha == 255) | ~live)) {
             // t * (1 - a) + a is then (1 - a) + a, exactly 1 as in the colour.
             c = composite_over_opaque(d, blend(s, d), a);
@@ -473,9 +518,17 @@ struct CoverageDestination {
         Channels const d = load_rgb3(p);
         VF const v = load_f(coverage + i);
         VF const ab = clamp_unit_v(v);
-        Channels c = all_lanes((ab == splat(1.0f)) | ~live) ? composite_over_opaque(d, blend(s, d), a)
-                                                            : composite(s, d, blend(s, d), a, ab);
         VF const grown = v * (splat(1.0f) - a) + a;
+        Channels c;
+        if (Blend::normal_shortcut && all_lanes((a == splat(1.0f)) | (v == splat(0.0f)) | ~live)) {
+            // Opaque Normal, or Normal over an uncovered pixel: the blend rounds
+            // to the source bytes there, as the per-pixel target's shortcut has it.
+            c = s;
+        } else if (all_lanes((ab == splat(1.0f)) | ~live)) {
+            c = composite_over_opaque(d, blend(s, d), a);
+        } else {
+            c = composite(s, d, blend(s, d), a, ab);
+        }
         c = {select(live, c.r, d.r), select(live, c.g, d.g), select(live, c.b, d.b)};
         store_rgb3(p, c);
         store_f(coverage + i, select(live, grown, v));
@@ -675,8 +728,33 @@ void into_clipped_coverage(std::uint8_t* rgb, float* coverage, float const* shap
     run_row_for_mode(ClippedCoverageDestination{rgb, coverage, shape}, colors, color_bytes, alpha, count, mode);
 }
 
-void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity, float fill_opacity,
-    int count, float* alpha)
+// The mask of layer_alpha: none (1), one float per pixel, or one byte per
+// pixel standing for byte / 255.
+struct NoMask {
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t) const { return splat(1.0f); }
+    float at(std::ptrdiff_t) const { return 1.0f; }
+};
+
+struct FloatMask {
+    float const* values;
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t i) const { return load_f(values + i); }
+    float at(std::ptrdiff_t i) const { return values[i]; }
+};
+
+struct ByteMask {
+    std::uint8_t const* bytes;
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t i) const
+    {
+        VB b;
+        __builtin_memcpy(&b, bytes + i, sizeof b);
+        return byte_fraction(__builtin_convertvector(b, VI));
+    }
+    float at(std::ptrdiff_t i) const { return float(bytes[i]) / 255.0f; }
+};
+
+template <class Mask>
+void layer_alpha_with(std::uint8_t const* pixels, int pixel_bytes, Mask const& mask, float opacity,
+    float fill_opacity, int count, float* alpha)
 {
     bool const has_alpha = pixel_bytes >= 4;
     bool const fill = fill_opacity != 1.0f;
@@ -684,8 +762,7 @@ void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask,
     if (has_alpha && pixel_bytes == 4) {
         for (; i + lanes <= count; i += lanes) {
             VF const sa = byte_fraction((VI)(load_u32(pixels + i * 4) >> 24));
-            VF const m = mask != nullptr ? load_f(mask + i) : splat(1.0f);
-            VF a = sa * m * splat(opacity);
+            VF a = sa * mask.lanes_at(i) * splat(opacity);
             if (fill) {
                 a = a * splat(fill_opacity);
             }
@@ -694,13 +771,28 @@ void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask,
     }
     for (; i < count; ++i) {
         float const sa = has_alpha ? float(pixels[i * pixel_bytes + 3]) / 255.0f : 1.0f;
-        float const m = mask != nullptr ? mask[i] : 1.0f;
-        float a = sa * m * opacity;
+        float a = sa * mask.at(i) * opacity;
         if (fill) {
             a = a * fill_opacity;
         }
         alpha[i] = a;
     }
+}
+
+void layer_alpha(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity, float fill_opacity,
+    int count, float* alpha)
+{
+    if (mask != nullptr) {
+        layer_alpha_with(pixels, pixel_bytes, FloatMask{mask}, opacity, fill_opacity, count, alpha);
+    } else {
+        layer_alpha_with(pixels, pixel_bytes, NoMask{}, opacity, fill_opacity, count, alpha);
+    }
+}
+
+void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::uint8_t const* mask, float opacity,
+    float fill_opacity, int count, float* alpha)
+{
+    layer_alpha_with(pixels, pixel_bytes, ByteMask{mask}, opacity, fill_opacity, count, alpha);
 }
 
 // mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
@@ -875,11 +967,30 @@ void byte_fractions(std::uint8_t const* bytes, int count, float* out)
     }
 }
 
+void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
+{
+    auto bytes_of = [](VF v) { return __builtin_convertvector(clamp_byte_v(v * splat(255.0f)), VB); };
+    std::ptrdiff_t i = 0;
+    for (; i + lanes <= count; i += lanes) {
+        VB const b = bytes_of(load_f(coverage + i));
+        __builtin_memcpy(out + i, &b, sizeof b);
+    }
+    int const n = int(count - i);
+    if (n <= 0) {
+        return;
+    }
+    float rest[lanes] = {};
+    __builtin_memcpy(rest, coverage + i, std::size_t(n) * sizeof(float));
+    VB const b = bytes_of(load_f(rest));
+    __builtin_memcpy(out + i, &b, std::size_t(n));
+}
+
 } // namespace
 
 extern RowKernels const kernels;
-RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha, mix_into_rgba8,
-    mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, ROW_KERNEL_NAME};
+RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
+    layer_alpha_mask_bytes, mix_into_rgba8,
+    mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 

@@ -70,6 +70,9 @@ struct RowKernels {
     // fill opacity when that is not exactly 1.
     void (*layer_alpha)(std::uint8_t const* pixels, int pixel_bytes, float const* mask, float opacity,
         float fill_opacity, int count, float* alpha);
+    // The same with the mask given as its bytes, each standing for byte / 255.
+    void (*layer_alpha_mask_bytes)(std::uint8_t const* pixels, int pixel_bytes, std::uint8_t const* mask,
+        float opacity, float fill_opacity, int count, float* alpha);
     // mix_pixels(stored pixel, result, weight) for every pixel whose weight is
     // above 0 (the others stay), the result given as three colour bytes and a
     // float alpha per pixel; the destination stores it by its own rule.
@@ -86,6 +89,8 @@ struct RowKernels {
     // `mask` is null), times fill opacity when that is not exactly 1.
     void (*group_alpha)(float const* coverage, float const* mask, float opacity, float fill_opacity, int count,
         float* alpha);
+    // clamp_byte(coverage * 255) of each coverage.
+    void (*coverage_bytes)(float const* coverage, int count, std::uint8_t* out);
     char const* name;
 };
 

@@ -139,6 +139,29 @@ std::vector<Case> opaque_backdrops()
     return cases;
 }
 
+// Every source alpha byte (alone and scaled by an opacity that is no byte)
+// with every source byte over empty backdrops, in runs long enough that the
+// kernels meet whole vectors of pixels that Normal stores as they come.
+std::vector<Case> empty_backdrops()
+{
+    std::vector<Case> cases;
+    for (float opacity : {1.0f, 0.37f}) {
+        for (int a = 0; a < 256; ++a) {
+            for (int s = 0; s < 256; ++s) {
+                Case c;
+                c.source = {byte(s), byte(255 - s), byte(s * 5 + a)};
+                c.backdrop = {byte(a * 3 + s), byte(s ^ a), byte(a)};
+                c.alpha = (a + s) % 9 == 0 ? 1.0f : float(a) / 255.0f * opacity;
+                c.backdrop_alpha = 0;
+                c.coverage = 0.0f;
+                c.shape = 1.0f;
+                cases.push_back(c);
+            }
+        }
+    }
+    return cases;
+}
+
 // Random colours with alphas of every kind a caller can hand in: products of
 // fractions, out of range, zero of both signs, NaN and infinity.
 std::vector<Case> random_and_odd_cases()
@@ -442,6 +465,11 @@ TEST(RowBlendKernels, OpaqueBackdropsGiveThePerPixelBytes)
     expect_every_destination_matches(opaque_backdrops());
 }
 
+TEST(RowBlendKernels, EmptyBackdropsGiveThePerPixelBytes)
+{
+    expect_every_destination_matches(empty_backdrops());
+}
+
 TEST(RowBlendKernels, RandomAndOutOfRangeAlphasGiveThePerPixelBytes)
 {
     expect_every_destination_matches(random_and_odd_cases());
@@ -467,25 +495,34 @@ TEST(RowBlendKernels, LayerAlphaIsAlphaTimesMaskTimesOpacityTimesFill)
     int const n = 256 * 9;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(n) * 4);
     std::vector<float> mask(static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> mask_bytes(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         pixels[std::size_t(i) * 4 + 3] = byte(i);
         pixels[std::size_t(i) * 4] = byte(i * 5);
-        mask[std::size_t(i)] = float((i * 37) & 255) / 255.0f;
+        mask_bytes[std::size_t(i)] = byte(i * 37);
+        mask[std::size_t(i)] = float(mask_bytes[std::size_t(i)]) / 255.0f;
     }
     for (RowKernels const* kernels : kernel_builds()) {
         for (float opacity : {1.0f, 0.75f, 0.37f, 1.0f / 255.0f}) {
             for (float fill : {1.0f, 0.5f, 0.0f, 0.81f}) {
-                for (bool masked : {false, true}) {
+                // A mask given as floats, and the same mask given as its bytes.
+                for (int masked : {0, 1, 2}) {
                     for (int bytes : {4, 3}) {
                         std::vector<float> alpha(static_cast<std::size_t>(n), -1.0f);
                         in_rows(static_cast<std::size_t>(n), [&](std::size_t first, int count) {
-                            kernels->layer_alpha(pixels.data() + first * std::size_t(bytes), bytes,
-                                masked ? mask.data() + first : nullptr, opacity, fill, count, alpha.data() + first);
+                            std::uint8_t const* from = pixels.data() + first * std::size_t(bytes);
+                            if (masked == 2) {
+                                kernels->layer_alpha_mask_bytes(
+                                    from, bytes, mask_bytes.data() + first, opacity, fill, count, alpha.data() + first);
+                            } else {
+                                kernels->layer_alpha(from, bytes, masked == 1 ? mask.data() + first : nullptr, opacity,
+                                    fill, count, alpha.data() + first);
+                            }
                         });
                         for (int i = 0; i < n; ++i) {
                             std::uint8_t const* s = pixels.data() + std::size_t(i) * std::size_t(bytes);
                             float const sa = bytes >= 4 ? float(s[3]) / 255.0f : 1.0f;
-                            float const m = masked ? mask[std::size_t(i)] : 1.0f;
+                            float const m = masked != 0 ? mask[std::size_t(i)] : 1.0f;
                             float const cov = sa * m;
                             float a = cov * opacity;
                             if (fill != 1.0f) {
@@ -554,6 +591,44 @@ TEST(RowBlendKernels, ByteFractionsAreTheBytesOver255)
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             ASSERT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(float(bytes[i]) / 255.0f))
                 << kernels->name << " byte " << int(bytes[i]);
+        }
+    }
+}
+
+// Coverages of every kind a target can hold (and some it cannot), each
+// against clamp_byte(coverage * 255): every byte's own fraction, the floats
+// around each half-way point, out of range, NaN and infinity.
+TEST(RowBlendKernels, CoverageBytesRoundAsClampByteDoes)
+{
+    std::vector<float> coverage;
+    for (int b = 0; b < 256; ++b) {
+        coverage.push_back(float(b) / 255.0f);
+        float v = (float(b) + 0.5f) / 255.0f;
+        for (int step = 0; step < 4; ++step) {
+            v = std::nextafter(v, 0.0f);
+        }
+        for (int step = 0; step < 9; ++step) {
+            coverage.push_back(v);
+            v = std::nextafter(v, 2.0f);
+        }
+    }
+    float const odd[] = {0.0f, -0.0f, -0.5f, 1.5f, 1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f),
+        1e-30f, 1e-45f, 3e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity()};
+    coverage.insert(coverage.end(), std::begin(odd), std::end(odd));
+    std::mt19937 random(1512);
+    std::uniform_real_distribution<float> around(-0.1f, 1.1f);
+    for (int i = 0; i < 20000; ++i) {
+        coverage.push_back(around(random));
+    }
+    for (RowKernels const* kernels : kernel_builds()) {
+        std::vector<std::uint8_t> out(coverage.size(), 0x5a);
+        in_rows(coverage.size(), [&](std::size_t first, int count) {
+            kernels->coverage_bytes(coverage.data() + first, count, out.data() + first);
+        });
+        for (std::size_t i = 0; i < coverage.size(); ++i) {
+            ASSERT_EQ(int(out[i]), int(clamp_byte(coverage[i] * 255.0f)))
+                << kernels->name << " coverage " << coverage[i];
         }
     }
 }

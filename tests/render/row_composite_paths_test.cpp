@@ -287,4 +287,38 @@ TEST(RowCompositePaths, MaskRowsAreTheMaskAlphaOfEachPixel)
     }
 }
 
+// Where a layer's mask holds a byte for every pixel of a row piece the row
+// hands those bytes out, and each is the mask alpha of its pixel as a byte;
+// a piece that reaches past the mask's bytes gets none.
+TEST(RowCompositePaths, MaskRowBytesAreGivenOnlyForPiecesTheMaskCovers)
+{
+    std::mt19937 random(10);
+    Layer layer = random_layer(random, 1, BlendMode::normal);
+    layer.set_mask(random_mask(random, Rect{4, 3, 37, 11}, 77));
+    // A placement wider than the mask's pixels: their right edge ends the bytes.
+    for (std::optional<Rect> placement : {std::optional<Rect>{}, std::optional<Rect>{Rect{-6, 5, 45, 11}}}) {
+        Rect const bounds = placement ? *placement : layer.mask()->bounds;
+        int const covered = std::min(bounds.width, layer.mask()->pixels.width());
+        int const rows = std::min(bounds.height, layer.mask()->pixels.height());
+        for (bool disabled : {false, true}) {
+            layer.mask()->disabled = disabled;
+            for (int y = -2; y < 20; ++y) {
+                for (int x0 = -8; x0 < 45; ++x0) {
+                    for (int count : {1, 5, 16, 37}) {
+                        std::uint8_t const* bytes = render_detail::mask_row_bytes(layer, x0, y, count, placement);
+                        bool const inside = !disabled && y >= bounds.y && y < bounds.y + rows && x0 >= bounds.x
+                            && x0 + count <= bounds.x + covered;
+                        ASSERT_EQ(bytes != nullptr, inside) << "x " << x0 << " count " << count << " y " << y;
+                        for (int i = 0; inside && i < count; ++i) {
+                            ASSERT_EQ(float(bytes[i]) / 255.0f,
+                                render_detail::mask_alpha_with_placement(layer, x0 + i, y, placement))
+                                << "x " << x0 + i << " y " << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
