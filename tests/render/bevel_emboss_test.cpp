@@ -20,13 +20,8 @@ namespace {
 
 using namespace render_detail;
 
-struct Drawn {
-    RgbColor color;
-    BlendMode mode;
-    float amount;
-    friend bool operator==(Drawn const&, Drawn const&) = default;
-};
-using DrawnMap = std::map<std::pair<int, int>, Drawn>;
+using test::Drawn;
+using test::DrawnMap;
 
 constexpr RgbColor highlight_color{250, 240, 200};
 constexpr RgbColor shadow_color{10, 20, 60};

@@ -10,9 +10,20 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace velmor::test {
+
+// One pixel an effect drew through its blend callable, keyed by (x, y).
+struct Drawn {
+    RgbColor color;
+    BlendMode mode;
+    float amount;
+    friend bool operator==(Drawn const&, Drawn const&) = default;
+};
+using DrawnMap = std::map<std::pair<int, int>, Drawn>;
 
 using Rgba = std::array<int, 4>;
 

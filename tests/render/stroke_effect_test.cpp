@@ -21,14 +21,8 @@ namespace {
 
 using namespace render_detail;
 
-
-struct Drawn {
-    RgbColor color;
-    BlendMode mode;
-    float amount;
-    friend bool operator==(Drawn const&, Drawn const&) = default;
-};
-using DrawnMap = std::map<std::pair<int, int>, Drawn>;
+using test::Drawn;
+using test::DrawnMap;
 
 // Everything a stroke draws over `document`, gathered from bands of
 // `band_height` rows (0: one render) and, when given, tiles `tile_width` wide.
