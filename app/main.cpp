@@ -1,9 +1,9 @@
 // Until the editor window exists, the program reports what it is and runs a
 // quick self-check of the pixel core and the compositor, so `make run`
 // exercises what is built.
-#include "core/blend_mode.h"
-#include "core/document.h"
-#include "core/pixel_buffer.h"
+#include "core/pixels/blend_mode.h"
+#include "core/model/document.h"
+#include "core/pixels/pixel_buffer.h"
 #include "render/flatten_rgba8.h"
 
 #include <cstdio>

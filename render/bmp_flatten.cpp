@@ -1,6 +1,6 @@
 #include "render/bmp_flatten.h"
 
-#include "render/bmp_render_targets.h"
+#include "render/targets/bmp_render_targets.h"
 #include "render/layer_composite_support.h"
 #include "render/strict_document_walk.h"
 

@@ -1,6 +1,6 @@
 #include "render/compositor.h"
 
-#include "render/coverage_rgb8_target.h"
+#include "render/targets/coverage_rgb8_target.h"
 #include "render/document_render.h"
 #include "render/layer_composite_support.h"
 #include "render/strict_document_walk.h"

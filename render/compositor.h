@@ -1,11 +1,11 @@
 #pragma once
 
-#include "render/coverage_rgb8_target.h"
+#include "render/targets/coverage_rgb8_target.h"
 
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "render/layer_composite_support.h"
 #include "render/linked_mask_bounds.h"
-#include "render/render_image_pool.h"
+#include "render/cache/render_image_pool.h"
 #include "render/screen_compositor.h"
-#include "render/style_mask_cache.h"
+#include "render/cache/style_mask_cache.h"
 
-#include "core/layer_bounds.h"
+#include "core/model/layer_bounds.h"
 
 #include <QtGlobal>
 

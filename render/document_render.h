@@ -2,9 +2,9 @@
 
 #include "render/render_context.h"
 
-#include "core/document.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
+#include "core/model/document.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
 
 #include <QImage>
 #include <QRect>

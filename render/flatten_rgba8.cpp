@@ -1,9 +1,9 @@
 #include "render/flatten_rgba8.h"
 
 #include "render/layer_tree_compositor.h"
-#include "render/rgba_buffer_target.h"
+#include "render/targets/rgba_buffer_target.h"
 
-#include "core/layer_alpha.h"
+#include "core/pixels/layer_alpha.h"
 
 #include <stdexcept>
 

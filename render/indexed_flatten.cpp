@@ -1,7 +1,7 @@
 #include "render/indexed_flatten.h"
 
-#include "core/palette_lut.h"
-#include "core/palette_quantize.h"
+#include "core/palette/palette_lut.h"
+#include "core/palette/palette_quantize.h"
 #include "render/flatten_rgba8.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/colors.h"
-#include "core/document.h"
+#include "core/pixels/colors.h"
+#include "core/model/document.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "render/layer_composite_support.h"
 
-#include "render/row_blend_kernels.h"
+#include "render/kernels/row_blend_kernels.h"
 
-#include "core/layer_bounds.h"
+#include "core/model/layer_bounds.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "render/render_context.h"
 
-#include "core/blend_if.h"
+#include "core/pixels/blend_if.h"
 
 #include <optional>
 

@@ -2,12 +2,12 @@
 
 #include "render/layer_composite_support.h"
 #include "render/pixel_layer_composite.h"
-#include "render/scratch_target.h"
-#include "render/target_operations.h"
+#include "render/targets/scratch_target.h"
+#include "render/targets/target_operations.h"
 
-#include "core/adjustment_layer.h"
-#include "core/apply_adjustment.h"
-#include "core/layer_bounds.h"
+#include "core/adjust/adjustment_layer.h"
+#include "core/adjust/apply_adjustment.h"
+#include "core/model/layer_bounds.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "render/linked_mask_bounds.h"
 
-#include "core/layer_bounds.h"
-#include "core/layer_metadata_flags.h"
+#include "core/model/layer_bounds.h"
+#include "core/model/layer_metadata_flags.h"
 
 namespace velmor::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document.h"
-#include "core/rect.h"
+#include "core/model/document.h"
+#include "core/pixels/rect.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "render/layer_composite_support.h"
-#include "render/layer_style_pipeline.h"
-#include "render/row_blend_kernels.h"
-#include "render/scratch_target.h"
-#include "render/target_operations.h"
+#include "render/effects/layer_style_pipeline.h"
+#include "render/kernels/row_blend_kernels.h"
+#include "render/targets/scratch_target.h"
+#include "render/targets/target_operations.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "render/render_context.h"
 
-#include "core/layer_alpha.h"
+#include "core/pixels/layer_alpha.h"
 
 namespace velmor::render_detail {
 

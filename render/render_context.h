@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/blend_mode.h"
-#include "core/layer.h"
-#include "core/pattern_store.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
+#include "core/pixels/blend_mode.h"
+#include "core/model/layer.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "render/layer_tree_compositor.h"
 
-#include "core/layer_bounds.h"
+#include "core/model/layer_bounds.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "render/qimage_render_target.h"
+#include "render/targets/qimage_render_target.h"
 #include "render/render_context.h"
 #include "render/render_profile.h"
 
-#include "core/layer_style.h"
+#include "core/model/layer_style.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 
 #include "render/layer_tree_compositor.h"
 
-#include "core/document.h"
+#include "core/model/document.h"
 
 namespace velmor::render_detail {
 

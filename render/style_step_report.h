@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/rect.h"
+#include "core/model/layer.h"
+#include "core/pixels/rect.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "twenty_layer_document.h"
+#include "bench/render/twenty_layer_document.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 //   (mode 2 is "over"), and the same without VIPS_CONCURRENCY for all cores.
 #include "render/document_render.h"
 #include "render/flatten_rgba8.h"
-#include "render/row_blend_kernels.h"
+#include "render/kernels/row_blend_kernels.h"
 
-#include "twenty_layer_document.h"
+#include "bench/render/twenty_layer_document.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // thread and in bands on this machine's cores.
 #include "render/document_render.h"
 
-#include "twenty_layer_document.h"
+#include "bench/render/twenty_layer_document.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "twenty_layer_document.h"
+#include "bench/render/twenty_layer_document.h"
 
 namespace {
 

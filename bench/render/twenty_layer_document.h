@@ -2,7 +2,7 @@
 
 // A 4000 x 3000 document of 20 RGBA8 layers (mixed modes, two groups, masks)
 // shared by the render benchmarks.
-#include "core/document.h"
+#include "core/model/document.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/adjustment_layer.h"
+#include "core/adjust/adjustment_layer.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/adjustment_settings.h"
-#include "core/layer.h"
+#include "core/adjust/adjustment_settings.h"
+#include "core/model/layer.h"
 
 #include <optional>
 

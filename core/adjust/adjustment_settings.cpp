@@ -1,4 +1,4 @@
-#include "core/adjustment_settings.h"
+#include "core/adjust/adjustment_settings.h"
 
 namespace velmor {
 namespace {

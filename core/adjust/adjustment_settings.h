@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/curves.h"
-#include "core/levels.h"
+#include "core/adjust/curves.h"
+#include "core/adjust/levels.h"
 
 #include <cstdint>
 #include <optional>

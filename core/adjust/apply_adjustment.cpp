@@ -1,6 +1,6 @@
-#include "core/apply_adjustment.h"
+#include "core/adjust/apply_adjustment.h"
 
-#include "core/blend_mode.h"
+#include "core/pixels/blend_mode.h"
 
 #include <algorithm>
 #include <cmath>

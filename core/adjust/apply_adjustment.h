@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/adjustment_settings.h"
-#include "core/colors.h"
-#include "core/pixel_buffer.h"
+#include "core/adjust/adjustment_settings.h"
+#include "core/pixels/colors.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/curves.h"
+#include "core/adjust/curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/levels.h"
+#include "core/adjust/levels.h"
 
-#include "core/blend_mode.h"
+#include "core/pixels/blend_mode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/style_contour.h"
+#include "core/adjust/style_contour.h"
 
 #include <algorithm>
 #include <cmath>

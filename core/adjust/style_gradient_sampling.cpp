@@ -1,6 +1,6 @@
-#include "core/style_gradient_sampling.h"
+#include "core/adjust/style_gradient_sampling.h"
 
-#include "core/blend_mode.h"
+#include "core/pixels/blend_mode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/colors.h"
-#include "core/layer_style_gradient.h"
-#include "core/rect.h"
+#include "core/pixels/colors.h"
+#include "core/model/layer_style_gradient.h"
+#include "core/pixels/rect.h"
 
 namespace velmor {
 

@@ -1,4 +1,4 @@
-#include "core/cmyk_transform.h"
+#include "core/color/cmyk_transform.h"
 
 #include <lcms2.h>
 

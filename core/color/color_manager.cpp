@@ -1,4 +1,4 @@
-#include "core/color_manager.h"
+#include "core/color/color_manager.h"
 
 #include <stdexcept>
 #include <utility>

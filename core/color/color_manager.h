@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document.h"
-#include "core/pixel_buffer.h"
+#include "core/model/document.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <cstdint>
 #include <vector>

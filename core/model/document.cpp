@@ -1,7 +1,7 @@
-#include "core/document.h"
+#include "core/model/document.h"
 
-#include "core/layer_tree.h"
-#include "core/smart_object_metadata.h"
+#include "core/model/layer_tree.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/colors.h"
-#include "core/document_channel.h"
-#include "core/layer.h"
-#include "core/pattern_store.h"
-#include "core/pixel_buffer.h"
-#include "core/pixel_format.h"
-#include "core/smart_filter_effects_store.h"
-#include "core/smart_object_store.h"
+#include "core/pixels/colors.h"
+#include "core/model/document_channel.h"
+#include "core/model/layer.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/pixel_format.h"
+#include "core/model/smart_filter_effects_store.h"
+#include "core/model/smart_object_store.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "core/document_channel.h"
+#include "core/model/document_channel.h"
 
-#include "core/revision_counter.h"
+#include "core/model/revision_counter.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/colors.h"
-#include "core/pixel_buffer.h"
+#include "core/pixels/colors.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "core/layer.h"
+#include "core/model/layer.h"
 
-#include "core/revision_counter.h"
+#include "core/model/revision_counter.h"
 
 #include <algorithm>
 #include <bit>

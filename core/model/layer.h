@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/blend_if.h"
-#include "core/blend_mode.h"
-#include "core/layer_style.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
-#include "core/smart_filter_stack.h"
+#include "core/pixels/blend_if.h"
+#include "core/pixels/blend_mode.h"
+#include "core/model/layer_style.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
+#include "core/model/smart_filter_stack.h"
 
 #include <cstdint>
 #include <map>

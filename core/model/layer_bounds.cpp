@@ -1,6 +1,6 @@
-#include "core/layer_bounds.h"
+#include "core/model/layer_bounds.h"
 
-#include "core/document.h"
+#include "core/model/document.h"
 
 #include <algorithm>
 #include <cmath>

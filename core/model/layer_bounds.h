@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/layer_style.h"
-#include "core/rect.h"
+#include "core/model/layer.h"
+#include "core/model/layer_style.h"
+#include "core/pixels/rect.h"
 
 namespace velmor {
 

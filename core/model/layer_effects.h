@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/blend_mode.h"
-#include "core/colors.h"
-#include "core/layer_style_gradient.h"
-#include "core/style_contour.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/colors.h"
+#include "core/model/layer_style_gradient.h"
+#include "core/adjust/style_contour.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/layer_locks.h"
+#include "core/model/layer_locks.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/layer.h"
+#include "core/model/layer.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "core/layer_metadata_flags.h"
+#include "core/model/layer_metadata_flags.h"
 
-#include "core/smart_object_metadata.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <algorithm>
 #include <charconv>

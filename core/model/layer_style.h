@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/layer_effects.h"
-#include "core/layer_style_gradient.h"
-#include "core/style_contour.h"
+#include "core/model/layer_effects.h"
+#include "core/model/layer_style_gradient.h"
+#include "core/adjust/style_contour.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "core/layer_style_gradient.h"
+#include "core/model/layer_style_gradient.h"
 
 namespace velmor {
 

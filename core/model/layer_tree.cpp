@@ -1,6 +1,6 @@
-#include "core/layer_tree.h"
+#include "core/model/layer_tree.h"
 
-#include "core/layer_metadata_flags.h"
+#include "core/model/layer_metadata_flags.h"
 
 #include <algorithm>
 #include <iterator>

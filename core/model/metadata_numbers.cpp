@@ -1,4 +1,4 @@
-#include "core/metadata_numbers.h"
+#include "core/model/metadata_numbers.h"
 
 #include <algorithm>
 #include <charconv>

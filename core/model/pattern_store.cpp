@@ -1,8 +1,8 @@
-#include "core/pattern_store.h"
+#include "core/model/pattern_store.h"
 
-#include "core/layer.h"
-#include "core/layer_style.h"
-#include "core/random_id.h"
+#include "core/model/layer.h"
+#include "core/model/layer_style.h"
+#include "core/model/random_id.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/random_id.h"
+#include "core/model/random_id.h"
 
 namespace velmor::detail {
 

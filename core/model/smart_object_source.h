@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/smart_filter_effects.h"
+#include "core/model/smart_filter_effects.h"
 
 #include <cstdint>
 #include <memory>

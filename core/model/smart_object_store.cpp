@@ -1,8 +1,8 @@
-#include "core/smart_object_store.h"
+#include "core/model/smart_object_store.h"
 
-#include "core/layer.h"
-#include "core/random_id.h"
-#include "core/smart_object_metadata.h"
+#include "core/model/layer.h"
+#include "core/model/random_id.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <algorithm>
 #include <utility>

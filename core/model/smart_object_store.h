@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/smart_object_source.h"
+#include "core/model/smart_object_source.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/brush_dynamics_rng.h"
+#include "core/paint/brush_dynamics_rng.h"
 
 #include <cstdint>
 #include <optional>

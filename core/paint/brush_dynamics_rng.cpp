@@ -1,4 +1,4 @@
-#include "core/brush_dynamics_rng.h"
+#include "core/paint/brush_dynamics_rng.h"
 
 namespace velmor {
 namespace {

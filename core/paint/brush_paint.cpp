@@ -1,8 +1,8 @@
-#include "core/brush_paint.h"
+#include "core/paint/brush_paint.h"
 
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/paint_clip.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/paint/paint_clip.h"
 
 #include <algorithm>
 #include <climits>

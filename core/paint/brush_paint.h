@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/brush_dynamics.h"
-#include "core/brush_dynamics_rng.h"
-#include "core/edit_options.h"
-#include "core/rect.h"
+#include "core/paint/brush_dynamics.h"
+#include "core/paint/brush_dynamics_rng.h"
+#include "core/paint/edit_options.h"
+#include "core/pixels/rect.h"
 
 namespace velmor {
 

@@ -1,8 +1,8 @@
-#include "core/clear_rect.h"
+#include "core/paint/clear_rect.h"
 
-#include "core/blend_mode.h"
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/pixels/blend_mode.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "core/edit_options.h"
+#include "core/paint/edit_options.h"
 
-#include "core/blend_mode.h"
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/pixels/blend_mode.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <algorithm>
 #include <array>

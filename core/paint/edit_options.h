@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/brush_dynamics.h"
-#include "core/brush_tip.h"
-#include "core/colors.h"
-#include "core/palette_lut.h"
-#include "core/pixel_buffer.h"
-#include "core/pixel_format.h"
-#include "core/rect.h"
+#include "core/paint/brush_dynamics.h"
+#include "core/paint/brush_tip.h"
+#include "core/pixels/colors.h"
+#include "core/palette/palette_lut.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/pixel_format.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "core/fill_rect.h"
+#include "core/paint/fill_rect.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "core/flood_fill.h"
+#include "core/paint/flood_fill.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <algorithm>
 #include <array>

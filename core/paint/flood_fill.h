@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/edit_options.h"
-#include "core/rect.h"
+#include "core/paint/edit_options.h"
+#include "core/pixels/rect.h"
 
 namespace velmor {
 

@@ -1,4 +1,4 @@
-#include "core/gradient_definition.h"
+#include "core/paint/gradient_definition.h"
 
 namespace velmor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/layer_style_gradient.h"
+#include "core/model/layer_style_gradient.h"
 
 #include <array>
 #include <cstdint>

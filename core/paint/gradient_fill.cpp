@@ -1,7 +1,7 @@
-#include "core/gradient_fill.h"
+#include "core/paint/gradient_fill.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/edit_options.h"
-#include "core/gradient_stops.h"
-#include "core/rect.h"
+#include "core/paint/edit_options.h"
+#include "core/paint/gradient_stops.h"
+#include "core/pixels/rect.h"
 
 namespace velmor {
 

@@ -1,4 +1,4 @@
-#include "core/gradient_stops.h"
+#include "core/paint/gradient_stops.h"
 
 #include <algorithm>
 #include <cmath>

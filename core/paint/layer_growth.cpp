@@ -1,6 +1,6 @@
-#include "core/edit_options.h"
+#include "core/paint/edit_options.h"
 
-#include "core/layer.h"
+#include "core/model/layer.h"
 
 #include <algorithm>
 #include <cstring>

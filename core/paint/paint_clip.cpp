@@ -1,4 +1,4 @@
-#include "core/paint_clip.h"
+#include "core/paint/paint_clip.h"
 
 #include <algorithm>
 #include <cmath>

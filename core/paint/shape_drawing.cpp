@@ -1,7 +1,7 @@
-#include "core/shape_drawing.h"
+#include "core/paint/shape_drawing.h"
 
-#include "core/brush_paint.h"
-#include "core/layer.h"
+#include "core/paint/brush_paint.h"
+#include "core/model/layer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/edit_options.h"
-#include "core/rect.h"
-#include "core/shape_coverage.h"
+#include "core/paint/edit_options.h"
+#include "core/pixels/rect.h"
+#include "core/paint/shape_coverage.h"
 
 namespace velmor {
 

@@ -1,10 +1,10 @@
-#include "core/smudge_brush.h"
+#include "core/paint/smudge_brush.h"
 
-#include "core/blend_mode.h"
-#include "core/brush_paint.h"
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/paint_clip.h"
+#include "core/pixels/blend_mode.h"
+#include "core/paint/brush_paint.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/paint/paint_clip.h"
 
 #include <algorithm>
 #include <cmath>

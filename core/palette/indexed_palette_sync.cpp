@@ -1,7 +1,7 @@
-#include "core/indexed_palette_sync.h"
+#include "core/palette/indexed_palette_sync.h"
 
-#include "core/document.h"
-#include "core/palette_lut.h"
+#include "core/model/document.h"
+#include "core/palette/palette_lut.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/palette_lut.h"
+#include "core/palette/palette_lut.h"
 
 #include <algorithm>
 #include <limits>

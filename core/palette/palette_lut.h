@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/colors.h"
+#include "core/pixels/colors.h"
 
 #include <cstddef>
 #include <cstdint>

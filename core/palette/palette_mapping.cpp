@@ -1,8 +1,8 @@
-#include "core/palette_mapping.h"
+#include "core/palette/palette_mapping.h"
 
-#include "core/changed_pixel_bounds.h"
-#include "core/palette_lut.h"
-#include "core/pixel_buffer.h"
+#include "core/pixels/changed_pixel_bounds.h"
+#include "core/palette/palette_lut.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <algorithm>
 #include <array>

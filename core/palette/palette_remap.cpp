@@ -1,10 +1,10 @@
-#include "core/palette_remap.h"
+#include "core/palette/palette_remap.h"
 
-#include "core/changed_pixel_bounds.h"
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
-#include "core/smart_object_metadata.h"
+#include "core/pixels/changed_pixel_bounds.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <vector>
 

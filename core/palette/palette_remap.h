@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/colors.h"
-#include "core/rect.h"
+#include "core/pixels/colors.h"
+#include "core/pixels/rect.h"
 
 namespace velmor {
 

@@ -1,4 +1,4 @@
-#include "core/blend_mode.h"
+#include "core/pixels/blend_mode.h"
 
 #include <algorithm>
 #include <cmath>

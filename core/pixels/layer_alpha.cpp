@@ -1,7 +1,7 @@
-#include "core/layer_alpha.h"
+#include "core/pixels/layer_alpha.h"
 
-#include "core/document.h"
-#include "core/layer_metadata_flags.h"
+#include "core/model/document.h"
+#include "core/model/layer_metadata_flags.h"
 
 #include <algorithm>
 #include <cstdint>

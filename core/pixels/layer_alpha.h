@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pixel_format.h"
+#include "core/pixels/pixel_format.h"
 
 #include <cstddef>
 #include <cstdint>

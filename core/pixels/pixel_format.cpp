@@ -1,4 +1,4 @@
-#include "core/pixel_format.h"
+#include "core/pixels/pixel_format.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "core/visible_alpha.h"
+#include "core/pixels/visible_alpha.h"
 
 #include <condition_variable>
 #include <list>

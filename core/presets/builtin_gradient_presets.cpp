@@ -1,4 +1,4 @@
-#include "core/builtin_gradient_presets.h"
+#include "core/presets/builtin_gradient_presets.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/gradient_definition.h"
+#include "core/paint/gradient_definition.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "core/builtin_patterns.h"
+#include "core/presets/builtin_patterns.h"
 
 #include <QImage>
 #include <QString>

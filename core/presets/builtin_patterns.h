@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/pattern_store.h"
-#include "core/pixel_buffer.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <cstdint>
 #include <span>

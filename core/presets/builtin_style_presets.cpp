@@ -1,6 +1,6 @@
-#include "core/builtin_style_presets.h"
+#include "core/presets/builtin_style_presets.h"
 
-#include "core/style_contour.h"
+#include "core/adjust/style_contour.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/layer_style.h"
+#include "core/model/layer_style.h"
 
 #include <span>
 #include <string_view>

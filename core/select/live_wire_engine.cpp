@@ -1,4 +1,4 @@
-#include "core/live_wire_engine.h"
+#include "core/select/live_wire_engine.h"
 
 #include <algorithm>
 #include <cstddef>

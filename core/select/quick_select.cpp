@@ -1,7 +1,7 @@
-#include "core/quick_select.h"
+#include "core/select/quick_select.h"
 
-#include "core/grid_maxflow.h"
-#include "core/quick_select_cells.h"
+#include "core/select/grid_maxflow.h"
+#include "core/select/quick_select_cells.h"
 
 #include <algorithm>
 #include <array>

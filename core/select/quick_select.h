@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/rect.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/grid_maxflow.h"
-#include "core/quick_select.h"
-#include "core/rect.h"
+#include "core/select/grid_maxflow.h"
+#include "core/select/quick_select.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "core/quick_select_cells.h"
+#include "core/select/quick_select_cells.h"
 
-#include "core/selection_majority_filter.h"
+#include "core/select/selection_majority_filter.h"
 
 #include <algorithm>
 #include <cstddef>

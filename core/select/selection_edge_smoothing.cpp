@@ -1,6 +1,6 @@
-#include "core/selection_edge_smoothing.h"
+#include "core/select/selection_edge_smoothing.h"
 
-#include "core/selection_majority_filter.h"
+#include "core/select/selection_majority_filter.h"
 
 #include <cstddef>
 

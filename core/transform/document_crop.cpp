@@ -1,6 +1,6 @@
-#include "core/document_transforms.h"
+#include "core/transform/document_transforms.h"
 
-#include "core/document_transform_support.h"
+#include "core/transform/document_transform_support.h"
 
 #include <cstdint>
 #include <utility>

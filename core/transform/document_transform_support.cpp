@@ -1,4 +1,4 @@
-#include "core/document_transform_support.h"
+#include "core/transform/document_transform_support.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
-#include "core/pixel_format.h"
-#include "core/rect.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/pixel_format.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/colors.h"
-#include "core/document.h"
-#include "core/rect.h"
+#include "core/pixels/colors.h"
+#include "core/model/document.h"
+#include "core/pixels/rect.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "core/document_transforms.h"
+#include "core/transform/document_transforms.h"
 
-#include "core/document_transform_support.h"
-#include "core/edit_options.h"
-#include "core/pixel_resample.h"
+#include "core/transform/document_transform_support.h"
+#include "core/paint/edit_options.h"
+#include "core/transform/pixel_resample.h"
 
 #include <algorithm>
 #include <cmath>

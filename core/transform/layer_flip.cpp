@@ -1,7 +1,7 @@
-#include "core/document_transforms.h"
+#include "core/transform/document_transforms.h"
 
-#include "core/document_transform_support.h"
-#include "core/edit_options.h"
+#include "core/transform/document_transform_support.h"
+#include "core/paint/edit_options.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "core/pixel_resample.h"
+#include "core/transform/pixel_resample.h"
 
-#include "core/blend_mode.h"
-#include "core/document_transform_support.h"
+#include "core/pixels/blend_mode.h"
+#include "core/transform/document_transform_support.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pixel_buffer.h"
+#include "core/pixels/pixel_buffer.h"
 
 namespace velmor {
 

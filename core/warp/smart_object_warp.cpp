@@ -1,7 +1,7 @@
-#include "core/smart_object_warp.h"
+#include "core/warp/smart_object_warp.h"
 
-#include "core/metadata_numbers.h"
-#include "core/smart_object_metadata.h"
+#include "core/model/metadata_numbers.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <algorithm>
 #include <climits>

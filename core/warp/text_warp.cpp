@@ -1,7 +1,7 @@
-#include "core/text_warp.h"
+#include "core/warp/text_warp.h"
 
-#include "core/metadata_numbers.h"
-#include "core/warp_styles.h"
+#include "core/model/metadata_numbers.h"
+#include "core/warp/warp_styles.h"
 
 namespace velmor {
 bool text_warp_is_identity(TextWarp const& warp)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/warp_mesh.h"
+#include "core/model/layer.h"
+#include "core/warp/warp_mesh.h"
 
 #include <optional>
 #include <string>

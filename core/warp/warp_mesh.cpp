@@ -1,4 +1,4 @@
-#include "core/warp_mesh.h"
+#include "core/warp/warp_mesh.h"
 
 #include <algorithm>
 #include <array>

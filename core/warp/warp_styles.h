@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/warp_mesh.h"
+#include "core/warp/warp_mesh.h"
 
 #include <optional>
 #include <string_view>

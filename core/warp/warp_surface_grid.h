@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/homography.h"
-#include "core/warp_mesh.h"
+#include "core/warp/homography.h"
+#include "core/warp/warp_mesh.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "render/buffer_pool.h"
+#include "render/cache/buffer_pool.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "render/render_image_pool.h"
+#include "render/cache/render_image_pool.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "render/style_mask_cache.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <cstdio>
 #include <cstdlib>

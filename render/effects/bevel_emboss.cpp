@@ -1,7 +1,7 @@
-#include "render/bevel_emboss.h"
+#include "render/effects/bevel_emboss.h"
 
-#include "core/layer_bounds.h"
-#include "core/style_contour.h"
+#include "core/model/layer_bounds.h"
+#include "core/adjust/style_contour.h"
 
 #include <algorithm>
 #include <cmath>

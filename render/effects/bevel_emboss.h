@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/blend_mode.h"
-#include "core/colors.h"
-#include "core/layer.h"
-#include "core/layer_effects.h"
-#include "core/pattern_store.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
-#include "render/bevel_height_map.h"
-#include "render/shadow_glow_effects.h"
-#include "render/style_mask_cache.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/colors.h"
+#include "core/model/layer.h"
+#include "core/model/layer_effects.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
+#include "render/effects/bevel_height_map.h"
+#include "render/effects/shadow_glow_effects.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <cstddef>
 #include <optional>

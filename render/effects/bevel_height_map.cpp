@@ -1,14 +1,14 @@
-#include "render/bevel_height_map.h"
+#include "render/effects/bevel_height_map.h"
 
-#include "core/blend_mode.h"
-#include "core/layer_alpha.h"
-#include "core/layer_bounds.h"
-#include "core/style_contour.h"
-#include "core/style_gradient_sampling.h"
-#include "core/visible_alpha.h"
-#include "render/bevel_texture.h"
-#include "render/shadow_glow_kernels.h"
-#include "render/stroke_effect.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/model/layer_bounds.h"
+#include "core/adjust/style_contour.h"
+#include "core/adjust/style_gradient_sampling.h"
+#include "core/pixels/visible_alpha.h"
+#include "render/effects/bevel_texture.h"
+#include "render/effects/shadow_glow_kernels.h"
+#include "render/effects/stroke_effect.h"
 
 #include <algorithm>
 #include <cmath>

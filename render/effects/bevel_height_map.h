@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/layer_effects.h"
-#include "core/pattern_store.h"
-#include "core/pixel_buffer.h"
-#include "core/rect.h"
-#include "render/style_mask_cache.h"
+#include "core/model/layer.h"
+#include "core/model/layer_effects.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/pixels/rect.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "render/bevel_texture.h"
+#include "render/effects/bevel_texture.h"
 
-#include "core/blend_mode.h"
-#include "render/bevel_height_map.h"
-#include "render/pattern_sampler.h"
+#include "core/pixels/blend_mode.h"
+#include "render/effects/bevel_height_map.h"
+#include "render/effects/pattern_sampler.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/layer_effects.h"
-#include "core/pattern_store.h"
-#include "core/rect.h"
+#include "core/model/layer.h"
+#include "core/model/layer_effects.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/rect.h"
 
 #include <vector>
 

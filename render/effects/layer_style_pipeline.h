@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/layer.h"
-#include "core/layer_style.h"
-#include "core/pattern_store.h"
-#include "render/bevel_emboss.h"
-#include "render/overlay_effects.h"
+#include "core/model/layer.h"
+#include "core/model/layer_style.h"
+#include "core/model/pattern_store.h"
+#include "render/effects/bevel_emboss.h"
+#include "render/effects/overlay_effects.h"
 #include "render/render_context.h"
-#include "render/satin_effect.h"
-#include "render/shadow_glow_effects.h"
-#include "render/stroke_effect.h"
+#include "render/effects/satin_effect.h"
+#include "render/effects/shadow_glow_effects.h"
+#include "render/effects/stroke_effect.h"
 #include "render/style_step_report.h"
-#include "render/target_operations.h"
+#include "render/targets/target_operations.h"
 
 #include <chrono>
 #include <concepts>

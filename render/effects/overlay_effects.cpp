@@ -1,8 +1,8 @@
-#include "render/overlay_effects.h"
+#include "render/effects/overlay_effects.h"
 
-#include "core/layer_alpha.h"
-#include "core/style_gradient_sampling.h"
-#include "core/visible_alpha.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/adjust/style_gradient_sampling.h"
+#include "core/pixels/visible_alpha.h"
 
 namespace velmor::render_detail {
 

@@ -1,7 +1,7 @@
-#include "render/pattern_sampler.h"
+#include "render/effects/pattern_sampler.h"
 
-#include "core/blend_mode.h"
-#include "core/pixel_format.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/pixel_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "render/satin_effect.h"
+#include "render/effects/satin_effect.h"
 
-#include "core/layer_alpha.h"
-#include "core/layer_bounds.h"
-#include "core/pixel_format.h"
-#include "render/shadow_glow_kernels.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/model/layer_bounds.h"
+#include "core/pixels/pixel_format.h"
+#include "render/effects/shadow_glow_kernels.h"
 
 #include <algorithm>
 #include <cmath>

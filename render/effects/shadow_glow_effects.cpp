@@ -1,9 +1,9 @@
-#include "render/shadow_glow_effects.h"
+#include "render/effects/shadow_glow_effects.h"
 
-#include "core/layer_alpha.h"
-#include "core/layer_bounds.h"
-#include "core/visible_alpha.h"
-#include "render/shadow_glow_kernels.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/model/layer_bounds.h"
+#include "core/pixels/visible_alpha.h"
+#include "render/effects/shadow_glow_kernels.h"
 
 #include <algorithm>
 #include <cmath>

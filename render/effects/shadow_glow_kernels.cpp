@@ -1,6 +1,6 @@
-#include "render/shadow_glow_kernels.h"
+#include "render/effects/shadow_glow_kernels.h"
 
-#include "core/blend_mode.h"
+#include "core/pixels/blend_mode.h"
 
 #include <algorithm>
 #include <cmath>

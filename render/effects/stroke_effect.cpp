@@ -1,9 +1,9 @@
-#include "render/stroke_effect.h"
+#include "render/effects/stroke_effect.h"
 
-#include "core/layer_alpha.h"
-#include "core/layer_bounds.h"
-#include "core/style_gradient_sampling.h"
-#include "core/visible_alpha.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/model/layer_bounds.h"
+#include "core/adjust/style_gradient_sampling.h"
+#include "core/pixels/visible_alpha.h"
 
 #include <algorithm>
 #include <cmath>

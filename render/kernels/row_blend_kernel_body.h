@@ -9,7 +9,7 @@
 // the same order; IEEE single precision gives the same result in a vector lane
 // as in a scalar register (no fused multiply-add: -ffp-contract=off).
 
-#include "render/row_blend_kernels.h"
+#include "render/kernels/row_blend_kernels.h"
 
 #include <cstddef>
 #include <cstdint>

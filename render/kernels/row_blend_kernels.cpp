@@ -1,4 +1,4 @@
-#include "render/row_blend_kernels.h"
+#include "render/kernels/row_blend_kernels.h"
 
 #include <array>
 #include <memory>
@@ -9,7 +9,7 @@
 #define ROW_KERNEL_AVX512 0
 #define ROW_KERNEL_LANES 4
 #define ROW_KERNEL_NAME "sse2"
-#include "render/row_blend_kernel_body.h"
+#include "render/kernels/row_blend_kernel_body.h"
 #undef ROW_KERNEL_NAMESPACE
 #undef ROW_KERNEL_NAME
 #undef ROW_KERNEL_AVX2

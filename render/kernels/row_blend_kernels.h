@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/blend_mode.h"
-#include "core/rect.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/rect.h"
 
 #include <algorithm>
 #include <cstdint>

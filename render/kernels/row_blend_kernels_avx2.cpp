@@ -1,7 +1,7 @@
 // The row kernels compiled for AVX2 (no FMA), chosen at run time when the
 // processor has it. Sixteen-byte and thirty-two-byte lanes give the same
 // IEEE results, so both builds write the same bytes.
-#include "render/row_blend_kernels.h"
+#include "render/kernels/row_blend_kernels.h"
 
 #include <immintrin.h>
 
@@ -16,6 +16,6 @@
 #define ROW_KERNEL_AVX512 0
 #define ROW_KERNEL_LANES 8
 #define ROW_KERNEL_NAME "avx2"
-#include "render/row_blend_kernel_body.h"
+#include "render/kernels/row_blend_kernel_body.h"
 
 #pragma GCC pop_options

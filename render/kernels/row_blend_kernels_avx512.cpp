@@ -1,7 +1,7 @@
 // The row kernels compiled for AVX-512 (no FMA), sixteen pixels at a time,
 // chosen at run time when the processor has it. Wider registers give the
 // same IEEE results lane by lane, so every build writes the same bytes.
-#include "render/row_blend_kernels.h"
+#include "render/kernels/row_blend_kernels.h"
 
 // The byte permute of GCC 12's header starts from an undefined register that
 // its own flow analysis then reports.
@@ -20,6 +20,6 @@
 #define ROW_KERNEL_AVX512 1
 #define ROW_KERNEL_LANES 16
 #define ROW_KERNEL_NAME "avx512"
-#include "render/row_blend_kernel_body.h"
+#include "render/kernels/row_blend_kernel_body.h"
 
 #pragma GCC pop_options

@@ -1,4 +1,4 @@
-#include "render/bmp_render_targets.h"
+#include "render/targets/bmp_render_targets.h"
 
 namespace velmor::bmp {
 

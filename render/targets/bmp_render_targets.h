@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/coverage_rgb8_target.h"
-#include "render/rgba_buffer_target.h"
+#include "render/targets/coverage_rgb8_target.h"
+#include "render/targets/rgba_buffer_target.h"
 
 namespace velmor::bmp {
 

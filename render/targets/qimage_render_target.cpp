@@ -1,7 +1,7 @@
-#include "render/qimage_render_target.h"
+#include "render/targets/qimage_render_target.h"
 
-#include "render/row_blend_kernels.h"
-#include "render/scratch_target.h"
+#include "render/kernels/row_blend_kernels.h"
+#include "render/targets/scratch_target.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "render/scratch_target.h"
+#include "render/targets/scratch_target.h"
 
-#include "render/buffer_pool.h"
-#include "render/row_blend_kernels.h"
+#include "render/cache/buffer_pool.h"
+#include "render/kernels/row_blend_kernels.h"
 
 #include <algorithm>
 #include <cstdint>

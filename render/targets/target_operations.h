@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/render_context.h"
-#include "render/scratch_target.h"
+#include "render/targets/scratch_target.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // Small layers drawn as text for the painting tests: each character of a row
 // is one pixel, looked up in a legend of colours.
 
-#include "core/colors.h"
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
+#include "core/pixels/colors.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <map>
 #include <string>

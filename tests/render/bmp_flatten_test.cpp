@@ -1,14 +1,14 @@
 #include "render/bmp_flatten.h"
-#include "render/bmp_render_targets.h"
+#include "render/targets/bmp_render_targets.h"
 #include "render/compositor.h"
 #include "render/layer_tree_compositor.h"
 #include "render/flatten_rgba8.h"
 #include "render/layer_composite_support.h"
 #include "render/pixel_layer_composite.h"
-#include "layered_test_document.h"
-#include "render_test_support.h"
+#include "tests/render/layered_test_document.h"
+#include "tests/render/render_test_support.h"
 
-#include "core/apply_adjustment.h"
+#include "core/adjust/apply_adjustment.h"
 
 #include <gtest/gtest.h>
 

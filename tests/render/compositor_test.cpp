@@ -1,9 +1,9 @@
 #include "render/compositor.h"
 #include "render/pixel_layer_composite.h"
-#include "layered_test_document.h"
-#include "render_test_support.h"
+#include "tests/render/layered_test_document.h"
+#include "tests/render/render_test_support.h"
 
-#include "core/apply_adjustment.h"
+#include "core/adjust/apply_adjustment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "render/document_render.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "render/flatten_rgba8.h"
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(FlattenRgba8, LayersOutsideTheCanvasAreCut)
 } // namespace
 } // namespace velmor
 
-#include "core/layer_metadata_flags.h"
+#include "core/model/layer_metadata_flags.h"
 
 namespace velmor {
 namespace {

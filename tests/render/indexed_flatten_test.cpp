@@ -1,6 +1,6 @@
 #include "render/indexed_flatten.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

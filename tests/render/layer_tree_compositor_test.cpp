@@ -1,10 +1,10 @@
 #include "render/flatten_rgba8.h"
 #include "render/layer_tree_compositor.h"
-#include "render/rgba_buffer_target.h"
-#include "render_test_support.h"
+#include "render/targets/rgba_buffer_target.h"
+#include "tests/render/render_test_support.h"
 
-#include "core/adjustment_layer.h"
-#include "core/apply_adjustment.h"
+#include "core/adjust/adjustment_layer.h"
+#include "core/adjust/apply_adjustment.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // alphas, offset bounds, masks, blend modes, special-fill modes at reduced fill
 // opacity, clipping groups, isolated, faded and plain pass-through groups,
 // adjustment layers and Blend If on the source and the underlying colour.
-#include "core/adjustment_layer.h"
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/adjust/adjustment_layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <cstdint>
 #include <utility>

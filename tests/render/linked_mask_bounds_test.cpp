@@ -1,6 +1,6 @@
 #include "render/linked_mask_bounds.h"
 
-#include "core/layer_metadata_flags.h"
+#include "core/model/layer_metadata_flags.h"
 
 #include <gtest/gtest.h>
 

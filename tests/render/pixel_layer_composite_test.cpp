@@ -1,7 +1,7 @@
 #include "render/flatten_rgba8.h"
 #include "render/layer_tree_compositor.h"
-#include "render/rgba_buffer_target.h"
-#include "render_test_support.h"
+#include "render/targets/rgba_buffer_target.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

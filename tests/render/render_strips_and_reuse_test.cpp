@@ -1,15 +1,15 @@
 // Large unstyled renders are walked in strips, and reuse scratch planes and
 // image memory of earlier renders: neither may change a byte, and reused
 // memory must never show what an earlier render left in it.
-#include "render/buffer_pool.h"
+#include "render/cache/buffer_pool.h"
 #include "render/document_render.h"
 #include "render/flatten_rgba8.h"
 #include "render/layer_tree_compositor.h"
-#include "render/render_image_pool.h"
-#include "render/rgba_buffer_target.h"
+#include "render/cache/render_image_pool.h"
+#include "render/targets/rgba_buffer_target.h"
 #include "render/screen_compositor.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/blend_mode.h"
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
+#include "core/pixels/blend_mode.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <array>
 #include <cmath>

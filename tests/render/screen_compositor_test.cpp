@@ -1,7 +1,7 @@
 #include "render/flatten_rgba8.h"
 #include "render/screen_compositor.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

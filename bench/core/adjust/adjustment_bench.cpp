@@ -1,6 +1,6 @@
 // Adjustments applied in place to a 4000 x 3000 RGBA8 buffer: curves through
 // their table, hue/saturation per colour.
-#include "core/apply_adjustment.h"
+#include "core/adjust/apply_adjustment.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Curves on a 4000 x 3000 RGBA8 buffer: the 768-entry table is built once and
 // every pixel's red, green and blue are looked up (alpha untouched), the way
 // an adjustment is applied to a layer. Building the table is measured apart.
-#include "core/curves.h"
-#include "core/pixel_buffer.h"
+#include "core/adjust/curves.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The per-pixel work of Blend If and of effect contours over one 4096 x 4096
 // layer: the byte factors a layer with active Blend If pays per pixel, and
 // the contour table lookups an effect pays per pixel once its table is built.
-#include "core/blend_if.h"
-#include "core/style_contour.h"
+#include "core/pixels/blend_if.h"
+#include "core/adjust/style_contour.h"
 
 #include <benchmark/benchmark.h>
 

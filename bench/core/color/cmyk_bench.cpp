@@ -1,7 +1,7 @@
 // CMYK to sRGB through an ICC transform for a 4000 x 3000 image: on one
 // thread, and in 65,536-pixel chunks on several threads sharing one
 // transform as the Photoshop reader does.
-#include "core/cmyk_transform.h"
+#include "core/color/cmyk_transform.h"
 #include "tests/support/test_cmyk_profile.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
-#include "core/brush_paint.h"
-#include "core/brush_tip.h"
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/paint/brush_paint.h"
+#include "core/paint/brush_tip.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <benchmark/benchmark.h>
 

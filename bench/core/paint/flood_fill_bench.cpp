@@ -2,10 +2,10 @@
 // 12 million pixels matches, so the queue does its largest amount of work.
 // Each iteration fills with the other of two colours, so every fill starts
 // from a layer the previous one covered completely.
-#include "core/document.h"
-#include "core/edit_options.h"
-#include "core/flood_fill.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/paint/edit_options.h"
+#include "core/paint/flood_fill.h"
+#include "core/model/layer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // a brush writes, and the convert-to-indexed steps (quantize, then map with
 // each dither) on a 2048 x 2048 RGBA8 image; counting the colours is the
 // bulk of quantizing.
-#include "core/builtin_palette_presets.h"
-#include "core/palette_lut.h"
-#include "core/palette_mapping.h"
-#include "core/palette_quantize.h"
-#include "core/pixel_buffer.h"
+#include "core/presets/builtin_palette_presets.h"
+#include "core/palette/palette_lut.h"
+#include "core/palette/palette_mapping.h"
+#include "core/palette/palette_quantize.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <benchmark/benchmark.h>
 

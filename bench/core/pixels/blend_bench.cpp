@@ -1,8 +1,8 @@
 // Per-pixel compositing of one 4096 x 4096 RGBA8 layer over another through the
 // reference blending function, beside a plain copy of the same bytes: the gap
 // is what the compositor's fast paths have to close.
-#include "core/blend_mode.h"
-#include "core/pixel_buffer.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // (full resolution and cells of 2 x 2), the bare max-flow on a full 2000 x 2000
 // grid, a live-wire field across the whole image and the canvas's own windows.
 // These run while the user drags.
-#include "core/grid_maxflow.h"
-#include "core/live_wire_engine.h"
-#include "core/quick_select.h"
+#include "core/select/grid_maxflow.h"
+#include "core/select/live_wire_engine.h"
+#include "core/select/quick_select.h"
 
 #include <benchmark/benchmark.h>
 

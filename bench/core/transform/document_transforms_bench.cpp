@@ -1,8 +1,8 @@
 // Whole-document geometry on a document the size of a large photo edit:
 // twenty full-canvas 4000 x 3000 RGBA8 layers. Each iteration transforms a
 // fresh copy (which shares the source's bytes), as the window layer does.
-#include "core/document.h"
-#include "core/document_transforms.h"
+#include "core/model/document.h"
+#include "core/transform/document_transforms.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // What the bands of a render pay to reach cached layer-style masks: every band
 // of every render asks once per effect, so a hit must stay one hash probe and
 // one list move even while all band threads ask at once.
-#include "render/style_mask_cache.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <benchmark/benchmark.h>
 

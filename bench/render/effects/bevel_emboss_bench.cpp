@@ -2,8 +2,8 @@
 // cache the height map is built once over the whole effect and every band
 // only lights its part; with a warm cache nothing is built; without a cache
 // every band builds the map over its own rows and the bevel's reach.
-#include "render/bevel_emboss.h"
-#include "render/style_mask_cache.h"
+#include "render/effects/bevel_emboss.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <benchmark/benchmark.h>
 

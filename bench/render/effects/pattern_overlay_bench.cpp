@@ -2,8 +2,8 @@
 // At 1 % each pixel's footprint spans 100 x 100 texels; the area table keeps
 // that to a few table reads, where summing texel by texel (the last
 // benchmark, on a smaller area) reads all of them.
-#include "render/overlay_effects.h"
-#include "render/pattern_sampler.h"
+#include "render/effects/overlay_effects.h"
+#include "render/effects/pattern_sampler.h"
 
 #include <benchmark/benchmark.h>
 

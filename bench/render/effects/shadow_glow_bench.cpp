@@ -1,8 +1,8 @@
 // What a drop shadow and an outer glow cost a 1000x750 layer drawn in 16
 // bands: without a cache every band computes its part of each mask (and the
 // whole-extent facts it depends on); with a warm cache every band only reads.
-#include "render/shadow_glow_effects.h"
-#include "render/style_mask_cache.h"
+#include "render/effects/shadow_glow_effects.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <benchmark/benchmark.h>
 

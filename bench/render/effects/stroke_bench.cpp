@@ -1,8 +1,8 @@
 // What a centred stroke (two distance transforms) costs a 1000x750 layer
 // drawn in 16 bands: without a cache every band computes its part of the
 // mask; with a warm cache every band only reads it.
-#include "render/stroke_effect.h"
-#include "render/style_mask_cache.h"
+#include "render/effects/stroke_effect.h"
+#include "render/cache/style_mask_cache.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/apply_adjustment.h"
+#include "core/adjust/apply_adjustment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/levels.h"
+#include "core/adjust/levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/style_gradient_sampling.h"
+#include "core/adjust/style_gradient_sampling.h"
 
 #include <gtest/gtest.h>
 

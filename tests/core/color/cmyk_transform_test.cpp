@@ -1,4 +1,4 @@
-#include "core/cmyk_transform.h"
+#include "core/color/cmyk_transform.h"
 #include "tests/support/test_cmyk_profile.h"
 
 #include <gtest/gtest.h>

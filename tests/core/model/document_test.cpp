@@ -1,6 +1,6 @@
-#include "core/document.h"
+#include "core/model/document.h"
 
-#include "core/smart_object_metadata.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <gtest/gtest.h>
 

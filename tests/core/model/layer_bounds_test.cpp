@@ -1,8 +1,8 @@
-#include "core/layer_alpha.h"
-#include "core/layer_bounds.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/model/layer_bounds.h"
 
-#include "core/document.h"
-#include "core/layer_metadata_flags.h"
+#include "core/model/document.h"
+#include "core/model/layer_metadata_flags.h"
 
 #include <gtest/gtest.h>
 

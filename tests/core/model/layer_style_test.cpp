@@ -1,4 +1,4 @@
-#include "core/layer_style.h"
+#include "core/model/layer_style.h"
 
 #include <gtest/gtest.h>
 

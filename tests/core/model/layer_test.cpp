@@ -1,4 +1,4 @@
-#include "core/layer.h"
+#include "core/model/layer.h"
 
 #include <gtest/gtest.h>
 

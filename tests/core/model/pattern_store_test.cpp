@@ -1,7 +1,7 @@
-#include "core/pattern_store.h"
+#include "core/model/pattern_store.h"
 
-#include "core/layer.h"
-#include "core/layer_style.h"
+#include "core/model/layer.h"
+#include "core/model/layer_style.h"
 
 #include <gtest/gtest.h>
 

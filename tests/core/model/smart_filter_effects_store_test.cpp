@@ -1,4 +1,4 @@
-#include "core/smart_filter_effects_store.h"
+#include "core/model/smart_filter_effects_store.h"
 
 #include <gtest/gtest.h>
 

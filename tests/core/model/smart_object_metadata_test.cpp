@@ -1,7 +1,7 @@
-#include "core/smart_object_metadata.h"
+#include "core/model/smart_object_metadata.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <gtest/gtest.h>
 

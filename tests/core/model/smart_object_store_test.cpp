@@ -1,7 +1,7 @@
-#include "core/smart_object_store.h"
+#include "core/model/smart_object_store.h"
 
-#include "core/layer.h"
-#include "core/smart_object_metadata.h"
+#include "core/model/layer.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/brush_dynamics.h"
+#include "core/paint/brush_dynamics.h"
 
 #include <gtest/gtest.h>
 

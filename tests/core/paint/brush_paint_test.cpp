@@ -1,7 +1,7 @@
-#include "core/brush_paint.h"
+#include "core/paint/brush_paint.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/brush_tip.h"
+#include "core/paint/brush_tip.h"
 
 #include <gtest/gtest.h>
 

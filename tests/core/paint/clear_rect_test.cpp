@@ -1,6 +1,6 @@
-#include "core/clear_rect.h"
+#include "core/paint/clear_rect.h"
 
-#include "pixel_art.h"
+#include "tests/core/pixel_art.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/edit_options.h"
+#include "core/paint/edit_options.h"
 
-#include "core/brush_paint.h"
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/paint/brush_paint.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Every fill, clear, gradient and shape primitive leaves a target alone that
 // is not an editable 8-bit pixel layer.
-#include "core/clear_rect.h"
-#include "core/fill_rect.h"
-#include "core/flood_fill.h"
-#include "core/gradient_fill.h"
-#include "core/shape_drawing.h"
+#include "core/paint/clear_rect.h"
+#include "core/paint/fill_rect.h"
+#include "core/paint/flood_fill.h"
+#include "core/paint/gradient_fill.h"
+#include "core/paint/shape_drawing.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/flood_fill.h"
+#include "core/paint/flood_fill.h"
 
-#include "pixel_art.h"
+#include "tests/core/pixel_art.h"
 
 #include <gtest/gtest.h>
 

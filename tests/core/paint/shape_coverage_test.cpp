@@ -1,4 +1,4 @@
-#include "core/shape_coverage.h"
+#include "core/paint/shape_coverage.h"
 
 #include <gtest/gtest.h>
 

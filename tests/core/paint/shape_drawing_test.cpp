@@ -1,6 +1,6 @@
-#include "core/shape_drawing.h"
+#include "core/paint/shape_drawing.h"
 
-#include "pixel_art.h"
+#include "tests/core/pixel_art.h"
 
 #include <gtest/gtest.h>
 

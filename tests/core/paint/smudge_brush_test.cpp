@@ -1,7 +1,7 @@
-#include "core/smudge_brush.h"
+#include "core/paint/smudge_brush.h"
 
-#include "core/document.h"
-#include "core/layer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
 
 #include <gtest/gtest.h>
 

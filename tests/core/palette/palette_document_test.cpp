@@ -1,9 +1,9 @@
-#include "core/document.h"
-#include "core/indexed_palette_sync.h"
-#include "core/layer.h"
-#include "core/palette_remap.h"
-#include "core/pixel_buffer.h"
-#include "core/smart_object_metadata.h"
+#include "core/model/document.h"
+#include "core/palette/indexed_palette_sync.h"
+#include "core/model/layer.h"
+#include "core/palette/palette_remap.h"
+#include "core/pixels/pixel_buffer.h"
+#include "core/model/smart_object_metadata.h"
 
 #include <gtest/gtest.h>
 

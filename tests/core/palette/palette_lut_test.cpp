@@ -1,5 +1,5 @@
-#include "core/builtin_palette_presets.h"
-#include "core/palette_lut.h"
+#include "core/presets/builtin_palette_presets.h"
+#include "core/palette/palette_lut.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // In palette mode the fills, clears, gradients and shapes are hard-edged: a
 // pixel whose strength is below the context's threshold is left alone, any
 // other is written at full strength.
-#include "core/clear_rect.h"
-#include "core/fill_rect.h"
-#include "core/gradient_fill.h"
-#include "core/palette_lut.h"
-#include "core/shape_drawing.h"
+#include "core/paint/clear_rect.h"
+#include "core/paint/fill_rect.h"
+#include "core/paint/gradient_fill.h"
+#include "core/palette/palette_lut.h"
+#include "core/paint/shape_drawing.h"
 
-#include "pixel_art.h"
+#include "tests/core/pixel_art.h"
 
 #include <gtest/gtest.h>
 

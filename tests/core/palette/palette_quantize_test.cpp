@@ -1,7 +1,7 @@
-#include "core/palette_quantize.h"
+#include "core/palette/palette_quantize.h"
 
-#include "core/palette_lut.h"
-#include "core/pixel_buffer.h"
+#include "core/palette/palette_lut.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <gtest/gtest.h>
 

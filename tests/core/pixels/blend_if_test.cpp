@@ -1,4 +1,4 @@
-#include "core/blend_if.h"
+#include "core/pixels/blend_if.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/pixel_buffer.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <gtest/gtest.h>
 

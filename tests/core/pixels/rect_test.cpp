@@ -1,4 +1,4 @@
-#include "core/rect.h"
+#include "core/pixels/rect.h"
 
 #include <gtest/gtest.h>
 

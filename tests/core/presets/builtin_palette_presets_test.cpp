@@ -1,4 +1,4 @@
-#include "core/builtin_palette_presets.h"
+#include "core/presets/builtin_palette_presets.h"
 
 #include <gtest/gtest.h>
 

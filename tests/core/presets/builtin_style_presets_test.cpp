@@ -1,4 +1,4 @@
-#include "core/builtin_style_presets.h"
+#include "core/presets/builtin_style_presets.h"
 
 #include <gtest/gtest.h>
 

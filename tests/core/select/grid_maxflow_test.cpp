@@ -1,4 +1,4 @@
-#include "core/grid_maxflow.h"
+#include "core/select/grid_maxflow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/grid_maxflow.h"
-#include "core/quick_select_cells.h"
+#include "core/select/grid_maxflow.h"
+#include "core/select/quick_select_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/quick_select.h"
+#include "core/select/quick_select.h"
 
-#include "core/quick_select_cells.h"
+#include "core/select/quick_select_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/selection_edge_smoothing.h"
+#include "core/select/selection_edge_smoothing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/selection_majority_filter.h"
+#include "core/select/selection_majority_filter.h"
 
 #include <gtest/gtest.h>
 

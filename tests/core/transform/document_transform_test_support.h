@@ -4,9 +4,9 @@
 // every kind, buffers whose bytes tell their pixels apart, and a readable
 // description of everything a transform may change.
 
-#include "core/document.h"
-#include "core/layer.h"
-#include "core/pixel_buffer.h"
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/pixels/pixel_buffer.h"
 
 #include <gtest/gtest.h>
 

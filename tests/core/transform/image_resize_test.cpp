@@ -1,7 +1,7 @@
-#include "core/document_transforms.h"
-#include "core/pixel_resample.h"
+#include "core/transform/document_transforms.h"
+#include "core/transform/pixel_resample.h"
 
-#include "document_transform_test_support.h"
+#include "tests/core/transform/document_transform_test_support.h"
 
 #include <gtest/gtest.h>
 

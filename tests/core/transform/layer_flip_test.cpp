@@ -1,6 +1,6 @@
-#include "core/document_transforms.h"
+#include "core/transform/document_transforms.h"
 
-#include "document_transform_test_support.h"
+#include "tests/core/transform/document_transform_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/homography.h"
+#include "core/warp/homography.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/smart_object_metadata.h"
-#include "core/smart_object_warp.h"
+#include "core/model/smart_object_metadata.h"
+#include "core/warp/smart_object_warp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/metadata_numbers.h"
-#include "core/text_warp.h"
-#include "core/warp_styles.h"
+#include "core/model/metadata_numbers.h"
+#include "core/warp/text_warp.h"
+#include "core/warp/warp_styles.h"
 
 #include <gtest/gtest.h>
 

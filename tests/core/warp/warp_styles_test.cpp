@@ -1,4 +1,4 @@
-#include "core/warp_styles.h"
+#include "core/warp/warp_styles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/warp_surface_grid.h"
+#include "core/warp/warp_surface_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "render/bevel_emboss.h"
+#include "render/effects/bevel_emboss.h"
 
-#include "render/style_mask_cache.h"
+#include "render/cache/style_mask_cache.h"
 
-#include "bevel_test_support.h"
-#include "render_test_support.h"
+#include "tests/render/effects/bevel_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

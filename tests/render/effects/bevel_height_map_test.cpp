@@ -1,12 +1,12 @@
-#include "render/bevel_height_map.h"
+#include "render/effects/bevel_height_map.h"
 
-#include "core/layer_alpha.h"
-#include "core/style_contour.h"
-#include "core/style_gradient_sampling.h"
-#include "render/stroke_effect.h"
+#include "core/pixels/layer_alpha.h"
+#include "core/adjust/style_contour.h"
+#include "core/adjust/style_gradient_sampling.h"
+#include "render/effects/stroke_effect.h"
 
-#include "bevel_test_support.h"
-#include "render_test_support.h"
+#include "tests/render/effects/bevel_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

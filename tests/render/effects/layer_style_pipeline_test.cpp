@@ -1,7 +1,7 @@
 #include "render/document_render.h"
 #include "render/flatten_rgba8.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

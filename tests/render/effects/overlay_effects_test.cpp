@@ -1,9 +1,9 @@
-#include "render/overlay_effects.h"
+#include "render/effects/overlay_effects.h"
 
-#include "render/rgba_buffer_target.h"
-#include "render/target_operations.h"
+#include "render/targets/rgba_buffer_target.h"
+#include "render/targets/target_operations.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/pattern_sampler.h"
+#include "render/effects/pattern_sampler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "render/satin_effect.h"
+#include "render/effects/satin_effect.h"
 
-#include "render/style_mask_cache.h"
+#include "render/cache/style_mask_cache.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "render/shadow_glow_effects.h"
+#include "render/effects/shadow_glow_effects.h"
 
-#include "render/shadow_glow_kernels.h"
-#include "render/style_mask_cache.h"
+#include "render/effects/shadow_glow_kernels.h"
+#include "render/cache/style_mask_cache.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

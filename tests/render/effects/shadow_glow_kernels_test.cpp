@@ -1,4 +1,4 @@
-#include "render/shadow_glow_kernels.h"
+#include "render/effects/shadow_glow_kernels.h"
 
 #include <gtest/gtest.h>
 

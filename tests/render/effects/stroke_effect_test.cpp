@@ -1,9 +1,9 @@
-#include "render/stroke_effect.h"
+#include "render/effects/stroke_effect.h"
 
-#include "core/style_gradient_sampling.h"
-#include "render/style_mask_cache.h"
+#include "core/adjust/style_gradient_sampling.h"
+#include "render/cache/style_mask_cache.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

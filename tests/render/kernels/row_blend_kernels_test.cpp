@@ -2,11 +2,11 @@
 // this machine runs, every blend mode, every destination kind. The reference
 // is blend_pixel on the targets' own per-pixel blend(), which the kernels do
 // not use.
-#include "render/qimage_render_target.h"
-#include "render/rgba_buffer_target.h"
-#include "render/row_blend_kernels.h"
-#include "render/scratch_target.h"
-#include "render/target_operations.h"
+#include "render/targets/qimage_render_target.h"
+#include "render/targets/rgba_buffer_target.h"
+#include "render/kernels/row_blend_kernels.h"
+#include "render/targets/scratch_target.h"
+#include "render/targets/target_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // a real target but offers no row operations sends the walk down the
 // per-pixel road, so both renders must agree to the byte.
 #include "render/layer_tree_compositor.h"
-#include "render/qimage_render_target.h"
-#include "render/rgba_buffer_target.h"
+#include "render/targets/qimage_render_target.h"
+#include "render/targets/rgba_buffer_target.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

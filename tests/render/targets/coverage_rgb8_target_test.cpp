@@ -1,6 +1,6 @@
-#include "render/bmp_render_targets.h"
+#include "render/targets/bmp_render_targets.h"
 #include "render/compositor.h"
-#include "render/target_operations.h"
+#include "render/targets/target_operations.h"
 
 #include <gtest/gtest.h>
 

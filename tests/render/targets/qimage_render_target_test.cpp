@@ -1,7 +1,7 @@
 #include "render/layer_tree_compositor.h"
-#include "render/qimage_render_target.h"
+#include "render/targets/qimage_render_target.h"
 
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "render/rgba_buffer_target.h"
-#include "render/target_operations.h"
+#include "render/targets/rgba_buffer_target.h"
+#include "render/targets/target_operations.h"
 
 #include <gtest/gtest.h>
 
