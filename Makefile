@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,6 +21,9 @@ test: build
 
 bench: build
 	for b in $(BUILD_DIR)/bench/velmor_*_bench; do $$b; done
+
+fuzz: deps
+	bash scripts/fuzz.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target with clang under ASan and UBSan, replays each
+# corpus (seeds plus the inputs that once crashed), then fuzzes each target for
+# a bounded time. Any crash, leak or sanitizer report fails the run and leaves
+# the input in build-fuzz/artifacts/.
+#   FUZZ_SECONDS  time to fuzz each target after the replay (default 20; 0 replays only)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${FUZZ_SECONDS:-20}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DVELMOR_BUILD_FUZZERS=ON >/dev/null
+cmake --build "$build" --target velmor_fuzzers -j "${JOBS:-$(nproc)}"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+mkdir -p "$build/artifacts"
+status=0
+while IFS= read -r source; do
+  name=$(basename "$source" .cpp)
+  dir=$(dirname "$source")
+  binary="$build/fuzz/$name"
+  [ -x "$binary" ] || { echo "fuzz: $name was not built" >&2; status=1; continue; }
+  seeds="$build/corpus/$name/seeds"
+  work="$build/corpus/$name/work"
+  rm -rf "$seeds"; mkdir -p "$seeds" "$work"
+  if [ -f "$dir/$name.seeds" ]; then
+    while IFS= read -r pattern; do
+      [ -z "$pattern" ] || [ "${pattern#\#}" != "$pattern" ] && continue
+      # Globs are the project's own lines, expanded without running anything.
+      for file in $root/$pattern; do
+        [ -f "$file" ] && cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-16)-$(basename "$file")"
+      done
+    done < "$dir/$name.seeds"
+  fi
+  if [ -d "$dir/corpus/$name" ]; then cp "$dir/corpus/$name"/* "$seeds/" 2>/dev/null || true; fi
+  echo "fuzz: $name: replaying $(ls "$seeds" | wc -l) inputs"
+  if ! "$binary" -runs=0 -rss_limit_mb=4096 -timeout=30 -artifact_prefix="$build/artifacts/$name-" "$seeds" >"$build/$name.replay.log" 2>&1; then
+    echo "fuzz: $name failed on its corpus:" >&2; tail -40 "$build/$name.replay.log" >&2; status=1; continue
+  fi
+  if [ "$seconds" -gt 0 ]; then
+    echo "fuzz: $name: fuzzing for ${seconds}s"
+    if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -max_len=1048576 \
+        -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$build/$name.fuzz.log" 2>&1; then
+      echo "fuzz: $name found a fault:" >&2; tail -60 "$build/$name.fuzz.log" >&2; status=1
+    fi
+  fi
+done < <(find fuzz -name '*_fuzz.cpp' | sort)
+exit $status
