@@ -64,7 +64,7 @@ TEST_P(PsdCompositeCompare, LayerTreeCompositeMatchesTheStoredPicture)
     const Document document =
         DocumentIo::read_file(std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / name, options);
     if (!document.metadata().composite) {
-        GTEST_SKIP() << "no stored picture";
+        GTEST_SKIP() << "the file has no layers: its stored picture is the document";
     }
     const PixelBuffer& stored = *document.metadata().composite;
     // Saved without full compatibility, the stored picture is left white.

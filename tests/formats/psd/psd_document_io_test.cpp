@@ -1,0 +1,258 @@
+#include "formats/psd/document_io.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/adjust/adjustment_layer.h"
+#include "formats/psd/adjustment_blocks.h"
+#include "formats/psd/image_resources.h"
+#include "formats/psd/layer_tree_reader.h"
+#include "tests/formats/psd/psd_document_builders.h"
+#include "tests/formats/psd/psd_document_compare.h"
+
+using namespace velmor;
+using namespace velmor::psd;
+
+namespace {
+
+Document reopen(const Document& document, bool psb = false, std::vector<std::string>* warnings = nullptr)
+{
+    ReadOptions options;
+    options.warnings = warnings;
+    options.keep_merged_composite = true;
+    return DocumentIo::read(DocumentIo::write_layered_rgb8(document, WriteOptions{psb}), options);
+}
+
+std::size_t find_bytes(const Bytes& haystack, std::string_view needle, std::size_t from = 0)
+{
+    const auto it = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(), needle.begin(),
+                                needle.end());
+    return it == haystack.end() ? std::string::npos : static_cast<std::size_t>(it - haystack.begin());
+}
+
+std::string error_of(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(PsdDocumentIo, ASmallDocumentRoundTripsAsPsdAndPsb)
+{
+    const Document document = small_layered_document();
+    for (bool psb : {false, true}) {
+        const Document first = reopen(document, psb);
+        const Document second = reopen(first, psb);
+        expect_same_document(first, second);
+        ASSERT_EQ(first.layers().size(), 3u);
+        const Layer& base = first.layers()[0];
+        EXPECT_EQ(base.name(), "Base");
+        EXPECT_EQ(layer_lock_flags(base), 5u);
+        EXPECT_FLOAT_EQ(base.fill_opacity(), 128 / 255.0f);
+        ASSERT_TRUE(base.mask());
+        EXPECT_EQ(base.mask()->bounds, (Rect{1, 1, 4, 3}));
+        EXPECT_EQ(base.mask()->default_color, 0);
+        const Layer& group = first.layers()[1];
+        EXPECT_EQ(group.kind(), LayerKind::group);
+        EXPECT_TRUE(group.clipped()) << "group clipping survives";
+        EXPECT_FALSE(layer_group_expanded(group));
+        ASSERT_EQ(group.children().size(), 1u);
+        EXPECT_EQ(group.children()[0].bounds(), (Rect{2, 3, 3, 2}));
+        EXPECT_EQ(group.children()[0].blend_mode(), BlendMode::multiply);
+        const Layer& levels = first.layers()[2];
+        EXPECT_EQ(levels.kind(), LayerKind::adjustment);
+        EXPECT_FALSE(levels.visible());
+        EXPECT_EQ(adjustment_settings_from_layer(levels)->levels.master.gamma_percent, 150);
+        ASSERT_EQ(first.channels().size(), 1u);
+        EXPECT_EQ(first.channels()[0].name(), "Alpha \xC3\xA9");
+        EXPECT_EQ(first.channels()[0].photoshop_identifier(), 7u);
+        EXPECT_EQ(first.guides(), document.guides());
+        EXPECT_EQ(first.grid_settings().horizontal_cycle, 320);
+        EXPECT_EQ(first.metadata().values.at("psd.version"), psb ? "PSB" : "PSD");
+    }
+}
+
+TEST(PsdDocumentIo, AlphaIdentifiersAreOneValuePerChannelWithoutACount)
+{
+    Document document = small_layered_document();
+    DocumentChannel second(document.allocate_channel_id(), "Second", DocumentChannelKind::alpha,
+                           PixelBuffer(8, 6, PixelFormat::gray8()));
+    document.add_channel(second);
+    const Bytes file = DocumentIo::write_layered_rgb8(document, WriteOptions{});
+    BigEndianReader reader(file);
+    reader.skip(26 + 4);
+    const Bytes resources = read_length_block(reader, "image resources");
+    const Bytes identifiers = *find_image_resource_payload(resources, 1053);
+    EXPECT_EQ(identifiers, (Bytes{0, 0, 0, 7, 0, 0, 0, 1}));
+    const Document reopened = DocumentIo::read(file, ReadOptions{});
+    EXPECT_EQ(reopened.channels()[0].photoshop_identifier(), 7u);
+    EXPECT_EQ(reopened.channels()[1].photoshop_identifier(), 1u);
+}
+
+TEST(PsdDocumentIo, SizeAndRecordLimitsAreRefusedWithSentences)
+{
+    EXPECT_EQ(error_of([] { DocumentIo::write_layered_rgb8(Document(30001, 1, PixelFormat::rgb8()), WriteOptions{}); }),
+              "Documents over 30,000 pixels per side must be saved as PSB (.psb)");
+    EXPECT_EQ(error_of([] { DocumentIo::write_flat_rgb8(Document(1, 300001, PixelFormat::rgb8()), WriteOptions{true}); }),
+              "PSB documents are limited to 300,000 pixels per side");
+    EXPECT_NO_THROW(check_write_dimensions(Document(30001, 1, PixelFormat::rgb8()), true));
+    EXPECT_NO_THROW(check_write_dimensions(Document(30000, 30000, PixelFormat::rgb8()), false));
+
+    Document crowded(2, 2, PixelFormat::rgb8());
+    crowded.add_pixel_layer("Opaque", PixelBuffer(2, 2, PixelFormat::rgb8()));
+    for (int i = 0; i < 16384; ++i) {
+        crowded.add_layer(Layer(crowded.allocate_layer_id(), "Group", LayerKind::group));
+    }
+    EXPECT_EQ(error_of([&] { DocumentIo::write_layered_rgb8(crowded, WriteOptions{}); }),
+              "PSD files hold at most 32,767 layer records, counting two for every group");
+}
+
+TEST(PsdDocumentIo, ATopLayerNamedBackgroundKeepsTheLayerOrder)
+{
+    Document document(4, 4, PixelFormat::rgb8());
+    document.add_pixel_layer("Bottom", gradient_pixels(4, 4, PixelFormat::rgb8(), 1));
+    document.add_pixel_layer("BACKGROUND", gradient_pixels(4, 4, PixelFormat::rgb8(), 2));
+    const Document reopened = reopen(document);
+    ASSERT_EQ(reopened.layers().size(), 2u);
+    EXPECT_EQ(reopened.layers()[0].name(), "Bottom");
+    EXPECT_EQ(reopened.layers()[1].name(), "BACKGROUND");
+}
+
+TEST(PsdDocumentIo, ABlendKeyOutsideTheModesIsWrittenBackUntilTheModeChanges)
+{
+    Document document(4, 4, PixelFormat::rgb8());
+    document.add_pixel_layer("Dissolved", gradient_pixels(4, 4, PixelFormat::rgb8(), 1));
+    Bytes file = DocumentIo::write_layered_rgb8(document, WriteOptions{});
+    const std::size_t key = find_bytes(file, "8BIMnorm");
+    ASSERT_NE(key, std::string::npos);
+    std::copy_n("diss", 4, file.begin() + static_cast<std::ptrdiff_t>(key + 4));
+    Document read = DocumentIo::read(file, ReadOptions{});
+    EXPECT_EQ(read.layers()[0].blend_mode(), BlendMode::normal);
+    EXPECT_NE(find_bytes(DocumentIo::write_layered_rgb8(read, WriteOptions{}), "8BIMdiss"), std::string::npos);
+    read.layers()[0].set_blend_mode(BlendMode::screen);
+    const Bytes edited = DocumentIo::write_layered_rgb8(read, WriteOptions{});
+    EXPECT_EQ(find_bytes(edited, "8BIMdiss"), std::string::npos);
+    EXPECT_NE(find_bytes(edited, "8BIMscrn"), std::string::npos);
+}
+
+TEST(PsdDocumentIo, RecordDetailsWithoutAModelFieldSurvive)
+{
+    Document document(4, 4, PixelFormat::rgb8());
+    Layer& layer = document.add_pixel_layer("Locked", gradient_pixels(4, 4, PixelFormat::rgb8(), 1));
+    set_layer_lock_flags(layer, 2);
+    layer.metadata()[kept_protection_flags] = std::to_string(0x80000000u | 2u);
+    LayerMask mask;
+    mask.bounds = Rect{0, 0, 2, 2};
+    mask.pixels = PixelBuffer(2, 2, PixelFormat::gray8());
+    layer.set_mask(mask);
+    layer.metadata()[kept_mask_flags] = "16";
+    layer.metadata()[kept_mask_parameters] = "03e64018000000000000"; // density and feather
+    // An odd kept block keeps its bytes and the block after it.
+    layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"odd1", {1, 2, 3, 4, 5}, false, -1});
+    layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"aft1", {9, 9}, false, -1});
+    const Document reopened = reopen(document);
+    const Layer& read = reopened.layers()[0];
+    EXPECT_EQ(read.metadata().at(kept_protection_flags), std::to_string(0x80000002u));
+    EXPECT_EQ(read.metadata().at(kept_mask_parameters), "03e64018000000000000");
+    EXPECT_EQ(layer_lock_flags(read), 2u);
+    EXPECT_EQ(kept_blocks(read), kept_blocks(layer));
+}
+
+TEST(PsdDocumentIo, TheStoredCompositeIsMattedOnWhiteBesideItsTransparency)
+{
+    Document document(2, 1, PixelFormat::rgb8());
+    PixelBuffer pixels(2, 1, PixelFormat::rgba8());
+    const std::uint8_t values[] = {200, 0, 0, 255, 0, 0, 200, 51};
+    std::copy(std::begin(values), std::end(values), pixels.data().begin());
+    document.add_pixel_layer("Half", pixels);
+    const Document reopened = reopen(document);
+    ASSERT_TRUE(reopened.metadata().composite);
+    const PixelBuffer& stored = *reopened.metadata().composite;
+    EXPECT_EQ(stored.pixel(0, 0)[0], 200);
+    // 200 x 0.2 + 255 x 0.8 = 244, 255 x 0.8 = 204.
+    EXPECT_EQ(stored.pixel(1, 0)[0], 204);
+    EXPECT_EQ(stored.pixel(1, 0)[2], 244);
+}
+
+TEST(PsdDocumentIo, AnUnknownChannelCompressionLeavesThatLayerEmptyWithAWarning)
+{
+    Document document(4, 4, PixelFormat::rgb8());
+    document.add_pixel_layer("Odd", gradient_pixels(4, 4, PixelFormat::rgb8(), 5));
+    Bytes file = DocumentIo::write_layered_rgb8(document, WriteOptions{});
+    // The channel data follows the single record's extra data.
+    const std::size_t lsct = find_bytes(file, "8BIMluni");
+    ASSERT_NE(lsct, std::string::npos);
+    BigEndianReader reader(file);
+    reader.skip(26 + 4);
+    reader.skip(reader.read_u32());
+    reader.skip(4 + 4 + 2 + 16);
+    const std::uint16_t channels = reader.read_u16();
+    reader.skip(channels * 6u + 12);
+    reader.skip(reader.read_u32());
+    file[reader.position() + 1] = 3;
+    std::vector<std::string> warnings;
+    ReadOptions options;
+    options.warnings = &warnings;
+    const Document read = DocumentIo::read(file, options);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("compression"), std::string::npos);
+    const auto bytes = read.layers()[0].pixels().data();
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](auto v) { return v == 0; })) << "transparent, not black";
+}
+
+TEST(PsdDocumentIo, ColourBalanceAndHueSaturationLayersRoundTrip)
+{
+    Document document(2, 2, PixelFormat::rgb8());
+    document.add_pixel_layer("Base", gradient_pixels(2, 2, PixelFormat::rgb8(), 1));
+    Layer balance(document.allocate_layer_id(), "Balance", LayerKind::adjustment);
+    AdjustmentSettings settings;
+    settings.kind = AdjustmentKind::color_balance;
+    settings.cyan_red = 30;
+    settings.yellow_blue = -20;
+    configure_adjustment_layer(balance, settings);
+    document.add_layer(balance);
+    Layer hue(document.allocate_layer_id(), "Hue", LayerKind::adjustment);
+    AdjustmentSettings hue_settings;
+    hue_settings.kind = AdjustmentKind::hue_saturation;
+    hue_settings.hue_saturation.lightness_delta = -40;
+    hue_settings.hue_saturation.hue_shift = 25;
+    configure_adjustment_layer(hue, hue_settings);
+    document.add_layer(hue);
+
+    Document read = reopen(document);
+    // Drop our own block: the Photoshop blocks alone must carry the settings.
+    for (Layer& layer : read.layers()) {
+        std::erase_if(layer.unknown_psd_blocks(), [](const UnknownPsdBlock& b) { return b.key == "vmAD"; });
+    }
+    const Document again = reopen(read);
+    const auto balance_read = adjustment_settings_from_layer(again.layers()[1]);
+    ASSERT_TRUE(balance_read);
+    EXPECT_EQ(balance_read->kind, AdjustmentKind::color_balance);
+    EXPECT_EQ(balance_read->cyan_red, 30);
+    EXPECT_EQ(balance_read->yellow_blue, -20);
+    const auto hue_read = adjustment_settings_from_layer(again.layers()[2]);
+    ASSERT_TRUE(hue_read);
+    EXPECT_EQ(hue_read->hue_saturation.lightness_delta, -40);
+    EXPECT_EQ(hue_read->hue_saturation.hue_shift, 25);
+}
+
+TEST(PsdDocumentIo, ARealUserMaskBesideAVectorMaskIsReadAtItsOwnRectangle)
+{
+    const Document document =
+        DocumentIo::read_file(std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / "layer_mask_data.psd", ReadOptions{});
+    const Layer& top = document.layers().back();
+    ASSERT_TRUE(top.mask());
+    // The real rectangle of the mask data (top 146, left 36, bottom 186, right 170).
+    EXPECT_EQ(top.mask()->bounds, (Rect{36, 146, 134, 40}));
+    const Bytes saved = DocumentIo::write_layered_rgb8(document, WriteOptions{});
+    const Document reopened = DocumentIo::read(saved, ReadOptions{});
+    EXPECT_EQ(reopened.layers().back().mask()->bounds, top.mask()->bounds);
+    EXPECT_TRUE(std::ranges::equal(reopened.layers().back().mask()->pixels.data(), top.mask()->pixels.data()));
+}
