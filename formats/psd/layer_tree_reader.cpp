@@ -1,6 +1,8 @@
 #include "formats/psd/layer_tree_reader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <stdexcept>
 
 #include "core/adjust/adjustment_layer.h"
@@ -107,6 +109,7 @@ std::optional<AdjustmentSettings> adjustment_of(const LayerRecord& record, const
 struct DecodedChannels {
     PixelBuffer pixels;
     std::optional<LayerMask> mask;
+    bool refused_compression = false;
 };
 
 DecodedChannels read_record_channels(BigEndianReader& reader, const LayerRecord& record,
@@ -226,8 +229,7 @@ DecodedChannels read_record_channels(BigEndianReader& reader, const LayerRecord&
                                    cmyk_planes[2].data(), cmyk_planes[3].data(), count, context.transform);
     }
     if (refused) {
-        warn(context, "Layer '" + record.name +
-                          "' uses a channel compression this program cannot decode; its pixels were left empty.");
+        decoded.refused_compression = true;
         if (count != 0) {
             decoded.pixels = PixelBuffer(width, height, PixelFormat::rgba8());
         }
@@ -404,10 +406,62 @@ LayerInfo read_layer_info(BigEndianReader& reader, const LayerInfoContext& conte
     for (int i = 0; i < records_count; ++i) {
         records.push_back(read_layer_record(section, context.psb, converter));
     }
+    // Each record's channel data lies behind the one before: cut the spans
+    // first, then decode the records side by side.
+    std::vector<ByteSpan> spans;
+    spans.reserve(records.size());
+    for (const LayerRecord& record : records) {
+        std::uint64_t declared = 0;
+        for (const LayerChannelInfo& channel : record.channels) {
+            declared += channel.length;
+        }
+        if (declared > section.remaining()) {
+            throw std::runtime_error("PSD layer channel data is truncated");
+        }
+        spans.push_back(section.read_span(declared));
+    }
+    std::vector<std::optional<DecodedChannels>> decoded(records.size());
+    std::vector<std::exception_ptr> failures(records.size());
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = std::max(1u, std::min<unsigned>(context.threads == 0 ? hardware : context.threads,
+                                                            static_cast<unsigned>(records.size())));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < records.size(); i = next++) {
+            try {
+                BigEndianReader channel_reader(spans[i]);
+                decoded[i] = read_record_channels(channel_reader, records[i], context);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    if (workers <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        for (unsigned w = 0; w < workers; ++w) {
+            pool.emplace_back(work);
+        }
+        for (std::thread& thread : pool) {
+            thread.join();
+        }
+    }
+    for (const auto& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
     std::vector<BuiltLayer> built;
     built.reserve(records.size());
-    for (LayerRecord& record : records) {
-        DecodedChannels channels = read_record_channels(section, record, context);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        LayerRecord& record = records[i];
+        DecodedChannels channels = std::move(*decoded[i]);
+        decoded[i].reset();
+        if (channels.refused_compression) {
+            warn(context, "Layer '" + record.name +
+                              "' uses a channel compression this program cannot decode; its pixels were left empty.");
+        }
         const bool cmyk_adjustments = unwrap_cmyk_adjustments(record, context);
         built.push_back(BuiltLayer{build_layer(record, std::move(channels), context, cmyk_adjustments),
                                    record.section_divider_type});
