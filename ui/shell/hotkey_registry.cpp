@@ -45,6 +45,21 @@ void take_sequences(HotkeyCommand const& command, QList<QKeySequence> const& wan
     result.effective.insert(command.id, given);
 }
 
+// The toolkit turns text it cannot read into a sequence of the unknown key
+// rather than an empty one; such a sequence could never be typed.
+bool parsed_sequence_usable(QKeySequence const& sequence)
+{
+    if (sequence.isEmpty()) {
+        return false;
+    }
+    for (int i = 0; i < sequence.count(); ++i) {
+        if (sequence[i].key() == Qt::Key_unknown) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString hotkey_shortcuts_to_storage(QList<QKeySequence> const& shortcuts)
@@ -63,7 +78,7 @@ QList<QKeySequence> hotkey_shortcuts_from_storage(QString const& text)
     QList<QKeySequence> result;
     for (QString const& part : text.split(storage_separator, Qt::SkipEmptyParts)) {
         QKeySequence const sequence = QKeySequence::fromString(part.trimmed(), QKeySequence::PortableText);
-        if (!sequence.isEmpty() && !result.contains(sequence)) {
+        if (parsed_sequence_usable(sequence) && !result.contains(sequence)) {
             result.append(sequence);
         }
     }
