@@ -28,22 +28,22 @@ QString tr_panel(char const* text)
 }
 
 QString const page_style_sheet = QStringLiteral(
-    "#hotkeyEditorPanel QLabel[hotkeyCategoryHeader=\"true\"] { color: #a8b4be; font-size: 11px; font-weight: 600; }"
-    "#hotkeyEditorPanel QLabel[hotkeyCategoryGap=\"true\"] { margin-bottom: 9px; }"
-    "#hotkeyEditorPanel QWidget[hotkeyRow=\"true\"] { border-bottom: 1px solid #383838; }"
-    "#hotkeyEditorPanel QLabel[hotkeyDim=\"true\"] { color: #9a9a9a; font-size: 11px; }"
-    "#hotkeyEditorPanel QLabel[hotkeyNote=\"true\"] { color: #e8b04a; font-size: 11px; }"
-    "#hotkeyEditorPanel QLabel[hotkeyFixedChip=\"true\"] { background: #343434; border: 1px solid #4a4a4a;"
+    "QLabel[hotkeyCategoryHeader=\"true\"] { color: #a8b4be; font-size: 11px; font-weight: 600; }"
+    "QLabel[hotkeyCategoryGap=\"true\"] { margin-bottom: 9px; }"
+    "QWidget[hotkeyRow=\"true\"] { border-bottom: 1px solid #383838; }"
+    "QLabel[hotkeyDim=\"true\"] { color: #9a9a9a; font-size: 11px; }"
+    "QLabel[hotkeyNote=\"true\"] { color: #e8b04a; font-size: 11px; }"
+    "QLabel[hotkeyFixedChip=\"true\"] { background: #343434; border: 1px solid #4a4a4a;"
     " border-radius: 3px; color: #b5b5b5; font-size: 12px; padding: 2px 9px; }"
-    "#hotkeyEditorPanel QPushButton[hotkeyChip=\"true\"] { background: #3a3a3a; border: 1px solid #171717;"
+    "QPushButton[hotkeyChip=\"true\"] { background: #3a3a3a; border: 1px solid #171717;"
     " border-top-color: #5d5d5d; border-radius: 3px; color: #f0f0f0; font-size: 12px; min-height: 18px;"
     " padding: 2px 10px; }"
-    "#hotkeyEditorPanel QPushButton[hotkeyChip=\"true\"]:hover { background: #404040; border-color: #80bfff; }"
-    "#hotkeyEditorPanel QPushButton[hotkeyChipUnbound=\"true\"] { background: transparent;"
+    "QPushButton[hotkeyChip=\"true\"]:hover { background: #404040; border-color: #80bfff; }"
+    "QPushButton[hotkeyChipUnbound=\"true\"] { background: transparent;"
     " border: 1px dashed #5a5a5a; color: #9a9a9a; }"
-    "#hotkeyEditorPanel QToolButton[hotkeyReset=\"true\"] { background: transparent; border: none; color: #9ab8d6;"
+    "QToolButton[hotkeyReset=\"true\"] { background: transparent; border: none; color: #9ab8d6;"
     " font-size: 14px; }"
-    "#hotkeyEditorPanel QToolButton[hotkeyReset=\"true\"]:hover { color: #cfe5ff; }"
+    "QToolButton[hotkeyReset=\"true\"]:hover { color: #cfe5ff; }"
     "#hotkeyCaptureEdit { background: #252525; border: 1px solid #2f75bd; border-radius: 3px; color: #9fc1e4;"
     " font-size: 12px; padding: 1px 8px; }"
     "#hotkeyConflictBanner { background: #322d20; border: 1px solid #6a5a2c; border-radius: 3px; }"
@@ -72,6 +72,23 @@ void discard_widget(QWidget* widget)
     widget->deleteLater();
 }
 
+void set_label_text(QLabel* label, Qt::TextFormat format, QString const& text)
+{
+    if (label->textFormat() != format) {
+        label->setTextFormat(format);
+    }
+    if (label->text() != text) {
+        label->setText(text);
+    }
+}
+
+void set_tool_tip(QWidget* widget, QString const& tip)
+{
+    if (widget->toolTip() != tip) {
+        widget->setToolTip(tip);
+    }
+}
+
 void set_flag(QWidget* widget, char const* property)
 {
     widget->setProperty(property, true);
@@ -85,6 +102,7 @@ HotkeyEditorPanel::HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_ba
     , staged_overrides_(registry.overrides())
 {
     setObjectName(QStringLiteral("hotkeyEditorPanel"));
+    setStyleSheet(page_style_sheet);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -120,7 +138,6 @@ HotkeyEditorPanel::HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_ba
             refresh_rows();
         });
     });
-    setStyleSheet(page_style_sheet);
     refresh_rows();
 }
 
@@ -236,7 +253,6 @@ HotkeyEditorPanel::Row& HotkeyEditorPanel::add_command_row(
     grid->setColumnStretch(0, 1);
 
     row.name_label = new QLabel(row.widget);
-    row.name_label->setTextFormat(Qt::RichText);
     grid->addWidget(row.name_label, 0, 0);
 
     row.chips = new QWidget(row.widget);
@@ -345,50 +361,75 @@ void HotkeyEditorPanel::refresh_rows()
         }
         QString const id = row.command->id;
         bool const changed = staged_overrides_.contains(id);
-        QString name = row.label.toHtmlEscaped();
+        // Every capture rebuilds all rows, so widgets are kept where they can
+        // be and texts only set when they change; a plain label also spares
+        // the rich-text layout for the commands nobody changed.
         if (changed) {
-            name = QStringLiteral("<span style=\"color:#6bb3ff;\">&#9679;</span> ") + name;
+            set_label_text(row.name_label, Qt::RichText,
+                QStringLiteral("<span style=\"color:#6bb3ff;\">&#9679;</span> ") + row.label.toHtmlEscaped());
+        } else {
+            set_label_text(row.name_label, Qt::PlainText, row.label);
         }
-        row.name_label->setText(name);
 
         row.reset_button->setVisible(changed);
         QString const defaults =
             hotkey_shortcuts_to_storage(row.command->default_shortcuts).replace(QLatin1Char('\n'), QStringLiteral(", "));
-        row.reset_button->setToolTip(defaults.isEmpty() ? tr_panel("Reset to default (no shortcut)")
-                                                        : tr_panel("Reset to default (%1)").arg(defaults));
+        set_tool_tip(row.reset_button, defaults.isEmpty() ? tr_panel("Reset to default (no shortcut)")
+                                                         : tr_panel("Reset to default (%1)").arg(defaults));
 
+        QList<QKeySequence> const effective = resolution_.effective.value(id);
+        QString const assign_name = QStringLiteral("hotkeyAssignChip.") + id;
+        std::vector<QPushButton*> chips;
+        QPushButton* assign_chip = nullptr;
         while (QLayoutItem* item = row.chips_layout->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                discard_widget(widget);
+            auto* button = qobject_cast<QPushButton*>(item->widget());
+            if (button != nullptr && button->objectName() == assign_name && effective.isEmpty()) {
+                assign_chip = button;
+            } else if (button != nullptr && button->objectName() != assign_name
+                && static_cast<int>(chips.size()) < effective.size()) {
+                chips.push_back(button);
+            } else if (item->widget() != nullptr) {
+                discard_widget(item->widget());
             }
             delete item;
         }
         QStringList words;
-        QList<QKeySequence> const effective = resolution_.effective.value(id);
         for (int i = 0; i < effective.size(); ++i) {
             QString const native = effective[i].toString(QKeySequence::NativeText);
             words << native << effective[i].toString(QKeySequence::PortableText);
-            auto* chip = new QPushButton(native, row.chips);
-            chip->setObjectName(QStringLiteral("hotkeyChip.%1.%2").arg(id).arg(i));
-            set_flag(chip, "hotkeyChip");
-            chip->setCursor(Qt::PointingHandCursor);
-            chip->setFocusPolicy(Qt::NoFocus);
-            chip->setToolTip(tr_panel("Click to change this shortcut"));
-            connect(chip, &QPushButton::clicked, this, [this, id, i] { begin_capture(id, i); });
+            QPushButton* chip = i < static_cast<int>(chips.size()) ? chips[i] : nullptr;
+            if (chip == nullptr) {
+                // A chip's place in the row fixes what it captures, so a kept
+                // chip keeps its connection.
+                chip = new QPushButton(row.chips);
+                chip->setObjectName(QStringLiteral("hotkeyChip.%1.%2").arg(id).arg(i));
+                set_flag(chip, "hotkeyChip");
+                chip->setCursor(Qt::PointingHandCursor);
+                chip->setFocusPolicy(Qt::NoFocus);
+                chip->setToolTip(tr_panel("Click to change this shortcut"));
+                connect(chip, &QPushButton::clicked, this, [this, id, i] { begin_capture(id, i); });
+            }
+            if (chip->text() != native) {
+                chip->setText(native);
+            }
             row.chips_layout->addWidget(chip);
+            chip->show();
         }
         if (effective.isEmpty()) {
-            auto* chip = new QPushButton(tr_panel("Click to assign"), row.chips);
-            chip->setObjectName(QStringLiteral("hotkeyAssignChip.") + id);
-            set_flag(chip, "hotkeyChip");
-            set_flag(chip, "hotkeyChipUnbound");
-            chip->setCursor(Qt::PointingHandCursor);
-            chip->setFocusPolicy(Qt::NoFocus);
-            connect(chip, &QPushButton::clicked, this, [this, id] { begin_capture(id, -1); });
-            row.chips_layout->addWidget(chip);
+            if (assign_chip == nullptr) {
+                assign_chip = new QPushButton(tr_panel("Click to assign"), row.chips);
+                assign_chip->setObjectName(assign_name);
+                set_flag(assign_chip, "hotkeyChip");
+                set_flag(assign_chip, "hotkeyChipUnbound");
+                assign_chip->setCursor(Qt::PointingHandCursor);
+                assign_chip->setFocusPolicy(Qt::NoFocus);
+                connect(assign_chip, &QPushButton::clicked, this, [this, id] { begin_capture(id, -1); });
+            }
+            row.chips_layout->addWidget(assign_chip);
+            assign_chip->show();
         }
         QStringList const row_notes = notes.value(id);
-        row.note_label->setText(row_notes.join(QLatin1Char(' ')));
+        set_label_text(row.note_label, Qt::AutoText, row_notes.join(QLatin1Char(' ')));
         row.note_label->setVisible(!row_notes.isEmpty());
         row.search_text = (row.label + QLatin1Char(' ') + panel_titles_.value(row.panel) + QLatin1Char(' ')
             + words.join(QLatin1Char(' ')))
