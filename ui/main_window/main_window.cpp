@@ -2,9 +2,18 @@
 
 #include "render/document_render.h"
 #include "ui/shell/app_icons.h"
+#include "ui/shell/app_settings.h"
+#include "ui/shell/dialog_position.h"
+#include "ui/shell/file_dialogs.h"
+#include "ui/shell/hotkey_editor_panel.h"
 #include "ui/shell/message_boxes.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -146,7 +155,57 @@ MainWindow::MainWindow(QWidget* parent)
     auto session = std::make_unique<DocumentSession>();
     session->document = make_start_document();
     add_session(std::move(session), tr("Untitled"));
+    build_menus();
     hotkeys_.apply_to_actions();
+}
+
+void MainWindow::build_menus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = file->addAction(tr("&Open..."), this, [this] { open_document(); });
+    hotkeys_.register_command(open, QStringLiteral("file.open"), {QKeySequence(QKeySequence::Open)});
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), this, [this] { close(); });
+    hotkeys_.register_command(quit, QStringLiteral("file.quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* preferences = edit->addAction(tr("&Preferences..."), this, [this] { show_preferences(); });
+    hotkeys_.register_command(preferences, QStringLiteral("edit.preferences"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+}
+
+void MainWindow::open_document()
+{
+    QSettings settings = app_settings();
+    QString const folder = settings.value(QStringLiteral("lastOpenDirectory")).toString();
+    QList<QString> const paths = get_open_file_names(this, tr("Open"), folder,
+        tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.tif *.tiff);;All Files (*)"), nullptr,
+        QStringLiteral("openDocumentDialog"));
+    if (!paths.isEmpty()) {
+        settings.setValue(QStringLiteral("lastOpenDirectory"), QFileInfo(paths.first()).absolutePath());
+        open_command_line_files(paths);
+    }
+}
+
+void MainWindow::show_preferences()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("preferencesDialog"));
+    dialog.setWindowTitle(tr("Preferences"));
+    dialog.resize(720, 640);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    auto* scroll = new QScrollArea(tabs);
+    scroll->setWidgetResizable(true);
+    auto* page = new HotkeyEditorPanel(hotkeys_, menuBar(), scroll);
+    scroll->setWidget(page);
+    tabs->addTab(scroll, tr("Hotkeys"));
+    layout->addWidget(tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (exec_dialog(dialog) == QDialog::Accepted) {
+        page->commit();
+    }
 }
 
 MainWindow::~MainWindow() = default;

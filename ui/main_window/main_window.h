@@ -51,10 +51,15 @@ public:
 
     // Opens one file as a new session; a failure is a status-bar message.
     bool open_document_path(QString const& path);
+    // File > Open: asks for files and opens them.
+    void open_document();
+    // The Preferences dialog with its shortcut page; OK applies the changes.
+    void show_preferences();
     std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return sessions_; }
     HotkeyRegistry& hotkey_registry() { return hotkeys_; }
 
 private:
+    void build_menus();
     void add_session(std::unique_ptr<DocumentSession> session, QString const& title);
     bool run_stress_test(StressTestOptions const& options);
 

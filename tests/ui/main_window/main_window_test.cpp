@@ -4,7 +4,11 @@
 #include "ui/main_window/stress_test.h"
 
 #include <QImage>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -92,6 +96,28 @@ TEST(MainWindow, SecondInstanceActivationShowsTheWindow)
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
     EXPECT_EQ(window.sessions().size(), 1u);
+}
+
+TEST(MainWindow, PreferencesShowTheShortcutPageAndCancelChangesNothing)
+{
+    test::test_application();
+    test::clear_test_settings();
+    MainWindow window;
+    HotkeyCommand const* open = window.hotkey_registry().find_command("file.open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->action->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
+    bool page_found = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        ASSERT_NE(dialog, nullptr);
+        auto* page = dialog->findChild<QWidget*>("hotkeyEditorPanel");
+        page_found = page != nullptr && page->findChild<QWidget*>("hotkeyRow.file.open") != nullptr;
+        QTest::mouseClick(dialog->findChild<QPushButton*>("hotkeyResetAllButton"), Qt::LeftButton);
+        dialog->reject();
+    });
+    window.show_preferences();
+    EXPECT_TRUE(page_found);
+    EXPECT_EQ(open->action->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
 }
 
 TEST(StressPresets, NamesInAnyCase)
