@@ -95,9 +95,7 @@ int main(int argc, char** argv)
             application.file_open_handler = [&window](QString const& path) {
                 window.activate_for_second_instance({path});
             };
-            QList<QString> files = request.files;
-            files.append(application.pending_file_opens);
-            application.pending_file_opens.clear();
+            QList<QString> const files = application.take_start_files(request.files);
             if (!files.isEmpty()) {
                 window.open_command_line_files(files);
             }

@@ -16,6 +16,13 @@ VelmorApplication::~VelmorApplication()
     file_open_handler = nullptr;
 }
 
+QList<QString> VelmorApplication::take_start_files(QList<QString> command_line_files)
+{
+    command_line_files.append(pending_file_opens);
+    pending_file_opens.clear();
+    return command_line_files;
+}
+
 bool VelmorApplication::event(QEvent* event)
 {
     if (event->type() != QEvent::FileOpen) {

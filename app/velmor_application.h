@@ -20,6 +20,10 @@ public:
     std::function<void(QString const&)> file_open_handler;
     QList<QString> pending_file_opens;
 
+    // The files a new window opens in one call: the command line's first,
+    // then those of the file-open events queued meanwhile (the queue empties).
+    QList<QString> take_start_files(QList<QString> command_line_files);
+
 protected:
     bool event(QEvent* event) override;
 };

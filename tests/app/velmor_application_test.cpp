@@ -29,6 +29,10 @@ TEST(VelmorApplication, QueuesFileOpensUntilAHandlerTakesThem)
     EXPECT_TRUE(send_file_open("/tmp/one.png"));
     EXPECT_TRUE(send_file_open("/tmp/two.psd"));
     EXPECT_EQ(application.pending_file_opens, (QList<QString>{"/tmp/one.png", "/tmp/two.psd"}));
+    // The window's first call takes the command line's files first.
+    EXPECT_EQ(application.take_start_files({"/cli/a.png"}), (QList<QString>{"/cli/a.png", "/tmp/one.png", "/tmp/two.psd"}));
+    EXPECT_TRUE(application.pending_file_opens.isEmpty());
+    application.pending_file_opens = {"/tmp/one.png", "/tmp/two.psd"};
 
     QList<QString> handled;
     application.file_open_handler = [&](QString const& path) { handled.append(path); };
