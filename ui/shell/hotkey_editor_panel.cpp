@@ -89,6 +89,17 @@ void set_tool_tip(QWidget* widget, QString const& tip)
     }
 }
 
+// Showing a widget lays it out at once, and with the page's style sheet that
+// polishes every child: so only widgets whose state really changes are told.
+// A widget never hidden by hand shows with its parent anyway.
+void set_shown(QWidget* widget, bool shown)
+{
+    bool const hidden_by_hand = widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden();
+    if (shown == hidden_by_hand) {
+        widget->setVisible(shown);
+    }
+}
+
 void set_flag(QWidget* widget, char const* property)
 {
     widget->setProperty(property, true);
@@ -371,7 +382,7 @@ void HotkeyEditorPanel::refresh_rows()
             set_label_text(row.name_label, Qt::PlainText, row.label);
         }
 
-        row.reset_button->setVisible(changed);
+        set_shown(row.reset_button, changed);
         QString const defaults =
             hotkey_shortcuts_to_storage(row.command->default_shortcuts).replace(QLatin1Char('\n'), QStringLiteral(", "));
         set_tool_tip(row.reset_button, defaults.isEmpty() ? tr_panel("Reset to default (no shortcut)")
@@ -413,7 +424,7 @@ void HotkeyEditorPanel::refresh_rows()
                 chip->setText(native);
             }
             row.chips_layout->addWidget(chip);
-            chip->show();
+            set_shown(chip, true);
         }
         if (effective.isEmpty()) {
             if (assign_chip == nullptr) {
@@ -426,11 +437,11 @@ void HotkeyEditorPanel::refresh_rows()
                 connect(assign_chip, &QPushButton::clicked, this, [this, id] { begin_capture(id, -1); });
             }
             row.chips_layout->addWidget(assign_chip);
-            assign_chip->show();
+            set_shown(assign_chip, true);
         }
         QStringList const row_notes = notes.value(id);
         set_label_text(row.note_label, Qt::AutoText, row_notes.join(QLatin1Char(' ')));
-        row.note_label->setVisible(!row_notes.isEmpty());
+        set_shown(row.note_label, !row_notes.isEmpty());
         row.search_text = (row.label + QLatin1Char(' ') + panel_titles_.value(row.panel) + QLatin1Char(' ')
             + words.join(QLatin1Char(' ')))
                               .toLower();
@@ -444,11 +455,11 @@ void HotkeyEditorPanel::filter_rows()
     QHash<QFrame*, bool> panel_has_rows;
     for (Row& row : rows_) {
         bool const shown = query.isEmpty() || row.search_text.contains(query);
-        row.widget->setVisible(shown);
+        set_shown(row.widget, shown);
         panel_has_rows[row.panel] = panel_has_rows.value(row.panel, false) || shown;
     }
     for (auto panel = panel_titles_.constBegin(); panel != panel_titles_.constEnd(); ++panel) {
-        panel.key()->setVisible(panel_has_rows.value(panel.key(), false));
+        set_shown(panel.key(), panel_has_rows.value(panel.key(), false));
     }
 }
 
@@ -483,7 +494,7 @@ void HotkeyEditorPanel::end_capture_widget()
             for (int i = 0; i < row->chips_layout->count(); ++i) {
                 QWidget* widget = row->chips_layout->itemAt(i)->widget();
                 if (widget != nullptr && widget != capture_edit_) {
-                    widget->show();
+                    set_shown(widget, true);
                 }
             }
         }

@@ -106,10 +106,13 @@ protected:
         }
     }
 
+    // Shown once the page is: the page itself is never put on screen here.
+    bool shown(QWidget const* widget) const { return widget->isVisibleTo(panel.get()); }
+
     QString note(QString const& id) const
     {
         auto* label = find<QLabel>("hotkeyRowNote." + id);
-        return label != nullptr && !label->isHidden() ? label->text() : QString();
+        return label != nullptr && shown(label) ? label->text() : QString();
     }
 
     std::unique_ptr<QMenuBar> menu_bar;
@@ -161,7 +164,7 @@ TEST_F(HotkeyPanel, ListsCommandsTheWayTheMenusShowThem)
     EXPECT_TRUE(chip_texts("tool.brush").isEmpty());
     EXPECT_EQ(note("tool.brush"), "B is assigned to Multi.");
     EXPECT_NE(find("hotkeyAssignChip.tool.brush"), nullptr);
-    EXPECT_TRUE(find("hotkeyRowReset.file.open")->isHidden());
+    EXPECT_FALSE(shown(find("hotkeyRowReset.file.open")));
 }
 
 TEST_F(HotkeyPanel, CapturingAKeyTakesTheChipsPlace)
@@ -169,7 +172,7 @@ TEST_F(HotkeyPanel, CapturingAKeyTakesTheChipsPlace)
     build();
     HotkeyCaptureEdit* edit = capture("hotkeyChip.edit.multi.1");
     ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(find("hotkeyChip.edit.multi.0")->isHidden());
+    EXPECT_FALSE(shown(find("hotkeyChip.edit.multi.0")));
     QTest::keyClick(edit, Qt::Key_A);
     EXPECT_TRUE(panel->staged_overrides().isEmpty()); // the outcome waits for the event loop
     QTest::qWait(0);
@@ -179,7 +182,7 @@ TEST_F(HotkeyPanel, CapturingAKeyTakesTheChipsPlace)
     auto const multi = std::find_if(rows.begin(), rows.end(), [](auto const& row) { return row.command && row.command->id == "edit.multi"; });
     ASSERT_NE(multi, rows.end());
     EXPECT_TRUE(multi->name_label->text().contains("&#9679;")); // marked as changed
-    EXPECT_FALSE(find("hotkeyRowReset.edit.multi")->isHidden());
+    EXPECT_TRUE(shown(find("hotkeyRowReset.edit.multi")));
     EXPECT_EQ(find("hotkeyCaptureEdit"), nullptr);
     // Brush no longer loses B.
     EXPECT_EQ(chip_texts("tool.brush"), QStringList{"B"});
@@ -191,7 +194,7 @@ TEST_F(HotkeyPanel, CapturingAKeyTakesTheChipsPlace)
     QTest::keyClick(capture("hotkeyChip.tool.eraser.0"), Qt::Key_E);
     QTest::qWait(0);
     EXPECT_FALSE(panel->staged_overrides().contains("tool.eraser"));
-    EXPECT_TRUE(find("hotkeyRowReset.tool.eraser")->isHidden());
+    EXPECT_FALSE(shown(find("hotkeyRowReset.tool.eraser")));
 }
 
 TEST_F(HotkeyPanel, ReservedKeysKeepCapturing)
@@ -240,7 +243,7 @@ TEST_F(HotkeyPanel, EscapeAndFocusLossCancelBackspaceClears)
     QTest::keyClick(edit, Qt::Key_Escape);
     QTest::qWait(0);
     EXPECT_EQ(chip_texts("edit.multi"), (QStringList{"A", "B", "C"}));
-    EXPECT_FALSE(find("hotkeyChip.edit.multi.0")->isHidden());
+    EXPECT_TRUE(shown(find("hotkeyChip.edit.multi.0")));
 
     edit = capture("hotkeyChip.edit.multi.0");
     QFocusEvent focus_out(QEvent::FocusOut, Qt::MouseFocusReason);
@@ -339,7 +342,7 @@ TEST_F(HotkeyPanel, SearchMatchesLabelsHeadingsAndShortcuts)
 {
     build();
     auto* search = find<QLineEdit>("hotkeySearchEdit");
-    auto row_shown = [&](QString const& id) { return !find("hotkeyRow." + id)->isHidden(); };
+    auto row_shown = [&](QString const& id) { return shown(find("hotkeyRow." + id)); };
 
     search->setText("  CTRL+S ");
     EXPECT_TRUE(row_shown("file.save"));
@@ -349,7 +352,7 @@ TEST_F(HotkeyPanel, SearchMatchesLabelsHeadingsAndShortcuts)
 
     search->setText("space");
     QWidget* pan_row = panel->rows()[panel->rows().size() - 5].widget;
-    EXPECT_FALSE(pan_row->isHidden());
+    EXPECT_TRUE(shown(pan_row));
     EXPECT_FALSE(row_shown("file.save"));
 
     search->setText("tools");
@@ -359,7 +362,7 @@ TEST_F(HotkeyPanel, SearchMatchesLabelsHeadingsAndShortcuts)
 
     search->clear();
     for (auto const& row : panel->rows()) {
-        EXPECT_FALSE(row.widget->isHidden());
+        EXPECT_TRUE(shown(row.widget));
     }
 }
 
