@@ -111,18 +111,18 @@ TEST_F(ProgramProcess, BareStressTestRunsQuickWithoutListening)
 
 TEST_F(ProgramProcess, ScreenshotInAFreshProcessSavesAndExits)
 {
+    // Both copies run at once (neither forwards: the second is told not to
+    // look for the first), so the test waits for the 1.5 s delay only once.
     QProcess process;
-    start(process, {"--screenshot", "shot.png"}, "first"); // relative: lands in the caller's folder
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QImage const shot(home.filePath("first/shot.png"));
-    EXPECT_FALSE(shot.isNull());
-
+    start(process, {"--screenshot", "shot.png"}, "first", false); // relative: lands in the caller's folder
     QProcess missing;
-    start(missing, {"--screenshot", "none.png", "--screenshot-widget", "noSuchWidget"}, "first");
+    start(missing, {"--screenshot", "none.png", "--screenshot-widget", "noSuchWidget"}, "second", false);
+    ASSERT_TRUE(process.waitForFinished(15000));
     ASSERT_TRUE(missing.waitForFinished(15000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_FALSE(QImage(home.filePath("first/shot.png")).isNull());
     EXPECT_EQ(missing.exitCode(), 3);
-    EXPECT_FALSE(QFile::exists(home.filePath("first/none.png")));
+    EXPECT_FALSE(QFile::exists(home.filePath("second/none.png")));
 }
 
 TEST_F(ProgramProcess, SecondCopyForwardsItsRequestAndEnds)
