@@ -122,7 +122,41 @@ void write_planes(BigEndianWriter& writer, const PixelBuffer& rgb8, std::span<co
     for (std::size_t e = 0; e < extra.size(); ++e) {
         std::copy(extra[e].begin(), extra[e].end(), planes.begin() + static_cast<std::ptrdiff_t>((3 + e) * size));
     }
-    Bytes rle = encode_rle_planes(planes, rgb8.width(), rgb8.height(), static_cast<int>(plane_count), psb);
+    // Planes encode independently: large pictures encode them side by side
+    // and join the row counts, then the rows, in plane order.
+    const std::size_t count_bytes = static_cast<std::size_t>(rgb8.height()) * (psb ? 4 : 2);
+    std::vector<Bytes> encoded(plane_count);
+    auto encode_plane = [&](std::size_t p) {
+        encoded[p] = encode_rle_planes(ByteSpan(planes).subspan(p * size, size), rgb8.width(), rgb8.height(), 1, psb);
+    };
+    if (size >= 1000000 && std::thread::hardware_concurrency() > 1) {
+        std::vector<std::future<void>> tasks;
+        for (std::size_t p = 0; p < plane_count; ++p) {
+            tasks.push_back(std::async(std::launch::async, encode_plane, p));
+        }
+        for (auto& task : tasks) {
+            task.wait();
+        }
+        for (auto& task : tasks) {
+            task.get();
+        }
+    } else {
+        for (std::size_t p = 0; p < plane_count; ++p) {
+            encode_plane(p);
+        }
+    }
+    Bytes rle;
+    std::size_t total = 0;
+    for (const Bytes& plane : encoded) {
+        total += plane.size();
+    }
+    rle.reserve(total);
+    for (const Bytes& plane : encoded) {
+        rle.insert(rle.end(), plane.begin(), plane.begin() + static_cast<std::ptrdiff_t>(count_bytes));
+    }
+    for (const Bytes& plane : encoded) {
+        rle.insert(rle.end(), plane.begin() + static_cast<std::ptrdiff_t>(count_bytes), plane.end());
+    }
     if (rle.size() < planes.size()) {
         writer.write_u16(1);
         writer.write_bytes(rle);
