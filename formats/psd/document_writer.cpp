@@ -173,7 +173,18 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
         throw std::runtime_error("A layered PSD needs a layer record to identify merged transparency");
     }
 
+    // The whole file is built in one vector: reserve what it will hold so it
+    // is never moved while it grows.
+    std::size_t estimate = document.metadata().raw_image_resources.size() + (1u << 20);
+    for (const EncodedLayer& record : records) {
+        estimate += 512;
+        for (const EncodedChannel& channel : record.channels) {
+            estimate += channel.data.size() + 2;
+        }
+    }
+    estimate += static_cast<std::size_t>(document.width()) * document.height() * (3 + extra.planes.size());
     BigEndianWriter writer;
+    writer.bytes().reserve(estimate);
     write_header_and_resources(writer, document, extra, psb);
     const std::size_t section_offset = reserve_section_length(writer, psb);
     const std::size_t info_offset = reserve_section_length(writer, psb);

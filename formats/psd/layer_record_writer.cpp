@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -263,12 +264,14 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
         const PixelBuffer& pixels = plane.layer->pixels();
         const std::size_t count = static_cast<std::size_t>(pixels.width()) * pixels.height();
         const std::size_t stride = pixels.format().channels;
-        Bytes bytes(count);
+        // Filled at once below: no zeroing pass over a plane that size.
+        const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[std::max<std::size_t>(count, 1)]);
         const std::uint8_t* source = pixels.data().data();
         for (std::size_t i = 0; i < count; ++i) {
             bytes[i] = source[i * stride + static_cast<std::size_t>(plane.byte_index)];
         }
-        *plane.target = encode_channel(plane.id, pixels.width(), pixels.height(), bytes, plane.psb);
+        *plane.target =
+            encode_channel(plane.id, pixels.width(), pixels.height(), ByteSpan(bytes.get(), count), plane.psb);
     };
     const unsigned workers = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(pending.size())));
     if (workers <= 1) {
