@@ -14,12 +14,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <cstring>
 #include <fstream>
 
 namespace {
 
 using namespace velmor;
+
+// A freed 48 MB buffer goes back to the system by default (it is above the
+// allocator's mapping threshold), so every iteration would pay for touching
+// fresh pages (about 120 ms here) instead of the codec. Keeping large blocks
+// in the heap measures the codecs on reused memory, as a long-running editor
+// sees them.
+[[maybe_unused]] int const reuse_large_blocks = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return 0;
+}();
 
 constexpr int width = 4000;
 constexpr int height = 3000;
