@@ -14,7 +14,7 @@ constexpr char ended_message[] = "ICO data ended unexpectedly";
 
 // Every entry may point at the same bytes, so the decoded pixels of one file
 // are capped; entries beyond the cap count as damaged.
-constexpr std::uint64_t max_total_pixels = 64ull * 1024 * 1024;
+constexpr std::uint64_t max_total_pixels = 16ull * 1024 * 1024;
 
 std::uint16_t u16_at(std::span<const unsigned char> d, std::size_t at)
 {
@@ -199,7 +199,10 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
             ++damaged;
             continue;
         }
-        auto const entry = data.subspan(offset, size);
+        // Some cursor writers store a byte count too small to hold even the
+        // bitmap header; such an entry is taken to run to the end of the file.
+        auto const entry = size < 40 && !is_png_stream(data.subspan(offset)) ? data.subspan(offset)
+                                                                            : data.subspan(offset, size);
         try {
             RgbaImage image;
             if (is_png_stream(entry)) {
