@@ -1,6 +1,6 @@
 #include "formats/aseprite/aseprite_blend_modes.h"
 #include "formats/aseprite/aseprite_document_io.h"
-#include "formats/common/file_bytes.h"
+#include "formats/shared/file_io.h"
 
 #include <zlib.h>
 

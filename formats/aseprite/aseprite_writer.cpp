@@ -1,8 +1,8 @@
 #include "core/palette/palette_lut.h"
 #include "formats/aseprite/aseprite_blend_modes.h"
 #include "formats/aseprite/aseprite_document_io.h"
-#include "formats/common/file_bytes.h"
-#include "formats/common/little_endian.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/little_endian.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
 #include "formats/gif/gif_writer.h"
 
-#include "formats/common/file_bytes.h"
-#include "formats/common/little_endian.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/little_endian.h"
 #include "render/indexed_flatten.h"
 
 #include <stdexcept>

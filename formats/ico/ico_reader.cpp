@@ -1,4 +1,4 @@
-#include "formats/common/file_bytes.h"
+#include "formats/shared/file_io.h"
 #include "formats/ico/ico_document_io.h"
 
 #include <algorithm>

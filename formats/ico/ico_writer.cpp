@@ -1,5 +1,5 @@
-#include "formats/common/file_bytes.h"
-#include "formats/common/little_endian.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/little_endian.h"
 #include "formats/ico/icon_resample.h"
 #include "formats/ico/ico_document_io.h"
 #include "render/flatten_rgba8.h"

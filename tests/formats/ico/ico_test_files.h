@@ -3,7 +3,7 @@
 // Small icon files assembled byte by byte, so each test shows the one field
 // it is about.
 
-#include "formats/common/little_endian.h"
+#include "formats/shared/little_endian.h"
 
 #include <array>
 #include <cstdint>
