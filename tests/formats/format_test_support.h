@@ -69,6 +69,20 @@ inline std::string quoted(std::filesystem::path const& path)
     return "'" + path.string() + "'";
 }
 
+// The npm packages that scripts/install-npm-peers.sh puts beside the test
+// executables, in <build>/npm/node_modules.
+inline std::filesystem::path npm_modules_dir()
+{
+    std::error_code error;
+    auto const exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return exe.parent_path().parent_path() / "npm/node_modules";
+}
+
+inline bool npm_package_available(std::string const& name)
+{
+    return tool_available("node") && std::filesystem::exists(npm_modules_dir() / name);
+}
+
 struct ScratchDir {
     QTemporaryDir dir;
     std::filesystem::path path(std::string const& name) const

@@ -238,8 +238,8 @@ TEST(AsepriteWriter, TooManyLayersAreRefused)
 
 TEST(AsepriteWriter, AseParserReadsOurLayersAndPixels)
 {
-    auto const modules = std::filesystem::path(VELMOR_SOURCE_DIR) / "build/npm/node_modules";
-    if (!test::tool_available("node") || !std::filesystem::exists(modules / "ase-parser")) {
+    auto const modules = test::npm_modules_dir();
+    if (!test::npm_package_available("ase-parser")) {
         GTEST_SKIP() << "node with ase-parser is not installed (scripts/install-npm-peers.sh)";
     }
     Document document(4, 3, PixelFormat::rgba8());

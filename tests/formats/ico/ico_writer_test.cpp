@@ -259,5 +259,29 @@ TEST_F(IcoWriter, ImageMagickReadsOurIconsAndWeReadItsIcons)
     }
 }
 
+TEST_F(IcoWriter, DecodeIcoReadsOurCursorHotspotsAndPixels)
+{
+    if (!test::npm_package_available("decode-ico")) {
+        GTEST_SKIP() << "node with decode-ico is not installed (scripts/install-npm-peers.sh)";
+    }
+    ico::WriteOptions options;
+    options.sizes = {16, 32};
+    options.cursor = true;
+    options.hotspot_x = 31;
+    options.hotspot_y = 6;
+    test::ScratchDir scratch;
+    ico::DocumentIo::write_file(rgba_document(32, 32, {10, 20, 30, 255}), scratch.path("ours.cur"), options);
+    std::string const script =
+        "const d=require(process.argv[2]+'/decode-ico');const fs=require('fs');"
+        "const images=d(fs.readFileSync(process.argv[3]));"
+        "fs.writeFileSync(process.argv[4],images.map(i=>[i.width,i.hotspot.x,i.hotspot.y,i.data[0],i.data[3]].join(' ')).join(';'));";
+    test::write_bytes(scratch.path("dump.js"), {script.begin(), script.end()});
+    ASSERT_TRUE(test::run_quietly("node " + test::quoted(scratch.path("dump.js")) + " " +
+                                  test::quoted(test::npm_modules_dir()) + " " + test::quoted(scratch.path("ours.cur")) +
+                                  " " + test::quoted(scratch.path("out.txt"))));
+    auto const out = test::read_bytes(scratch.path("out.txt"));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "16 15 3 10 255;32 31 6 10 255");
+}
+
 } // namespace
 } // namespace velmor
