@@ -6,8 +6,13 @@
 #include "core/pixels/pixel_buffer.h"
 #include "render/flatten_rgba8.h"
 
+#include <QtPlugin>
+
 #include <cstdio>
 #include <exception>
+
+// The toolkit's image reader decodes HEIF through our static libheif plugin.
+Q_IMPORT_PLUGIN(VelmorHeifPlugin)
 
 namespace {
 
