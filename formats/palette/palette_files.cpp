@@ -285,7 +285,9 @@ Palette read_aco(Bytes bytes)
         if (space == 0) {
             add_color(palette, RgbColor{std::uint8_t(v0 / 257), std::uint8_t(v1 / 257), std::uint8_t(v2 / 257)});
         } else if (space == 8) {
-            double const gray = std::round(double(std::min<std::uint16_t>(v0, 10000)) * 255.0 / 10000.0);
+            // The value is ink coverage: 0 is white and 10000 black, as the
+            // swatch names of real files say ("White" holds 0).
+            double const gray = std::round(double(10000 - std::min<std::uint16_t>(v0, 10000)) * 255.0 / 10000.0);
             std::uint8_t const g = std::uint8_t(std::clamp(gray, 0.0, 255.0));
             add_color(palette, RgbColor{g, g, g});
         }
@@ -366,9 +368,19 @@ bool looks_like_aco(Bytes bytes)
     return version == 2 || bytes.size() == count * 10 + 4 || bytes.size() > count * 10 + 8;
 }
 
+// Text palettes saved by some tools begin with a UTF-8 byte-order mark.
+Bytes without_byte_order_mark(Bytes bytes)
+{
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        return bytes.subspan(3);
+    }
+    return bytes;
+}
+
 Palette detect_and_read(Bytes bytes)
 {
     std::size_t const n = bytes.size();
+    Bytes const text = without_byte_order_mark(bytes);
     if (n == 0) {
         throw std::runtime_error("Palette file is empty");
     }
@@ -382,11 +394,11 @@ Palette detect_and_read(Bytes bytes)
     if (n >= 4 && starts_with(bytes, "RIFF")) {
         return read_riff(bytes);
     }
-    if (n >= 8 && starts_with(bytes, "JASC-PAL")) {
-        return read_jasc(bytes);
+    if (text.size() >= 8 && starts_with(text, "JASC-PAL")) {
+        return read_jasc(text);
     }
-    if (n >= 12 && starts_with(bytes, "GIMP Palette")) {
-        return read_gimp(bytes);
+    if (text.size() >= 12 && starts_with(text, "GIMP Palette")) {
+        return read_gimp(text);
     }
     if (starts_with(bytes, "ASEF")) {
         if (n < 12) {
@@ -403,7 +415,7 @@ Palette detect_and_read(Bytes bytes)
     // Text that is no hex list is no palette we know; a hex list that is
     // merely too long says so, rather than calling the format unknown.
     try {
-        return read_hex(bytes);
+        return read_hex(text);
     } catch (std::runtime_error const& error) {
         if (std::strcmp(error.what(), too_many) == 0) {
             throw;
