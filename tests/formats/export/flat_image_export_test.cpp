@@ -74,7 +74,7 @@ TEST(FlatImageExport, JpegQualityIsClamped)
 {
     test::ScratchDir scratch;
     Document const document = striped(16, 8);
-    QImage const render = qimage_from_document(document, false);
+    QImage const render = ui::qimage_from_document(document, false);
     for (auto [asked, used] : {std::pair{120, 100}, std::pair{-5, 0}, std::pair{40, 40}}) {
         ui::ImageSaveOptions options;
         options.jpeg_quality = asked;
