@@ -17,6 +17,7 @@ run: build
 	$(BUILD_DIR)/app/velmor
 
 test: build
+	bash scripts/install-npm-peers.sh $(BUILD_DIR) || echo "npm peers not installed; their tests skip"
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build

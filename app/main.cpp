@@ -16,8 +16,12 @@
 #include <QLocalServer>
 #include <QPointer>
 #include <QTimer>
+#include <QtPlugin>
 
 #include <cstdio>
+
+// The toolkit's image reader decodes HEIF through our static libheif plugin.
+Q_IMPORT_PLUGIN(VelmorHeifPlugin)
 
 using namespace velmor;
 

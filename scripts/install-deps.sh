@@ -14,6 +14,10 @@ packages=(
   libvips-tools
   # the image-format tests compare with ImageMagick, netpbm and exiftool
   imagemagick netpbm libimage-exiftool-perl
+  # HEIF, camera raw and npm peers of the icon, sprite and develop tests
+  libheif-examples libraw-bin dcraw nodejs npm
+  # TIFF and WebP export through the toolkit's image plugins
+  qt6-image-formats-plugins
 )
 
 missing=()

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace velmor {
 
@@ -133,21 +132,37 @@ std::vector<PaletteColorCount> collect_color_counts(PixelBuffer const& buffer, u
     if (channels < 3)
         return {};
     bool const skip_transparent = alpha_threshold != 0 && channels >= 4;
-    std::unordered_map<std::uint32_t, std::uint64_t> by_key;
+    // Keys sorted by an LSD radix sort and counted in runs: the same result
+    // as a hash map of counts, several times faster on photo-sized buffers.
+    std::vector<std::uint32_t> keys;
+    keys.reserve(std::size_t(buffer.width()) * std::size_t(std::max(buffer.height(), 0)));
     for (int y = 0; y < buffer.height(); ++y) {
         std::uint8_t const* p = buffer.row(y).data();
         for (int x = 0; x < buffer.width(); ++x, p += channels) {
             if (skip_transparent && p[3] < alpha_threshold)
                 continue;
-            ++by_key[palette_color_key(RgbColor{p[0], p[1], p[2]})];
+            keys.push_back(palette_color_key(RgbColor{p[0], p[1], p[2]}));
         }
     }
-    std::vector<std::pair<std::uint32_t, std::uint64_t>> sorted(by_key.begin(), by_key.end());
-    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::uint32_t> scratch(keys.size());
+    for (int shift = 0; shift < 24; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (std::uint32_t key : keys)
+            ++starts[((key >> shift) & 0xFF) + 1];
+        for (std::size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        for (std::uint32_t key : keys)
+            scratch[starts[(key >> shift) & 0xFF]++] = key;
+        keys.swap(scratch);
+    }
     std::vector<PaletteColorCount> counts;
-    counts.reserve(sorted.size());
-    for (auto const& [key, count] : sorted)
-        counts.push_back(PaletteColorCount{palette_color_from_key(key), count});
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && keys[end] == keys[i])
+            ++end;
+        counts.push_back(PaletteColorCount{palette_color_from_key(keys[i]), end - i});
+        i = end;
+    }
     return counts;
 }
 

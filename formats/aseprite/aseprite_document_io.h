@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/model/document.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmor::aseprite {
+
+// True when the data holds at least 6 bytes and the little-endian word at
+// offset 4 is the sprite magic 0xA5E0.
+bool sniff(std::span<const unsigned char> data);
+
+// Aseprite sprites: the first frame's layer tree with groups, visibility,
+// opacity and blend modes, one cel per layer. RGBA, greyscale and indexed
+// sprites read; documents write as RGBA, or indexed in palette mode.
+class DocumentIo {
+public:
+    static bool can_read(std::span<const unsigned char> data);
+    static Document read(std::span<const unsigned char> data, std::vector<std::string>* warnings);
+    static Document read_file(const std::filesystem::path& path, std::vector<std::string>* warnings);
+
+    static std::vector<std::uint8_t> write(const Document& document);
+    // Encodes first; writes through a temporary file so a failure keeps the old file.
+    static void write_file(const Document& document, const std::filesystem::path& path);
+};
+
+} // namespace velmor::aseprite

@@ -1,0 +1,251 @@
+#include "core/palette/palette_lut.h"
+#include "formats/aseprite/aseprite_blend_modes.h"
+#include "formats/aseprite/aseprite_document_io.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/little_endian.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace velmor::aseprite {
+
+namespace {
+
+using formats::append_u16_le;
+using formats::append_u32_le;
+
+struct Entry {
+    Layer const* layer = nullptr;
+    std::uint16_t level = 0;
+};
+
+void flatten_tree(std::vector<Layer> const& layers, int level, std::vector<Entry>& out)
+{
+    for (Layer const& layer : layers) {
+        if (layer.kind() == LayerKind::adjustment) {
+            continue;
+        }
+        if (level > 0xFFFF) {
+            throw std::runtime_error("Aseprite files cannot nest layers more than 65535 levels deep");
+        }
+        out.push_back({&layer, static_cast<std::uint16_t>(level)});
+        if (layer.kind() == LayerKind::group) {
+            flatten_tree(layer.children(), level + 1, out);
+        }
+    }
+}
+
+void append_chunk(std::vector<std::uint8_t>& chunks, std::uint16_t type, std::vector<std::uint8_t> const& payload)
+{
+    if (payload.size() > std::numeric_limits<std::uint32_t>::max() - 6) {
+        throw std::runtime_error("Aseprite cel data is too large for the file format");
+    }
+    append_u32_le(chunks, static_cast<std::uint32_t>(payload.size() + 6));
+    append_u16_le(chunks, type);
+    chunks.insert(chunks.end(), payload.begin(), payload.end());
+}
+
+struct IndexedMode {
+    std::uint8_t transparent_index = 0;
+    PaletteLut lut;
+    std::unordered_map<std::uint32_t, std::uint8_t> exact;
+};
+
+std::vector<std::uint8_t> cel_pixels(PixelBuffer const& pixels, IndexedMode const* indexed)
+{
+    int const channels = pixels.format().channels;
+    std::size_t const count = static_cast<std::size_t>(pixels.width()) * pixels.height();
+    auto const data = pixels.data();
+    std::vector<std::uint8_t> out(count * (indexed ? 1 : 4));
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char const* p = data.data() + i * channels;
+        std::uint8_t r = p[0], g = p[0], b = p[0], a = 255;
+        if (channels >= 3) {
+            g = p[1];
+            b = p[2];
+            a = channels >= 4 ? p[3] : 255;
+        } else if (channels == 2) {
+            a = p[1];
+        }
+        if (indexed == nullptr) {
+            std::uint8_t* o = out.data() + i * 4;
+            o[0] = r;
+            o[1] = g;
+            o[2] = b;
+            o[3] = a;
+        } else if (a < 128) {
+            out[i] = indexed->transparent_index;
+        } else {
+            auto const found = indexed->exact.find(palette_color_key(RgbColor{r, g, b}));
+            out[i] = found != indexed->exact.end() ? found->second : indexed->lut.index_for(r, g, b);
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> compress(std::vector<std::uint8_t> const& raw)
+{
+    uLongf length = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(length);
+    if (::compress2(out.data(), &length, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        throw std::runtime_error("Aseprite cel compression failed");
+    }
+    out.resize(length);
+    return out;
+}
+
+bool fits_i16(std::int64_t value)
+{
+    return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+}
+
+} // namespace
+
+std::vector<std::uint8_t> DocumentIo::write(const Document& document)
+{
+    if (document.width() < 1 || document.width() > 65535 || document.height() < 1 || document.height() > 65535) {
+        throw std::runtime_error("Aseprite dimensions must be between 1 and 65535");
+    }
+    std::vector<Entry> entries;
+    flatten_tree(document.layers(), 0, entries);
+    if (entries.empty()) {
+        throw std::runtime_error("Cannot write an Aseprite file without layers");
+    }
+    // Layer and cel fields are 16 bits wide; wrapping would attach cels to the
+    // wrong layers or misplace them, so such documents are refused.
+    if (entries.size() > 65535) {
+        throw std::runtime_error("Aseprite files cannot hold more than 65535 layers");
+    }
+    for (Entry const& entry : entries) {
+        Layer const& layer = *entry.layer;
+        if (layer.name().size() > 65535) {
+            throw std::runtime_error("Layer \"" + layer.name().substr(0, 32) +
+                                     "...\" has a name too long for an Aseprite file");
+        }
+        if (layer.kind() != LayerKind::pixel || layer.pixels().width() < 1 || layer.pixels().height() < 1) {
+            continue;
+        }
+        if (layer.pixels().width() > 65535 || layer.pixels().height() > 65535 || !fits_i16(layer.bounds().x) ||
+            !fits_i16(layer.bounds().y)) {
+            throw std::runtime_error("Layer \"" + layer.name() +
+                                     "\" is too large or too far off the canvas for an Aseprite file");
+        }
+    }
+
+    auto const& editing = document.palette_editing();
+    std::optional<IndexedMode> indexed;
+    std::vector<RgbColor> palette;
+    if (editing && !editing->colors.empty() && editing->colors.size() <= 255) {
+        indexed.emplace();
+        indexed->transparent_index = static_cast<std::uint8_t>(editing->colors.size());
+        indexed->lut.build(editing->colors);
+        for (std::size_t i = 0; i < editing->colors.size(); ++i) {
+            indexed->exact.try_emplace(palette_color_key(editing->colors[i]), static_cast<std::uint8_t>(i));
+        }
+        palette = editing->colors;
+        palette.push_back(RgbColor{});
+    } else if (editing && !editing->colors.empty()) {
+        if (editing->colors.size() <= 256) {
+            palette = editing->colors;
+        }
+    } else if (document.indexed_palette() && document.indexed_palette()->colors.size() <= 256) {
+        palette = document.indexed_palette()->colors;
+    }
+
+    std::vector<std::uint8_t> chunks;
+    std::uint32_t chunk_count = 0;
+    if (!palette.empty()) {
+        std::vector<std::uint8_t> payload;
+        append_u32_le(payload, static_cast<std::uint32_t>(palette.size()));
+        append_u32_le(payload, 0);
+        append_u32_le(payload, static_cast<std::uint32_t>(palette.size() - 1));
+        payload.resize(payload.size() + 8, 0);
+        for (RgbColor const& color : palette) {
+            append_u16_le(payload, 0);
+            payload.insert(payload.end(), {color.r, color.g, color.b, 255});
+        }
+        append_chunk(chunks, 0x2019, payload);
+        ++chunk_count;
+    }
+    for (Entry const& entry : entries) {
+        Layer const& layer = *entry.layer;
+        std::vector<std::uint8_t> payload;
+        append_u16_le(payload, static_cast<std::uint16_t>(2 | (layer.visible() ? 1 : 0)));
+        append_u16_le(payload, layer.kind() == LayerKind::group ? 1 : 0);
+        append_u16_le(payload, entry.level);
+        append_u16_le(payload, 0);
+        append_u16_le(payload, 0);
+        append_u16_le(payload, code_for_blend_mode(layer.blend_mode()));
+        payload.push_back(static_cast<std::uint8_t>(std::clamp(static_cast<int>(layer.opacity() * 255.0f + 0.5f), 0, 255)));
+        payload.insert(payload.end(), 3, 0);
+        append_u16_le(payload, static_cast<std::uint16_t>(layer.name().size()));
+        payload.insert(payload.end(), layer.name().begin(), layer.name().end());
+        append_chunk(chunks, 0x2004, payload);
+        ++chunk_count;
+    }
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        Layer const& layer = *entries[index].layer;
+        PixelBuffer const& pixels = layer.pixels();
+        if (layer.kind() != LayerKind::pixel || pixels.width() < 1 || pixels.height() < 1) {
+            continue;
+        }
+        std::vector<std::uint8_t> payload;
+        append_u16_le(payload, static_cast<std::uint16_t>(index));
+        append_u16_le(payload, static_cast<std::uint16_t>(layer.bounds().x & 0xFFFF));
+        append_u16_le(payload, static_cast<std::uint16_t>(layer.bounds().y & 0xFFFF));
+        payload.push_back(255);
+        append_u16_le(payload, 2);
+        append_u16_le(payload, 0);
+        payload.insert(payload.end(), 5, 0);
+        append_u16_le(payload, static_cast<std::uint16_t>(pixels.width()));
+        append_u16_le(payload, static_cast<std::uint16_t>(pixels.height()));
+        auto const stream = compress(cel_pixels(pixels, indexed ? &*indexed : nullptr));
+        payload.insert(payload.end(), stream.begin(), stream.end());
+        append_chunk(chunks, 0x2005, payload);
+        ++chunk_count;
+    }
+    if (chunks.size() > std::numeric_limits<std::uint32_t>::max() - 144) {
+        throw std::runtime_error("The document is too large for an Aseprite file");
+    }
+
+    std::vector<std::uint8_t> out;
+    out.reserve(144 + chunks.size());
+    append_u32_le(out, static_cast<std::uint32_t>(144 + chunks.size()));
+    append_u16_le(out, 0xA5E0);
+    append_u16_le(out, 1);
+    append_u16_le(out, static_cast<std::uint16_t>(document.width()));
+    append_u16_le(out, static_cast<std::uint16_t>(document.height()));
+    append_u16_le(out, indexed ? 8 : 32);
+    append_u32_le(out, 3);
+    append_u16_le(out, 100);
+    append_u32_le(out, 0);
+    append_u32_le(out, 0);
+    out.push_back(indexed ? indexed->transparent_index : 0);
+    out.insert(out.end(), 3, 0);
+    append_u16_le(out, static_cast<std::uint16_t>(palette.size()));
+    out.push_back(1);
+    out.push_back(1);
+    out.resize(128, 0);
+    append_u32_le(out, static_cast<std::uint32_t>(16 + chunks.size()));
+    append_u16_le(out, 0xF1FA);
+    append_u16_le(out, static_cast<std::uint16_t>(std::min<std::uint32_t>(chunk_count, 0xFFFF)));
+    append_u16_le(out, 100);
+    out.insert(out.end(), 2, 0);
+    append_u32_le(out, chunk_count);
+    out.insert(out.end(), chunks.begin(), chunks.end());
+    return out;
+}
+
+void DocumentIo::write_file(const Document& document, const std::filesystem::path& path)
+{
+    auto const bytes = write(document);
+    formats::write_file_atomically(path, bytes, "Could not open Aseprite file for writing",
+                                   "Could not write Aseprite file");
+}
+
+} // namespace velmor::aseprite

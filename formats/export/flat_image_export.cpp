@@ -1,0 +1,253 @@
+#include "formats/export/flat_image_export.h"
+
+#include "core/model/layer_metadata_flags.h"
+#include "core/palette/palette_lut.h"
+#include "core/pixels/layer_alpha.h"
+#include "formats/export/ico_png_codec.h"
+#include "formats/gif/gif_writer.h"
+#include "formats/heif/heif_recognition.h"
+#include "formats/ico/ico_document_io.h"
+#include "formats/ilbm/ilbm_document_io.h"
+#include "formats/pcx/pcx_document_io.h"
+#include "formats/registry/format_registry.h"
+#include "formats/tga/tga_document_io.h"
+#include "render/document_render.h"
+#include "render/flatten_rgba8.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace velmor::ui {
+
+namespace {
+
+std::filesystem::path to_path(QString const& path)
+{
+    QByteArray const utf8 = path.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<char8_t const*>(utf8.constData()),
+                                               static_cast<std::size_t>(utf8.size())));
+}
+
+PixelBuffer scale_pixels(PixelBuffer const& source, int s)
+{
+    PixelBuffer out(source.width() * s, source.height() * s, source.format());
+    std::size_t const pixel_bytes = source.width() > 0 ? source.stride_bytes() / source.width() : 0;
+    for (int y = 0; y < source.height(); ++y) {
+        auto const in = source.row(y);
+        auto first = out.row(y * s);
+        for (int x = 0; x < source.width(); ++x) {
+            for (int k = 0; k < s; ++k) {
+                std::memcpy(first.data() + (static_cast<std::size_t>(x) * s + k) * pixel_bytes,
+                            in.data() + static_cast<std::size_t>(x) * pixel_bytes, pixel_bytes);
+            }
+        }
+        for (int k = 1; k < s; ++k) {
+            auto copy = out.row(y * s + k);
+            std::memcpy(copy.data(), out.row(y * s).data(), copy.size());
+        }
+    }
+    return out;
+}
+
+bool in_palette_mode(Document const& document)
+{
+    return document.palette_editing() && !document.palette_editing()->colors.empty();
+}
+
+// The toolkit writer through a temporary file beside the target: on Qt 6.4 a
+// writer can report success after a failed write, so the device's error is
+// checked too before the old file is replaced.
+void write_with_toolkit(QImage const& image, QString const& path, int quality)
+{
+    QSaveFile file(path);
+    QByteArray const format = QFileInfo(path).suffix().toLower().toLatin1();
+    // The toolkit's own message for a suffix no plugin writes.
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        throw std::runtime_error("Unsupported image format");
+    }
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    QImageWriter writer(&file, format);
+    if (quality >= 0) {
+        writer.setQuality(quality);
+    }
+    if (!writer.write(image)) {
+        std::string const message = writer.errorString().toStdString();
+        file.cancelWriting();
+        throw std::runtime_error(message);
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+}
+
+QImage indexed_png_image(Document const& document)
+{
+    QImage const rendered = qimage_from_document(document, true).convertToFormat(QImage::Format_RGBA8888);
+    PaletteEditing const& editing = *document.palette_editing();
+    PaletteLut lut;
+    lut.build(editing.colors);
+    QVector<QRgb> table;
+    std::unordered_map<std::uint32_t, int> exact;
+    for (std::size_t i = 0; i < editing.colors.size() && i < 256; ++i) {
+        RgbColor const c = editing.colors[i];
+        table.push_back(qRgba(c.r, c.g, c.b, 255));
+        exact.try_emplace(palette_color_key(c), static_cast<int>(i));
+    }
+    std::uint8_t const threshold = editing.alpha_threshold;
+    int transparent = -1;
+    if (table.size() <= 255) {
+        for (int y = 0; y < rendered.height() && transparent < 0; ++y) {
+            uchar const* row = rendered.constScanLine(y);
+            for (int x = 0; x < rendered.width(); ++x) {
+                if (row[x * 4 + 3] < threshold) {
+                    transparent = static_cast<int>(table.size());
+                    table.push_back(qRgba(0, 0, 0, 0));
+                    break;
+                }
+            }
+        }
+    }
+    QImage indexed(rendered.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
+    for (int y = 0; y < rendered.height(); ++y) {
+        uchar const* in = rendered.constScanLine(y);
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < rendered.width(); ++x) {
+            uchar const* p = in + x * 4;
+            if (transparent >= 0 && p[3] < threshold) {
+                out[x] = static_cast<uchar>(transparent);
+                continue;
+            }
+            auto const found = exact.find(palette_color_key(RgbColor{p[0], p[1], p[2]}));
+            out[x] = found != exact.end() ? static_cast<uchar>(found->second) : lut.index_for(p[0], p[1], p[2]);
+        }
+    }
+    indexed.setDotsPerMeterX(static_cast<int>(rendered.dotsPerMeterX()));
+    indexed.setDotsPerMeterY(static_cast<int>(rendered.dotsPerMeterY()));
+    return indexed;
+}
+
+} // namespace
+
+bool image_format_preserves_alpha(std::string_view format)
+{
+    std::string const e = normalize_extension(format, false);
+    return e == "png" || e == "tif" || e == "tiff" || e == "webp";
+}
+
+Document scaled_export_document(const Document& document, int factor)
+{
+    if (factor < 2) {
+        throw std::invalid_argument("The export scale must be at least 2.");
+    }
+    constexpr int limit = std::numeric_limits<int>::max();
+    if (document.width() > limit / factor || document.height() > limit / factor) {
+        throw std::overflow_error("The export scale makes the image too large to write.");
+    }
+    Document scaled(document.width() * factor, document.height() * factor, PixelFormat::rgba8());
+    scaled.print_settings() = document.print_settings();
+    auto const& layers = document.layers();
+    Layer const* alpha_layer = layers.size() == 1 && layers[0].kind() == LayerKind::pixel && layers[0].mask() &&
+                                       layer_mask_is_document_alpha(layers[0])
+                                   ? &layers[0]
+                                   : nullptr;
+    if (alpha_layer != nullptr) {
+        LayerMask const& mask = *alpha_layer->mask();
+        Layer layer(scaled.allocate_layer_id(), alpha_layer->name(), scale_pixels(alpha_layer->pixels(), factor));
+        // The copy must show the same picture, only larger: keep how the
+        // layer composites.
+        layer.set_visible(alpha_layer->visible());
+        layer.set_opacity(alpha_layer->opacity());
+        layer.set_fill_opacity(alpha_layer->fill_opacity());
+        layer.set_blend_mode(alpha_layer->blend_mode());
+        LayerMask big;
+        big.pixels = scale_pixels(mask.pixels, factor);
+        big.bounds = Rect{0, 0, big.pixels.width(), big.pixels.height()};
+        big.default_color = mask.default_color;
+        big.disabled = mask.disabled;
+        layer.set_mask(std::move(big));
+        set_layer_mask_is_document_alpha(layer, true);
+        scaled.add_layer(std::move(layer));
+    } else {
+        scaled.add_pixel_layer("Background", scale_pixels(flatten_document_rgba8(document), factor));
+    }
+    scaled.palette_editing() = document.palette_editing();
+    scaled.indexed_palette() = document.indexed_palette();
+    return scaled;
+}
+
+void write_flat_image_file(const Document& document, const QString& path, const QString& format,
+                           const ImageSaveOptions& options)
+{
+    if (options.export_scale > 1) {
+        ImageSaveOptions once = options;
+        once.export_scale = 1;
+        write_flat_image_file(scaled_export_document(document, options.export_scale), path, format, once);
+        return;
+    }
+    std::string const e = normalize_extension(format.toStdString(), false);
+    if (heif::is_heif_extension(e)) {
+        throw std::runtime_error("HEIC/HEIF images are read-only in Velmor; save as PNG or PSD instead.");
+    }
+    if (e == "tga") {
+        tga::DocumentIo::write_file(document, to_path(path));
+    } else if (e == "gif") {
+        gif::write_file(document, to_path(path));
+    } else if (e == "pcx") {
+        pcx::DocumentIo::write_file(document, to_path(path));
+    } else if (e == "lbm" || e == "iff" || e == "bbm") {
+        ilbm::DocumentIo::write_file(document, to_path(path));
+    } else if (e == "ico" || e == "cur") {
+        ico::set_png_codec(&decode_ico_png, &encode_ico_png);
+        ico::WriteOptions ico_options;
+        ico_options.sizes = options.ico_sizes;
+        if (options.ico_resample == ico_resample_nearest) {
+            ico_options.nearest = true;
+        } else if (options.ico_resample == ico_resample_smooth) {
+            ico_options.nearest = false;
+        } else {
+            ico_options.nearest = in_palette_mode(document) || std::max(document.width(), document.height()) <= 64;
+        }
+        ico_options.cursor = e == "cur";
+        ico_options.hotspot_x = options.cursor_hotspot_x;
+        ico_options.hotspot_y = options.cursor_hotspot_y;
+        ico::DocumentIo::write_file(document, to_path(path), ico_options);
+    } else if (e == "bmp") {
+        bmp::WriteOptions bmp_options;
+        bmp_options.encoding = options.bmp_encoding;
+        bmp_options.palette_mode = options.bmp_palette_mode;
+        bmp_options.keep_document_palette = true;
+        bmp_options.palette_path = options.bmp_palette_path.toStdString();
+        bmp::DocumentIo::write_file(document, to_path(path), bmp_options);
+    } else if (format.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0 && in_palette_mode(document)) {
+        write_with_toolkit(indexed_png_image(document), path, -1);
+    } else {
+        int const quality = e == "jpg" || e == "jpeg" ? std::clamp(options.jpeg_quality, 0, 100) : -1;
+        QImage image;
+        if (image_format_preserves_alpha(e)) {
+            if (auto const flat = document_alpha_rgba8(document)) {
+                image = QImage(flat->width(), flat->height(), QImage::Format_RGBA8888);
+                for (int y = 0; y < flat->height(); ++y) {
+                    std::memcpy(image.scanLine(y), flat->row(y).data(), static_cast<std::size_t>(flat->width()) * 4);
+                }
+            } else {
+                image = qimage_from_document(document, true);
+            }
+        } else {
+            image = qimage_from_document(document, false);
+        }
+        write_with_toolkit(image, path, quality);
+    }
+}
+
+} // namespace velmor::ui
