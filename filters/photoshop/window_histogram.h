@@ -32,15 +32,25 @@ PaddedPlane make_padded_plane(int width, int height, int radius, Value const& va
     plane.stride = width + 2 * radius;
     int const padded_height = height + 2 * radius;
     plane.values.resize(std::size_t(plane.stride) * std::size_t(padded_height));
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = plane.values.data() + std::size_t(y + radius) * std::size_t(plane.stride);
-        std::size_t const base = std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x) {
-            row[radius + x] = value(base + std::size_t(x));
-        }
-        std::fill(row, row + radius, row[radius]);
-        std::fill(row + radius + width, row + plane.stride, row[radius + width - 1]);
-    }
+    // Filling the plane is a pass over the whole image, so it is split over
+    // the workers too (it reports nothing: it is part of its phase's first row).
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                std::uint8_t* row = plane.values.data() + std::size_t(y + radius) * std::size_t(plane.stride);
+                std::size_t const base = std::size_t(y) * std::size_t(width);
+                for (int x = 0; x < width; ++x) {
+                    row[radius + x] = value(base + std::size_t(x));
+                }
+                std::fill(row, row + radius, row[radius]);
+                std::fill(row + radius + width, row + plane.stride, row[radius + width - 1]);
+            }
+        },
+        [](int) {});
     for (int y = 0; y < radius; ++y) {
         std::copy_n(plane.row(radius), plane.stride,
             plane.values.data() + std::size_t(y) * std::size_t(plane.stride));
