@@ -10,7 +10,7 @@ packages=(
   libraw-dev liblcms2-dev zlib1g-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  # the peer the filter benchmarks are measured against (vips rank, vips gaussblur)
+  # libvips command-line tools: the peer the filter benchmarks are compared with
   libvips-tools
 )
 
