@@ -1,10 +1,11 @@
 #include "filters/photoshop/render_support.h"
 
+#include "filters/engine/row_bands.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -67,19 +68,6 @@ PixelBuffer copy_of(PixelBuffer const& source)
     return copy;
 }
 
-int filter_worker_count(int lines)
-{
-    int workers = 0;
-    if (char const* value = std::getenv("VELMOR_FILTER_THREADS")) {
-        workers = std::atoi(value);
-    }
-    if (workers <= 0) {
-        workers = int(std::max(1u, std::thread::hardware_concurrency()));
-    }
-    workers = std::min({workers, 16, lines / 16});
-    return std::max(workers, 1);
-}
-
 namespace {
 
 class InlineTicker final : public LineTicker {
@@ -135,7 +123,7 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
     if (count <= 0) {
         return;
     }
-    int const workers = filter_worker_count(count);
+    int const workers = filter_band_count(count);
     if (workers <= 1) {
         InlineTicker ticker(report);
         body(0, count, ticker);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/pending/filter_engine_types.h"
+#include "filters/engine/filter_types.h"
 
 #include "core/pixels/pixel_buffer.h"
 #include "core/pixels/rect.h"
@@ -35,8 +35,8 @@ void check_render_input(PixelBuffer const& source, Rect target, bool settings_va
 // copy-on-write share would detach at the first write anyway).
 PixelBuffer copy_of(PixelBuffer const& source);
 
-// Calls `before_line` ahead of each of `count` independent lines and works
-// through them on worker threads in contiguous bands. The body processes
+// Works through `count` independent lines (rows or columns) on worker threads
+// in contiguous bands, as many as filter_band_count(count) gives. The body processes
 // lines [begin, end) and calls `next()` before each line; a false answer
 // means stop (another band failed or the run was cancelled).
 //
@@ -53,11 +53,6 @@ public:
 };
 using BandBody = std::function<void(int begin, int end, LineTicker& ticker)>;
 void run_line_bands(int count, BandBody const& body, std::function<void(int done)> const& report);
-
-// Workers for `lines` lines: VELMOR_FILTER_THREADS when set to a positive
-// number (read at each call), else the hardware threads; at most 16 and at
-// most one per 16 lines, at least 1.
-int filter_worker_count(int lines);
 
 } // namespace photoshop_detail
 } // namespace velmor

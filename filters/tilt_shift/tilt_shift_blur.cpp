@@ -1,5 +1,7 @@
 #include "filters/tilt_shift/tilt_shift_blur.h"
 
+#include "filters/engine/filter_progress.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/pending/filter_engine_types.h"
+#include "filters/engine/filter_types.h"
 
 #include "core/pixels/pixel_buffer.h"
 

@@ -1,6 +1,9 @@
 // The Photoshop renders on a 4000 x 3000 RGBA8 image at 1 and 8 workers. The
 // peer figures come from libvips on the same bytes (see the comment at the end).
+#include "filters/engine/row_bands.h"
 #include "filters/photoshop/photoshop_renders.h"
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +51,7 @@ PixelBuffer const& bench_image()
 
 void set_workers(benchmark::State const& state)
 {
-    setenv("VELMOR_FILTER_THREADS", std::to_string(state.range(0)).c_str(), 1);
+    set_filter_thread_count(int(state.range(0)));
 }
 
 Rect const bench_rect = Rect::from_size(bench_width, bench_height);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "filters/pending/filter_engine_types.h"
+#include "filters/engine/filter_types.h"
+#include "filters/engine/row_bands.h"
 
 #include "core/pixels/pixel_buffer.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <random>
@@ -89,27 +89,16 @@ struct ProgressLog {
     }
 };
 
-// Sets VELMOR_FILTER_THREADS for the scope of a test.
+// Sets the filter worker count for the scope of a test.
 class ScopedWorkerCount {
 public:
-    explicit ScopedWorkerCount(int workers)
-    {
-        if (char const* old = std::getenv("VELMOR_FILTER_THREADS")) {
-            old_ = old;
-        }
-        setenv("VELMOR_FILTER_THREADS", std::to_string(workers).c_str(), 1);
-    }
-    ~ScopedWorkerCount()
-    {
-        if (old_) {
-            setenv("VELMOR_FILTER_THREADS", old_->c_str(), 1);
-        } else {
-            unsetenv("VELMOR_FILTER_THREADS");
-        }
-    }
+    explicit ScopedWorkerCount(int workers) : old_(filter_thread_count()) { set_filter_thread_count(workers); }
+    ~ScopedWorkerCount() { set_filter_thread_count(old_); }
+    ScopedWorkerCount(ScopedWorkerCount const&) = delete;
+    ScopedWorkerCount& operator=(ScopedWorkerCount const&) = delete;
 
 private:
-    std::optional<std::string> old_;
+    int old_;
 };
 
 inline bool same_bytes(PixelBuffer const& a, PixelBuffer const& b)
