@@ -74,6 +74,9 @@ void surface_channel(PaddedPlane const& plane, std::array<std::int32_t, 511> con
         [&](int done) {
             report(phase, scaled_progress(done, height), progress_units, FilterProgressStage::filtering);
         });
+    // Each plane ends its phase, so the whole render's progress reaches its
+    // total like the other renders'.
+    report(phase, progress_units, progress_units, FilterProgressStage::filtering);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "filters/photoshop/photoshop_renders.h"
 #include "filters/photoshop/render_support.h"
 
+#include "tests/filters/filter_test_support.h"
 #include "tests/filters/photoshop/render_test_support.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ TEST(PhotoshopBlurRenders, RefuseBadInput)
 
 TEST(PhotoshopBlurRenders, ReportRowsAndColumnsAndStopWhenCancelled)
 {
-    test::ScopedWorkerCount const single(1);
+    test::ScopedThreadCount const single(1);
     PixelBuffer const source = test::random_image(6, 4, 3);
     test::ProgressLog log;
     FilterProgress const progress = log.callback();

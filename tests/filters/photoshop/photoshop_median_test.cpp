@@ -1,6 +1,7 @@
 #include "filters/photoshop/color_extension.h"
 #include "filters/photoshop/photoshop_renders.h"
 
+#include "tests/filters/filter_test_support.h"
 #include "tests/filters/photoshop/render_test_support.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,7 @@ TEST(PhotoshopWindowRenders, RefuseBadInput)
 
 TEST(PhotoshopWindowRenders, ReportFivePhasesAndStopWhenCancelled)
 {
-    test::ScopedWorkerCount const single(1);
+    test::ScopedThreadCount const single(1);
     PixelBuffer const image = test::random_image(5, 4, 2);
     auto const median = [&](FilterProgress const* p) { render_photoshop_median(image, Rect::from_size(5, 4), 1.0, p); };
     auto const dust = [&](FilterProgress const* p) {
@@ -292,18 +293,20 @@ TEST(PhotoshopWindowRenders, ReportFivePhasesAndStopWhenCancelled)
         render_photoshop_surface_blur(image, Rect::from_size(5, 4), 1.0, 10, p);
     };
     // Extension: 2 x 4 + 5 steps and a last report; medians: 4 rows and a
-    // last; threshold: 4 rows and a last; surface planes: 4 rows each.
+    // last; threshold: 4 rows and a last; surface planes: 4 rows and a last,
+    // so that every render's progress ends at its total.
     struct Case {
         char const* name;
         std::function<void(FilterProgress const*)> run;
         std::size_t reports;
     };
-    Case const cases[] = {{"median", median, 14 + 4 * 5}, {"dust", dust, 14 + 3 * 5 + 5}, {"surface", surface, 14 + 4 * 4}};
+    Case const cases[] = {{"median", median, 14 + 4 * 5}, {"dust", dust, 14 + 3 * 5 + 5}, {"surface", surface, 14 + 4 * 5}};
     for (Case const& c : cases) {
         test::ProgressLog log;
         FilterProgress const progress = log.callback();
         c.run(&progress);
         ASSERT_EQ(log.reports.size(), c.reports) << c.name;
+        EXPECT_EQ(log.reports.back().done, 5000000) << c.name;
         int previous = -1;
         for (auto const& r : log.reports) {
             EXPECT_EQ(r.total, 5000000) << c.name;
@@ -345,11 +348,11 @@ TEST(PhotoshopRenders, GiveTheSameBytesForAnyNumberOfWorkers)
     };
     std::vector<PixelBuffer> one;
     {
-        test::ScopedWorkerCount const workers(1);
+        test::ScopedThreadCount const workers(1);
         one = run_all();
     }
     for (int count : {3, 5}) {
-        test::ScopedWorkerCount const workers(count);
+        test::ScopedThreadCount const workers(count);
         std::vector<PixelBuffer> const many = run_all();
         for (std::size_t i = 0; i < one.size(); ++i) {
             EXPECT_TRUE(test::same_bytes(one[i], many[i])) << "render " << i << " with " << count << " workers";
@@ -359,7 +362,7 @@ TEST(PhotoshopRenders, GiveTheSameBytesForAnyNumberOfWorkers)
 
 TEST(PhotoshopRenders, CancelPromptlyOnWorkerThreads)
 {
-    test::ScopedWorkerCount const workers(4);
+    test::ScopedThreadCount const workers(4);
     PixelBuffer const image = test::random_image(200, 160, 8);
     PixelBuffer const before = image;
     std::vector<std::function<void(FilterProgress const*)>> const renders = {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "filters/engine/filter_types.h"
-#include "filters/engine/row_bands.h"
 
 #include "core/pixels/pixel_buffer.h"
 
@@ -87,18 +86,6 @@ struct ProgressLog {
             return !(cancel_at && reports.size() > *cancel_at);
         };
     }
-};
-
-// Sets the filter worker count for the scope of a test.
-class ScopedWorkerCount {
-public:
-    explicit ScopedWorkerCount(int workers) : old_(filter_thread_count()) { set_filter_thread_count(workers); }
-    ~ScopedWorkerCount() { set_filter_thread_count(old_); }
-    ScopedWorkerCount(ScopedWorkerCount const&) = delete;
-    ScopedWorkerCount& operator=(ScopedWorkerCount const&) = delete;
-
-private:
-    int old_;
 };
 
 inline bool same_bytes(PixelBuffer const& a, PixelBuffer const& b)
