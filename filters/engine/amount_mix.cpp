@@ -15,7 +15,7 @@ void mix_with_unfiltered(PixelBuffer& pixels, PixelBuffer const& unfiltered, int
     bool const same_shape = unfiltered.format() == pixels.format() && unfiltered.width() == pixels.width()
         && unfiltered.height() == pixels.height();
     if (amount >= 100 || amount <= 0 || !same_shape) {
-        if (amount < 100 || !same_shape) {
+        if (amount < 100) {
             pixels = unfiltered;
         }
         report_filter_progress(progress, progress_offset + height, total, FilterProgressStage::filtering);

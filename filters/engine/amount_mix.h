@@ -9,7 +9,8 @@ namespace velmor {
 // between mixes red, green and blue as (unfiltered x (100 - a) + filtered x a)
 // / 100 (truncated) and restores alpha. Row y reports (offset + y) of total
 // (the height when total is 0 or less) at stage 0, then (offset + height).
-// A copy of another size or format cannot be mixed and is restored whole.
+// Below 100, a copy of another size or format cannot be mixed and is
+// restored whole.
 void mix_with_unfiltered(PixelBuffer& pixels, PixelBuffer const& unfiltered, int amount, FilterProgress const* progress,
     int progress_offset, int progress_total);
 

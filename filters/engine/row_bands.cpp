@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,60 @@ std::atomic<int> configured_threads{0};
 
 // Thrown inside a worker to leave its band once a stop was requested.
 struct BandStopped {};
+
+// Long-lived workers for the bands: starting threads for every pass costs more
+// than a small image's filtering, and previews run passes back to back.
+class BandPool {
+public:
+    static BandPool& instance()
+    {
+        // Never destroyed: workers may still be parked when static objects go.
+        static BandPool* pool = new BandPool;
+        return *pool;
+    }
+
+    static bool on_worker() { return worker_flag(); }
+
+    void submit(std::vector<std::function<void()>> tasks)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t const wanted = std::min<std::size_t>(tasks.size(), 64);
+        while (workers_ < wanted) {
+            std::thread(&BandPool::work, this).detach();
+            ++workers_;
+        }
+        for (auto& task : tasks) {
+            queue_.push_back(std::move(task));
+        }
+        ready_.notify_all();
+    }
+
+private:
+    static bool& worker_flag()
+    {
+        thread_local bool flag = false;
+        return flag;
+    }
+
+    void work()
+    {
+        worker_flag() = true;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [&] { return !queue_.empty(); });
+            std::function<void()> task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    std::size_t workers_ = 0;
+};
 
 int report_total(RowProgress const& progress, int height)
 {
@@ -73,7 +128,9 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
     }
     RowProgress resolved = progress;
     resolved.total = report_total(progress, height);
-    int const bands = filter_band_count(height);
+    // A pass started from inside a band runs on that band's worker: waiting
+    // for the pool from one of its own workers could wait for ever.
+    int const bands = BandPool::on_worker() ? 1 : filter_band_count(height);
     bool const reporting = has_progress(progress.progress);
     auto final_report = [&] {
         if (resolved.final_report) {
@@ -96,12 +153,12 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
     std::condition_variable finished_cv;
     int finished = 0;
     std::exception_ptr failure;
-    std::vector<std::thread> workers;
-    workers.reserve(std::size_t(bands));
+    std::vector<std::function<void()>> tasks;
+    tasks.reserve(std::size_t(bands));
     for (int band = 0; band < bands; ++band) {
         int first = int(std::int64_t(height) * band / bands);
         int end = int(std::int64_t(height) * (band + 1) / bands);
-        workers.emplace_back([&, first, end] {
+        tasks.emplace_back([&, first, end] {
             RowTicker ticker;
             ticker.rows_done_ = &rows_done;
             ticker.stop_ = &stop;
@@ -120,6 +177,7 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
             finished_cv.notify_all();
         });
     }
+    BandPool::instance().submit(std::move(tasks));
 
     bool cancelled = false;
     {
@@ -148,9 +206,6 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
             }
             finished_cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished >= bands; });
         }
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
     }
     if (failure) {
         std::rethrow_exception(failure);

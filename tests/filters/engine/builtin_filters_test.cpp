@@ -113,6 +113,22 @@ TEST(BuiltinFilters, BufferChecksOfBothForms)
     apply_catalogued_filter(registry, unknown, gray, nullptr); // too few channels: nothing happens
 }
 
+TEST(BuiltinFilters, PlainBodiesMatchTheDefaultInvocation)
+{
+    // Gaussian blur, glowing edges, clouds, posterize and the vignette keep
+    // plain bodies of their own; every other fixed body is the default.
+    PixelBuffer const source = test::pattern(13, 11);
+    for (char const* name : {"invert", "grayscale", "desaturate", "auto_contrast", "sepia", "threshold", "box_blur",
+             "sharpen", "unsharp_mask", "motion_blur", "radial_blur", "edge_detect", "emboss", "twirl", "wave",
+             "pinch_bloat", "pixelate", "color_halftone", "film_grain"}) {
+        PixelBuffer plain = source;
+        PixelBuffer parameterized = source;
+        builtin_registry().apply(builtin_id(name), plain);
+        builtin_registry().apply(invocation(name), parameterized, nullptr);
+        EXPECT_EQ(bytes(plain), bytes(parameterized)) << name;
+    }
+}
+
 TEST(FilterParameters, LenientReaders)
 {
     FilterInvocation inv;

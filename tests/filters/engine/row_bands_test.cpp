@@ -79,5 +79,14 @@ TEST(RowBands, AWorkerErrorIsRethrownAfterAllBandsStop)
         std::runtime_error);
 }
 
+TEST(RowBands, APassStartedInsideABandRunsOnThatBand)
+{
+    // More nested passes than workers: none may wait for a worker that waits itself.
+    ScopedThreadCount threads(16);
+    std::atomic<int> inner_rows{0};
+    run_rows(16, {}, [&](int) { run_rows(16, {}, [&](int) { inner_rows++; }); });
+    EXPECT_EQ(inner_rows.load(), 256);
+}
+
 } // namespace
 } // namespace velmor
