@@ -60,6 +60,19 @@ Rect unite_result_bounds(Rect a, Rect b)
     return Rect{std::int32_t(left), std::int32_t(top), std::int32_t(right - left), std::int32_t(bottom - top)};
 }
 
+// The union of two images' bounds, for a new image over both. Images far
+// apart (a layer placed well off the canvas by a damaged file) would make it
+// mostly empty and arbitrarily large; beyond 2^26 pixels of gap it is refused.
+Rect bounded_union(Rect a, Rect b)
+{
+    Rect const united = unite_result_bounds(a, b);
+    auto area = [](Rect r) { return r.empty() ? std::int64_t(0) : std::int64_t(r.width) * r.height; };
+    if (area(united) - area(a) - area(b) > (std::int64_t(1) << 26)) {
+        throw std::overflow_error("Smart Filter result bounds overflow");
+    }
+    return united;
+}
+
 Image crop_pixels(Image const& image, Rect part)
 {
     if (part == image.bounds) {
@@ -262,7 +275,7 @@ Image blend_entry(SmartFilterEntry const& entry, Image const& under, Image const
     }
     std::int64_t const o = std::int64_t(std::floor(entry.opacity * 65535.0 + 0.5));
     bool const normal = entry.blend_mode == BlendMode::normal;
-    Rect const bounds = unite_result_bounds(under.bounds, filtered.bounds);
+    Rect const bounds = bounded_union(under.bounds, filtered.bounds);
     return fill_image(bounds, progress, [&](std::int64_t x, std::int64_t y, std::uint8_t* out) {
         std::uint8_t const* u = pixel_at(under, x, y);
         std::uint8_t const* f = pixel_at(filtered, x, y);
@@ -300,7 +313,7 @@ std::uint8_t mask_value(SmartFilterMask const& mask, std::int64_t x, std::int64_
 Image apply_mask(SmartFilterMask const& mask, Image const& base, Image const& current, Rect canvas,
     FilterProgress const* progress)
 {
-    Rect const bounds = unite_result_bounds(canvas, current.bounds);
+    Rect const bounds = bounded_union(canvas, current.bounds);
     return fill_image(bounds, progress, [&](std::int64_t x, std::int64_t y, std::uint8_t* out) {
         std::uint8_t const* a = pixel_at(base, x, y);
         std::uint8_t const* p = pixel_at(current, x, y);

@@ -312,6 +312,13 @@ TEST(SmartFilterStackRender, ADamagedStackShowsTheUnfilteredPixelsWithAWarning)
         stack_of({entry(SmartFilterKind::median, SmartFilterMedian{1.0})}), nullptr);
     EXPECT_FALSE(edge.warning.empty());
 
+    // A layer placed far off the canvas: the result would span the whole gap,
+    // so it is refused rather than allocated.
+    SmartFilterStackRender const distant = render_smart_filter_stack_or_unfiltered(preview, Rect{2000000000, 2000000000, 6, 5},
+        Rect::from_size(20, 20), high_pass_stack(), nullptr);
+    EXPECT_FALSE(distant.warning.empty());
+    EXPECT_EQ(distant.result.bounds, (Rect{2000000001, 2000000001, 4, 3}));
+
     // A sound stack renders as it would anyway, with no warning.
     SmartFilterStackRender const sound =
         render_smart_filter_stack_or_unfiltered(preview, bounds, Rect::from_size(20, 20), high_pass_stack(), nullptr);
