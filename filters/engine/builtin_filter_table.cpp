@@ -2,8 +2,11 @@
 
 #include "filters/blur/blur_filters.h"
 #include "filters/distort/distort_filters.h"
+#include "filters/looks/photo_looks.h"
+#include "filters/photoshop/photoshop_filters.h"
 #include "filters/render/render_filters.h"
 #include "filters/sharpen/sharpen_filters.h"
+#include "filters/tilt_shift/tilt_shift_filter.h"
 #include "filters/tone/tone_filters.h"
 
 #include <algorithm>
@@ -30,6 +33,9 @@ std::vector<BuiltinFilterImplementation> const& builtin_filter_implementations()
         append(all, sharpen_filter_implementations());
         append(all, distort_filter_implementations());
         append(all, render_filter_implementations());
+        append(all, photo_look_implementations());
+        append(all, photoshop_filter_implementations());
+        all.push_back(tilt_shift_blur_filter());
         return all;
     }();
     return table;

@@ -1,0 +1,116 @@
+// The Photoshop renders on a 4000 x 3000 RGBA8 image at 1 and 8 workers. The
+// peer figures come from libvips on the same bytes (see the comment at the end).
+#include "filters/engine/row_bands.h"
+#include "filters/photoshop/photoshop_renders.h"
+
+#include <algorithm>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace velmor;
+
+constexpr int bench_width = 4000;
+constexpr int bench_height = 3000;
+
+// Smooth gradients with a little deterministic noise and a transparent corner,
+// so the colour extension and the range weights do real work.
+PixelBuffer const& bench_image()
+{
+    static PixelBuffer const image = [] {
+        PixelBuffer pixels(bench_width, bench_height, PixelFormat::rgba8());
+        std::uint32_t seed = 12345;
+        for (int y = 0; y < bench_height; ++y) {
+            std::uint8_t* row = pixels.row(y).data();
+            for (int x = 0; x < bench_width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                int const noise = int(seed >> 28) - 8;
+                row[x * 4 + 0] = std::uint8_t(std::clamp((x * 255) / bench_width + noise, 0, 255));
+                row[x * 4 + 1] = std::uint8_t(std::clamp((y * 255) / bench_height + noise, 0, 255));
+                row[x * 4 + 2] = std::uint8_t(std::clamp(((x + y) * 127) / bench_height + noise, 0, 255));
+                row[x * 4 + 3] = (x < 400 && y < 300) ? 0 : 255;
+            }
+        }
+        // VELMOR_BENCH_RAW=path writes the bytes for the libvips run.
+        if (char const* path = std::getenv("VELMOR_BENCH_RAW")) {
+            if (std::FILE* file = std::fopen(path, "wb")) {
+                std::fwrite(pixels.data().data(), 1, pixels.byte_size(), file);
+                std::fclose(file);
+            }
+        }
+        return pixels;
+    }();
+    return image;
+}
+
+void set_workers(benchmark::State const& state)
+{
+    set_filter_thread_count(int(state.range(0)));
+}
+
+Rect const bench_rect = Rect::from_size(bench_width, bench_height);
+
+void BM_PhotoshopMedianRadius10(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_median(image, bench_rect, 10.0, nullptr));
+    }
+}
+
+void BM_PhotoshopMedianRadius20(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_median(image, bench_rect, 20.0, nullptr));
+    }
+}
+
+void BM_PhotoshopSurfaceBlurRadius10(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_surface_blur(image, bench_rect, 10.0, 15, nullptr));
+    }
+}
+
+void BM_PhotoshopGaussianBlurRadius20(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_gaussian_blur(image, bench_rect, 20.0, nullptr));
+    }
+}
+
+void BM_PhotoshopHighPassRadius20(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_high_pass(image, bench_rect, 20.0, nullptr));
+    }
+}
+
+BENCHMARK(BM_PhotoshopMedianRadius10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoshopMedianRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoshopSurfaceBlurRadius10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoshopGaussianBlurRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoshopHighPassRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer, on the same bytes (VELMOR_BENCH_RAW=/tmp/bench.raw):
+//   vips rawload /tmp/bench.raw /tmp/bench.v 4000 3000 4
+//   VIPS_CONCURRENCY=1 vips rank /tmp/bench.v /tmp/out.v 21 21 220
+//   VIPS_CONCURRENCY=1 vips gaussblur /tmp/bench.v /tmp/out.v 20 --min-ampl 0.01
+// (and VIPS_CONCURRENCY=8 for the threaded figures).
+
+} // namespace

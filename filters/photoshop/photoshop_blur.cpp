@@ -1,0 +1,238 @@
+#include "filters/photoshop/gaussian_kernel.h"
+#include "filters/photoshop/photoshop_renders.h"
+#include "filters/photoshop/render_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace velmor {
+namespace photoshop_detail {
+namespace {
+
+constexpr int column_block = 16;
+
+int quantise(double value)
+{
+    if (value <= 0.0) {
+        return 0;
+    }
+    if (value >= 255.0) {
+        return 255;
+    }
+    return int(value + 0.5);
+}
+
+void check_working_size(PixelBuffer const& pixels)
+{
+    if (std::int64_t(pixels.width()) * std::int64_t(pixels.height()) >= (std::int64_t(1) << 62)) {
+        throw std::overflow_error("Smart Filter working buffer overflow");
+    }
+}
+
+bool valid_blur_radius(double radius)
+{
+    return std::isfinite(radius) && radius >= 0.1 && radius <= 1000.0;
+}
+
+// One channel through the two passes: rows load doubles and are stored
+// quantised to integers in the plane, then every column is blurred out of the
+// plane and handed to the writer. `report(c)` is called before each row and
+// each column with the lines done so far in this channel.
+template <typename LoadRow, typename WriteColumn>
+void blur_channel(int width, int height, PhotoshopGaussianKernel const& kernel, std::vector<float>& plane,
+    LoadRow const& load_row, WriteColumn const& write_column, std::function<void(int)> const& report)
+{
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            std::vector<double> in(static_cast<std::size_t>(width));
+            std::vector<double> out(static_cast<std::size_t>(width));
+            std::vector<double> scratch;
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                load_row(y, in.data());
+                apply_kernel_to_line(kernel, in.data(), out.data(), width, scratch);
+                float* row = plane.data() + std::size_t(y) * std::size_t(width);
+                for (int x = 0; x < width; ++x) {
+                    row[x] = float(quantise(out[std::size_t(x)]));
+                }
+            }
+        },
+        report);
+
+    run_line_bands(
+        width,
+        [&](int begin, int end, LineTicker& ticker) {
+            // Columns are gathered a block at a time so the plane is read row
+            // by row; each column is then blurred on its own.
+            std::vector<double> in(std::size_t(column_block) * std::size_t(height));
+            std::vector<double> out(static_cast<std::size_t>(height));
+            std::vector<double> scratch;
+            for (int x0 = begin; x0 < end; x0 += column_block) {
+                int const count = std::min(column_block, end - x0);
+                for (int y = 0; y < height; ++y) {
+                    float const* src = plane.data() + std::size_t(y) * std::size_t(width) + std::size_t(x0);
+                    for (int i = 0; i < count; ++i) {
+                        in[std::size_t(i) * std::size_t(height) + std::size_t(y)] = src[i];
+                    }
+                }
+                for (int i = 0; i < count; ++i) {
+                    if (!ticker.next()) {
+                        return;
+                    }
+                    apply_kernel_to_line(kernel, in.data() + std::size_t(i) * std::size_t(height), out.data(), height,
+                        scratch);
+                    write_column(x0 + i, out.data());
+                }
+            }
+        },
+        [&](int done) { report(height + done); });
+}
+
+} // namespace
+
+FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
+{
+    PixelBuffer const& src = source.pixels;
+    check_working_size(src);
+    int const width = src.width();
+    int const height = src.height();
+    PhotoshopGaussianKernel const kernel = photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
+    PixelBuffer result(width, height, PixelFormat::rgba8());
+    std::vector<float> plane(std::size_t(width) * std::size_t(height));
+
+    std::int64_t const total = std::max<std::int64_t>(4 * (std::int64_t(width) + height), 1);
+    std::uint8_t const* in = width > 0 && height > 0 ? src.data().data() : nullptr;
+    std::uint8_t* out = width > 0 && height > 0 ? result.data().data() : nullptr;
+    std::size_t const stride = std::size_t(width) * 4;
+
+    // Alpha first, so every colour can be un-premultiplied by its final alpha.
+    int const order[4] = {3, 0, 1, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        int const channel = order[pass];
+        std::int64_t const offset = std::int64_t(pass) * (std::int64_t(width) + height);
+        auto report_lines = [&](int done) {
+            report(progress, scaled_progress(std::min(offset + done, total), total), progress_units,
+                FilterProgressStage::blurring);
+        };
+        if (channel == 3) {
+            blur_channel(
+                width, height, kernel, plane,
+                [&](int y, double* row) {
+                    std::uint8_t const* p = in + std::size_t(y) * stride;
+                    for (int x = 0; x < width; ++x) {
+                        row[x] = p[std::size_t(x) * 4 + 3];
+                    }
+                },
+                [&](int x, double const* column) {
+                    for (int y = 0; y < height; ++y) {
+                        out[std::size_t(y) * stride + std::size_t(x) * 4 + 3] = std::uint8_t(quantise(column[y]));
+                    }
+                },
+                report_lines);
+        } else {
+            blur_channel(
+                width, height, kernel, plane,
+                [&](int y, double* row) {
+                    std::uint8_t const* p = in + std::size_t(y) * stride;
+                    for (int x = 0; x < width; ++x) {
+                        row[x] = double(p[std::size_t(x) * 4 + 3]) * double(p[std::size_t(x) * 4 + std::size_t(channel)])
+                            / 255.0;
+                    }
+                },
+                [&](int x, double const* column) {
+                    for (int y = 0; y < height; ++y) {
+                        std::uint8_t* p = out + std::size_t(y) * stride + std::size_t(x) * 4;
+                        double const v = column[y];
+                        int const n = v <= 0.0 ? 0 : v >= 255.0 ? 65025 : int(v + 0.5) * 255;
+                        int const a = p[3];
+                        p[channel] = a == 0 ? 0 : std::uint8_t(quantise(double(n) / double(a)));
+                    }
+                },
+                report_lines);
+        }
+    }
+    report(progress, progress_units, progress_units, FilterProgressStage::blurring);
+    return {std::move(result), source.bounds};
+}
+
+FilterRenderResult high_pass_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
+{
+    PixelBuffer const& src = source.pixels;
+    check_working_size(src);
+    int const width = src.width();
+    int const height = src.height();
+    PhotoshopGaussianKernel const kernel = high_pass_kernel(radius);
+    PixelBuffer blurred = copy_of(src);
+    std::vector<float> plane(std::size_t(width) * std::size_t(height));
+    std::size_t const stride = std::size_t(width) * 4;
+    std::uint8_t const* in = width > 0 && height > 0 ? src.data().data() : nullptr;
+    std::uint8_t* mid = width > 0 && height > 0 ? blurred.data().data() : nullptr;
+
+    FilterProgress const blur_phase = phase_progress(progress, 0, 2);
+    std::int64_t const total = std::max<std::int64_t>(3 * (std::int64_t(width) + height), 1);
+    for (int channel = 0; channel < 3; ++channel) {
+        std::int64_t const offset = std::int64_t(channel) * (std::int64_t(width) + height);
+        blur_channel(
+            width, height, kernel, plane,
+            [&](int y, double* row) {
+                std::uint8_t const* p = in + std::size_t(y) * stride + std::size_t(channel);
+                for (int x = 0; x < width; ++x) {
+                    row[x] = p[std::size_t(x) * 4];
+                }
+            },
+            [&](int x, double const* column) {
+                for (int y = 0; y < height; ++y) {
+                    mid[std::size_t(y) * stride + std::size_t(x) * 4 + std::size_t(channel)] =
+                        std::uint8_t(quantise(column[y]));
+                }
+            },
+            [&](int done) {
+                report(&blur_phase, scaled_progress(std::min(offset + done, total), total), progress_units,
+                    FilterProgressStage::blurring);
+            });
+    }
+    report(&blur_phase, progress_units, progress_units, FilterProgressStage::blurring);
+
+    FilterProgress const sharpen_phase = phase_progress(progress, 1, 2);
+    PixelBuffer result(width, height, PixelFormat::rgba8());
+    for (int y = 0; y < height; ++y) {
+        report(&sharpen_phase, y, height, FilterProgressStage::sharpening);
+        std::uint8_t const* s = in + std::size_t(y) * stride;
+        std::uint8_t const* b = mid + std::size_t(y) * stride;
+        std::uint8_t* o = result.row(y).data();
+        for (int x = 0; x < width * 4; x += 4) {
+            for (int c = 0; c < 3; ++c) {
+                o[x + c] = std::uint8_t(std::clamp(int(s[x + c]) - int(b[x + c]), -128, 127) + 128);
+            }
+            o[x + 3] = s[x + 3];
+        }
+    }
+    report(&sharpen_phase, height, std::max(height, 1), FilterProgressStage::sharpening);
+    return {std::move(result), source.bounds};
+}
+
+} // namespace photoshop_detail
+
+FilterRenderResult render_photoshop_gaussian_blur(PixelBuffer const& source, Rect target, double radius,
+    FilterProgress const* progress)
+{
+    photoshop_detail::check_render_input(source, target, photoshop_detail::valid_blur_radius(radius),
+        "Invalid Photoshop Gaussian Blur input");
+    return photoshop_detail::gaussian_blur_body({source, target}, radius, progress);
+}
+
+FilterRenderResult render_photoshop_high_pass(PixelBuffer const& source, Rect target, double radius,
+    FilterProgress const* progress)
+{
+    photoshop_detail::check_render_input(source, target, photoshop_detail::valid_blur_radius(radius),
+        "Invalid Photoshop High Pass input");
+    return photoshop_detail::high_pass_body({source, target}, radius, progress);
+}
+
+} // namespace velmor

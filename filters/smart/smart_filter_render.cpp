@@ -1,0 +1,406 @@
+#include "filters/smart/smart_filter_render.h"
+
+#include "filters/photoshop/photoshop_renders.h"
+#include "filters/photoshop/render_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace velmor {
+namespace {
+
+using photoshop_detail::report;
+
+constexpr char const* bad_preview = "Smart Filters require a bounds-matched RGBA8 preview";
+
+struct Image {
+    PixelBuffer pixels;
+    Rect bounds;
+};
+
+std::int64_t right_of(Rect r)
+{
+    return std::int64_t(r.x) + r.width;
+}
+
+std::int64_t bottom_of(Rect r)
+{
+    return std::int64_t(r.y) + r.height;
+}
+
+// The pixel of `image` at canvas point (x, y), or null outside it.
+std::uint8_t const* pixel_at(Image const& image, std::int64_t x, std::int64_t y)
+{
+    if (x < image.bounds.x || y < image.bounds.y || x >= right_of(image.bounds) || y >= bottom_of(image.bounds)) {
+        return nullptr;
+    }
+    return image.pixels.data().data()
+        + (std::size_t(y - image.bounds.y) * std::size_t(image.bounds.width) + std::size_t(x - image.bounds.x)) * 4;
+}
+
+Rect unite_result_bounds(Rect a, Rect b)
+{
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    std::int64_t const left = std::min<std::int64_t>(a.x, b.x);
+    std::int64_t const top = std::min<std::int64_t>(a.y, b.y);
+    std::int64_t const right = std::max(right_of(a), right_of(b));
+    std::int64_t const bottom = std::max(bottom_of(a), bottom_of(b));
+    std::int64_t const limit = std::int64_t(1) << 31;
+    if (right >= limit || bottom >= limit || right - left >= limit || bottom - top >= limit) {
+        throw std::overflow_error("Smart Filter result bounds overflow");
+    }
+    return Rect{std::int32_t(left), std::int32_t(top), std::int32_t(right - left), std::int32_t(bottom - top)};
+}
+
+// The union of two images' bounds, for a new image over both. Images far
+// apart (a layer placed well off the canvas by a damaged file) would make it
+// mostly empty and arbitrarily large; beyond 2^26 pixels of gap it is refused.
+Rect bounded_union(Rect a, Rect b)
+{
+    Rect const united = unite_result_bounds(a, b);
+    auto area = [](Rect r) { return r.empty() ? std::int64_t(0) : std::int64_t(r.width) * r.height; };
+    if (area(united) - area(a) - area(b) > (std::int64_t(1) << 26)) {
+        throw std::overflow_error("Smart Filter result bounds overflow");
+    }
+    return united;
+}
+
+Image crop_pixels(Image const& image, Rect part)
+{
+    if (part == image.bounds) {
+        return image;
+    }
+    PixelBuffer out(part.width, part.height, PixelFormat::rgba8());
+    for (int y = 0; y < part.height; ++y) {
+        std::uint8_t const* src = pixel_at(image, part.x, std::int64_t(part.y) + y);
+        std::memcpy(out.row(y).data(), src, std::size_t(part.width) * 4);
+    }
+    return {std::move(out), part};
+}
+
+// The box of the pixels with alpha above 0, in canvas coordinates; empty when
+// there is none.
+Rect visible_box(Image const& image)
+{
+    int left = image.bounds.width;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.bounds.height; ++y) {
+        std::uint8_t const* row = image.pixels.row(y).data();
+        bool any = false;
+        for (int x = 0; x < image.bounds.width; ++x) {
+            if (row[std::size_t(x) * 4 + 3] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                any = true;
+            }
+        }
+        if (any) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    if (top < 0) {
+        return Rect{};
+    }
+    return Rect{image.bounds.x + left, image.bounds.y + top, right - left + 1, bottom - top + 1};
+}
+
+Image trim_to_visible(Image const& image)
+{
+    Rect const box = visible_box(image);
+    if (box.empty()) {
+        return image;
+    }
+    return crop_pixels(image, box);
+}
+
+Image expand_to_canvas(Image const& image, Rect canvas)
+{
+    if (canvas.width <= 0 || canvas.height <= 0) {
+        throw std::invalid_argument("Smart Filter canvas bounds are empty");
+    }
+    if (image.bounds == canvas) {
+        return image;
+    }
+    PixelBuffer out(canvas.width, canvas.height, PixelFormat::rgba8());
+    std::int64_t const left = std::max<std::int64_t>(image.bounds.x, canvas.x);
+    std::int64_t const right = std::min(right_of(image.bounds), right_of(canvas));
+    std::int64_t const top = std::max<std::int64_t>(image.bounds.y, canvas.y);
+    std::int64_t const bottom = std::min(bottom_of(image.bounds), bottom_of(canvas));
+    for (std::int64_t y = top; y < bottom && left < right; ++y) {
+        std::memcpy(out.row(int(y - canvas.y)).data() + std::size_t(left - canvas.x) * 4, pixel_at(image, left, y),
+            std::size_t(right - left) * 4);
+    }
+    return {std::move(out), canvas};
+}
+
+bool finite_in(double v, double lo, double hi)
+{
+    return std::isfinite(v) && v >= lo && v <= hi;
+}
+
+bool entry_is_valid(SmartFilterEntry const& entry)
+{
+    int const kind = int(entry.kind);
+    if (kind < 1 || kind > 5 || int(entry.settings.index()) != kind) {
+        return false;
+    }
+    if (!finite_in(entry.opacity, 0.0, 1.0) || int(entry.blend_mode) < 1 || int(entry.blend_mode) > 21) {
+        return false;
+    }
+    switch (entry.kind) {
+    case SmartFilterKind::gaussian_blur:
+        return finite_in(std::get<SmartFilterGaussianBlur>(entry.settings).radius, 0.1, 1000.0);
+    case SmartFilterKind::high_pass:
+        return finite_in(std::get<SmartFilterHighPass>(entry.settings).radius, 0.1, 1000.0);
+    case SmartFilterKind::median:
+        return finite_in(std::get<SmartFilterMedian>(entry.settings).radius, 1.0, 500.0);
+    case SmartFilterKind::dust_and_scratches: {
+        auto const& s = std::get<SmartFilterDustAndScratches>(entry.settings);
+        return s.radius >= 1 && s.radius <= 100 && s.threshold >= 0 && s.threshold <= 255;
+    }
+    case SmartFilterKind::surface_blur: {
+        auto const& s = std::get<SmartFilterSurfaceBlur>(entry.settings);
+        return finite_in(s.radius, 1.0, 100.0) && s.threshold >= 2 && s.threshold <= 255;
+    }
+    default:
+        return false;
+    }
+}
+
+void check_preview(PixelBuffer const& preview, Rect preview_bounds)
+{
+    if (preview_bounds.width < 0 || preview_bounds.height < 0 || preview.format() != PixelFormat::rgba8()
+        || preview.width() != preview_bounds.width || preview.height() != preview_bounds.height) {
+        throw std::invalid_argument(bad_preview);
+    }
+}
+
+void check_stack(SmartFilterStack const& stack)
+{
+    if (stack.unsupported != 0 || stack.entries.empty() || stack.mask.linked) {
+        throw std::invalid_argument("Unsupported Smart Filter stack");
+    }
+    SmartFilterMask const& mask = stack.mask;
+    bool const has_pixels = !mask.pixels.empty();
+    if ((has_pixels && mask.pixels.format() != PixelFormat::gray8()) || mask.bounds.width < 0 || mask.bounds.height < 0
+        || (has_pixels && (mask.pixels.width() != mask.bounds.width || mask.pixels.height() != mask.bounds.height))) {
+        throw std::invalid_argument("Unsupported Smart Filter mask");
+    }
+    for (SmartFilterEntry const& entry : stack.entries) {
+        if (!entry_is_valid(entry)) {
+            throw std::invalid_argument("Unsupported Smart Filter entry");
+        }
+    }
+}
+
+bool is_active(SmartFilterEntry const& entry)
+{
+    return entry.enabled && entry.opacity > 0.0;
+}
+
+Image run_filter(SmartFilterEntry const& entry, Image const& current, Rect canvas, FilterProgress const* progress)
+{
+    using namespace photoshop_detail;
+    switch (entry.kind) {
+    case SmartFilterKind::gaussian_blur: {
+        Image const wide = expand_to_canvas(current, canvas);
+        FilterRenderResult r = gaussian_blur_body({wide.pixels, wide.bounds},
+            std::get<SmartFilterGaussianBlur>(entry.settings).radius, progress);
+        return trim_to_visible({std::move(r.pixels), r.bounds});
+    }
+    case SmartFilterKind::surface_blur: {
+        Image const wide = expand_to_canvas(current, canvas);
+        auto const& s = std::get<SmartFilterSurfaceBlur>(entry.settings);
+        FilterRenderResult r = surface_blur_body({wide.pixels, wide.bounds}, s.radius, s.threshold, progress);
+        return trim_to_visible({std::move(r.pixels), r.bounds});
+    }
+    case SmartFilterKind::high_pass: {
+        FilterRenderResult r = high_pass_body({current.pixels, current.bounds},
+            std::get<SmartFilterHighPass>(entry.settings).radius, progress);
+        return {std::move(r.pixels), r.bounds};
+    }
+    case SmartFilterKind::median: {
+        FilterRenderResult r =
+            median_body({current.pixels, current.bounds}, std::get<SmartFilterMedian>(entry.settings).radius, progress);
+        return {std::move(r.pixels), r.bounds};
+    }
+    case SmartFilterKind::dust_and_scratches: {
+        auto const& s = std::get<SmartFilterDustAndScratches>(entry.settings);
+        FilterRenderResult r =
+            dust_and_scratches_body({current.pixels, current.bounds}, s.radius, s.threshold, progress);
+        return {std::move(r.pixels), r.bounds};
+    }
+    default:
+        throw std::invalid_argument("Unsupported Smart Filter entry");
+    }
+}
+
+// Fills a new image over `bounds` row by row with fill(x, y, out), reporting
+// each row and the end.
+template <typename Fill>
+Image fill_image(Rect bounds, FilterProgress const* progress, Fill const& fill)
+{
+    PixelBuffer out(bounds.width, bounds.height, PixelFormat::rgba8());
+    for (int row = 0; row < bounds.height; ++row) {
+        report(progress, row, bounds.height, FilterProgressStage::filtering);
+        std::uint8_t* dst = out.row(row).data();
+        for (int col = 0; col < bounds.width; ++col) {
+            fill(std::int64_t(bounds.x) + col, std::int64_t(bounds.y) + row, dst + std::size_t(col) * 4);
+        }
+    }
+    report(progress, bounds.height, std::max(bounds.height, 1), FilterProgressStage::filtering);
+    return {std::move(out), bounds};
+}
+
+constexpr std::uint8_t transparent[4] = {0, 0, 0, 0};
+
+// The filtered image F over the current image U with the entry's opacity and
+// mode, in 16-bit opacity steps and 64-bit integer sums.
+Image blend_entry(SmartFilterEntry const& entry, Image const& under, Image const& filtered, FilterProgress const* progress)
+{
+    if (entry.opacity >= 1.0 && entry.blend_mode == BlendMode::normal) {
+        report(progress, 1, 1, FilterProgressStage::filtering);
+        return filtered;
+    }
+    std::int64_t const o = std::int64_t(std::floor(entry.opacity * 65535.0 + 0.5));
+    bool const normal = entry.blend_mode == BlendMode::normal;
+    Rect const bounds = bounded_union(under.bounds, filtered.bounds);
+    return fill_image(bounds, progress, [&](std::int64_t x, std::int64_t y, std::uint8_t* out) {
+        std::uint8_t const* u = pixel_at(under, x, y);
+        std::uint8_t const* f = pixel_at(filtered, x, y);
+        u = u ? u : transparent;
+        f = f ? f : transparent;
+        Rgb8 b{f[0], f[1], f[2]};
+        if (!normal && u[3] > 0 && f[3] > 0) {
+            b = blend_rgb(Rgb8{f[0], f[1], f[2]}, Rgb8{u[0], u[1], u[2]}, entry.blend_mode);
+        }
+        std::int64_t const a = std::int64_t(f[3]) * o;
+        std::int64_t const wf = a * (255 - u[3]);
+        std::int64_t const wb = a * u[3];
+        std::int64_t const wu = (16711425 - a) * u[3];
+        std::int64_t const s = wf + wb + wu;
+        for (int c = 0; c < 3; ++c) {
+            out[c] = s == 0 ? 0 : std::uint8_t(std::min<std::int64_t>(255, (s / 2 + u[c] * wu + f[c] * wf + b[std::size_t(c)] * wb) / s));
+        }
+        out[3] = std::uint8_t(std::min<std::int64_t>(255, (s + 8355712) / 16711425));
+    });
+}
+
+std::uint8_t mask_value(SmartFilterMask const& mask, std::int64_t x, std::int64_t y)
+{
+    if (!mask.enabled) {
+        return 255;
+    }
+    if (!mask.pixels.empty() && x >= mask.bounds.x && y >= mask.bounds.y && x < right_of(mask.bounds)
+        && y < bottom_of(mask.bounds)) {
+        return mask.pixels.data()[std::size_t(y - mask.bounds.y) * std::size_t(mask.bounds.width)
+            + std::size_t(x - mask.bounds.x)];
+    }
+    return mask.extend_with_white ? 255 : mask.fill_value;
+}
+
+Image apply_mask(SmartFilterMask const& mask, Image const& base, Image const& current, Rect canvas,
+    FilterProgress const* progress)
+{
+    Rect const bounds = bounded_union(canvas, current.bounds);
+    return fill_image(bounds, progress, [&](std::int64_t x, std::int64_t y, std::uint8_t* out) {
+        std::uint8_t const* a = pixel_at(base, x, y);
+        std::uint8_t const* p = pixel_at(current, x, y);
+        std::int64_t const m = mask_value(mask, x, y);
+        std::int64_t const wa = a ? std::int64_t(a[3]) * (255 - m) : 0;
+        std::int64_t const wp = p ? std::int64_t(p[3]) * m : 0;
+        std::int64_t const s = wa + wp;
+        if (s == 0) {
+            std::memset(out, 0, 4);
+            return;
+        }
+        for (int c = 0; c < 3; ++c) {
+            std::int64_t const av = a ? a[c] : 0;
+            std::int64_t const pv = p ? p[c] : 0;
+            out[c] = std::uint8_t(std::min<std::int64_t>(255, (s / 2 + av * wa + pv * wp) / s));
+        }
+        out[3] = std::uint8_t(std::min<std::int64_t>(255, (s + 127) / 255));
+    });
+}
+
+FilterRenderResult to_result(Image image)
+{
+    return {std::move(image.pixels), image.bounds};
+}
+
+} // namespace
+
+FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect preview_bounds, Rect canvas_bounds,
+    SmartFilterStack const& stack, FilterProgress const* progress)
+{
+    check_preview(preview, preview_bounds);
+    check_stack(stack);
+    Image const unfiltered{preview, preview_bounds};
+
+    std::size_t const active = std::size_t(std::count_if(stack.entries.begin(), stack.entries.end(), is_active));
+    if (!stack.enabled || preview.empty() || active == 0) {
+        report(progress, 1, 1, FilterProgressStage::filtering);
+        return to_result(trim_to_visible(unfiltered));
+    }
+    if (active > 1073741823) {
+        throw std::overflow_error("Too many Smart Filter entries");
+    }
+    int const phases = int(2 * active + 1);
+
+    Image const base = expand_to_canvas(unfiltered, canvas_bounds);
+    Image current = unfiltered;
+    int k = 0;
+    for (SmartFilterEntry const& entry : stack.entries) {
+        if (!is_active(entry)) {
+            continue;
+        }
+        FilterProgress const filter_phase = phase_progress(progress, 2 * k, phases);
+        Image const filtered = run_filter(entry, current, canvas_bounds, &filter_phase);
+        FilterProgress const blend_phase = phase_progress(progress, 2 * k + 1, phases);
+        current = blend_entry(entry, current, filtered, &blend_phase);
+        ++k;
+    }
+
+    FilterProgress const mask_phase = phase_progress(progress, phases - 1, phases);
+    Image const masked = apply_mask(stack.mask, base, current, canvas_bounds, &mask_phase);
+    Rect const box = visible_box(masked);
+    return to_result(crop_pixels(masked, box.empty() ? canvas_bounds : box));
+}
+
+FilterRenderResult render_smart_filter_stack(
+    PixelBuffer const& preview, Rect preview_bounds, SmartFilterStack const& stack, FilterProgress const* progress)
+{
+    return render_smart_filter_stack(preview, preview_bounds, preview_bounds, stack, progress);
+}
+
+SmartFilterStackRender render_smart_filter_stack_or_unfiltered(PixelBuffer const& preview, Rect preview_bounds,
+    Rect canvas_bounds, SmartFilterStack const& stack, FilterProgress const* progress)
+{
+    check_preview(preview, preview_bounds);
+    try {
+        return {render_smart_filter_stack(preview, preview_bounds, canvas_bounds, stack, progress), {}};
+    } catch (FilterCancelled const&) {
+        throw;
+    } catch (std::invalid_argument const& error) {
+        return {to_result(trim_to_visible({preview, preview_bounds})),
+            std::string("The smart filters could not be applied and the layer is shown without them (")
+                + error.what() + ")."};
+    } catch (std::overflow_error const& error) {
+        return {to_result(trim_to_visible({preview, preview_bounds})),
+            std::string("The smart filters could not be applied and the layer is shown without them (")
+                + error.what() + ")."};
+    }
+}
+
+} // namespace velmor
