@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace velmor {
 namespace {
@@ -142,6 +145,111 @@ RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
         clamp_byte(float(hue_to_channel(p, q, h2 - 1.0 / 3.0) * 255.0))};
 }
 
+// Hue/saturation over many pixels: everything that depends only on a
+// colour's largest and smallest channel (lightness, saturation and the two
+// HSL mixing levels) is worked out once per pair of bytes, so a pixel costs
+// its hue alone. The steps are those of apply_hue_saturation, in its order.
+class HueSaturationPairs {
+public:
+    explicit HueSaturationPairs(HueSaturationAdjustment const& hs)
+        : hue_shift_(std::clamp(hs.hue_shift, -180, 180)), pairs_(std::make_unique<Pair[]>(256 * 256))
+    {
+        double const saturation_delta = std::clamp(hs.saturation_delta, -100, 100);
+        double const lightness_delta = std::clamp(hs.lightness_delta, -100, 100);
+        for (int i = 0; i < 256; ++i) {
+            unit_[i] = i / 255.0;
+        }
+        for (int high = 0; high < 256; ++high) {
+            for (int low = 0; low <= high; ++low) {
+                double const mx = unit_[high];
+                double const mn = unit_[low];
+                double const l = (mx + mn) / 2.0;
+                double s = 0.0;
+                double const range = mx - mn;
+                if (range > 0.0) {
+                    s = l > 0.5 ? range / (2.0 - mx - mn) : range / (mx + mn);
+                }
+                double const s2 = std::clamp(s + saturation_delta / 100.0, 0.0, 1.0);
+                double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
+                Pair& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
+                pair.range = range;
+                pair.gray = s2 <= 0.0;
+                pair.gray_value = clamp_byte(float(l2 * 255.0));
+                pair.q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
+                pair.p = 2.0 * l2 - pair.q;
+            }
+        }
+    }
+
+    RgbColor operator()(RgbColor color) const
+    {
+        std::uint8_t const high = std::max({color.r, color.g, color.b});
+        std::uint8_t const low = std::min({color.r, color.g, color.b});
+        Pair const& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
+        if (pair.gray) {
+            return RgbColor{pair.gray_value, pair.gray_value, pair.gray_value};
+        }
+        double const r = unit_[color.r];
+        double const g = unit_[color.g];
+        double const b = unit_[color.b];
+        double h = 0.0;
+        if (pair.range > 0.0) {
+            if (color.r == high) {
+                h = ((g - b) / pair.range + (g < b ? 6.0 : 0.0)) / 6.0;
+            } else if (color.g == high) {
+                h = ((b - r) / pair.range + 2.0) / 6.0;
+            } else {
+                h = ((r - g) / pair.range + 4.0) / 6.0;
+            }
+        }
+        double h2 = h + hue_shift_ / 360.0;
+        h2 -= std::floor(h2);
+        return RgbColor{clamp_byte(float(hue_to_channel(pair.p, pair.q, h2 + 1.0 / 3.0) * 255.0)),
+            clamp_byte(float(hue_to_channel(pair.p, pair.q, h2) * 255.0)),
+            clamp_byte(float(hue_to_channel(pair.p, pair.q, h2 - 1.0 / 3.0) * 255.0))};
+    }
+
+private:
+    struct Pair {
+        double p = 0.0;
+        double q = 0.0;
+        double range = 0.0;
+        bool gray = false;
+        std::uint8_t gray_value = 0;
+    };
+
+    double hue_shift_;
+    double unit_[256];
+    std::unique_ptr<Pair[]> pairs_;
+};
+
+// Runs `work(first, end)` over bands of the items 0..count-1 on up to eight
+// threads; small images stay on the calling thread, where starting threads
+// would cost more than it saves.
+template <typename Work>
+void for_bands(std::size_t count, Work const& work)
+{
+    constexpr std::size_t items_per_thread = std::size_t(1) << 19;
+    std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t const threads = std::min({hardware, std::size_t(8), std::max<std::size_t>(1, count / items_per_thread)});
+    if (threads <= 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    std::size_t const band = (count + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t) {
+        std::size_t const first = std::min(count, t * band);
+        std::size_t const end = std::min(count, first + band);
+        helpers.emplace_back([&work, first, end] { work(first, end); });
+    }
+    work(0, std::min(count, band));
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
 RgbColor apply_colorize(RgbColor color, HueSaturationAdjustment const& hs)
 {
     int u = (std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b})) / 2;
@@ -242,6 +350,23 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
     }
     std::optional<AdjustmentLut> const lut = build_adjustment_lut(settings);
     std::size_t const step = format.channels;
+    if (settings.kind == AdjustmentKind::hue_saturation && !settings.hue_saturation.colorize) {
+        HueSaturationPairs const hue_saturation(settings.hue_saturation);
+        auto bytes = pixels.data();
+        // The same pixels as the loop below: every whole colour of the bytes.
+        std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+        std::uint8_t* const base = bytes.data();
+        for_bands(count, [&](std::size_t first, std::size_t end) {
+            for (std::size_t n = first; n < end; ++n) {
+                std::uint8_t* pixel = base + n * step;
+                RgbColor const out = hue_saturation(RgbColor{pixel[0], pixel[1], pixel[2]});
+                pixel[0] = out.r;
+                pixel[1] = out.g;
+                pixel[2] = out.b;
+            }
+        });
+        return;
+    }
     auto bytes = pixels.data();
     for (std::size_t i = 0; i + 2 < bytes.size(); i += step) {
         RgbColor const in{bytes[i], bytes[i + 1], bytes[i + 2]};

@@ -53,4 +53,4 @@ void BM_ApplyHueSaturation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ApplyCurves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyHueSaturation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyHueSaturation)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -214,3 +214,73 @@ TEST(Curves, PerThreadCacheNeverMixesCurves)
 
 } // namespace
 } // namespace velmor
+
+namespace velmor {
+namespace {
+
+// The buffer path of hue/saturation works out lightness and saturation once
+// per pair of extreme bytes and splits big buffers over threads; it must give
+// the bytes of the per-colour function for every colour of a 16-step lattice,
+// random colours, and a buffer large enough to be split. Alpha is kept.
+TEST(HueSaturation, BufferPathMatchesThePerColourFunction)
+{
+    std::vector<RgbColor> colors;
+    for (int r = 0; r < 256; r += 17) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 17) {
+                colors.push_back(RgbColor{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)});
+            }
+        }
+    }
+    std::uint32_t seed = 11;
+    while (colors.size() < std::size_t(1100 * 1000)) {
+        seed = seed * 1664525u + 1013904223u;
+        colors.push_back(RgbColor{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8)});
+    }
+    struct Case {
+        int hue;
+        int saturation;
+        int lightness;
+    };
+    for (Case c : std::vector<Case>{{40, 20, 0}, {-180, 0, 0}, {180, -100, 0}, {0, 100, 0}, {-73, -35, 42},
+             {13, 64, -88}, {0, 0, 100}, {250, 300, -300}}) {
+        // The first case takes every colour, in a buffer split over threads.
+        bool const whole = c.hue == 40;
+        AdjustmentSettings settings;
+        settings.kind = AdjustmentKind::hue_saturation;
+        settings.hue_saturation.hue_shift = c.hue;
+        settings.hue_saturation.saturation_delta = c.saturation;
+        settings.hue_saturation.lightness_delta = c.lightness;
+        for (PixelFormat format : {PixelFormat::rgba8(), PixelFormat::rgb8()}) {
+            int const width = 1000;
+            int const height = whole ? int(colors.size() / width) : 64;
+            PixelBuffer pixels(width, height, format);
+            auto bytes = pixels.data();
+            std::size_t const step = format.channels;
+            for (std::size_t n = 0; n < std::size_t(width) * std::size_t(height); ++n) {
+                bytes[n * step] = colors[n].r;
+                bytes[n * step + 1] = colors[n].g;
+                bytes[n * step + 2] = colors[n].b;
+                if (step == 4) {
+                    bytes[n * step + 3] = std::uint8_t(n);
+                }
+            }
+            apply_adjustment_to_pixels(pixels, settings);
+            auto const out = pixels.const_bytes();
+            int mismatches = 0;
+            for (std::size_t n = 0; n < std::size_t(width) * std::size_t(height) && mismatches < 5; ++n) {
+                RgbColor const expected = apply_adjustment_to_color(colors[n], settings);
+                RgbColor const actual{out[n * step], out[n * step + 1], out[n * step + 2]};
+                if (!(actual == expected) || (step == 4 && out[n * step + 3] != std::uint8_t(n))) {
+                    ADD_FAILURE() << "hue " << c.hue << " saturation " << c.saturation << " lightness " << c.lightness
+                                  << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
+                                  << int(colors[n].b);
+                    ++mismatches;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace velmor
