@@ -3,7 +3,10 @@
 #include "core/pixels/blend_mode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <span>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -223,31 +226,65 @@ private:
     std::unique_ptr<Pair[]> pairs_;
 };
 
-// Runs `work(first, end)` over bands of the items 0..count-1 on up to eight
-// threads; small images stay on the calling thread, where starting threads
-// would cost more than it saves.
+// Runs `work(first, end)` over bands of the items 0..count-1 on up to
+// `max_threads` threads (0: the machine's, up to eight); small images stay on
+// the calling thread, where starting threads would cost more than it saves.
+// Threads take small bands from a shared counter, so one thread that the
+// system holds back does not hold up the whole image.
 template <typename Work>
-void for_bands(std::size_t count, Work const& work)
+void for_bands(std::size_t count, int max_threads, Work const& work)
 {
     constexpr std::size_t items_per_thread = std::size_t(1) << 19;
+    constexpr std::size_t band = std::size_t(1) << 16;
     std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t const threads = std::min({hardware, std::size_t(8), std::max<std::size_t>(1, count / items_per_thread)});
+    std::size_t const allowed = max_threads > 0 ? std::size_t(max_threads) : std::min(hardware, std::size_t(8));
+    std::size_t const threads = std::min(allowed, std::max<std::size_t>(1, count / items_per_thread));
     if (threads <= 1) {
         work(0, count);
         return;
     }
+    std::atomic<std::size_t> next{0};
+    auto take_bands = [&] {
+        for (;;) {
+            std::size_t const first = next.fetch_add(band, std::memory_order_relaxed);
+            if (first >= count) {
+                return;
+            }
+            work(first, std::min(count, first + band));
+        }
+    };
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
-    std::size_t const band = (count + threads - 1) / threads;
     for (std::size_t t = 1; t < threads; ++t) {
-        std::size_t const first = std::min(count, t * band);
-        std::size_t const end = std::min(count, first + band);
-        helpers.emplace_back([&work, first, end] { work(first, end); });
+        helpers.emplace_back(take_bands);
     }
-    work(0, std::min(count, band));
+    take_bands();
     for (std::thread& helper : helpers) {
         helper.join();
     }
+}
+
+// Maps every whole colour of the bytes (the pixels of the per-colour loop of
+// apply_adjustment_to_pixels) in bands on threads. `make_map` gives each band
+// its own mapping, so tables sit on the band's own stack and the compiler
+// need not reload them after every byte written.
+template <typename MakeMap>
+void map_colors(std::span<std::uint8_t> bytes, std::size_t step, int max_threads, MakeMap const& make_map)
+{
+    std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+    std::uint8_t* const base = bytes.data();
+    for_bands(count, max_threads, [&](std::size_t first, std::size_t end) {
+        auto const map = make_map();
+        std::uint8_t* const start = base;
+        std::size_t const stride = step;
+        for (std::size_t n = first; n < end; ++n) {
+            std::uint8_t* pixel = start + n * stride;
+            RgbColor const out = map(RgbColor{pixel[0], pixel[1], pixel[2]});
+            pixel[0] = out.r;
+            pixel[1] = out.g;
+            pixel[2] = out.b;
+        }
+    });
 }
 
 RgbColor apply_colorize(RgbColor color, HueSaturationAdjustment const& hs)
@@ -344,33 +381,49 @@ std::optional<AdjustmentLut> build_adjustment_lut(AdjustmentSettings const& sett
 
 void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings)
 {
+    apply_adjustment_to_pixels(pixels, settings, 0);
+}
+
+void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings, int max_threads)
+{
     PixelFormat const format = pixels.format();
     if (pixels.empty() || format.bit_depth != BitDepth::bits_8 || format.channels < 3) {
         return;
     }
     std::optional<AdjustmentLut> const lut = build_adjustment_lut(settings);
     std::size_t const step = format.channels;
-    if (settings.kind == AdjustmentKind::hue_saturation && !settings.hue_saturation.colorize) {
-        HueSaturationPairs const hue_saturation(settings.hue_saturation);
-        auto bytes = pixels.data();
-        // The same pixels as the loop below: every whole colour of the bytes.
-        std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
-        std::uint8_t* const base = bytes.data();
-        for_bands(count, [&](std::size_t first, std::size_t end) {
-            for (std::size_t n = first; n < end; ++n) {
-                std::uint8_t* pixel = base + n * step;
-                RgbColor const out = hue_saturation(RgbColor{pixel[0], pixel[1], pixel[2]});
-                pixel[0] = out.r;
-                pixel[1] = out.g;
-                pixel[2] = out.b;
-            }
+    auto bytes = pixels.data();
+    if (lut) {
+        // Table lookups run at memory speed, which one thread does not reach.
+        map_colors(bytes, step, max_threads, [&lut] {
+            return [table = *lut](RgbColor color) { return through_lut(color, table); };
         });
         return;
     }
-    auto bytes = pixels.data();
+    if (settings.kind == AdjustmentKind::hue_saturation && !settings.hue_saturation.colorize) {
+        HueSaturationPairs const hue_saturation(settings.hue_saturation);
+        map_colors(bytes, step, max_threads, [&hue_saturation] { return std::cref(hue_saturation); });
+        return;
+    }
+    if (settings.kind == AdjustmentKind::hue_saturation) {
+        // Colorize sees only the sum of a colour's largest and smallest
+        // channel, so 511 colours answer for all of them.
+        std::array<RgbColor, 511> by_sum{};
+        for (int sum = 0; sum <= 510; ++sum) {
+            auto const high = std::uint8_t(std::min(sum, 255));
+            auto const low = std::uint8_t(sum - high);
+            by_sum[std::size_t(sum)] = apply_colorize(RgbColor{high, low, low}, settings.hue_saturation);
+        }
+        map_colors(bytes, step, max_threads, [&by_sum] {
+            return [table = by_sum](RgbColor color) {
+                return table[std::size_t(std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b}))];
+            };
+        });
+        return;
+    }
     for (std::size_t i = 0; i + 2 < bytes.size(); i += step) {
         RgbColor const in{bytes[i], bytes[i + 1], bytes[i + 2]};
-        RgbColor const out = lut ? through_lut(in, *lut) : apply_adjustment_to_color(in, settings);
+        RgbColor const out = apply_adjustment_to_color(in, settings);
         bytes[i] = out.r;
         bytes[i + 1] = out.g;
         bytes[i + 2] = out.b;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace velmor {
 namespace {
@@ -218,11 +220,12 @@ TEST(Curves, PerThreadCacheNeverMixesCurves)
 namespace velmor {
 namespace {
 
-// The buffer path of hue/saturation works out lightness and saturation once
-// per pair of extreme bytes and splits big buffers over threads; it must give
-// the bytes of the per-colour function for every colour of a 16-step lattice,
-// random colours, and a buffer large enough to be split. Alpha is kept.
-TEST(HueSaturation, BufferPathMatchesThePerColourFunction)
+// The buffer path works out lightness and saturation once per pair of
+// extreme bytes (colorize once per sum of them), runs tables for the other
+// kinds and splits big buffers over threads; it must give the bytes of the
+// per-colour function for every colour of a 16-step lattice and random
+// colours, in RGB8 and RGBA8 buffers. Alpha is kept.
+TEST(AdjustmentBuffer, MatchesThePerColourFunction)
 {
     std::vector<RgbColor> colors;
     for (int r = 0; r < 256; r += 17) {
@@ -238,22 +241,53 @@ TEST(HueSaturation, BufferPathMatchesThePerColourFunction)
         colors.push_back(RgbColor{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8)});
     }
     struct Case {
-        int hue;
-        int saturation;
-        int lightness;
-    };
-    for (Case c : std::vector<Case>{{40, 20, 0}, {-180, 0, 0}, {180, -100, 0}, {0, 100, 0}, {-73, -35, 42},
-             {13, 64, -88}, {0, 0, 100}, {250, 300, -300}}) {
-        // The first case takes every colour, in a buffer split over threads.
-        bool const whole = c.hue == 40;
+        std::string name;
         AdjustmentSettings settings;
-        settings.kind = AdjustmentKind::hue_saturation;
-        settings.hue_saturation.hue_shift = c.hue;
-        settings.hue_saturation.saturation_delta = c.saturation;
-        settings.hue_saturation.lightness_delta = c.lightness;
+        bool whole; // every colour, in a buffer split over threads
+    };
+    auto hs = [](int hue, int saturation, int lightness) {
+        HueSaturationAdjustment h;
+        h.hue_shift = hue;
+        h.saturation_delta = saturation;
+        h.lightness_delta = lightness;
+        return hue_saturation(h);
+    };
+    auto colorize = [](int hue, int saturation, int lightness) {
+        HueSaturationAdjustment h;
+        h.colorize = true;
+        h.colorize_hue = hue;
+        h.colorize_saturation = saturation;
+        h.colorize_lightness = lightness;
+        return hue_saturation(h);
+    };
+    AdjustmentSettings curves;
+    curves.kind = AdjustmentKind::curves;
+    curves.curves.rgb = {{0, 0}, {64, 90}, {192, 200}, {255, 255}};
+    curves.curves.red = {{0, 10}, {255, 240}};
+    AdjustmentSettings balance;
+    balance.kind = AdjustmentKind::color_balance;
+    balance.cyan_red = 30;
+    balance.magenta_green = -55;
+    balance.yellow_blue = 100;
+    std::vector<Case> const cases{
+        {"hue 40 saturation 20", hs(40, 20, 0), true},
+        {"hue -180", hs(-180, 0, 0), false},
+        {"hue 180 grey", hs(180, -100, 0), false},
+        {"saturation 100", hs(0, 100, 0), false},
+        {"all three", hs(-73, -35, 42), false},
+        {"darker", hs(13, 64, -88), false},
+        {"white", hs(0, 0, 100), false},
+        {"clamped", hs(250, 300, -300), false},
+        {"colorize", colorize(200, 60, 0), true},
+        {"colorize lighter", colorize(-30, 100, 45), false},
+        {"colorize darker", colorize(719, 5, -70), false},
+        {"curves", curves, true},
+        {"colour balance", balance, false},
+    };
+    for (Case const& c : cases) {
         for (PixelFormat format : {PixelFormat::rgba8(), PixelFormat::rgb8()}) {
             int const width = 1000;
-            int const height = whole ? int(colors.size() / width) : 64;
+            int const height = c.whole ? int(colors.size() / width) : 64;
             PixelBuffer pixels(width, height, format);
             auto bytes = pixels.data();
             std::size_t const step = format.channels;
@@ -265,15 +299,14 @@ TEST(HueSaturation, BufferPathMatchesThePerColourFunction)
                     bytes[n * step + 3] = std::uint8_t(n);
                 }
             }
-            apply_adjustment_to_pixels(pixels, settings);
+            apply_adjustment_to_pixels(pixels, c.settings);
             auto const out = pixels.const_bytes();
             int mismatches = 0;
             for (std::size_t n = 0; n < std::size_t(width) * std::size_t(height) && mismatches < 5; ++n) {
-                RgbColor const expected = apply_adjustment_to_color(colors[n], settings);
+                RgbColor const expected = apply_adjustment_to_color(colors[n], c.settings);
                 RgbColor const actual{out[n * step], out[n * step + 1], out[n * step + 2]};
                 if (!(actual == expected) || (step == 4 && out[n * step + 3] != std::uint8_t(n))) {
-                    ADD_FAILURE() << "hue " << c.hue << " saturation " << c.saturation << " lightness " << c.lightness
-                                  << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
+                    ADD_FAILURE() << c.name << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
                                   << int(colors[n].b);
                     ++mismatches;
                 }
