@@ -1,5 +1,6 @@
 #include "core/adjust/apply_adjustment.h"
 
+#include "core/adjust/hue_saturation_pairs.h"
 #include "core/pixels/blend_mode.h"
 
 #include <algorithm>
@@ -176,8 +177,7 @@ public:
                 double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
                 Pair& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
                 pair.range = range;
-                pair.gray = s2 <= 0.0;
-                pair.gray_value = clamp_byte(float(l2 * 255.0));
+                pair.gray = s2 <= 0.0 ? double(clamp_byte(float(l2 * 255.0))) : -1.0;
                 pair.q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
                 pair.p = 2.0 * l2 - pair.q;
             }
@@ -189,8 +189,9 @@ public:
         std::uint8_t const high = std::max({color.r, color.g, color.b});
         std::uint8_t const low = std::min({color.r, color.g, color.b});
         Pair const& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
-        if (pair.gray) {
-            return RgbColor{pair.gray_value, pair.gray_value, pair.gray_value};
+        if (pair.gray >= 0.0) {
+            auto const v = std::uint8_t(pair.gray);
+            return RgbColor{v, v, v};
         }
         double const r = unit_[color.r];
         double const g = unit_[color.g];
@@ -212,14 +213,13 @@ public:
             clamp_byte(float(hue_to_channel(pair.p, pair.q, h2 - 1.0 / 3.0) * 255.0))};
     }
 
+    detail::HueSaturationTables tables() const
+    {
+        return detail::HueSaturationTables{pairs_.get(), unit_, hue_shift_ / 360.0};
+    }
+
 private:
-    struct Pair {
-        double p = 0.0;
-        double q = 0.0;
-        double range = 0.0;
-        bool gray = false;
-        std::uint8_t gray_value = 0;
-    };
+    using Pair = detail::HueSaturationPair;
 
     double hue_shift_;
     double unit_[256];
@@ -402,6 +402,22 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
     }
     if (settings.kind == AdjustmentKind::hue_saturation && !settings.hue_saturation.colorize) {
         HueSaturationPairs const hue_saturation(settings.hue_saturation);
+        if (detail::avx2::supported()) {
+            detail::HueSaturationTables const tables = hue_saturation.tables();
+            std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+            std::uint8_t* const base = bytes.data();
+            for_bands(count, max_threads, [&](std::size_t first, std::size_t end) {
+                std::size_t n = first + detail::avx2::hue_saturation_lanes(tables, base, step, first, end);
+                for (; n < end; ++n) {
+                    std::uint8_t* pixel = base + n * step;
+                    RgbColor const out = hue_saturation(RgbColor{pixel[0], pixel[1], pixel[2]});
+                    pixel[0] = out.r;
+                    pixel[1] = out.g;
+                    pixel[2] = out.b;
+                }
+            });
+            return;
+        }
         map_colors(bytes, step, max_threads, [&hue_saturation] { return std::cref(hue_saturation); });
         return;
     }

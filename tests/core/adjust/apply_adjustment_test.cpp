@@ -1,5 +1,7 @@
 #include "core/adjust/apply_adjustment.h"
 
+#include "core/adjust/hue_saturation_pairs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -243,7 +245,9 @@ TEST(AdjustmentBuffer, MatchesThePerColourFunction)
     struct Case {
         std::string name;
         AdjustmentSettings settings;
-        bool whole; // every colour, in a buffer split over threads
+        // Every colour, in a buffer split over threads, on the vector and the
+        // scalar lanes; the other kinds share the banding.
+        bool whole;
     };
     auto hs = [](int hue, int saturation, int lightness) {
         HueSaturationAdjustment h;
@@ -278,16 +282,24 @@ TEST(AdjustmentBuffer, MatchesThePerColourFunction)
         {"darker", hs(13, 64, -88), false},
         {"white", hs(0, 0, 100), false},
         {"clamped", hs(250, 300, -300), false},
-        {"colorize", colorize(200, 60, 0), true},
+        {"colorize", colorize(200, 60, 0), false},
         {"colorize lighter", colorize(-30, 100, 45), false},
         {"colorize darker", colorize(719, 5, -70), false},
-        {"curves", curves, true},
+        {"curves", curves, false},
         {"colour balance", balance, false},
     };
+    struct AllowLanes {
+        ~AllowLanes() { detail::avx2::allow(true); }
+    } restore;
     for (Case const& c : cases) {
+        // Only plain hue/saturation has vector lanes to turn off.
+        bool const lanes = c.settings.kind == AdjustmentKind::hue_saturation && !c.settings.hue_saturation.colorize;
+        for (bool wide : lanes ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
+        detail::avx2::allow(wide);
         for (PixelFormat format : {PixelFormat::rgba8(), PixelFormat::rgb8()}) {
             int const width = 1000;
-            int const height = c.whole ? int(colors.size() / width) : 64;
+            // Every colour once per case, in RGBA8; RGB8 sees the lattice.
+            int const height = c.whole && format.channels == 4 ? int(colors.size() / width) : 64;
             PixelBuffer pixels(width, height, format);
             auto bytes = pixels.data();
             std::size_t const step = format.channels;
@@ -306,11 +318,12 @@ TEST(AdjustmentBuffer, MatchesThePerColourFunction)
                 RgbColor const expected = apply_adjustment_to_color(colors[n], c.settings);
                 RgbColor const actual{out[n * step], out[n * step + 1], out[n * step + 2]};
                 if (!(actual == expected) || (step == 4 && out[n * step + 3] != std::uint8_t(n))) {
-                    ADD_FAILURE() << c.name << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
+                    ADD_FAILURE() << c.name << (wide ? " vector" : " scalar") << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
                                   << int(colors[n].b);
                     ++mismatches;
                 }
             }
+        }
         }
     }
 }
