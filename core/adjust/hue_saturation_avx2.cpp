@@ -32,8 +32,13 @@ void allow(bool wide)
     allowed().store(wide);
 }
 
+// Clang takes the instruction set as an attribute on every function.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 
@@ -141,7 +146,11 @@ std::size_t hue_saturation_lanes(
     return n - first;
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 } // namespace velmor::detail::avx2
 

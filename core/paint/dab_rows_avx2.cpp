@@ -9,8 +9,13 @@
 
 #include <algorithm>
 
+// Clang takes the instruction set as an attribute on every function.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace velmor::detail::avx2 {
 
@@ -183,7 +188,11 @@ int tip_strength_lanes(TipSampling const& tip, double dy, int from, int count, f
 
 } // namespace velmor::detail::avx2
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 
