@@ -1,9 +1,16 @@
 #include "core/adjust/apply_adjustment.h"
 
+#include "core/adjust/hue_saturation_pairs.h"
 #include "core/pixels/blend_mode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <span>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace velmor {
 namespace {
@@ -142,6 +149,144 @@ RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
         clamp_byte(float(hue_to_channel(p, q, h2 - 1.0 / 3.0) * 255.0))};
 }
 
+// Hue/saturation over many pixels: everything that depends only on a
+// colour's largest and smallest channel (lightness, saturation and the two
+// HSL mixing levels) is worked out once per pair of bytes, so a pixel costs
+// its hue alone. The steps are those of apply_hue_saturation, in its order.
+class HueSaturationPairs {
+public:
+    explicit HueSaturationPairs(HueSaturationAdjustment const& hs)
+        : hue_shift_(std::clamp(hs.hue_shift, -180, 180)), pairs_(std::make_unique<Pair[]>(256 * 256))
+    {
+        double const saturation_delta = std::clamp(hs.saturation_delta, -100, 100);
+        double const lightness_delta = std::clamp(hs.lightness_delta, -100, 100);
+        for (int i = 0; i < 256; ++i) {
+            unit_[i] = i / 255.0;
+        }
+        for (int high = 0; high < 256; ++high) {
+            for (int low = 0; low <= high; ++low) {
+                double const mx = unit_[high];
+                double const mn = unit_[low];
+                double const l = (mx + mn) / 2.0;
+                double s = 0.0;
+                double const range = mx - mn;
+                if (range > 0.0) {
+                    s = l > 0.5 ? range / (2.0 - mx - mn) : range / (mx + mn);
+                }
+                double const s2 = std::clamp(s + saturation_delta / 100.0, 0.0, 1.0);
+                double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
+                Pair& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
+                pair.range = range;
+                pair.gray = s2 <= 0.0 ? double(clamp_byte(float(l2 * 255.0))) : -1.0;
+                pair.q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
+                pair.p = 2.0 * l2 - pair.q;
+            }
+        }
+    }
+
+    RgbColor operator()(RgbColor color) const
+    {
+        std::uint8_t const high = std::max({color.r, color.g, color.b});
+        std::uint8_t const low = std::min({color.r, color.g, color.b});
+        Pair const& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
+        if (pair.gray >= 0.0) {
+            auto const v = std::uint8_t(pair.gray);
+            return RgbColor{v, v, v};
+        }
+        double const r = unit_[color.r];
+        double const g = unit_[color.g];
+        double const b = unit_[color.b];
+        double h = 0.0;
+        if (pair.range > 0.0) {
+            if (color.r == high) {
+                h = ((g - b) / pair.range + (g < b ? 6.0 : 0.0)) / 6.0;
+            } else if (color.g == high) {
+                h = ((b - r) / pair.range + 2.0) / 6.0;
+            } else {
+                h = ((r - g) / pair.range + 4.0) / 6.0;
+            }
+        }
+        double h2 = h + hue_shift_ / 360.0;
+        h2 -= std::floor(h2);
+        return RgbColor{clamp_byte(float(hue_to_channel(pair.p, pair.q, h2 + 1.0 / 3.0) * 255.0)),
+            clamp_byte(float(hue_to_channel(pair.p, pair.q, h2) * 255.0)),
+            clamp_byte(float(hue_to_channel(pair.p, pair.q, h2 - 1.0 / 3.0) * 255.0))};
+    }
+
+    detail::HueSaturationTables tables() const
+    {
+        return detail::HueSaturationTables{pairs_.get(), unit_, hue_shift_ / 360.0};
+    }
+
+private:
+    using Pair = detail::HueSaturationPair;
+
+    double hue_shift_;
+    double unit_[256];
+    std::unique_ptr<Pair[]> pairs_;
+};
+
+// Runs `work(first, end)` over bands of the items 0..count-1 on up to
+// `max_threads` threads (0: the machine's, up to eight); small images stay on
+// the calling thread, where starting threads would cost more than it saves.
+// Threads take small bands from a shared counter, so one thread that the
+// system holds back does not hold up the whole image.
+template <typename Work>
+void for_bands(std::size_t count, int max_threads, Work const& work)
+{
+    constexpr std::size_t items_per_thread = std::size_t(1) << 19;
+    constexpr std::size_t band = std::size_t(1) << 16;
+    std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
+    std::size_t const allowed = max_threads > 0 ? std::size_t(max_threads) : std::min(hardware, std::size_t(8));
+    std::size_t const threads = std::min(allowed, std::max<std::size_t>(1, count / items_per_thread));
+    if (threads <= 1) {
+        work(0, count);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    auto take_bands = [&] {
+        for (;;) {
+            std::size_t const first = next.fetch_add(band, std::memory_order_relaxed);
+            if (first >= count) {
+                return;
+            }
+            work(first, std::min(count, first + band));
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back(take_bands);
+    }
+    take_bands();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+// Maps every whole colour of the bytes (the pixels of the per-colour loop of
+// apply_adjustment_to_pixels) in bands on threads. `make_map` gives each band
+// its own mapping, so tables sit on the band's own stack and the compiler
+// need not reload them after every byte written.
+template <typename MakeMap>
+void map_colors(std::span<std::uint8_t> bytes, std::size_t step, int max_threads, MakeMap const& make_map)
+{
+    std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+    std::uint8_t* const base = bytes.data();
+    for_bands(count, max_threads, [&](std::size_t first, std::size_t end) {
+        auto const map = make_map();
+        std::uint8_t* const start = base;
+        std::size_t const stride = step;
+        for (std::size_t n = first; n < end; ++n) {
+            std::uint8_t* pixel = start + n * stride;
+            RgbColor const out = map(RgbColor{pixel[0], pixel[1], pixel[2]});
+            pixel[0] = out.r;
+            pixel[1] = out.g;
+            pixel[2] = out.b;
+        }
+    });
+}
+
 RgbColor apply_colorize(RgbColor color, HueSaturationAdjustment const& hs)
 {
     int u = (std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b})) / 2;
@@ -236,6 +381,11 @@ std::optional<AdjustmentLut> build_adjustment_lut(AdjustmentSettings const& sett
 
 void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings)
 {
+    apply_adjustment_to_pixels(pixels, settings, 0);
+}
+
+void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings, int max_threads)
+{
     PixelFormat const format = pixels.format();
     if (pixels.empty() || format.bit_depth != BitDepth::bits_8 || format.channels < 3) {
         return;
@@ -243,9 +393,53 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
     std::optional<AdjustmentLut> const lut = build_adjustment_lut(settings);
     std::size_t const step = format.channels;
     auto bytes = pixels.data();
+    if (lut) {
+        // Table lookups run at memory speed, which one thread does not reach.
+        map_colors(bytes, step, max_threads, [&lut] {
+            return [table = *lut](RgbColor color) { return through_lut(color, table); };
+        });
+        return;
+    }
+    if (settings.kind == AdjustmentKind::hue_saturation && !settings.hue_saturation.colorize) {
+        HueSaturationPairs const hue_saturation(settings.hue_saturation);
+        if (detail::avx2::supported()) {
+            detail::HueSaturationTables const tables = hue_saturation.tables();
+            std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+            std::uint8_t* const base = bytes.data();
+            for_bands(count, max_threads, [&](std::size_t first, std::size_t end) {
+                std::size_t n = first + detail::avx2::hue_saturation_lanes(tables, base, step, first, end);
+                for (; n < end; ++n) {
+                    std::uint8_t* pixel = base + n * step;
+                    RgbColor const out = hue_saturation(RgbColor{pixel[0], pixel[1], pixel[2]});
+                    pixel[0] = out.r;
+                    pixel[1] = out.g;
+                    pixel[2] = out.b;
+                }
+            });
+            return;
+        }
+        map_colors(bytes, step, max_threads, [&hue_saturation] { return std::cref(hue_saturation); });
+        return;
+    }
+    if (settings.kind == AdjustmentKind::hue_saturation) {
+        // Colorize sees only the sum of a colour's largest and smallest
+        // channel, so 511 colours answer for all of them.
+        std::array<RgbColor, 511> by_sum{};
+        for (int sum = 0; sum <= 510; ++sum) {
+            auto const high = std::uint8_t(std::min(sum, 255));
+            auto const low = std::uint8_t(sum - high);
+            by_sum[std::size_t(sum)] = apply_colorize(RgbColor{high, low, low}, settings.hue_saturation);
+        }
+        map_colors(bytes, step, max_threads, [&by_sum] {
+            return [table = by_sum](RgbColor color) {
+                return table[std::size_t(std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b}))];
+            };
+        });
+        return;
+    }
     for (std::size_t i = 0; i + 2 < bytes.size(); i += step) {
         RgbColor const in{bytes[i], bytes[i + 1], bytes[i + 2]};
-        RgbColor const out = lut ? through_lut(in, *lut) : apply_adjustment_to_color(in, settings);
+        RgbColor const out = apply_adjustment_to_color(in, settings);
         bytes[i] = out.r;
         bytes[i + 1] = out.g;
         bytes[i + 2] = out.b;

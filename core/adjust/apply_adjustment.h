@@ -25,6 +25,9 @@ std::optional<AdjustmentLut> build_adjustment_lut(AdjustmentSettings const& sett
 // In place over the first three channels of an 8-bit buffer with at least
 // three channels; other buffers, and alpha, are left untouched.
 void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings);
+// The same on at most `max_threads` threads (0: as many as the machine has,
+// up to eight); buffers under about a million pixels stay on one thread.
+void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings, int max_threads);
 
 // False when the settings leave every colour unchanged.
 bool adjustment_has_effect(AdjustmentSettings const& settings);

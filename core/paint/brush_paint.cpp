@@ -2,6 +2,8 @@
 
 #include "core/model/document.h"
 #include "core/model/layer.h"
+#include "core/paint/dab_rows.h"
+#include "core/paint/dab_rows_kernels.h"
 #include "core/paint/paint_clip.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace velmor {
 
@@ -182,20 +185,49 @@ Rect paint_round_dab(Document& document, Layer& layer, double x, double y, EditO
         return {};
     }
     prepare_layer(layer, area, options, erase);
-    BrushPixelSink sink(layer, options, erase);
     bool const circle = options.size > 1 && options.roundness > 98;
-    for (int py = area.y; py < area.y + area.height; ++py) {
-        sink.start_row();
-        int from = area.x;
-        int to = area.x + area.width;
+    // Pixels outside the circle's chord on a row have no coverage; one pixel
+    // of slack keeps the exact test to the coverage itself.
+    auto chord = [&](int py, int& from, int& to) {
+        from = area.x;
+        to = area.x + area.width;
         if (circle) {
-            // Pixels outside the circle's chord on this row have no coverage;
-            // one pixel of slack keeps the exact test to the coverage itself.
             double const dy = py - y;
             double const half = std::sqrt(std::max(double(r) * r - dy * dy, 0.0)) + 1.0;
             from = std::max(from, int(std::floor(x - half)));
             to = std::min(to, int(std::ceil(x + half)) + 1);
         }
+    };
+    if (detail::dab_rows_usable(options)) {
+        detail::DabRowWriter writer(layer, options, erase);
+        std::vector<float> strength(std::size_t(area.width));
+        for (int py = area.y; py < area.y + area.height; ++py) {
+            if (options.progress_tick) {
+                options.progress_tick();
+            }
+            int from = 0;
+            int to = 0;
+            chord(py, from, to);
+            if (from >= to) {
+                continue;
+            }
+            if (circle) {
+                detail::round_dab_coverage_row(r, options.softness, x, py - y, from, to - from, strength.data());
+            } else {
+                for (int px = from; px < to; ++px) {
+                    strength[std::size_t(px - from)] = round_dab_coverage(r, options, px - x, py - y);
+                }
+            }
+            writer.write(py, from, to - from, strength.data());
+        }
+        return writer.changed();
+    }
+    BrushPixelSink sink(layer, options, erase);
+    for (int py = area.y; py < area.y + area.height; ++py) {
+        sink.start_row();
+        int from = 0;
+        int to = 0;
+        chord(py, from, to);
         for (int px = from; px < to; ++px) {
             sink.offer(px, py, round_dab_coverage(r, options, px - x, py - y));
         }
@@ -494,39 +526,82 @@ Rect paint_tip_dab(Document& document, unsigned long long layer_id, EditOptions 
         }
         return tip.coverage[std::size_t(j) * std::size_t(tip.width) + std::size_t(i)];
     };
+    // The tip's coverage of pixel px on a row dy from the centre; pixels
+    // outside the resampled tip have none.
+    auto coverage_at = [&](int px, double dy) -> float {
+        double const dx = px - x;
+        double const sx = transform.flip_x * transform.inverse_scale * (c * dx + s * dy) + tip.center_x - 0.5;
+        double const sy = tip.center_y
+            + transform.flip_y * transform.inverse_scale * transform.inverse_roundness * (-s * dx + c * dy) - 0.5;
+        if (!(sx >= -1.0 && sx < tip.width && sy >= -1.0 && sy < tip.height)) {
+            return 0.0f;
+        }
+        int const i = int(std::floor(sx));
+        int const j = int(std::floor(sy));
+        double const fx = sx - i;
+        double const fy = sy - j;
+        double p00, p10, p01, p11;
+        if (i >= 0 && j >= 0 && i + 1 < tip.width && j + 1 < tip.height) {
+            // Inside the tip, as most pixels are: read the four taps directly.
+            std::uint8_t const* t = tip.coverage.data() + std::size_t(j) * std::size_t(tip.width) + std::size_t(i);
+            p00 = t[0];
+            p10 = t[1];
+            p01 = t[tip.width];
+            p11 = t[tip.width + 1];
+        } else {
+            p00 = tap(i, j);
+            p10 = tap(i + 1, j);
+            p01 = tap(i, j + 1);
+            p11 = tap(i + 1, j + 1);
+        }
+        double const blended =
+            (1.0 - fx) * (1.0 - fy) * p00 + fx * (1.0 - fy) * p10 + (1.0 - fx) * fy * p01 + fx * fy * p11;
+        return float(blended / 255.0);
+    };
+    if (detail::dab_rows_usable(options)) {
+        detail::DabRowWriter writer(*layer, options, erase);
+        std::vector<float> strength(std::size_t(area.width));
+        detail::TipSampling sampling;
+        sampling.x = x;
+        sampling.along = transform.flip_x * transform.inverse_scale;
+        sampling.across = transform.flip_y * transform.inverse_scale * transform.inverse_roundness;
+        sampling.cos_angle = c;
+        sampling.sin_angle = s;
+        sampling.center_x = tip.center_x;
+        sampling.center_y = tip.center_y;
+        sampling.width = tip.width;
+        sampling.height = tip.height;
+        sampling.coverage = tip.coverage.data();
+        sampling.opacity_scale = opacity_scale;
+        bool const wide = detail::dab_lanes() == detail::DabLanes::avx2;
+        thread_local std::vector<std::uint8_t> padded;
+        if (wide) {
+            detail::pad_tip_coverage(tip.width, tip.height, tip.coverage.data(), padded);
+            sampling.padded = padded.data();
+            sampling.padded_width = tip.width + 2;
+        }
+        for (int py = area.y; py < area.y + area.height; ++py) {
+            if (options.progress_tick) {
+                options.progress_tick();
+            }
+            double const dy = py - y;
+            int const done = wide ? detail::avx2::tip_strength_lanes(sampling, dy, area.x, area.width, strength.data()) : 0;
+            for (int px = area.x + done; px < area.x + area.width; ++px) {
+                // With no selection callback the strength is the opacity scale
+                // times the coverage, as the pixel path forms it.
+                float const coverage = coverage_at(px, dy);
+                strength[std::size_t(px - area.x)] = coverage > 0.0f ? opacity_scale * coverage : 0.0f;
+            }
+            writer.write(py, area.x, area.width, strength.data());
+        }
+        return writer.changed();
+    }
     BrushPixelSink sink(*layer, options, erase);
     for (int py = area.y; py < area.y + area.height; ++py) {
         sink.start_row();
         double const dy = py - y;
         for (int px = area.x; px < area.x + area.width; ++px) {
-            double const dx = px - x;
-            double const sx = transform.flip_x * transform.inverse_scale * (c * dx + s * dy) + tip.center_x - 0.5;
-            double const sy = tip.center_y
-                + transform.flip_y * transform.inverse_scale * transform.inverse_roundness * (-s * dx + c * dy) - 0.5;
-            if (!(sx >= -1.0 && sx < tip.width && sy >= -1.0 && sy < tip.height)) {
-                continue;
-            }
-            int const i = int(std::floor(sx));
-            int const j = int(std::floor(sy));
-            double const fx = sx - i;
-            double const fy = sy - j;
-            double p00, p10, p01, p11;
-            if (i >= 0 && j >= 0 && i + 1 < tip.width && j + 1 < tip.height) {
-                // Inside the tip, as most pixels are: read the four taps directly.
-                std::uint8_t const* t = tip.coverage.data() + std::size_t(j) * std::size_t(tip.width) + std::size_t(i);
-                p00 = t[0];
-                p10 = t[1];
-                p01 = t[tip.width];
-                p11 = t[tip.width + 1];
-            } else {
-                p00 = tap(i, j);
-                p10 = tap(i + 1, j);
-                p01 = tap(i, j + 1);
-                p11 = tap(i + 1, j + 1);
-            }
-            double const blended =
-                (1.0 - fx) * (1.0 - fy) * p00 + fx * (1.0 - fy) * p10 + (1.0 - fx) * fy * p01 + fx * fy * p11;
-            sink.offer_scaled(px, py, float(blended / 255.0), opacity_scale);
+            sink.offer_scaled(px, py, coverage_at(px, dy), opacity_scale);
         }
     }
     return sink.changed();

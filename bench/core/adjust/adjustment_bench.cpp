@@ -1,8 +1,11 @@
-// Adjustments applied in place to a 4000 x 3000 RGBA8 buffer: curves through
-// their table, hue/saturation per colour.
+// Adjustments applied in place to a 4000 x 3000 RGBA8 buffer on 1 and 8
+// threads (the argument): curves and colour balance through their tables,
+// hue/saturation per colour, colorize per sum of extreme channels.
 #include "core/adjust/apply_adjustment.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,7 +28,7 @@ void run(benchmark::State& state, velmor::AdjustmentSettings const& settings)
         velmor::PixelBuffer target = source;
         target.data(); // detach outside the timing
         state.ResumeTiming();
-        velmor::apply_adjustment_to_pixels(target, settings);
+        velmor::apply_adjustment_to_pixels(target, settings, int(state.range(0)));
         benchmark::DoNotOptimize(target.const_bytes().data());
     }
     state.counters["Mpx/s"] = benchmark::Counter(4000.0 * 3000.0 * double(state.iterations()) / 1e6,
@@ -50,7 +53,44 @@ void BM_ApplyHueSaturation(benchmark::State& state)
     run(state, settings);
 }
 
+void BM_ApplyColorBalance(benchmark::State& state)
+{
+    velmor::AdjustmentSettings settings;
+    settings.kind = velmor::AdjustmentKind::color_balance;
+    settings.cyan_red = 30;
+    settings.magenta_green = -55;
+    settings.yellow_blue = 20;
+    run(state, settings);
+}
+
+void BM_ApplyColorize(benchmark::State& state)
+{
+    velmor::AdjustmentSettings settings;
+    settings.kind = velmor::AdjustmentKind::hue_saturation;
+    settings.hue_saturation.colorize = true;
+    settings.hue_saturation.colorize_hue = 200;
+    settings.hue_saturation.colorize_saturation = 60;
+    run(state, settings);
+}
+
+// The same buffer copied, as the memory-speed yardstick of the table kinds.
+void BM_CopyBuffer(benchmark::State& state)
+{
+    velmor::PixelBuffer const source = photo();
+    velmor::PixelBuffer target = source;
+    target.data();
+    for (auto _ : state) {
+        std::copy(source.const_bytes().begin(), source.const_bytes().end(), target.data().begin());
+        benchmark::DoNotOptimize(target.const_bytes().data());
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(4000.0 * 3000.0 * double(state.iterations()) / 1e6,
+        benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
-BENCHMARK(BM_ApplyCurves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyHueSaturation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyColorBalance)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
+BENCHMARK(BM_ApplyColorize)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
+BENCHMARK(BM_ApplyCurves)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
+BENCHMARK(BM_ApplyHueSaturation)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);

@@ -56,6 +56,23 @@ void BM_SoftRoundBrushStroke(benchmark::State& state)
     state.counters["dabs/s"] = benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One dab of the stroke's brush at a fixed place on a half-painted layer,
+// with the time per painted pixel (the pixels inside the radius).
+void BM_SoftRoundDab(benchmark::State& state)
+{
+    Stroke stroke;
+    velmor::EditOptions const options = soft_brush();
+    for (int i = 0; i < 8; ++i) {
+        velmor::paint_brush_dab(stroke.document, stroke.id, 2000.3 + 7 * i, 1500.6, options, false);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmor::paint_brush_dab(stroke.document, stroke.id, 2000.3, 1500.6, options, false));
+    }
+    double const painted = 3.14159265358979323846 * (brush / 2.0) * (brush / 2.0);
+    state.counters["ns/px"] = benchmark::Counter(painted * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // The same stroke with a sampled soft tip, painted segment by segment with
 // the stroke state carrying the spacing.
 void BM_SoftTipBrushStroke(benchmark::State& state)
@@ -96,4 +113,5 @@ void BM_SoftTipBrushStroke(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SoftRoundBrushStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftRoundDab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftTipBrushStroke)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,12 @@
 #include "core/adjust/apply_adjustment.h"
 
+#include "core/adjust/hue_saturation_pairs.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace velmor {
 namespace {
@@ -209,6 +213,118 @@ TEST(Curves, PerThreadCacheNeverMixesCurves)
     }
     for (int r : results) {
         EXPECT_EQ(r, 0);
+    }
+}
+
+} // namespace
+} // namespace velmor
+
+namespace velmor {
+namespace {
+
+// The buffer path works out lightness and saturation once per pair of
+// extreme bytes (colorize once per sum of them), runs tables for the other
+// kinds and splits big buffers over threads; it must give the bytes of the
+// per-colour function for every colour of a 16-step lattice and random
+// colours, in RGB8 and RGBA8 buffers. Alpha is kept.
+TEST(AdjustmentBuffer, MatchesThePerColourFunction)
+{
+    std::vector<RgbColor> colors;
+    for (int r = 0; r < 256; r += 17) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 17) {
+                colors.push_back(RgbColor{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)});
+            }
+        }
+    }
+    std::uint32_t seed = 11;
+    while (colors.size() < std::size_t(1100 * 1000)) {
+        seed = seed * 1664525u + 1013904223u;
+        colors.push_back(RgbColor{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8)});
+    }
+    struct Case {
+        std::string name;
+        AdjustmentSettings settings;
+        // Every colour, in a buffer split over threads, on the vector and the
+        // scalar lanes; the other kinds share the banding.
+        bool whole;
+    };
+    auto hs = [](int hue, int saturation, int lightness) {
+        HueSaturationAdjustment h;
+        h.hue_shift = hue;
+        h.saturation_delta = saturation;
+        h.lightness_delta = lightness;
+        return hue_saturation(h);
+    };
+    auto colorize = [](int hue, int saturation, int lightness) {
+        HueSaturationAdjustment h;
+        h.colorize = true;
+        h.colorize_hue = hue;
+        h.colorize_saturation = saturation;
+        h.colorize_lightness = lightness;
+        return hue_saturation(h);
+    };
+    AdjustmentSettings curves;
+    curves.kind = AdjustmentKind::curves;
+    curves.curves.rgb = {{0, 0}, {64, 90}, {192, 200}, {255, 255}};
+    curves.curves.red = {{0, 10}, {255, 240}};
+    AdjustmentSettings balance;
+    balance.kind = AdjustmentKind::color_balance;
+    balance.cyan_red = 30;
+    balance.magenta_green = -55;
+    balance.yellow_blue = 100;
+    std::vector<Case> const cases{
+        {"hue 40 saturation 20", hs(40, 20, 0), true},
+        {"hue -180", hs(-180, 0, 0), false},
+        {"hue 180 grey", hs(180, -100, 0), false},
+        {"saturation 100", hs(0, 100, 0), false},
+        {"all three", hs(-73, -35, 42), false},
+        {"darker", hs(13, 64, -88), false},
+        {"white", hs(0, 0, 100), false},
+        {"clamped", hs(250, 300, -300), false},
+        {"colorize", colorize(200, 60, 0), false},
+        {"colorize lighter", colorize(-30, 100, 45), false},
+        {"colorize darker", colorize(719, 5, -70), false},
+        {"curves", curves, false},
+        {"colour balance", balance, false},
+    };
+    struct AllowLanes {
+        ~AllowLanes() { detail::avx2::allow(true); }
+    } restore;
+    for (Case const& c : cases) {
+        // Only plain hue/saturation has vector lanes to turn off.
+        bool const lanes = c.settings.kind == AdjustmentKind::hue_saturation && !c.settings.hue_saturation.colorize;
+        for (bool wide : lanes ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
+        detail::avx2::allow(wide);
+        for (PixelFormat format : {PixelFormat::rgba8(), PixelFormat::rgb8()}) {
+            int const width = 1000;
+            // Every colour once per case, in RGBA8; RGB8 sees the lattice.
+            int const height = c.whole && format.channels == 4 ? int(colors.size() / width) : 64;
+            PixelBuffer pixels(width, height, format);
+            auto bytes = pixels.data();
+            std::size_t const step = format.channels;
+            for (std::size_t n = 0; n < std::size_t(width) * std::size_t(height); ++n) {
+                bytes[n * step] = colors[n].r;
+                bytes[n * step + 1] = colors[n].g;
+                bytes[n * step + 2] = colors[n].b;
+                if (step == 4) {
+                    bytes[n * step + 3] = std::uint8_t(n);
+                }
+            }
+            apply_adjustment_to_pixels(pixels, c.settings);
+            auto const out = pixels.const_bytes();
+            int mismatches = 0;
+            for (std::size_t n = 0; n < std::size_t(width) * std::size_t(height) && mismatches < 5; ++n) {
+                RgbColor const expected = apply_adjustment_to_color(colors[n], c.settings);
+                RgbColor const actual{out[n * step], out[n * step + 1], out[n * step + 2]};
+                if (!(actual == expected) || (step == 4 && out[n * step + 3] != std::uint8_t(n))) {
+                    ADD_FAILURE() << c.name << (wide ? " vector" : " scalar") << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
+                                  << int(colors[n].b);
+                    ++mismatches;
+                }
+            }
+        }
+        }
     }
 }
 
