@@ -58,16 +58,8 @@ std::vector<std::uint16_t> utf8_to_utf16(std::string_view text)
     return units;
 }
 
-std::optional<std::string> read_unicode_string_payload(ByteSpan payload)
+std::string read_utf16_units(BigEndianReader& reader, std::uint32_t count)
 {
-    if (payload.size() < 4) {
-        return std::nullopt;
-    }
-    BigEndianReader reader(payload);
-    const std::uint32_t count = reader.read_u32();
-    if (count == 0 || count > reader.remaining() / 2) {
-        return std::nullopt;
-    }
     std::string text;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t u = reader.read_u16();
@@ -82,6 +74,20 @@ std::optional<std::string> read_unicode_string_payload(ByteSpan payload)
         }
         append_utf8(text, u);
     }
+    return text;
+}
+
+std::optional<std::string> read_unicode_string_payload(ByteSpan payload)
+{
+    if (payload.size() < 4) {
+        return std::nullopt;
+    }
+    BigEndianReader reader(payload);
+    const std::uint32_t count = reader.read_u32();
+    if (count == 0 || count > reader.remaining() / 2) {
+        return std::nullopt;
+    }
+    std::string text = read_utf16_units(reader, count);
     if (text.empty()) {
         return std::nullopt;
     }

@@ -18,6 +18,11 @@ void append_utf8(std::string& text, std::uint32_t code_point);
 // Never fails: a malformed or cut sequence becomes one '?' unit per bad byte.
 std::vector<std::uint16_t> utf8_to_utf16(std::string_view text);
 
+// `count` big-endian UTF-16 units to UTF-8: zero units are dropped, a high
+// surrogate and the unit after it make one code point (or '?' when that unit
+// is no low surrogate), any other unit is taken as it is.
+std::string read_utf16_units(BigEndianReader& reader, std::uint32_t count);
+
 // The unicode-string payload: a u32 count of UTF-16 units, then the units.
 // No result for a short span, a count that the span cannot hold, a zero count
 // or a text that is empty once zero units are dropped.

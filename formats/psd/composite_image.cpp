@@ -1,0 +1,320 @@
+#include "formats/psd/composite_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include "core/model/layer_metadata_flags.h"
+#include "formats/psd/packbits.h"
+#include "render/compositor.h"
+
+namespace velmor::psd {
+
+namespace {
+
+std::uint8_t round_channel(double value)
+{
+    const double rounded = std::round(value); // halves away from zero
+    return static_cast<std::uint8_t>(std::clamp(rounded, 0.0, 255.0));
+}
+
+std::uint8_t stored_ink_byte(double ink)
+{
+    return round_channel((1.0 - std::clamp(ink, 0.0, 1.0)) * 255.0);
+}
+
+std::size_t plane_size(const Header& header)
+{
+    return static_cast<std::size_t>(header.width) * header.height;
+}
+
+// Row counts of every channel; the reader is left at the first packed row.
+std::vector<std::uint32_t> read_row_counts(BigEndianReader& reader, const Header& header)
+{
+    const std::size_t rows = static_cast<std::size_t>(header.channels) * header.height;
+    const std::size_t count_size = header.psb ? 4 : 2;
+    if (rows > reader.remaining() / count_size) {
+        throw std::runtime_error("Unexpected end of PSD data");
+    }
+    std::vector<std::uint32_t> counts(rows);
+    for (auto& count : counts) {
+        count = header.psb ? reader.read_u32() : reader.read_u16();
+    }
+    return counts;
+}
+
+Bytes decode_rle_plane(BigEndianReader& reader, const Header& header, const std::uint32_t* counts)
+{
+    std::uint64_t total = 0;
+    for (std::uint32_t row = 0; row < header.height; ++row) {
+        total += counts[row];
+    }
+    if (total > reader.remaining()) {
+        throw std::runtime_error("Unexpected end of PSD data");
+    }
+    if (static_cast<std::uint64_t>(header.width) * header.height > total * 64) {
+        throw std::runtime_error("PSD PackBits row decoded to the wrong length");
+    }
+    Bytes plane;
+    plane.reserve(plane_size(header));
+    for (std::uint32_t row = 0; row < header.height; ++row) {
+        const Bytes decoded = decode_packbits(reader.read_span(counts[row]), header.width, nullptr);
+        plane.insert(plane.end(), decoded.begin(), decoded.end());
+    }
+    return plane;
+}
+
+Bytes read_raw_plane(BigEndianReader& reader, const Header& header)
+{
+    if (header.height != 0 && header.width > reader.remaining() / header.height) {
+        throw std::runtime_error("Unexpected end of PSD data");
+    }
+    return reader.read_bytes(plane_size(header));
+}
+
+void convert_range(PixelBuffer& out, const std::uint8_t* c, const std::uint8_t* m, const std::uint8_t* y,
+                   const std::uint8_t* k, std::size_t begin, std::size_t end, const CmykToRgbTransform& transform)
+{
+    constexpr std::size_t batch = 65536;
+    const std::size_t stride = out.format().channels;
+    std::uint8_t* pixels = out.data().data();
+    std::vector<unsigned char> cmyk(std::min(batch, end - begin) * 4);
+    std::vector<unsigned char> rgb(std::min(batch, end - begin) * 3);
+    for (std::size_t start = begin; start < end; start += batch) {
+        const std::size_t n = std::min(batch, end - start);
+        for (std::size_t i = 0; i < n; ++i) {
+            cmyk[i * 4] = c[start + i];
+            cmyk[i * 4 + 1] = m[start + i];
+            cmyk[i * 4 + 2] = y[start + i];
+            cmyk[i * 4 + 3] = k[start + i];
+        }
+        transform.convert(cmyk.data(), rgb.data(), static_cast<unsigned long>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint8_t* p = pixels + (start + i) * stride;
+            p[0] = rgb[i * 3];
+            p[1] = rgb[i * 3 + 1];
+            p[2] = rgb[i * 3 + 2];
+        }
+    }
+}
+
+void write_planes(BigEndianWriter& writer, const PixelBuffer& rgb8, std::span<const ByteSpan> extra, bool psb)
+{
+    if (rgb8.format() != PixelFormat::rgb8()) {
+        throw std::runtime_error("PSD composite export requires RGB8 pixels");
+    }
+    const std::size_t size = static_cast<std::size_t>(rgb8.width()) * rgb8.height();
+    for (const ByteSpan plane : extra) {
+        if (plane.size() != size) {
+            throw std::runtime_error("PSD saved channel dimensions do not match the document");
+        }
+    }
+    const std::size_t plane_count = 3 + extra.size();
+    Bytes planes(size * plane_count);
+    const std::uint8_t* source = rgb8.data().data();
+    for (std::size_t i = 0; i < size; ++i) {
+        planes[i] = source[i * 3];
+        planes[size + i] = source[i * 3 + 1];
+        planes[2 * size + i] = source[i * 3 + 2];
+    }
+    for (std::size_t e = 0; e < extra.size(); ++e) {
+        std::copy(extra[e].begin(), extra[e].end(), planes.begin() + static_cast<std::ptrdiff_t>((3 + e) * size));
+    }
+    Bytes rle = encode_rle_planes(planes, rgb8.width(), rgb8.height(), static_cast<int>(plane_count), psb);
+    if (rle.size() < planes.size()) {
+        writer.write_u16(1);
+        writer.write_bytes(rle);
+    } else {
+        writer.write_u16(0);
+        writer.write_bytes(planes);
+    }
+}
+
+} // namespace
+
+RgbColor CmykColorConverter::convert(double c, double m, double y, double k) const
+{
+    if (!transform) {
+        return rgb_from_cmyk_ink_fractions(c, m, y, k);
+    }
+    return transform->convert_single(stored_ink_byte(c), stored_ink_byte(m), stored_ink_byte(y), stored_ink_byte(k));
+}
+
+std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression)
+{
+    return read_flat_image_channels_from(reader, header, compression, 0);
+}
+
+std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const Header& header,
+                                                 std::uint16_t compression, std::uint16_t first_channel)
+{
+    if (first_channel > header.channels) {
+        throw std::runtime_error("Invalid PSD saved channel index");
+    }
+    if (compression > 1) {
+        throw std::runtime_error("Unsupported PSD composite compression");
+    }
+    std::vector<Bytes> planes;
+    if (compression == 1) {
+        const std::vector<std::uint32_t> counts = read_row_counts(reader, header);
+        std::uint64_t skipped = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(first_channel) * header.height; ++i) {
+            skipped += counts[i];
+            if (counts[i] > reader.remaining() || skipped > reader.remaining()) {
+                throw std::runtime_error("PSD composite channel data is truncated");
+            }
+        }
+        reader.skip(skipped);
+        for (std::uint16_t channel = first_channel; channel < header.channels; ++channel) {
+            planes.push_back(decode_rle_plane(reader, header, counts.data() + std::size_t(channel) * header.height));
+        }
+        return planes;
+    }
+    const std::uint64_t skipped = static_cast<std::uint64_t>(plane_size(header)) * first_channel;
+    if (skipped > reader.remaining()) {
+        throw std::runtime_error("PSD composite channel data is truncated");
+    }
+    reader.skip(skipped);
+    for (std::uint16_t channel = first_channel; channel < header.channels; ++channel) {
+        planes.push_back(read_raw_plane(reader, header));
+    }
+    return planes;
+}
+
+void write_rgb8_image_data(BigEndianWriter& writer, const PixelBuffer& rgb8, bool psb)
+{
+    write_planes(writer, rgb8, {}, psb);
+}
+
+void write_rgb8_image_data_with_extra_channels(BigEndianWriter& writer, const PixelBuffer& rgb8,
+                                               std::span<const ByteSpan> extra_planes, bool psb)
+{
+    write_planes(writer, rgb8, extra_planes, psb);
+}
+
+std::optional<MergedComposite> document_alpha_composite(const Document& document)
+{
+    if (document.layers().size() != 1) {
+        return std::nullopt;
+    }
+    const Layer& layer = document.layers().front();
+    if (layer.kind() != LayerKind::pixel || !layer.children().empty() || !layer_mask_is_document_alpha(layer)) {
+        return std::nullopt;
+    }
+    const auto& mask = layer.mask();
+    if (!mask || mask->disabled || mask->pixels.empty() || mask->pixels.format() != PixelFormat::gray8()) {
+        return std::nullopt;
+    }
+    const PixelBuffer& pixels = layer.pixels();
+    if (pixels.width() != document.width() || pixels.height() != document.height() ||
+        (pixels.format() != PixelFormat::rgb8() && pixels.format() != PixelFormat::rgba8())) {
+        return std::nullopt;
+    }
+    MergedComposite picture;
+    picture.pixels = PixelBuffer(document.width(), document.height(), PixelFormat::rgb8());
+    const std::size_t count = static_cast<std::size_t>(document.width()) * document.height();
+    const std::size_t stride = pixels.format().channels;
+    const std::uint8_t* source = pixels.data().data();
+    std::uint8_t* target = picture.pixels.data().data();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::copy(source + i * stride, source + i * stride + 3, target + i * 3);
+    }
+    picture.transparency.assign(count, mask->default_color);
+    const Rect bounds = mask->bounds;
+    for (int row = 0; row < bounds.height; ++row) {
+        const int y = bounds.y + row;
+        if (y < 0 || y >= document.height()) {
+            continue;
+        }
+        for (int column = 0; column < bounds.width; ++column) {
+            const int x = bounds.x + column;
+            if (x >= 0 && x < document.width()) {
+                picture.transparency[std::size_t(y) * document.width() + x] = *mask->pixels.pixel(column, row);
+            }
+        }
+    }
+    picture.channel_name = "Alpha 1";
+    return picture;
+}
+
+MergedComposite merged_flatten_composite(const Document& document)
+{
+    MergedComposite picture;
+    Bytes coverage;
+    picture.pixels = Compositor().flatten_rgb8(document, &coverage);
+    if (std::all_of(coverage.begin(), coverage.end(), [](unsigned char v) { return v == 255; })) {
+        return picture;
+    }
+    std::uint8_t* pixels = picture.pixels.data().data();
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        const unsigned alpha = coverage[i];
+        for (int c = 0; c < 3; ++c) {
+            std::uint8_t& value = pixels[i * 3 + c];
+            value = static_cast<std::uint8_t>((value * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+    picture.transparency = std::move(coverage);
+    picture.channel_name = "Transparency";
+    return picture;
+}
+
+RgbColor rgb_from_cmyk_ink_fractions(double c, double m, double y, double k)
+{
+    auto channel = [&](double ink) {
+        const double clamped_ink = std::clamp(ink, 0.0, 1.0);
+        const double clamped_k = std::clamp(k, 0.0, 1.0);
+        return round_channel((1.0 - clamped_ink) * (1.0 - clamped_k) * 255.0);
+    };
+    return RgbColor{channel(c), channel(m), channel(y)};
+}
+
+void convert_cmyk_planes_to_rgb(PixelBuffer& out, const std::uint8_t* c, const std::uint8_t* m,
+                                const std::uint8_t* y, const std::uint8_t* k, std::size_t count,
+                                const CmykToRgbTransform* transform)
+{
+    if (count == 0) {
+        return;
+    }
+    if (!transform) {
+        const std::size_t stride = out.format().channels;
+        std::uint8_t* pixels = out.data().data();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t* p = pixels + i * stride;
+            p[0] = static_cast<std::uint8_t>(unsigned(k[i]) * c[i] / 255);
+            p[1] = static_cast<std::uint8_t>(unsigned(k[i]) * m[i] / 255);
+            p[2] = static_cast<std::uint8_t>(unsigned(k[i]) * y[i] / 255);
+        }
+        return;
+    }
+    if (count < 0x400000) {
+        convert_range(out, c, m, y, k, 0, count, *transform);
+        return;
+    }
+    const unsigned reported = std::thread::hardware_concurrency();
+    const std::size_t tasks = reported > 1 ? reported : 1;
+    const std::size_t chunk = (count + tasks - 1) / tasks;
+    std::vector<std::future<void>> futures;
+    for (std::size_t begin = 0; begin < count; begin += chunk) {
+        const std::size_t end = std::min(count, begin + chunk);
+        futures.push_back(std::async(std::launch::async, [&, begin, end] {
+            convert_range(out, c, m, y, k, begin, end, *transform);
+        }));
+    }
+    std::exception_ptr failure;
+    for (auto& future : futures) {
+        try {
+            future.get();
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace velmor::psd

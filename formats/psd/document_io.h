@@ -1,0 +1,50 @@
+#pragma once
+
+// Opening and saving Photoshop documents (PSD, and PSB for large ones).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/model/document.h"
+#include "formats/psd/big_endian.h"
+
+namespace velmor::psd {
+
+struct ReadOptions {
+    bool for_editing = false;           // carried for callers; the reader does not consult it
+    bool composite_only = false;        // only the merged picture, as one "Background" layer
+    bool keep_merged_composite = false; // also keep the stored merged picture of a layered file
+    std::vector<std::string>* warnings = nullptr;
+    // Threads that decode layer channels; 0 means one per hardware thread.
+    unsigned threads = 0;
+};
+
+struct WriteOptions {
+    bool psb = false;
+    // Threads that encode layer channels; 0 means one per hardware thread.
+    unsigned threads = 0;
+};
+
+class DocumentIo {
+public:
+    static bool can_read(ByteSpan bytes);
+    // Throws std::runtime_error with a full sentence for damaged or
+    // unsupported data; optional content that is damaged is kept and noted
+    // in the warning list instead.
+    static Document read(ByteSpan bytes, ReadOptions options);
+    static Document read_file(const std::filesystem::path& path, ReadOptions options);
+
+    static Bytes write_layered_rgb8(const Document& document, WriteOptions options);
+    // The file is replaced only once every byte is written.
+    static void write_layered_rgb8_file(const Document& document, const std::filesystem::path& path,
+                                        WriteOptions options);
+    static Bytes write_flat_rgb8(const Document& document, WriteOptions options);
+    static void write_flat_rgb8_file(const Document& document, const std::filesystem::path& path,
+                                     WriteOptions options);
+};
+
+// Throws when the document is too large for the chosen version.
+void check_write_dimensions(const Document& document, bool psb);
+
+} // namespace velmor::psd

@@ -1,0 +1,259 @@
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "core/model/pattern_store.h"
+#include "formats/psd/composite_image.h"
+#include "formats/psd/document_io.h"
+#include "formats/psd/file_bytes.h"
+#include "formats/psd/header.h"
+#include "formats/psd/image_resources.h"
+#include "formats/psd/layer_record_writer.h"
+#include "formats/psd/pattern_block.h"
+
+namespace velmor::psd {
+
+namespace {
+
+struct ExtraPlanes {
+    std::vector<ByteSpan> planes;
+    std::vector<CompositeChannelInfo> infos;
+};
+
+unsigned thread_count(unsigned requested)
+{
+    if (requested != 0) {
+        return requested;
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void add_saved_channels(const Document& document, ExtraPlanes& extra)
+{
+    for (const DocumentChannel& channel : document.channels()) {
+        const PixelBuffer& pixels = channel.pixels();
+        if (pixels.format() != PixelFormat::gray8() || pixels.width() != document.width() ||
+            pixels.height() != document.height()) {
+            throw std::runtime_error("PSD saved channels must be full-canvas 8-bit grayscale images");
+        }
+        extra.planes.push_back(pixels.data());
+        CompositeChannelInfo info;
+        info.name = channel.name();
+        info.is_alpha = channel.kind() == DocumentChannelKind::alpha;
+        info.photoshop_identifier = channel.photoshop_identifier();
+        info.display_info = channel.display_info();
+        info.raw_display_info = channel.raw_photoshop_display_info();
+        extra.infos.push_back(info);
+    }
+    if (extra.planes.size() > 53) {
+        throw std::runtime_error("PSD files support at most 56 total channels, including merged transparency");
+    }
+}
+
+void write_header_and_resources(BigEndianWriter& writer, const Document& document, const ExtraPlanes& extra, bool psb)
+{
+    Header header;
+    header.psb = psb;
+    header.channels = static_cast<std::uint16_t>(3 + extra.planes.size());
+    header.width = static_cast<std::uint32_t>(document.width());
+    header.height = static_cast<std::uint32_t>(document.height());
+    write_header(writer, header);
+    writer.write_u32(0);
+    write_length_prefixed_block(writer, image_resources_for_document(document, extra.infos));
+}
+
+void write_section_length(BigEndianWriter& writer, std::size_t offset, std::uint64_t length, bool psb)
+{
+    if (psb) {
+        writer.patch_u64(offset, length);
+    } else {
+        writer.patch_u32(offset, checked_u32(length, "section length"));
+    }
+}
+
+std::size_t reserve_section_length(BigEndianWriter& writer, bool psb)
+{
+    const std::size_t offset = writer.size();
+    writer.write_zeros(psb ? 8 : 4);
+    return offset;
+}
+
+bool is_link_key(const std::string& key)
+{
+    return key.size() >= 3 && (key.compare(0, 3, "lnk") == 0 || key.compare(0, 3, "Lnk") == 0);
+}
+
+void collect_tree_pattern_ids(const std::vector<Layer>& layers, std::vector<std::string>& ids)
+{
+    for (const Layer& layer : layers) {
+        collect_referenced_pattern_ids(layer.layer_style(), ids);
+        collect_tree_pattern_ids(layer.children(), ids);
+    }
+}
+
+void write_global_blocks(BigEndianWriter& writer, const Document& document, bool psb)
+{
+    std::vector<const UnknownPsdBlock*> entries;
+    for (const UnknownPsdBlock& block : document.metadata().global_psd_blocks) {
+        entries.push_back(&block);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const UnknownPsdBlock* a, const UnknownPsdBlock* b) { return a->source_index < b->source_index; });
+    std::vector<std::string> kept_ids;
+    for (const UnknownPsdBlock* block : entries) {
+        const auto key = block_key_from_string(block->key);
+        if (!key) {
+            continue;
+        }
+        if (block->key == "Patt" || block->key == "Pat2" || block->key == "Pat3") {
+            for (std::string& id : pattern_ids_in_block(block->data)) {
+                kept_ids.push_back(std::move(id));
+            }
+        }
+        write_additional_layer_block(writer, *key, block->data, psb, block->long_length);
+        writer.write_zeros((4 - block->data.size() % 4) % 4);
+    }
+    std::vector<std::string> referenced;
+    collect_tree_pattern_ids(document.layers(), referenced);
+    std::vector<PatternResource> patterns;
+    for (const std::string& id : referenced) {
+        if (std::find(kept_ids.begin(), kept_ids.end(), id) != kept_ids.end()) {
+            continue;
+        }
+        if (const PatternResource* pattern = document.metadata().patterns.find(id)) {
+            if (std::none_of(patterns.begin(), patterns.end(), [&](const auto& p) { return p.id == id; })) {
+                patterns.push_back(*pattern);
+            }
+        }
+    }
+    if (!patterns.empty()) {
+        std::sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        const Bytes payload = serialize_patterns_block(patterns);
+        if (!payload.empty()) {
+            write_additional_layer_block(writer, make_key("Patt"), payload, psb);
+            writer.write_zeros((4 - payload.size() % 4) % 4);
+        }
+    }
+}
+
+} // namespace
+
+void check_write_dimensions(const Document& document, bool psb)
+{
+    const int limit = psb ? 300000 : 30000;
+    if (document.width() > limit || document.height() > limit) {
+        throw std::runtime_error(psb ? "PSB documents are limited to 300,000 pixels per side"
+                                     : "Documents over 30,000 pixels per side must be saved as PSB (.psb)");
+    }
+}
+
+Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions options)
+{
+    const bool psb = options.psb;
+    check_write_dimensions(document, psb);
+    const MergedComposite merged = merged_flatten_composite(document);
+    ExtraPlanes extra;
+    const bool merged_transparency = !merged.transparency.empty();
+    if (merged_transparency) {
+        extra.planes.push_back(merged.transparency);
+        CompositeChannelInfo info;
+        info.name = "Transparency";
+        info.is_merged_transparency = true;
+        info.is_alpha = false;
+        info.display_info = DocumentChannelDisplayInfo{RgbColor{255, 0, 0}, 1.0f, 0};
+        extra.infos.push_back(info);
+    }
+    add_saved_channels(document, extra);
+
+    const std::vector<EncodedLayer> records = encode_layer_records(document.layers(), psb, thread_count(options.threads));
+    if (records.size() > 32767) {
+        throw std::runtime_error("PSD files hold at most 32,767 layer records, counting two for every group");
+    }
+    if (merged_transparency && records.empty()) {
+        throw std::runtime_error("A layered PSD needs a layer record to identify merged transparency");
+    }
+
+    BigEndianWriter writer;
+    write_header_and_resources(writer, document, extra, psb);
+    const std::size_t section_offset = reserve_section_length(writer, psb);
+    const std::size_t info_offset = reserve_section_length(writer, psb);
+    const std::size_t info_start = writer.size();
+    const auto count = static_cast<std::int16_t>(records.size());
+    write_i16(writer, static_cast<std::int16_t>(merged_transparency ? -count : count));
+    bool omit_placed_blocks = true;
+    for (const UnknownPsdBlock& block : document.metadata().global_psd_blocks) {
+        if (is_link_key(block.key)) {
+            omit_placed_blocks = false;
+        }
+    }
+    if (!document.metadata().smart_objects.blocks.empty()) {
+        omit_placed_blocks = false;
+    }
+    for (const EncodedLayer& record : records) {
+        write_layer_record(writer, record, omit_placed_blocks, psb);
+    }
+    for (const EncodedLayer& record : records) {
+        for (const EncodedChannel& channel : record.channels) {
+            writer.write_u16(channel.compression);
+            writer.write_bytes(channel.data);
+        }
+    }
+    if ((writer.size() - info_start) % 2 != 0) {
+        writer.write_u8(0);
+    }
+    write_section_length(writer, info_offset, writer.size() - info_start, psb);
+    write_length_prefixed_block(writer, document.metadata().raw_global_layer_mask_info);
+    write_global_blocks(writer, document, psb);
+    write_section_length(writer, section_offset, writer.size() - section_offset - (psb ? 8 : 4), psb);
+
+    if (extra.planes.empty()) {
+        write_rgb8_image_data(writer, merged.pixels, psb);
+    } else {
+        write_rgb8_image_data_with_extra_channels(writer, merged.pixels, extra.planes, psb);
+    }
+    return std::move(writer.bytes());
+}
+
+Bytes DocumentIo::write_flat_rgb8(const Document& document, WriteOptions options)
+{
+    const bool psb = options.psb;
+    check_write_dimensions(document, psb);
+    std::optional<MergedComposite> picture = document_alpha_composite(document);
+    if (!picture) {
+        picture = merged_flatten_composite(document);
+    }
+    ExtraPlanes extra;
+    if (!picture->transparency.empty()) {
+        extra.planes.push_back(picture->transparency);
+        CompositeChannelInfo info;
+        info.name = "Alpha 1";
+        info.is_alpha = true;
+        extra.infos.push_back(info);
+    }
+    add_saved_channels(document, extra);
+    BigEndianWriter writer;
+    write_header_and_resources(writer, document, extra, psb);
+    writer.write_zeros(psb ? 8 : 4);
+    if (extra.planes.empty()) {
+        write_rgb8_image_data(writer, picture->pixels, psb);
+    } else {
+        write_rgb8_image_data_with_extra_channels(writer, picture->pixels, extra.planes, psb);
+    }
+    return std::move(writer.bytes());
+}
+
+void DocumentIo::write_layered_rgb8_file(const Document& document, const std::filesystem::path& path,
+                                         WriteOptions options)
+{
+    const Bytes bytes = write_layered_rgb8(document, options);
+    write_file_bytes(path.string(), bytes);
+}
+
+void DocumentIo::write_flat_rgb8_file(const Document& document, const std::filesystem::path& path,
+                                      WriteOptions options)
+{
+    const Bytes bytes = write_flat_rgb8(document, options);
+    write_file_bytes(path.string(), bytes);
+}
+
+} // namespace velmor::psd

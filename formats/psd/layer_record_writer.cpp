@@ -1,0 +1,465 @@
+#include "formats/psd/layer_record_writer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <climits>
+#include <stdexcept>
+#include <thread>
+
+#include "core/adjust/adjustment_layer.h"
+#include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
+#include "formats/psd/adjustment_blocks.h"
+#include "formats/psd/blend_mode_keys.h"
+#include "formats/psd/layer_tree_reader.h"
+#include "formats/psd/unicode_text.h"
+
+namespace velmor::psd {
+
+namespace {
+
+// A plane still to be encoded: where its bytes come from and where the
+// encoded channel goes.
+struct PendingPlane {
+    const Layer* layer = nullptr;
+    bool from_mask = false;
+    int byte_index = 0;
+    EncodedChannel* target = nullptr;
+    std::uint16_t id = 0;
+    bool psb = false;
+};
+
+std::uint8_t opacity_byte(float value)
+{
+    return static_cast<std::uint8_t>(std::clamp(std::round(value * 255.0f), 0.0f, 255.0f));
+}
+
+const UnknownPsdBlock* first_kept(const Layer& layer, std::string_view key)
+{
+    for (const UnknownPsdBlock& block : layer.unknown_psd_blocks()) {
+        if (block.key == key) {
+            return &block;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> metadata_value(const Layer& layer, const char* key)
+{
+    const auto it = layer.metadata().find(key);
+    if (it == layer.metadata().end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+bool usable_mask(const Layer& layer)
+{
+    const auto& mask = layer.mask();
+    if (!mask || mask->pixels.empty()) {
+        return false;
+    }
+    if (mask->pixels.format() != PixelFormat::gray8()) {
+        throw std::runtime_error("Layered PSD export requires 8-bit grayscale layer masks");
+    }
+    if (mask->bounds.width != mask->pixels.width() || mask->bounds.height != mask->pixels.height()) {
+        throw std::runtime_error("Layer mask bounds do not match mask pixels");
+    }
+    return true;
+}
+
+// The key written for the layer's mode: a kept key outside the 22 modes
+// comes back while the mode is still the one it was shown as.
+BlockKey written_blend_key(const Layer& layer)
+{
+    const auto key = metadata_value(layer, kept_blend_key);
+    const auto mode = metadata_value(layer, kept_blend_key_mode);
+    if (key && mode && *mode == std::to_string(static_cast<int>(layer.blend_mode()))) {
+        if (auto kept = block_key_from_string(*key)) {
+            return *kept;
+        }
+    }
+    return blend_mode_key(layer.blend_mode());
+}
+
+// The record rectangle: a position clamped on reading goes back to where
+// the file had it while the layer has not moved.
+Rect written_rect(const Layer& layer, Rect rect)
+{
+    const auto origin = metadata_value(layer, kept_record_origin);
+    if (!origin) {
+        return rect;
+    }
+    long long x = 0;
+    long long y = 0;
+    long long clamped_x = 0;
+    long long clamped_y = 0;
+    if (std::sscanf(origin->c_str(), "%lld %lld %lld %lld", &x, &y, &clamped_x, &clamped_y) != 4 ||
+        x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+        return rect;
+    }
+    // The reader clamped the position into the canvas neighbourhood; while
+    // the layer still sits where clamping put it, the file's own position
+    // (and so its mask's offset from the layer) is written back.
+    if (rect.x == clamped_x && rect.y == clamped_y) {
+        rect.x = static_cast<std::int32_t>(x);
+        rect.y = static_cast<std::int32_t>(y);
+    }
+    return rect;
+}
+
+Bytes mask_data(const Layer& layer)
+{
+    BigEndianWriter writer;
+    const LayerMask& mask = *layer.mask();
+    write_i32(writer, mask.bounds.y);
+    write_i32(writer, mask.bounds.x);
+    write_i32(writer, mask.bounds.y + mask.bounds.height);
+    write_i32(writer, mask.bounds.x + mask.bounds.width);
+    writer.write_u8(mask.default_color);
+    std::uint8_t flags = 0;
+    Bytes parameters;
+    if (auto kept = metadata_value(layer, kept_mask_flags)) {
+        // Bit 3 marks a mask rendered from a vector: what we write is the
+        // user's pixel mask, so it never carries that bit.
+        flags = static_cast<std::uint8_t>(std::atoi(kept->c_str()) & ~0x0B);
+    }
+    if (auto kept = metadata_value(layer, kept_mask_parameters)) {
+        parameters = bytes_from_hex(*kept);
+    }
+    flags = static_cast<std::uint8_t>(flags & ~0x10);
+    if (!parameters.empty()) {
+        flags |= 0x10;
+    }
+    if (!layer_mask_linked(layer)) {
+        flags |= 0x01;
+    }
+    if (mask.disabled) {
+        flags |= 0x02;
+    }
+    writer.write_u8(flags);
+    writer.write_bytes(parameters);
+    writer.write_zeros(writer.size() < 20 ? 20 - writer.size() : writer.size() % 2);
+    return std::move(writer.bytes());
+}
+
+// A levels or curves block read from a CMYK file lists C, M, Y, K: written
+// under its own key in RGB files it would be read as R, G, B. It travels
+// wrapped in the program's own block (key, then payload) instead.
+std::optional<Bytes> cmyk_adjustment_block(const Layer& layer, const UnknownPsdBlock& block)
+{
+    if (!metadata_value(layer, kept_cmyk_adjustment)) {
+        return std::nullopt;
+    }
+    Bytes wrapped(block.key.begin(), block.key.end());
+    wrapped.insert(wrapped.end(), block.data.begin(), block.data.end());
+    return wrapped;
+}
+
+} // namespace
+
+void append_encoded_layers(const Layer& layer, std::vector<EncodedLayer>& out, bool psb)
+{
+    (void)psb;
+    switch (layer.kind()) {
+    case LayerKind::pixel: {
+        const PixelBuffer& pixels = layer.pixels();
+        const PixelFormat format = pixels.format();
+        if (format.bit_depth != BitDepth::bits_8 || (format.channels != 3 && format.channels != 4)) {
+            throw std::runtime_error("Layered PSD export currently supports RGB/RGBA 8-bit layers only");
+        }
+        EncodedLayer record;
+        record.layer = &layer;
+        record.kind = EncodedLayerKind::pixel;
+        record.rect = layer.bounds().empty() ? Rect::from_size(pixels.width(), pixels.height()) : layer.bounds();
+        record.blending_ranges = &layer.raw_psd_blending_ranges();
+        std::vector<std::uint16_t> ids = {0, 1, 2};
+        if (format.channels == 4) {
+            ids.push_back(0xFFFF);
+        }
+        if (usable_mask(layer)) {
+            ids.push_back(0xFFFE);
+        }
+        for (std::uint16_t id : ids) {
+            EncodedChannel channel;
+            channel.id = id;
+            record.channels.push_back(std::move(channel));
+        }
+        out.push_back(std::move(record));
+        return;
+    }
+    case LayerKind::adjustment: {
+        if (!adjustment_settings_from_layer(layer)) {
+            throw std::runtime_error("Adjustment layer is missing Velmor adjustment settings");
+        }
+        EncodedLayer record;
+        record.layer = &layer;
+        record.kind = EncodedLayerKind::adjustment;
+        record.rect = layer.bounds();
+        record.blending_ranges = &layer.raw_psd_blending_ranges();
+        if (usable_mask(layer)) {
+            EncodedChannel channel;
+            channel.id = 0xFFFE;
+            record.channels.push_back(std::move(channel));
+        }
+        out.push_back(std::move(record));
+        return;
+    }
+    case LayerKind::group: {
+        EncodedLayer end;
+        end.kind = EncodedLayerKind::group_end;
+        end.blending_ranges = &layer.raw_psd_group_boundary_blending_ranges();
+        out.push_back(std::move(end));
+        for (const Layer& child : layer.children()) {
+            append_encoded_layers(child, out, psb);
+        }
+        EncodedLayer group;
+        group.layer = &layer;
+        group.kind = EncodedLayerKind::group;
+        group.rect = layer.bounds();
+        group.blending_ranges = &layer.raw_psd_blending_ranges();
+        // Groups carry masks like layers do.
+        if (usable_mask(layer)) {
+            EncodedChannel channel;
+            channel.id = 0xFFFE;
+            group.channels.push_back(std::move(channel));
+        }
+        out.push_back(std::move(group));
+        return;
+    }
+    default:
+        throw std::runtime_error("Layered PSD export currently supports pixel, adjustment, and group layers only");
+    }
+}
+
+std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers, bool psb, unsigned threads)
+{
+    std::vector<EncodedLayer> records;
+    for (const Layer& layer : layers) {
+        append_encoded_layers(layer, records, psb);
+    }
+    std::vector<PendingPlane> pending;
+    for (EncodedLayer& record : records) {
+        for (EncodedChannel& channel : record.channels) {
+            PendingPlane plane;
+            plane.layer = record.layer;
+            plane.from_mask = channel.id == 0xFFFE;
+            plane.byte_index = channel.id == 0xFFFF ? 3 : channel.id;
+            plane.target = &channel;
+            plane.id = channel.id;
+            plane.psb = psb;
+            pending.push_back(plane);
+        }
+    }
+    auto encode = [](const PendingPlane& plane) {
+        if (plane.from_mask) {
+            const PixelBuffer& mask = plane.layer->mask()->pixels;
+            *plane.target = encode_channel(plane.id, mask.width(), mask.height(), mask.data(), plane.psb);
+            return;
+        }
+        const PixelBuffer& pixels = plane.layer->pixels();
+        const std::size_t count = static_cast<std::size_t>(pixels.width()) * pixels.height();
+        const std::size_t stride = pixels.format().channels;
+        Bytes bytes(count);
+        const std::uint8_t* source = pixels.data().data();
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes[i] = source[i * stride + static_cast<std::size_t>(plane.byte_index)];
+        }
+        *plane.target = encode_channel(plane.id, pixels.width(), pixels.height(), bytes, plane.psb);
+    };
+    const unsigned workers = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(pending.size())));
+    if (workers <= 1) {
+        for (const PendingPlane& plane : pending) {
+            encode(plane);
+        }
+        return records;
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(workers);
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w) {
+        pool.emplace_back([&, w] {
+            try {
+                for (std::size_t i = next++; i < pending.size(); i = next++) {
+                    encode(pending[i]);
+                }
+            } catch (...) {
+                failures[w] = std::current_exception();
+            }
+        });
+    }
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    for (const auto& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return records;
+}
+
+void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb)
+{
+    const Layer* layer = record.layer;
+    const bool group_end = record.kind == EncodedLayerKind::group_end;
+    Rect rect = record.rect;
+    if (layer) {
+        rect = written_rect(*layer, rect);
+    }
+    write_i32(writer, rect.y);
+    write_i32(writer, rect.x);
+    write_i32(writer, static_cast<std::int32_t>(static_cast<std::uint32_t>(rect.y) + static_cast<std::uint32_t>(rect.height)));
+    write_i32(writer, static_cast<std::int32_t>(static_cast<std::uint32_t>(rect.x) + static_cast<std::uint32_t>(rect.width)));
+    writer.write_u16(checked_u16(record.channels.size(), "layer channel count"));
+    for (const EncodedChannel& channel : record.channels) {
+        writer.write_u16(channel.id);
+        const std::uint64_t length = channel.data.size() + 2;
+        if (psb) {
+            writer.write_u64(length);
+        } else {
+            writer.write_u32(checked_u32(length, "layer channel data length"));
+        }
+    }
+    write_signature(writer, make_key("8BIM"));
+    write_signature(writer, group_end ? make_key("norm") : written_blend_key(*layer));
+    writer.write_u8(group_end ? 255 : opacity_byte(layer->opacity()));
+    // Groups clip like layers do; only the bounding divider never clips.
+    writer.write_u8(!group_end && layer->clipped() ? 1 : 0);
+    std::uint8_t flags = default_record_flags;
+    if (layer) {
+        if (auto kept = metadata_value(*layer, kept_record_flags)) {
+            flags = static_cast<std::uint8_t>(std::atoi(kept->c_str()) & ~0x02);
+        }
+        if (!layer->visible()) {
+            flags |= 0x02;
+        }
+    }
+    writer.write_u8(flags);
+    writer.write_u8(0);
+
+    BigEndianWriter extra;
+    if (!group_end && layer->mask()) {
+        write_length_prefixed_block(extra, mask_data(*layer));
+    } else {
+        extra.write_u32(0);
+    }
+    if (record.blending_ranges) {
+        write_length_prefixed_block(extra, *record.blending_ranges);
+    } else {
+        extra.write_u32(0);
+    }
+    const std::string name = group_end ? std::string("</Layer group>") : layer->name();
+    write_pascal_string(extra, name, 4);
+
+    // Every block occupies an even number of bytes: an odd payload is
+    // followed by one zero byte that its length does not count.
+    auto padded_block = [&](BlockKey key, ByteSpan payload, bool force_long) {
+        write_additional_layer_block(extra, key, payload, psb, force_long);
+        if (payload.size() % 2 != 0) {
+            extra.write_u8(0);
+        }
+    };
+    auto block = [&](const char (&key)[5], ByteSpan payload) { padded_block(make_key(key), payload, false); };
+    block("luni", unicode_string_payload(name));
+    if (group_end) {
+        BigEndianWriter divider;
+        divider.write_u32(3);
+        block("lsct", divider.bytes());
+    } else {
+        const bool adjustment = record.kind == EncodedLayerKind::adjustment;
+        const bool group = record.kind == EncodedLayerKind::group;
+        if (group) {
+            BigEndianWriter divider;
+            divider.write_u32(layer_group_expanded(*layer) ? 1 : 2);
+            write_signature(divider, make_key("8BIM"));
+            write_signature(divider, written_blend_key(*layer));
+            block("lsct", divider.bytes());
+        }
+        std::optional<AdjustmentSettings> settings;
+        if (adjustment) {
+            settings = adjustment_settings_from_layer(*layer);
+            switch (settings->kind) {
+            case AdjustmentKind::levels: block("levl", photoshop_levels_payload(settings->levels)); break;
+            case AdjustmentKind::curves:
+                block("curv", photoshop_curves_payload(settings->curves, first_kept(*layer, "curv")));
+                break;
+            case AdjustmentKind::hue_saturation:
+                block("hue2", photoshop_hue2_payload(settings->hue_saturation, first_kept(*layer, "hue2")));
+                break;
+            case AdjustmentKind::color_balance:
+                block("blnc", photoshop_color_balance_payload(*settings, first_kept(*layer, "blnc")));
+                break;
+            }
+            if (settings->kind != AdjustmentKind::curves) {
+                const Bytes own = velmor_adjustment_payload(*layer);
+                if (!own.empty()) {
+                    block("vmAD", own);
+                }
+            }
+        }
+        const unsigned locks = layer_lock_flags(*layer) & 7;
+        std::uint32_t protection = locks;
+        if (auto kept = metadata_value(*layer, kept_protection_flags)) {
+            protection = (static_cast<std::uint32_t>(std::strtoul(kept->c_str(), nullptr, 10)) & ~7u) | locks;
+        }
+        if (protection != 0) {
+            BigEndianWriter lspf;
+            lspf.write_u32(protection);
+            block("lspf", lspf.bytes());
+        }
+        if (layer->layer_style().mask_hides_effects) {
+            block("lmgm", Bytes{1, 0, 0, 0});
+        }
+        const std::uint8_t fill = opacity_byte(layer->fill_opacity());
+        bool fill_written = false;
+        for (const UnknownPsdBlock& kept : layer->unknown_psd_blocks()) {
+            const std::string& key = kept.key;
+            if (key == "luni" || key == "vmFX" || key == "lspf" || key == "lmgm") {
+                continue;
+            }
+            if (key == "levl" || key == "curv") {
+                if (auto wrapped = cmyk_adjustment_block(*layer, kept)) {
+                    padded_block(make_key("vmCA"), *wrapped, false);
+                    continue;
+                }
+            }
+            if (adjustment && (key == "vmAD" || key == "levl" || key == "curv" || key == "hue2" || key == "blnc")) {
+                continue;
+            }
+            if (group && (key == "lsct" || key == "lsdk")) {
+                continue;
+            }
+            if (key == "iOpa" && kept.data.size() == 4) {
+                if (fill_written || fill > 254) {
+                    continue;
+                }
+                Bytes data = kept.data;
+                data[0] = fill;
+                padded_block(make_key("iOpa"), data, kept.long_length);
+                fill_written = true;
+                continue;
+            }
+            if (omit_placed_blocks && (key == "PlLd" || key == "plLd" || key == "SoLd" || key == "SoLE")) {
+                continue;
+            }
+            const auto block_key = block_key_from_string(key);
+            if (!block_key) {
+                continue;
+            }
+            padded_block(*block_key, kept.data, kept.long_length);
+        }
+        if (!fill_written && fill <= 254) {
+            block("iOpa", Bytes{fill, 0, 0, 0});
+        }
+    }
+    if (extra.size() % 2 != 0) {
+        extra.write_u8(0);
+    }
+    write_length_prefixed_block(writer, extra.bytes());
+}
+
+} // namespace velmor::psd

@@ -1,0 +1,36 @@
+#pragma once
+
+// Flattens the layer tree into the records a layered file stores, and writes
+// one record with its generated blocks followed by the kept ones.
+
+#include <vector>
+
+#include "core/model/layer.h"
+#include "formats/psd/channel_data.h"
+
+namespace velmor::psd {
+
+enum class EncodedLayerKind : int {
+    pixel = 0,
+    adjustment = 1,
+    group = 2,
+    group_end = 3,
+};
+
+struct EncodedLayer {
+    const Layer* layer = nullptr; // null for a group end
+    EncodedLayerKind kind = EncodedLayerKind::pixel;
+    Rect rect;
+    std::vector<EncodedChannel> channels;
+    const Bytes* blending_ranges = nullptr;
+};
+
+// One record per layer; a group gives its end record, its children and its
+// own record. Channels are encoded here (RLE or raw, whichever is smaller).
+void append_encoded_layers(const Layer& layer, std::vector<EncodedLayer>& out, bool psb);
+// The channels of every record are encoded on up to `threads` threads.
+std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers, bool psb, unsigned threads);
+
+void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb);
+
+} // namespace velmor::psd

@@ -1,0 +1,55 @@
+#pragma once
+
+// Turns the layer information (records, then every channel's image data)
+// into the document's layer tree.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model/document.h"
+#include "formats/psd/composite_image.h"
+
+namespace velmor::psd {
+
+// Metadata keys under which a layer keeps record details the model has no
+// field for, so that they survive a round trip.
+inline constexpr const char* kept_blend_key = "velmor.psd.blend_key";           // a key outside the 22 modes
+inline constexpr const char* kept_blend_key_mode = "velmor.psd.blend_key_mode"; // the mode it was shown as
+inline constexpr const char* kept_record_flags = "velmor.psd.record_flags";     // the flags byte
+inline constexpr const char* kept_protection_flags = "velmor.psd.protection_flags";
+inline constexpr const char* kept_record_origin = "velmor.psd.record_origin";   // "left top x y": the file's and the clamped position
+inline constexpr const char* kept_cmyk_adjustment = "velmor.psd.cmyk_adjustment"; // levl/curv in C, M, Y, K order
+inline constexpr const char* kept_mask_flags = "velmor.psd.mask_flags";
+inline constexpr const char* kept_mask_parameters = "velmor.psd.mask_parameters"; // hex
+
+// The flags byte a record gets when the layer kept none: bit 3 says bit 4
+// is meaningful.
+inline constexpr std::uint8_t default_record_flags = 0x08;
+
+struct LayerInfoContext {
+    int width = 0;
+    int height = 0;
+    std::uint16_t color_mode = 3;
+    bool psb = false;
+    const CmykToRgbTransform* transform = nullptr;
+    std::vector<std::string>* warnings = nullptr;
+    unsigned threads = 0; // channel decoding threads; 0 means one per hardware thread
+};
+
+struct LayerInfo {
+    std::vector<Layer> layers; // top level, bottom to top, ids 0
+    bool merged_transparency = false;
+};
+
+// The reader stands at the layer information length.
+LayerInfo read_layer_info(BigEndianReader& reader, const LayerInfoContext& context);
+
+// Adds the layers with fresh ids in pre-order, in file order; the last one
+// added is the active layer.
+void add_layers_to_document(Document& document, const std::vector<Layer>& layers);
+
+std::string hex_string(ByteSpan bytes);
+Bytes bytes_from_hex(const std::string& text);
+
+} // namespace velmor::psd
