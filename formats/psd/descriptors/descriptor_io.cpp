@@ -211,8 +211,10 @@ std::vector<std::uint16_t> descriptor_utf16(std::string_view text)
             continue;
         }
         p += std::size_t(length);
-        if (cp > 0x10FFFF) {
-            units.push_back(u'?'); // no UTF-16 form exists
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            // No UTF-16 form exists; a lone high surrogate would also pair
+            // with the terminator when read back and swallow it.
+            units.push_back(u'?');
         } else if (cp >= 0x10000) {
             units.push_back(std::uint16_t(0xD800 + ((cp - 0x10000) >> 10)));
             units.push_back(std::uint16_t(0xDC00 | (cp & 0x3FF)));

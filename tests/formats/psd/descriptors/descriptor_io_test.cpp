@@ -261,6 +261,7 @@ TEST(Descriptor, WrittenStringsCheckContinuationBytesAndEndWithAZeroUnit)
         {"\xF0\x9F\x98\x80z", {0xD83D, 0xDE00, 'z', 0}},
         {"\x80\xFF", {'?', '?', 0}},
         {"\xF7\xBF\xBF\xBF", {'?', 0}}, // above U+10FFFF: no UTF-16 form
+        {"\xED\xA0\xBD", {'?', 0}},      // an encoded lone surrogate
     };
     for (Case const& c : cases) {
         BigEndianWriter w;
