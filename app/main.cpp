@@ -1,63 +1,114 @@
-// Until the editor window exists, the program reports what it is and runs a
-// quick self-check of the pixel core and the compositor, so `make run`
-// exercises what is built.
-#include "core/pixels/blend_mode.h"
-#include "core/model/document.h"
-#include "core/pixels/pixel_buffer.h"
-#include "render/flatten_rgba8.h"
+// The program's entry: scale, application object, fonts, language, command
+// line; then either hand the request to a running copy and end, or build the
+// main window and run the event loop.
+#include "app/command_line.h"
+#include "app/single_instance.h"
+#include "app/single_instance_message.h"
+#include "app/startup.h"
+#include "app/velmor_application.h"
+#include "ui/main_window/main_window.h"
+#include "ui/shell/app_icons.h"
+#include "ui/shell/localization_manager.h"
+#include "ui/shell/startup_splash.h"
+
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QLocalServer>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
-#include <exception>
 
-namespace {
+using namespace velmor;
 
-// A red square with a hard blue drop shadow, flattened: the pixel right of
-// the square shows the shadow, the square itself stays red.
-bool compositor_draws_a_shadow()
+int main(int argc, char** argv)
 {
-    velmor::Document document(4, 1, velmor::PixelFormat::rgba8());
-    velmor::PixelBuffer pixels(2, 1, velmor::PixelFormat::rgba8());
-    for (int x = 0; x < 2; ++x) {
-        std::uint8_t* p = pixels.pixel(x, 0);
-        p[0] = 255;
-        p[1] = p[2] = 0;
-        p[3] = 255;
+    // The toolkit reads the scale when the application object is created.
+    app::apply_interface_scale_from_settings();
+
+    app::VelmorApplication application(argc, argv);
+    QApplication::setStyle(new app::InteractionHintsStyle);
+    QApplication::setApplicationName(QStringLiteral("Velmor"));
+    QApplication::setApplicationVersion(QStringLiteral("0.20"));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setOrganizationName(QStringLiteral("Velmor"));
+    QApplication::setWindowIcon(ui::velmor_app_icon());
+    // Large flat images are the editor's daily work; the toolkit's default
+    // refuses anything above 128 MB of decoded pixels.
+    QImageReader::setAllocationLimit(4096);
+
+    QSet<QString> font_folders_seen;
+    for (QString const& folder : app::application_font_folders(QCoreApplication::applicationDirPath())) {
+        app::register_font_folder(QDir(folder), font_folders_seen);
     }
-    velmor::Layer layer(1, "square", pixels);
-    velmor::DropShadowEffect shadow;
-    shadow.blend_mode = velmor::BlendMode::normal;
-    shadow.color = {0, 0, 255};
-    shadow.opacity = 1.0f;
-    shadow.angle = 180.0f;
-    shadow.distance = 1.0f;
-    shadow.size = 0.0f;
-    layer.layer_style().drop_shadows = {shadow};
-    document.add_layer(layer);
-    velmor::PixelBuffer const flat = velmor::flatten_document_rgba8(document);
-    std::uint8_t const* square = flat.pixel(0, 0);
-    std::uint8_t const* cast = flat.pixel(2, 0);
-    return square[0] == 255 && square[2] == 0 && cast[0] == 0 && cast[2] == 255 && cast[3] == 255;
-}
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    ui::LocalizationManager::instance().load_saved_language();
 
-} // namespace
+    QCommandLineParser parser;
+    app::configure_command_line_parser(parser);
+    parser.process(app::normalize_stress_test_arguments(QCoreApplication::arguments()));
+    app::CommandLineRequest const request = app::read_command_line(parser);
 
-int main()
-{
-    try {
-        velmor::PixelBuffer layer(256, 256, velmor::PixelFormat::rgba8());
-        velmor::PixelBuffer snapshot = layer;
-        layer.clear(255);
-        auto const blended = velmor::composite_blended_rgb({200, 100, 50}, {20, 40, 60},
-            velmor::BlendMode::multiply, 0.5f, 1.0f);
-        std::printf("Velmor 0.20\n");
-        std::printf("The editor window is not built yet; this build holds the document model, pixel operations "
-                    "and the compositor.\n");
-        std::printf("Self-check: copy-on-write %s, multiply at 50%% gives %d %d %d, layer styles %s.\n",
-            snapshot.const_bytes()[0] == 0 && layer.const_bytes()[0] == 255 ? "ok" : "FAILED",
-            blended[0], blended[1], blended[2], compositor_draws_a_shadow() ? "ok" : "FAILED");
+    std::optional<ui::StressPreset> preset;
+    if (request.stress_test) {
+        preset = ui::stress_preset_from_string(request.stress_value);
+        if (!preset) {
+            std::fprintf(stderr, "Unknown stress test preset '%s' (use quick, small, standard, or huge)\n",
+                request.stress_value.toUtf8().constData());
+            return 2;
+        }
+    }
+
+    bool const forwarding = !qEnvironmentVariableIsSet("VELMOR_NO_SINGLE_INSTANCE") && !request.stress_test;
+    if (forwarding && app::forward_to_running_instance(app::forwarding_list(request))) {
         return 0;
-    } catch (std::exception const& error) {
-        std::fprintf(stderr, "Velmor could not start: %s\n", error.what());
-        return 1;
     }
+
+    ui::MainWindow window;
+    int exit_code = 0;
+    {
+        QLocalServer server;
+        if (forwarding) {
+            app::start_single_instance_server(server, window);
+        }
+        window.show();
+
+        if (request.stress_test) {
+            ui::StressTestOptions options;
+            options.preset = *preset;
+            options.report_dir = request.stress_report_dir;
+            window.start_cli_stress_test(options);
+            exit_code = QApplication::exec();
+        } else {
+            QPointer<ui::MainWindow> guarded(&window);
+            ui::show_startup_splash(
+                &window, [guarded](ui::UpdateInfo const& info) {
+                    if (guarded) {
+                        guarded->show_update_available(info);
+                    }
+                },
+                [guarded] {
+                    if (guarded) {
+                        guarded->refresh_native_frame_after_overlay();
+                    }
+                });
+            application.file_open_handler = [&window](QString const& path) {
+                window.activate_for_second_instance({path});
+            };
+            QList<QString> const files = application.take_start_files(request.files);
+            if (!files.isEmpty()) {
+                window.open_command_line_files(files);
+            }
+            if (request.screenshot) {
+                QTimer::singleShot(1500, &window, [&window, &request] {
+                    bool const saved = window.save_debug_screenshot(request.screenshot_path,
+                        request.screenshot_widget, app::parse_screenshot_rect(request.screenshot_rect));
+                    QCoreApplication::exit(saved ? 0 : 3);
+                });
+            }
+            exit_code = QApplication::exec();
+            application.file_open_handler = nullptr;
+        }
+    } // the server goes before the window
+    return exit_code;
 }

@@ -29,16 +29,21 @@ while IFS= read -r source; do
   seeds="$build/corpus/$name/seeds"
   work="$build/corpus/$name/work"
   rm -rf "$seeds"; mkdir -p "$seeds" "$work"
-  if [ -f "$dir/$name.seeds" ]; then
+  stem=${name%_fuzz}
+  seed_list="$dir/$stem.seeds"
+  [ -f "$seed_list" ] || seed_list="$dir/$name.seeds"
+  if [ -f "$seed_list" ]; then
     while IFS= read -r pattern; do
       [ -z "$pattern" ] || [ "${pattern#\#}" != "$pattern" ] && continue
       # Globs are the project's own lines, expanded without running anything.
       for file in $root/$pattern; do
         [ -f "$file" ] && cp "$file" "$seeds/$(echo "$file" | md5sum | cut -c1-16)-$(basename "$file")"
       done
-    done < "$dir/$name.seeds"
+    done < "$seed_list"
   fi
-  if [ -d "$dir/corpus/$name" ]; then cp "$dir/corpus/$name"/* "$seeds/" 2>/dev/null || true; fi
+  for crashes in "$dir/corpus/$stem" "$dir/corpus/$name"; do
+    if [ -d "$crashes" ]; then cp "$crashes"/* "$seeds/" 2>/dev/null || true; fi
+  done
   echo "fuzz: $name: replaying $(ls "$seeds" | wc -l) inputs"
   if ! "$binary" -runs=0 -rss_limit_mb=4096 -timeout=30 -artifact_prefix="$build/artifacts/$name-" "$seeds" >"$build/$name.replay.log" 2>&1; then
     echo "fuzz: $name failed on its corpus:" >&2; tail -40 "$build/$name.replay.log" >&2; status=1; continue

@@ -10,6 +10,8 @@ packages=(
   libraw-dev liblcms2-dev zlib1g-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
+  # libvips command-line tools: the peer the filter benchmarks are compared with
+  libvips-tools
 )
 
 missing=()

@@ -1,0 +1,137 @@
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/main_window/stress_test.h"
+
+#include <QImage>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+TEST(MainWindow, OpensOnAWhiteFirstDocument)
+{
+    test::test_application();
+    Document const start = make_start_document();
+    EXPECT_EQ(start.width(), 1024);
+    EXPECT_EQ(start.height(), 768);
+    EXPECT_EQ(start.print_settings().horizontal_resolution, 300.0);
+    ASSERT_EQ(start.layers().size(), 1u);
+    std::uint8_t const* corner = start.layers()[0].pixels().pixel(1023, 767);
+    EXPECT_EQ(corner[0] + corner[1] + corner[2] + corner[3], 4 * 255);
+
+    MainWindow window;
+    ASSERT_EQ(window.sessions().size(), 1u);
+}
+
+TEST(MainWindow, OpensCommandLineFilesInOrderSkippingEmptyOnes)
+{
+    test::test_application();
+    QTemporaryDir folder;
+    QImage small(5, 3, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    QImage tall(2, 9, QImage::Format_ARGB32);
+    tall.fill(Qt::transparent);
+    ASSERT_TRUE(small.save(folder.filePath("small.png")));
+    ASSERT_TRUE(tall.save(folder.filePath("tall.png")));
+
+    MainWindow window;
+    window.open_command_line_files({});
+    window.open_command_line_files(
+        {folder.filePath("small.png"), QString(), folder.filePath("broken.png"), folder.filePath("tall.png")});
+    ASSERT_EQ(window.sessions().size(), 3u); // the unreadable file is a status message, not a session
+    EXPECT_EQ(window.sessions()[1]->document.width(), 5);
+    EXPECT_EQ(window.sessions()[2]->document.height(), 9);
+}
+
+TEST(MainWindow, SavesDebugScreenshotsOfTheWindowAWidgetOrARegion)
+{
+    test::test_application();
+    MainWindow window;
+    auto* label = new QLabel("status", &window);
+    label->setObjectName("probeLabel");
+    label->setGeometry(10, 10, 40, 20);
+    window.resize(300, 200);
+    window.show();
+    QSize const whole = window.size();
+    QTemporaryDir folder;
+
+    struct Case {
+        char const* name;
+        QString widget;
+        QRect rect;
+        QSize size;
+    };
+    Case const cases[] = {
+        {"whole.png", {}, QRect(), whole},
+        {"inverted.png", {}, QRect(QPoint(50, 50), QPoint(10, 10)), whole},
+        {"label.png", "probeLabel", QRect(), QSize(40, 20)},
+        {"region.png", {}, QRect(5, 6, 30, 12), QSize(30, 12)},
+    };
+    for (Case const& c : cases) {
+        QString const path = folder.filePath(c.name);
+        ASSERT_TRUE(window.save_debug_screenshot(path, c.widget, c.rect)) << c.name;
+        EXPECT_EQ(QImage(path).size(), c.size) << c.name;
+    }
+    EXPECT_FALSE(window.save_debug_screenshot(folder.filePath("none.png"), "noSuchWidget", QRect()));
+    EXPECT_FALSE(QFile::exists(folder.filePath("none.png")));
+    EXPECT_FALSE(window.save_debug_screenshot(folder.filePath("missing/folder.png"), {}, QRect()));
+}
+
+TEST(MainWindow, SecondInstanceActivationShowsTheWindow)
+{
+    test::test_application();
+    MainWindow window;
+    window.showMinimized();
+    window.activate_for_second_instance({});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_EQ(window.sessions().size(), 1u);
+}
+
+TEST(MainWindow, PreferencesShowTheShortcutPageAndCancelChangesNothing)
+{
+    test::test_application();
+    test::clear_test_settings();
+    MainWindow window;
+    HotkeyCommand const* open = window.hotkey_registry().find_command("file.open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->action->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
+    bool page_found = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        ASSERT_NE(dialog, nullptr);
+        auto* page = dialog->findChild<QWidget*>("hotkeyEditorPanel");
+        page_found = page != nullptr && page->findChild<QWidget*>("hotkeyRow.file.open") != nullptr;
+        QTest::mouseClick(dialog->findChild<QPushButton*>("hotkeyResetAllButton"), Qt::LeftButton);
+        dialog->reject();
+    });
+    window.show_preferences();
+    EXPECT_TRUE(page_found);
+    EXPECT_EQ(open->action->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
+}
+
+TEST(StressPresets, NamesInAnyCase)
+{
+    struct Case {
+        char const* text;
+        std::optional<StressPreset> preset;
+    };
+    Case const cases[] = {{"smoke", StressPreset::smoke}, {"", StressPreset::quick}, {"Quick", StressPreset::quick},
+        {"SMALL", StressPreset::small}, {"standard", StressPreset::standard}, {"HUGE", StressPreset::huge},
+        {"fast", std::nullopt}, {" quick", std::nullopt}};
+    for (Case const& c : cases) {
+        EXPECT_EQ(stress_preset_from_string(QString::fromLatin1(c.text)), c.preset) << c.text;
+    }
+}
+
+} // namespace

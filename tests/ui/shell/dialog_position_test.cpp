@@ -1,0 +1,166 @@
+#include "ui/shell/dialog_position.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/shell/app_settings.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor::ui;
+
+class DialogPosition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        velmor::test::test_application();
+        velmor::test::clear_test_settings();
+    }
+
+    static QRect screen_area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // Shows a dialog with the id, moves it by `offset` as a user would, and
+    // closes it.
+    static void open_move_close(QPoint offset)
+    {
+        QDialog dialog;
+        dialog.resize(200, 100);
+        set_dialog_position_memory_id(dialog, "levels");
+        remember_dialog_position(dialog);
+        dialog.show();
+        dialog.move(dialog.pos() + offset);
+        dialog.hide();
+    }
+};
+
+TEST_F(DialogPosition, AMoveOfThreePixelsIsRememberedTwoAreNot)
+{
+    open_move_close(QPoint(1, 1));
+    EXPECT_FALSE(app_settings().contains("dialogPositions/levels/moved"));
+    EXPECT_FALSE(app_settings().contains("dialogPositions/levels/pos"));
+
+    open_move_close(QPoint(2, 1));
+    QSettings settings = app_settings();
+    EXPECT_TRUE(settings.value("dialogPositions/levels/moved").toBool());
+    EXPECT_TRUE(settings.value("dialogPositions/levels/pos").canConvert<QPoint>());
+}
+
+TEST_F(DialogPosition, ReopeningRestoresAndASecondCallDoesNotMove)
+{
+    {
+        QDialog dialog;
+        dialog.resize(200, 100);
+        set_dialog_position_memory_id(dialog, "curves");
+        remember_dialog_position(dialog);
+        dialog.show();
+        dialog.move(40, 60);
+        dialog.close();
+    }
+    EXPECT_EQ(app_settings().value("dialogPositions/curves/pos").toPoint(), QPoint(40, 60));
+
+    QDialog again;
+    again.resize(200, 100);
+    again.setObjectName("curves"); // the object name serves as id when none is set
+    remember_dialog_position(again);
+    EXPECT_EQ(again.pos(), QPoint(40, 60));
+    again.move(300, 300);
+    remember_dialog_position(again);
+    EXPECT_EQ(again.pos(), QPoint(300, 300));
+
+    // Reopened without moving: the stored place stays.
+    again.show();
+    again.hide();
+    EXPECT_EQ(app_settings().value("dialogPositions/curves/pos").toPoint(), QPoint(40, 60));
+}
+
+TEST_F(DialogPosition, StoredPositionsAreKeptOnTheScreen)
+{
+    QRect const area = screen_area();
+    struct Case {
+        QPoint stored;
+        QSize size;
+        QPoint expected;
+    };
+    Case const cases[] = {
+        {area.bottomRight() - QPoint(50, 50), {200, 100}, {area.right() + 1 - 200, area.bottom() + 1 - 100}},
+        {area.topLeft() - QPoint(80, 30), {200, 100}, area.topLeft()},
+        {QPoint(100, 100), area.size() + QSize(50, 50), area.topLeft()}, // larger than the screen
+    };
+    for (Case const& c : cases) {
+        QSettings settings = app_settings();
+        settings.setValue("dialogPositions/far/pos", c.stored);
+        settings.setValue("dialogPositions/far/moved", true);
+        QDialog dialog;
+        dialog.resize(c.size);
+        set_dialog_position_memory_id(dialog, "far");
+        remember_dialog_position(dialog);
+        EXPECT_EQ(dialog.pos(), c.expected);
+    }
+}
+
+TEST_F(DialogPosition, CentresWithoutARememberedPlaceAndForgetsStaleData)
+{
+    QSettings settings = app_settings();
+    settings.setValue("dialogPositions/stale/pos", QPoint(5, 5));
+    settings.setValue("dialogPositions/stale/moved", false);
+
+    QDialog dialog;
+    dialog.resize(200, 100);
+    set_dialog_position_memory_id(dialog, "stale");
+    remember_dialog_position(dialog);
+    QRect const area = screen_area();
+    QPoint const centre((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
+    EXPECT_EQ(dialog.pos(), centre - QPoint(100, 50));
+    dialog.show();
+    dialog.hide();
+    EXPECT_FALSE(app_settings().contains("dialogPositions/stale/pos"));
+
+    QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
+    parent.show();
+    QDialog child(&parent);
+    child.resize(100, 50);
+    remember_dialog_position(child); // no id: centred, nothing stored
+    QRect const anchor = parent.frameGeometry();
+    QPoint const middle((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
+    EXPECT_EQ(child.pos(), middle - QPoint(50, 25));
+    EXPECT_EQ(dialog_position_group_key(QString()), QString());
+}
+
+TEST_F(DialogPosition, NonModalRunWaitsForTheAnswer)
+{
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isModal());
+        dialog.accept();
+    });
+    EXPECT_EQ(run_non_modal_dialog(dialog), QDialog::Accepted);
+}
+
+TEST_F(DialogPosition, NonModalRunEndsWhenTheDialogIsDestroyed)
+{
+    auto* owner = new QWidget;
+    QPointer<QDialog> dialog = new QDialog(owner);
+    QTimer::singleShot(0, [owner] { delete owner; }); // the parent window closes with its dialog
+    EXPECT_EQ(run_non_modal_dialog(*dialog), QDialog::Rejected);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(DialogPosition, ClosingTheOuterDialogRejectsTheInnerOne)
+{
+    QDialog outer;
+    outer.show();
+    QDialog inner(&outer);
+    QTimer::singleShot(0, &outer, [&outer] { outer.accept(); });
+    EXPECT_EQ(run_non_modal_dialog(inner), QDialog::Rejected);
+}
+
+} // namespace

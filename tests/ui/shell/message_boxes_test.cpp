@@ -1,0 +1,54 @@
+#include "ui/shell/message_boxes.h"
+
+#include "tests/support/qt_test_application.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor::ui;
+
+// Presses a key in the first message box that opens.
+void press_in_next_box(Qt::Key key, Qt::KeyboardModifiers modifiers, bool then_escape)
+{
+    QTimer::singleShot(0, [key, modifiers, then_escape] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, key, modifiers);
+        if (then_escape && box->isVisible()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+}
+
+TEST(MessageBoxes, YAndNAnswerYesAndNo)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton expected;
+    };
+    Case const cases[] = {
+        {Qt::Key_Y, Qt::NoModifier, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes},
+        {Qt::Key_N, Qt::NoModifier, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        // Shift+Y is not an answer; Escape then takes the box's escape button.
+        {Qt::Key_Y, Qt::ShiftModifier, QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+        // Without a No button, N does nothing.
+        {Qt::Key_N, Qt::NoModifier, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel},
+    };
+    for (Case const& c : cases) {
+        press_in_next_box(c.key, c.modifiers, true);
+        EXPECT_EQ(show_warning_message(nullptr, "Discard", "Discard the changes?", c.buttons, QMessageBox::NoButton,
+                      "discardBox"),
+            c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+#include "ui/main_window/main_window.h"
+
+#include "render/document_render.h"
+#include "ui/shell/app_icons.h"
+#include "ui/shell/app_settings.h"
+#include "ui/shell/dialog_position.h"
+#include "ui/shell/file_dialogs.h"
+#include "ui/shell/hotkey_editor_panel.h"
+#include "ui/shell/message_boxes.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+namespace velmor::ui {
+
+namespace {
+
+// Shows a document's composite, fitted into the widget. It stands in for the
+// canvas until that lands and renders once per change, not per paint.
+class DocumentPreview : public QWidget {
+public:
+    DocumentPreview(Document const& document, QWidget* parent)
+        : QWidget(parent)
+        , image_(qimage_from_document(document, false))
+    {
+        setObjectName(QStringLiteral("documentPreview"));
+        setMinimumSize(200, 150);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x262626));
+        if (image_.isNull()) {
+            return;
+        }
+        QSize const fitted = image_.size().scaled(size() - QSize(24, 24), Qt::KeepAspectRatio);
+        QSize const shown = image_.width() <= fitted.width() && image_.height() <= fitted.height() ? image_.size() : fitted;
+        QRect target(QPoint(0, 0), shown);
+        target.moveCenter(rect().center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, image_);
+    }
+
+private:
+    QImage image_;
+};
+
+PixelBuffer white_rgba8(int width, int height)
+{
+    PixelBuffer pixels(width, height, PixelFormat::rgba8());
+    pixels.clear(255);
+    return pixels;
+}
+
+int stress_side(StressPreset preset)
+{
+    switch (preset) {
+    case StressPreset::smoke:
+        return 256;
+    case StressPreset::quick:
+        return 512;
+    case StressPreset::small:
+        return 1024;
+    case StressPreset::standard:
+        return 2048;
+    case StressPreset::huge:
+        return 4096;
+    }
+    return 512;
+}
+
+// A document of three layers in different blend modes, so the run exercises
+// the compositor rather than a copy.
+Document stress_document(int side)
+{
+    Document document(side, side, PixelFormat::rgba8());
+    document.add_pixel_layer("Background", white_rgba8(side, side));
+    for (int index = 0; index < 2; ++index) {
+        PixelBuffer pixels(side, side, PixelFormat::rgba8());
+        for (int y = 0; y < side; ++y) {
+            std::uint8_t* row = pixels.row(y).data();
+            for (int x = 0; x < side; ++x) {
+                row[4 * x + 0] = static_cast<std::uint8_t>((x * (index + 1)) & 255);
+                row[4 * x + 1] = static_cast<std::uint8_t>((y * (index + 2)) & 255);
+                row[4 * x + 2] = static_cast<std::uint8_t>(((x + y) / (index + 1)) & 255);
+                row[4 * x + 3] = static_cast<std::uint8_t>(128 + 64 * index);
+            }
+        }
+        Layer& layer = document.add_pixel_layer(index == 0 ? "Multiply" : "Overlay", pixels);
+        layer.set_blend_mode(index == 0 ? BlendMode::multiply : BlendMode::overlay);
+    }
+    return document;
+}
+
+bool write_text_atomically(QString const& path, QString const& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return false;
+    }
+    QByteArray const bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+Document make_start_document()
+{
+    Document document(1024, 768, PixelFormat::rgba8());
+    document.print_settings().horizontal_resolution = 300.0;
+    document.print_settings().vertical_resolution = 300.0;
+    document.add_pixel_layer("Background", white_rgba8(1024, 768));
+    return document;
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("velmorMainWindow"));
+    setWindowTitle(QStringLiteral("Velmor"));
+    setWindowIcon(velmor_app_icon());
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("documentTabs"));
+    tabs_->setDocumentMode(true);
+    setCentralWidget(tabs_);
+    statusBar()->setObjectName(QStringLiteral("mainStatusBar"));
+    resize(1280, 860);
+    auto session = std::make_unique<DocumentSession>();
+    session->document = make_start_document();
+    add_session(std::move(session), tr("Untitled"));
+    build_menus();
+    hotkeys_.apply_to_actions();
+}
+
+void MainWindow::build_menus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = file->addAction(tr("&Open..."), this, [this] { open_document(); });
+    hotkeys_.register_command(open, QStringLiteral("file.open"), {QKeySequence(QKeySequence::Open)});
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), this, [this] { close(); });
+    hotkeys_.register_command(quit, QStringLiteral("file.quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* preferences = edit->addAction(tr("&Preferences..."), this, [this] { show_preferences(); });
+    hotkeys_.register_command(preferences, QStringLiteral("edit.preferences"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+}
+
+void MainWindow::open_document()
+{
+    QSettings settings = app_settings();
+    QString const folder = settings.value(QStringLiteral("lastOpenDirectory")).toString();
+    QList<QString> const paths = get_open_file_names(this, tr("Open"), folder,
+        tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.tif *.tiff);;All Files (*)"), nullptr,
+        QStringLiteral("openDocumentDialog"));
+    if (!paths.isEmpty()) {
+        settings.setValue(QStringLiteral("lastOpenDirectory"), QFileInfo(paths.first()).absolutePath());
+        open_command_line_files(paths);
+    }
+}
+
+void MainWindow::show_preferences()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("preferencesDialog"));
+    dialog.setWindowTitle(tr("Preferences"));
+    dialog.resize(720, 640);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    auto* scroll = new QScrollArea(tabs);
+    scroll->setWidgetResizable(true);
+    auto* page = new HotkeyEditorPanel(hotkeys_, menuBar(), scroll);
+    scroll->setWidget(page);
+    tabs->addTab(scroll, tr("Hotkeys"));
+    layout->addWidget(tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (exec_dialog(dialog) == QDialog::Accepted) {
+        page->commit();
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::add_session(std::unique_ptr<DocumentSession> session, QString const& title)
+{
+    session->view = new DocumentPreview(session->document, tabs_);
+    int const index = tabs_->addTab(session->view, title);
+    tabs_->setCurrentIndex(index);
+    sessions_.push_back(std::move(session));
+}
+
+bool MainWindow::open_document_path(QString const& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        statusBar()->showMessage(tr("Could not open %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString()));
+        return false;
+    }
+    try {
+        image = image.convertToFormat(QImage::Format_RGBA8888);
+        auto session = std::make_unique<DocumentSession>();
+        session->path = path;
+        session->document = Document(image.width(), image.height(), PixelFormat::rgba8());
+        PixelBuffer pixels(image.width(), image.height(), PixelFormat::rgba8());
+        for (int y = 0; y < image.height(); ++y) {
+            auto row = pixels.row(y);
+            std::copy_n(image.constScanLine(y), row.size(), row.data());
+        }
+        session->document.add_pixel_layer("Background", pixels);
+        if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+            session->document.print_settings().horizontal_resolution = image.dotsPerMeterX() * 0.0254;
+            session->document.print_settings().vertical_resolution = image.dotsPerMeterY() * 0.0254;
+        }
+        add_session(std::move(session), QFileInfo(path).fileName());
+    } catch (std::exception const& error) {
+        statusBar()->showMessage(
+            tr("Could not open %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::open_command_line_files(QList<QString> const& paths)
+{
+    for (QString const& path : paths) {
+        if (!path.isEmpty()) {
+            open_document_path(path);
+        }
+    }
+}
+
+void MainWindow::activate_for_second_instance(QList<QString> const& paths)
+{
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    if (!isVisible()) {
+        show();
+    }
+    raise();
+    activateWindow();
+    open_command_line_files(paths);
+}
+
+bool MainWindow::save_debug_screenshot(QString const& path, QString const& widget_name, QRect const& rect)
+{
+    QWidget* target = this;
+    if (!widget_name.isEmpty()) {
+        target = findChild<QWidget*>(widget_name, Qt::FindChildrenRecursively);
+        if (target == nullptr) {
+            return false;
+        }
+    }
+    bool const whole = rect.right() < rect.left() || rect.bottom() < rect.top();
+    QPixmap const picture = whole ? target->grab() : target->grab(rect);
+    // Written through a temporary file, so a failed write never leaves a
+    // truncated picture where an older one was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
+    if (!writer.write(picture.toImage()) || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void MainWindow::show_update_available(UpdateInfo const& info)
+{
+    QMessageBox box(QMessageBox::Information, tr("Update Available"),
+        tr("Velmor %1 is available. You are using version %2.\n\nDownload the DMG, quit Velmor, and drag the new "
+           "Velmor into Applications.")
+            .arg(info.version, QStringLiteral("0.20")),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("updateAvailableMessageBox"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* download = box.addButton(tr("Download"), QMessageBox::AcceptRole);
+    box.addButton(tr("Not Now"), QMessageBox::RejectRole);
+    box.setDefaultButton(download);
+    box.exec();
+    if (box.clickedButton() == download && !QDesktopServices::openUrl(info.download_url)) {
+        statusBar()->showMessage(tr("Could not open the download link"));
+    }
+}
+
+void MainWindow::refresh_native_frame_after_overlay()
+{
+    QTimer::singleShot(0, this, [this] { update(); });
+}
+
+void MainWindow::start_cli_stress_test(StressTestOptions options)
+{
+    options.from_command_line = true;
+    QTimer::singleShot(0, this, [this, options] {
+        bool const succeeded = run_stress_test(options);
+        for (auto& session : sessions_) {
+            session->modified = false;
+        }
+        QCoreApplication::exit(succeeded ? 0 : 1);
+    });
+}
+
+// The least run: renders a layered document of the preset's size a few times
+// and reports the times; the full scenario and its rating grow here.
+bool MainWindow::run_stress_test(StressTestOptions const& options)
+{
+    try {
+        int const side = stress_side(options.preset);
+        Document const document = stress_document(side);
+        QString report;
+        QTextStream out(&report);
+        out << "Velmor stress test, preset " << stress_preset_name(options.preset) << ", " << side << " x " << side
+            << " pixels, 3 layers\n";
+        for (int pass = 0; pass < 3; ++pass) {
+            QElapsedTimer timer;
+            timer.start();
+            QImage const image = qimage_from_document(document, false);
+            if (image.isNull()) {
+                throw std::runtime_error("The stress document could not be rendered.");
+            }
+            out << "render " << pass + 1 << ": " << timer.elapsed() << " ms\n";
+        }
+        out.flush();
+        std::fputs(report.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        if (!options.report_dir.isEmpty()) {
+            QDir const folder(options.report_dir);
+            QString const file = folder.filePath(QStringLiteral("stress-%1.txt").arg(stress_preset_name(options.preset)));
+            if (!QDir().mkpath(folder.absolutePath()) || !write_text_atomically(file, report)) {
+                std::fprintf(stderr, "Could not write the stress test report to %s.\n",
+                    QDir::toNativeSeparators(file).toUtf8().constData());
+                return false;
+            }
+        }
+        return true;
+    } catch (std::exception const& error) {
+        std::fprintf(stderr, "The stress test failed: %s\n", error.what());
+        return false;
+    }
+}
+
+} // namespace velmor::ui

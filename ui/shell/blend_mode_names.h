@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/pixels/blend_mode.h"
+
+#include <QString>
+
+class QComboBox;
+
+namespace velmor::ui {
+
+// The translated display name; a value outside the 22 modes reads "Normal".
+QString blend_mode_name(BlendMode mode);
+
+// Appends the 21 modes a layer can take (Pass Through is only for groups) in
+// the menu order users know, each with its mode value as int item data. The
+// combo is not cleared first.
+void add_blend_mode_items(QComboBox* combo);
+
+} // namespace velmor::ui

@@ -1,0 +1,201 @@
+#include "ui/shell/dialog_position.h"
+
+#include "ui/shell/app_settings.h"
+#include "ui/shell/dialog_anchor.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace velmor::ui {
+
+namespace {
+
+char const* const memory_id_property = "velmor.dialogPositionMemoryId";
+char const* const memory_installed_property = "velmor.dialogPositionMemoryInstalled";
+
+QString position_memory_id(QDialog const& dialog)
+{
+    QString const id = dialog.property(memory_id_property).toString();
+    return id.isEmpty() ? dialog.objectName() : id;
+}
+
+QSize dialog_size(QWidget const& widget)
+{
+    QSize size = widget.testAttribute(Qt::WA_Resized) ? widget.size() : widget.sizeHint();
+    if (size.width() <= 0 || size.height() <= 0) {
+        size = widget.geometry().size();
+    }
+    if (size.width() <= 0 || size.height() <= 0) {
+        size = QSize(320, 200);
+    }
+    return size;
+}
+
+QRect centring_anchor(QDialog const& dialog)
+{
+    QWidget* const parent = dialog.parentWidget();
+    QWidget const* const candidates[] = {
+        parent != nullptr ? parent->window() : nullptr, parent, QApplication::activeWindow()};
+    for (QWidget const* candidate : candidates) {
+        if (candidate != nullptr && candidate != &dialog && candidate->frameGeometry().isValid()) {
+            return candidate->frameGeometry();
+        }
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        return screen->availableGeometry();
+    }
+    return QRect(0, 0, 640, 480);
+}
+
+// Stores the position of a dialog the user moved when it hides; forgets the
+// stored one when the dialog was shown without a remembered position and the
+// user left it where it opened.
+class DialogPositionMemoryFilter : public QObject {
+public:
+    DialogPositionMemoryFilter(QDialog* dialog, bool remembered)
+        : QObject(dialog)
+        , dialog_(dialog)
+        , remembered_(remembered)
+        , shown_position_(dialog->pos())
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            shown_ = true;
+            shown_position_ = dialog_->pos();
+            break;
+        case QEvent::Move:
+            if (shown_ && (dialog_->pos() - shown_position_).manhattanLength() > 2) {
+                moved_ = true;
+            }
+            break;
+        case QEvent::Hide:
+        case QEvent::Close:
+            store();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void store()
+    {
+        QString const group = dialog_position_group_key(position_memory_id(*dialog_));
+        if (group.isEmpty()) {
+            return;
+        }
+        QSettings settings = app_settings();
+        if (moved_) {
+            settings.setValue(group + QStringLiteral("/pos"), dialog_->pos());
+            settings.setValue(group + QStringLiteral("/moved"), true);
+        } else if (!remembered_) {
+            settings.remove(group);
+        }
+    }
+
+    QDialog* dialog_;
+    bool remembered_;
+    bool shown_ = false;
+    bool moved_ = false;
+    QPoint shown_position_;
+};
+
+} // namespace
+
+void set_dialog_position_memory_id(QDialog& dialog, QString const& id)
+{
+    dialog.setProperty(memory_id_property, id);
+}
+
+QString dialog_position_group_key(QString const& id)
+{
+    return id.isEmpty() ? QString() : QStringLiteral("dialogPositions/%1").arg(id);
+}
+
+QPoint clamp_dialog_position_to_screen(QWidget const& widget, QPoint point)
+{
+    QSize const size = dialog_size(widget);
+    QScreen* screen = QGuiApplication::screenAt(point + QPoint(size.width() / 2, size.height() / 2));
+    if (screen == nullptr && widget.parentWidget() != nullptr) {
+        screen = widget.parentWidget()->screen();
+    }
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return point;
+    }
+    QRect const area = screen->availableGeometry();
+    int const x = std::clamp(point.x(), area.left(), area.left() + std::max(0, area.width() - size.width()));
+    int const y = std::clamp(point.y(), area.top(), area.top() + std::max(0, area.height() - size.height()));
+    return QPoint(x, y);
+}
+
+void remember_dialog_position(QDialog& dialog)
+{
+    if (dialog.property(memory_installed_property).toBool()) {
+        return;
+    }
+    QString const group = dialog_position_group_key(position_memory_id(dialog));
+    bool remembered = false;
+    if (!group.isEmpty()) {
+        QSettings settings = app_settings();
+        QVariant const stored = settings.value(group + QStringLiteral("/pos"));
+        if (settings.value(group + QStringLiteral("/moved"), false).toBool() && stored.canConvert<QPoint>()) {
+            remembered = true;
+            dialog.move(clamp_dialog_position_to_screen(dialog, stored.toPoint()));
+        }
+    }
+    if (!remembered) {
+        QRect const anchor = centring_anchor(dialog);
+        QSize const size = dialog_size(dialog);
+        QPoint const centre((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
+        dialog.move(clamp_dialog_position_to_screen(dialog, centre - QPoint(size.width() / 2, size.height() / 2)));
+    }
+    dialog.installEventFilter(new DialogPositionMemoryFilter(&dialog, remembered));
+    dialog.setProperty(memory_installed_property, true);
+}
+
+int exec_dialog(QDialog& dialog)
+{
+    remember_dialog_position(dialog);
+    return dialog.exec();
+}
+
+int run_non_modal_dialog(QDialog& dialog)
+{
+    remember_dialog_position(dialog);
+    keep_dialog_above_parent_window(dialog);
+    dialog.setModal(false);
+    dialog.setWindowModality(Qt::NonModal);
+    QPointer<QDialog> watched(&dialog);
+    if (QWidget* parent = dialog.parentWidget()) {
+        if (auto* outer = qobject_cast<QDialog*>(parent->window()); outer != nullptr && outer != &dialog) {
+            QObject::connect(outer, &QDialog::finished, &dialog, &QDialog::reject);
+        }
+    }
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    // The dialog may be deleted while the loop runs (its parent window closes
+    // with it): the loop must not wait for a signal that can no longer come.
+    QObject::connect(&dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    loop.exec(QEventLoop::AllEvents);
+    return watched.isNull() ? QDialog::Rejected : watched->result();
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace velmor::ui {
+
+// The id under which a dialog's position is remembered; without one the
+// dialog's object name serves.
+void set_dialog_position_memory_id(QDialog& dialog, QString const& id);
+// "dialogPositions/<id>", or an empty string for an empty id.
+QString dialog_position_group_key(QString const& id);
+
+// Moves the dialog to where the user last left it (kept on screen), or centres
+// it over its parent window, and installs the memory that stores a user move
+// when the dialog hides. A drag of 2 pixels or less is taken as a click. Only
+// the first call on a dialog does anything.
+void remember_dialog_position(QDialog& dialog);
+
+// Keeps a dialog of the widget's size with its top-left at `point` inside the
+// available area of the screen that would hold its centre.
+QPoint clamp_dialog_position_to_screen(QWidget const& widget, QPoint point);
+
+int exec_dialog(QDialog& dialog);
+
+// Runs the dialog without modality and waits for its answer, while the rest
+// of the application stays usable. A dialog that is destroyed meanwhile (its
+// parent window closed) ends the wait with QDialog::Rejected.
+int run_non_modal_dialog(QDialog& dialog);
+
+} // namespace velmor::ui

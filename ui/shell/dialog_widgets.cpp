@@ -1,0 +1,199 @@
+#include "ui/shell/dialog_widgets.h"
+
+#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace velmor::ui {
+
+namespace {
+
+void strip_spin_buttons(QAbstractSpinBox* spin)
+{
+    spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+template <typename Spin>
+void toolbar_spin(Spin* spin, int width)
+{
+    if (spin == nullptr) {
+        return;
+    }
+    strip_spin_buttons(spin);
+    spin->setFixedWidth(width);
+}
+
+template <typename Spin>
+void dialog_spin(Spin* spin, int min_width)
+{
+    if (spin == nullptr) {
+        return;
+    }
+    strip_spin_buttons(spin);
+    spin->setMinimumWidth(min_width);
+    spin->setMinimumHeight(24);
+}
+
+QIcon symbol_icon(bool plus)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0xeef2f6), 4);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(8, 16), QPointF(24, 16));
+    if (plus) {
+        painter.drawLine(QPointF(16, 8), QPointF(16, 24));
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void configure_toolbar_spinbox(QSpinBox* spin, int width) { toolbar_spin(spin, width); }
+void configure_toolbar_spinbox(QDoubleSpinBox* spin, int width) { toolbar_spin(spin, width); }
+void configure_dialog_spinbox(QSpinBox* spin, int min_width) { dialog_spin(spin, min_width); }
+void configure_dialog_spinbox(QDoubleSpinBox* spin, int min_width) { dialog_spin(spin, min_width); }
+
+QString dialog_spinbox_button_style()
+{
+    QString style;
+    for (char const* box : {"QSpinBox", "QDoubleSpinBox"}) {
+        style += QStringLiteral(
+            "%1 { background: #292929; border: 1px solid #171717; border-top-color: #5d5d5d; border-radius: 2px;"
+            " color: #f0f0f0; min-height: 26px; padding-left: 6px; padding-right: 54px; }"
+            "%1:disabled { background: #2c2c2c; color: #767676; }"
+            "%1::down-button, %1::up-button { subcontrol-origin: border; width: 24px; height: 24px;"
+            " background: #3a3a3a; border: 1px solid #171717; border-top-color: #5d5d5d; border-radius: 2px; }"
+            "%1::down-button { subcontrol-position: center right; right: 27px; }"
+            "%1::up-button { subcontrol-position: center right; right: 1px; }"
+            "%1::down-button:hover, %1::up-button:hover { background: #4a4a4a; border-color: #696969; }"
+            "%1::down-button:pressed, %1::up-button:pressed { background: #2f75bd; border-color: #6bb3ff; }"
+            "%1::down-button:disabled, %1::up-button:disabled { background: #2e2e2e; border-top-color: #444444; }"
+            "%1::up-arrow { image: url(:/velmor/icons/spin-plus.svg); width: 12px; height: 12px; }"
+            "%1::up-arrow:disabled, %1::up-arrow:off { image: url(:/velmor/icons/spin-plus-disabled.svg); }"
+            "%1::down-arrow { image: url(:/velmor/icons/spin-minus.svg); width: 12px; height: 12px; }"
+            "%1::down-arrow:disabled, %1::down-arrow:off { image: url(:/velmor/icons/spin-minus-disabled.svg); }")
+                     .arg(QLatin1String(box));
+    }
+    return style;
+}
+
+QSpinBox* add_dialog_slider_spin_row(QFormLayout* form, QWidget* parent, QString const& label,
+    QString const& slider_name, QString const& spin_name, int minimum, int maximum, int value,
+    QString const& suffix, int spin_min_width, int spacing)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (spacing >= 0) {
+        layout->setSpacing(spacing);
+    }
+    auto* slider = new QSlider(Qt::Horizontal, row);
+    slider->setObjectName(slider_name);
+    slider->setRange(minimum, maximum);
+    slider->setValue(value);
+    auto* spin = new QSpinBox(row);
+    spin->setObjectName(spin_name);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    if (!suffix.isEmpty()) {
+        spin->setSuffix(suffix);
+    }
+    dialog_spin(spin, spin_min_width);
+    layout->addWidget(slider, 1);
+    layout->addWidget(spin, 0);
+    QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
+    QObject::connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
+    form->addRow(label, row);
+    return spin;
+}
+
+void configure_compact_symbol_button(QPushButton* button)
+{
+    if (button == nullptr) {
+        return;
+    }
+    button->setProperty("compactSymbolButton", true);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    QString const text = button->text().trimmed();
+    if (text == QLatin1String("+") || text == QLatin1String("-")) {
+        button->setText(QString());
+        button->setIcon(symbol_icon(text == QLatin1String("+")));
+        button->setIconSize(QSize(16, 16));
+    }
+    button->setFixedSize(22, 22);
+    button->update();
+}
+
+void position_popup_below(QWidget const& anchor, QWidget& popup)
+{
+    QPoint position = anchor.mapToGlobal(QPoint(0, anchor.height()));
+    if (QScreen* screen = anchor.screen()) {
+        QRect const area = screen->availableGeometry();
+        position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() - popup.width() + 1)));
+        if (area.bottom() + 1 < position.y() + popup.height()) {
+            position.setY(std::max(area.top(), anchor.mapToGlobal(QPoint(0, 0)).y() - popup.height()));
+        }
+    }
+    popup.move(position);
+}
+
+VisibleSizeGrip::VisibleSizeGrip(QWidget* parent)
+    : QSizeGrip(parent)
+{
+    setFixedSize(16, 16);
+}
+
+void VisibleSizeGrip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x9a9a9a), 1.6);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    painter.setPen(pen);
+    int const w = width();
+    int const h = height();
+    for (int d : {3, 7, 11}) {
+        painter.drawLine(QPointF(w - 2, h - 2 - d), QPointF(w - 2 - d, h - 2));
+    }
+}
+
+void suppress_native_tab_bar_base(QTabWidget& tabs)
+{
+    if (QTabBar* bar = tabs.tabBar()) {
+        bar->setDrawBase(false);
+    }
+}
+
+void hide_menu_action_icons(QMenu* menu)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    for (QAction* action : menu->actions()) {
+        action->setIconVisibleInMenu(false);
+        hide_menu_action_icons(action->menu());
+    }
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,177 @@
+#include "ui/shell/file_dialogs.h"
+
+#include "ui/shell/dialog_position.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+
+namespace velmor::ui {
+
+namespace {
+
+bool replace_in_layout(QLayout* layout, QWidget* from, QWidget* to)
+{
+    if (layout == nullptr) {
+        return false;
+    }
+    if (QLayoutItem* old = layout->replaceWidget(from, to, Qt::FindDirectChildrenOnly)) {
+        delete old;
+        return true;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        if (replace_in_layout(layout->itemAt(i)->layout(), from, to)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void go_to_path(QFileDialog& dialog, QString const& path)
+{
+    QFileInfo const info(path);
+    if (info.absoluteDir().exists()) {
+        dialog.setDirectory(info.absolutePath());
+    }
+    if (!info.fileName().isEmpty()) {
+        dialog.selectFile(info.fileName());
+    }
+}
+
+int run_file_dialog(QFileDialog& dialog)
+{
+    remember_dialog_position(dialog);
+    return dialog.exec();
+}
+
+} // namespace
+
+void configure_file_dialog(QFileDialog& dialog, QString const& object_name, QString const& initial_path,
+    QFileDialog::AcceptMode accept_mode, QFileDialog::FileMode file_mode, QString const* selected_filter)
+{
+    if (!object_name.isEmpty()) {
+        dialog.setObjectName(object_name);
+    }
+    if (QGuiApplication::platformName().compare(QLatin1String("offscreen"), Qt::CaseInsensitive) == 0) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    }
+    dialog.setAcceptMode(accept_mode);
+    dialog.setFileMode(file_mode);
+    dialog.resize(760, 520);
+    if (!initial_path.isEmpty()) {
+        QFileInfo const info(initial_path);
+        if (accept_mode == QFileDialog::AcceptSave) {
+            go_to_path(dialog, initial_path);
+        } else if (info.isDir()) {
+            dialog.setDirectory(info.absoluteFilePath());
+        } else if (!info.exists()) {
+            dialog.setDirectory(initial_path);
+        } else {
+            dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    if (selected_filter != nullptr && !selected_filter->isEmpty()) {
+        dialog.selectNameFilter(*selected_filter);
+    }
+}
+
+bool install_recent_file_name_combo(QFileDialog& dialog, QList<QString> const& recent_files)
+{
+    if (!dialog.testOption(QFileDialog::DontUseNativeDialog) || recent_files.isEmpty()) {
+        return false;
+    }
+    QList<QString> paths;
+    for (QString const& file : recent_files) {
+        QString const path = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+        if (!path.isEmpty() && !paths.contains(path)) {
+            paths.append(path);
+        }
+    }
+    auto* line_edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (paths.isEmpty() || line_edit == nullptr || line_edit->parentWidget() == nullptr) {
+        return false;
+    }
+    QWidget* const holder = line_edit->parentWidget();
+    auto* combo = new QComboBox(holder);
+    combo->setObjectName(QStringLiteral("saveAsRecentFileNameCombo"));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setSizePolicy(line_edit->sizePolicy());
+    for (QString const& path : paths) {
+        combo->addItem(path, path);
+        combo->setItemData(combo->count() - 1, path, Qt::ToolTipRole);
+    }
+    combo->setEditText(line_edit->text());
+    if (!replace_in_layout(holder->layout(), line_edit, combo)) {
+        delete combo;
+        return false;
+    }
+    // The dialog keeps reading the name from its own field, so the two stay in step.
+    line_edit->hide();
+    QObject::connect(combo, &QComboBox::editTextChanged, line_edit, [line_edit](QString const& text) {
+        if (line_edit->text() != text) {
+            line_edit->setText(text);
+        }
+    });
+    QObject::connect(line_edit, &QLineEdit::textChanged, combo, [combo](QString const& text) {
+        if (combo->currentText() != text) {
+            combo->setEditText(text);
+        }
+    });
+    QObject::connect(combo, &QComboBox::activated, &dialog, [&dialog, combo](int index) {
+        go_to_path(dialog, combo->itemData(index).toString());
+    });
+    return true;
+}
+
+static QList<QString> run_open_file_dialog(QWidget* parent, QString const& caption, QString const& initial_path,
+    QString const& filter, QString* selected_filter, QString const& object_name, QFileDialog::FileMode mode)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    configure_file_dialog(dialog, object_name, initial_path, QFileDialog::AcceptOpen, mode, selected_filter);
+    if (run_file_dialog(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    if (selected_filter != nullptr) {
+        *selected_filter = dialog.selectedNameFilter();
+    }
+    return dialog.selectedFiles();
+}
+
+QString get_open_file_name(QWidget* parent, QString const& caption, QString const& initial_path,
+    QString const& filter, QString* selected_filter, QString const& object_name)
+{
+    QList<QString> const files = run_open_file_dialog(
+        parent, caption, initial_path, filter, selected_filter, object_name, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QList<QString> get_open_file_names(QWidget* parent, QString const& caption, QString const& initial_path,
+    QString const& filter, QString* selected_filter, QString const& object_name)
+{
+    return run_open_file_dialog(
+        parent, caption, initial_path, filter, selected_filter, object_name, QFileDialog::ExistingFiles);
+}
+
+QString get_save_file_name(QWidget* parent, QString const& caption, QString const& initial_path,
+    QString const& filter, QString* selected_filter, QString const& object_name, QList<QString> const& recent_files)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    configure_file_dialog(
+        dialog, object_name, initial_path, QFileDialog::AcceptSave, QFileDialog::AnyFile, selected_filter);
+    install_recent_file_name_combo(dialog, recent_files);
+    if (run_file_dialog(dialog) != QDialog::Accepted) {
+        return {};
+    }
+    if (selected_filter != nullptr) {
+        *selected_filter = dialog.selectedNameFilter();
+    }
+    QStringList const files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,78 @@
+#include "ui/shell/message_boxes.h"
+
+#include "ui/shell/dialog_position.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+namespace velmor::ui {
+
+namespace {
+
+class MessageBoxYesNoKeyFilter : public QObject {
+public:
+    explicit MessageBoxYesNoKeyFilter(QMessageBox* box)
+        : QObject(box)
+        , box_(box)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Y || key->key() == Qt::Key_N)) {
+                QAbstractButton* button = box_->button(key->key() == Qt::Key_Y ? QMessageBox::Yes : QMessageBox::No);
+                if (button != nullptr && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox* box_;
+};
+
+int run_message_box(QMessageBox& box, QString const& object_name)
+{
+    if (!object_name.isEmpty()) {
+        box.setObjectName(object_name);
+    }
+    remember_dialog_position(box);
+    return box.exec();
+}
+
+} // namespace
+
+void install_yes_no_keys(QMessageBox& box)
+{
+    box.installEventFilter(new MessageBoxYesNoKeyFilter(&box));
+}
+
+QMessageBox::StandardButton show_warning_message(QWidget* parent, QString const& title, QString const& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button, QString const& object_name)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, buttons, parent);
+    if (default_button != QMessageBox::NoButton) {
+        box.setDefaultButton(default_button);
+    }
+    install_yes_no_keys(box);
+    return static_cast<QMessageBox::StandardButton>(run_message_box(box, object_name));
+}
+
+void show_information_message(QWidget* parent, QString const& title, QString const& text, QString const& object_name)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    run_message_box(box, object_name);
+}
+
+void show_critical_message(QWidget* parent, QString const& title, QString const& text, QString const& object_name)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    run_message_box(box, object_name);
+}
+
+} // namespace velmor::ui
