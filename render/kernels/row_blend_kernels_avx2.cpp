@@ -8,8 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Clang ignores GCC's target pragmas; its own form gives every function of
+// the kernel body the same target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #define ROW_KERNEL_NAMESPACE avx2
 #define ROW_KERNEL_AVX2 1
@@ -18,4 +24,8 @@
 #define ROW_KERNEL_NAME "avx2"
 #include "render/kernels/row_blend_kernel_body.h"
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

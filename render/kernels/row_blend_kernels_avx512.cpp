@@ -12,8 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Clang ignores GCC's target pragmas; its own form gives every function of
+// the kernel body the same target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")
+#endif
 
 #define ROW_KERNEL_NAMESPACE avx512
 #define ROW_KERNEL_AVX2 0
@@ -22,4 +28,8 @@
 #define ROW_KERNEL_NAME "avx512"
 #include "render/kernels/row_blend_kernel_body.h"
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
