@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace velmor::psd;
+using velmor::UnknownPsdBlock;
 
 namespace {
 
