@@ -185,9 +185,10 @@ struct BevelEffect {
     friend bool operator==(BevelEffect const&, BevelEffect const&) = default;
 };
 
-// A satin is always drawn and written with the identity contour, not
-// anti-aliased. `custom_contour_preserved` only records that the Photoshop
-// file's own satin contour differed, so the user can be told.
+// A satin is always drawn with the identity contour, not anti-aliased.
+// `custom_contour_preserved` records that the Photoshop file's own satin
+// contour differed, so the user can be told; the contour and its
+// anti-aliasing are kept so that saving writes the satin back as it was read.
 struct SatinEffect {
     bool enabled = true;
     BlendMode blend_mode = BlendMode::multiply;
@@ -198,6 +199,8 @@ struct SatinEffect {
     float size = 14.0f;
     bool invert = true;
     bool custom_contour_preserved = false;
+    StyleContour contour;
+    bool contour_anti_aliased = false;
 
     friend bool operator==(SatinEffect const&, SatinEffect const&) = default;
 };

@@ -198,6 +198,7 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
         context.transform = usable;
         context.warnings = options.warnings;
         context.threads = options.threads;
+        context.global_light = global_light_from_image_resources(document.metadata().raw_image_resources);
         LayerInfo info = read_layer_info(section, context);
         merged_transparency = info.merged_transparency;
         has_layers = !info.layers.empty();

@@ -200,8 +200,9 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     if (!document.metadata().smart_objects.blocks.empty()) {
         omit_placed_blocks = false;
     }
+    const GlobalLight light = global_light_from_image_resources(document.metadata().raw_image_resources);
     for (const EncodedLayer& record : records) {
-        write_layer_record(writer, record, omit_placed_blocks, psb);
+        write_layer_record(writer, record, omit_placed_blocks, psb, light);
     }
     for (const EncodedLayer& record : records) {
         for (const EncodedChannel& channel : record.channels) {

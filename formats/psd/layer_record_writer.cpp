@@ -305,7 +305,8 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
     return records;
 }
 
-void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb)
+void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb,
+                        GlobalLight light)
 {
     const Layer* layer = record.layer;
     const bool group_end = record.kind == EncodedLayerKind::group_end;
@@ -419,7 +420,10 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         }
         const std::uint8_t fill = opacity_byte(layer->fill_opacity());
         bool fill_written = false;
-        for (const UnknownPsdBlock& kept : layer->unknown_psd_blocks()) {
+        // The effects blocks come back verbatim, or regenerated from an edited style.
+        const std::vector<UnknownPsdBlock> kept_blocks =
+            psd_blocks_with_layer_style(layer->unknown_psd_blocks(), layer->layer_style(), light);
+        for (const UnknownPsdBlock& kept : kept_blocks) {
             const std::string& key = kept.key;
             if (key == "luni" || key == "vmFX" || key == "lspf" || key == "lmgm") {
                 continue;

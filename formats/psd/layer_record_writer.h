@@ -7,6 +7,7 @@
 
 #include "core/model/layer.h"
 #include "formats/psd/channel_data.h"
+#include "formats/psd/layer_styles/layer_style_blocks.h"
 
 namespace velmor::psd {
 
@@ -31,6 +32,9 @@ void append_encoded_layers(const Layer& layer, std::vector<EncodedLayer>& out, b
 // The channels of every record are encoded on up to `threads` threads.
 std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers, bool psb, unsigned threads);
 
-void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb);
+// `light` is the document's global light, against which a layer's kept
+// effects blocks are compared with its style to tell whether it was edited.
+void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb,
+                        GlobalLight light = {});
 
 } // namespace velmor::psd

@@ -282,6 +282,10 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
         layer.set_clipped(record.clipping);
     }
     LayerStyle style = record.layer_style;
+    if (auto effects = layer_style_from_psd_blocks(record.blocks, CmykColorConverter{context.transform},
+                                                   context.global_light, record.name, context.warnings)) {
+        style = std::move(*effects);
+    }
     style.mask_hides_effects = record.mask_hides_effects;
     layer.layer_style() = style;
     set_layer_lock_flags(layer, record.protection_flags & 7);

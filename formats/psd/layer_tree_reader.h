@@ -9,6 +9,7 @@
 
 #include "core/model/document.h"
 #include "formats/psd/composite_image.h"
+#include "formats/psd/layer_styles/layer_style_blocks.h"
 
 namespace velmor::psd {
 
@@ -35,6 +36,7 @@ struct LayerInfoContext {
     const CmykToRgbTransform* transform = nullptr;
     std::vector<std::string>* warnings = nullptr;
     unsigned threads = 0; // channel decoding threads; 0 means one per hardware thread
+    GlobalLight global_light; // what effects that use global light follow
 };
 
 struct LayerInfo {
