@@ -10,6 +10,8 @@ packages=(
   libraw-dev liblcms2-dev zlib1g-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
+  # the image-format tests compare with ImageMagick, netpbm and exiftool
+  imagemagick netpbm libimage-exiftool-perl
 )
 
 missing=()
