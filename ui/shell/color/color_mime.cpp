@@ -9,9 +9,10 @@ QColor normalized_picker_color(QColor const& color)
     if (!color.isValid()) {
         return {};
     }
-    QColor rgb = color.toRgb();
-    rgb.setAlpha(255);
-    return rgb;
+    // Eight bits per channel: a colour reached through HSV must compare equal
+    // to the same colour typed in hexadecimal, or it would count as a change.
+    QColor const rgb = color.toRgb();
+    return QColor(rgb.red(), rgb.green(), rgb.blue());
 }
 
 QMimeData* color_mime_data(QColor const& color)

@@ -8,7 +8,8 @@ class QMimeData;
 
 namespace velmor::ui {
 
-// RGB with alpha 255; an invalid colour stays invalid.
+// RGB at eight bits per channel with alpha 255; an invalid colour stays
+// invalid.
 QColor normalized_picker_color(QColor const& color);
 
 // The colour as the toolkit's colour data and as upper-case #RRGGBB text.
