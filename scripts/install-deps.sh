@@ -12,6 +12,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the image-format tests compare with ImageMagick, netpbm and exiftool
   imagemagick netpbm libimage-exiftool-perl
+  # the screen colour pick test reads a virtual X server's screen
+  xvfb
 )
 
 missing=()
