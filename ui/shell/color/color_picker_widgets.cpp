@@ -93,6 +93,16 @@ QImage saturation_value_image(int hue, QSize size)
     return image;
 }
 
+QImage const& SaturationValueCache::image(int hue, QSize size)
+{
+    if (hue != hue_ || size != size_) {
+        image_ = saturation_value_image(hue, size);
+        hue_ = hue;
+        size_ = size;
+    }
+    return image_;
+}
+
 void draw_crosshair_marker(QPainter& painter, double x, double y)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -391,7 +401,7 @@ void ColorPlaneWidget::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, saturation_value_image(picker_->hue, size()));
+    painter.drawImage(0, 0, field_.image(picker_->hue, size()));
     draw_frame(painter, size());
     draw_crosshair_marker(painter, picker_->saturation / 255.0 * std::max(width() - 1, 1),
         (255 - picker_->value) / 255.0 * std::max(height() - 1, 1));
@@ -532,27 +542,36 @@ void ColorWheelWidget::paintEvent(QPaintEvent*)
     if (g.outer_radius <= 0) {
         return;
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     QPointF const centre(g.cx, g.cy);
-
-    QConicalGradient gradient(centre, 0);
-    for (int i = 0; i <= 6; ++i) {
-        gradient.setColorAt(i / 6.0, QColor::fromHsv((i % 6) * 60, 255, 255));
+    if (ring_.size() != size()) {
+        // The ring depends on the size alone; painting its gradient is most
+        // of a repaint, so it is kept between moves.
+        ring_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        ring_.fill(Qt::transparent);
+        QPainter ring_painter(&ring_);
+        ring_painter.setRenderHint(QPainter::Antialiasing, true);
+        QConicalGradient gradient(centre, 0);
+        for (int i = 0; i <= 6; ++i) {
+            gradient.setColorAt(i / 6.0, QColor::fromHsv((i % 6) * 60, 255, 255));
+        }
+        QPainterPath ring_path;
+        ring_path.setFillRule(Qt::OddEvenFill);
+        ring_path.addEllipse(centre, g.outer_radius, g.outer_radius);
+        ring_path.addEllipse(centre, g.inner_radius, g.inner_radius);
+        ring_painter.fillPath(ring_path, gradient);
+        ring_painter.setPen(QPen(QColor(0x1a, 0x1a, 0x1a)));
+        ring_painter.setBrush(Qt::NoBrush);
+        ring_painter.drawEllipse(centre, g.outer_radius, g.outer_radius);
+        ring_painter.drawEllipse(centre, g.inner_radius, g.inner_radius);
     }
-    QPainterPath ring_path;
-    ring_path.setFillRule(Qt::OddEvenFill);
-    ring_path.addEllipse(centre, g.outer_radius, g.outer_radius);
-    ring_path.addEllipse(centre, g.inner_radius, g.inner_radius);
-    painter.fillPath(ring_path, gradient);
-
+    QPainter painter(this);
+    painter.drawImage(0, 0, ring_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(QColor(0x1a, 0x1a, 0x1a)));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, g.outer_radius, g.outer_radius);
-    painter.drawEllipse(centre, g.inner_radius, g.inner_radius);
 
     QRect const sq = g.square;
-    painter.drawImage(sq.topLeft(), saturation_value_image(picker_->hue, sq.size()));
+    painter.drawImage(sq.topLeft(), field_.image(picker_->hue, sq.size()));
     painter.drawRect(sq.left(), sq.top(), sq.width() - 1, sq.height() - 1);
 
     double const angle = picker_->hue * M_PI / 180.0;

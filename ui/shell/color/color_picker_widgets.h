@@ -25,6 +25,18 @@ void start_color_drag(QWidget* source, QColor const& color);
 QImage saturation_value_image(int hue, QSize size);
 void draw_crosshair_marker(QPainter& painter, double x, double y);
 
+// The last field built, kept while the hue and the size stay: a drag over
+// the plane or the wheel's square changes neither.
+class SaturationValueCache {
+public:
+    QImage const& image(int hue, QSize size);
+
+private:
+    QImage image_;
+    int hue_ = -1;
+    QSize size_;
+};
+
 class PickerPaletteGrid : public QWidget {
 public:
     PickerPaletteGrid(VelmorColorPickerPrivate* picker, QWidget* parent);
@@ -95,6 +107,7 @@ protected:
 
 private:
     VelmorColorPickerPrivate* picker_;
+    SaturationValueCache field_;
 };
 
 class HueSliderWidget : public QWidget {
@@ -139,6 +152,8 @@ private:
 
     VelmorColorPickerPrivate* picker_;
     int drag_mode_ = none;
+    SaturationValueCache field_;
+    QImage ring_; // the hue ring and its two circles, for the current size
 };
 
 class ColorChannelSlider : public QWidget {
