@@ -194,6 +194,13 @@ TEST_F(ColorDialogs, PanelsReportChangesDeleteThemselvesAndRememberTheirOwnPosit
     EXPECT_TRUE(panel.isNull());
     EXPECT_EQ(app_settings().value("dialogPositions/velmorColorDialog/pos").toPoint(), moved);
     EXPECT_FALSE(app_settings().contains("dialogPositions/velmorColorRequestDialog/pos"));
+
+    // Escape rejects, and a rejected panel is gone as well, not just hidden.
+    QPointer<QDialog> escaped = create_velmor_color_panel(nullptr, QColor(0, 0, 0), "Text", {});
+    escaped->show();
+    QTest::keyClick(escaped, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(escaped.isNull());
 }
 
 TEST_F(ColorDialogs, PickerAncestor)
