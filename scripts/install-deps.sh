@@ -10,6 +10,8 @@ packages=(
   libraw-dev liblcms2-dev zlib1g-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
+  # libvips command-line tools: the peer the filter benchmarks are compared with
+  libvips-tools
   # the image-format tests compare with ImageMagick, netpbm and exiftool
   imagemagick netpbm libimage-exiftool-perl
   # the screen colour pick test reads a virtual X server's screen

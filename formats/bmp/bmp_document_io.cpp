@@ -170,26 +170,23 @@ std::vector<unsigned char> write_rgb24(Document const& document)
     return out;
 }
 
-// Each pixel's nearest palette colour, looked up once per distinct colour.
+// Each pixel's nearest palette colour, searched once per distinct colour and
+// then read from a table over all 2^24 colours (32 MB, far cheaper than a
+// hash lookup per pixel of a large picture).
 std::vector<std::uint16_t> nearest_indices(PixelBuffer const& rgb, std::span<RgbColor const> palette)
 {
+    constexpr std::uint16_t unknown = 0xFFFF;
     std::vector<std::uint16_t> indices(std::size_t(rgb.width()) * std::size_t(rgb.height()));
-    std::unordered_map<std::uint32_t, std::uint16_t> memo;
+    std::vector<std::uint16_t> table(std::size_t(1) << 24, unknown);
     auto const bytes = rgb.data();
-    std::uint32_t last_key = 0xFFFFFFFFu;
-    std::uint16_t last_index = 0;
     for (std::size_t p = 0; p < indices.size(); ++p) {
-        RgbColor const c{bytes[3 * p], bytes[3 * p + 1], bytes[3 * p + 2]};
-        std::uint32_t const key = palette_color_key(c);
-        if (key != last_key) {
-            auto [it, inserted] = memo.try_emplace(key, 0);
-            if (inserted) {
-                it->second = std::uint16_t(nearest_palette_index(c, palette));
-            }
-            last_key = key;
-            last_index = it->second;
+        std::uint8_t const* px = bytes.data() + 3 * p;
+        std::uint32_t const key = (std::uint32_t(px[0]) << 16) | (std::uint32_t(px[1]) << 8) | px[2];
+        std::uint16_t& slot = table[key];
+        if (slot == unknown) {
+            slot = std::uint16_t(nearest_palette_index(RgbColor{px[0], px[1], px[2]}, palette));
         }
-        indices[p] = last_index;
+        indices[p] = slot;
     }
     return indices;
 }

@@ -176,15 +176,25 @@ inline Bytes ppm_of(PixelBuffer const& rgba)
     return out;
 }
 
-// ImageMagick's decode of a file as straight RGBA8.
-inline PixelBuffer imagemagick_rgba(std::filesystem::path const& file, int width, int height)
+// ImageMagick's decodes of files of one size as straight RGBA8, in one run
+// (each run costs a quarter second here). Orientation flags are applied.
+inline std::vector<PixelBuffer> imagemagick_rgba(std::vector<std::filesystem::path> const& files, int width, int height)
 {
-    Bytes const raw = run_tool("convert", {QString::fromStdString(file.string()), "-depth", "8", "RGBA:-"});
-    PixelBuffer rgba(width, height, PixelFormat::rgba8());
-    if (raw.size() != rgba.byte_size())
+    QStringList arguments;
+    for (auto const& file : files)
+        arguments << QString::fromStdString(file.string());
+    arguments << "-auto-orient" << "-depth" << "8" << "RGBA:-";
+    Bytes const raw = run_tool("convert", arguments);
+    std::size_t const frame = std::size_t(width) * std::size_t(height) * 4;
+    if (raw.size() != frame * files.size())
         throw std::runtime_error("ImageMagick gave " + std::to_string(raw.size()) + " bytes");
-    std::copy(raw.begin(), raw.end(), rgba.data().begin());
-    return rgba;
+    std::vector<PixelBuffer> frames;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PixelBuffer rgba(width, height, PixelFormat::rgba8());
+        std::copy_n(raw.begin() + std::ptrdiff_t(i * frame), frame, rgba.data().begin());
+        frames.push_back(std::move(rgba));
+    }
+    return frames;
 }
 
 // Every prefix of a valid file must be refused with one of the format's

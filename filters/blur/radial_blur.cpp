@@ -1,0 +1,63 @@
+#include "filters/blur/blur_filters.h"
+#include "filters/blur/color_accumulator.h"
+#include "filters/engine/filter_parameters.h"
+
+#include <numbers>
+#include <vector>
+
+namespace velmor {
+
+namespace {
+
+// A spin about the centre: n samples spread evenly over an arc of `amount`
+// percent of a full turn, centred on the pixel's own position.
+void radial_blur(PixelBuffer& pixels, PixelBuffer const& source, int amount, int samples, double cx, double cy,
+    FilterProgress const* progress)
+{
+    double const arc = amount * 3.6 * std::numbers::pi / 180.0;
+    std::vector<double> cosines(static_cast<std::size_t>(samples));
+    std::vector<double> sines(static_cast<std::size_t>(samples));
+    for (int m = 0; m < samples; ++m) {
+        double const phi = arc * (double(m) / double(samples - 1) - 0.5);
+        cosines[std::size_t(m)] = std::cos(phi);
+        sines[std::size_t(m)] = std::sin(phi);
+    }
+    ConstPixelRows const in = readable_rows(source);
+    PixelRows const out = writable_rows(pixels);
+    run_rows(out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int y) {
+        double const dy = y - cy;
+        for (int x = 0; x < out.width; ++x) {
+            double const dx = x - cx;
+            ColorAccumulator sum;
+            for (std::size_t m = 0; m < cosines.size(); ++m) {
+                accumulate_bilinear(
+                    sum, in, cx + dx * cosines[m] - dy * sines[m], cy + dx * sines[m] + dy * cosines[m]);
+            }
+            sum.store_average(out.at(x, y), out.channels);
+        }
+    });
+}
+
+void plain(PixelBuffer& pixels)
+{
+    PixelBuffer const copy = pixels;
+    radial_blur(pixels, copy, 35, 16, (pixels.width() - 1) / 2.0, (pixels.height() - 1) / 2.0, nullptr);
+}
+
+void run(BuiltinFilterRun const& run)
+{
+    FilterInvocation const& invocation = run.invocation;
+    radial_blur(run.pixels, run.unfiltered, std::clamp(int_parameter(invocation, "amount", 35), 0, 100),
+        std::clamp(int_parameter(invocation, "samples", 16), 4, 32),
+        percent_to_pixels(double_parameter(invocation, "center_x", 50), run.pixels.width()),
+        percent_to_pixels(double_parameter(invocation, "center_y", 50), run.pixels.height()), run.progress);
+}
+
+} // namespace
+
+BuiltinFilterImplementation radial_blur_filter()
+{
+    return {"radial_blur", "Radial Blur", PlainBodyBuffers::rgb, plain, run};
+}
+
+} // namespace velmor

@@ -1,0 +1,229 @@
+#include "filters/engine/row_bands.h"
+
+#include "filters/engine/filter_progress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velmor {
+
+namespace {
+
+std::atomic<int> configured_threads{0};
+
+// Thrown inside a worker to leave its band once a stop was requested.
+struct BandStopped {};
+
+// Long-lived workers for the bands: starting threads for every pass costs more
+// than a small image's filtering, and previews run passes back to back.
+class BandPool {
+public:
+    static BandPool& instance()
+    {
+        // Never destroyed: workers may still be parked when static objects go.
+        static BandPool* pool = new BandPool;
+        return *pool;
+    }
+
+    static bool on_worker() { return worker_flag(); }
+
+    void submit(std::vector<std::function<void()>> tasks)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t const wanted = std::min<std::size_t>(tasks.size(), 64);
+        while (workers_ < wanted) {
+            std::thread(&BandPool::work, this).detach();
+            ++workers_;
+        }
+        for (auto& task : tasks) {
+            queue_.push_back(std::move(task));
+        }
+        ready_.notify_all();
+    }
+
+private:
+    static bool& worker_flag()
+    {
+        thread_local bool flag = false;
+        return flag;
+    }
+
+    void work()
+    {
+        worker_flag() = true;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [&] { return !queue_.empty(); });
+            std::function<void()> task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    std::size_t workers_ = 0;
+};
+
+int report_total(RowProgress const& progress, int height)
+{
+    return progress.total > 0 ? progress.total : height;
+}
+
+} // namespace
+
+void set_filter_thread_count(int count)
+{
+    configured_threads.store(std::max(count, 0));
+}
+
+int filter_thread_count()
+{
+    return configured_threads.load();
+}
+
+int filter_band_count(int height)
+{
+    if (height <= 1) {
+        return 1;
+    }
+    int configured = configured_threads.load();
+    if (configured > 0) {
+        return std::min(configured, height);
+    }
+    int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(std::min({hardware, 16, height / 64}), 1, 16);
+}
+
+void RowTicker::begin_row(int y)
+{
+    if (report_ != nullptr) {
+        report_filter_progress(report_->progress, int(std::min<std::int64_t>(report_->offset + std::int64_t(y) * report_->row_scale, INT_MAX)),
+            report_total(*report_, 0), report_->stage);
+        return;
+    }
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+        throw BandStopped{};
+    }
+    if (rows_done_ != nullptr) {
+        rows_done_->fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void run_row_bands(int height, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body)
+{
+    if (height <= 0) {
+        return;
+    }
+    RowProgress resolved = progress;
+    resolved.total = report_total(progress, height);
+    // A pass started from inside a band runs on that band's worker: waiting
+    // for the pool from one of its own workers could wait for ever.
+    int const bands = BandPool::on_worker() ? 1 : filter_band_count(height);
+    bool const reporting = has_progress(progress.progress);
+    auto final_report = [&] {
+        if (resolved.final_report) {
+            report_filter_progress(resolved.progress,
+                int(std::min<std::int64_t>(resolved.offset + std::int64_t(height) * resolved.row_scale, INT_MAX)),
+                resolved.total, resolved.stage);
+        }
+    };
+    if (bands <= 1) {
+        RowTicker ticker;
+        ticker.report_ = reporting ? &resolved : nullptr;
+        body(0, height, ticker);
+        final_report();
+        return;
+    }
+
+    std::atomic<int> rows_done{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished_cv;
+    int finished = 0;
+    std::exception_ptr failure;
+    std::vector<std::function<void()>> tasks;
+    tasks.reserve(std::size_t(bands));
+    for (int band = 0; band < bands; ++band) {
+        int first = int(std::int64_t(height) * band / bands);
+        int end = int(std::int64_t(height) * (band + 1) / bands);
+        tasks.emplace_back([&, first, end] {
+            RowTicker ticker;
+            ticker.rows_done_ = &rows_done;
+            ticker.stop_ = &stop;
+            try {
+                body(first, end, ticker);
+            } catch (BandStopped const&) {
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+                stop.store(true);
+            }
+            std::lock_guard lock(mutex);
+            ++finished;
+            finished_cv.notify_all();
+        });
+    }
+    BandPool::instance().submit(std::move(tasks));
+
+    bool cancelled = false;
+    {
+        std::unique_lock lock(mutex);
+        while (finished < bands) {
+            if (reporting && !cancelled) {
+                lock.unlock();
+                std::int64_t done = std::int64_t(rows_done.load(std::memory_order_relaxed)) * resolved.row_scale;
+                bool go_on = false;
+                try {
+                    go_on = (*progress.progress)(
+                        int(std::clamp<std::int64_t>(resolved.offset + done, 0, resolved.total)), resolved.total, resolved.stage);
+                } catch (...) {
+                    // The workers still hold references to this frame: stop
+                    // them before the callback's error leaves it.
+                    std::lock_guard guard(mutex);
+                    if (!failure) {
+                        failure = std::current_exception();
+                    }
+                }
+                lock.lock();
+                if (!go_on) {
+                    cancelled = true;
+                    stop.store(true);
+                }
+            }
+            finished_cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished >= bands; });
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if (cancelled) {
+        throw FilterCancelled();
+    }
+    final_report();
+}
+
+void run_rows(int height, RowProgress const& progress, std::function<void(int)> const& body)
+{
+    run_row_bands(height, progress, [&](int first, int end, RowTicker& ticker) {
+        for (int y = first; y < end; ++y) {
+            ticker.begin_row(y);
+            body(y);
+        }
+    });
+}
+
+} // namespace velmor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "filters/engine/filter_types.h"
+
+#include <atomic>
+#include <functional>
+
+namespace velmor {
+
+// How many worker threads filters split their rows over: 0 (the default)
+// picks one per hardware thread, at most 16 and at most one per 64 rows;
+// another value asks for exactly that many bands (at most one per row).
+// Results never depend on it: every band computes its rows from the same
+// input the same way.
+void set_filter_thread_count(int count);
+int filter_thread_count();
+int filter_band_count(int height);
+
+// Where a pass reports: row y is reported as (offset + y) of total (the
+// height when total is 0 or less) at the stage, before the row is processed;
+// with final_report, (offset + height) of total once all rows are done.
+// Reports are clamped to the total.
+struct RowProgress {
+    FilterProgress const* progress = nullptr;
+    FilterProgressStage stage = FilterProgressStage::filtering;
+    int offset = 0;
+    int total = 0;
+    bool final_report = true;
+    // Rows count this many units each: a pass over block rows reports the
+    // first pixel row of each block.
+    int row_scale = 1;
+};
+
+// Handed to a band's body: call begin_row(y) before each row.
+class RowTicker {
+public:
+    void begin_row(int y);
+
+private:
+    friend void run_row_bands(int, RowProgress const&, std::function<void(int, int, RowTicker&)> const&);
+    RowProgress const* report_ = nullptr; // set when the band runs on the reporting thread
+    std::atomic<int>* rows_done_ = nullptr;
+    std::atomic<bool> const* stop_ = nullptr;
+};
+
+// Runs body(first_row, end_row, ticker) over the rows [0, height) split into
+// filter_band_count(height) bands. With one band it runs on the calling thread
+// and reports every row; with more, workers run the bands and the calling
+// thread reports the rows done so far until they finish, so the callback is
+// only ever called on the calling thread. A false answer stops every band
+// within one row and throws FilterCancelled; a band's exception is rethrown.
+// The body must write only its own rows.
+void run_row_bands(int height, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body);
+
+// Per-row form: body(y) for every row.
+void run_rows(int height, RowProgress const& progress, std::function<void(int)> const& body);
+
+} // namespace velmor

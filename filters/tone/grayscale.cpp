@@ -1,0 +1,39 @@
+#include "filters/tone/faded_pixel_map.h"
+#include "filters/tone/tone_filters.h"
+
+namespace velmor {
+
+namespace {
+
+void to_gray(std::uint8_t* p)
+{
+    auto const l = std::uint8_t(luminance(p));
+    p[0] = l;
+    p[1] = l;
+    p[2] = l;
+}
+
+void plain(PixelBuffer& pixels)
+{
+    transform_pixels(pixels, {}, to_gray);
+}
+
+void run(BuiltinFilterRun const& run)
+{
+    run_faded_pixel_map(run, to_gray);
+}
+
+} // namespace
+
+BuiltinFilterImplementation grayscale_filter()
+{
+    return {"grayscale", "Grayscale", PlainBodyBuffers::rgb, plain, run};
+}
+
+// The same filter under its own name in the Adjustments menu.
+BuiltinFilterImplementation desaturate_filter()
+{
+    return {"desaturate", "Desaturate", PlainBodyBuffers::rgb, plain, run};
+}
+
+} // namespace velmor

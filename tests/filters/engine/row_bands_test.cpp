@@ -1,0 +1,92 @@
+#include "filters/engine/row_bands.h"
+
+#include "tests/filters/filter_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace velmor {
+namespace {
+
+using test::ScopedThreadCount;
+
+TEST(RowBands, EveryRowRunsOnceWhateverTheSplit)
+{
+    for (int bands : {1, 3, 16}) {
+        ScopedThreadCount threads(bands);
+        std::vector<std::atomic<int>> runs(37);
+        run_rows(37, {}, [&](int y) { runs[std::size_t(y)]++; });
+        for (auto const& count : runs) {
+            EXPECT_EQ(count.load(), 1) << bands;
+        }
+    }
+}
+
+TEST(RowBands, OneBandReportsEveryRowOnTheCallingThread)
+{
+    ScopedThreadCount threads(1);
+    std::vector<int> done;
+    FilterProgress progress = [&](int d, int total, FilterProgressStage) {
+        EXPECT_EQ(total, 10);
+        done.push_back(d);
+        return true;
+    };
+    run_rows(4, RowProgress{&progress, FilterProgressStage::filtering, 6, 10, true}, [](int) {});
+    EXPECT_EQ(done, (std::vector<int>{6, 7, 8, 9, 10}));
+}
+
+TEST(RowBands, ManyBandsReportOnTheCallingThreadAndEndAtTheTotal)
+{
+    ScopedThreadCount threads(4);
+    auto const caller = std::this_thread::get_id();
+    std::vector<int> done;
+    FilterProgress progress = [&](int d, int, FilterProgressStage) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        done.push_back(d);
+        return true;
+    };
+    run_rows(64, RowProgress{&progress, FilterProgressStage::blurring}, [](int) {});
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back(), 64);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+}
+
+TEST(RowBands, CancellingStopsEveryBandPromptly)
+{
+    for (int bands : {1, 4}) {
+        ScopedThreadCount threads(bands);
+        std::atomic<int> rows{0};
+        FilterProgress progress = [&](int, int, FilterProgressStage) { return false; };
+        EXPECT_THROW(run_rows(100000, RowProgress{&progress}, [&](int) {
+            rows++;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }),
+            FilterCancelled);
+        EXPECT_LT(rows.load(), 2000) << bands;
+    }
+}
+
+TEST(RowBands, AWorkerErrorIsRethrownAfterAllBandsStop)
+{
+    ScopedThreadCount threads(3);
+    EXPECT_THROW(run_rows(30, {}, [](int y) {
+        if (y == 15) {
+            throw std::runtime_error("broken row");
+        }
+    }),
+        std::runtime_error);
+}
+
+TEST(RowBands, APassStartedInsideABandRunsOnThatBand)
+{
+    // More nested passes than workers: none may wait for a worker that waits itself.
+    ScopedThreadCount threads(16);
+    std::atomic<int> inner_rows{0};
+    run_rows(16, {}, [&](int) { run_rows(16, {}, [&](int) { inner_rows++; }); });
+    EXPECT_EQ(inner_rows.load(), 256);
+}
+
+} // namespace
+} // namespace velmor
