@@ -18,6 +18,8 @@ packages=(
   libheif-examples libraw-bin dcraw nodejs npm
   # TIFF and WebP export through the toolkit's image plugins
   qt6-image-formats-plugins
+  # the screen colour pick test reads a virtual X server's screen
+  xvfb
 )
 
 missing=()

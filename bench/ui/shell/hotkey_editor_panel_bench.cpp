@@ -2,11 +2,12 @@
 // refreshing it must stay quick for a full window's worth of commands.
 #include "ui/shell/hotkey_editor_panel.h"
 
+#include "bench/ui/support/bench_application.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -16,21 +17,7 @@ namespace {
 
 using namespace velmor::ui;
 
-QApplication& application()
-{
-    static QTemporaryDir home;
-    static bool const configured = [] {
-        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return true;
-    }();
-    (void)configured;
-    static int argc = 1;
-    static char name[] = "velmor_ui_bench";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+using velmor::bench::application;
 
 // 400 commands: ten menus of 36 items (every fourth in a submenu) and 40
 // tool commands, with some default shortcuts clashing.

@@ -1,0 +1,164 @@
+#include "ui/shell/color/palette_file_prompts.h"
+
+#include "formats/palette/palette_files.h"
+#include "ui/shell/app_settings.h"
+#include "ui/shell/file_dialogs.h"
+#include "ui/shell/message_boxes.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace velmor::ui {
+
+namespace {
+
+QString const last_directory_key = QStringLiteral("palettes/lastDirectory");
+
+QString tr_palette(char const* text)
+{
+    return QCoreApplication::translate("velmor::ui::PaletteFiles", text);
+}
+
+std::filesystem::path to_fs_path(QString const& path)
+{
+    QByteArray const utf8 = path.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<char8_t const*>(utf8.constData()), utf8.size()));
+}
+
+void remember_folder_of(QString const& path)
+{
+    app_settings().setValue(last_directory_key, QFileInfo(path).absolutePath());
+}
+
+QString extension_from_filter(QString const& filter)
+{
+    qsizetype const start = filter.indexOf(QStringLiteral("(*."));
+    if (start < 0) {
+        return {};
+    }
+    qsizetype const from = start + 3;
+    qsizetype const end = filter.indexOf(QLatin1Char(')'), from);
+    return filter.mid(from, end < 0 ? -1 : end - from).toLower();
+}
+
+void save_swatch_strip(QString const& path, std::vector<RgbColor> const& colors)
+{
+    // Through a save file, so a failed write never replaces an old strip
+    // with a truncated one.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        QImageWriter writer(&file, "png");
+        ok = writer.write(palette_swatch_strip(colors)) && file.error() == QFileDevice::NoError;
+    }
+    if (!ok || !file.commit()) {
+        throw std::runtime_error("Could not write the PNG file");
+    }
+}
+
+} // namespace
+
+QImage palette_swatch_strip(std::vector<RgbColor> const& colors)
+{
+    QImage strip(16 * static_cast<int>(colors.size()), 16, QImage::Format_RGB32);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        QRgb const pixel = qRgb(colors[i].r, colors[i].g, colors[i].b);
+        for (int y = 0; y < 16; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y)) + 16 * i;
+            std::fill(row, row + 16, pixel);
+        }
+    }
+    return strip;
+}
+
+std::optional<LoadedPaletteFile> read_palette_file_quietly(QString const& path)
+{
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    try {
+        return load_palette_file_or_throw(path);
+    } catch (std::exception const&) {
+        return std::nullopt;
+    }
+}
+
+LoadedPaletteFile load_palette_file_or_throw(QString const& path)
+{
+    Palette palette = palette_io::read_palette_file(to_fs_path(path));
+    if (palette.colors.empty()) {
+        throw std::runtime_error("The palette file contains no colors");
+    }
+    return LoadedPaletteFile{std::move(palette.colors), QFileInfo(path).fileName(), path};
+}
+
+std::optional<LoadedPaletteFile> prompt_load_palette_file(QWidget* parent)
+{
+    QString const path = get_open_file_name(parent, tr_palette("Load Palette"),
+        app_settings().value(last_directory_key).toString(),
+        QStringLiteral("Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)"));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    remember_folder_of(path);
+    try {
+        return load_palette_file_or_throw(path);
+    } catch (std::exception const& error) {
+        show_warning_message(parent, tr_palette("Load Palette"),
+            tr_palette("Could not load the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+        return std::nullopt;
+    }
+}
+
+QString save_palette_file_or_throw(QString path, QString const& selected_filter, std::vector<RgbColor> const& colors)
+{
+    QString extension = QFileInfo(path).suffix().toLower();
+    if (extension.isEmpty()) {
+        extension = extension_from_filter(selected_filter);
+        if (!extension.isEmpty()) {
+            path += QLatin1Char('.') + extension;
+        }
+    }
+    if (extension == QLatin1String("png")) {
+        save_swatch_strip(path, colors);
+        return path;
+    }
+    QByteArray const extension_utf8 = extension.toUtf8();
+    auto const format = palette_io::palette_format_for_extension(extension_utf8.toStdString());
+    if (!format) {
+        throw std::runtime_error("Unsupported palette file extension");
+    }
+    QByteArray const name = QFileInfo(path).completeBaseName().toUtf8();
+    palette_io::write_palette_file(to_fs_path(path), colors, *format, name.toStdString());
+    return path;
+}
+
+std::optional<QString> prompt_save_palette_file(QWidget* parent, std::vector<RgbColor> const& colors)
+{
+    if (colors.empty()) {
+        return std::nullopt;
+    }
+    QString selected_filter;
+    QString const chosen = get_save_file_name(parent, tr_palette("Save Palette"),
+        app_settings().value(last_directory_key).toString(),
+        QStringLiteral("GIMP Palette (*.gpl);;Hex Colors (*.hex);;JASC Palette (*.pal);;Adobe Color Table "
+                       "(*.act);;Adobe Color Swatches (*.aco);;PNG Swatch Strip (*.png)"),
+        &selected_filter);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    remember_folder_of(chosen);
+    try {
+        return QFileInfo(save_palette_file_or_throw(chosen, selected_filter, colors)).fileName();
+    } catch (std::exception const& error) {
+        show_warning_message(parent, tr_palette("Save Palette"),
+            tr_palette("Could not save the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+        return std::nullopt;
+    }
+}
+
+} // namespace velmor::ui
