@@ -111,6 +111,7 @@ public:
     void refresh_render_cache_rect(QRect rect) { refresh_render_cache_region(QRegion(rect)); }
     bool patch_render_cache_patches(std::vector<RenderedDocumentPatch> const& patches);
     bool render_settled() const { return !cache_.stale() && !async_render_running_; }
+    bool async_render_running() const { return async_render_running_; }
     bool render_cache_stale() const { return cache_.stale(); }
     QImage const& render_cache_image() const { return cache_.image(); }
     RenderCacheDiagnostics render_cache_diagnostics() const { return cache_.diagnostics(); }
