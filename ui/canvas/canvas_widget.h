@@ -134,6 +134,7 @@ protected:
 private:
     void set_document_internal(Document* document, bool history_restore, bool keep_display_cache);
     void notify_document_changed(DocumentChangeReason reason);
+    void after_zoom_step();
     void accept_background_render(BackgroundRenderResult result);
     void repaint_region(QRegion const& document_region);
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);

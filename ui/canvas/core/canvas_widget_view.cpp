@@ -4,15 +4,22 @@ namespace velmor::ui {
 
 void CanvasWidget::set_zoom_centered(double zoom)
 {
-    zoom_at_widget_point(QPointF(width() / 2.0, height() / 2.0), std::clamp(zoom, minimum_zoom, maximum_zoom) / view_.zoom());
+    ZoomTraceScope const trace("zoom_step", view_.zoom());
+    if (view_.zoom_to_at(QPointF(width() / 2.0, height() / 2.0), zoom)) {
+        after_zoom_step();
+    }
 }
 
 void CanvasWidget::zoom_at_widget_point(QPointF widget_point, double factor)
 {
     ZoomTraceScope const trace("zoom_step", view_.zoom());
-    if (!view_.zoom_at(widget_point, factor)) {
-        return;
+    if (view_.zoom_at(widget_point, factor)) {
+        after_zoom_step();
     }
+}
+
+void CanvasWidget::after_zoom_step()
+{
     constrain_pan();
     update_tool_cursor();
     update();

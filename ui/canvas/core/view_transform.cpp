@@ -141,8 +141,16 @@ bool ViewTransform::zoom_at(QPointF anchor, double factor)
     if (!std::isfinite(factor) || factor <= 0.0) {
         return false;
     }
+    return zoom_to_at(anchor, zoom_ * factor);
+}
+
+bool ViewTransform::zoom_to_at(QPointF anchor, double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0.0) {
+        return false;
+    }
     double const old_zoom = zoom_;
-    set_zoom(old_zoom * factor);
+    set_zoom(zoom);
     if (std::abs(old_zoom - zoom_) < 1e-4) {
         return false;
     }

@@ -70,6 +70,9 @@ public:
     // Multiplies the zoom keeping the document point under `anchor` still.
     // Returns false when the factor is unusable or the zoom barely moved.
     bool zoom_at(QPointF anchor, double factor);
+    // The same towards an exact zoom, so that "100 %" is exactly 1 and keeps
+    // the pixel-aligned drawing (a factor of 1 / zoom can miss it by an ulp).
+    bool zoom_to_at(QPointF anchor, double zoom);
     // Fits the document into the view with a 40-pixel margin and centres it.
     bool fit(QSize document_size, QSize view_size);
     bool center(QSize document_size, QSize view_size);

@@ -39,6 +39,9 @@ TEST(ViewTransform, ZoomIsClampedAndBadFactorsChangeNothing)
         EXPECT_EQ(view.zoom(), 0.05);
         EXPECT_EQ(view.pan(), pan);
     }
+    EXPECT_TRUE(view.zoom_to_at(QPointF(7, 7), 0.3));
+    EXPECT_TRUE(view.zoom_to_at(QPointF(7, 7), 1.0));
+    EXPECT_EQ(view.zoom(), 1.0) << "an exact zoom keeps the pixel-aligned drawing";
     QPointF const pan = view.pan();
     EXPECT_FALSE(view.zoom_at(QPointF(100, 100), 1.0001)); // moves the zoom by less than 1e-4
     EXPECT_EQ(view.pan(), pan);
