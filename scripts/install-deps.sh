@@ -12,6 +12,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # libvips command-line tools: the peer the filter benchmarks are compared with
   libvips-tools
+  # the image-format tests compare with ImageMagick, netpbm and exiftool
+  imagemagick netpbm libimage-exiftool-perl
 )
 
 missing=()

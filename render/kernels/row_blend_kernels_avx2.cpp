@@ -10,6 +10,10 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
+// Clang takes the target from a function attribute instead of the pragma.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#endif
 
 #define ROW_KERNEL_NAMESPACE avx2
 #define ROW_KERNEL_AVX2 1
@@ -18,4 +22,7 @@
 #define ROW_KERNEL_NAME "avx2"
 #include "render/kernels/row_blend_kernel_body.h"
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options

@@ -14,6 +14,10 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi")
+// Clang takes the target from a function attribute instead of the pragma.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi"))), apply_to = function)
+#endif
 
 #define ROW_KERNEL_NAMESPACE avx512
 #define ROW_KERNEL_AVX2 0
@@ -22,4 +26,7 @@
 #define ROW_KERNEL_NAME "avx512"
 #include "render/kernels/row_blend_kernel_body.h"
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options

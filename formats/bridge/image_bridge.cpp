@@ -1,0 +1,169 @@
+#include "formats/bridge/image_bridge.h"
+
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/smart_object_metadata.h"
+#include "formats/bridge/image_density_probe.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace velmor::ui {
+namespace {
+
+constexpr double inches_per_metre = 0.0254;
+
+// Rows of an 8-bit image of `channels` bytes a pixel copied into a buffer of
+// the same layout; the toolkit pads its scan lines, our buffers do not.
+PixelBuffer copy_rows(QImage const& image, PixelFormat format)
+{
+    PixelBuffer pixels(image.width(), image.height(), format);
+    std::size_t const row_bytes = std::size_t(image.width()) * format.channels;
+    for (int y = 0; y < image.height(); ++y) {
+        std::memcpy(pixels.row(y).data(), image.constScanLine(y), row_bytes);
+    }
+    return pixels;
+}
+
+double axis_ppi(int dots_per_metre)
+{
+    return dots_per_metre > 0 ? dots_per_metre * inches_per_metre : 300.0;
+}
+
+double usable_ppi(double value)
+{
+    return std::isfinite(value) && value > 0 ? value : 300.0;
+}
+
+} // namespace
+
+PixelBuffer pixels_from_image_rgba(QImage const& image)
+{
+    return copy_rows(image.convertToFormat(QImage::Format_RGBA8888), PixelFormat::rgba8());
+}
+
+std::optional<std::pair<double, double>> explicit_qimage_density_ppi(QImage const& image)
+{
+    static std::pair<int, int> const toolkit_default = [] {
+        QImage const probe(1, 1, QImage::Format_ARGB32);
+        return std::pair{probe.dotsPerMeterX(), probe.dotsPerMeterY()};
+    }();
+    if (image.isNull()
+        || (image.dotsPerMeterX() == toolkit_default.first && image.dotsPerMeterY() == toolkit_default.second)) {
+        return std::nullopt;
+    }
+    return std::pair{axis_ppi(image.dotsPerMeterX()), axis_ppi(image.dotsPerMeterY())};
+}
+
+void apply_imported_image_density(Document& document, std::span<std::uint8_t const> file_bytes, QImage const& image)
+{
+    formats::ImageDensityProbe const probe = formats::probe_image_density(file_bytes);
+    std::pair<double, double> density{72.0, 72.0};
+    if (probe.density) {
+        density = *probe.density;
+    } else if (probe.container == formats::ImageContainer::none) {
+        if (auto const own = explicit_qimage_density_ppi(image)) {
+            density = *own;
+        }
+    }
+    document.print_settings().horizontal_resolution = usable_ppi(density.first);
+    document.print_settings().vertical_resolution = usable_ppi(density.second);
+}
+
+Document document_from_qimage(QImage const& image, std::string layer_name)
+{
+    if (image.isNull()) {
+        throw std::invalid_argument("Cannot import a null image");
+    }
+    bool const alpha = image.hasAlphaChannel();
+    QImage const converted = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    PixelFormat const format = alpha ? PixelFormat::rgba8() : PixelFormat::rgb8();
+    PixelBuffer pixels = copy_rows(converted, format);
+    if (layer_name.empty()) {
+        layer_name = "Imported Image";
+    }
+
+    Document document(converted.width(), converted.height(), format);
+    document.print_settings().horizontal_resolution = axis_ppi(image.dotsPerMeterX());
+    document.print_settings().vertical_resolution = axis_ppi(image.dotsPerMeterY());
+    document.add_pixel_layer(std::move(layer_name), std::move(pixels));
+
+    QList<QRgb> const table = image.colorTable();
+    if (!table.isEmpty() && table.size() <= 256) {
+        IndexedPalette palette;
+        palette.colors.reserve(std::size_t(table.size()));
+        for (QRgb const entry : table) {
+            palette.colors.push_back(RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)),
+                std::uint8_t(qBlue(entry))});
+        }
+        palette.bits_per_index = table.size() <= 4 ? 2 : table.size() <= 16 ? 4 : 8;
+        document.indexed_palette() = std::move(palette);
+    }
+    return document;
+}
+
+bool promote_flat_alpha_to_layer_mask(Document& document)
+{
+    if (document.layers().size() != 1) {
+        return false;
+    }
+    Layer const& source = document.layers().front();
+    if (source.kind() != LayerKind::pixel || !source.children().empty() || source.mask() || layer_is_text(source)
+        || layer_is_smart_object(source)) {
+        return false;
+    }
+    PixelBuffer const& rgba = source.pixels();
+    if (rgba.format() != PixelFormat::rgba8() || rgba.width() < 1 || rgba.height() < 1) {
+        return false;
+    }
+
+    int const width = rgba.width();
+    int const height = rgba.height();
+    std::uint8_t lowest = 255;
+    std::uint8_t highest = 0;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t const* in = rgba.row(y).data();
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const a = in[4 * x + 3];
+            lowest = a < lowest ? a : lowest;
+            highest = a > highest ? a : highest;
+        }
+    }
+    bool const partial = highest > 0 && lowest < 255;
+
+    PixelBuffer rgb(width, height, PixelFormat::rgb8());
+    std::optional<PixelBuffer> alpha;
+    if (partial) {
+        alpha.emplace(width, height, PixelFormat::gray8());
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t const* in = rgba.row(y).data();
+        std::uint8_t* out = rgb.row(y).data();
+        std::uint8_t* a = alpha ? alpha->row(y).data() : nullptr;
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = in[4 * x];
+            out[3 * x + 1] = in[4 * x + 1];
+            out[3 * x + 2] = in[4 * x + 2];
+            if (a) {
+                a[x] = in[4 * x + 3];
+            }
+        }
+    }
+
+    Layer& layer = document.layers().front();
+    layer.set_pixels(std::move(rgb));
+    document.set_format(PixelFormat::rgb8());
+    if (!alpha) {
+        return false;
+    }
+    LayerMask mask;
+    mask.bounds = Rect::from_size(width, height);
+    mask.pixels = std::move(*alpha);
+    mask.default_color = 255;
+    mask.disabled = false;
+    layer.set_mask(std::move(mask));
+    set_layer_mask_is_document_alpha(layer, true);
+    return true;
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+// The PackBits run-length codec of PSD channel rows (also used by the preset
+// files and the IFF image formats).
+
+#include <cstddef>
+
+#include "formats/psd/big_endian.h"
+
+namespace velmor::psd {
+
+// Decodes one row to exactly `expected` bytes and stops there; bytes after
+// the row are left alone and `consumed` (may be null) says how many were used.
+Bytes decode_packbits(ByteSpan input, std::size_t expected, std::size_t* consumed);
+
+// Runs of three or more become repeat packets, everything else literal
+// packets of at most 128 bytes; the no-operation byte is never written.
+Bytes encode_packbits_row(ByteSpan input);
+
+// The RLE form of `planes` planes of width x height bytes: every row's byte
+// count (u16 in a PSD, u32 in a PSB), plane by plane, then every encoded row.
+Bytes encode_rle_planes(ByteSpan planes_bytes, int width, int height, int planes, bool psb);
+
+} // namespace velmor::psd

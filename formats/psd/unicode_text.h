@@ -1,0 +1,27 @@
+#pragma once
+
+// UTF-8 text inside the program, UTF-16 in Photoshop files.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/psd/big_endian.h"
+
+namespace velmor::psd {
+
+// Appends one code point as UTF-8; surrogate values are encoded like any other.
+void append_utf8(std::string& text, std::uint32_t code_point);
+
+// Never fails: a malformed or cut sequence becomes one '?' unit per bad byte.
+std::vector<std::uint16_t> utf8_to_utf16(std::string_view text);
+
+// The unicode-string payload: a u32 count of UTF-16 units, then the units.
+// No result for a short span, a count that the span cannot hold, a zero count
+// or a text that is empty once zero units are dropped.
+std::optional<std::string> read_unicode_string_payload(ByteSpan payload);
+Bytes unicode_string_payload(std::string_view text);
+
+} // namespace velmor::psd

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/model/document.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velmor::formats {
+
+// The whole file as bytes, read raw. Throws std::runtime_error with
+// `open_message` when the file cannot be opened or read.
+std::vector<std::uint8_t> read_whole_file(std::filesystem::path const& path, char const* open_message);
+
+// Writes the bytes to a temporary file beside the target and renames it over
+// the target only once every byte is on disk, so a failed save leaves the old
+// file as it was. No folder is created. Throws std::runtime_error with
+// `open_message` when the temporary file cannot be created, `write_message`
+// when writing or the final rename fails.
+void write_file_atomically(std::filesystem::path const& path, std::span<std::uint8_t const> bytes,
+    char const* open_message, char const* write_message);
+
+// The readers' read_file: the bottom layer takes the file name's stem, when
+// there is a stem and a layer.
+void name_bottom_layer_after_file(Document& document, std::filesystem::path const& path);
+
+} // namespace velmor::formats

@@ -1,0 +1,183 @@
+#include "formats/bridge/image_bridge.h"
+
+#include "core/model/layer_metadata_flags.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace velmor::ui {
+namespace {
+
+std::vector<std::uint8_t> encode(QImage const& image, char const* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return {bytes.begin(), bytes.end()};
+}
+
+QImage decode(std::vector<std::uint8_t> const& bytes)
+{
+    QImage image;
+    image.loadFromData(bytes.data(), int(bytes.size()));
+    return image;
+}
+
+TEST(ImageBridge, RefusesNullImageAndNamesUnnamedLayer)
+{
+    try {
+        document_from_qimage(QImage(), "x");
+        FAIL();
+    } catch (std::invalid_argument const& error) {
+        EXPECT_STREQ(error.what(), "Cannot import a null image");
+    }
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    Document const document = document_from_qimage(image, "");
+    ASSERT_EQ(document.layers().size(), 1u);
+    EXPECT_EQ(document.layers().front().name(), "Imported Image");
+    EXPECT_EQ(document.format(), PixelFormat::rgb8());
+    EXPECT_EQ(document.layers().front().pixels().pixel(2, 1)[0], 255);
+}
+
+TEST(ImageBridge, KeepsPixelsWithAndWithoutAlpha)
+{
+    QImage image(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.setPixelColor(x, y, QColor(x * 50, y * 100, 7, x * 60 + y));
+    Document const document = document_from_qimage(image, "layer");
+    ASSERT_EQ(document.format(), PixelFormat::rgba8());
+    PixelBuffer const& pixels = document.layers().front().pixels();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            std::uint8_t const* p = pixels.pixel(x, y);
+            EXPECT_EQ(p[0], x * 50);
+            EXPECT_EQ(p[1], y * 100);
+            EXPECT_EQ(p[2], 7);
+            EXPECT_EQ(p[3], x * 60 + y);
+        }
+    PixelBuffer const direct = pixels_from_image_rgba(image);
+    EXPECT_TRUE(std::equal(direct.data().begin(), direct.data().end(), pixels.data().begin()));
+}
+
+TEST(ImageBridge, ColourTablesBecomeIndexedPalettes)
+{
+    struct Case {
+        int colors;
+        std::uint16_t bits;
+    };
+    for (Case const c : {Case{4, 2}, Case{5, 4}, Case{16, 4}, Case{17, 8}, Case{256, 8}}) {
+        QImage image(4, 4, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < c.colors; ++i)
+            table.push_back(qRgba(i, 255 - i, i / 2, 10));
+        image.setColorTable(table);
+        image.fill(0);
+        Document const document = document_from_qimage(image, "gif");
+        ASSERT_TRUE(document.indexed_palette()) << c.colors;
+        EXPECT_EQ(document.indexed_palette()->bits_per_index, c.bits) << c.colors;
+        ASSERT_EQ(document.indexed_palette()->colors.size(), std::size_t(c.colors));
+        EXPECT_EQ(document.indexed_palette()->colors[3], (RgbColor{3, 252, 1}));
+    }
+}
+
+TEST(ImageBridge, ResolutionFromTheFileBytes)
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+
+    QImage with_phys = image;
+    with_phys.setDotsPerMeterX(2835);
+    with_phys.setDotsPerMeterY(2835);
+    auto const png_bytes = encode(with_phys, "PNG");
+    Document document = document_from_qimage(decode(png_bytes), "a");
+    apply_imported_image_density(document, png_bytes, decode(png_bytes));
+    EXPECT_NEAR(document.print_settings().horizontal_resolution, 72.009, 1e-9);
+
+    // A PNG without pHYs is 72 whatever density the toolkit reports.
+    QImage toolkit_density = image;
+    toolkit_density.setDotsPerMeterX(5000);
+    toolkit_density.setDotsPerMeterY(5000);
+    std::vector<std::uint8_t> const png_signature_only{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    apply_imported_image_density(document, png_signature_only, toolkit_density);
+    EXPECT_EQ(document.print_settings().horizontal_resolution, 72.0);
+    EXPECT_EQ(document.print_settings().vertical_resolution, 72.0);
+
+    // Neither PNG nor JPEG: the image's own density, and 300 on a zero axis.
+    std::vector<std::uint8_t> const other{'I', 'I', 42, 0};
+    apply_imported_image_density(document, other, toolkit_density);
+    EXPECT_NEAR(document.print_settings().horizontal_resolution, 127.0, 1e-9);
+    QImage zero_axis = toolkit_density;
+    zero_axis.setDotsPerMeterY(-1); // the toolkit ignores a 0; a negative axis is unusable the same way
+    apply_imported_image_density(document, other, zero_axis);
+    EXPECT_NEAR(document.print_settings().horizontal_resolution, 127.0, 1e-9);
+    EXPECT_EQ(document.print_settings().vertical_resolution, 300.0);
+    apply_imported_image_density(document, other, QImage(1, 1, QImage::Format_ARGB32));
+    EXPECT_EQ(document.print_settings().horizontal_resolution, 72.0);
+
+    Document const zero = document_from_qimage(zero_axis, "z");
+    EXPECT_NEAR(zero.print_settings().horizontal_resolution, 127.0, 1e-9);
+    EXPECT_EQ(zero.print_settings().vertical_resolution, 300.0);
+}
+
+Document rgba_document(std::vector<std::uint8_t> const& alphas)
+{
+    Document document(int(alphas.size()), 1, PixelFormat::rgba8());
+    PixelBuffer pixels(int(alphas.size()), 1, PixelFormat::rgba8());
+    for (std::size_t x = 0; x < alphas.size(); ++x) {
+        std::uint8_t* p = pixels.pixel(int(x), 0);
+        p[0] = std::uint8_t(10 + x);
+        p[1] = 20;
+        p[2] = 30;
+        p[3] = alphas[x];
+    }
+    document.add_pixel_layer("flat", std::move(pixels));
+    return document;
+}
+
+TEST(ImageBridge, PromotesPartialAlphaToDocumentAlphaMask)
+{
+    Document partial = rgba_document({0, 128, 255});
+    ASSERT_TRUE(promote_flat_alpha_to_layer_mask(partial));
+    Layer const& layer = partial.layers().front();
+    EXPECT_EQ(partial.format(), PixelFormat::rgb8());
+    EXPECT_EQ(layer.pixels().format(), PixelFormat::rgb8());
+    EXPECT_EQ(layer.pixels().pixel(1, 0)[0], 11);
+    ASSERT_TRUE(layer.mask());
+    EXPECT_EQ(layer.mask()->default_color, 255);
+    EXPECT_FALSE(layer.mask()->disabled);
+    EXPECT_EQ(layer.mask()->pixels.pixel(0, 0)[0], 0);
+    EXPECT_EQ(layer.mask()->pixels.pixel(1, 0)[0], 128);
+    EXPECT_EQ(layer.mask()->pixels.pixel(2, 0)[0], 255);
+    EXPECT_TRUE(layer_mask_is_document_alpha(layer));
+
+    for (std::uint8_t const uniform : {std::uint8_t(255), std::uint8_t(0)}) {
+        Document document = rgba_document({uniform, uniform});
+        EXPECT_FALSE(promote_flat_alpha_to_layer_mask(document));
+        EXPECT_EQ(document.layers().front().pixels().format(), PixelFormat::rgb8());
+        EXPECT_EQ(document.layers().front().pixels().pixel(1, 0)[0], 11); // stored colour kept
+        EXPECT_FALSE(document.layers().front().mask());
+    }
+
+    Document two = rgba_document({0, 255});
+    two.add_pixel_layer("second", two.layers().front().pixels());
+    EXPECT_FALSE(promote_flat_alpha_to_layer_mask(two));
+    EXPECT_EQ(two.layers().front().pixels().format(), PixelFormat::rgba8());
+
+    Document masked = rgba_document({0, 255});
+    LayerMask mask;
+    mask.bounds = Rect::from_size(2, 1);
+    mask.pixels = PixelBuffer(2, 1, PixelFormat::gray8());
+    masked.layers().front().set_mask(mask);
+    EXPECT_FALSE(promote_flat_alpha_to_layer_mask(masked));
+    EXPECT_EQ(masked.layers().front().pixels().format(), PixelFormat::rgba8());
+}
+
+} // namespace
+} // namespace velmor::ui
