@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "render/document_render.h"
+#include "ui/canvas/canvas_widget.h"
 #include "ui/shell/app_icons.h"
 #include "ui/shell/app_settings.h"
 #include "ui/shell/dialog_position.h"
@@ -35,38 +36,6 @@
 namespace velmor::ui {
 
 namespace {
-
-// Shows a document's composite, fitted into the widget. It stands in for the
-// canvas until that lands and renders once per change, not per paint.
-class DocumentPreview : public QWidget {
-public:
-    DocumentPreview(Document const& document, QWidget* parent)
-        : QWidget(parent)
-        , image_(qimage_from_document(document, false))
-    {
-        setObjectName(QStringLiteral("documentPreview"));
-        setMinimumSize(200, 150);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x262626));
-        if (image_.isNull()) {
-            return;
-        }
-        QSize const fitted = image_.size().scaled(size() - QSize(24, 24), Qt::KeepAspectRatio);
-        QSize const shown = image_.width() <= fitted.width() && image_.height() <= fitted.height() ? image_.size() : fitted;
-        QRect target(QPoint(0, 0), shown);
-        target.moveCenter(rect().center());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, image_);
-    }
-
-private:
-    QImage image_;
-};
 
 PixelBuffer white_rgba8(int width, int height)
 {
@@ -167,6 +136,7 @@ void MainWindow::build_menus()
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, [this] { close(); });
     hotkeys_.register_command(quit, QStringLiteral("file.quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    build_view_menu();
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QAction* preferences = edit->addAction(tr("&Preferences..."), this, [this] { show_preferences(); });
     hotkeys_.register_command(preferences, QStringLiteral("edit.preferences"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
@@ -210,11 +180,46 @@ void MainWindow::show_preferences()
 
 MainWindow::~MainWindow() = default;
 
+CanvasWidget* MainWindow::current_canvas() const
+{
+    return qobject_cast<CanvasWidget*>(tabs_->currentWidget());
+}
+
+void MainWindow::build_view_menu()
+{
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    auto add = [this, view](QString const& text, QString const& id, QKeySequence const& keys, auto apply) {
+        QAction* action = view->addAction(text, this, [this, apply] {
+            if (CanvasWidget* canvas = current_canvas()) {
+                apply(*canvas);
+            }
+        });
+        hotkeys_.register_command(action, id, {keys});
+    };
+    add(tr("Zoom &In"), QStringLiteral("view.zoomIn"), QKeySequence(QKeySequence::ZoomIn),
+        [](CanvasWidget& canvas) { canvas.set_zoom_centered(canvas.zoom() * 2.0); });
+    add(tr("Zoom &Out"), QStringLiteral("view.zoomOut"), QKeySequence(QKeySequence::ZoomOut),
+        [](CanvasWidget& canvas) { canvas.set_zoom_centered(canvas.zoom() / 2.0); });
+    add(tr("&Fit on Screen"), QStringLiteral("view.fit"), QKeySequence(Qt::CTRL | Qt::Key_0),
+        [](CanvasWidget& canvas) { canvas.fit_to_view(); });
+    add(tr("&Actual Pixels"), QStringLiteral("view.actualPixels"), QKeySequence(Qt::CTRL | Qt::Key_1),
+        [](CanvasWidget& canvas) {
+            canvas.set_zoom_centered(1.0);
+            canvas.center_document_in_view();
+        });
+}
+
 void MainWindow::add_session(std::unique_ptr<DocumentSession> session, QString const& title)
 {
-    session->view = new DocumentPreview(session->document, tabs_);
-    int const index = tabs_->addTab(session->view, title);
+    auto* canvas = new CanvasWidget(tabs_);
+    canvas->setMinimumSize(200, 150);
+    canvas->set_status_callback([this](QString const& text) { statusBar()->showMessage(text, 4000); });
+    canvas->set_document(&session->document);
+    session->view = canvas;
+    int const index = tabs_->addTab(canvas, title);
     tabs_->setCurrentIndex(index);
+    // The canvas has its size only once the tab is laid out.
+    QTimer::singleShot(0, canvas, [canvas] { canvas->fit_to_view(); });
     sessions_.push_back(std::move(session));
 }
 

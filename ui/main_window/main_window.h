@@ -17,9 +17,11 @@ class QTabWidget;
 
 namespace velmor::ui {
 
+class CanvasWidget;
+
 // The editor's main window. For now it holds the document sessions in tabs,
-// each showing the document's composite, and the services start-up and
-// forwarded requests need; menus, docks and the canvas grow here.
+// each shown in a zoomable, pannable canvas, and the services start-up and
+// forwarded requests need; menus and docks grow here.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -27,7 +29,7 @@ public:
     struct DocumentSession {
         Document document;
         QString path;     // empty for a new document
-        QWidget* view = nullptr;
+        QWidget* view = nullptr; // the session's CanvasWidget
         bool modified = false;
     };
 
@@ -57,9 +59,12 @@ public:
     void show_preferences();
     std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return sessions_; }
     HotkeyRegistry& hotkey_registry() { return hotkeys_; }
+    // The canvas of the current tab, or null.
+    CanvasWidget* current_canvas() const;
 
 private:
     void build_menus();
+    void build_view_menu();
     void add_session(std::unique_ptr<DocumentSession> session, QString const& title);
     bool run_stress_test(StressTestOptions const& options);
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/qt_test_application.h"
 #include "ui/main_window/stress_test.h"
+#include "ui/canvas/canvas_widget.h"
 
 #include <QImage>
 #include <QDialog>
@@ -118,6 +119,28 @@ TEST(MainWindow, PreferencesShowTheShortcutPageAndCancelChangesNothing)
     window.show_preferences();
     EXPECT_TRUE(page_found);
     EXPECT_EQ(open->action->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
+}
+
+TEST(MainWindow, ShowsEachDocumentInAFittedCanvasThatTheViewMenuZooms)
+{
+    test::test_application();
+    MainWindow window;
+    window.show();
+    CanvasWidget* canvas = window.current_canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas, window.findChild<CanvasWidget*>("canvasWidget"));
+    EXPECT_EQ(canvas->document(), &window.sessions()[0]->document);
+    QTRY_VERIFY(canvas->zoom() < 1.0); // fitted once laid out
+    double const fitted = canvas->zoom();
+    QPoint const middle = canvas->widget_position(QPoint(512, 384));
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(middle), QColor(Qt::white));
+
+    window.hotkey_registry().find_command("view.zoomIn")->action->trigger();
+    EXPECT_NEAR(canvas->zoom(), fitted * 2.0, 1e-12);
+    window.hotkey_registry().find_command("view.actualPixels")->action->trigger();
+    EXPECT_EQ(canvas->zoom(), 1.0);
+    window.hotkey_registry().find_command("view.fit")->action->trigger();
+    EXPECT_NEAR(canvas->zoom(), fitted, 1e-12);
 }
 
 TEST(StressPresets, NamesInAnyCase)

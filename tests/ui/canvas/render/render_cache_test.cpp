@@ -1,0 +1,247 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_test_documents.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+bool same_bytes(QImage const& a, QImage const& b)
+{
+    if (a.size() != b.size() || a.format() != b.format()) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.width()) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct ShownCanvas {
+    explicit ShownCanvas(Document& document)
+    {
+        canvas.resize(400, 300);
+        canvas.set_document(&document);
+        canvas.show();
+        canvas.ensure_render_cache();
+    }
+    QApplication& application = test::test_application();
+    CanvasWidget canvas;
+};
+
+TEST(RenderCache, AnySequenceOfPatchesEqualsAFullRender)
+{
+    std::mt19937 random(7);
+    Document document = test::two_layer_document(97, 61, random);
+    ShownCanvas shown(document);
+    ASSERT_FALSE(shown.canvas.render_cache_stale());
+    int changes = 0;
+    shown.canvas.set_document_changed_callback([&](CanvasWidget::DocumentChangeReason) { ++changes; });
+    std::uniform_int_distribution<int> x_of(-10, 96), y_of(-10, 60), side(1, 30);
+    for (int step = 0; step < 40; ++step) {
+        QRect const rect(x_of(random), y_of(random), side(random), side(random));
+        QRect const inside = rect & QRect(0, 0, 97, 61);
+        PixelBuffer& pixels = document.layers()[1].pixels();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                std::uint8_t* pixel = pixels.pixel(x, y);
+                for (int c = 0; c < 4; ++c) {
+                    pixel[c] = static_cast<std::uint8_t>(random() & 255);
+                }
+            }
+        }
+        shown.canvas.document_changed(rect);
+        ASSERT_FALSE(shown.canvas.render_cache_stale()) << step;
+        ASSERT_TRUE(same_bytes(shown.canvas.render_cache_image(), render_document_rgba(document))) << step;
+    }
+    EXPECT_EQ(changes, 40);
+    RenderCacheDiagnostics const counters = shown.canvas.render_cache_diagnostics();
+    EXPECT_EQ(counters.full_refreshes, 1);
+    EXPECT_GE(counters.dirty_region_batches, 30); // a few rectangles fall wholly outside
+}
+
+TEST(RenderCache, LargeOrFragmentedChangesMarkTheCacheStale)
+{
+    std::mt19937 random(3);
+    Document document = test::two_layer_document(100, 100, random);
+    QRegion many;
+    for (int i = 0; i < 65; ++i) {
+        many += QRect((i % 10) * 10, (i / 10) * 10, 1, 1);
+    }
+    QRegion sixty_four;
+    for (int i = 0; i < 64; ++i) {
+        sixty_four += QRect((i % 10) * 10, (i / 10) * 10, 1, 1);
+    }
+    struct Case {
+        char const* name;
+        QRegion region;
+        bool stale;
+        bool repainted;
+    };
+    Case const cases[] = {
+        {"half plus a row", QRegion(0, 0, 100, 51), true, true},
+        {"exactly half", QRegion(0, 0, 100, 50), false, true},
+        {"65 rectangles", many, true, true},
+        {"64 rectangles", sixty_four, false, true},
+        {"outside the document", QRegion(200, 200, 5, 5), false, false},
+        {"empty", QRegion(), true, true},
+    };
+    for (Case const& c : cases) {
+        ShownCanvas shown(document);
+        int changes = 0;
+        shown.canvas.set_document_changed_callback([&] { ++changes; });
+        shown.canvas.document_changed(c.region);
+        EXPECT_EQ(shown.canvas.render_cache_stale(), c.stale) << c.name;
+        EXPECT_EQ(changes, 1) << c.name;
+    }
+}
+
+TEST(RenderCache, AHiddenCanvasOnlyMarksItselfStale)
+{
+    test::test_application();
+    std::mt19937 random(5);
+    Document document = test::two_layer_document(20, 20, random);
+    CanvasWidget canvas;
+    canvas.set_document(&document);
+    canvas.ensure_render_cache();
+    canvas.document_changed(QRect(0, 0, 2, 2));
+    EXPECT_TRUE(canvas.render_cache_stale());
+    EXPECT_EQ(canvas.render_cache_diagnostics().partial_patches, 0);
+}
+
+TEST(RenderCache, PatchesOfTheWrongSizeOrOutsideAreSkipped)
+{
+    std::mt19937 random(9);
+    Document document = test::two_layer_document(30, 30, random);
+    ShownCanvas shown(document);
+    QImage const before = shown.canvas.render_cache_image();
+    QImage small(4, 4, QImage::Format_RGBA8888);
+    small.fill(Qt::green);
+    EXPECT_FALSE(shown.canvas.patch_render_cache_patches({{QRect(0, 0, 5, 5), small}}));
+    EXPECT_FALSE(shown.canvas.patch_render_cache_patches({{QRect(28, 28, 4, 4), small}}));
+    EXPECT_FALSE(shown.canvas.patch_render_cache_patches({}));
+    EXPECT_EQ(shown.canvas.render_cache_diagnostics().partial_patches, 0);
+    EXPECT_TRUE(same_bytes(shown.canvas.render_cache_image(), before));
+    EXPECT_TRUE(shown.canvas.patch_render_cache_patches({{QRect(26, 26, 4, 4), small}, {QRect(0, 0, 5, 5), small}}));
+    EXPECT_EQ(shown.canvas.render_cache_diagnostics().partial_patches, 1);
+    EXPECT_EQ(shown.canvas.render_cache_image().pixelColor(27, 27), QColor(Qt::green));
+}
+
+TEST(RenderCache, AStoredCompositeOfTheRightKindShowsAtOnceAndIsAlwaysRemoved)
+{
+    test::test_application();
+    struct Case {
+        char const* name;
+        PixelFormat format;
+        int width;
+        bool used;
+    };
+    Case const cases[] = {
+        {"rgba8 of the document's size", PixelFormat::rgba8(), 8, true},
+        {"five channels", PixelFormat{ColorModel::rgb, BitDepth::bits_8, 5}, 8, true},
+        {"three channels", PixelFormat::rgb8(), 8, false},
+        {"another size", PixelFormat::rgba8(), 7, false},
+        {"16 bits", PixelFormat{ColorModel::rgb, BitDepth::bits_16, 4}, 8, false},
+    };
+    for (Case const& c : cases) {
+        Document document(8, 6, PixelFormat::rgba8());
+        document.add_pixel_layer("White", test::filled_rgba8(8, 6, 255, 255, 255, 255));
+        PixelBuffer composite(c.width, 6, c.format);
+        composite.clear(0);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* pixel = composite.pixel(x, y);
+                pixel[0] = 10;
+                pixel[1] = 20;
+                pixel[2] = 30;
+                if (c.format.channels > 3) {
+                    pixel[3] = 255;
+                }
+            }
+        }
+        document.metadata().composite = composite;
+        CanvasWidget canvas;
+        canvas.set_document(&document);
+        EXPECT_FALSE(document.metadata().composite.has_value()) << c.name;
+        EXPECT_EQ(canvas.render_cache_stale(), !c.used) << c.name;
+        if (c.used) {
+            EXPECT_EQ(canvas.render_cache_image().pixelColor(3, 3), QColor(10, 20, 30)) << c.name;
+            EXPECT_EQ(canvas.render_cache_diagnostics().full_refreshes, 0) << c.name;
+        }
+    }
+}
+
+TEST(RenderCache, ABackgroundResultForAnOlderDocumentIsDropped)
+{
+    qputenv("VELMOR_PROCESSING_RENDER_TEST_DELAY_MS", "60");
+    std::mt19937 random(11);
+    Document document = test::two_layer_document(40, 30, random);
+    ShownCanvas shown(document);
+    shown.canvas.document_changed_async_preview();
+    ASSERT_TRUE(shown.canvas.async_render_running());
+    shown.canvas.hide(); // no paint may render the cache meanwhile
+    shown.canvas.document_changed(); // a regular change while the worker runs
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.canvas.async_render_running(), 5000);
+    EXPECT_TRUE(shown.canvas.render_cache_stale());
+    EXPECT_EQ(shown.canvas.render_cache_diagnostics().full_refreshes, 1);
+    qunsetenv("VELMOR_PROCESSING_RENDER_TEST_DELAY_MS");
+}
+
+TEST(RenderCache, ALivePreviewAskedAgainShowsItsResultThenRendersAgain)
+{
+    qputenv("VELMOR_PROCESSING_RENDER_TEST_DELAY_MS", "40");
+    std::mt19937 random(13);
+    Document document = test::two_layer_document(40, 30, random);
+    ShownCanvas shown(document);
+    document.layers()[1].set_opacity(0.5f);
+    shown.canvas.document_changed_async_preview();
+    document.layers()[1].set_opacity(0.25f);
+    shown.canvas.document_changed_async_preview(); // only asks for a rerun
+    QTRY_VERIFY_WITH_TIMEOUT(shown.canvas.render_cache_diagnostics().full_refreshes >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.canvas.render_settled(), 5000);
+    EXPECT_EQ(shown.canvas.render_cache_diagnostics().full_refreshes, 3);
+    EXPECT_TRUE(same_bytes(shown.canvas.render_cache_image(), render_document_rgba(document)));
+    qunsetenv("VELMOR_PROCESSING_RENDER_TEST_DELAY_MS");
+}
+
+TEST(RenderCache, ACanvasDestroyedMidRenderJoinsItsWorker)
+{
+    qputenv("VELMOR_PROCESSING_RENDER_TEST_DELAY_MS", "30");
+    std::mt19937 random(17);
+    Document document = test::two_layer_document(40, 30, random);
+    {
+        ShownCanvas shown(document);
+        shown.canvas.document_changed_async_preview();
+        ASSERT_TRUE(shown.canvas.async_render_running());
+    }
+    // The posted result finds no canvas and is dropped.
+    QCoreApplication::processEvents();
+    qunsetenv("VELMOR_PROCESSING_RENDER_TEST_DELAY_MS");
+}
+
+TEST(RenderCache, PixelReadOutMatchesTheScreenEvenWhenStale)
+{
+    std::mt19937 random(19);
+    Document document = test::two_layer_document(16, 16, random);
+    document.layers()[1].set_opacity(0.4f);
+    ShownCanvas shown(document);
+    QImage const expected = render_document_rgba(document);
+    EXPECT_EQ(shown.canvas.compose_document_pixel(5, 6), expected.pixelColor(5, 6));
+    shown.canvas.document_changed();
+    ASSERT_TRUE(shown.canvas.render_cache_stale());
+    EXPECT_EQ(shown.canvas.compose_document_pixel(9, 2), expected.pixelColor(9, 2));
+    EXPECT_EQ(shown.canvas.compose_document_pixel(-1, 2), QColor(Qt::transparent));
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "ui/canvas/render/canvas_painting.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace velmor::ui {
+
+void CanvasWidget::paintEvent(QPaintEvent* event)
+{
+    ZoomTraceScope const trace("paint", view_.zoom());
+    QPainter painter(this);
+    QRect const exposed = event != nullptr ? event->rect() : rect();
+    painter.fillRect(exposed, canvas_background_color);
+    if (document_ == nullptr || document_->width() <= 0 || document_->height() <= 0) {
+        painter.setPen(no_document_text_color);
+        painter.drawText(rect(), Qt::AlignCenter, tr("No document"));
+        return;
+    }
+    bool const aligned_view = uses_pixel_aligned_view(view_.zoom());
+    QRectF target;
+    QRect aligned;
+    if (aligned_view) {
+        aligned = QRect(view_.widget_position(QPoint(0, 0)),
+            view_.widget_position(QPoint(document_->width(), document_->height())) - QPoint(1, 1));
+        target = QRectF(aligned.x(), aligned.y(), aligned.width(), aligned.height());
+    } else {
+        target = QRectF(view_.widget_position_f(QPointF(0, 0)),
+            view_.widget_position_f(QPointF(document_->width(), document_->height())));
+    }
+    draw_checkerboard(painter, target, exposed);
+
+    if (should_defer_full_refresh_to_async()) {
+        if (async_render_running_) {
+            async_render_rerun_ = true;
+        } else {
+            start_async_render_cache_refresh();
+        }
+    } else {
+        try {
+            ensure_render_cache();
+        } catch (std::exception const& error) {
+            // A render that fails here must not escape the paint event; the
+            // cache stays stale, so the next paint tries again.
+            show_status(tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+
+    painter.save();
+    painter.setClipRect(target);
+    bool const deep = uses_deep_zoom_pixel_renderer(view_.zoom());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, uses_smooth_display_scaling(view_.zoom(), deep));
+    draw_document_image(painter, target, aligned, exposed);
+    painter.restore();
+
+    if (target.width() - 1 > 0 && target.height() - 1 > 0) {
+        painter.setPen(document_border_color);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(target.x() + 0.5, target.y() + 0.5, target.width() - 1, target.height() - 1));
+    }
+}
+
+void CanvasWidget::draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed)
+{
+    QImage const& image = cache_.display_image_for_zoom(view_.zoom());
+    if (image.isNull()) {
+        return;
+    }
+    if (uses_deep_zoom_pixel_renderer(view_.zoom())) {
+        draw_deep_zoom_image(painter, image, view_, exposed);
+    } else if (uses_pixel_aligned_view(view_.zoom())) {
+        painter.drawImage(QRectF(aligned.x(), aligned.y(), aligned.width(), aligned.height()), image);
+    } else {
+        painter.drawImage(target, image);
+    }
+}
+
+} // namespace velmor::ui

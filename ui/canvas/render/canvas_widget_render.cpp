@@ -1,0 +1,228 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "core/model/layer_bounds.h"
+#include "render/document_render.h"
+
+#include <QRegion>
+
+namespace velmor::ui {
+
+namespace {
+
+// Documents from this many pixels are re-rendered in the background while
+// the previous picture of the same size stays on screen.
+constexpr std::int64_t background_refresh_min_pixels = 8'000'000;
+
+} // namespace
+
+void CanvasWidget::document_changed()
+{
+    ++async_render_generation_;
+    async_render_rerun_ = false;
+    cache_.mark_stale();
+    notify_document_changed(DocumentChangeReason::Edit);
+    update();
+}
+
+void CanvasWidget::document_changed(QRect rect)
+{
+    document_changed_impl(QRegion(rect), false, DocumentChangeReason::Edit);
+}
+
+void CanvasWidget::document_changed(QRegion const& region)
+{
+    document_changed_impl(region, false, DocumentChangeReason::Edit);
+}
+
+void CanvasWidget::document_changed_effect_bounds(QRect rect)
+{
+    document_changed_impl(QRegion(rect), true, DocumentChangeReason::Edit);
+}
+
+void CanvasWidget::document_changed_effect_bounds(QRegion const& region)
+{
+    document_changed_impl(region, true, DocumentChangeReason::Edit);
+}
+
+void CanvasWidget::document_changed_impl(QRegion const& region, bool already_padded, DocumentChangeReason reason)
+{
+    ++async_render_generation_;
+    async_render_rerun_ = false;
+    if (document_ == nullptr || !isVisible() || region.isEmpty() || cache_.stale() || cache_.image().isNull()) {
+        cache_.mark_stale();
+        notify_document_changed(reason);
+        update();
+        return;
+    }
+    int const padding = already_padded ? 0 : document_effect_padding(*document_);
+    DocumentChangePlan const plan = plan_document_change(region, document_size(), padding);
+    if (plan.kind == DocumentChangePlan::Kind::nothing) {
+        notify_document_changed(reason);
+        return;
+    }
+    if (plan.kind == DocumentChangePlan::Kind::full) {
+        cache_.mark_stale();
+        notify_document_changed(reason);
+        update();
+        return;
+    }
+    refresh_render_cache_region(plan.region);
+    notify_document_changed(reason);
+    repaint_region(plan.region);
+}
+
+void CanvasWidget::repaint_region(QRegion const& document_region)
+{
+    if (!isVisible()) {
+        return;
+    }
+    if (view_.zoom() < 1.0) {
+        update();
+        return;
+    }
+    QRegion widget_region;
+    for (QRect const& rect : document_region) {
+        widget_region += widget_rect_for_document_rect(rect);
+    }
+    update(widget_region);
+}
+
+void CanvasWidget::document_changed_async_preview()
+{
+    if (document_ == nullptr || cache_.image().isNull() || cache_.image().size() != document_size()) {
+        document_changed();
+        return;
+    }
+    notify_document_changed(DocumentChangeReason::Edit);
+    if (!isVisible()) {
+        ++async_render_generation_;
+        async_render_rerun_ = false;
+        cache_.mark_stale();
+        return;
+    }
+    if (async_render_running_) {
+        async_render_rerun_ = true;
+    } else {
+        start_async_render_cache_refresh();
+    }
+}
+
+void CanvasWidget::force_refresh()
+{
+    if (document_ == nullptr) {
+        return;
+    }
+    ++async_render_generation_;
+    async_render_rerun_ = false;
+    cache_.set_full_image(render_document_rgba(*document_));
+    ++cache_.diagnostics().forced_refreshes;
+    show_status(tr("Forced refresh"));
+    update();
+}
+
+void CanvasWidget::cancel_async_render_cache_refresh()
+{
+    ++async_render_generation_;
+    async_render_rerun_ = false;
+}
+
+void CanvasWidget::ensure_render_cache()
+{
+    ZoomTraceScope const trace("ensure_render_cache", view_.zoom());
+    if (document_ == nullptr || cache_.current(document_size())) {
+        return;
+    }
+    cache_.set_full_image(render_document_rgba(*document_));
+}
+
+bool CanvasWidget::should_defer_full_refresh_to_async() const
+{
+    if (document_ == nullptr || !cache_.stale() || cache_.image().isNull() || cache_.image().size() != document_size()) {
+        return false;
+    }
+    return static_cast<std::int64_t>(document_->width()) * document_->height() >= background_refresh_min_pixels;
+}
+
+void CanvasWidget::start_async_render_cache_refresh()
+{
+    if (document_ == nullptr) {
+        return;
+    }
+    auto copy = std::make_shared<Document const>(*document_);
+    async_render_running_ = true;
+    async_render_rerun_ = false;
+    std::uint64_t const generation = ++async_render_generation_;
+    bool const started = background_.start(std::move(copy), generation, this,
+        [this](BackgroundRenderResult result) { accept_background_render(std::move(result)); });
+    if (!started) {
+        // No thread to be had: render here rather than show nothing.
+        BackgroundRenderResult result;
+        result.generation = generation;
+        result.document_size = document_size();
+        result.image = render_document_rgba(*document_);
+        accept_background_render(std::move(result));
+    }
+}
+
+void CanvasWidget::accept_background_render(BackgroundRenderResult result)
+{
+    bool const rerun = async_render_rerun_;
+    async_render_running_ = false;
+    async_render_rerun_ = false;
+    bool const usable = document_ != nullptr && result.generation == async_render_generation_ && !result.image.isNull()
+        && result.image.size() == document_size();
+    if (usable) {
+        // A live preview that asked again still shows this result first, so
+        // a continuous drag keeps updating instead of waiting for a pause.
+        cache_.set_full_image(std::move(result.image));
+        update();
+    }
+    if (rerun && document_ != nullptr) {
+        start_async_render_cache_refresh();
+    }
+}
+
+void CanvasWidget::refresh_render_cache_region(QRegion const& region)
+{
+    if (document_ == nullptr || cache_.image().isNull()) {
+        return;
+    }
+    QRegion const clipped = region & QRect(QPoint(0, 0), document_size());
+    if (clipped.isEmpty()) {
+        return;
+    }
+    std::vector<RenderedDocumentPatch> patches = qimage_patches_from_document_region(*document_, clipped, true);
+    if (!patch_render_cache_patches(patches)) {
+        return;
+    }
+    RenderCacheDiagnostics& counters = cache_.diagnostics();
+    ++counters.dirty_region_batches;
+    counters.dirty_region_rects += static_cast<std::int32_t>(patches.size());
+    for (QRect const& rect : clipped) {
+        counters.dirty_region_pixels += static_cast<std::int64_t>(rect.width()) * rect.height();
+    }
+}
+
+bool CanvasWidget::patch_render_cache_patches(std::vector<RenderedDocumentPatch> const& patches)
+{
+    if (document_ == nullptr) {
+        return false;
+    }
+    return cache_.patch(patches, document_size());
+}
+
+QColor CanvasWidget::compose_document_pixel(int x, int y) const
+{
+    if (document_ == nullptr || x < 0 || y < 0 || x >= document_->width() || y >= document_->height()) {
+        return QColor(Qt::transparent);
+    }
+    // The colour is read from what the compositor draws, so the read-out
+    // matches the screen for groups, masks, text, smart objects and styles.
+    if (cache_.current(document_size())) {
+        return cache_.image().pixelColor(x, y);
+    }
+    QImage const pixel = qimage_from_document_rect(*document_, QRect(x, y, 1, 1), true);
+    return pixel.isNull() ? QColor(Qt::transparent) : pixel.convertToFormat(QImage::Format_RGBA8888).pixelColor(0, 0);
+}
+
+} // namespace velmor::ui
