@@ -22,8 +22,21 @@ packages=(
   xvfb
 )
 
+# A Node.js from another source (NodeSource's carries npm inside its nodejs
+# package) conflicts with Debian's npm: a working command is enough.
+command_for() {
+  case "$1" in
+    nodejs) echo node ;;
+    npm) echo npm ;;
+  esac
+}
+
 missing=()
 for p in "${packages[@]}"; do
+  command=$(command_for "$p")
+  if [ -n "$command" ] && command -v "$command" >/dev/null 2>&1; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
