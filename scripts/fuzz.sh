@@ -11,7 +11,8 @@ seconds=${FUZZ_SECONDS:-20}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 
 cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
   -DCMAKE_CXX_COMPILER=clang++-14 \
   -DVELMOR_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$build" --target velmor_fuzzers -j "${JOBS:-$(nproc)}"
