@@ -7,9 +7,9 @@
 #include "app/startup.h"
 #include "app/velmor_application.h"
 #include "ui/main_window/main_window.h"
-#include "ui/shell/app_icons.h"
-#include "ui/shell/localization_manager.h"
-#include "ui/shell/startup_splash.h"
+#include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/localization_manager.h"
+#include "ui/shell/startup/startup_splash.h"
 
 #include <QFontDatabase>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

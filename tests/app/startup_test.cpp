@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 
 #include "render/document_render.h"
 #include "ui/canvas/canvas_widget.h"
-#include "ui/shell/app_icons.h"
-#include "ui/shell/app_settings.h"
-#include "ui/shell/dialog_position.h"
-#include "ui/shell/file_dialogs.h"
-#include "ui/shell/hotkey_editor_panel.h"
-#include "ui/shell/message_boxes.h"
+#include "ui/shell/icons/app_icons.h"
+#include "ui/shell/settings/app_settings.h"
+#include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/hotkeys/hotkey_editor_panel.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -2,8 +2,8 @@
 
 #include "core/model/document.h"
 #include "ui/main_window/stress_test.h"
-#include "ui/shell/hotkey_registry.h"
-#include "ui/shell/update_check.h"
+#include "ui/shell/hotkeys/hotkey_registry.h"
+#include "ui/shell/startup/update_check.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -3,8 +3,8 @@
 #include "ui/shell/color/color_mime.h"
 #include "ui/shell/color/color_picker.h"
 #include "ui/shell/color/color_picker_private.h"
-#include "ui/shell/dialog_chrome.h"
-#include "ui/shell/dialog_position.h"
+#include "ui/shell/dialogs/dialog_chrome.h"
+#include "ui/shell/dialogs/dialog_position.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "ui/shell/color/color_picker.h"
 
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 #include "ui/shell/color/color_mime.h"
 #include "ui/shell/color/color_picker_private.h"
 #include "ui/shell/color/color_picker_widgets.h"
 #include "ui/shell/color/screen_color_overlay.h"
-#include "ui/shell/dialog_widgets.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QApplication>
 #include <QClipboard>

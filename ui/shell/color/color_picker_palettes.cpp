@@ -1,7 +1,7 @@
 #include "ui/shell/color/color_picker_palettes.h"
 
 #include "core/presets/builtin_palette_presets.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 #include "ui/shell/color/color_mime.h"
 #include "ui/shell/color/color_picker_private.h"
 #include "ui/shell/color/color_picker_widgets.h"

@@ -1,9 +1,9 @@
 #include "ui/shell/color/palette_file_prompts.h"
 
 #include "formats/palette/palette_files.h"
-#include "ui/shell/app_settings.h"
-#include "ui/shell/file_dialogs.h"
-#include "ui/shell/message_boxes.h"
+#include "ui/shell/settings/app_settings.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ui/shell/color/screen_color_overlay.h"
 
-#include "ui/shell/eyedropper_cursor.h"
+#include "ui/shell/icons/eyedropper_cursor.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/shell/blend_mode_names.h"
+#include "ui/shell/dialogs/blend_mode_names.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

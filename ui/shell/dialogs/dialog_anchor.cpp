@@ -1,4 +1,4 @@
-#include "ui/shell/dialog_anchor.h"
+#include "ui/shell/dialogs/dialog_anchor.h"
 
 #include <QDialog>
 #include <QGuiApplication>

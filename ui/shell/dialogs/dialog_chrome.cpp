@@ -1,6 +1,6 @@
-#include "ui/shell/dialog_chrome.h"
+#include "ui/shell/dialogs/dialog_chrome.h"
 
-#include "ui/shell/app_icons.h"
+#include "ui/shell/icons/app_icons.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "ui/shell/dialog_position.h"
+#include "ui/shell/dialogs/dialog_position.h"
 
-#include "ui/shell/app_settings.h"
-#include "ui/shell/dialog_anchor.h"
+#include "ui/shell/settings/app_settings.h"
+#include "ui/shell/dialogs/dialog_anchor.h"
 
 #include <QApplication>
 #include <QDialog>

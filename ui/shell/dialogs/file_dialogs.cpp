@@ -1,6 +1,6 @@
-#include "ui/shell/file_dialogs.h"
+#include "ui/shell/dialogs/file_dialogs.h"
 
-#include "ui/shell/dialog_position.h"
+#include "ui/shell/dialogs/dialog_position.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ui/shell/message_boxes.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
-#include "ui/shell/dialog_position.h"
+#include "ui/shell/dialogs/dialog_position.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

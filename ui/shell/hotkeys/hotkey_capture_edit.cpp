@@ -1,4 +1,4 @@
-#include "ui/shell/hotkey_capture_edit.h"
+#include "ui/shell/hotkeys/hotkey_capture_edit.h"
 
 #include <QKeyEvent>
 #include <QPointer>

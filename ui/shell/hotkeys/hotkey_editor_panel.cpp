@@ -1,6 +1,6 @@
-#include "ui/shell/hotkey_editor_panel.h"
+#include "ui/shell/hotkeys/hotkey_editor_panel.h"
 
-#include "ui/shell/hotkey_capture_edit.h"
+#include "ui/shell/hotkeys/hotkey_capture_edit.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/hotkey_registry.h"
+#include "ui/shell/hotkeys/hotkey_registry.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ui/shell/hotkey_registry.h"
+#include "ui/shell/hotkeys/hotkey_registry.h"
 
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
 #include <QStringList>

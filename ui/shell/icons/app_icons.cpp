@@ -1,4 +1,4 @@
-#include "ui/shell/app_icons.h"
+#include "ui/shell/icons/app_icons.h"
 
 #include <QFile>
 #include <QFont>

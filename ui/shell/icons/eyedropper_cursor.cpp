@@ -1,4 +1,4 @@
-#include "ui/shell/eyedropper_cursor.h"
+#include "ui/shell/icons/eyedropper_cursor.h"
 
 #include <QPainter>
 #include <QPainterPath>

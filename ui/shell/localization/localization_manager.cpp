@@ -1,6 +1,6 @@
-#include "ui/shell/localization_manager.h"
+#include "ui/shell/localization/localization_manager.h"
 
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 namespace velmor::ui {
 

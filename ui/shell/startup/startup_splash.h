@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/update_check.h"
+#include "ui/shell/startup/update_check.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // Every capture outcome rebuilds all rows, so building the page and
 // refreshing it must stay quick for a full window's worth of commands.
-#include "ui/shell/hotkey_editor_panel.h"
+#include "ui/shell/hotkeys/hotkey_editor_panel.h"
 
 #include "bench/ui/support/bench_application.h"
 

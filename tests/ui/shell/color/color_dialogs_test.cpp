@@ -1,7 +1,7 @@
 #include "ui/shell/color/color_dialogs.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 #include "ui/shell/color/color_picker.h"
 
 #include <QApplication>

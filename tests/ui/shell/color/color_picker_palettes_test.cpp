@@ -1,7 +1,7 @@
 #include "tests/ui/shell/color/color_picker_test_support.h"
 
 #include "formats/palette/palette_files.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 #include "ui/shell/color/color_mime.h"
 #include "ui/shell/color/color_picker_palettes.h"
 #include "ui/shell/color/color_picker_private.h"

@@ -1,9 +1,9 @@
 #include "tests/ui/shell/color/color_picker_test_support.h"
 
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 #include "ui/shell/color/color_mime.h"
 #include "ui/shell/color/color_picker_private.h"
-#include "ui/shell/eyedropper_cursor.h"
+#include "ui/shell/icons/eyedropper_cursor.h"
 
 #include <QApplication>
 #include <QClipboard>

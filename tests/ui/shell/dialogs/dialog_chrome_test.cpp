@@ -1,4 +1,4 @@
-#include "ui/shell/dialog_chrome.h"
+#include "ui/shell/dialogs/dialog_chrome.h"
 
 #include "tests/support/qt_test_application.h"
 

@@ -1,7 +1,7 @@
-#include "ui/shell/dialog_position.h"
+#include "ui/shell/dialogs/dialog_position.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QDialog>
 #include <QGuiApplication>

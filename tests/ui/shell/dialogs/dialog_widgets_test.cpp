@@ -1,4 +1,4 @@
-#include "ui/shell/dialog_widgets.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
 
 #include "tests/support/qt_test_application.h"
 

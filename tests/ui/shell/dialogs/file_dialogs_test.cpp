@@ -1,4 +1,4 @@
-#include "ui/shell/file_dialogs.h"
+#include "ui/shell/dialogs/file_dialogs.h"
 
 #include "tests/support/qt_test_application.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/message_boxes.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include "tests/support/qt_test_application.h"
 

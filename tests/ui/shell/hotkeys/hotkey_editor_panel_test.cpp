@@ -1,8 +1,8 @@
-#include "ui/shell/hotkey_editor_panel.h"
+#include "ui/shell/hotkeys/hotkey_editor_panel.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/shell/app_settings.h"
-#include "ui/shell/hotkey_capture_edit.h"
+#include "ui/shell/settings/app_settings.h"
+#include "ui/shell/hotkeys/hotkey_capture_edit.h"
 
 #include <QFocusEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "ui/shell/hotkey_registry.h"
+#include "ui/shell/hotkeys/hotkey_registry.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QAction>
 

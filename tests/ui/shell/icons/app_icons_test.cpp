@@ -1,5 +1,5 @@
-#include "ui/shell/app_icons.h"
-#include "ui/shell/blend_mode_names.h"
+#include "ui/shell/icons/app_icons.h"
+#include "ui/shell/dialogs/blend_mode_names.h"
 
 #include "tests/support/qt_test_application.h"
 

@@ -1,7 +1,7 @@
-#include "ui/shell/localization_manager.h"
+#include "ui/shell/localization/localization_manager.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/shell/app_settings.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <gtest/gtest.h>
 

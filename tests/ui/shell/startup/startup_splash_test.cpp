@@ -1,4 +1,4 @@
-#include "ui/shell/startup_splash.h"
+#include "ui/shell/startup/startup_splash.h"
 
 #include "tests/support/qt_test_application.h"
 
