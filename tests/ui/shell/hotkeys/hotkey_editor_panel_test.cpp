@@ -306,6 +306,33 @@ TEST_F(HotkeyPanel, ConflictBannerOffersToMoveTheShortcut)
     EXPECT_EQ(find("hotkeyConflictBanner"), nullptr);
 }
 
+// The brush asks for B by default and loses it to the earlier "Multi". Taking
+// B back makes the brush's list its defaults again, which stages nothing for
+// it: the earlier default owner has to give B up, or the move would be lost.
+TEST_F(HotkeyPanel, UseHereRestoringTheDefaultsTakesTheSequenceFromTheEarlierOwner)
+{
+    build();
+    ASSERT_TRUE(chip_texts("tool.brush").isEmpty());
+    HotkeyCaptureEdit* edit = capture("hotkeyAssignChip.tool.brush");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_B);
+    QTest::qWait(0);
+    auto* banner = find<QFrame>("hotkeyConflictBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->findChild<QLabel*>()->text(), "B is already used by Multi.");
+    QTest::mouseClick(find<QPushButton>("hotkeyConflictAssignButton"), Qt::LeftButton);
+    QTest::qWait(0);
+    EXPECT_FALSE(panel->staged_overrides().contains("tool.brush")); // its defaults
+    EXPECT_EQ(panel->staged_overrides().value("edit.multi"), keys({"A", "C"}));
+    EXPECT_EQ(chip_texts("tool.brush"), QStringList{"B"});
+    EXPECT_EQ(chip_texts("edit.multi"), (QStringList{"A", "C"}));
+
+    panel->commit();
+    EXPECT_EQ(registry->find_command("tool.brush")->action->shortcuts(), keys({"B"}));
+    EXPECT_EQ(app_settings().value("hotkeys/edit.multi").toString(), "A\nC");
+    EXPECT_FALSE(app_settings().contains("hotkeys/tool.brush"));
+}
+
 TEST_F(HotkeyPanel, NothingAppliesBeforeCommit)
 {
     build();
