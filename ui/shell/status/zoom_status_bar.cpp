@@ -69,6 +69,13 @@ void ZoomPercentEdit::clear_display()
 
 void ZoomPercentEdit::commit_editor_text()
 {
+    // The toolkit also finishes editing whenever the field loses focus, which
+    // the Enter key brings about; what is shown then is no new request, and
+    // committing it would undo the zoom just typed.
+    if (!isModified()) {
+        setText(display_text_);
+        return;
+    }
     QString typed = text();
     typed.remove(QLatin1Char('%')).replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;

@@ -53,6 +53,7 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    QApplication& application = velmor::test::test_application(); // before the server and widgets
     velmor::test::ManifestServer server;
     QWidget parent;
 };

@@ -138,6 +138,7 @@ protected:
         return *results;
     }
 
+    QApplication& application = velmor::test::test_application(); // before the server and widgets
     velmor::test::ManifestServer server;
 };
 
