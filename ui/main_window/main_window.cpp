@@ -373,8 +373,8 @@ bool MainWindow::save_debug_screenshot(QString const& path, QString const& widge
 void MainWindow::show_update_available(UpdateInfo const& info)
 {
     QMessageBox box(QMessageBox::Information, tr("Update Available"),
-        tr("Velmor %1 is available. You are using version %2.\n\nDownload the DMG, quit Velmor, and drag the new "
-           "Velmor into Applications.")
+        tr("Velmor %1 is available. You are using version %2.\n\nDownload it, quit Velmor, and install the new "
+           "version.")
             .arg(info.version, QStringLiteral("0.20")),
         QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("updateAvailableMessageBox"));
