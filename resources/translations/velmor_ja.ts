@@ -56,6 +56,10 @@
         <translation>Velmor について(&amp;A)...</translation>
     </message>
     <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
         <source>English</source>
         <translation>英語</translation>
     </message>

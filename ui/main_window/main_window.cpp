@@ -8,6 +8,7 @@
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/hotkeys/hotkey_editor_panel.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/language_preferences.h"
 #include "ui/shell/localization/translation_binding.h"
 #include "ui/shell/localization/window_retranslation.h"
 #include "ui/shell/startup/startup_splash.h"
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -234,6 +237,12 @@ void MainWindow::show_preferences()
     auto* page = new HotkeyEditorPanel(hotkeys_, menuBar(), scroll);
     scroll->setWidget(page);
     tabs->addTab(scroll, tr("Hotkeys"));
+    auto* general = new QWidget(tabs);
+    auto* general_form = new QFormLayout(general);
+    general_form->addRow(tr("Language"),
+        create_language_combo(general, [this] { update_language_menu_checks(language_menu_); }));
+    tabs->insertTab(0, general, tr("General"));
+    tabs->setCurrentIndex(1);
     layout->addWidget(tabs);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

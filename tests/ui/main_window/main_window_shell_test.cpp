@@ -5,14 +5,18 @@
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/shell/localization/localization_manager.h"
+#include "ui/shell/settings/app_settings.h"
 #include "ui/shell/status/zoom_status_bar.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,51 @@ TEST(MainWindowShell, TheLanguageMenuRetranslatesTheWindowLive)
     EXPECT_EQ(menu_bar_action(window, 0)->text(), "&File");
     EXPECT_EQ(open->toolTip(), "Open... (Ctrl+O)");
     QDir::setCurrent(previous);
+}
+
+// The Preferences choice switches while the dialog is open and stays when the
+// dialog is cancelled: it is no staged setting.
+TEST(MainWindowShell, PreferencesSwitchTheLanguageAtOnce)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    QTemporaryDir folder;
+    QString const previous = QDir::currentPath();
+    QDir(folder.path()).mkpath("translations");
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(VELMOR_BUILT_TRANSLATIONS_DIR "/velmor_ja.qm"), folder.path() + "/translations/velmor_ja.qm"));
+    QDir::setCurrent(folder.path());
+
+    MainWindow window;
+    QString combo_before;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        ASSERT_NE(dialog, nullptr);
+        auto* combo = dialog->findChild<QComboBox*>("preferencesLanguageCombo");
+        ASSERT_NE(combo, nullptr);
+        combo_before = combo->currentData().toString();
+        combo->setCurrentIndex(combo->findData("ja"));
+        dialog->reject();
+    });
+    window.show_preferences();
+    EXPECT_EQ(combo_before, "en");
+    EXPECT_EQ(LocalizationManager::instance().current_language(), "ja");
+    EXPECT_TRUE(window.findChild<QAction*>("languageAction.ja")->isChecked());
+    EXPECT_EQ(velmor::ui::app_settings().value("preferences/language").toString(), "ja");
+    LocalizationManager::instance().set_language("en", false);
+    QDir::setCurrent(previous);
+
+    // Without the files the choice falls back, and the combo says so.
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        auto* combo = dialog->findChild<QComboBox*>("preferencesLanguageCombo");
+        combo->setCurrentIndex(combo->findData("ja"));
+        combo_before = combo->currentData().toString();
+        dialog->reject();
+    });
+    window.show_preferences();
+    EXPECT_EQ(combo_before, "en");
+    EXPECT_EQ(LocalizationManager::instance().current_language(), "en");
 }
 
 TEST(MainWindowShell, TheZoomFieldShowsAndSetsTheCanvasZoom)
