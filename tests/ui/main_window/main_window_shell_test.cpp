@@ -2,6 +2,7 @@
 // live retranslation, and the status bar's zoom field.
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/shell/localization/localization_manager.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace velmor::ui;
@@ -33,12 +36,8 @@ TEST(MainWindowShell, TheLanguageMenuRetranslatesTheWindowLive)
 {
     velmor::test::test_application();
     velmor::test::clear_test_settings();
-    QTemporaryDir folder;
-    QString const previous = QDir::currentPath();
-    QDir(folder.path()).mkpath("translations");
-    ASSERT_TRUE(QFile::copy(
-        QStringLiteral(VELMOR_BUILT_TRANSLATIONS_DIR "/velmor_ja.qm"), folder.path() + "/translations/velmor_ja.qm"));
-    QDir::setCurrent(folder.path());
+    auto files = std::make_unique<velmor::test::JapaneseTranslationFolder>();
+    ASSERT_TRUE(files->ready());
 
     MainWindow window;
     auto* language = window.findChild<QMenu*>("languageMenu");
@@ -66,7 +65,7 @@ TEST(MainWindowShell, TheLanguageMenuRetranslatesTheWindowLive)
     QTest::qWait(0);
     EXPECT_EQ(menu_bar_action(window, 0)->text(), "&File");
     EXPECT_EQ(open->toolTip(), "Open... (Ctrl+O)");
-    QDir::setCurrent(previous);
+    files.reset();
 }
 
 // The Preferences choice switches while the dialog is open and stays when the
@@ -75,12 +74,8 @@ TEST(MainWindowShell, PreferencesSwitchTheLanguageAtOnce)
 {
     velmor::test::test_application();
     velmor::test::clear_test_settings();
-    QTemporaryDir folder;
-    QString const previous = QDir::currentPath();
-    QDir(folder.path()).mkpath("translations");
-    ASSERT_TRUE(QFile::copy(
-        QStringLiteral(VELMOR_BUILT_TRANSLATIONS_DIR "/velmor_ja.qm"), folder.path() + "/translations/velmor_ja.qm"));
-    QDir::setCurrent(folder.path());
+    auto files = std::make_unique<velmor::test::JapaneseTranslationFolder>();
+    ASSERT_TRUE(files->ready());
 
     MainWindow window;
     QString combo_before;
@@ -99,7 +94,7 @@ TEST(MainWindowShell, PreferencesSwitchTheLanguageAtOnce)
     EXPECT_TRUE(window.findChild<QAction*>("languageAction.ja")->isChecked());
     EXPECT_EQ(velmor::ui::app_settings().value("preferences/language").toString(), "ja");
     LocalizationManager::instance().set_language("en", false);
-    QDir::setCurrent(previous);
+    files.reset();
 
     // Without the files the choice falls back, and the combo says so.
     QTimer::singleShot(0, &window, [&] {

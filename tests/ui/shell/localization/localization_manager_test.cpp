@@ -1,5 +1,6 @@
 #include "ui/shell/localization/localization_manager.h"
 
+#include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -13,28 +14,6 @@
 namespace {
 
 using velmor::ui::LocalizationManager;
-
-QString const japanese_file = QStringLiteral(VELMOR_BUILT_TRANSLATIONS_DIR "/velmor_ja.qm");
-
-// Puts the program's Japanese file into "translations" of a fresh current
-// folder (the last folder searched) for the test's length.
-class JapaneseInCurrentFolder {
-public:
-    JapaneseInCurrentFolder()
-        : previous_(QDir::currentPath())
-    {
-        QDir(folder_.path()).mkpath("translations");
-        copied_ = QFile::copy(japanese_file, folder_.path() + "/translations/velmor_ja.qm");
-        QDir::setCurrent(folder_.path());
-    }
-    ~JapaneseInCurrentFolder() { QDir::setCurrent(previous_); }
-    bool ready() const { return copied_; }
-
-private:
-    QString previous_;
-    QTemporaryDir folder_;
-    bool copied_ = false;
-};
 
 class Localization : public ::testing::Test {
 protected:
@@ -88,8 +67,8 @@ TEST_F(Localization, FallsBackToEnglishWithoutTranslationFiles)
 
 TEST_F(Localization, SwitchesToJapaneseAndBackWithoutARestart)
 {
-    JapaneseInCurrentFolder files;
-    ASSERT_TRUE(files.ready()) << japanese_file.toStdString();
+    velmor::test::JapaneseTranslationFolder files;
+    ASSERT_TRUE(files.ready());
     EXPECT_TRUE(manager.set_language("ja_JP", true));
     EXPECT_EQ(manager.current_language(), "ja");
     EXPECT_EQ(velmor::ui::app_settings().value("preferences/language").toString(), "ja");
@@ -109,7 +88,7 @@ TEST_F(Localization, SwitchesToJapaneseAndBackWithoutARestart)
 
 TEST_F(Localization, AFirstStartFollowsTheSystemWithoutStoringIt)
 {
-    JapaneseInCurrentFolder files;
+    velmor::test::JapaneseTranslationFolder files;
     ASSERT_TRUE(files.ready());
     manager.load_saved_language(QLocale(QLocale::Japanese, QLocale::Japan));
     EXPECT_EQ(manager.current_language(), "ja");
