@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -145,6 +147,34 @@ TEST_F(Splash, AboutBoxShowsTheSettingsFileAndChecksEvenWhenStartupChecksAreOff)
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+// The system is asked to show the folder; a handler for file addresses
+// stands in for the desktop here.
+class FolderOpener : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(QUrl const& url) { opened.append(url); }
+};
+
+TEST_F(Splash, OpenSettingsFolderCreatesAndShowsIt)
+{
+    server.hold();
+    QString const folder = QFileInfo(velmor::ui::app_settings().fileName()).absolutePath();
+    QDir(folder).removeRecursively();
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    with_about_box([&](QDialog& about) {
+        QTest::mouseClick(about.findChild<QPushButton*>("splashOpenSettingsFolderButton"), Qt::LeftButton);
+        about.reject();
+    });
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+}
+
 TEST_F(Splash, ClosingTheAboutBoxAbandonsItsCheck)
 {
     server.hold();
@@ -174,3 +204,5 @@ TEST_F(Splash, WithoutAParentItCentresOnTheScreenAndOwnsItsRequest)
 }
 
 } // namespace
+
+#include "startup_splash_test.moc"
