@@ -20,8 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (architecture.empty()) {
         std::abort();
     }
-    static std::filesystem::path const file =
-        std::filesystem::temp_directory_path() / ("velmor-probe-fuzz-" + std::to_string(getpid()) + ".8bf");
+    static std::filesystem::path const file = [] {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("velmor-probe-fuzz-" + std::to_string(getpid()) + ".8bf");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(std::filesystem::temp_directory_path()
+                    / ("velmor-probe-fuzz-" + std::to_string(getpid()) + ".8bf"),
+                ignored);
+        });
+        return path;
+    }();
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
