@@ -33,6 +33,14 @@ QString tr_object(char const* text)
     return QCoreApplication::translate("QObject", text);
 }
 
+// The site that publishes the update manifest: one build setting for both.
+QUrl project_home_page()
+{
+    QUrl home = update_manifest_url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    home.setPath(QStringLiteral("/"));
+    return home;
+}
+
 QString const splash_style_sheet = QStringLiteral(
     "QDialog#velmorSplashScreen { background: #171d26; border: 1px solid #3b4655; }"
     "QLabel#splashTitle { color: #f5f8fb; font-size: 42px; font-weight: 800; }"
@@ -146,7 +154,8 @@ public:
         column->addWidget(
             plain_label(QStringLiteral("splashCredit"), tr_object("Made by the Velmor developers."), true));
         auto* home = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#9ed0ff; text-decoration:none;\">%2</a>")
-                                    .arg(QStringLiteral("https://velmor.invalid/"), tr_object("Project home page")),
+                                    .arg(project_home_page().toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                        tr_object("Project home page")),
             this);
         home->setObjectName(QStringLiteral("splashHome"));
         home->setTextFormat(Qt::RichText);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <vector>
 
 #ifndef VELMOR_UPDATE_MANIFEST_URL

@@ -74,6 +74,10 @@ TEST_F(Splash, ShowsOverTheParentAndReportsItsEnd)
     EXPECT_EQ(shown->frameGeometry().center(), parent.frameGeometry().center());
     EXPECT_EQ(shown->findChild<QLabel*>("splashTitle")->text(), "Velmor");
     EXPECT_EQ(shown->findChild<QWidget*>("splashSettingsPath"), nullptr);
+    // The home link is the site that publishes the manifest.
+    QString const home = shown->findChild<QLabel*>("splashHome")->text();
+    EXPECT_TRUE(home.contains(QStringLiteral("href=\"http://127.0.0.1:%1/\"").arg(server.url().port())))
+        << home.toStdString();
 
     // A click anywhere closes it; it deletes itself and says so once.
     QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(40, 100));
