@@ -13,7 +13,7 @@ void acquire_image_from_scanner_async(QWidget* /*parent*/, std::function<void(Sc
     // The sheet is built from the platform's own scanner views, which exist
     // only under Cocoa; elsewhere there is nothing to open.
     ScannerAcquireResult result;
-    result.status = ScannerFailed;
+    result.status = Failed;
     result.error_message =
         QCoreApplication::translate("ScannerImport", "macOS scanner import requires the Cocoa platform.");
     callback(std::move(result));
@@ -25,7 +25,7 @@ std::optional<ScannerAcquireResult> fake_scanner_result()
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    return ScannerAcquireResult{ScannerAcquired, path, {}};
+    return ScannerAcquireResult{Acquired, path, {}};
 }
 
 } // namespace velmor::ui

@@ -10,14 +10,14 @@ class QWidget;
 namespace velmor::ui {
 
 enum ScannerAcquireStatus {
-    ScannerAcquired = 0,
-    ScannerCancelled = 1,
-    ScannerNoScanner = 2, // understood by callers; the sheet never reports it
-    ScannerFailed = 3,
+    Acquired = 0,
+    Cancelled = 1,
+    NoScanner = 2, // understood by callers; the sheet never reports it
+    Failed = 3,
 };
 
 struct ScannerAcquireResult {
-    int status = ScannerFailed;
+    int status = Failed;
     QString path;          // the scanned file, which the caller then owns (Acquired)
     QString error_message; // one translated sentence (Failed)
 };

@@ -47,7 +47,7 @@ void ScannerSheetSession::finish_cancelled()
     if (finished_) {
         return;
     }
-    result_ = {ScannerCancelled, {}, {}};
+    result_ = {Cancelled, {}, {}};
     finished_ = true;
     tear_down_and_end_sheet();
 }
@@ -64,7 +64,7 @@ void ScannerSheetSession::finish_failed_with_error(ScannerError const* error)
     QString const description = error != nullptr && !error->description.isEmpty()
         ? error->description
         : tr_scanner("Unknown scanner error");
-    result_ = {ScannerFailed, {}, tr_scanner("The scan could not be completed (%1)").arg(description)};
+    result_ = {Failed, {}, tr_scanner("The scan could not be completed (%1)").arg(description)};
     finish_after_current_call();
 }
 
@@ -73,7 +73,7 @@ void ScannerSheetSession::finish_failed_without_image()
     if (finished_) {
         return;
     }
-    result_ = {ScannerFailed, {}, tr_scanner("The scanner did not return an image file.")};
+    result_ = {Failed, {}, tr_scanner("The scanner did not return an image file.")};
     finish_after_current_call();
 }
 
@@ -82,14 +82,14 @@ void ScannerSheetSession::finish_acquired_path(QString const& path)
     if (finished_) {
         // Nobody will open it: the outcome was decided before it arrived. A
         // second report of the acquired file itself must not delete it.
-        bool const acquired_again = result_.status == ScannerAcquired && !result_.path.isEmpty()
+        bool const acquired_again = result_.status == Acquired && !result_.path.isEmpty()
             && comparable_path(QFileInfo(result_.path)) == comparable_path(QFileInfo(path));
         if (!acquired_again) {
             QFile::remove(path);
         }
         return;
     }
-    result_ = {ScannerAcquired, path, {}};
+    result_ = {Acquired, path, {}};
     finish_after_current_call();
 }
 
@@ -122,7 +122,7 @@ void ScannerSheetSession::tear_down_and_end_sheet()
 void ScannerSheetSession::handle_sheet_ended()
 {
     if (!finished_) {
-        result_ = {ScannerCancelled, {}, {}};
+        result_ = {Cancelled, {}, {}};
         finished_ = true;
     }
     device_.cancel_current_scan();
@@ -143,7 +143,7 @@ void ScannerSheetSession::remove_scan_files() const
     if (scan_folder_.isEmpty() || document_name_.isEmpty()) {
         return;
     }
-    QString const kept = result_.status == ScannerAcquired ? comparable_path(QFileInfo(result_.path)) : QString();
+    QString const kept = result_.status == Acquired ? comparable_path(QFileInfo(result_.path)) : QString();
     QDir const folder(scan_folder_);
     for (QFileInfo const& file :
         folder.entryInfoList({document_name_ + QLatin1Char('*')}, QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {

@@ -85,7 +85,7 @@ TEST_F(ScannerSheet, AnAcquiredScanIsDeliveredOnceAndKept)
     EXPECT_TRUE(results.empty()); // not inside the platform's call
     device.return_from_platform_call();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, ScannerAcquired);
+    EXPECT_EQ(results[0].status, Acquired);
     EXPECT_EQ(results[0].path, scanned);
     EXPECT_EQ(files(), (QStringList{"unrelated.png", name + ".tiff"}));
     EXPECT_EQ(device.ends, 1);
@@ -104,7 +104,7 @@ TEST_F(ScannerSheet, CancellingEndsAtOnceAndRemovesPartialFiles)
     touch(name + ".part");
     session->finish_cancelled();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, ScannerCancelled);
+    EXPECT_EQ(results[0].status, Cancelled);
     EXPECT_TRUE(results[0].path.isEmpty());
     EXPECT_GE(device.cancels, 1); // the running scan was cancelled on the device
     EXPECT_EQ(files(), QStringList{"unrelated.png"});
@@ -125,7 +125,7 @@ TEST_F(ScannerSheet, ErrorsAndCancellationCodes)
     session->handle_completed_scan({}, &other);
     device.return_from_platform_call();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, ScannerFailed);
+    EXPECT_EQ(results[0].status, Failed);
     EXPECT_EQ(results[0].error_message, "The scan could not be completed (The device is offline)");
 }
 
@@ -153,7 +153,7 @@ TEST_F(ScannerSheet, FailureTexts)
         c.act(one);
         fresh.return_from_platform_call();
         ASSERT_EQ(results.size(), 1u) << c.message;
-        EXPECT_EQ(results[0].status, ScannerFailed);
+        EXPECT_EQ(results[0].status, Failed);
         EXPECT_EQ(results[0].error_message, c.message);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(ScannerSheet, ASheetEndedOtherwiseIsACancellation)
     session->handle_sheet_ended();
     session->handle_sheet_ended();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, ScannerCancelled);
+    EXPECT_EQ(results[0].status, Cancelled);
 }
 
 TEST(ScannerImport, OffCocoaItFailsBeforeReturning)
@@ -172,7 +172,7 @@ TEST(ScannerImport, OffCocoaItFailsBeforeReturning)
     std::vector<ScannerAcquireResult> results;
     acquire_image_from_scanner_async(nullptr, [&](ScannerAcquireResult result) { results.push_back(result); });
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, ScannerFailed);
+    EXPECT_EQ(results[0].status, Failed);
     EXPECT_EQ(results[0].error_message, "macOS scanner import requires the Cocoa platform.");
     acquire_image_from_scanner_async(nullptr, {}); // an empty callback: nothing
 
@@ -182,7 +182,7 @@ TEST(ScannerImport, OffCocoaItFailsBeforeReturning)
     std::optional<ScannerAcquireResult> const fake = fake_scanner_result();
     qunsetenv("VELMOR_FAKE_SCANNER_FILE");
     ASSERT_TRUE(fake.has_value());
-    EXPECT_EQ(fake->status, ScannerAcquired);
+    EXPECT_EQ(fake->status, Acquired);
     EXPECT_EQ(fake->path, "/tmp/scan.png");
 }
 
