@@ -95,4 +95,43 @@ QPixmap brush_tip_thumbnail(BrushTip const& tip, int size)
     return QPixmap::fromImage(image);
 }
 
+bool trim_brush_tip_to_coverage(BrushTip& tip)
+{
+    if (tip_is_empty(tip) || tip.coverage.size() < std::size_t(tip.width) * std::size_t(tip.height)) {
+        return false;
+    }
+    int left = tip.width;
+    int right = -1;
+    int top = tip.height;
+    int bottom = -1;
+    for (int y = 0; y < tip.height; ++y) {
+        std::uint8_t const* row = tip.coverage.data() + std::size_t(y) * std::size_t(tip.width);
+        for (int x = 0; x < tip.width; ++x) {
+            if (row[x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return false;
+    }
+    int const width = right - left + 1;
+    int const height = bottom - top + 1;
+    if (width == tip.width && height == tip.height) {
+        return true;
+    }
+    std::vector<std::uint8_t> cropped(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(cropped.data() + std::size_t(y) * std::size_t(width),
+            tip.coverage.data() + std::size_t(top + y) * std::size_t(tip.width) + std::size_t(left), std::size_t(width));
+    }
+    tip.coverage = std::move(cropped);
+    tip.width = width;
+    tip.height = height;
+    return true;
+}
+
 } // namespace velmor::ui

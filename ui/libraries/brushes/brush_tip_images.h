@@ -19,4 +19,8 @@ QImage coverage_image_from_brush_tip(BrushTip const& tip);
 // scaled into the tile less a margin of max(size / 12, 2) pixels.
 QPixmap brush_tip_thumbnail(BrushTip const& tip, int size);
 
+// Crops the tip to the bounding box of its non-zero bytes, keeping its
+// spacing. False, and the tip unchanged, when every byte is zero.
+bool trim_brush_tip_to_coverage(BrushTip& tip);
+
 } // namespace velmor::ui
