@@ -42,8 +42,7 @@ std::string localized_style_name(std::string name)
     if (equals != std::string::npos && equals + 1 < name.size()) {
         return name.substr(equals + 1);
     }
-    const std::string key = equals == std::string::npos ? name : name.substr(0, equals);
-    return key.substr(key.rfind('/') + 1);
+    return name.substr(name.rfind('/') + 1);
 }
 
 const ChannelKey* blend_if_channel(const DescriptorObject& element)
