@@ -4,6 +4,7 @@
 #include "ui/libraries/brushes/brush_tip_images.h"
 #include "ui/libraries/brushes/default_brush_tips.h"
 
+#include "tests/formats/psd/support/abr_builder.h"
 #include "tests/support/qt_test_application.h"
 
 #include <QDir>
@@ -306,4 +307,49 @@ TEST_F(BrushTipLibraryTest, FactoryDynamicsOnlyReachUntouchedTips)
         }
     }
     EXPECT_EQ(library.apply_default_tip_dynamics(), 0);
+}
+
+TEST_F(BrushTipLibraryTest, AbrImportNamesUnnamedBrushesAndFilesThemUnderTheFileName)
+{
+    using namespace velmor::psd::test;
+    psd::Bytes const pixels = {0, 200, 255, 90, 0, 40};
+    AbrSample const sample = raw_sample(3, 2, pixels);
+    psd::Bytes const file = legacy_abr(2, {LegacyEntry{2, 25, "First", sample}, LegacyEntry{2, 25, "", sample},
+                                             LegacyEntry{2, 25, "Third", sample}});
+    write("My Brushes.abr", QByteArray(reinterpret_cast<char const*>(file.data()), qsizetype(file.size())));
+
+    BrushTipLibrary library(path("library"));
+    QSignalSpy changed(&library, &BrushTipLibrary::changed);
+    QString error = "stale";
+    QList<QString> notes{"an earlier note"};
+    QString const first = library.import_abr(path("My Brushes.abr"), error, notes);
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(notes, QList<QString>{"an earlier note"});
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(library.entries().size(), 3u);
+    EXPECT_EQ(library.find_entry(first)->name, "First");
+    QStringList names;
+    for (BrushTipEntry const& entry : library.entries()) {
+        names << entry.name;
+        EXPECT_EQ(entry.folder, "My Brushes");
+    }
+    EXPECT_EQ(names, (QStringList{"Brush 2", "First", "Third"}));
+    EXPECT_EQ(library.tip(first)->coverage, (std::vector<std::uint8_t>(pixels.begin(), pixels.end())));
+}
+
+TEST_F(BrushTipLibraryTest, AbrImportFailuresSaySoAndAddNothing)
+{
+    BrushTipLibrary library(path("library"));
+    QString error;
+    QList<QString> notes;
+    EXPECT_TRUE(library.import_abr(path("nowhere/missing.abr"), error, notes).isEmpty());
+    EXPECT_EQ(error, "Could not open \"missing.abr\".");
+
+    write("junk.abr", "this is not a brush file at all");
+    EXPECT_TRUE(library.import_abr(path("junk.abr"), error, notes).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(notes.isEmpty());
+    EXPECT_TRUE(library.entries().empty());
+    EXPECT_FALSE(QDir(path("library")).exists());
 }
