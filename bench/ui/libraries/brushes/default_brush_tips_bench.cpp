@@ -48,3 +48,21 @@ static void BM_LoadTwoHundredTips(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadTwoHundredTips)->Unit(benchmark::kMillisecond);
+
+#include "ui/libraries/brushes/brush_stroke_preview.h"
+
+// The manager repaints its sample stroke on every selection, spacing or dynamics change.
+static void BM_SampleStrokeOf128PxTip(benchmark::State& state)
+{
+    velmor::bench::application();
+    auto const factory = velmor::ui::generate_default_brush_tips();
+    auto tip = std::make_shared<velmor::BrushTip const>(factory.front().tip); // Chalk, 128 x 128
+    velmor::ui::BrushStrokePreview preview;
+    preview.resize(480, 130);
+    preview.set_tip(tip);
+    for (auto _ : state) {
+        preview.render_stroke();
+        benchmark::DoNotOptimize(preview.stroke_image().constBits());
+    }
+}
+BENCHMARK(BM_SampleStrokeOf128PxTip)->Unit(benchmark::kMillisecond);
