@@ -1,6 +1,8 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "ui/canvas/guides/view_aid_drawing.h"
 #include "ui/canvas/render/canvas_painting.h"
+#include "ui/canvas/render/processing_overlay.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,7 +33,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     }
     draw_checkerboard(painter, target, exposed);
 
-    if (should_defer_full_refresh_to_async()) {
+    if (processing_.waiting) {
+        // A render is being waited for; this frame shows what the cache has.
+    } else if (should_defer_full_refresh_to_async()) {
         if (async_render_running_) {
             async_render_rerun_ = true;
         } else {
@@ -52,12 +56,29 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     bool const deep = uses_deep_zoom_pixel_renderer(view_.zoom());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, uses_smooth_display_scaling(view_.zoom(), deep));
     draw_document_image(painter, target, aligned, exposed);
+    draw_mask_display_overlay(painter, target, aligned_view, aligned);
     painter.restore();
 
     if (target.width() - 1 > 0 && target.height() - 1 > 0) {
         painter.setPen(document_border_color);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(target.x() + 0.5, target.y() + 0.5, target.width() - 1, target.height() - 1));
+    }
+    draw_grid_overlay(painter, *document_, aids_, view_, target, exposed);
+    draw_guides_overlay(painter, *document_, aids_, view_, selected_guide_, guide_drag_);
+    draw_move_overlays(painter);
+    draw_zoom_preview(painter);
+    if (aids_.rulers_visible) {
+        draw_rulers(painter, *document_, aids_, view_, size(), font(),
+            QPointF(ruler_pixels_per_unit(true), ruler_pixels_per_unit(false)));
+    }
+    draw_processing_overlay(painter);
+}
+
+void CanvasWidget::draw_processing_overlay(QPainter& painter) const
+{
+    if (processing_.overlay_on) {
+        paint_processing_overlay(painter, size(), font(), processing_.label, processing_.spinner_phase, aids_.rulers_visible);
     }
 }
 
