@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -375,6 +376,9 @@ private:
     bool async_render_rerun_ = false;
     std::uint64_t async_render_generation_ = 0;
     ProcessingState processing_;
+    // Input that reached the canvas while it waited for a render; posted
+    // again once the wait ends, so no handler runs inside the wait.
+    std::vector<std::unique_ptr<QEvent>> deferred_input_;
 
     CanvasTool tool_ = CanvasTool::Brush;
     bool edit_locked_ = false;

@@ -28,7 +28,9 @@ std::uint64_t stroke_pixel_key(int x, int y)
 
 QRect normalized_rect(QPoint a, QPoint b)
 {
-    return QRect(a, b).normalized();
+    // Both points stay inside: the toolkit's own normalisation of a rectangle
+    // whose corners are swapped moves each corner by one.
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 QRegion region_from_mask(std::vector<std::uint8_t> const& mask, int width, int height, int min_x, int min_y, int max_x,
@@ -69,7 +71,7 @@ QRegion region_from_mask(std::vector<std::uint8_t> const& mask, int width, int h
 
 QImage hard_mask_from_region(QRegion const& region, QRect bounds)
 {
-    bounds = bounds.normalized();
+    bounds = normalized_rect(bounds.topLeft(), bounds.bottomRight());
     if (region.isEmpty() || bounds.isEmpty()) {
         return {};
     }

@@ -28,6 +28,26 @@ void run_non_input_events()
 
 } // namespace
 
+bool is_deferred_input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int processing_overlay_delay_ms()
 {
     return static_cast<int>(std::min<std::int64_t>(environment_number("VELMOR_PROCESSING_OVERLAY_DELAY_MS", 1000), INT32_MAX));
@@ -117,10 +137,19 @@ bool CanvasWidget::wait_for_processing_operation(std::function<bool()> const& is
     bool const previous = processing_.waiting;
     processing_.waiting = true;
     struct Restore {
-        bool& flag;
+        CanvasWidget& canvas;
         bool value;
-        ~Restore() { flag = value; }
-    } const restore{processing_.waiting, previous};
+        ~Restore()
+        {
+            canvas.processing_.waiting = value;
+            if (!value) {
+                for (std::unique_ptr<QEvent>& event : canvas.deferred_input_) {
+                    QCoreApplication::postEvent(&canvas, event.release());
+                }
+                canvas.deferred_input_.clear();
+            }
+        }
+    } const restore{*this, previous};
     if (!show_progress) {
         while (!is_ready()) {
             run_non_input_events();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QEvent>
 #include <QString>
 
 #include <chrono>
@@ -23,6 +24,8 @@ struct ProcessingState {
 // VELMOR_PROCESSING_OVERLAY_DELAY_MS (default 1000, negative counts as 0),
 // read at every call.
 int processing_overlay_delay_ms();
+// The input events the canvas holds back while it waits for a render.
+bool is_deferred_input(QEvent::Type type);
 // VELMOR_PROCESSING_OVERLAY_MIN_PIXELS (default 8,000,000, negative counts
 // as 0): renders this large run on a worker while the GUI thread waits.
 std::int64_t processing_overlay_min_pixels();

@@ -188,6 +188,12 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event)
 
 bool CanvasWidget::event(QEvent* event)
 {
+    if (processing_.waiting && is_deferred_input(event->type())) {
+        // The window system's input already waits outside; input sent or
+        // posted straight to the canvas waits here.
+        deferred_input_.push_back(std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool const removal = (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)

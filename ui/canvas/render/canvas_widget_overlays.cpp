@@ -1,5 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "ui/canvas/core/canvas_pixel_helpers.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -49,7 +51,7 @@ void CanvasWidget::draw_zoom_preview(QPainter& painter) const
     }
     QPoint const a = widget_position(zoom_box_start_);
     QPoint const b = widget_position(zoom_box_end_);
-    QRect const box = QRect(a, b).normalized();
+    QRect const box = normalized_rect(a, b);
     if (box.width() <= 1 && box.height() <= 1) {
         return;
     }
