@@ -4,6 +4,7 @@
 #include "core/model/layer_locks.h"
 #include "core/model/layer_tree.h"
 #include "ui/canvas/move/move_layer_tests.h"
+#include "ui/canvas/render/parallel_patches.h"
 
 #include <QApplication>
 
@@ -344,8 +345,11 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         move_.preview_patches.clear();
         move_.preview_valid = false;
     } else {
-        move_.preview_patches = qimage_patches_from_document_region_with_layer_bounds(
-            *document_, region, true, moving_layer_bounds(delta));
+        auto const bounds = moving_layer_bounds(delta);
+        move_.preview_patches = render_patches_in_parallel(*document_, region,
+            [&bounds](Document const& document, QRegion const& part) {
+                return qimage_patches_from_document_region_with_layer_bounds(document, part, true, bounds);
+            });
         move_.preview_valid = true;
         move_.preview_delta = delta;
     }

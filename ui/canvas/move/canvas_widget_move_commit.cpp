@@ -4,6 +4,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
 #include "ui/canvas/move/move_layer_tests.h"
+#include "ui/canvas/render/parallel_patches.h"
 
 #include <QElapsedTimer>
 
@@ -83,8 +84,11 @@ void CanvasWidget::move_release(QPoint widget, Qt::KeyboardModifiers modifiers)
                 patches = std::move(move_.preview_patches);
                 reused = true;
             } else {
-                patches = qimage_patches_from_document_region_with_layer_bounds(
-                    *document_, region, true, moving_layer_bounds(d));
+                auto const bounds = moving_layer_bounds(d);
+                patches = render_patches_in_parallel(*document_, region,
+                    [&bounds](Document const& document, QRegion const& part) {
+                        return qimage_patches_from_document_region_with_layer_bounds(document, part, true, bounds);
+                    });
             }
         }
     }

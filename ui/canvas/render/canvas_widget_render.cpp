@@ -2,6 +2,7 @@
 
 #include "core/model/layer_bounds.h"
 #include "render/document_render.h"
+#include "ui/canvas/render/parallel_patches.h"
 
 #include <QRegion>
 
@@ -252,10 +253,14 @@ void CanvasWidget::refresh_render_cache_region(QRegion const& region)
     if (clipped.isEmpty()) {
         return;
     }
+    auto const render = [clipped](Document const& document) {
+        return render_patches_in_parallel(document, clipped, [](Document const& d, QRegion const& part) {
+            return qimage_patches_from_document_region(d, part, true);
+        });
+    };
     std::vector<RenderedDocumentPatch> patches = renders_on_worker(*document_)
-        ? render_while_waiting<std::vector<RenderedDocumentPatch>>(*this, *document_,
-              [clipped](Document const& copy) { return qimage_patches_from_document_region(copy, clipped, true); })
-        : qimage_patches_from_document_region(*document_, clipped, true);
+        ? render_while_waiting<std::vector<RenderedDocumentPatch>>(*this, *document_, render)
+        : render(*document_);
     if (document_ == nullptr) {
         return;
     }
