@@ -16,6 +16,7 @@
 #include "ui/canvas/render/mask_display.h"
 #include "ui/canvas/render/render_cache.h"
 #include "ui/canvas/selection/selection_mode.h"
+#include "ui/dialogs/curves_clipping_preview.h"
 
 #include <QColor>
 #include <QCursor>
@@ -76,6 +77,10 @@ public:
     void clear_transient_read_interaction();
     void emit_info_for_widget_position(QPoint widget) const;
     void refresh_info_display() const;
+    // The Curves dialog's clipping display, shown in place of the composite.
+    void set_curves_clipping_preview(std::optional<CurvesClippingMode> mode, std::optional<CurvesChannel> channel);
+    std::optional<CurvesClippingMode> curves_clipping_preview_mode() const { return curves_mode_; }
+    void refresh_curves_clipping_preview();
 
     void set_before_edit_callback(std::function<void(QString)> callback) { before_edit_callback_ = std::move(callback); }
     void set_status_callback(std::function<void(QString)> callback) { status_callback_ = std::move(callback); }
@@ -385,6 +390,9 @@ private:
     std::vector<std::uint64_t> selected_layer_ids_;
     std::function<void(CanvasReadGesture)> read_interaction_;
     QCursor read_interaction_cursor_{Qt::CrossCursor};
+    std::optional<CurvesClippingMode> curves_mode_;
+    std::optional<CurvesChannel> curves_channel_;
+    QImage curves_image_;
 
     LayerEditTarget edit_target_ = LayerEditTarget::LayerPixels;
     std::uint64_t edit_channel_id_ = 0;

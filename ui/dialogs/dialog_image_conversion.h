@@ -12,8 +12,9 @@ namespace velmor::ui {
 // 1 so that a fully transparent colour still paints.
 EditColor edit_color(QColor const& color);
 
-// An ARGB32 image of an RGB8 or RGBA8 buffer, same size and pixels; a null
-// image for any other format or an empty buffer.
+// An RGBA8888 image of the buffer's size: its red, green and blue, and its
+// fourth channel as alpha (opaque with three channels); fully transparent for
+// an empty buffer or one that is not 8-bit with at least three channels.
 QImage qimage_from_pixel_buffer(PixelBuffer const& pixels);
 
 } // namespace velmor::ui

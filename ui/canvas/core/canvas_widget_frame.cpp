@@ -51,6 +51,9 @@ void CanvasWidget::set_document_for_history_restore(Document* document, bool kee
 void CanvasWidget::set_document_internal(Document* document, bool history_restore, bool keep_display_cache)
 {
     clear_transient_read_interaction();
+    curves_mode_.reset();
+    curves_channel_.reset();
+    curves_image_ = QImage();
     bool const was_stale = cache_.stale();
     bool const cache_survives = history_restore && document != nullptr && !cache_.image().isNull()
         && cache_.image().size() == QSize(document->width(), document->height());
@@ -232,6 +235,26 @@ void CanvasWidget::clear_transient_read_interaction()
         }
     }
     update_tool_cursor();
+}
+
+void CanvasWidget::set_curves_clipping_preview(std::optional<CurvesClippingMode> mode, std::optional<CurvesChannel> channel)
+{
+    curves_mode_ = mode;
+    curves_channel_ = mode ? channel : std::nullopt;
+    if (document_ == nullptr || cache_.current(document_size())) {
+        refresh_curves_clipping_preview();
+    } else {
+        ensure_render_cache(); // rebuilds the display with the new composite
+        refresh_curves_clipping_preview();
+    }
+    update();
+}
+
+void CanvasWidget::refresh_curves_clipping_preview()
+{
+    curves_image_ = curves_mode_ && !cache_.image().isNull()
+        ? render_curves_clipping_preview(cache_.image(), *curves_mode_, curves_channel_)
+        : QImage();
 }
 
 void CanvasWidget::send_read_gesture(QPoint widget, QPoint global, Qt::KeyboardModifiers modifiers, int phase)

@@ -55,8 +55,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     painter.setClipRect(target);
     bool const deep = uses_deep_zoom_pixel_renderer(view_.zoom());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, uses_smooth_display_scaling(view_.zoom(), deep));
-    draw_document_image(painter, target, aligned, exposed);
-    draw_mask_display_overlay(painter, target, aligned_view, aligned);
+    if (!curves_image_.isNull() && curves_image_.size() == document_size()) {
+        // The clipping display stands in for the composite and hides any
+        // mask view while the Curves dialog asks for it.
+        painter.drawImage(aligned_view ? QRectF(aligned) : target, curves_image_);
+    } else {
+        draw_document_image(painter, target, aligned, exposed);
+        draw_mask_display_overlay(painter, target, aligned_view, aligned);
+    }
     painter.restore();
 
     if (target.width() - 1 > 0 && target.height() - 1 > 0) {

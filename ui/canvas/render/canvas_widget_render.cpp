@@ -195,6 +195,9 @@ void CanvasWidget::ensure_render_cache()
     if (is_component_target(edit_target_)) {
         mask_display_.drop();
     }
+    if (curves_mode_) {
+        refresh_curves_clipping_preview();
+    }
 }
 
 bool CanvasWidget::should_defer_full_refresh_to_async() const
@@ -266,6 +269,9 @@ void CanvasWidget::refresh_render_cache_region(QRegion const& region)
     }
     if (!patch_render_cache_patches(patches)) {
         return;
+    }
+    if (curves_mode_) {
+        refresh_curves_clipping_preview();
     }
     RenderCacheDiagnostics& counters = cache_.diagnostics();
     ++counters.dirty_region_batches;

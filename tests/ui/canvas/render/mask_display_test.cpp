@@ -89,3 +89,29 @@ TEST(MaskDisplay, TheCanvasShowsChannelsAloneOrOverTheComposite)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
+{
+    using namespace velmor;
+    using namespace velmor::ui;
+    test::test_application();
+    Document document(40, 30, PixelFormat::rgba8());
+    document.add_pixel_layer("Background", test::filled_rgba8(40, 30, 0, 40, 255, 255));
+    std::uint64_t const id = document.allocate_channel_id();
+    document.add_channel(DocumentChannel(id, "Alpha 1", DocumentChannelKind::alpha, gray(40, 30, 64)));
+    CanvasWidget canvas;
+    canvas.resize(200, 150);
+    canvas.set_document(&document);
+    canvas.show();
+    canvas.set_document_channel_edit_target(id, MaskDisplayMode::ChannelOnly);
+    QPoint const inside = canvas.widget_position(QPoint(10, 10));
+    canvas.set_curves_clipping_preview(CurvesClippingMode::Shadows, std::nullopt);
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(0, 255, 255));
+    canvas.set_curves_clipping_preview(std::nullopt, CurvesChannel::red);
+    EXPECT_FALSE(canvas.curves_clipping_preview_mode().has_value());
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(64, 64, 64));
+}
+
+} // namespace
