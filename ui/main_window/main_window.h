@@ -62,6 +62,11 @@ public:
     // The canvas of the current tab, or null.
     CanvasWidget* current_canvas() const;
 
+protected:
+    // A close that arrives while a canvas waits for long work (events run
+    // during the wait) is deferred until the work ends.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build_menus();
     void build_view_menu();
