@@ -2,6 +2,7 @@
 
 #include "core/model/document.h"
 #include "core/paint/edit_options.h"
+#include "core/paint/gradient_stops.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
 #include "ui/canvas/core/edit_target.h"
@@ -190,6 +191,17 @@ public:
     int brush_softness() const { return brush_softness_; }
     void set_gradient_opacity(int opacity) { gradient_opacity_ = std::clamp(opacity, 0, 100); }
     int gradient_opacity() const { return gradient_opacity_; }
+    void set_gradient_method(GradientMethod method) { gradient_method_ = method; }
+    GradientMethod gradient_method() const { return gradient_method_; }
+    void set_gradient_reverse(bool reverse) { gradient_reverse_ = reverse; }
+    bool gradient_reverse() const { return gradient_reverse_; }
+    // Fewer than two stops keep what the Gradient tool paints with now.
+    void set_gradient_stops(std::optional<std::vector<GradientStop>> stops);
+    std::optional<std::vector<GradientStop>> const& gradient_stops() const { return gradient_stops_; }
+    std::vector<GradientStop> effective_gradient_stops() const;
+    // Changing it makes the next clone stroke measure a new offset.
+    void set_clone_aligned(bool aligned);
+    bool clone_aligned() const { return clone_aligned_; }
     void set_show_transform_controls(bool show);
     bool show_transform_controls() const { return show_transform_controls_; }
     void set_auto_select_layer(bool on);
@@ -406,6 +418,11 @@ private:
     int brush_opacity_ = 100;
     int brush_softness_ = 75;
     int gradient_opacity_ = 100;
+    GradientMethod gradient_method_ = GradientMethod::linear;
+    bool gradient_reverse_ = false;
+    std::optional<std::vector<GradientStop>> gradient_stops_;
+    bool clone_aligned_ = true;
+    bool clone_offset_valid_ = false;
     bool show_transform_controls_ = true;
     bool auto_select_layer_ = true;
     QRegion selection_region_;

@@ -32,6 +32,34 @@ void CanvasWidget::set_secondary_color(QColor color)
     secondary_color_ = opaque_when_transparent(color);
 }
 
+void CanvasWidget::set_gradient_stops(std::optional<std::vector<GradientStop>> stops)
+{
+    if (!stops) {
+        gradient_stops_.reset();
+        return;
+    }
+    gradient_stops_ = stops->size() < 2 ? effective_gradient_stops() : normalized_gradient_stops(*stops);
+}
+
+std::vector<GradientStop> CanvasWidget::effective_gradient_stops() const
+{
+    if (gradient_stops_ && gradient_stops_->size() >= 2) {
+        return normalized_gradient_stops(*gradient_stops_);
+    }
+    EditColor primary = edit_color(primary_color_);
+    EditColor secondary = edit_color(secondary_color_);
+    primary.a = secondary.a = 255;
+    return normalized_gradient_stops({GradientStop{0.0f, primary}, GradientStop{1.0f, secondary}});
+}
+
+void CanvasWidget::set_clone_aligned(bool aligned)
+{
+    if (aligned != clone_aligned_) {
+        clone_aligned_ = aligned;
+        clone_offset_valid_ = false;
+    }
+}
+
 void CanvasWidget::set_show_transform_controls(bool show)
 {
     show_transform_controls_ = show;

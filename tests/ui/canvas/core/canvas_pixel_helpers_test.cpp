@@ -110,3 +110,30 @@ TEST(CanvasPixelHelpers, ToolPredicatesAndClampedPoints)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasColours, TransparentColoursTurnOpaqueAndShortStopListsKeepTheGradient)
+{
+    using namespace velmor;
+    using namespace velmor::ui;
+    test::test_application();
+    CanvasWidget canvas;
+    canvas.set_primary_color(QColor(10, 20, 30, 0));
+    EXPECT_EQ(canvas.primary_color(), QColor(10, 20, 30, 255));
+    canvas.set_secondary_color(QColor(200, 100, 0));
+    std::vector<GradientStop> const pair = canvas.effective_gradient_stops();
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0].color, (EditColor{10, 20, 30, 255}));
+    EXPECT_EQ(pair[1].color, (EditColor{200, 100, 0, 255}));
+
+    std::vector<GradientStop> const custom = {GradientStop{0.9f, EditColor{1, 1, 1, 255}}, GradientStop{-1.0f, EditColor{2, 2, 2, 255}}};
+    canvas.set_gradient_stops(custom);
+    EXPECT_EQ(canvas.effective_gradient_stops().front().color, (EditColor{2, 2, 2, 255})); // sorted and clamped
+    canvas.set_gradient_stops(std::vector<GradientStop>{GradientStop{0.5f, EditColor{9, 9, 9, 255}}});
+    EXPECT_EQ(canvas.effective_gradient_stops().front().color, (EditColor{2, 2, 2, 255})); // one stop keeps the list
+    canvas.set_gradient_stops(std::nullopt);
+    EXPECT_EQ(canvas.effective_gradient_stops().front().color, (EditColor{10, 20, 30, 255}));
+}
+
+} // namespace

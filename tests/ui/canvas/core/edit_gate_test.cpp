@@ -205,3 +205,29 @@ TEST(EditTargets, HitTestsSkipFaintPixelsAndPositionLockedGroups)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditTargets, UndoKeepsAChannelTargetOnlyWhileTheChannelExists)
+{
+    GateFixture f;
+    std::uint64_t const id = f.document.allocate_channel_id();
+    f.document.add_channel(DocumentChannel(id, "Alpha 1", DocumentChannelKind::alpha, gray(100, 100, 0)));
+    f.canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
+    Document restored = f.document;
+    f.canvas.set_document_for_history_restore(&restored, false);
+    EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::DocumentChannel);
+    EXPECT_EQ(f.canvas.mask_display_mode(), MaskDisplayMode::Overlay);
+    Document without = f.document;
+    without.remove_channel(id);
+    f.canvas.set_document_for_history_restore(&without, false);
+    EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
+    EXPECT_EQ(f.canvas.mask_display_mode(), MaskDisplayMode::Off);
+    // A plain binding always starts on the layer pixels.
+    f.canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
+    f.canvas.set_component_channel_preview(LayerEditTarget::RedComponent);
+    f.canvas.set_document(&f.document);
+    EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
+}
+
+} // namespace

@@ -6,7 +6,7 @@
 #include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 
-#include <QShortcutEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,44 @@ TEST(Guides, DrawingShowsGuidesAcrossTheDocumentAndSubdivisionOffsets)
     EXPECT_EQ(frame.pixelColor(on_guide.x(), 10), QColor(36, 38, 41));
     EXPECT_EQ(pixel_subdivision_offsets(4, 8), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(pixel_subdivision_offsets(10, 4), (std::vector<int>{3, 5, 8}));
+}
+
+} // namespace
+
+namespace {
+
+// How many columns of a row carry grid colour.
+int grid_columns(double zoom)
+{
+    using namespace velmor;
+    using namespace velmor::ui;
+    Document document(400, 400, PixelFormat::rgba8());
+    document.grid_settings().horizontal_cycle = document.grid_settings().vertical_cycle = 32 * 8;
+    ViewAidSettings settings;
+    settings.grid_visible = true;
+    settings.grid_subdivisions = 1;
+    settings.grid_color = QColor(0, 0, 255, 255);
+    ViewTransform view;
+    view.set_zoom(zoom);
+    view.set_pan(QPointF(0, 0));
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        draw_grid_overlay(painter, document, settings, view, QRectF(0, 0, 400 * zoom, 400 * zoom), image.rect());
+    }
+    int columns = 0;
+    for (int x = 0; x < 100; ++x) {
+        columns += image.pixelColor(x, 51).red() < 100 ? 1 : 0; // major lines at alpha 220 over white
+    }
+    return columns;
+}
+
+TEST(Guides, GridLinesCloserThanThreeScreenPixelsAreSkipped)
+{
+    velmor::test::test_application();
+    EXPECT_EQ(grid_columns(0.25), 0); // 2 screen pixels apart
+    EXPECT_EQ(grid_columns(0.5), 25); // 4 apart: every fourth column
 }
 
 } // namespace
