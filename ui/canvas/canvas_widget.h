@@ -351,6 +351,8 @@ private:
     void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
     void draw_move_overlays(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
+    void schedule_waited_render();
+    bool document_pixels_render_on_worker() const;
     void draw_zoom_preview(QPainter& painter) const;
     QSize document_size() const;
     void update_tool_cursor();
@@ -396,6 +398,7 @@ private:
     // Input that reached the canvas while it waited for a render; posted
     // again once the wait ends, so no handler runs inside the wait.
     std::vector<std::unique_ptr<QEvent>> deferred_input_;
+    bool waited_render_scheduled_ = false;
 
     CanvasTool tool_ = CanvasTool::Brush;
     bool edit_locked_ = false;

@@ -6,6 +6,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace velmor::ui {
 
@@ -41,6 +42,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         } else {
             start_async_render_cache_refresh();
         }
+    } else if (document_pixels_render_on_worker() && !cache_.current(document_size())) {
+        // A waited-for render lets events run; inside a paint event that
+        // would paint the widget again while it paints. It runs right after.
+        schedule_waited_render();
     } else {
         try {
             ensure_render_cache();
@@ -79,6 +84,23 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             QPointF(ruler_pixels_per_unit(true), ruler_pixels_per_unit(false)));
     }
     draw_processing_overlay(painter);
+}
+
+void CanvasWidget::schedule_waited_render()
+{
+    if (waited_render_scheduled_) {
+        return;
+    }
+    waited_render_scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        waited_render_scheduled_ = false;
+        try {
+            ensure_render_cache();
+        } catch (std::exception const& error) {
+            show_status(tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+        }
+        update();
+    });
 }
 
 void CanvasWidget::draw_processing_overlay(QPainter& painter) const

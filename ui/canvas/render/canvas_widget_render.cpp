@@ -58,6 +58,11 @@ bool renders_on_worker(Document const& document)
 
 } // namespace
 
+bool CanvasWidget::document_pixels_render_on_worker() const
+{
+    return document_ != nullptr && renders_on_worker(*document_);
+}
+
 QImage CanvasWidget::render_document_image_with_processing()
 {
     if (document_ == nullptr) {

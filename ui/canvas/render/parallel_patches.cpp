@@ -10,7 +10,9 @@ namespace {
 
 // Below this many pixels a thread costs more than it saves.
 constexpr qint64 minimum_parallel_pixels = 32 * 1024;
-constexpr int band_rows = 32;
+// Each band pays for the reach of layer effects above and below it, so bands
+// stay as tall as an even share of the work allows.
+constexpr int minimum_band_rows = 16;
 
 } // namespace
 
@@ -29,7 +31,10 @@ std::vector<RenderedDocumentPatch> render_patches_in_parallel(
     // a task's bands never touch, so its region keeps them apart.
     std::vector<QRegion> shares(static_cast<std::size_t>(threads));
     std::size_t next = 0;
+    qint64 const share_area = std::max<qint64>(area / threads, minimum_parallel_pixels / 2);
     for (QRect const& rect : region) {
+        int const band_rows = static_cast<int>(
+            std::clamp<qint64>(share_area / std::max(rect.width(), 1), minimum_band_rows, std::max(rect.height(), 1)));
         for (int top = rect.top(); top <= rect.bottom(); top += band_rows) {
             QRect const band(rect.left(), top, rect.width(), std::min(band_rows, rect.bottom() - top + 1));
             shares[next % shares.size()] += band;

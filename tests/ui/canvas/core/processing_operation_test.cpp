@@ -104,3 +104,26 @@ TEST(ProcessingOperation, InputPostedDuringAWaitedRenderIsHandledOnlyAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProcessingOperation, LargeRendersRunAfterThePaintEventThatNeedsThem)
+{
+    ScopedEnvironment const environment({{"VELMOR_PROCESSING_OVERLAY_DELAY_MS", "0"},
+        {"VELMOR_PROCESSING_OVERLAY_MIN_PIXELS", "1"}});
+    test::test_application();
+    Document document(30, 20, PixelFormat::rgba8());
+    document.add_pixel_layer("Background", test::filled_rgba8(30, 20, 250, 10, 10, 255));
+    CanvasWidget canvas;
+    canvas.resize(120, 90);
+    canvas.set_document(&document);
+    canvas.show();
+    canvas.grab(); // paints the checkerboard and asks for the render
+    EXPECT_TRUE(canvas.render_cache_stale());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas.render_cache_stale());
+    QPoint const inside = canvas.widget_position(QPoint(5, 5));
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(250, 10, 10));
+}
+
+} // namespace
