@@ -10,7 +10,27 @@ namespace velmor::ui {
 namespace {
 
 // Levels of this many pixels and more are halved in bands on several threads.
-constexpr qint64 parallel_halving_pixels = 1 << 20;
+constexpr qint64 parallel_halving_pixels = 1 << 18;
+
+// (n + d / 2) / d for the sums of one block (n below 2^18, d up to 1020) as
+// a multiply and a shift: with m = floor(2^32 / d) + 1 the error stays below
+// 2^-14, less than the 1 / d gap to the next integer, so the quotient is exact.
+struct Reciprocals {
+    std::uint64_t values[1021] = {};
+    Reciprocals()
+    {
+        for (std::uint64_t d = 1; d <= 1020; ++d) {
+            values[d] = (std::uint64_t{1} << 32) / d + 1;
+        }
+    }
+};
+
+Reciprocals const reciprocals;
+
+inline std::uint8_t rounded_quotient(std::uint32_t weighted, std::uint32_t alpha)
+{
+    return static_cast<std::uint8_t>(((weighted + alpha / 2) * reciprocals.values[alpha]) >> 32);
+}
 
 void halve_rows(QImage const& source, QImage& target, QRect rect)
 {
@@ -23,7 +43,25 @@ void halve_rows(QImage const& source, QImage& target, QRect rect)
         std::uint8_t const* row1 = source.constScanLine(y1);
         bool const two_rows = y1 != y0;
         std::uint8_t* out = target.scanLine(y);
-        for (int x = rect.left(); x <= rect.right(); ++x) {
+        // Whole 2 x 2 blocks: the common case, without the edge bookkeeping.
+        int const whole_end = two_rows ? std::min(rect.right(), source_width / 2 - 1) : rect.left() - 1;
+        for (int x = rect.left(); x <= whole_end; ++x) {
+            std::uint8_t const* a = row0 + 8 * x;
+            std::uint8_t const* b = row1 + 8 * x;
+            std::uint32_t const alpha = std::uint32_t{a[3]} + a[7] + b[3] + b[7];
+            std::uint8_t* o = out + 4 * x;
+            if (alpha == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                std::uint32_t const weighted = std::uint32_t{a[c]} * a[3] + std::uint32_t{a[4 + c]} * a[7]
+                    + std::uint32_t{b[c]} * b[3] + std::uint32_t{b[4 + c]} * b[7];
+                o[c] = rounded_quotient(weighted, alpha);
+            }
+            o[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+        }
+        for (int x = std::max(rect.left(), whole_end + 1); x <= rect.right(); ++x) {
             int const x0 = 2 * x;
             int const x1 = std::min(x0 + 1, source_width - 1);
             bool const two_columns = x1 != x0;

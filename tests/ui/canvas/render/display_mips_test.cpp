@@ -57,3 +57,32 @@ TEST(DisplayMips, PatchedChainsEqualRebuiltOnes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DisplayMips, WholeBlocksRoundLikeIntegerDivision)
+{
+    // Every alpha sum with its largest and a middling colour sum, through a
+    // 2 x 2 block, against the plain rounded quotient.
+    for (int a0 = 0; a0 <= 255; a0 += 5) {
+        for (int a1 : {1, 128, 255}) {
+            QImage block(2, 2, QImage::Format_RGBA8888);
+            int const alphas[4] = {a0, a1, 255 - a0, a1 / 2};
+            int const reds[4] = {255, 7, 200, 255};
+            std::uint32_t alpha = 0;
+            std::uint32_t weighted = 0;
+            for (int i = 0; i < 4; ++i) {
+                block.setPixelColor(i % 2, i / 2, QColor(reds[i], 0, 0, alphas[i]));
+                std::uint8_t const* stored = block.constScanLine(i / 2) + 4 * (i % 2);
+                alpha += stored[3];
+                weighted += std::uint32_t{stored[0]} * stored[3];
+            }
+            QImage const half = velmor::ui::halved_display_image(block);
+            if (alpha > 0) {
+                EXPECT_EQ(half.constScanLine(0)[0], (weighted + alpha / 2) / alpha) << a0 << " " << a1;
+            }
+        }
+    }
+}
+
+} // namespace
