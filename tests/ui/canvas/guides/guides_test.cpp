@@ -205,3 +205,33 @@ TEST(Guides, GridLinesCloserThanThreeScreenPixelsAreSkipped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Guides, RulerUnitsFollowTheDocumentResolution)
+{
+    using namespace velmor;
+    using namespace velmor::ui;
+    test::test_application();
+    Document document(400, 1, PixelFormat::rgba8());
+    document.print_settings().horizontal_resolution = 150.0;
+    document.print_settings().vertical_resolution = 0.0; // counts as 300
+    CanvasWidget canvas;
+    EXPECT_DOUBLE_EQ(canvas.ruler_pixels_per_unit(true), 1.0);
+    canvas.set_document(&document);
+    canvas.set_ruler_unit(MeasurementUnit::Inches);
+    EXPECT_DOUBLE_EQ(canvas.ruler_pixels_per_unit(true), 150.0);
+    EXPECT_DOUBLE_EQ(canvas.ruler_pixels_per_unit(false), 300.0);
+    canvas.set_ruler_unit(MeasurementUnit::Centimeters);
+    EXPECT_DOUBLE_EQ(canvas.ruler_pixels_per_unit(true), 150.0 / 2.54);
+    canvas.set_ruler_unit(MeasurementUnit::Percent);
+    EXPECT_DOUBLE_EQ(canvas.ruler_pixels_per_unit(true), 4.0);
+    EXPECT_DOUBLE_EQ(canvas.ruler_pixels_per_unit(false), 0.01); // a length below 2 counts as 1
+    QStringList statuses;
+    canvas.set_status_callback([&](QString text) { statuses << text; });
+    canvas.toggle_selection_edges_visible();
+    canvas.toggle_selection_edges_visible();
+    EXPECT_EQ(statuses, (QStringList{"Hiding selection edges", "Showing selection edges"}));
+}
+
+} // namespace
