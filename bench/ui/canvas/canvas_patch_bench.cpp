@@ -32,10 +32,14 @@ void BM_CanvasDabToFrame(benchmark::State& state)
     bench.canvas.render(&bench.frame);
     QRect const dab(1850, 1350, 300, 300);
     int round = 0;
+    // The frame repaints what the change asks for: the dab's widget
+    // rectangle from 100 %, the whole widget below it.
+    QRegion const repaint = bench.canvas.zoom() >= 1.0 ? QRegion(bench.canvas.widget_rect_for_document_rect(dab))
+                                                       : QRegion(bench.canvas.rect());
     for (auto _ : state) {
         touch_layer(bench, dab, round++);
         bench.canvas.document_changed_impl(QRegion(dab), false, velmor::ui::CanvasWidget::DocumentChangeReason::StrokeInProgress);
-        bench.canvas.render(&bench.frame);
+        bench.canvas.render(&bench.frame, QPoint(), repaint);
         benchmark::ClobberMemory();
     }
 }
