@@ -17,12 +17,15 @@
 #include "ui/canvas/render/mask_display.h"
 #include "ui/canvas/render/render_cache.h"
 #include "ui/canvas/selection/selection_mode.h"
+#include "ui/canvas/selection/selection_state.h"
 #include "ui/dialogs/curves_clipping_preview.h"
 
 #include <QColor>
 #include <QCursor>
 #include <QEvent>
 #include <QPoint>
+#include <QPolygon>
+#include <QPolygonF>
 #include <QRegion>
 #include <QWidget>
 
@@ -32,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QTabletEvent;
 
 namespace velmor::ui {
@@ -212,6 +216,90 @@ public:
     std::optional<QRect> selected_document_rect() const;
     bool quick_mask_enabled() const { return false; }
 
+    // Selection: model, modes, tools, commands, history and the ants. The
+    // routines live in ui/canvas/selection/.
+    using SelectionSnapshot = velmor::ui::SelectionSnapshot;
+    using MarqueeStyle = velmor::ui::MarqueeStyle;
+    void set_selection_history_callback(std::function<void(QString, SelectionSnapshot, bool)> callback)
+    {
+        selection_history_callback_ = std::move(callback);
+    }
+    QRegion const& selected_document_region() const { return selection_region_; }
+    QRegion const& selection_outline_region() const { return selection_tools_.outline_region; }
+    QRect selection_mask_rect() const { return selection_tools_.mask_rect; }
+    QImage const& selection_mask() const { return selection_tools_.mask; }
+    SelectionToolState const& selection_tool_state() const { return selection_tools_; }
+    bool has_selection() const { return !selection_region_.isEmpty(); }
+    bool selection_has_partial_alpha() const { return !selection_tools_.mask.isNull(); }
+    int selection_alpha_at(QPoint point) const;
+    bool selection_contains(QPoint point) const;
+    SelectionMode selection_operation(Qt::KeyboardModifiers modifiers) const;
+    SelectionMode effective_selection_mode() const;
+    void set_selection_mode(SelectionMode mode);
+    SelectionMode selection_mode() const { return selection_tools_.current_mode; }
+    SelectionMode selection_mode_for_tool(CanvasTool tool) const;
+    void set_selection_mode_for_tool(CanvasTool tool, SelectionMode mode);
+    void notify_selection_mode_changed();
+    void set_marquee_style(MarqueeStyle style) { selection_tools_.marquee_style = style; }
+    MarqueeStyle marquee_style() const { return selection_tools_.marquee_style; }
+    void set_marquee_fixed_size(int width, int height);
+    QSize marquee_fixed_size() const { return selection_tools_.fixed_size; }
+    void set_marquee_corner_radius(int radius) { selection_tools_.corner_radius = std::clamp(radius, 0, 512); }
+    int marquee_corner_radius() const { return selection_tools_.corner_radius; }
+    void set_selection_feather_radius(int radius) { selection_tools_.feather_radius = std::clamp(radius, 0, 250); }
+    int selection_feather_radius() const { return selection_tools_.feather_radius; }
+    void set_selection_antialias(bool on) { selection_tools_.antialias = on; }
+    bool selection_antialias() const { return selection_tools_.antialias; }
+    void set_wand_tolerance(int tolerance) { selection_tools_.wand_tolerance = std::clamp(tolerance, 0, 255); }
+    int wand_tolerance() const { return selection_tools_.wand_tolerance; }
+    void set_wand_contiguous(bool on) { selection_tools_.wand_contiguous = on; }
+    bool wand_contiguous() const { return selection_tools_.wand_contiguous; }
+    void set_wand_sample_all_layers(bool on) { selection_tools_.wand_sample_all = on; }
+    bool wand_sample_all_layers() const { return selection_tools_.wand_sample_all; }
+    void set_selection_from_region(QRegion region);
+    void set_selection_from_mask(QRegion region, QRect rect, QImage mask);
+    void select_all();
+    void clear_selection();
+    void reselect();
+    void invert_selection();
+    void restore_selection_before_edit();
+    QRect marquee_selection_rect(QPoint start, QPoint current) const;
+    double marquee_effective_corner_radius(QRect rect) const;
+    QRegion marquee_selection_region(QPoint start, QPoint current) const;
+    QImage marquee_selection_mask(QPoint start, QPoint current, QRect& rect) const;
+    QImage lasso_selection_mask(QPolygon const& polygon, QRect& rect) const;
+    QImage lasso_selection_mask(QPolygonF const& polygon, QRect& rect) const;
+    QRegion combine_selection(QRegion const& shape) const;
+    void combine_selection_from_region(QRegion const& shape);
+    void combine_selection_from_mask(QRect rect, QImage mask);
+    void combine_selection_from_mask(QRegion shape, QRect rect, QImage mask);
+    void update_selection_square_constraint(Qt::KeyboardModifiers modifiers);
+    void refresh_active_marquee_selection();
+    bool can_move_selection_at(QPoint point, Qt::KeyboardModifiers modifiers) const;
+    void apply_selection_move(QPoint delta);
+    void nudge_selection(QPoint delta);
+    void expand_selection(int pixels);
+    void contract_selection(int pixels);
+    void border_selection(int pixels);
+    void grow_selection();
+    void select_similar_to_selection();
+    void select_layer_opaque_pixels(std::uint64_t layer_id);
+    void select_active_layer_opaque_pixels();
+    void select_layer_mask_pixels(std::uint64_t layer_id);
+    PixelBuffer selection_as_grayscale() const;
+    void apply_grayscale_to_selection(PixelBuffer const& buffer);
+    void replace_selection_from_grayscale(PixelBuffer const& buffer, QString const& label);
+    void magic_wand_select(QPoint document_point);
+    SelectionSnapshot capture_selection_snapshot() const;
+    SelectionSnapshot selection_snapshot_before_edit() const { return selection_tools_.edit_base; }
+    void record_selection_history(QString const& label, SelectionSnapshot const& before, bool coalescable);
+    void run_selection_command(QString const& label, std::function<void()> const& command);
+    void apply_selection_snapshot(SelectionSnapshot const& snapshot);
+    void invalidate_selection_outline();
+    void ensure_selection_outline_screen_path() const;
+    void set_selection_dash_offset_for_testing(int offset);
+    int selection_dash_phase() const { return pointer_.ants_phase; }
+
     // Processing operations and the busy overlay.
     void begin_processing_operation(QString const& label);
     void tick_processing_operation();
@@ -374,6 +462,16 @@ private:
     void clear_move_state();
     void notify_transform_controls_changed();
     void notify_brush_settings_changed();
+    // The selection tools' share of the pointer and key handlers: each
+    // returns true when it took the event.
+    bool selection_tool_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
+    bool selection_tool_move(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
+    bool selection_tool_release(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
+    bool selection_tool_key(QKeyEvent* event, bool press);
+    void end_selection_drags();
+    void draw_selection_overlay(QPainter& painter) const;
+    void set_selection_state(SelectionSnapshot const& state);
+    bool selection_click(QPoint widget) const;
 
     Document* document_ = nullptr;
 
@@ -429,6 +527,8 @@ private:
     bool show_transform_controls_ = true;
     bool auto_select_layer_ = true;
     QRegion selection_region_;
+    // Mutable for the ants' outline cache, which the paint event fills.
+    mutable SelectionToolState selection_tools_;
     std::optional<QPoint> clone_source_;
 
     PointerState pointer_;
@@ -457,6 +557,7 @@ private:
     std::function<bool(std::uint64_t)> text_layer_transform_render_callback_;
     std::function<bool(std::uint64_t)> smart_object_transform_render_callback_;
     std::function<void(MeasurementUnit)> ruler_unit_change_requested_callback_;
+    std::function<void(QString, SelectionSnapshot, bool)> selection_history_callback_;
 };
 
 // The edit option block of every painting primitive, built from the canvas's

@@ -126,13 +126,12 @@ void CanvasWidget::set_tool(CanvasTool tool)
         clear_move_hover_outline();
     }
     tool_ = tool;
+    selection_tools_.current_mode = selection_mode_for_tool(tool);
     update_tool_cursor();
     if (changed) {
         update();
         notify_transform_controls_changed();
-        if (selection_mode_changed_callback_) {
-            selection_mode_changed_callback_(SelectionMode::New);
-        }
+        notify_selection_mode_changed();
     }
 }
 
@@ -149,6 +148,7 @@ void CanvasWidget::set_edit_locked(bool locked)
         pointer_.shape_drag_active = false;
         pointer_.repositioning = false;
         guide_drag_ = GuideDragState{};
+        end_selection_drags();
     }
     update_tool_cursor();
     update();

@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "ui/canvas/core/measurement_units.h"
+#include "ui/canvas/selection/selection_geometry.h"
 #include "ui/dialogs/dialog_image_conversion.h"
 
 #include <cmath>
@@ -101,8 +102,19 @@ EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity
             options.selection_rects.push_back(to_core_rect(rect));
         }
         auto copy = std::make_shared<QRegion const>(region);
-        options.selection_contains = [copy](int x, int y) { return copy->contains(QPoint(x, y)); };
-        options.selection_coverage = [copy](int x, int y) { return copy->contains(QPoint(x, y)) ? 1.0f : 0.0f; };
+        if (canvas.selection_has_partial_alpha()) {
+            // Soft selections clip by their coverage; the mask is shared, so
+            // the callbacks stay valid after the selection changes.
+            QImage const mask = canvas.selection_mask();
+            QRect const rect = canvas.selection_mask_rect();
+            options.selection_contains = [mask, rect](int x, int y) { return mask_value_at(mask, rect, QPoint(x, y)) > 0; };
+            options.selection_coverage = [mask, rect](int x, int y) {
+                return static_cast<float>(mask_value_at(mask, rect, QPoint(x, y))) / 255.0f;
+            };
+        } else {
+            options.selection_contains = [copy](int x, int y) { return copy->contains(QPoint(x, y)); };
+            options.selection_coverage = [copy](int x, int y) { return copy->contains(QPoint(x, y)) ? 1.0f : 0.0f; };
+        }
     }
     return options;
 }

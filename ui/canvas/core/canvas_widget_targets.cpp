@@ -232,7 +232,7 @@ bool CanvasWidget::document_contains(QPoint point) const
 
 bool CanvasWidget::selection_allows(QPoint point) const
 {
-    return quick_mask_enabled() || selection_region_.isEmpty() || selection_region_.contains(point);
+    return quick_mask_enabled() || selection_contains(point);
 }
 
 bool CanvasWidget::selection_clips_grayscale_edits() const

@@ -101,7 +101,8 @@ void CanvasWidget::timerEvent(QTimerEvent* event)
     }
     if (event->timerId() == ants_timer_.timerId()) {
         pointer_.ants_phase = (pointer_.ants_phase + 1) % 8;
-        bool const ants = !selection_region_.isEmpty() && aids_.selection_edges_visible;
+        bool const ants = (!selection_region_.isEmpty() && aids_.selection_edges_visible && !quick_mask_enabled())
+            || selection_tools_.lasso_active;
         if (ants || zoom_box_active_) {
             update();
         }

@@ -128,6 +128,9 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         update();
         return;
     }
+    if (selection_tool_key(event, true)) {
+        return;
+    }
     if (key == Qt::Key_Space && !repeat) {
         if (pointer_.shape_drag_active) {
             pointer_.repositioning = true;
@@ -169,6 +172,10 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
 void CanvasWidget::keyReleaseEvent(QKeyEvent* event)
 {
     bool const repeat = event->isAutoRepeat();
+    if (selection_tool_key(event, false)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Space && !repeat) {
         spacebar_held_ = false;
         pointer_.repositioning = false;

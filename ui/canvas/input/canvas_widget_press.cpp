@@ -216,6 +216,9 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         move_press(point, document_point);
         return;
     }
+    if (is_selection_tool(tool_) && selection_tool_press(point, document_point, modifiers)) {
+        return;
+    }
     if (tool_ == CanvasTool::Type) {
         if (Layer const* text = topmost_text_layer_at(document_point)) {
             if (layer_effectively_locks_image_pixels(*text)) {

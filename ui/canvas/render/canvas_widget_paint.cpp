@@ -77,6 +77,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     }
     draw_grid_overlay(painter, *document_, aids_, view_, target, exposed);
     draw_guides_overlay(painter, *document_, aids_, view_, selected_guide_, guide_drag_);
+    draw_selection_overlay(painter);
     draw_move_overlays(painter);
     draw_zoom_preview(painter);
     if (aids_.rulers_visible) {

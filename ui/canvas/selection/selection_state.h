@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/pixels/pixel_buffer.h"
+#include "ui/canvas/selection/selection_mode.h"
+#include "ui/canvas/selection/selection_outline.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPoint>
+#include <QPointF>
+#include <QPolygon>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velmor::ui {
+
+// How the marquees (and the shape tools) size their rectangle from a drag.
+enum class MarqueeStyle : std::int32_t { Normal = 0, FixedRatio = 1, FixedSize = 2 };
+
+// A selection as history keeps it. Regions and images share their data, so
+// a snapshot is cheap to copy and stays valid after the canvas changes.
+struct SelectionSnapshot {
+    QRegion region;
+    QRegion outline_region;
+    QRect mask_rect;
+    QImage mask;
+    // The quick-mask pixels, when the snapshot was taken with it on.
+    std::optional<PixelBuffer> quick_mask;
+};
+
+// What the selection tools keep between events: the parts of the selection
+// beside its region, the saved copies, the per-tool modes and settings, the
+// running drags and the ants' outline cache.
+struct SelectionToolState {
+    // The selection beside its region (the canvas's selection region).
+    QRegion outline_region;
+    QRect mask_rect;
+    QImage mask;
+
+    SelectionSnapshot reselect;
+    SelectionSnapshot edit_base;
+
+    SelectionMode current_mode = SelectionMode::New;
+    std::array<SelectionMode, 6> tool_modes{};
+    SelectionMode combine_mode = SelectionMode::New;
+
+    MarqueeStyle marquee_style = MarqueeStyle::Normal;
+    QSize fixed_size{1024, 768};
+    int corner_radius = 0;
+    int feather_radius = 0;
+    bool antialias = true;
+    int wand_tolerance = 24;
+    bool wand_contiguous = true;
+    bool wand_sample_all = false;
+
+    QPoint press_widget;
+
+    bool marquee_active = false;
+    QPoint marquee_start;
+    QPoint marquee_current;
+    bool from_centre = false;
+    bool square = false;
+    bool shift_latch = false;
+    bool release_latch = false;
+    bool repositioning = false;
+    QPoint reposition_origin;
+    QPoint reposition_start;
+    QPoint reposition_current;
+
+    bool lasso_active = false;
+    QPolygon lasso_points;
+
+    bool move_active = false;
+    QPoint move_press_document;
+
+    // The ants' cache: loops in document pixels, then screen paths per view.
+    std::vector<OutlineLoop> loops;
+    bool loops_stale = true;
+    QPainterPath long_path;
+    QPainterPath short_path;
+    bool paths_valid = false;
+    double path_zoom = 0.0;
+    QPointF path_pan;
+    QRect path_widget_rect;
+    bool ants_frozen = false;
+};
+
+} // namespace velmor::ui
