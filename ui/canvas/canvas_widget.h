@@ -214,7 +214,7 @@ public:
     // edited. Only the selection tools change it.
     QRegion const& selection_region() const { return selection_region_; }
     std::optional<QRect> selected_document_rect() const;
-    bool quick_mask_enabled() const { return false; }
+    bool quick_mask_enabled() const { return quick_mask_.active; }
 
     // Selection: model, modes, tools, commands, history and the ants. The
     // routines live in ui/canvas/selection/.
@@ -299,6 +299,16 @@ public:
     void ensure_selection_outline_screen_path() const;
     void set_selection_dash_offset_for_testing(int offset);
     int selection_dash_phase() const { return pointer_.ants_phase; }
+    QRect fill_active_layer_mask(QColor color);
+    QRect clear_active_layer_mask();
+    // Quick mask: the selection edited as grey pixels.
+    bool quick_mask_active() const { return quick_mask_.active; }
+    void set_quick_mask_active(bool on);
+    PixelBuffer const& quick_mask_pixels() const { return quick_mask_.pixels; }
+    std::uint64_t quick_mask_revision() const { return quick_mask_.revision; }
+    void finish_quick_mask_edit();
+    QRect fill_quick_mask(QColor color, QString const& label);
+    void invalidate_quick_mask_display();
 
     // Processing operations and the busy overlay.
     void begin_processing_operation(QString const& label);
@@ -472,6 +482,12 @@ private:
     void draw_selection_overlay(QPainter& painter) const;
     void set_selection_state(SelectionSnapshot const& state);
     bool selection_click(QPoint widget) const;
+    // Quick-mask hooks of the edit gate and change notification: each
+    // returns true when the quick mask took the call.
+    bool quick_mask_begin_edit(QString const& label);
+    bool quick_mask_target_changed(QRegion const& region, DocumentChangeReason reason);
+    void quick_mask_changed();
+    void draw_quick_mask_overlay(QPainter& painter, QRectF const& target) const;
 
     Document* document_ = nullptr;
 
@@ -529,6 +545,7 @@ private:
     QRegion selection_region_;
     // Mutable for the ants' outline cache, which the paint event fills.
     mutable SelectionToolState selection_tools_;
+    mutable QuickMaskState quick_mask_;
     std::optional<QPoint> clone_source_;
 
     PointerState pointer_;

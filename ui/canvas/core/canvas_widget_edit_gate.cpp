@@ -13,6 +13,9 @@ bool CanvasWidget::begin_edit(QString const& label)
         }
         return true;
     };
+    if (quick_mask_begin_edit(label)) {
+        return true;
+    }
     if (is_component_target(edit_target_)) {
         show_status(tr("Color component channels are read-only"));
         return false;

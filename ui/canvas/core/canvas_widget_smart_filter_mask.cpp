@@ -141,6 +141,9 @@ QRect CanvasWidget::invert_smart_filter_mask(QString const& label)
 
 void CanvasWidget::active_edit_target_changed_impl(QRegion const& region, DocumentChangeReason reason)
 {
+    if (quick_mask_target_changed(region, reason)) {
+        return;
+    }
     if (edit_target_ == LayerEditTarget::SmartFilterMask) {
         smart_filter_mask_.dirty += region;
         ++smart_filter_mask_.revision;

@@ -186,6 +186,9 @@ std::optional<GrayscaleEditTarget> CanvasWidget::active_grayscale_edit_target(QR
         return std::nullopt;
     }
     Rect const whole = Rect::from_size(document_->width(), document_->height());
+    if (quick_mask_.active) {
+        return GrayscaleEditTarget{&quick_mask_.pixels, whole};
+    }
     if (edit_target_ == LayerEditTarget::LayerMask) {
         Layer* layer = active_layer();
         if (layer == nullptr || !layer->mask()) {

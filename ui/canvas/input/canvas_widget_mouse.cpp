@@ -251,7 +251,9 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void CanvasWidget::end_stroke_without_region()
 {
-    if (edit_target_ == LayerEditTarget::SmartFilterMask) {
+    if (quick_mask_.active) {
+        finish_quick_mask_edit();
+    } else if (edit_target_ == LayerEditTarget::SmartFilterMask) {
         finish_smart_filter_mask_edit();
     } else {
         notify_document_changed(DocumentChangeReason::StrokeFinished);

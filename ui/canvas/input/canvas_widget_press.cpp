@@ -216,6 +216,10 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         move_press(point, document_point);
         return;
     }
+    if (is_selection_tool(tool_) && quick_mask_.active) {
+        show_status(tr("This tool is unavailable in Quick Mask mode"));
+        return;
+    }
     if (is_selection_tool(tool_) && selection_tool_press(point, document_point, modifiers)) {
         return;
     }

@@ -67,6 +67,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     } else {
         draw_document_image(painter, target, aligned, exposed);
         draw_mask_display_overlay(painter, target, aligned_view, aligned);
+        draw_quick_mask_overlay(painter, target);
     }
     painter.restore();
 

@@ -215,6 +215,15 @@ void CanvasWidget::invert_selection()
     if (document_ == nullptr) {
         return;
     }
+    if (quick_mask_.active) {
+        for (std::uint8_t& byte : quick_mask_.pixels.data()) {
+            byte = static_cast<std::uint8_t>(255 - byte);
+        }
+        quick_mask_changed();
+        show_status(tr("Inverted Quick Mask"));
+        update();
+        return;
+    }
     QRect const bounds(0, 0, document_->width(), document_->height());
     if (selection_tools_.mask.isNull()) {
         set_selection_from_region(QRegion(bounds).subtracted(selection_region_));
@@ -425,6 +434,9 @@ SelectionSnapshot CanvasWidget::capture_selection_snapshot() const
     snapshot.outline_region = selection_tools_.outline_region;
     snapshot.mask_rect = selection_tools_.mask_rect;
     snapshot.mask = selection_tools_.mask;
+    if (quick_mask_.active) {
+        snapshot.quick_mask = quick_mask_.pixels;
+    }
     return snapshot;
 }
 

@@ -326,6 +326,9 @@ PixelBuffer CanvasWidget::selection_as_grayscale() const
     if (document_ == nullptr) {
         return {};
     }
+    if (quick_mask_.active && !quick_mask_.pixels.empty()) {
+        return quick_mask_.pixels;
+    }
     int const width = document_->width();
     int const height = document_->height();
     PixelBuffer buffer(width, height, PixelFormat::gray8());
@@ -396,7 +399,17 @@ void CanvasWidget::run_selection_command(QString const& label, std::function<voi
 void CanvasWidget::apply_selection_snapshot(SelectionSnapshot const& snapshot)
 {
     set_selection_state(snapshot);
-    if (snapshot.quick_mask) {
+    if (quick_mask_.active) {
+        if (snapshot.quick_mask) {
+            quick_mask_.pixels = *snapshot.quick_mask;
+        } else {
+            // The snapshot's selection as grey, read with the quick mask off.
+            quick_mask_.active = false;
+            quick_mask_.pixels = selection_as_grayscale();
+            quick_mask_.active = true;
+        }
+        quick_mask_changed();
+    } else if (snapshot.quick_mask) {
         apply_grayscale_to_selection(*snapshot.quick_mask);
     }
     refresh_info_display();

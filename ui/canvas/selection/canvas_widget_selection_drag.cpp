@@ -299,6 +299,14 @@ bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
     if (!press) {
         return false;
     }
+    if (key == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) != 0) {
+        if (quick_mask_.active) {
+            show_status(tr("Select All is unavailable in Quick Mask mode"));
+        } else {
+            run_selection_command(tr("Select All"), [this] { select_all(); });
+        }
+        return true;
+    }
     bool const arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     bool const nudging_tool = is_marquee(tool_) || tool_ == CanvasTool::Lasso || tool_ == CanvasTool::MagneticLasso
         || tool_ == CanvasTool::MagicWand;

@@ -4,6 +4,7 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_outline.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainterPath>
 #include <QPoint>
@@ -12,6 +13,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -89,6 +91,24 @@ struct SelectionToolState {
     QPointF path_pan;
     QRect path_widget_rect;
     bool ants_frozen = false;
+};
+
+// The selection as an editable grey buffer, and the edit of it that has
+// begun and is not yet recorded.
+struct QuickMaskState {
+    bool active = false;
+    PixelBuffer pixels; // gray8, document size while active; empty otherwise
+    std::uint64_t revision = 0;
+    QColor saved_primary;
+    QColor saved_secondary;
+    bool pending = false;
+    SelectionSnapshot pending_before;
+    QString pending_label;
+    QRegion dirty;
+    // The red overlay over the unselected areas, and what it was built for.
+    QImage display;
+    std::uint64_t display_revision = 0;
+    QRegion display_dirty;
 };
 
 } // namespace velmor::ui

@@ -412,3 +412,96 @@ TEST(SelectionTools, PaintingClipsFollowTheSoftSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuickMask, EnteringLeavingAndEditsRecordSelectionSteps)
+{
+    SelectionFixture f;
+    int changes = 0;
+    f.canvas.set_quick_mask_changed_callback([&] { ++changes; });
+    f.canvas.set_quick_mask_active(true);
+    EXPECT_TRUE(f.canvas.quick_mask_active());
+    EXPECT_EQ(changes, 1);
+    PixelBuffer const& pixels = f.canvas.quick_mask_pixels();
+    ASSERT_EQ(pixels.width(), 200);
+    EXPECT_TRUE(std::all_of(pixels.data().begin(), pixels.data().end(), [](std::uint8_t v) { return v == 0; }));
+    EXPECT_EQ(f.canvas.primary_color(), QColor(0, 0, 0));
+    EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
+    EXPECT_TRUE(f.canvas.selection_allows(QPoint(5, 5)));
+
+    // One opened edit with two changes inside a stroke is one step, named
+    // by the edit that opened it.
+    ASSERT_TRUE(f.canvas.begin_edit("Brush stroke"));
+    std::optional<GrayscaleEditTarget> target = f.canvas.active_grayscale_edit_target(QRect(0, 0, 10, 10));
+    ASSERT_TRUE(target);
+    target->pixels->row(3).data()[4] = 128;
+    f.canvas.active_edit_target_changed_impl(QRegion(4, 3, 1, 1), CanvasWidget::DocumentChangeReason::StrokeInProgress);
+    ASSERT_TRUE(f.canvas.begin_edit("Brush stroke"));
+    target->pixels->row(3).data()[5] = 255;
+    f.canvas.active_edit_target_changed_impl(QRegion(5, 3, 1, 1), CanvasWidget::DocumentChangeReason::StrokeInProgress);
+    EXPECT_TRUE(f.history.empty());
+    f.canvas.finish_quick_mask_edit();
+    ASSERT_EQ(f.labels(), QStringList{"Brush stroke"});
+    ASSERT_TRUE(f.history[0].before.quick_mask);
+    EXPECT_EQ(f.history[0].before.quick_mask->row(3)[4], 0);
+
+    // Undo puts the earlier buffer back with the quick mask still on.
+    f.canvas.apply_selection_snapshot(f.history[0].before);
+    EXPECT_EQ(f.canvas.quick_mask_pixels().row(3)[4], 0);
+    f.canvas.apply_selection_snapshot(CanvasWidget::SelectionSnapshot{QRegion(), QRegion(), QRect(), QImage(), pixels});
+    target = f.canvas.active_grayscale_edit_target(QRect(0, 0, 10, 10));
+    target->pixels->row(3).data()[4] = 128;
+    target->pixels->row(3).data()[5] = 255;
+
+    f.canvas.set_quick_mask_active(false);
+    EXPECT_FALSE(f.canvas.quick_mask_active());
+    EXPECT_EQ(f.canvas.selection_alpha_at(QPoint(4, 3)), 128);
+    EXPECT_EQ(f.canvas.selection_alpha_at(QPoint(5, 3)), 255);
+    EXPECT_EQ(f.canvas.selected_document_region(), QRegion(4, 3, 2, 1));
+    EXPECT_EQ(f.canvas.primary_color(), QColor(0, 0, 0)); // the fixture's own, restored
+    EXPECT_EQ(f.canvas.quick_mask_pixels().width(), 0);
+}
+
+TEST(QuickMask, InverseFillRefusalsAndFeatheredRoundTrip)
+{
+    SelectionFixture f;
+    QImage soft(4, 4, QImage::Format_Grayscale8);
+    soft.fill(200);
+    soft.scanLine(2)[2] = 37;
+    f.canvas.set_selection_from_mask(QRegion(10, 10, 4, 4), QRect(10, 10, 4, 4), soft);
+    f.canvas.set_quick_mask_active(true);
+    (void)f.canvas.grab();
+    EXPECT_FALSE(f.canvas.selection_tool_state().paths_valid); // no ants while the quick mask is on
+    PixelBuffer const before = f.canvas.quick_mask_pixels();
+    f.canvas.run_selection_command("Inverse Selection", [&] { f.canvas.invert_selection(); });
+    EXPECT_EQ(f.statuses.last(), "Inverted Quick Mask");
+    EXPECT_EQ(f.canvas.quick_mask_pixels().row(12)[12], 255 - 37);
+    EXPECT_EQ(f.labels(), QStringList{"Inverse Selection"});
+    f.canvas.invert_selection();
+    EXPECT_TRUE(std::equal(before.data().begin(), before.data().end(), f.canvas.quick_mask_pixels().data().begin()));
+
+    f.canvas.setFocus();
+    send_key(f.canvas, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f.statuses.last(), "Select All is unavailable in Quick Mask mode");
+    f.click({50, 50});
+    EXPECT_EQ(f.statuses.last(), "This tool is unavailable in Quick Mask mode");
+
+    QRect const cleared = f.canvas.fill_quick_mask(QColor(0, 0, 0), "Clear Quick Mask");
+    EXPECT_EQ(cleared, QRect(10, 10, 4, 4));
+    EXPECT_EQ(f.labels().last(), "Clear Quick Mask");
+    PixelBuffer const& now = f.canvas.quick_mask_pixels();
+    EXPECT_TRUE(std::all_of(now.data().begin(), now.data().end(), [](std::uint8_t v) { return v == 0; }));
+    f.canvas.set_quick_mask_active(false);
+    EXPECT_FALSE(f.canvas.has_selection());
+
+    // A feathered selection comes back with the same coverage.
+    f.canvas.set_selection_from_mask(QRegion(10, 10, 4, 4), QRect(10, 10, 4, 4), soft);
+    f.canvas.set_quick_mask_active(true);
+    f.canvas.set_quick_mask_active(false);
+    EXPECT_EQ(f.canvas.selection_alpha_at(QPoint(12, 12)), 37);
+    EXPECT_EQ(f.canvas.selection_alpha_at(QPoint(10, 10)), 200);
+    EXPECT_EQ(f.canvas.selection_outline_region(), QRegion(10, 10, 4, 4) - QRegion(12, 12, 1, 1));
+}
+
+} // namespace
