@@ -290,6 +290,18 @@ public:
     void apply_grayscale_to_selection(PixelBuffer const& buffer);
     void replace_selection_from_grayscale(PixelBuffer const& buffer, QString const& label);
     void magic_wand_select(QPoint document_point);
+    void set_quick_select_size(int size);
+    int quick_select_size() const { return selection_tools_.quick_select_size; }
+    void set_quick_select_sample_all_layers(bool on) { selection_tools_.quick_select_sample_all = on; }
+    bool quick_select_sample_all_layers() const { return selection_tools_.quick_select_sample_all; }
+    void set_quick_select_enhance_edge(bool on) { selection_tools_.quick_select_enhance_edge = on; }
+    bool quick_select_enhance_edge() const { return selection_tools_.quick_select_enhance_edge; }
+    void begin_quick_select_stroke(QPoint point);
+    void extend_quick_select_stroke(QPoint point);
+    void finish_quick_select_stroke();
+    void cancel_quick_select_stroke();
+    void stamp_quick_select_segment(QPoint from, QPoint to);
+    QCursor quick_select_cursor(SelectionMode mode) const;
     SelectionSnapshot capture_selection_snapshot() const;
     SelectionSnapshot selection_snapshot_before_edit() const { return selection_tools_.edit_base; }
     void record_selection_history(QString const& label, SelectionSnapshot const& before, bool coalescable);
@@ -488,6 +500,9 @@ private:
     bool quick_mask_target_changed(QRegion const& region, DocumentChangeReason reason);
     void quick_mask_changed();
     void draw_quick_mask_overlay(QPainter& painter, QRectF const& target) const;
+    std::optional<QImage> selection_source_image(bool sample_all, QString const& refusal);
+    void combine_found_region(QRegion const& shape);
+    void draw_quick_select_stroke_overlay(QPainter& painter) const;
 
     Document* document_ = nullptr;
 

@@ -60,6 +60,7 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
 
     // The smart-filter mask belongs to the old binding's editor.
     smart_filter_mask_ = SmartFilterMaskTarget{};
+    end_selection_drags();
     std::optional<std::uint64_t> kept_channel;
     std::optional<LayerEditTarget> kept_component;
     MaskDisplayMode const kept_mode = mask_display_mode_;

@@ -89,6 +89,7 @@ void CanvasWidget::draw_selection_overlay(QPainter& painter) const
         }
         draw_marching_ants_path(painter, path, phase, 4);
     }
+    draw_quick_select_stroke_overlay(painter);
 }
 
 void CanvasWidget::set_selection_dash_offset_for_testing(int offset)

@@ -1,84 +1,25 @@
 #include "ui/canvas/canvas_widget.h"
 
-#include "core/model/layer_bounds.h"
-#include "core/pixels/blend_mode.h"
-#include "core/pixels/layer_alpha.h"
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/selection/selection_geometry.h"
-
-#include <QPainter>
+#include "ui/canvas/selection/selection_source.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace velmor::ui {
 
-namespace {
-
-// The active layer alone as the wand sees it: straight RGBA with its alpha
-// scaled by mask and opacity; blend mode and style play no part.
-QImage layer_source_image(Layer const& layer, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGBA8888);
-    if (image.isNull()) {
-        return image;
-    }
-    image.fill(0);
-    PixelBuffer const& pixels = layer.pixels();
-    PixelFormat const format = pixels.format();
-    if (!layer.visible() || layer.opacity() <= 0.0f || pixels.empty() || format.bit_depth != BitDepth::bits_8
-        || format.channels < 3) {
-        return image;
-    }
-    Rect const b = layer.bounds();
-    Rect const pb = layer_pixel_bounds(layer);
-    QRect const area = QRect(pb.x, pb.y, pb.width, pb.height).intersected(QRect(0, 0, width, height));
-    std::size_t const step = bytes_per_pixel(format);
-    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y) {
-        int const ly = y - b.y;
-        if (ly < 0 || ly >= pixels.height()) {
-            continue;
-        }
-        std::uint8_t const* row = pixels.row(ly).data();
-        uchar* out = image.scanLine(y);
-        for (int x = area.left(); x <= area.right(); ++x) {
-            int const lx = x - b.x;
-            if (lx < 0 || lx >= pixels.width()) {
-                continue;
-            }
-            std::uint8_t const* pixel = row + static_cast<std::size_t>(lx) * step;
-            float const alpha = (format.channels >= 4 ? pixel[3] / 255.0f : 1.0f) * layer_mask_alpha_at(layer, x, y)
-                * layer.opacity();
-            if (alpha > 0.0f) {
-                out[4 * x + 0] = pixel[0];
-                out[4 * x + 1] = pixel[1];
-                out[4 * x + 2] = pixel[2];
-                out[4 * x + 3] = clamp_byte(alpha * 255.0f);
-            }
-        }
-    }
-    return image;
-}
-
-} // namespace
-
 void CanvasWidget::magic_wand_select(QPoint p)
 {
     if (!document_contains(p)) {
         return;
     }
-    QImage source;
-    if (selection_tools_.wand_sample_all) {
-        ensure_render_cache();
-        source = cache_.image();
-    } else {
-        Layer const* layer = active_layer();
-        if (layer == nullptr || layer->kind() != LayerKind::pixel) {
-            show_status(tr("Select a pixel layer before using Magic Wand"));
-            return;
-        }
-        source = layer_source_image(*layer, document_->width(), document_->height());
+    std::optional<QImage> const sampled
+        = selection_source_image(selection_tools_.wand_sample_all, tr("Select a pixel layer before using Magic Wand"));
+    if (!sampled) {
+        return;
     }
+    QImage const& source = *sampled;
     if (source.isNull() || source.format() != QImage::Format_RGBA8888) {
         return;
     }
@@ -178,26 +119,45 @@ void CanvasWidget::magic_wand_select(QPoint p)
         for (std::uint8_t& s : state) {
             s = s == 2 ? 1 : 0;
         }
-        QRegion const shape = banded_region(region_from_mask(state, width, height, min_x, min_y, max_x, max_y));
-        int const feather = selection_tools_.feather_radius;
-        QRect const bounds = shape.boundingRect();
-        int const padding = feather_mask_padding(feather);
-        QRect const padded = bounds.adjusted(-padding, -padding, padding, padding).intersected(QRect(0, 0, width, height));
-        if (feather < 1 || padded.isEmpty()) {
-            combine_selection_from_region(shape);
-        } else {
-            QImage image(padded.size(), QImage::Format_Grayscale8);
-            image.fill(0);
-            QImage const hard = hard_mask_from_region(shape, bounds);
-            for (int y = 0; y < hard.height(); ++y) {
-                std::copy_n(hard.constScanLine(y), hard.width(),
-                    image.scanLine(y + bounds.top() - padded.top()) + (bounds.left() - padded.left()));
-            }
-            combine_selection_from_mask(padded, feather_blur_mask(image, feather));
-        }
+        combine_found_region(banded_region(region_from_mask(state, width, height, min_x, min_y, max_x, max_y)));
     }
     show_status(tr("Magic Wand selected %1 px").arg(count));
     update();
+}
+
+std::optional<QImage> CanvasWidget::selection_source_image(bool sample_all, QString const& refusal)
+{
+    if (sample_all) {
+        ensure_render_cache();
+        return cache_.image();
+    }
+    Layer const* layer = active_layer();
+    if (layer == nullptr || layer->kind() != LayerKind::pixel) {
+        show_status(refusal);
+        return std::nullopt;
+    }
+    return layer_source_image(*layer, document_->width(), document_->height());
+}
+
+void CanvasWidget::combine_found_region(QRegion const& shape)
+{
+    int const feather = selection_tools_.feather_radius;
+    QRect const bounds = shape.boundingRect();
+    int const padding = feather_mask_padding(feather);
+    QRect const padded
+        = bounds.adjusted(-padding, -padding, padding, padding).intersected(QRect(QPoint(0, 0), document_size()));
+    if (feather < 1 || padded.isEmpty()) {
+        combine_selection_from_region(shape);
+        return;
+    }
+    QImage image(padded.size(), QImage::Format_Grayscale8);
+    image.fill(0);
+    QImage const hard = hard_mask_from_region(shape, bounds);
+    for (int y = 0; y < hard.height(); ++y) {
+        std::copy_n(hard.constScanLine(y), hard.width(),
+            image.scanLine(y + bounds.top() - padded.top()) + (bounds.left() - padded.left()));
+    }
+    combine_selection_from_mask(padded, feather_blur_mask(image, feather));
 }
 
 } // namespace velmor::ui

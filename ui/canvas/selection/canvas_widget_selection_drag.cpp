@@ -94,7 +94,8 @@ void CanvasWidget::nudge_selection(QPoint delta)
 bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers)
 {
     SelectionToolState& s = selection_tools_;
-    if (!is_marquee(tool_) && tool_ != CanvasTool::Lasso && tool_ != CanvasTool::MagicWand) {
+    if (!is_marquee(tool_) && tool_ != CanvasTool::Lasso && tool_ != CanvasTool::MagicWand
+        && tool_ != CanvasTool::QuickSelect) {
         return false;
     }
     s.press_widget = widget;
@@ -111,6 +112,15 @@ bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt
     s.combine_mode = selection_operation(modifiers);
     s.edit_base = capture_selection_snapshot();
     s.edit_base.quick_mask.reset();
+    if (tool_ == CanvasTool::QuickSelect) {
+        if (s.combine_mode == SelectionMode::Intersect) {
+            s.combine_mode = SelectionMode::Add;
+        }
+        begin_quick_select_stroke(document_point);
+        emit_info_for_widget_position(widget);
+        update();
+        return true;
+    }
     if (tool_ == CanvasTool::MagicWand) {
         begin_processing_operation(QString());
         magic_wand_select(document_point);
@@ -146,6 +156,11 @@ bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt
 bool CanvasWidget::selection_tool_move(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers)
 {
     SelectionToolState& s = selection_tools_;
+    if (s.quick_select_active) {
+        extend_quick_select_stroke(document_point);
+        emit_info_for_widget_position(widget);
+        return true;
+    }
     if (s.move_active) {
         pointer_.last_pointer = widget;
         apply_selection_move(document_point - s.move_press_document);
@@ -183,6 +198,14 @@ bool CanvasWidget::selection_tool_move(QPoint widget, QPoint document_point, Qt:
 bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers)
 {
     SelectionToolState& s = selection_tools_;
+    (void)modifiers;
+    if (s.quick_select_active) {
+        extend_quick_select_stroke(document_point);
+        finish_quick_select_stroke();
+        emit_info_for_widget_position(widget);
+        update();
+        return true;
+    }
     if (s.move_active) {
         s.move_active = false;
         if (!selection_click(widget)) {
@@ -335,6 +358,7 @@ void CanvasWidget::end_selection_drags()
     s.repositioning = false;
     s.from_centre = false;
     s.lasso_points.clear();
+    cancel_quick_select_stroke();
     s.edit_base = SelectionSnapshot{};
 }
 

@@ -60,6 +60,15 @@ struct SelectionToolState {
     int wand_tolerance = 24;
     bool wand_contiguous = true;
     bool wand_sample_all = false;
+    int quick_select_size = 32;
+    bool quick_select_sample_all = false;
+    bool quick_select_enhance_edge = false;
+
+    bool quick_select_active = false;
+    QImage quick_select_mask;
+    QRect quick_select_dirty;
+    QList<QPointF> quick_select_points;
+    QPoint quick_select_last;
 
     QPoint press_widget;
 

@@ -505,3 +505,39 @@ TEST(QuickMask, InverseFillRefusalsAndFeatheredRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuickSelect, AStrokeFindsItsRegionAndTheFirstNewStrokeSwitchesToAdd)
+{
+    SelectionFixture f(CanvasTool::QuickSelect);
+    Layer& layer = *f.document.find_layer(f.layer_id);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            std::uint8_t* p = layer.pixels().row(y).data() + 4 * x;
+            bool const left = x < 80;
+            p[0] = left ? 220 : 20;
+            p[1] = 30;
+            p[2] = left ? 20 : 220;
+        }
+    }
+    f.canvas.document_changed();
+    f.canvas.set_quick_select_size(10);
+    f.drag({30, 50}, {50, 50});
+    ASSERT_TRUE(f.canvas.has_selection());
+    QRegion const selected = f.canvas.selected_document_region();
+    EXPECT_TRUE(selected.contains(QPoint(40, 50)));
+    EXPECT_TRUE((selected - QRegion(0, 0, 80, 100)).isEmpty()) << "the cut stays on the stroke's side of the edge";
+    EXPECT_EQ(f.labels(), QStringList{"Quick Select"});
+    EXPECT_TRUE(f.statuses.last().startsWith("Quick Select selected "));
+    EXPECT_EQ(f.canvas.selection_mode(), SelectionMode::Add);
+    EXPECT_EQ(f.canvas.selection_mode_for_tool(CanvasTool::QuickSelect), SelectionMode::Add);
+    EXPECT_FALSE(f.canvas.selection_tool_state().quick_select_active);
+
+    // Alt removes what a stroke over the selection finds.
+    f.drag({30, 50}, {50, 50}, Qt::AltModifier);
+    EXPECT_TRUE(f.statuses.last().startsWith("Quick Select removed "));
+    EXPECT_FALSE(f.canvas.selected_document_region().contains(QPoint(40, 50)));
+}
+
+} // namespace
