@@ -16,6 +16,7 @@
 #include "ui/canvas/render/background_render.h"
 #include "ui/canvas/render/mask_display.h"
 #include "ui/canvas/render/render_cache.h"
+#include "ui/canvas/selection/magnetic_lasso_state.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/dialogs/curves_clipping_preview.h"
@@ -302,6 +303,25 @@ public:
     void cancel_quick_select_stroke();
     void stamp_quick_select_segment(QPoint from, QPoint to);
     QCursor quick_select_cursor(SelectionMode mode) const;
+    void set_magnetic_lasso_width(int width);
+    int magnetic_lasso_width() const { return magnetic_.width; }
+    void set_magnetic_lasso_edge_contrast(int contrast);
+    int magnetic_lasso_edge_contrast() const { return magnetic_.edge_contrast; }
+    void set_magnetic_lasso_frequency(int frequency) { magnetic_.frequency = std::clamp(frequency, 0, 100); }
+    int magnetic_lasso_frequency() const { return magnetic_.frequency; }
+    bool magnetic_lasso_active() const { return magnetic_.open; }
+    int magnetic_lasso_anchor_count() const { return static_cast<int>(magnetic_.anchors.size()); }
+    QPolygon const& magnetic_lasso_fixed_points() const { return magnetic_.fixed_points; }
+    QPolygon const& magnetic_lasso_live_path() const { return magnetic_.live_path; }
+    void start_magnetic_lasso(QPoint document_point, Qt::KeyboardModifiers modifiers);
+    QPoint magnetic_snap(QPoint point) const;
+    void extract_magnetic_live_path(QPoint document_point, bool snap);
+    int magnetic_anchor_spacing() const;
+    void cool_magnetic_live_path();
+    void add_magnetic_anchor();
+    void pop_magnetic_anchor();
+    void cancel_magnetic_lasso();
+    void finish_magnetic_lasso(bool close_along_edges);
     SelectionSnapshot capture_selection_snapshot() const;
     SelectionSnapshot selection_snapshot_before_edit() const { return selection_tools_.edit_base; }
     void record_selection_history(QString const& label, SelectionSnapshot const& before, bool coalescable);
@@ -503,6 +523,8 @@ private:
     std::optional<QImage> selection_source_image(bool sample_all, QString const& refusal);
     void combine_found_region(QRegion const& shape);
     void draw_quick_select_stroke_overlay(QPainter& painter) const;
+    void draw_magnetic_lasso_overlay(QPainter& painter) const;
+    bool magnetic_lasso_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
 
     Document* document_ = nullptr;
 
@@ -561,6 +583,7 @@ private:
     // Mutable for the ants' outline cache, which the paint event fills.
     mutable SelectionToolState selection_tools_;
     mutable QuickMaskState quick_mask_;
+    MagneticLassoState magnetic_;
     std::optional<QPoint> clone_source_;
 
     PointerState pointer_;

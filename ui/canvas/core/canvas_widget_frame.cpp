@@ -122,6 +122,8 @@ void CanvasWidget::set_tool(CanvasTool tool)
 {
     bool const changed = tool != tool_;
     if (changed) {
+        cancel_magnetic_lasso();
+        cancel_quick_select_stroke();
         clear_move_state();
         move_.transform_controls_layer.reset();
         clear_move_hover_outline();

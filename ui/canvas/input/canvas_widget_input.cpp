@@ -54,6 +54,7 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event)
         send_read_gesture(pointer_.last_pointer, mapToGlobal(pointer_.last_pointer), Qt::NoModifier, 3);
     }
     pointer_.color_pick_active = false;
+    cancel_magnetic_lasso();
     spacebar_held_ = false;
     pointer_.repositioning = false;
     pointer_.text_box_active = false;
@@ -102,7 +103,7 @@ void CanvasWidget::timerEvent(QTimerEvent* event)
     if (event->timerId() == ants_timer_.timerId()) {
         pointer_.ants_phase = (pointer_.ants_phase + 1) % 8;
         bool const ants = (!selection_region_.isEmpty() && aids_.selection_edges_visible && !quick_mask_enabled())
-            || selection_tools_.lasso_active;
+            || selection_tools_.lasso_active || magnetic_.open;
         if (ants || zoom_box_active_) {
             update();
         }

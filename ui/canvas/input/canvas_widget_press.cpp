@@ -298,6 +298,11 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
         show_edit_locked_message();
         return;
     }
+    if (event->button() == Qt::LeftButton && magnetic_.open) {
+        finish_magnetic_lasso((event->modifiers() & Qt::AltModifier) == 0);
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask
         && refused_on_smart_filter_mask(tool_)) {
         show_status(tr("This tool is unavailable while editing a Smart Filter mask"));

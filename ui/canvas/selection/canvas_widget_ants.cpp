@@ -72,6 +72,7 @@ void CanvasWidget::draw_selection_overlay(QPainter& painter) const
         }
         draw_marching_ants_polygon(painter, polygon, phase);
     }
+    draw_magnetic_lasso_overlay(painter);
     if (s.marquee_active && s.combine_mode != SelectionMode::New
         && (tool_ == CanvasTool::Marquee || tool_ == CanvasTool::EllipticalMarquee)) {
         QRect const r = marquee_selection_rect(s.marquee_start, s.marquee_current);

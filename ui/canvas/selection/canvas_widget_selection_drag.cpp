@@ -94,6 +94,9 @@ void CanvasWidget::nudge_selection(QPoint delta)
 bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers)
 {
     SelectionToolState& s = selection_tools_;
+    if (tool_ == CanvasTool::MagneticLasso) {
+        return magnetic_lasso_press(widget, document_point, modifiers);
+    }
     if (!is_marquee(tool_) && tool_ != CanvasTool::Lasso && tool_ != CanvasTool::MagicWand
         && tool_ != CanvasTool::QuickSelect) {
         return false;
@@ -156,6 +159,13 @@ bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt
 bool CanvasWidget::selection_tool_move(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers)
 {
     SelectionToolState& s = selection_tools_;
+    if (magnetic_.open) {
+        extract_magnetic_live_path(clamped_document_point(*document_, document_point), true);
+        cool_magnetic_live_path();
+        pointer_.last_pointer = widget;
+        update();
+        return true;
+    }
     if (s.quick_select_active) {
         extend_quick_select_stroke(document_point);
         emit_info_for_widget_position(widget);
@@ -322,6 +332,21 @@ bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
     if (!press) {
         return false;
     }
+    if (magnetic_.open) {
+        bool const alt = (event->modifiers() & Qt::AltModifier) != 0;
+        if (key == Qt::Key_Escape) {
+            cancel_magnetic_lasso();
+            return true;
+        }
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            pop_magnetic_anchor();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            finish_magnetic_lasso(!alt);
+            return true;
+        }
+    }
     if (key == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) != 0) {
         if (quick_mask_.active) {
             show_status(tr("Select All is unavailable in Quick Mask mode"));
@@ -359,6 +384,7 @@ void CanvasWidget::end_selection_drags()
     s.from_centre = false;
     s.lasso_points.clear();
     cancel_quick_select_stroke();
+    cancel_magnetic_lasso();
     s.edit_base = SelectionSnapshot{};
 }
 

@@ -541,3 +541,67 @@ TEST(QuickSelect, AStrokeFindsItsRegionAndTheFirstNewStrokeSwitchesToAdd)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MagneticLasso, AnchorsCoolAtTheScreenSpacingAndKeysEndTheLasso)
+{
+    SelectionFixture f(CanvasTool::MagneticLasso);
+    Layer& layer = *f.document.find_layer(f.layer_id);
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 40; x < 160; ++x) {
+            std::uint8_t* p = layer.pixels().row(y).data() + 4 * x;
+            p[0] = p[1] = p[2] = 20;
+        }
+    }
+    f.canvas.document_changed();
+    struct Spacing {
+        int frequency;
+        int pixels;
+    };
+    for (Spacing const s : {Spacing{0, 48}, Spacing{57, 26}, Spacing{100, 8}}) {
+        f.canvas.set_magnetic_lasso_frequency(s.frequency);
+        EXPECT_EQ(f.canvas.magnetic_anchor_spacing(), s.pixels);
+    }
+    f.canvas.set_magnetic_lasso_frequency(100);
+    f.canvas.setFocus();
+
+    // Backspace on the only anchor cancels.
+    f.click({40, 20});
+    ASSERT_TRUE(f.canvas.magnetic_lasso_active());
+    send_key(f.canvas, Qt::Key_Backspace);
+    EXPECT_FALSE(f.canvas.magnetic_lasso_active());
+
+    f.click({40, 20});
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(150, 20), Qt::NoButton, Qt::NoButton);
+    int const d = std::max(static_cast<int>(std::round(8 / f.canvas.zoom())), 2);
+    EXPECT_GT(f.canvas.magnetic_lasso_anchor_count(), 1);
+    EXPECT_LE(f.canvas.magnetic_lasso_live_path().size(), 2 * d + 1);
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(150, 75), Qt::NoButton, Qt::NoButton);
+    f.click({150, 79});
+    int const anchors = f.canvas.magnetic_lasso_anchor_count();
+    send_key(f.canvas, Qt::Key_Delete);
+    EXPECT_EQ(f.canvas.magnetic_lasso_anchor_count(), anchors - 1);
+
+    // Escape leaves the selection alone and records nothing.
+    send_key(f.canvas, Qt::Key_Escape);
+    EXPECT_FALSE(f.canvas.magnetic_lasso_active());
+    EXPECT_FALSE(f.canvas.has_selection());
+    EXPECT_TRUE(f.history.empty());
+
+    // Return with Alt closes straight back to the start.
+    f.canvas.set_selection_antialias(false);
+    f.click({40, 20});
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(159, 20), Qt::NoButton, Qt::NoButton);
+    f.click({159, 20});
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(159, 79), Qt::NoButton, Qt::NoButton);
+    f.click({159, 79});
+    send_key(f.canvas, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_FALSE(f.canvas.magnetic_lasso_active());
+    EXPECT_EQ(f.labels(), QStringList{"Magnetic Lasso"});
+    QRegion const selected = f.canvas.selected_document_region();
+    EXPECT_TRUE(selected.contains(QPoint(140, 30))); // inside the triangle of the three anchors
+    EXPECT_FALSE(selected.contains(QPoint(50, 70)));
+}
+
+} // namespace
