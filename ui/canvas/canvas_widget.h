@@ -19,6 +19,7 @@
 #include "ui/canvas/selection/magnetic_lasso_state.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/canvas/transform/transform_resampling.h"
 #include "ui/dialogs/curves_clipping_preview.h"
 
 #include <QColor>
@@ -221,6 +222,7 @@ public:
     // routines live in ui/canvas/selection/.
     using SelectionSnapshot = velmor::ui::SelectionSnapshot;
     using MarqueeStyle = velmor::ui::MarqueeStyle;
+    using TransformInterpolation = velmor::ui::TransformInterpolation;
     void set_selection_history_callback(std::function<void(QString, SelectionSnapshot, bool)> callback)
     {
         selection_history_callback_ = std::move(callback);

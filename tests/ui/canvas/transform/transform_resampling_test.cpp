@@ -1,0 +1,123 @@
+#include "ui/canvas/transform/transform_resampling.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+constexpr TransformInterpolation kernels[] = {
+    TransformInterpolation::NearestNeighbor, TransformInterpolation::Bilinear, TransformInterpolation::Bicubic};
+
+QImage noise_image(int width, int height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < 4 * width; ++x) {
+            row[x] = static_cast<uchar>(random() & 255);
+        }
+        row[3] = 0; // one clear pixel a row: its colour must come out as 0
+    }
+    return image;
+}
+
+// The source with every fully transparent pixel's colour cleared.
+QImage cleared_transparent(QImage image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[4 * x + 3] == 0) {
+                row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = 0;
+            }
+        }
+    }
+    return image;
+}
+
+TEST(TransformResampling, IdentityAndWholePixelMovesReproduceTheSourceWithEveryKernel)
+{
+    QImage const source = noise_image(300, 257, 3); // large enough to split rows across threads
+    QImage const expected = cleared_transparent(source);
+    for (TransformInterpolation kernel : kernels) {
+        ResampledImage const same = resample_transformed_rgba8(source, QTransform(), kernel);
+        EXPECT_EQ(same.placement, (Rect{0, 0, 300, 257}));
+        EXPECT_EQ(same.image, expected) << int(kernel);
+        ResampledImage const moved = resample_transformed_rgba8(source, QTransform::fromTranslate(7, -3), kernel);
+        EXPECT_EQ(moved.placement, (Rect{7, -3, 300, 257}));
+        EXPECT_EQ(moved.image, expected) << int(kernel);
+    }
+}
+
+TEST(TransformResampling, SamplesOnPremultipliedColourAndRefusesNothingSingular)
+{
+    // An opaque red pixel beside a clear green one: halfway between them the
+    // colour stays pure red, only the alpha halves.
+    QImage source(2, 1, QImage::Format_RGBA8888);
+    source.setPixelColor(0, 0, QColor(255, 0, 0, 255));
+    source.setPixelColor(1, 0, QColor(0, 255, 0, 0));
+    ResampledImage const shifted = resample_transformed_rgba8(source, QTransform::fromTranslate(0.5, 0),
+        TransformInterpolation::Bilinear);
+    QColor const middle = shifted.image.pixelColor(1, 0);
+    EXPECT_EQ(middle.red(), 254); // 127.5 * 255 / 128: divided by the rounded alpha
+    EXPECT_EQ(middle.green(), 0);
+    EXPECT_EQ(middle.alpha(), 128);
+
+    for (TransformInterpolation kernel : kernels) {
+        ResampledImage const flat = resample_transformed_rgba8(source, QTransform::fromScale(0, 1), kernel);
+        ASSERT_FALSE(flat.image.isNull());
+        EXPECT_GE(flat.image.width(), 1);
+        EXPECT_GE(flat.image.height(), 1);
+        EXPECT_EQ(flat.image.pixelColor(0, 0).alpha(), 0);
+    }
+    // Bicubic overshoot on a hard edge is clamped, never wrapped.
+    QImage edge(8, 1, QImage::Format_RGBA8888);
+    for (int x = 0; x < 8; ++x) {
+        edge.setPixelColor(x, 0, x < 4 ? QColor(0, 0, 0, 255) : QColor(255, 255, 255, 255));
+    }
+    ResampledImage const rung = resample_transformed_rgba8(edge, QTransform::fromScale(3, 1), TransformInterpolation::Bicubic);
+    for (int x = 2; x < rung.image.width() - 2; ++x) { // the ends fade into the clear outside
+        EXPECT_EQ(rung.image.pixelColor(x, 0).alpha(), 255) << x;
+    }
+    EXPECT_EQ(rung.image.pixelColor(13, 0).red(), 255); // overshoot clamped
+    EXPECT_EQ(rung.image.pixelColor(10, 0).red(), 0);
+}
+
+WarpSurfaceGrid lattice(int columns, int rows, double width, double height, double dx, double dy)
+{
+    WarpSurfaceGrid grid;
+    grid.columns = columns;
+    grid.rows = rows;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            double const u = width * c / std::max(columns - 1, 1);
+            double const v = height * r / std::max(rows - 1, 1);
+            grid.xs.push_back(u + dx);
+            grid.ys.push_back(v + dy);
+            grid.source_xs.push_back(u);
+            grid.source_ys.push_back(v);
+        }
+    }
+    return grid;
+}
+
+TEST(TransformResampling, WarpGridsOfTheIdentityReproduceAndDegenerateGridsStayClear)
+{
+    QImage const source = noise_image(40, 30, 9);
+    for (TransformInterpolation kernel : kernels) {
+        ResampledImage const warped = resample_warped_rgba8(source, lattice(9, 9, 40, 30, 5, 2), kernel);
+        EXPECT_EQ(warped.placement, (Rect{4, 1, 42, 32}));
+        EXPECT_EQ(warped.image.copy(1, 1, 40, 30), cleared_transparent(source)) << int(kernel);
+    }
+    EXPECT_TRUE(resample_warped_rgba8(source, WarpSurfaceGrid{}, TransformInterpolation::Bicubic).image.isNull());
+    ResampledImage const line = resample_warped_rgba8(source, lattice(9, 1, 40, 30, 0, 0), TransformInterpolation::Bilinear);
+    ASSERT_FALSE(line.image.isNull());
+    EXPECT_EQ(line.image.pixelColor(0, 0).alpha(), 0);
+}
+
+} // namespace

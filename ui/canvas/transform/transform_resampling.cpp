@@ -1,0 +1,266 @@
+#include "ui/canvas/transform/transform_resampling.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace velmor::ui {
+
+namespace {
+
+struct Sample {
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+    double a = 0.0;
+};
+
+// Reads premultiplied taps of a straight RGBA8888 image; outside is clear.
+class SourceSampler {
+public:
+    explicit SourceSampler(QImage const& image)
+        : bits_(image.constBits())
+        , stride_(image.bytesPerLine())
+        , width_(image.width())
+        , height_(image.height())
+    {
+    }
+
+    Sample tap(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return {};
+        }
+        uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + 4 * x;
+        double const a = p[3];
+        return Sample{a * p[0] / 255.0, a * p[1] / 255.0, a * p[2] / 255.0, a};
+    }
+
+    Sample sample(double x, double y, TransformInterpolation interpolation) const
+    {
+        if (interpolation == TransformInterpolation::NearestNeighbor) {
+            if (x < 0.0 || y < 0.0 || x >= width_ || y >= height_) {
+                return {};
+            }
+            return tap(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+        }
+        double const cx = std::floor(x - 0.5);
+        double const cy = std::floor(y - 0.5);
+        double const fx = x - 0.5 - cx;
+        double const fy = y - 0.5 - cy;
+        int const c = static_cast<int>(cx);
+        int const d = static_cast<int>(cy);
+        Sample sum;
+        auto add = [&](int tx, int ty, double weight) {
+            if (weight == 0.0) {
+                return;
+            }
+            Sample const t = tap(tx, ty);
+            sum.r += t.r * weight;
+            sum.g += t.g * weight;
+            sum.b += t.b * weight;
+            sum.a += t.a * weight;
+        };
+        if (interpolation == TransformInterpolation::Bilinear) {
+            add(c, d, (1.0 - fx) * (1.0 - fy));
+            add(c + 1, d, fx * (1.0 - fy));
+            add(c, d + 1, (1.0 - fx) * fy);
+            add(c + 1, d + 1, fx * fy);
+            return sum;
+        }
+        std::array<double, 4> wx{};
+        std::array<double, 4> wy{};
+        for (int k = 0; k < 4; ++k) {
+            wx[static_cast<std::size_t>(k)] = cubic(std::abs(x - 0.5 - (c - 1 + k)));
+            wy[static_cast<std::size_t>(k)] = cubic(std::abs(y - 0.5 - (d - 1 + k)));
+        }
+        for (int j = 0; j < 4; ++j) {
+            for (int i = 0; i < 4; ++i) {
+                add(c - 1 + i, d - 1 + j, wx[static_cast<std::size_t>(i)] * wy[static_cast<std::size_t>(j)]);
+            }
+        }
+        return sum;
+    }
+
+private:
+    // Cubic convolution with a = -0.5.
+    static double cubic(double t)
+    {
+        if (t < 1.0) {
+            return 1.5 * t * t * t - 2.5 * t * t + 1.0;
+        }
+        if (t < 2.0) {
+            return -0.5 * t * t * t + 2.5 * t * t - 4.0 * t + 2.0;
+        }
+        return 0.0;
+    }
+
+    uchar const* bits_;
+    qsizetype stride_;
+    int width_;
+    int height_;
+};
+
+int rounded_byte(double value)
+{
+    return static_cast<int>(std::clamp(std::round(value), 0.0, 255.0));
+}
+
+void write_sample(uchar* pixel, Sample const& s)
+{
+    int const alpha = rounded_byte(s.a);
+    pixel[3] = static_cast<uchar>(alpha);
+    if (std::round(s.a) > 0.0 && alpha > 0) {
+        pixel[0] = static_cast<uchar>(rounded_byte(s.r * 255.0 / alpha));
+        pixel[1] = static_cast<uchar>(rounded_byte(s.g * 255.0 / alpha));
+        pixel[2] = static_cast<uchar>(rounded_byte(s.b * 255.0 / alpha));
+    } else {
+        pixel[0] = pixel[1] = pixel[2] = 0;
+    }
+}
+
+// Runs `rows(begin, end)` over bands of rows on a few threads; each row is
+// written by exactly one band, so the result does not depend on the split.
+template <typename Rows>
+void for_row_bands(int height, long long pixels, Rows const& rows)
+{
+    int threads = static_cast<int>(std::min<unsigned>(std::max(std::thread::hardware_concurrency(), 1u), 8u));
+    if (pixels < 65536) {
+        threads = 1;
+    }
+    threads = std::max(1, std::min(threads, height));
+    if (threads == 1) {
+        rows(0, height);
+        return;
+    }
+    std::vector<std::thread> workers;
+    int const band = (height + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        int const begin = t * band;
+        int const end = std::min(height, begin + band);
+        if (begin < end) {
+            workers.emplace_back([&rows, begin, end] { rows(begin, end); });
+        }
+    }
+    rows(0, std::min(band, height));
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+}
+
+} // namespace
+
+ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    QRectF const mapped = transform.mapRect(QRectF(0, 0, rgba.width(), rgba.height()));
+    int const x0 = static_cast<int>(std::floor(mapped.left()));
+    int const y0 = static_cast<int>(std::floor(mapped.top()));
+    int const width = std::max(static_cast<int>(std::ceil(mapped.right())) - x0, 1);
+    int const height = std::max(static_cast<int>(std::ceil(mapped.bottom())) - y0, 1);
+    ResampledImage result;
+    result.placement = Rect{x0, y0, width, height};
+    result.image = QImage(width, height, QImage::Format_RGBA8888);
+    if (result.image.isNull()) {
+        return result;
+    }
+    result.image.fill(0);
+    bool invertible = false;
+    QTransform const inverse = transform.inverted(&invertible);
+    if (!invertible || rgba.isNull()) {
+        return result;
+    }
+    SourceSampler const sampler(rgba);
+    QImage& out = result.image;
+    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            uchar* row = out.scanLine(i);
+            for (int j = 0; j < width; ++j) {
+                QPointF const at = inverse.map(QPointF(x0 + j + 0.5, y0 + i + 0.5));
+                write_sample(row + 4 * j, sampler.sample(at.x(), at.y(), interpolation));
+            }
+        }
+    });
+    return result;
+}
+
+ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation)
+{
+    ResampledImage result;
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    std::size_t const points = std::min(grid.xs.size(), grid.ys.size());
+    if (points == 0) {
+        return result;
+    }
+    auto const [min_x, max_x] = std::minmax_element(grid.xs.begin(), grid.xs.begin() + static_cast<std::ptrdiff_t>(points));
+    auto const [min_y, max_y] = std::minmax_element(grid.ys.begin(), grid.ys.begin() + static_cast<std::ptrdiff_t>(points));
+    int const x0 = static_cast<int>(std::floor(*min_x)) - 1;
+    int const y0 = static_cast<int>(std::floor(*min_y)) - 1;
+    int const width = std::max(static_cast<int>(std::ceil(*max_x) - std::floor(*min_x)) + 2, 1);
+    int const height = std::max(static_cast<int>(std::ceil(*max_y) - std::floor(*min_y)) + 2, 1);
+    result.placement = Rect{x0, y0, width, height};
+    result.image = QImage(width, height, QImage::Format_RGBA8888);
+    if (result.image.isNull()) {
+        return result;
+    }
+    result.image.fill(0);
+    int const cols = grid.columns;
+    int const rows = grid.rows;
+    std::size_t const needed = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
+    if (cols < 2 || rows < 2 || points < needed || grid.source_xs.size() < needed || grid.source_ys.size() < needed
+        || rgba.isNull()) {
+        return result;
+    }
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    SourceSampler const sampler(rgba);
+    auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+            double lo_x = grid.xs[corner[0]];
+            double hi_x = lo_x;
+            double lo_y = grid.ys[corner[0]];
+            double hi_y = lo_y;
+            for (std::size_t k : corner) {
+                lo_x = std::min(lo_x, grid.xs[k]);
+                hi_x = std::max(hi_x, grid.xs[k]);
+                lo_y = std::min(lo_y, grid.ys[k]);
+                hi_y = std::max(hi_y, grid.ys[k]);
+            }
+            int const top = std::max(static_cast<int>(std::floor(lo_y)), y0);
+            int const bottom = std::min(static_cast<int>(std::ceil(hi_y)) + 1, y0 + height);
+            int const left = std::max(static_cast<int>(std::floor(lo_x)), x0);
+            int const right = std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width);
+            for (int py = top; py < bottom; ++py) {
+                uchar* row = result.image.scanLine(py - y0);
+                for (int px = left; px < right; ++px) {
+                    std::uint8_t& cover = covered[static_cast<std::size_t>(py - y0) * width + (px - x0)];
+                    if (cover != 0) {
+                        continue;
+                    }
+                    std::optional<std::pair<double, double>> const st = invert_bilinear_cell(px + 0.5, py + 0.5,
+                        grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
+                        grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]);
+                    if (!st) {
+                        continue;
+                    }
+                    auto const [s, t] = *st;
+                    auto blend = [&](std::vector<double> const& values) {
+                        return (values[corner[0]] * (1.0 - s) + values[corner[1]] * s) * (1.0 - t)
+                            + (values[corner[3]] * (1.0 - s) + values[corner[2]] * s) * t;
+                    };
+                    write_sample(row + 4 * (px - x0),
+                        sampler.sample(blend(grid.source_xs), blend(grid.source_ys), interpolation));
+                    cover = 1;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace velmor::ui

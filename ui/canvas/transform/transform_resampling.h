@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/pixels/rect.h"
+#include "core/warp/warp_surface_grid.h"
+
+#include <QImage>
+#include <QTransform>
+
+#include <cstdint>
+
+namespace velmor::ui {
+
+// How transformed pixels are sampled.
+enum class TransformInterpolation : std::int32_t { NearestNeighbor = 0, Bilinear = 1, Bicubic = 2 };
+
+// A resampled raster (straight RGBA8888) and where it lies in the
+// coordinates the transform maps into.
+struct ResampledImage {
+    QImage image;
+    Rect placement;
+};
+
+// Inverse-maps every target pixel through `transform` (source pixel
+// coordinates to target coordinates) and samples the source on premultiplied
+// colour; outside the source is transparent. A singular transform gives a
+// transparent image of at least 1 x 1 over the mapped bounds. Rows are split
+// across threads; the bytes do not depend on how.
+ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation);
+
+// Resamples through a dense warp grid, cell by cell; where the mesh folds
+// over itself the cell visited first keeps the pixel. An empty grid gives a
+// null image at (0, 0, 0, 0); one of fewer than 2 columns or rows a
+// transparent image.
+ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation);
+
+} // namespace velmor::ui
