@@ -43,59 +43,66 @@ void CanvasWidget::magic_wand_select(QPoint p)
         return dr * dr + dg * dg + db * db + da * da <= limit;
     };
     std::size_t const total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // One map: 0 unseen, 1 queued or rejected, 2 selected. A pixel is marked
-    // when it is pushed, so the stack never holds it twice and stays within
-    // the pixel count.
-    std::vector<std::uint8_t> state(total, 0);
+    // One byte a pixel: 1 selected. The fill below walks whole runs of a row
+    // and keeps only run seeds on its stack, so every pixel is tested a few
+    // times at most and the stack stays far below the pixel count; the
+    // pixels it selects are exactly the 4-connected passing area.
+    std::vector<std::uint8_t> selected(total, 0);
     long long count = 0;
     int min_x = width;
     int min_y = height;
     int max_x = -1;
     int max_y = -1;
-    auto select = [&](int x, int y) {
-        state[static_cast<std::size_t>(y) * width + x] = 2;
-        ++count;
-        min_x = std::min(min_x, x);
-        min_y = std::min(min_y, y);
-        max_x = std::max(max_x, x);
-        max_y = std::max(max_y, y);
+    auto pixel = [&](int x, int y) { return source.constScanLine(y) + 4 * x; };
+    auto is_open = [&](int x, int y) {
+        return selected[static_cast<std::size_t>(y) * width + x] == 0 && passes(pixel(x, y));
     };
     if (selection_tools_.wand_contiguous) {
-        std::vector<int> stack;
-        stack.reserve(std::min<std::size_t>(total, 1000000));
-        stack.push_back(p.y() * width + p.x());
-        state[static_cast<std::size_t>(stack.back())] = 1;
-        std::size_t pops = 0;
-        while (!stack.empty()) {
-            if ((++pops & 4095) == 0) {
-                tick_processing_operation();
-            }
-            int const index = stack.back();
-            stack.pop_back();
-            int const x = index % width;
-            int const y = index / width;
-            if (!passes(source.constScanLine(y) + 4 * x)) {
+        std::vector<QPoint> seeds;
+        seeds.reserve(1024);
+        seeds.push_back(p);
+        std::size_t runs = 0;
+        while (!seeds.empty()) {
+            QPoint const seed = seeds.back();
+            seeds.pop_back();
+            int const y = seed.y();
+            if (!is_open(seed.x(), y)) {
                 continue;
             }
-            select(x, y);
-            auto push = [&](int nx, int ny) {
-                std::uint8_t& s = state[static_cast<std::size_t>(ny) * width + nx];
-                if (s == 0) {
-                    s = 1;
-                    stack.push_back(ny * width + nx);
+            if ((++runs & 255) == 0) {
+                tick_processing_operation();
+            }
+            int left = seed.x();
+            int right = seed.x();
+            while (left > 0 && is_open(left - 1, y)) {
+                --left;
+            }
+            while (right + 1 < width && is_open(right + 1, y)) {
+                ++right;
+            }
+            std::fill(selected.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width + left),
+                selected.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width + right + 1),
+                std::uint8_t{1});
+            count += right - left + 1;
+            min_x = std::min(min_x, left);
+            max_x = std::max(max_x, right);
+            min_y = std::min(min_y, y);
+            max_y = std::max(max_y, y);
+            for (int ny : {y - 1, y + 1}) {
+                if (ny < 0 || ny >= height) {
+                    continue;
                 }
-            };
-            if (x + 1 < width) {
-                push(x + 1, y);
-            }
-            if (x > 0) {
-                push(x - 1, y);
-            }
-            if (y + 1 < height) {
-                push(x, y + 1);
-            }
-            if (y > 0) {
-                push(x, y - 1);
+                int x = left;
+                while (x <= right) {
+                    if (!is_open(x, ny)) {
+                        ++x;
+                        continue;
+                    }
+                    seeds.emplace_back(x, ny);
+                    while (x <= right && is_open(x, ny)) {
+                        ++x;
+                    }
+                }
             }
         }
     } else {
@@ -103,7 +110,12 @@ void CanvasWidget::magic_wand_select(QPoint p)
             uchar const* row = source.constScanLine(y);
             for (int x = 0; x < width; ++x) {
                 if (passes(row + 4 * x)) {
-                    select(x, y);
+                    selected[static_cast<std::size_t>(y) * width + x] = 1;
+                    ++count;
+                    min_x = std::min(min_x, x);
+                    max_x = std::max(max_x, x);
+                    min_y = std::min(min_y, y);
+                    max_y = std::max(max_y, y);
                 }
             }
             tick_processing_operation();
@@ -116,10 +128,7 @@ void CanvasWidget::magic_wand_select(QPoint p)
             set_selection_from_region(QRegion());
         }
     } else {
-        for (std::uint8_t& s : state) {
-            s = s == 2 ? 1 : 0;
-        }
-        combine_found_region(banded_region(region_from_mask(state, width, height, min_x, min_y, max_x, max_y)));
+        combine_found_region(banded_region(region_from_mask(selected, width, height, min_x, min_y, max_x, max_y)));
     }
     show_status(tr("Magic Wand selected %1 px").arg(count));
     update();

@@ -160,25 +160,44 @@ std::vector<OutlineLoop> trace_device_selection_outlines(
     if (area.isEmpty()) {
         return {};
     }
-    QImage raster(area.size(), QImage::Format_Grayscale8);
-    raster.fill(0);
-    {
-        QPainter painter(&raster);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.translate(-QPointF(area.topLeft()));
-        painter.translate(offset);
-        painter.scale(zoom, zoom);
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        path.addRegion(region);
-        painter.fillPath(path, Qt::white);
+    // Each device pixel's covered area, summed rectangle by rectangle (the
+    // region's rectangles never overlap): the same half-coverage test an
+    // anti-aliased fill gives, at the cost of the rectangles' device area
+    // instead of a path fill of every rectangle.
+    int const aw = area.width();
+    int const ah = area.height();
+    std::vector<float> coverage(static_cast<std::size_t>(aw) * static_cast<std::size_t>(ah), 0.0f);
+    QRectF const document_area((area.left() - offset.x()) / zoom, (area.top() - offset.y()) / zoom, aw / zoom, ah / zoom);
+    std::vector<float> wx;
+    for (QRect const& rect : region.intersected(document_area.toAlignedRect().adjusted(-1, -1, 1, 1))) {
+        double const x0 = rect.left() * zoom + offset.x() - area.left();
+        double const x1 = (rect.right() + 1) * zoom + offset.x() - area.left();
+        double const y0 = rect.top() * zoom + offset.y() - area.top();
+        double const y1 = (rect.bottom() + 1) * zoom + offset.y() - area.top();
+        int const cx0 = std::max(static_cast<int>(std::floor(x0)), 0);
+        int const cx1 = std::min(static_cast<int>(std::ceil(x1)), aw);
+        int const cy0 = std::max(static_cast<int>(std::floor(y0)), 0);
+        int const cy1 = std::min(static_cast<int>(std::ceil(y1)), ah);
+        if (cx0 >= cx1 || cy0 >= cy1) {
+            continue;
+        }
+        wx.resize(static_cast<std::size_t>(cx1 - cx0));
+        for (int x = cx0; x < cx1; ++x) {
+            wx[static_cast<std::size_t>(x - cx0)] = static_cast<float>(std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+        }
+        for (int y = cy0; y < cy1; ++y) {
+            float const wy = static_cast<float>(std::min<double>(y + 1, y1) - std::max<double>(y, y0));
+            float* row = coverage.data() + static_cast<std::size_t>(y) * aw;
+            for (int x = cx0; x < cx1; ++x) {
+                row[x] += wy * wx[static_cast<std::size_t>(x - cx0)];
+            }
+        }
     }
-    CellGrid grid(area.width(), area.height());
-    for (int y = 0; y < area.height(); ++y) {
-        std::uint8_t const* row = raster.constScanLine(y);
-        for (int x = 0; x < area.width(); ++x) {
-            if (row[x] >= 128) {
+    CellGrid grid(aw, ah);
+    for (int y = 0; y < ah; ++y) {
+        float const* row = coverage.data() + static_cast<std::size_t>(y) * aw;
+        for (int x = 0; x < aw; ++x) {
+            if (row[x] >= 0.5f) {
                 grid.set(x, y);
             }
         }
