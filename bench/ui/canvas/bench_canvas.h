@@ -40,4 +40,12 @@ inline void set_bench_zoom(BenchCanvas& bench, long long zoom)
     }
 }
 
+// A 7-pixel pan to one side or the other, as a user dragging the view.
+inline void pan_step(BenchCanvas& bench, int& step)
+{
+    bench.canvas.begin_pan_at_global_position(bench.canvas.mapToGlobal(QPoint(800, 500)));
+    bench.canvas.pan_to_global_position(bench.canvas.mapToGlobal(QPoint(800 + ((step++ % 2) ? 7 : -7), 500)));
+    bench.canvas.end_pan();
+}
+
 } // namespace velmor::bench

@@ -18,9 +18,7 @@ void BM_CanvasFrame(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         if (state.range(1) != 0) {
-            bench.canvas.begin_pan_at_global_position(bench.canvas.mapToGlobal(QPoint(800, 500)));
-            bench.canvas.pan_to_global_position(bench.canvas.mapToGlobal(QPoint(800 + ((step++ % 2) ? 7 : -7), 500)));
-            bench.canvas.end_pan();
+            velmor::bench::pan_step(bench, step);
         }
         bench.canvas.render(&bench.frame);
         benchmark::ClobberMemory();
