@@ -25,15 +25,6 @@ int hex_value(char c)
     return -1;
 }
 
-std::string seventeen_digits(double value)
-{
-    // snprintf follows the C locale; LC_NUMERIC stays "C" in this program
-    // but to_chars needs no such promise.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
-}
-
 const char* alignment_word(int justification)
 {
     switch (justification) {
@@ -118,12 +109,19 @@ std::string percent_decode(std::string_view text)
     return out;
 }
 
+std::string serialize_17_digits(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    return std::string(buffer, result.ptr);
+}
+
 std::string serialize_paragraph_metric(double value)
 {
     if (!std::isfinite(value) || std::abs(value) < 1e-6) {
         return "0";
     }
-    return seventeen_digits(value);
+    return serialize_17_digits(value);
 }
 
 std::string serialize_velmor_text_runs(std::span<const PsdTextStyleRun> runs)
@@ -196,8 +194,8 @@ std::string serialize_velmor_paragraph_runs(std::span<const PsdTextParagraphRun>
 
 std::string serialize_text_bounds(const PsdTextBoundsD& bounds)
 {
-    return seventeen_digits(bounds.left) + ' ' + seventeen_digits(bounds.top) + ' ' + seventeen_digits(bounds.right) +
-           ' ' + seventeen_digits(bounds.bottom);
+    return serialize_17_digits(bounds.left) + ' ' + serialize_17_digits(bounds.top) + ' ' + serialize_17_digits(bounds.right) +
+           ' ' + serialize_17_digits(bounds.bottom);
 }
 
 std::string serialize_int_array(const std::array<std::int32_t, 4>& values)

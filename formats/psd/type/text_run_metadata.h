@@ -24,6 +24,8 @@ std::string percent_encode(std::string_view text);
 // "%" and two hex digits become that byte; anything else stays.
 std::string percent_decode(std::string_view text);
 
+// 17 significant digits, as printf's "%.17g" writes them, in any locale.
+std::string serialize_17_digits(double value);
 // "0" for magnitudes below 1e-6 and non-finite values, else "%.17g".
 std::string serialize_paragraph_metric(double value);
 std::string serialize_velmor_text_runs(std::span<const PsdTextStyleRun> runs);

@@ -16,16 +16,6 @@
 
 namespace velmor::psd {
 
-namespace {
-
-std::string seventeen_digits(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 void interpret_type_tool_block(LayerRecord& record, const UnknownPsdBlock& block, const CmykColorConverter& converter)
 {
@@ -88,7 +78,7 @@ std::string serialize_type_transform(const std::array<double, 6>& transform)
         if (i > 0) {
             text += ' ';
         }
-        text += seventeen_digits(transform[i]);
+        text += serialize_17_digits(transform[i]);
     }
     return text;
 }
