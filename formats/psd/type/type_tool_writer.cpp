@@ -296,7 +296,10 @@ bool should_write_generated_text_block(const EncodedLayer& record)
     }
     const bool kept_preview = metadata_is(layer, text_raster_status_key, text_raster_placeholder) ||
                               metadata_is(layer, text_raster_status_key, text_raster_psd_preview);
-    return !kept_preview || text_transform_changed_since_import(layer);
+    // Without a kept block to write back, keeping it would lose the text.
+    const bool has_kept_block = std::any_of(layer.unknown_psd_blocks().begin(), layer.unknown_psd_blocks().end(),
+        [](const UnknownPsdBlock& block) { return block.key == "TySh" || block.key == "tySh"; });
+    return !kept_preview || !has_kept_block || text_transform_changed_since_import(layer);
 }
 
 std::optional<Bytes> photoshop_type_tool_payload_for_layer(const Layer& layer, const Rect& record_rect)
