@@ -362,7 +362,12 @@ std::string decode_engine_string(ByteSpan raw)
 std::optional<RgbColor> engine_fill_color(ByteSpan window, const CmykColorConverter& converter, bool whole_key_type)
 {
     constexpr std::string_view key = "/FillColor";
-    for (std::size_t pos = engine_find(window, key); pos != engine_npos; pos = engine_find(window, key, pos + 1)) {
+    // Each try may scan to the end of the window when no ">>" closes it, so
+    // the tries are bounded; Photoshop writes one colour per run or sheet.
+    constexpr int max_tries = 4096;
+    int tries = 0;
+    for (std::size_t pos = engine_find(window, key); pos != engine_npos && tries++ < max_tries;
+         pos = engine_find(window, key, pos + 1)) {
         const std::size_t close = engine_find(window, ">>", pos + key.size());
         const std::size_t end = close == engine_npos ? window.size() : close + 2;
         const ByteSpan inner = window.subspan(pos, end - pos);
