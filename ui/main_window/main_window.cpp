@@ -14,6 +14,7 @@
 #include "ui/shell/startup/startup_splash.h"
 #include "ui/shell/status/zoom_status_bar.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -451,6 +452,19 @@ bool MainWindow::run_stress_test(StressTestOptions const& options)
         std::fprintf(stderr, "The stress test failed: %s\n", error.what());
         return false;
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        auto const* canvas = qobject_cast<CanvasWidget const*>(session->view);
+        if (canvas != nullptr && canvas->processing_operation_active()) {
+            event->ignore();
+            QTimer::singleShot(50, this, [this] { close(); });
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace velmor::ui

@@ -66,6 +66,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A close that arrives while a canvas waits for long work (events run
+    // during the wait) is deferred until the work ends.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_menus();

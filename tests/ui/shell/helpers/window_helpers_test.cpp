@@ -1,4 +1,4 @@
-#include "ui/shell/brushes/brush_preset.h"
+#include "ui/libraries/brushes/brush_presets.h"
 #include "ui/shell/helpers/brush_steps.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
 #include "ui/shell/helpers/input_dialogs.h"
@@ -80,10 +80,10 @@ TEST(WindowHelpers, BrushStepsAndPresets)
         EXPECT_EQ(proportional_brush_step(c.size, -1, c.coarse), c.down) << c.size;
     }
     EXPECT_STREQ(default_startup_brush_preset_id(), "round");
-    BrushPreset const* round = find_builtin_brush_preset(default_startup_brush_preset_id());
+    BrushPreset const* round = find_brush_preset(default_startup_brush_preset_id());
     ASSERT_NE(round, nullptr);
     EXPECT_EQ(builtin_brush_presets().front().id, "round");
-    EXPECT_EQ(find_builtin_brush_preset("nope"), nullptr);
+    EXPECT_EQ(find_brush_preset("nope"), nullptr);
 }
 
 TEST(WindowHelpers, LayerPredicatesAndNames)
