@@ -271,6 +271,8 @@ std::string html_from_text_runs(std::string_view text, std::span<const PsdTextSt
                        "<body style=\"margin:0px;\"><p style=\"margin:0px; text-align:";
     html += paragraphs.empty() ? "left" : alignment_word(paragraphs.front().justification);
     html += ";\">";
+    long long resume_position = 0;
+    std::size_t resume_index = 0;
     for (const PsdTextStyleRun& run : runs) {
         html += "<span style=\" font-family:'";
         for (char c : run.font_family) {
@@ -288,8 +290,14 @@ std::string html_from_text_runs(std::string_view text, std::span<const PsdTextSt
         }
         html += " color:" + rgb_hex_color(run.color) + ";\">";
         const long long end = static_cast<long long>(run.start) + run.length;
-        long long position = 0;
-        std::size_t i = 0;
+        // Runs come in text order: the walk resumes where the last one ended
+        // instead of starting over, so many runs cost one pass.
+        if (run.start < resume_position) {
+            resume_position = 0;
+            resume_index = 0;
+        }
+        long long position = resume_position;
+        std::size_t i = resume_index;
         while (i < text.size() && position < end) {
             const auto lead = static_cast<unsigned char>(text[i]);
             std::size_t length = 1;
@@ -329,6 +337,8 @@ std::string html_from_text_runs(std::string_view text, std::span<const PsdTextSt
             position += code_point >= 0x10000 ? 2 : 1;
             i += length;
         }
+        resume_position = position;
+        resume_index = i;
         html += "</span>";
     }
     html += "</p></body></html>";

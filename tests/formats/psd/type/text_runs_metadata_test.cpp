@@ -84,6 +84,10 @@ TEST(TextRunMetadata, RichTextEscapesAndCountsUtf16)
     // After a character outside the basic plane the next one is at position 2.
     const std::string emoji = html_from_text_runs("\xF0\x9F\x98\x80z\n", std::vector{run_of(2, 2)}, {});
     EXPECT_NE(emoji.find("\">z<br /></span>"), std::string::npos) << emoji;
+    // Runs out of text order still show their own characters.
+    const std::string reordered = html_from_text_runs("abc", std::vector{run_of(2, 1), run_of(0, 2)}, {});
+    EXPECT_NE(reordered.find("\">c</span><span"), std::string::npos) << reordered;
+    EXPECT_NE(reordered.find("\">ab</span></p>"), std::string::npos) << reordered;
     PsdTextParagraphRun centred;
     centred.justification = 2;
     EXPECT_NE(html_from_text_runs("a", {}, std::vector{centred}).find("text-align:center;\"></p>"), std::string::npos);
