@@ -188,6 +188,20 @@ TEST(TypeLayerDocument, PreviewsAreKeptAndPlaceholdersOnlyReplaceMissingPixels)
     EXPECT_EQ(layer->metadata().at("velmor.text.raster_status"), "velmor_raster");
     EXPECT_FALSE(std::ranges::any_of(layer->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
 
+    // An imported layer whose stored preview is fully transparent keeps it:
+    // no glyphs are drawn and its rectangle stays.
+    Document imported = DocumentIo::read_file(fixture("layers/type-layer.psd"), {});
+    Layer* typed = first_text_layer(imported.layers());
+    ASSERT_TRUE(typed);
+    const Rect typed_bounds = typed->bounds();
+    typed->pixels().clear(0);
+    Document cleared = reopened(imported);
+    Layer* cleared_layer = first_text_layer(cleared.layers());
+    ASSERT_TRUE(cleared_layer);
+    EXPECT_EQ(cleared_layer->bounds(), typed_bounds);
+    EXPECT_EQ(cleared_layer->metadata().at("velmor.text.raster_status"), "psd_raster_preview");
+    EXPECT_FALSE(std::ranges::any_of(cleared_layer->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
+
     Document empty_document(40, 30, PixelFormat::rgba8());
     Layer empty(empty_document.allocate_layer_id(), "empty", PixelBuffer(0, 0, PixelFormat::rgba8()));
     empty.set_bounds(Rect{3, 4, 0, 0});
