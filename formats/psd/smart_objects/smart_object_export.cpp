@@ -60,9 +60,6 @@ std::vector<UnknownPsdBlock> smart_object_global_blocks(const Document& document
     std::vector<UnknownPsdBlock> blocks;
     for (const SmartObjectLinkBlock& link : document.metadata().smart_objects.blocks) {
         Bytes payload = serialize_linked_layer_block(link);
-        if (payload.empty() && !link.raw) {
-            continue;
-        }
         blocks.push_back(UnknownPsdBlock{link.key, std::move(payload), link.long_length, written_order(link.source_index)});
     }
     for (const SmartFilterEffectsBlock& effects : document.metadata().smart_filter_effects.blocks) {
