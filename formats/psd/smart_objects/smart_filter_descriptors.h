@@ -34,7 +34,8 @@ struct SmartFilterDescriptorSpec {
 // of the kind, or a parameter lies outside the kind's range.
 std::optional<SmartFilterDescriptorSpec> smart_filter_descriptor_spec(SmartFilterEntry const& entry);
 
-// The Objc value of one "filterFX" entry; nothing when the spec is.
+// The Objc value of one "filterFX" entry; nothing when smart_filter_descriptor_spec
+// gives nothing.
 std::optional<DescriptorValue> author_smart_filter_entry_descriptor(SmartFilterEntry const& entry);
 
 // The Objc value stored under "filterFX"; nothing for a stack with an
