@@ -54,6 +54,7 @@ void BM_SoftRoundBrushStroke(benchmark::State& state)
         }
     }
     state.counters["dabs/s"] = benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
+
 }
 
 // One dab of the stroke's brush at a fixed place on a half-painted layer,
@@ -91,6 +92,7 @@ void BM_SoftTipBrushStroke(benchmark::State& state)
     Stroke stroke;
     velmor::EditOptions options = soft_brush();
     options.tip = &tip;
+    std::uint32_t painted = 0;
     for (auto _ : state) {
         velmor::BrushTipStrokeState stroke_state;
         double px = 0.0;
@@ -106,8 +108,14 @@ void BM_SoftTipBrushStroke(benchmark::State& state)
             py = y;
         }
         benchmark::DoNotOptimize(stroke_state.context.dab_index);
+        painted = stroke_state.context.dab_index;
     }
     state.counters["dabs/s"] = benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
+    // The segments that run back to the start of the next row lay dabs of
+    // their own, so the stroke lays about twice the round stroke's dabs:
+    // time over dabs laid compares the two like for like.
+    state.counters["dabs laid"] = double(painted);
+
 }
 
 } // namespace
