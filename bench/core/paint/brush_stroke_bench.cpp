@@ -19,9 +19,13 @@ constexpr int dabs = 2000;
 constexpr double spacing = brush * 0.25;
 constexpr double row_length = width - 2.0 * brush;
 
+// The layer's pages are written once before the timing: a new buffer's
+// memory is only mapped, and its first writes take the page faults, which
+// belong to making the layer, not to the dabs.
 struct Stroke {
     velmor::Document document{width, height, velmor::PixelFormat::rgba8()};
     unsigned long long id = document.add_pixel_layer("Layer", velmor::PixelBuffer(width, height, velmor::PixelFormat::rgba8())).id();
+    Stroke() { document.find_layer(id)->pixels().clear(0); }
 };
 
 void dab_position(int i, double& x, double& y)
