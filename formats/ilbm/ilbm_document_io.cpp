@@ -1,7 +1,7 @@
 #include "formats/ilbm/ilbm_document_io.h"
 
-#include "formats/psd/big_endian.h"
-#include "formats/psd/packbits.h"
+#include "formats/psd/primitives/big_endian.h"
+#include "formats/psd/primitives/packbits.h"
 #include "formats/shared/file_io.h"
 #include "render/indexed_flatten.h"
 

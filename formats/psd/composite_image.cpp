@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/model/layer_metadata_flags.h"
-#include "formats/psd/packbits.h"
+#include "formats/psd/primitives/packbits.h"
 #include "render/compositor.h"
 
 namespace velmor::psd {

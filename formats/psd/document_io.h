@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/model/document.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

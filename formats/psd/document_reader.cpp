@@ -4,12 +4,12 @@
 #include "core/model/layer_metadata_flags.h"
 #include "formats/psd/composite_image.h"
 #include "formats/psd/document_io.h"
-#include "formats/psd/file_bytes.h"
+#include "formats/psd/primitives/file_bytes.h"
 #include "formats/psd/header.h"
 #include "formats/psd/image_resources.h"
-#include "formats/psd/layer_tree_reader.h"
+#include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/pattern_block.h"
-#include "formats/psd/tagged_block.h"
+#include "formats/psd/primitives/tagged_block.h"
 
 namespace velmor::psd {
 

@@ -5,10 +5,10 @@
 #include "core/model/pattern_store.h"
 #include "formats/psd/composite_image.h"
 #include "formats/psd/document_io.h"
-#include "formats/psd/file_bytes.h"
+#include "formats/psd/primitives/file_bytes.h"
 #include "formats/psd/header.h"
 #include "formats/psd/image_resources.h"
-#include "formats/psd/layer_record_writer.h"
+#include "formats/psd/layers/layer_record_writer.h"
 #include "formats/psd/pattern_block.h"
 
 namespace velmor::psd {

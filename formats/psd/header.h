@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/pixels/pixel_format.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "formats/psd/unicode_text.h"
+#include "formats/psd/primitives/unicode_text.h"
 
 namespace velmor::psd {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "formats/psd/packbits.h"
-#include "formats/psd/unicode_text.h"
+#include "formats/psd/primitives/packbits.h"
+#include "formats/psd/primitives/unicode_text.h"
 
 namespace velmor::psd {
 

@@ -9,7 +9,7 @@
 
 #include "core/color/cmyk_transform.h"
 #include "core/model/pattern_store.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/header.h"
 
 namespace velmor::psd::fuzz {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/psd/layer_tree_reader.h"
+#include "formats/psd/layers/layer_tree_reader.h"
 #include "fuzz/formats/psd_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "formats/psd/channel_data.h"
-#include "formats/psd/packbits.h"
+#include "formats/psd/layers/channel_data.h"
+#include "formats/psd/primitives/packbits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "formats/psd/document_io.h"
-#include "formats/psd/file_bytes.h"
+#include "formats/psd/primitives/file_bytes.h"
 
 using namespace velmor;
 using namespace velmor::psd;

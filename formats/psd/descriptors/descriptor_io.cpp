@@ -1,6 +1,6 @@
 #include "formats/psd/descriptors/descriptor_io.h"
 
-#include "formats/psd/unicode_text.h"
+#include "formats/psd/primitives/unicode_text.h"
 
 #include <cstring>
 #include <set>

@@ -9,7 +9,7 @@
 // max_descriptor_depth is refused, so hostile input can neither exhaust
 // memory nor the stack.
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/descriptors/descriptor.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // length, the type key and the payload). The caller writes the object header
 // with the right item count first.
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 #include <array>
 #include <cstdint>

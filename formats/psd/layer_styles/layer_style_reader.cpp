@@ -1,6 +1,6 @@
 #include "formats/psd/layer_styles/layer_style_reader.h"
 
-#include "formats/psd/blend_mode_keys.h"
+#include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/descriptors/descriptor_io.h"
 #include "formats/psd/layer_styles/descriptor_color.h"
 

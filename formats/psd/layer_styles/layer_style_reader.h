@@ -6,7 +6,7 @@
 // default style, and items of an unexpected kind take their defaults.
 
 #include "core/model/layer_style.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/composite_image.h"
 #include "formats/psd/descriptors/descriptor.h"
 

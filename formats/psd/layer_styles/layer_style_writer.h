@@ -7,7 +7,7 @@
 
 #include "core/model/layer_style.h"
 #include "core/pixels/blend_mode.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 #include <string_view>
 

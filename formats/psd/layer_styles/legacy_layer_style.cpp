@@ -1,6 +1,6 @@
 #include "formats/psd/layer_styles/legacy_layer_style.h"
 
-#include "formats/psd/blend_mode_keys.h"
+#include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/layer_styles/descriptor_color.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // block, read but never written. Neither reader throws.
 
 #include "core/model/layer_style.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "formats/ilbm/ilbm_document_io.h"
 
 #include "formats/palette/palette_files.h"
-#include "formats/psd/packbits.h"
+#include "formats/psd/primitives/packbits.h"
 #include "tests/formats/support/format_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "formats/psd/document_io.h"
-#include "formats/psd/file_bytes.h"
+#include "formats/psd/primitives/file_bytes.h"
 
 #include <QTemporaryDir>
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "core/adjust/adjustment_layer.h"
-#include "formats/psd/adjustment_blocks.h"
+#include "formats/psd/layers/adjustment_blocks.h"
 #include "formats/psd/image_resources.h"
-#include "formats/psd/layer_tree_reader.h"
+#include "formats/psd/layers/layer_tree_reader.h"
 #include "tests/formats/psd/psd_document_builders.h"
 #include "tests/formats/psd/psd_document_compare.h"
 

@@ -2,7 +2,7 @@
 
 // Builds descriptor models in tests: Obj("DrSh").set("enab", yes()).set(...)
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/descriptors/descriptor.h"
 #include "formats/psd/descriptors/descriptor_io.h"
 

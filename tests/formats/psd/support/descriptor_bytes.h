@@ -3,7 +3,7 @@
 // Builds descriptor bytes by hand, so tests state the encoding they expect
 // independently of the writer under test.
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 #include <cstdint>
 #include <string>

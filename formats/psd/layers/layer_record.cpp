@@ -1,10 +1,10 @@
-#include "formats/psd/layer_record.h"
+#include "formats/psd/layers/layer_record.h"
 
 #include <stdexcept>
 
-#include "formats/psd/blend_mode_keys.h"
-#include "formats/psd/tagged_block.h"
-#include "formats/psd/unicode_text.h"
+#include "formats/psd/layers/blend_mode_keys.h"
+#include "formats/psd/primitives/tagged_block.h"
+#include "formats/psd/primitives/unicode_text.h"
 
 namespace velmor::psd {
 

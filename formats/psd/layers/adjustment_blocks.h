@@ -7,7 +7,7 @@
 
 #include "core/adjust/adjustment_settings.h"
 #include "core/model/layer.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

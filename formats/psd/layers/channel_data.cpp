@@ -1,8 +1,8 @@
-#include "formats/psd/channel_data.h"
+#include "formats/psd/layers/channel_data.h"
 
 #include <stdexcept>
 
-#include "formats/psd/packbits.h"
+#include "formats/psd/primitives/packbits.h"
 
 namespace velmor::psd {
 

@@ -1,4 +1,4 @@
-#include "formats/psd/layer_tree_reader.h"
+#include "formats/psd/layers/layer_tree_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,11 +8,11 @@
 #include "core/adjust/adjustment_layer.h"
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
-#include "formats/psd/adjustment_blocks.h"
-#include "formats/psd/blend_mode_keys.h"
-#include "formats/psd/channel_data.h"
+#include "formats/psd/layers/adjustment_blocks.h"
+#include "formats/psd/layers/blend_mode_keys.h"
+#include "formats/psd/layers/channel_data.h"
 #include "formats/psd/header.h"
-#include "formats/psd/layer_record.h"
+#include "formats/psd/layers/layer_record.h"
 
 namespace velmor::psd {
 

@@ -1,4 +1,4 @@
-#include "formats/psd/file_bytes.h"
+#include "formats/psd/primitives/file_bytes.h"
 
 #include <QDir>
 #include <QFile>

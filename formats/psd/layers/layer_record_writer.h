@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/model/layer.h"
-#include "formats/psd/channel_data.h"
+#include "formats/psd/layers/channel_data.h"
 #include "formats/psd/layer_styles/layer_style_blocks.h"
 
 namespace velmor::psd {

@@ -1,4 +1,4 @@
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 #include <algorithm>
 #include <bit>

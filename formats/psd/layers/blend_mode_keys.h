@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/pixels/blend_mode.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

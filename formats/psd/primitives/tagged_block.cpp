@@ -1,4 +1,4 @@
-#include "formats/psd/tagged_block.h"
+#include "formats/psd/primitives/tagged_block.h"
 
 namespace velmor::psd {
 

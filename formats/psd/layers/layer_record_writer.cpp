@@ -1,4 +1,4 @@
-#include "formats/psd/layer_record_writer.h"
+#include "formats/psd/layers/layer_record_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +13,10 @@
 #include "core/adjust/adjustment_layer.h"
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
-#include "formats/psd/adjustment_blocks.h"
-#include "formats/psd/blend_mode_keys.h"
-#include "formats/psd/layer_tree_reader.h"
-#include "formats/psd/unicode_text.h"
+#include "formats/psd/layers/adjustment_blocks.h"
+#include "formats/psd/layers/blend_mode_keys.h"
+#include "formats/psd/layers/layer_tree_reader.h"
+#include "formats/psd/primitives/unicode_text.h"
 
 namespace velmor::psd {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

@@ -1,4 +1,4 @@
-#include "formats/psd/blend_mode_keys.h"
+#include "formats/psd/layers/blend_mode_keys.h"
 
 #include <array>
 #include <utility>

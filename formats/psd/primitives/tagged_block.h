@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/model/layer.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 

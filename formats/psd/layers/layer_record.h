@@ -12,7 +12,7 @@
 #include "core/model/document.h"
 #include "core/model/layer.h"
 #include "core/pixels/rect.h"
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/composite_image.h"
 
 namespace velmor::psd {

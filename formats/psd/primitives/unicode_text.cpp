@@ -1,4 +1,4 @@
-#include "formats/psd/unicode_text.h"
+#include "formats/psd/primitives/unicode_text.h"
 
 namespace velmor::psd {
 

@@ -1,4 +1,4 @@
-#include "formats/psd/packbits.h"
+#include "formats/psd/primitives/packbits.h"
 
 #include <gtest/gtest.h>
 

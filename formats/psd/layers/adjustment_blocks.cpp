@@ -1,4 +1,4 @@
-#include "formats/psd/adjustment_blocks.h"
+#include "formats/psd/layers/adjustment_blocks.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "formats/psd/big_endian.h"
+#include "formats/psd/primitives/big_endian.h"
 
 namespace velmor::psd {
 
