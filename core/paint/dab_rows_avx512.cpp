@@ -6,7 +6,9 @@
 
 // GCC 12's AVX-512 headers start some conversions from an undefined register
 // that its own flow analysis then reports.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #if defined(__x86_64__) || defined(__i386__)
 
