@@ -6,6 +6,7 @@
 #include "formats/psd/primitives/tagged_block.h"
 #include "formats/psd/primitives/unicode_text.h"
 #include "formats/psd/type/type_layer_record.h"
+#include "formats/psd/smart_objects/smart_object_import.h"
 
 namespace velmor::psd {
 
@@ -62,6 +63,7 @@ void interpret_layer_block(LayerRecord& record, const UnknownPsdBlock& block, co
 {
     const std::string& key = block.key;
     const Bytes& data = block.data;
+    interpret_placed_layer_block(record, block);
     if (key == "iOpa") {
         if (data.size() == 4) {
             record.fill_opacity = data[0];

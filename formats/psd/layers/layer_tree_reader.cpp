@@ -14,6 +14,7 @@
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
 #include "formats/psd/type/type_layer_record.h"
+#include "formats/psd/smart_objects/smart_object_import.h"
 
 namespace velmor::psd {
 
@@ -315,6 +316,7 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
     }
     apply_type_layer_metadata(layer, record);
     layer.unknown_psd_blocks() = record.blocks;
+    apply_placed_layer_record(layer, record, context.warnings);
     return std::move(layer);
 }
 
