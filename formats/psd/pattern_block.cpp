@@ -119,19 +119,25 @@ Plane read_plane(BigEndianReader& entry)
     plane.left = left;
     plane.width = static_cast<int>(width);
     plane.height = static_cast<int>(height);
-    if (sample_width == 1) {
-        plane.samples = std::move(data);
-    } else {
-        plane.samples.resize(data.size() / 2);
-        for (std::size_t i = 0; i < plane.samples.size(); ++i) {
-            const unsigned v = (unsigned(data[i * 2]) << 8) | data[i * 2 + 1];
-            plane.samples[i] = static_cast<std::uint8_t>(std::min(255u, (v * 255 + 16384) >> 15));
-        }
-    }
+    plane.samples = eight_bit_pattern_samples(std::move(data), sample_width);
     return plane;
 }
 
 } // namespace
+
+Bytes eight_bit_pattern_samples(Bytes samples, std::size_t sample_width)
+{
+    if (sample_width == 1) {
+        return samples;
+    }
+    // The divisor is 32768, not 65535: Photoshop's 16-bit range ends at 32768.
+    Bytes narrow(samples.size() / 2);
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        const unsigned v = (unsigned(samples[i * 2]) << 8) | samples[i * 2 + 1];
+        narrow[i] = static_cast<std::uint8_t>(std::min(255u, (v * 255 + 16384) >> 15));
+    }
+    return narrow;
+}
 
 std::vector<PatternResource> parse_patterns_block(ByteSpan block, const CmykToRgbTransform* transform)
 {
@@ -142,7 +148,11 @@ std::vector<PatternResource> parse_patterns_block(ByteSpan block, const CmykToRg
         if (length < 16 || length > reader.remaining()) {
             fail("PSD pattern length is invalid");
         }
-        BigEndianReader record(reader.read_span(length));
+        // The name and id are read up to the block end, not the record end, so
+        // that a name running past its record is told apart from a cut block;
+        // the position is checked against the record end before any
+        // "bytes before the record end" is computed, which would wrap.
+        BigEndianReader record(reader.rest());
         const std::uint32_t version = record.read_u32();
         const std::uint32_t mode = record.read_u32();
         const std::uint16_t height = record.read_u16();
@@ -161,18 +171,20 @@ std::vector<PatternResource> parse_patterns_block(ByteSpan block, const CmykToRg
                                std::uint64_t(width) * height <= max_pattern_pixels && !pattern.id.empty();
         const std::size_t padding = (4 - length % 4) % 4;
         auto next_record = [&] {
+            reader.skip(length);
             reader.skip(std::min(padding, reader.remaining()));
         };
         if (!decodable) {
             next_record();
             continue;
         }
-        if (record.remaining() < 8) {
+        if (record.position() > length || length - record.position() < 8) {
             fail("PSD pattern VMA header is truncated");
         }
         const std::uint32_t array_version = record.read_u32();
         const std::uint32_t array_length = record.read_u32();
-        if (array_version != 3 || array_length < 20 || array_length > record.remaining()) {
+        if (array_version != 3 || array_length < 20 || array_length > record.remaining() ||
+            array_length > length - record.position()) {
             fail("PSD pattern VMA header is invalid");
         }
         BigEndianReader array(record.read_span(array_length));
@@ -268,7 +280,7 @@ std::vector<std::string> pattern_ids_in_block(ByteSpan block)
             if (length < 16 || length > reader.remaining()) {
                 break;
             }
-            BigEndianReader record(reader.read_span(length));
+            BigEndianReader record(reader.rest());
             record.skip(12);
             const std::uint32_t units = record.read_u32();
             if (units > record.remaining() / 2) {
@@ -279,6 +291,7 @@ std::vector<std::string> pattern_ids_in_block(ByteSpan block)
             if (!id.empty()) {
                 ids.push_back(std::move(id));
             }
+            reader.skip(length);
             reader.skip(std::min<std::size_t>((4 - length % 4) % 4, reader.remaining()));
         }
     } catch (const std::runtime_error&) {

@@ -21,4 +21,8 @@ std::vector<std::string> pattern_ids_in_block(ByteSpan block);
 // Records for the RGBA8 patterns that fit the format; others are left out.
 Bytes serialize_patterns_block(std::span<const PatternResource> patterns);
 
+// Plane samples of 1 or 2 bytes (big-endian) as 8-bit samples: a 16-bit v
+// becomes min(255, (v * 255 + 16384) >> 15).
+Bytes eight_bit_pattern_samples(Bytes samples, std::size_t sample_width);
+
 } // namespace velmor::psd

@@ -1,6 +1,12 @@
 #include "formats/psd/pattern_block.h"
 
+#include "tests/formats/psd/support/fixture_blocks.h"
+#include "tests/formats/psd/support/pattern_record_builder.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 using namespace velmor;
 using namespace velmor::psd;
@@ -88,4 +94,172 @@ TEST(PatternBlock, DamagedRecordsThrowTheirSentence)
     Bytes compression = block;
     compression[channel_count_at + 4 + 8 + 4 + 16 + 2] = 5;
     EXPECT_EQ(error_of(compression), "PSD pattern compression mode is unsupported");
+}
+
+namespace {
+
+using velmor::psd::test::block_record;
+using velmor::psd::test::filled_plane;
+using velmor::psd::test::PlaneSpec;
+using velmor::psd::test::record_body;
+using velmor::psd::test::RecordSpec;
+
+} // namespace
+
+TEST(PatternBlock, SixteenBitSamplesScaleByHalfTheirRange)
+{
+    // 32768 is full intensity in Photoshop's 16-bit range, so anything at or
+    // above it is 255.
+    RecordSpec spec;
+    spec.mode = 1;
+    spec.width = 4;
+    PlaneSpec plane;
+    plane.right = 4;
+    plane.depth = 16;
+    plane.data = {0xFF, 0xFF, 0x80, 0x00, 0x40, 0x00, 0x00, 0x00};
+    spec.planes = {plane};
+    const std::vector<PatternResource> read = parse_patterns_block(block_record(record_body(spec)), nullptr);
+    ASSERT_EQ(read.size(), 1u);
+    const std::uint8_t expected[] = {255, 255, 128, 0};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(read[0].pixels.pixel(x, 0)[0], expected[x]) << x;
+        EXPECT_EQ(read[0].pixels.pixel(x, 0)[3], 255);
+    }
+}
+
+TEST(PatternBlock, TrailingZerosOfAnIdAreDroppedByBothReaders)
+{
+    RecordSpec spec;
+    spec.id = std::string("abc\0\0\0", 6);
+    spec.planes = {filled_plane(0, 1, 1, 9)};
+    const Bytes block = block_record(record_body(spec));
+    const std::vector<PatternResource> read = parse_patterns_block(block, nullptr);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].id, "abc");
+    EXPECT_EQ(pattern_ids_in_block(block), std::vector<std::string>{"abc"});
+}
+
+TEST(PatternBlock, PaddingFollowsTheRecordLength)
+{
+    // A version-2 record is skipped but still framed: 12 fixed bytes, an
+    // empty name (count 0), and an id making L = 30 (two padding bytes) or
+    // L = 32 (none).
+    for (const std::size_t id_length : {13u, 15u}) {
+        BigEndianWriter skipped;
+        skipped.write_u32(2);
+        skipped.write_u32(3);
+        skipped.write_u32(0x00010001);
+        skipped.write_u32(0);
+        write_pascal_string(skipped, std::string(id_length, 'x'), 0);
+        ASSERT_EQ(skipped.size(), id_length == 13 ? 30u : 32u);
+        RecordSpec spec;
+        spec.planes = {filled_plane(0, 1, 1, 200)};
+        Bytes block = block_record(skipped.bytes());
+        EXPECT_EQ(block.size(), 4u + 32u);
+        const Bytes next = block_record(record_body(spec));
+        block.insert(block.end(), next.begin(), next.end());
+        const std::vector<PatternResource> read = parse_patterns_block(block, nullptr);
+        ASSERT_EQ(read.size(), 1u) << id_length;
+        EXPECT_EQ(read[0].pixels.pixel(0, 0)[0], 200);
+    }
+}
+
+TEST(PatternBlock, RecordsThatCannotBeDecodedAreSkippedQuietly)
+{
+    RecordSpec good;
+    good.id = "good";
+    good.planes = {filled_plane(0, 1, 1, 1)};
+    RecordSpec version = good;
+    version.version = 2;
+    RecordSpec mode = good;
+    mode.mode = 7;
+    RecordSpec width = good;
+    width.width = 0;
+    RecordSpec unnamed = good;
+    unnamed.id = "";
+    for (const RecordSpec& bad : {version, mode, width, unnamed}) {
+        Bytes block = block_record(record_body(bad));
+        const Bytes next = block_record(record_body(good));
+        block.insert(block.end(), next.begin(), next.end());
+        const std::vector<PatternResource> read = parse_patterns_block(block, nullptr);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].id, "good");
+    }
+}
+
+TEST(PatternBlock, MissingPlanesTakeTheirDefaults)
+{
+    // RGB with only red: green and blue 0, alpha 255. CMYK without a
+    // transform: all 255 is white, K 0 is black. A plane covering only the
+    // left column leaves the right column at the default.
+    RecordSpec red;
+    red.width = 2;
+    red.planes = {filled_plane(0, 2, 1, 50)};
+    auto read = parse_patterns_block(block_record(record_body(red)), nullptr);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(std::vector<int>(read[0].pixels.pixel(1, 0), read[0].pixels.pixel(1, 0) + 4),
+              (std::vector<int>{50, 0, 0, 255}));
+
+    RecordSpec cmyk;
+    cmyk.mode = 4;
+    cmyk.width = 2;
+    cmyk.planes = {filled_plane(0, 2, 1, 255), filled_plane(1, 2, 1, 255), filled_plane(2, 2, 1, 255)};
+    PlaneSpec black = filled_plane(3, 1, 1, 0); // K = 0 on the left pixel only
+    cmyk.planes.push_back(black);
+    read = parse_patterns_block(block_record(record_body(cmyk)), nullptr);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].pixels.pixel(0, 0)[0], 0);
+    EXPECT_EQ(read[0].pixels.pixel(1, 0)[0], 255);
+    EXPECT_EQ(read[0].pixels.pixel(1, 0)[2], 255);
+}
+
+TEST(PatternBlock, TranslucentPatternsWriteTheAlphaPlane)
+{
+    const std::size_t array_length_at = 16 + 4 + 14 + 2 + 4;
+    const Bytes translucent = serialize_patterns_block(std::vector<PatternResource>{pattern("a", 2, 2, 10)});
+    BigEndianReader length(ByteSpan(translucent).subspan(array_length_at));
+    EXPECT_EQ(length.read_u32(), 4u * 31 + 124);
+}
+
+TEST(PatternBlock, ANameRunningPastItsRecordFailsInsteadOfWrapping)
+{
+    // The name's unit count claims more than the record holds but less than
+    // the block (a second record follows), so the record end lies behind
+    // the position once the name is read. 96 units put the id on the second
+    // record's own id field, so the record still looks decodable.
+    RecordSpec spec;
+    spec.planes = {filled_plane(0, 1, 1, 1)};
+    Bytes first = block_record(record_body(spec));
+    const Bytes second = block_record(record_body(spec));
+    first[16 + 3] = 96; // name unit count
+    first.insert(first.end(), second.begin(), second.end());
+    EXPECT_EQ(error_of(first), "PSD pattern VMA header is truncated");
+    EXPECT_NO_THROW(pattern_ids_in_block(first));
+}
+
+TEST(PatternBlock, FixtureBlocksParseListTheirIdsAndRoundTrip)
+{
+    const auto blocks = velmor::psd::test::fixture_blocks({"Patt", "Pat2", "Pat3"});
+    std::set<std::string> files;
+    for (const auto& block : blocks) {
+        if (block.payload.empty()) {
+            continue;
+        }
+        files.insert(block.file);
+        const std::vector<PatternResource> read = parse_patterns_block(block.payload, nullptr);
+        ASSERT_FALSE(read.empty()) << block.file;
+        std::vector<std::string> ids;
+        for (const PatternResource& p : read) {
+            ids.push_back(p.id);
+        }
+        EXPECT_EQ(pattern_ids_in_block(block.payload), ids) << block.file;
+        const std::vector<PatternResource> again = parse_patterns_block(serialize_patterns_block(read), nullptr);
+        ASSERT_EQ(again.size(), read.size()) << block.file;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(again[i].id, read[i].id);
+            EXPECT_EQ(again[i].name, read[i].name);
+            EXPECT_TRUE(std::ranges::equal(again[i].pixels.data(), read[i].pixels.data())) << block.file;
+        }
+    }
+    EXPECT_GE(files.size(), 12u);
 }

@@ -12,13 +12,13 @@ std::filesystem::path psd_fixture_dir()
     return std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd";
 }
 
-std::vector<FixtureBlock> fixture_blocks(std::vector<std::string> const& keys)
+std::vector<FixtureBlock> fixture_blocks(std::vector<std::string> const& keys, bool include_unsupported)
 {
     std::vector<std::filesystem::path> files;
     for (auto const& entry : std::filesystem::recursive_directory_iterator(psd_fixture_dir())) {
         auto const ext = entry.path().extension();
         std::string const relative = std::filesystem::relative(entry.path(), psd_fixture_dir()).string();
-        if (entry.is_regular_file() && (ext == ".psd" || ext == ".psb") && relative.rfind("unsupported", 0) != 0) {
+        if (entry.is_regular_file() && (ext == ".psd" || ext == ".psb") && (include_unsupported || relative.rfind("unsupported", 0) != 0)) {
             files.push_back(entry.path());
         }
     }

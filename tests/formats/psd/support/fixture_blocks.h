@@ -21,8 +21,9 @@ struct FixtureBlock {
 std::filesystem::path psd_fixture_dir();
 
 // Every "8BIM" + key block of every .psd and .psb below the fixture folder
-// (unsupported/ left out), in file order; PSB long-length blocks ("8B64")
-// are not among these keys.
-std::vector<FixtureBlock> fixture_blocks(std::vector<std::string> const& keys);
+// (unsupported/ left out unless asked for: its documents do not open, but
+// their blocks are still real data), in file order; PSB long-length blocks
+// ("8B64") are not among these keys.
+std::vector<FixtureBlock> fixture_blocks(std::vector<std::string> const& keys, bool include_unsupported = false);
 
 } // namespace velmor::psd::test
