@@ -106,6 +106,16 @@ int filter_band_count(int height)
     return std::clamp(std::min({hardware, 16, height / 64}), 1, 16);
 }
 
+bool on_filter_worker()
+{
+    return BandPool::on_worker();
+}
+
+void submit_to_filter_workers(std::vector<std::function<void()>> tasks)
+{
+    BandPool::instance().submit(std::move(tasks));
+}
+
 void RowTicker::begin_row(int y)
 {
     if (report_ != nullptr) {

@@ -10,7 +10,6 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace velmor {
@@ -123,7 +122,8 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
     if (count <= 0) {
         return;
     }
-    int const workers = filter_band_count(count);
+    // A pass started from inside a band stays on that band's worker.
+    int const workers = on_filter_worker() ? 1 : filter_band_count(count);
     if (workers <= 1) {
         InlineTicker ticker(report);
         body(0, count, ticker);
@@ -132,12 +132,12 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
 
     SharedRun run;
     run.bands_left = workers;
-    std::vector<std::thread> threads;
-    threads.reserve(std::size_t(workers));
+    std::vector<std::function<void()>> tasks;
+    tasks.reserve(std::size_t(workers));
     for (int band = 0; band < workers; ++band) {
         int const begin = int(std::int64_t(count) * band / workers);
         int const end = int(std::int64_t(count) * (band + 1) / workers);
-        threads.emplace_back([&run, &body, begin, end] {
+        tasks.emplace_back([&run, &body, begin, end] {
             try {
                 BandTicker ticker(run);
                 body(begin, end, ticker);
@@ -153,6 +153,7 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
             run.wake.notify_all();
         });
     }
+    submit_to_filter_workers(std::move(tasks));
 
     std::exception_ptr report_failure;
     int reported = -1;
@@ -174,9 +175,6 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
             }
             run.wake.wait_for(lock, std::chrono::milliseconds(5));
         }
-    }
-    for (auto& thread : threads) {
-        thread.join();
     }
     if (report_failure) {
         std::rethrow_exception(report_failure);

@@ -1,66 +1,109 @@
 #pragma once
 
 #include "core/model/document.h"
+#include "core/paint/edit_options.h"
+#include "core/paint/gradient_stops.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
+#include "ui/canvas/core/edit_target.h"
+#include "ui/canvas/core/processing_state.h"
 #include "ui/canvas/core/view_transform.h"
+#include "ui/canvas/guides/snapping.h"
+#include "ui/canvas/guides/view_aid_settings.h"
+#include "ui/canvas/input/pen_input.h"
+#include "ui/canvas/input/pointer_state.h"
+#include "ui/canvas/move/move_state.h"
 #include "ui/canvas/render/background_render.h"
+#include "ui/canvas/render/mask_display.h"
 #include "ui/canvas/render/render_cache.h"
+#include "ui/canvas/selection/selection_mode.h"
+#include "ui/dialogs/curves_clipping_preview.h"
 
 #include <QColor>
+#include <QCursor>
+#include <QEvent>
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class QTabletEvent;
+
 namespace velmor::ui {
+
+// What a dialog that borrows the canvas for reading receives.
+struct CanvasReadGesture {
+    QPoint document_point;
+    QPoint global_point;
+    Qt::KeyboardModifiers modifiers;
+    int phase = 0; // 0 press, 1 move, 2 release, 3 cancelled, 4 Escape without a gesture
+};
 
 // The view and tool host of one open document. The host binds the document
 // (never owned), installs callbacks and drives the canvas through setters;
 // the canvas reports back only through those callbacks. Its state lives in
-// parts of one concern each (the view transform, the render cache, the
-// background renderer); this class ties them to the widget's events.
+// records of one concern each (view transform, render cache, edit target,
+// pointer, pen, guides, Move) and its routines in one file per concern.
 class CanvasWidget : public QWidget {
     Q_OBJECT
 
 public:
     enum class DocumentChangeReason { Edit = 0, StrokeInProgress = 1, StrokeFinished = 2 };
+    using LayerEditTarget = velmor::ui::LayerEditTarget;
+    using MaskDisplayMode = velmor::ui::MaskDisplayMode;
+    using SelectionMode = velmor::ui::SelectionMode;
+    using PenInputSettings = velmor::ui::PenInputSettings;
+    using PenInputSample = velmor::ui::PenInputSample;
 
     explicit CanvasWidget(QWidget* parent = nullptr);
     ~CanvasWidget() override;
 
-    // Document binding. A new binding drops the render cache and shows the
-    // document's stored composite, when it has one of the right kind, at once.
+    // Frame: binding, tool, lock, selected layers, callbacks, info.
     void set_document(Document* document);
-    // After undo or redo: keeps the cache when the restored document has the
-    // same size, and its picture too when `keep_display_cache` says the
-    // pixels are the same.
     void set_document_for_history_restore(Document* document, bool keep_display_cache);
     Document* document() const { return document_; }
-
     void set_tool(CanvasTool tool);
     CanvasTool tool() const { return tool_; }
     void set_edit_locked(bool locked);
     bool edit_locked() const { return edit_locked_; }
     void set_selected_layer_ids(std::vector<std::uint64_t> ids);
     std::vector<std::uint64_t> const& selected_layer_ids() const { return selected_layer_ids_; }
-    QColor primary_color() const { return primary_color_; }
-    QColor secondary_color() const { return secondary_color_; }
+    void set_transient_read_interaction(std::function<void(CanvasReadGesture)> callback, QCursor cursor);
+    bool has_transient_read_interaction() const { return static_cast<bool>(read_interaction_); }
+    void clear_transient_read_interaction();
+    void emit_info_for_widget_position(QPoint widget) const;
+    void refresh_info_display() const;
+    // The Curves dialog's clipping display, shown in place of the composite.
+    void set_curves_clipping_preview(std::optional<CurvesClippingMode> mode, std::optional<CurvesChannel> channel);
+    std::optional<CurvesClippingMode> curves_clipping_preview_mode() const { return curves_mode_; }
+    void refresh_curves_clipping_preview();
 
-    // Host callbacks; each replaces the previous one, an empty one is skipped.
     void set_before_edit_callback(std::function<void(QString)> callback) { before_edit_callback_ = std::move(callback); }
     void set_status_callback(std::function<void(QString)> callback) { status_callback_ = std::move(callback); }
     void set_info_callback(std::function<void(CanvasInfoState)> callback) { info_callback_ = std::move(callback); }
-    // Installing either form removes the other.
     void set_document_changed_callback(std::function<void(DocumentChangeReason)> callback);
     void set_document_changed_callback(std::function<void()> callback);
     void set_view_changed_callback(std::function<void()> callback) { view_changed_callback_ = std::move(callback); }
-
-    void emit_info_for_widget_position(QPoint widget) const;
-    void refresh_info_display() const;
+    void set_quick_mask_changed_callback(std::function<void()> callback) { quick_mask_changed_callback_ = std::move(callback); }
+    void set_smart_filter_mask_committed_callback(std::function<bool(std::uint64_t, QString, PixelBuffer, QRegion)> callback)
+    {
+        smart_filter_mask_committed_callback_ = std::move(callback);
+    }
+    void set_selection_mode_changed_callback(std::function<void(SelectionMode)> callback) { selection_mode_changed_callback_ = std::move(callback); }
+    void set_color_picked_callback(std::function<void(QColor)> callback) { color_picked_callback_ = std::move(callback); }
+    void set_brush_settings_changed_callback(std::function<void()> callback) { brush_settings_changed_callback_ = std::move(callback); }
+    void set_pen_button_action_callback(std::function<void(PenButtonAction)> callback) { pen_button_action_callback_ = std::move(callback); }
+    void set_text_requested_callback(std::function<void(QPoint, QRect)> callback) { text_requested_callback_ = std::move(callback); }
+    void set_active_layer_changed_callback(std::function<void(std::uint64_t)> callback) { active_layer_changed_callback_ = std::move(callback); }
+    void set_transform_controls_changed_callback(std::function<void()> callback) { transform_controls_changed_callback_ = std::move(callback); }
+    void set_text_layer_transform_render_callback(std::function<bool(std::uint64_t)> callback) { text_layer_transform_render_callback_ = std::move(callback); }
+    void set_smart_object_transform_render_callback(std::function<bool(std::uint64_t)> callback) { smart_object_transform_render_callback_ = std::move(callback); }
+    void set_ruler_unit_change_requested_callback(std::function<void(MeasurementUnit)> callback) { ruler_unit_change_requested_callback_ = std::move(callback); }
 
     // View transform.
     double zoom() const { return view_.zoom(); }
@@ -82,6 +125,7 @@ public:
     void begin_zoom_drag(QPointF widget_point);
     void update_zoom_drag(QPointF widget_point);
     void end_zoom_drag();
+    bool zoom_drag_active() const { return zoom_drag_active_; }
     QPoint document_position(QPoint const& widget) const;
     QPointF document_position_f(QPointF widget) const { return view_.document_position_f(widget); }
     QPoint widget_position(QPoint const& document) const { return view_.widget_position(document); }
@@ -91,56 +135,245 @@ public:
     QRectF widget_rect_for_document_rect(QRectF rect) const { return view_.widget_rect_for_document_rect(rect); }
     QPoint layer_position(Layer const& layer, QPoint document) const;
 
-    // Change notification: whoever changed the bound document says where.
+    // Edit targets, locks and the smart-filter mask target.
+    void set_layer_edit_target(LayerEditTarget target);
+    LayerEditTarget layer_edit_target() const { return edit_target_; }
+    void set_document_channel_edit_target(std::uint64_t channel_id, MaskDisplayMode mode);
+    void set_component_channel_preview(LayerEditTarget target);
+    void set_mask_display_mode(MaskDisplayMode mode);
+    MaskDisplayMode mask_display_mode() const { return mask_display_mode_; }
+    void invalidate_mask_display();
+    std::optional<std::uint64_t> active_document_channel_id() const;
+    DocumentChannel const* active_document_channel_const() const;
+    bool editing_document_channel() const { return active_document_channel_const() != nullptr; }
+    bool document_channel_is_editable() const;
+    bool editing_layer_mask() const;
+    bool editing_smart_filter_mask() const;
+    bool editing_grayscale_target() const;
+    std::optional<GrayscaleEditTarget> active_grayscale_edit_target(QRect requested);
+    bool set_smart_filter_mask_edit_target(std::uint64_t owner, PixelBuffer mask, MaskDisplayMode mode);
+    bool resync_smart_filter_mask_edit_target(std::uint64_t owner, PixelBuffer mask);
+    void finish_smart_filter_mask_edit();
+    void cancel_smart_filter_mask_edit();
+    void clear_smart_filter_mask_edit_target();
+    QRect fill_smart_filter_mask(QColor color, QString const& label);
+    QRect invert_smart_filter_mask(QString const& label);
+    SmartFilterMaskTarget const& smart_filter_mask_target() const { return smart_filter_mask_; }
+    // A change of the edit target's pixels: patches the mask view and, for a
+    // smart-filter mask, records the dirty area.
+    void active_edit_target_changed_impl(QRegion const& region, DocumentChangeReason reason);
+    bool document_contains(QPoint point) const;
+    bool selection_allows(QPoint point) const;
+    bool selection_clips_grayscale_edits() const;
+    bool active_layer_locks_transparent_pixels() const;
+    bool active_layer_locks_image_pixels() const;
+    bool active_layer_locks_position() const;
+    bool layer_effectively_locks_image_pixels(Layer const& layer) const;
+    bool layer_effectively_locks_position(Layer const& layer) const;
+    void show_layer_pixels_locked_message() const;
+    void show_layer_position_locked_message() const;
+    void show_edit_locked_message() const;
+    Layer const* topmost_move_layer_at(QPoint point, bool skip_position_locked) const;
+    Layer const* topmost_text_layer_at(QPoint point) const;
+    void activate_layer(Layer const& layer);
+    bool begin_edit(QString const& label);
+
+    // Colours and options that feed the edit option block.
+    void set_primary_color(QColor color);
+    QColor primary_color() const { return primary_color_; }
+    void set_secondary_color(QColor color);
+    QColor secondary_color() const { return secondary_color_; }
+    void set_brush_size(int size) { brush_size_ = std::clamp(size, 1, 5000); }
+    int brush_size() const { return brush_size_; }
+    void set_brush_opacity(int opacity) { brush_opacity_ = std::clamp(opacity, 0, 100); }
+    int brush_opacity() const { return brush_opacity_; }
+    void set_brush_softness(int softness) { brush_softness_ = std::clamp(softness, 0, 100); }
+    int brush_softness() const { return brush_softness_; }
+    void set_gradient_opacity(int opacity) { gradient_opacity_ = std::clamp(opacity, 0, 100); }
+    int gradient_opacity() const { return gradient_opacity_; }
+    void set_gradient_method(GradientMethod method) { gradient_method_ = method; }
+    GradientMethod gradient_method() const { return gradient_method_; }
+    void set_gradient_reverse(bool reverse) { gradient_reverse_ = reverse; }
+    bool gradient_reverse() const { return gradient_reverse_; }
+    // Fewer than two stops keep what the Gradient tool paints with now.
+    void set_gradient_stops(std::optional<std::vector<GradientStop>> stops);
+    std::optional<std::vector<GradientStop>> const& gradient_stops() const { return gradient_stops_; }
+    std::vector<GradientStop> effective_gradient_stops() const;
+    // Changing it makes the next clone stroke measure a new offset.
+    void set_clone_aligned(bool aligned);
+    bool clone_aligned() const { return clone_aligned_; }
+    void set_show_transform_controls(bool show);
+    bool show_transform_controls() const { return show_transform_controls_; }
+    void set_auto_select_layer(bool on);
+    bool auto_select_layer() const { return auto_select_layer_; }
+    // The selection: an empty region means none, and then every pixel may be
+    // edited. Only the selection tools change it.
+    QRegion const& selection_region() const { return selection_region_; }
+    std::optional<QRect> selected_document_rect() const;
+    bool quick_mask_enabled() const { return false; }
+
+    // Processing operations and the busy overlay.
+    void begin_processing_operation(QString const& label);
+    void tick_processing_operation();
+    void end_processing_operation();
+    void show_processing_overlay(QString const& label);
+    void hide_processing_overlay();
+    bool processing_operation_active() const { return processing_.depth > 0; }
+    bool processing_overlay_visible() const { return processing_.overlay_on; }
+    bool wait_for_processing_operation(std::function<bool()> const& is_ready, bool show_progress);
+    QString processing_label() const { return processing_.label; }
+
+    // Change notification and the render cache.
     void document_changed();
     void document_changed(QRect rect);
     void document_changed(QRegion const& region);
     void document_changed_effect_bounds(QRect rect);
     void document_changed_effect_bounds(QRegion const& region);
     void document_changed_impl(QRegion const& region, bool already_padded, DocumentChangeReason reason);
-    // Live previews: the old picture stays until the background render lands.
     void document_changed_async_preview();
+    void notify_document_changed(DocumentChangeReason reason);
     void force_refresh();
     void cancel_async_render_cache_refresh();
     void invalidate_display_mip_cache() { cache_.invalidate_display_mips(); }
-
     void ensure_render_cache();
     bool should_defer_full_refresh_to_async() const;
     void start_async_render_cache_refresh();
     void refresh_render_cache_region(QRegion const& region);
     void refresh_render_cache_rect(QRect rect) { refresh_render_cache_region(QRegion(rect)); }
     bool patch_render_cache_patches(std::vector<RenderedDocumentPatch> const& patches);
+    QImage render_document_image_with_processing();
     bool render_settled() const { return !cache_.stale() && !async_render_running_; }
     bool async_render_running() const { return async_render_running_; }
     bool render_cache_stale() const { return cache_.stale(); }
     QImage const& render_cache_image() const { return cache_.image(); }
     RenderCacheDiagnostics render_cache_diagnostics() const { return cache_.diagnostics(); }
-    // The colour on screen at a document pixel: the current cache, or a
-    // one-pixel render while the cache is stale.
     QColor compose_document_pixel(int x, int y) const;
+    void refresh_mask_display_image(QRegion region);
+    QImage const& mask_display_image() const { return mask_display_.image; }
+
+    // Pointer, keys and pen.
+    CanvasTool effective_tool_for_input() const;
+    bool handle_opacity_digit_key(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat);
+    bool stroke_in_progress() const { return pointer_.stroke_in_progress; }
+    void pick_color(QPoint document_point);
+    void set_pen_input_settings(PenInputSettings settings);
+    PenInputSettings const& pen_input_settings() const { return pen_.settings; }
+    std::optional<PenInputSample> last_pen_input_sample() const { return pen_.last; }
+    std::optional<PenInputSample> current_pen_input_sample() const { return pen_.current; }
+    PenButtonAction pen_action_for_button(Qt::MouseButton button) const;
+    bool pen_recently_in_proximity() const;
+    bool tablet_event_should_pan(PenInputSample const& sample, QEvent::Type type) const;
+    bool tablet_event_should_zoom(PenInputSample const& sample, QEvent::Type type) const;
+    bool perform_pen_button_action(PenButtonAction action, PenInputSample const& sample);
+
+    // Rulers, grid, guides and snapping.
+    ViewAidSettings const& view_aids() const { return aids_; }
+    void set_selection_edges_visible(bool visible);
+    void toggle_selection_edges_visible();
+    void set_rulers_visible(bool visible);
+    void set_grid_visible(bool visible);
+    void set_guides_visible(bool visible);
+    void set_ruler_unit(MeasurementUnit unit);
+    double ruler_pixels_per_unit(bool horizontal) const;
+    void show_ruler_unit_menu(QPoint global_position);
+    void set_guides_locked(bool locked);
+    void set_snap_enabled(bool on) { aids_.snap_enabled = on; }
+    void set_snap_to_guides(bool on) { aids_.snap_to_guides = on; }
+    void set_snap_to_grid(bool on) { aids_.snap_to_grid = on; }
+    void set_snap_to_document(bool on) { aids_.snap_to_document = on; }
+    void set_snap_to_layers(bool on) { aids_.snap_to_layers = on; }
+    void set_snap_to_selection(bool on) { aids_.snap_to_selection = on; }
+    void set_grid_subdivisions(int subdivisions);
+    void set_grid_style(int style);
+    void set_grid_color(QColor color);
+    void set_guide_color(QColor color);
+    void add_guide(GuideOrientation orientation, int position);
+    void clear_guides();
+    void clear_selected_guides();
+    bool has_selected_guides() const;
+    void clear_guide_selection();
+    int selected_guide_index() const { return selected_guide_; }
+    GuideDragState const& guide_drag() const { return guide_drag_; }
+    int guide_at_widget_position(QPoint widget) const;
+    bool widget_position_in_ruler(QPoint widget) const;
+    GuideOrientation guide_orientation_from_ruler(QPoint widget) const;
+    void begin_guide_drag(int index, QPoint widget);
+    void begin_new_guide_drag(QPoint widget);
+    void update_guide_drag(QPoint widget, Qt::KeyboardModifiers modifiers);
+    void finish_guide_drag(QPoint widget, Qt::KeyboardModifiers modifiers);
+    void cancel_guide_drag();
+    SnapContext snap_context() const;
+    QPoint snapped_document_point(QPoint point) const;
+    QPointF snapped_document_point_f(QPointF point) const;
+    QPoint snapped_rect_delta(QRect rect, QPoint delta) const;
+    QPoint snapped_move_delta(QPoint delta) const;
+
+    // Move tool.
+    std::vector<std::uint64_t> movable_layer_ids() const;
+    std::optional<QRect> move_hover_outline_rect_at(QPoint widget, Qt::KeyboardModifiers modifiers) const;
+    void update_move_hover_outline(QPoint widget, Qt::KeyboardModifiers modifiers);
+    void clear_move_hover_outline();
+    std::optional<QRect> move_hover_outline() const { return move_.hover_outline; }
+    MoveState const& move_state() const { return move_; }
+    QRect moving_layer_outline_rect(MovingLayer const& layer, QPoint delta) const;
+    std::vector<std::pair<unsigned long long, Rect>> moving_layer_bounds(QPoint delta) const;
+    QRegion moving_layers_dirty_region(QPoint from, QPoint to) const;
+    QRect moving_layers_dirty_rect(QPoint from, QPoint to) const;
+    QRect moving_layers_outline_dirty_rect(QPoint from, QPoint to) const;
+    bool moving_layers_should_use_outline_preview(QPoint from, QPoint to) const;
+    QRegion move_active_layer_by(QPoint delta);
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
 
 private:
     void set_document_internal(Document* document, bool history_restore, bool keep_display_cache);
-    void notify_document_changed(DocumentChangeReason reason);
     void after_zoom_step();
     void accept_background_render(BackgroundRenderResult result);
     void repaint_region(QRegion const& document_region);
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
+    void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
+    void draw_move_overlays(QPainter& painter) const;
+    void draw_processing_overlay(QPainter& painter) const;
+    void schedule_waited_render();
+    bool document_pixels_render_on_worker() const;
+    void draw_zoom_preview(QPainter& painter) const;
     QSize document_size() const;
     void update_tool_cursor();
     void show_status(QString const& text) const;
+    Layer* active_layer();
+    void leave_to_layer_pixels();
+    Layer const* active_layer() const;
+    void send_read_gesture(QPoint widget, QPoint global, Qt::KeyboardModifiers modifiers, int phase);
+    void end_stroke_without_region();
+    void start_stroke(CanvasTool tool, QPoint point, QPointF point_f);
+    void end_running_drags();
+    bool dispatch_tablet_as_mouse(QTabletEvent* event, PenInputSample const& sample);
+    void deliver_synthesized_mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons,
+        Qt::KeyboardModifiers modifiers);
+    void move_press(QPoint widget, QPoint document_point);
+    void move_drag(QPoint widget, Qt::KeyboardModifiers modifiers);
+    void move_release(QPoint widget, Qt::KeyboardModifiers modifiers);
+    QPoint move_delta_for(QPoint widget, Qt::KeyboardModifiers modifiers) const;
+    void clear_move_state();
+    void notify_transform_controls_changed();
+    void notify_brush_settings_changed();
 
     Document* document_ = nullptr;
 
@@ -161,12 +394,50 @@ private:
     bool async_render_running_ = false;
     bool async_render_rerun_ = false;
     std::uint64_t async_render_generation_ = 0;
+    ProcessingState processing_;
+    // Input that reached the canvas while it waited for a render; posted
+    // again once the wait ends, so no handler runs inside the wait.
+    std::vector<std::unique_ptr<QEvent>> deferred_input_;
+    bool waited_render_scheduled_ = false;
 
     CanvasTool tool_ = CanvasTool::Brush;
     bool edit_locked_ = false;
     std::vector<std::uint64_t> selected_layer_ids_;
+    std::function<void(CanvasReadGesture)> read_interaction_;
+    QCursor read_interaction_cursor_{Qt::CrossCursor};
+    std::optional<CurvesClippingMode> curves_mode_;
+    std::optional<CurvesChannel> curves_channel_;
+    QImage curves_image_;
+
+    LayerEditTarget edit_target_ = LayerEditTarget::LayerPixels;
+    std::uint64_t edit_channel_id_ = 0;
+    MaskDisplayMode mask_display_mode_ = MaskDisplayMode::Off;
+    MaskDisplayState mask_display_;
+    SmartFilterMaskTarget smart_filter_mask_;
+
     QColor primary_color_{0, 0, 0};
     QColor secondary_color_{255, 255, 255};
+    int brush_size_ = 12;
+    int brush_opacity_ = 100;
+    int brush_softness_ = 75;
+    int gradient_opacity_ = 100;
+    GradientMethod gradient_method_ = GradientMethod::linear;
+    bool gradient_reverse_ = false;
+    std::optional<std::vector<GradientStop>> gradient_stops_;
+    bool clone_aligned_ = true;
+    bool clone_offset_valid_ = false;
+    bool show_transform_controls_ = true;
+    bool auto_select_layer_ = true;
+    QRegion selection_region_;
+    std::optional<QPoint> clone_source_;
+
+    PointerState pointer_;
+    PenState pen_;
+    ViewAidSettings aids_;
+    int selected_guide_ = -1;
+    GuideDragState guide_drag_;
+    MoveState move_;
+    QBasicTimer ants_timer_;
 
     std::function<void(QString)> before_edit_callback_;
     std::function<void(QString)> status_callback_;
@@ -174,6 +445,23 @@ private:
     std::function<void(DocumentChangeReason)> document_changed_reason_callback_;
     std::function<void()> document_changed_plain_callback_;
     std::function<void()> view_changed_callback_;
+    std::function<void()> quick_mask_changed_callback_;
+    std::function<bool(std::uint64_t, QString, PixelBuffer, QRegion)> smart_filter_mask_committed_callback_;
+    std::function<void(SelectionMode)> selection_mode_changed_callback_;
+    std::function<void(QColor)> color_picked_callback_;
+    std::function<void()> brush_settings_changed_callback_;
+    std::function<void(PenButtonAction)> pen_button_action_callback_;
+    std::function<void(QPoint, QRect)> text_requested_callback_;
+    std::function<void(std::uint64_t)> active_layer_changed_callback_;
+    std::function<void()> transform_controls_changed_callback_;
+    std::function<bool(std::uint64_t)> text_layer_transform_render_callback_;
+    std::function<bool(std::uint64_t)> smart_object_transform_render_callback_;
+    std::function<void(MeasurementUnit)> ruler_unit_change_requested_callback_;
 };
+
+// The edit option block of every painting primitive, built from the canvas's
+// colours and selection: opacity 0 still paints with alpha 1.
+EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity, int softness, bool fill,
+    bool preserve_transparency, CanvasWidget const& canvas, int roundness, double angle);
 
 } // namespace velmor::ui

@@ -8,10 +8,18 @@
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/hotkeys/hotkey_editor_panel.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/language_preferences.h"
+#include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_retranslation.h"
+#include "ui/shell/startup/startup_splash.h"
+#include "ui/shell/status/zoom_status_bar.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -119,13 +127,46 @@ MainWindow::MainWindow(QWidget* parent)
     tabs_->setObjectName(QStringLiteral("documentTabs"));
     tabs_->setDocumentMode(true);
     setCentralWidget(tabs_);
+    auto* status_bar = new ZoomStatusBar(this);
+    setStatusBar(status_bar);
     statusBar()->setObjectName(QStringLiteral("mainStatusBar"));
+    zoom_edit_ = new ZoomPercentEdit(status_bar);
+    bind_tooltip(zoom_edit_, "Zoom percentage. Type a new value and press Enter.");
+    status_bar->set_left_widget(zoom_edit_);
+    connect(zoom_edit_, &ZoomPercentEdit::zoom_percent_committed, this, [this](double percent) {
+        if (CanvasWidget* canvas = current_canvas()) {
+            canvas->set_zoom_centered(percent / 100.0);
+        }
+        refresh_zoom_field();
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { refresh_zoom_field(); });
     resize(1280, 860);
     auto session = std::make_unique<DocumentSession>();
     session->document = make_start_document();
     add_session(std::move(session), tr("Untitled"));
     build_menus();
     hotkeys_.apply_to_actions();
+    refresh_zoom_field();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate_window(this);
+        update_language_menu_checks(language_menu_);
+    }
+}
+
+void MainWindow::refresh_zoom_field()
+{
+    if (CanvasWidget* canvas = current_canvas()) {
+        zoom_edit_->setEnabled(true);
+        zoom_edit_->set_display_zoom(canvas->zoom());
+    } else {
+        zoom_edit_->clear_display();
+        zoom_edit_->setEnabled(false);
+    }
 }
 
 void MainWindow::build_menus()
@@ -140,6 +181,35 @@ void MainWindow::build_menus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QAction* preferences = edit->addAction(tr("&Preferences..."), this, [this] { show_preferences(); });
     hotkeys_.register_command(preferences, QStringLiteral("edit.preferences"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+    language_menu_ = add_language_menu(menuBar());
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* about = help->addAction(tr("&About Velmor..."), this, [this] { show_about_splash(this); });
+    about->setMenuRole(QAction::AboutRole);
+    hotkeys_.register_command(about, QStringLiteral("help.about"), {});
+
+    // Texts that follow a language switch: each keeps its source.
+    bind_action_text(file->menuAction(), "&File");
+    bind_action_text(open, "&Open...");
+    bind_action_text(quit, "&Quit");
+    bind_action_text(edit->menuAction(), "&Edit");
+    bind_action_text(preferences, "&Preferences...");
+    bind_action_text(help->menuAction(), "&Help");
+    bind_action_text(about, "&About Velmor...");
+    struct Bound {
+        char const* id;
+        char const* source;
+    };
+    for (Bound const& bound : {Bound{"view.zoomIn", "Zoom &In"}, Bound{"view.zoomOut", "Zoom &Out"},
+             Bound{"view.fit", "&Fit on Screen"}, Bound{"view.actualPixels", "&Actual Pixels"}}) {
+        if (HotkeyCommand const* command = hotkeys_.find_command(QString::fromLatin1(bound.id))) {
+            bind_action_text(command->action.data(), bound.source);
+        }
+    }
+    for (QAction* action : menuBar()->actions()) {
+        if (action->text() == tr("&View")) {
+            bind_action_text(action, "&View");
+        }
+    }
 }
 
 void MainWindow::open_document()
@@ -168,6 +238,12 @@ void MainWindow::show_preferences()
     auto* page = new HotkeyEditorPanel(hotkeys_, menuBar(), scroll);
     scroll->setWidget(page);
     tabs->addTab(scroll, tr("Hotkeys"));
+    auto* general = new QWidget(tabs);
+    auto* general_form = new QFormLayout(general);
+    general_form->addRow(tr("Language"),
+        create_language_combo(general, [this] { update_language_menu_checks(language_menu_); }));
+    tabs->insertTab(0, general, tr("General"));
+    tabs->setCurrentIndex(1);
     layout->addWidget(tabs);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -214,6 +290,7 @@ void MainWindow::add_session(std::unique_ptr<DocumentSession> session, QString c
     auto* canvas = new CanvasWidget(tabs_);
     canvas->setMinimumSize(200, 150);
     canvas->set_status_callback([this](QString const& text) { statusBar()->showMessage(text, 4000); });
+    canvas->set_view_changed_callback([this] { refresh_zoom_field(); });
     canvas->set_document(&session->document);
     session->view = canvas;
     int const index = tabs_->addTab(canvas, title);
@@ -306,8 +383,8 @@ bool MainWindow::save_debug_screenshot(QString const& path, QString const& widge
 void MainWindow::show_update_available(UpdateInfo const& info)
 {
     QMessageBox box(QMessageBox::Information, tr("Update Available"),
-        tr("Velmor %1 is available. You are using version %2.\n\nDownload the DMG, quit Velmor, and drag the new "
-           "Velmor into Applications.")
+        tr("Velmor %1 is available. You are using version %2.\n\nDownload it, quit Velmor, and install the new "
+           "version.")
             .arg(info.version, QStringLiteral("0.20")),
         QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("updateAvailableMessageBox"));
@@ -375,6 +452,19 @@ bool MainWindow::run_stress_test(StressTestOptions const& options)
         std::fprintf(stderr, "The stress test failed: %s\n", error.what());
         return false;
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        auto const* canvas = qobject_cast<CanvasWidget const*>(session->view);
+        if (canvas != nullptr && canvas->processing_operation_active()) {
+            event->ignore();
+            QTimer::singleShot(50, this, [this] { close(); });
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace velmor::ui

@@ -13,11 +13,13 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QTabWidget;
 
 namespace velmor::ui {
 
 class CanvasWidget;
+class ZoomPercentEdit;
 
 // The editor's main window. For now it holds the document sessions in tabs,
 // each shown in a zoomable, pannable canvas, and the services start-up and
@@ -62,14 +64,24 @@ public:
     // The canvas of the current tab, or null.
     CanvasWidget* current_canvas() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    // A close that arrives while a canvas waits for long work (events run
+    // during the wait) is deferred until the work ends.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build_menus();
+    // The status bar's zoom field follows the current canvas.
+    void refresh_zoom_field();
     void build_view_menu();
     void add_session(std::unique_ptr<DocumentSession> session, QString const& title);
     bool run_stress_test(StressTestOptions const& options);
 
     HotkeyRegistry hotkeys_;
     QTabWidget* tabs_ = nullptr;
+    ZoomPercentEdit* zoom_edit_ = nullptr;
+    QMenu* language_menu_ = nullptr;
     std::vector<std::unique_ptr<DocumentSession>> sessions_;
 };
 

@@ -1,8 +1,17 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "ui/canvas/core/canvas_pixel_helpers.h"
+
+#include <QApplication>
 #include <QCursor>
 
 namespace velmor::ui {
+
+namespace {
+
+constexpr int ants_interval_ms = 120;
+
+} // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent)
     : QWidget(parent)
@@ -13,11 +22,21 @@ CanvasWidget::CanvasWidget(QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_TabletTracking);
     setFocusPolicy(Qt::StrongFocus);
+    // Shift and Alt reach the canvas even while another widget has focus.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ants_timer_.start(ants_interval_ms, this);
+    pen_.clock.start();
 }
 
 // The background renderer member joins its worker as it is destroyed; its
 // result, posted for this canvas, is then dropped.
-CanvasWidget::~CanvasWidget() = default;
+CanvasWidget::~CanvasWidget()
+{
+    ants_timer_.stop();
+    processing_.overlay_timer.stop();
+}
 
 void CanvasWidget::set_document(Document* document)
 {
@@ -31,12 +50,47 @@ void CanvasWidget::set_document_for_history_restore(Document* document, bool kee
 
 void CanvasWidget::set_document_internal(Document* document, bool history_restore, bool keep_display_cache)
 {
+    clear_transient_read_interaction();
+    curves_mode_.reset();
+    curves_channel_.reset();
+    curves_image_ = QImage();
     bool const was_stale = cache_.stale();
     bool const cache_survives = history_restore && document != nullptr && !cache_.image().isNull()
         && cache_.image().size() == QSize(document->width(), document->height());
+
+    // The smart-filter mask belongs to the old binding's editor.
+    smart_filter_mask_ = SmartFilterMaskTarget{};
+    std::optional<std::uint64_t> kept_channel;
+    std::optional<LayerEditTarget> kept_component;
+    MaskDisplayMode const kept_mode = mask_display_mode_;
+    if (history_restore) {
+        if (edit_target_ == LayerEditTarget::DocumentChannel && edit_channel_id_ != 0) {
+            kept_channel = edit_channel_id_;
+        } else if (is_component_target(edit_target_)) {
+            kept_component = edit_target_;
+        }
+    }
+    clear_move_state();
     end_zoom_drag();
     zoom_box_active_ = false;
     document_ = document;
+    guide_drag_ = GuideDragState{};
+    selected_guide_ = -1;
+    move_.transform_controls_layer.reset();
+
+    edit_target_ = LayerEditTarget::LayerPixels;
+    edit_channel_id_ = 0;
+    mask_display_mode_ = MaskDisplayMode::Off;
+    mask_display_.drop();
+    if (kept_channel && document_ != nullptr && document_->find_channel(*kept_channel) != nullptr) {
+        edit_target_ = LayerEditTarget::DocumentChannel;
+        edit_channel_id_ = *kept_channel;
+        mask_display_mode_ = kept_mode == MaskDisplayMode::Off ? MaskDisplayMode::ChannelOnly : kept_mode;
+    } else if (kept_component) {
+        edit_target_ = *kept_component;
+        mask_display_mode_ = MaskDisplayMode::ChannelOnly;
+    }
+
     // A result still in flight shows the previous document.
     cancel_async_render_cache_refresh();
     if (cache_survives) {
@@ -53,6 +107,10 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
             cache_.seed_from_stored_composite(*document_);
         }
     }
+    move_.hover_outline.reset();
+    int const ants_phase = pointer_.ants_phase;
+    pointer_ = PointerState{};
+    pointer_.ants_phase = ants_phase;
     if (isVisible()) {
         constrain_pan();
     }
@@ -62,10 +120,19 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
 void CanvasWidget::set_tool(CanvasTool tool)
 {
     bool const changed = tool != tool_;
+    if (changed) {
+        clear_move_state();
+        move_.transform_controls_layer.reset();
+        clear_move_hover_outline();
+    }
     tool_ = tool;
     update_tool_cursor();
     if (changed) {
         update();
+        notify_transform_controls_changed();
+        if (selection_mode_changed_callback_) {
+            selection_mode_changed_callback_(SelectionMode::New);
+        }
     }
 }
 
@@ -75,13 +142,26 @@ void CanvasWidget::set_edit_locked(bool locked)
         return;
     }
     edit_locked_ = locked;
+    if (locked) {
+        clear_move_hover_outline();
+        clear_move_state();
+        pointer_.text_box_active = false;
+        pointer_.shape_drag_active = false;
+        pointer_.repositioning = false;
+        guide_drag_ = GuideDragState{};
+    }
     update_tool_cursor();
     update();
 }
 
 void CanvasWidget::set_selected_layer_ids(std::vector<std::uint64_t> ids)
 {
+    if (move_.transform_controls_layer && !(ids.size() == 1 && ids.front() == *move_.transform_controls_layer)) {
+        move_.transform_controls_layer.reset();
+    }
     selected_layer_ids_ = std::move(ids);
+    clear_guide_selection();
+    notify_transform_controls_changed();
 }
 
 void CanvasWidget::set_document_changed_callback(std::function<void(DocumentChangeReason)> callback)
@@ -105,6 +185,20 @@ void CanvasWidget::notify_document_changed(DocumentChangeReason reason)
     }
 }
 
+void CanvasWidget::notify_transform_controls_changed()
+{
+    if (transform_controls_changed_callback_) {
+        transform_controls_changed_callback_();
+    }
+}
+
+void CanvasWidget::notify_brush_settings_changed()
+{
+    if (brush_settings_changed_callback_) {
+        brush_settings_changed_callback_();
+    }
+}
+
 void CanvasWidget::show_status(QString const& text) const
 {
     if (status_callback_) {
@@ -117,6 +211,59 @@ QSize CanvasWidget::document_size() const
     return document_ != nullptr ? QSize(document_->width(), document_->height()) : QSize();
 }
 
+void CanvasWidget::set_transient_read_interaction(std::function<void(CanvasReadGesture)> callback, QCursor cursor)
+{
+    clear_transient_read_interaction();
+    read_interaction_ = std::move(callback);
+    read_interaction_cursor_ = std::move(cursor);
+    update_tool_cursor();
+}
+
+void CanvasWidget::clear_transient_read_interaction()
+{
+    // Taken out first, so the callback already sees itself uninstalled.
+    std::function<void(CanvasReadGesture)> callback = std::move(read_interaction_);
+    read_interaction_ = nullptr;
+    if (QWidget::mouseGrabber() == this) {
+        releaseMouse();
+    }
+    if (pointer_.read_gesture_active) {
+        pointer_.read_gesture_active = false;
+        if (callback) {
+            QPoint const widget = pointer_.last_pointer;
+            callback(CanvasReadGesture{document_position(widget), mapToGlobal(widget), Qt::NoModifier, 3});
+        }
+    }
+    update_tool_cursor();
+}
+
+void CanvasWidget::set_curves_clipping_preview(std::optional<CurvesClippingMode> mode, std::optional<CurvesChannel> channel)
+{
+    curves_mode_ = mode;
+    curves_channel_ = mode ? channel : std::nullopt;
+    if (document_ == nullptr || cache_.current(document_size())) {
+        refresh_curves_clipping_preview();
+    } else {
+        ensure_render_cache(); // rebuilds the display with the new composite
+        refresh_curves_clipping_preview();
+    }
+    update();
+}
+
+void CanvasWidget::refresh_curves_clipping_preview()
+{
+    curves_image_ = curves_mode_ && !cache_.image().isNull()
+        ? render_curves_clipping_preview(cache_.image(), *curves_mode_, curves_channel_)
+        : QImage();
+}
+
+void CanvasWidget::send_read_gesture(QPoint widget, QPoint global, Qt::KeyboardModifiers modifiers, int phase)
+{
+    if (read_interaction_) {
+        read_interaction_(CanvasReadGesture{document_position(widget), global, modifiers, phase});
+    }
+}
+
 void CanvasWidget::emit_info_for_widget_position(QPoint widget) const
 {
     if (!info_callback_) {
@@ -126,13 +273,22 @@ void CanvasWidget::emit_info_for_widget_position(QPoint widget) const
     state.document_point = document_position(widget);
     if (document_ != nullptr) {
         QPoint const p = state.document_point;
-        state.inside_document = p.x() >= 0 && p.y() >= 0 && p.x() < document_->width() && p.y() < document_->height();
+        state.inside_document = document_contains(p);
         if (state.inside_document) {
             state.color = compose_document_pixel(p.x(), p.y());
         }
-        if (zoom_box_active_) {
-            state.rect = QRect(zoom_box_start_, zoom_box_end_).normalized();
+        if (pointer_.shape_drag_active) {
+            state.rect = normalized_rect(pointer_.shape_start, snapped_document_point(p));
+            state.rect_label = tr("Shape");
+        } else if (pointer_.text_box_active) {
+            state.rect = normalized_rect(pointer_.text_start, snapped_document_point(p));
+            state.rect_label = tr("Text");
+        } else if (zoom_box_active_) {
+            state.rect = normalized_rect(zoom_box_start_, p);
             state.rect_label = tr("Zoom");
+        } else if (!selection_region_.isEmpty()) {
+            state.rect = selection_region_.boundingRect();
+            state.rect_label = selection_region_.rectCount() == 1 ? tr("Selection") : tr("Selection bounds");
         }
     }
     info_callback_(state);
@@ -149,8 +305,12 @@ void CanvasWidget::update_tool_cursor()
         setCursor(Qt::ClosedHandCursor);
     } else if (zoom_drag_active_) {
         setCursor(Qt::SizeVerCursor);
+    } else if (read_interaction_) {
+        setCursor(read_interaction_cursor_);
     } else if (spacebar_held_ || tool_ == CanvasTool::Pan) {
         setCursor(Qt::OpenHandCursor);
+    } else if (tool_ == CanvasTool::Move) {
+        setCursor(Qt::ArrowCursor);
     } else {
         setCursor(Qt::CrossCursor);
     }

@@ -1,6 +1,8 @@
 #include "ui/canvas/render/canvas_painting.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 #include <cmath>
 
 namespace velmor::ui {
@@ -65,29 +67,58 @@ void draw_deep_zoom_image(QPainter& painter, QImage const& image, ViewTransform 
         return;
     }
     QImage const pixels = image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
-    painter.save();
-    painter.setClipRect(visible);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int row = first_row; row < end_row; ++row) {
-        int const y0 = view.widget_position(QPoint(0, row)).y();
-        int const y1 = view.widget_position(QPoint(0, row + 1)).y();
-        if (y0 >= y1) {
+    // The document pixel of every exposed widget column and row, by the
+    // rounded edges of the view transform; -1 where no pixel is drawn.
+    auto spans = [&](int first, int end, int widget_first, int widget_count, bool columns) {
+        std::vector<int> map(static_cast<std::size_t>(widget_count), -1);
+        for (int n = first; n < end; ++n) {
+            QPoint const from = view.widget_position(columns ? QPoint(n, 0) : QPoint(0, n));
+            QPoint const to = view.widget_position(columns ? QPoint(n + 1, 0) : QPoint(0, n + 1));
+            int const a = std::max((columns ? from.x() : from.y()) - widget_first, 0);
+            int const b = std::min((columns ? to.x() : to.y()) - widget_first, widget_count);
+            for (int i = a; i < b; ++i) {
+                map[static_cast<std::size_t>(i)] = n;
+            }
+        }
+        return map;
+    };
+    std::vector<int> const column_of = spans(first_column, end_column, visible.left(), visible.width(), true);
+    std::vector<int> const row_of = spans(first_row, end_row, visible.top(), visible.height(), false);
+    // One image of the exposed area, drawn at once: a rectangle per document
+    // pixel costs more than a frame at deep zoom. Each widget pixel takes its
+    // document pixel's colour, so edges fall exactly where the rectangles did.
+    QImage frame(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    if (frame.isNull()) {
+        return;
+    }
+    std::vector<QRgb> premultiplied(static_cast<std::size_t>(end_column - first_column));
+    int previous_row = -2;
+    for (int y = 0; y < visible.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        int const row = row_of[static_cast<std::size_t>(y)];
+        if (row == previous_row && y > 0) {
+            std::memcpy(out, frame.constScanLine(y - 1), static_cast<std::size_t>(visible.width()) * sizeof(QRgb));
+            continue;
+        }
+        previous_row = row;
+        if (row < 0) {
+            std::fill(out, out + visible.width(), QRgb{0});
             continue;
         }
         uchar const* line = pixels.constScanLine(row);
         for (int column = first_column; column < end_column; ++column) {
             uchar const* pixel = line + 4 * column;
-            if (pixel[3] == 0) {
-                continue;
-            }
-            int const x0 = view.widget_position(QPoint(column, 0)).x();
-            int const x1 = view.widget_position(QPoint(column + 1, 0)).x();
-            if (x0 < x1) {
-                painter.fillRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)), QColor(pixel[0], pixel[1], pixel[2], pixel[3]));
-            }
+            premultiplied[static_cast<std::size_t>(column - first_column)] = qPremultiply(qRgba(pixel[0], pixel[1], pixel[2], pixel[3]));
+        }
+        for (int x = 0; x < visible.width(); ++x) {
+            int const column = column_of[static_cast<std::size_t>(x)];
+            out[x] = column < 0 ? QRgb{0} : premultiplied[static_cast<std::size_t>(column - first_column)];
         }
     }
+    painter.save();
+    painter.setClipRect(visible);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(visible.topLeft(), frame);
     painter.restore();
 }
 

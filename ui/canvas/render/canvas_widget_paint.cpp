@@ -1,9 +1,12 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "ui/canvas/guides/view_aid_drawing.h"
 #include "ui/canvas/render/canvas_painting.h"
+#include "ui/canvas/render/processing_overlay.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace velmor::ui {
 
@@ -31,12 +34,18 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     }
     draw_checkerboard(painter, target, exposed);
 
-    if (should_defer_full_refresh_to_async()) {
+    if (processing_.waiting) {
+        // A render is being waited for; this frame shows what the cache has.
+    } else if (should_defer_full_refresh_to_async()) {
         if (async_render_running_) {
             async_render_rerun_ = true;
         } else {
             start_async_render_cache_refresh();
         }
+    } else if (document_pixels_render_on_worker() && !cache_.current(document_size())) {
+        // A waited-for render lets events run; inside a paint event that
+        // would paint the widget again while it paints. It runs right after.
+        schedule_waited_render();
     } else {
         try {
             ensure_render_cache();
@@ -51,13 +60,53 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     painter.setClipRect(target);
     bool const deep = uses_deep_zoom_pixel_renderer(view_.zoom());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, uses_smooth_display_scaling(view_.zoom(), deep));
-    draw_document_image(painter, target, aligned, exposed);
+    if (!curves_image_.isNull() && curves_image_.size() == document_size()) {
+        // The clipping display stands in for the composite and hides any
+        // mask view while the Curves dialog asks for it.
+        painter.drawImage(aligned_view ? QRectF(aligned) : target, curves_image_);
+    } else {
+        draw_document_image(painter, target, aligned, exposed);
+        draw_mask_display_overlay(painter, target, aligned_view, aligned);
+    }
     painter.restore();
 
     if (target.width() - 1 > 0 && target.height() - 1 > 0) {
         painter.setPen(document_border_color);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(target.x() + 0.5, target.y() + 0.5, target.width() - 1, target.height() - 1));
+    }
+    draw_grid_overlay(painter, *document_, aids_, view_, target, exposed);
+    draw_guides_overlay(painter, *document_, aids_, view_, selected_guide_, guide_drag_);
+    draw_move_overlays(painter);
+    draw_zoom_preview(painter);
+    if (aids_.rulers_visible) {
+        draw_rulers(painter, *document_, aids_, view_, size(), font(),
+            QPointF(ruler_pixels_per_unit(true), ruler_pixels_per_unit(false)));
+    }
+    draw_processing_overlay(painter);
+}
+
+void CanvasWidget::schedule_waited_render()
+{
+    if (waited_render_scheduled_) {
+        return;
+    }
+    waited_render_scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        waited_render_scheduled_ = false;
+        try {
+            ensure_render_cache();
+        } catch (std::exception const& error) {
+            show_status(tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+        }
+        update();
+    });
+}
+
+void CanvasWidget::draw_processing_overlay(QPainter& painter) const
+{
+    if (processing_.overlay_on) {
+        paint_processing_overlay(painter, size(), font(), processing_.label, processing_.spinner_phase, aids_.rulers_visible);
     }
 }
 

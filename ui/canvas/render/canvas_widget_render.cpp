@@ -2,8 +2,13 @@
 
 #include "core/model/layer_bounds.h"
 #include "render/document_render.h"
+#include "ui/canvas/render/parallel_patches.h"
 
 #include <QRegion>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace velmor::ui {
 
@@ -13,13 +18,68 @@ namespace {
 // the previous picture of the same size stays on screen.
 constexpr std::int64_t background_refresh_min_pixels = 8'000'000;
 
+// Runs `render` on a worker over a shared copy of the document while the GUI
+// thread waits inside a processing operation. Events that run during the
+// wait (timers, a forwarded open, a close) may change or drop the bound
+// document; the copy keeps the worker's input alive and unchanged.
+template <typename Result, typename Render>
+Result render_while_waiting(CanvasWidget& canvas, Document const& document, Render render)
+{
+    auto copy = std::make_shared<Document const>(document);
+    std::future<Result> future;
+    try {
+        future = std::async(std::launch::async, [copy, render] {
+            if (int const delay = render_test_delay_ms(); delay > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            }
+            return render(*copy);
+        });
+    } catch (std::system_error const&) {
+        // No thread to be had: render here.
+        return render(*copy);
+    }
+    bool const opened = !canvas.processing_operation_active();
+    try {
+        canvas.wait_for_processing_operation(
+            [&future] { return future.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; }, true);
+        return future.get();
+    } catch (...) {
+        if (opened) {
+            canvas.hide_processing_overlay();
+        }
+        throw;
+    }
+}
+
+bool renders_on_worker(Document const& document)
+{
+    return static_cast<std::int64_t>(document.width()) * document.height() >= processing_overlay_min_pixels();
+}
+
 } // namespace
+
+bool CanvasWidget::document_pixels_render_on_worker() const
+{
+    return document_ != nullptr && renders_on_worker(*document_);
+}
+
+QImage CanvasWidget::render_document_image_with_processing()
+{
+    if (document_ == nullptr) {
+        return {};
+    }
+    if (!renders_on_worker(*document_)) {
+        return render_document_rgba(*document_);
+    }
+    return render_while_waiting<QImage>(*this, *document_, [](Document const& copy) { return render_document_rgba(copy); });
+}
 
 void CanvasWidget::document_changed()
 {
     ++async_render_generation_;
     async_render_rerun_ = false;
     cache_.mark_stale();
+    mask_display_.drop();
     notify_document_changed(DocumentChangeReason::Edit);
     update();
 }
@@ -132,7 +192,17 @@ void CanvasWidget::ensure_render_cache()
     if (document_ == nullptr || cache_.current(document_size())) {
         return;
     }
-    cache_.set_full_image(render_document_rgba(*document_));
+    QImage image = render_document_image_with_processing();
+    if (document_ == nullptr || image.size() != document_size()) {
+        return;
+    }
+    cache_.set_full_image(std::move(image));
+    if (is_component_target(edit_target_)) {
+        mask_display_.drop();
+    }
+    if (curves_mode_) {
+        refresh_curves_clipping_preview();
+    }
 }
 
 bool CanvasWidget::should_defer_full_refresh_to_async() const
@@ -191,9 +261,22 @@ void CanvasWidget::refresh_render_cache_region(QRegion const& region)
     if (clipped.isEmpty()) {
         return;
     }
-    std::vector<RenderedDocumentPatch> patches = qimage_patches_from_document_region(*document_, clipped, true);
+    auto const render = [clipped](Document const& document) {
+        return render_patches_in_parallel(document, clipped, [](Document const& d, QRegion const& part) {
+            return qimage_patches_from_document_region(d, part, true);
+        });
+    };
+    std::vector<RenderedDocumentPatch> patches = renders_on_worker(*document_)
+        ? render_while_waiting<std::vector<RenderedDocumentPatch>>(*this, *document_, render)
+        : render(*document_);
+    if (document_ == nullptr) {
+        return;
+    }
     if (!patch_render_cache_patches(patches)) {
         return;
+    }
+    if (curves_mode_) {
+        refresh_curves_clipping_preview();
     }
     RenderCacheDiagnostics& counters = cache_.diagnostics();
     ++counters.dirty_region_batches;

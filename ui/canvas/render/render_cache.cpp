@@ -1,6 +1,7 @@
 #include "ui/canvas/render/render_cache.h"
 
 #include "ui/canvas/core/view_transform.h"
+#include "ui/canvas/render/display_mips.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +100,17 @@ bool RenderCache::patch(std::vector<RenderedDocumentPatch> const& patches, QSize
     }
     stale_ = false;
     diagnostics_.partial_patches += copied;
-    invalidate_display_mips();
+    // The halved copies follow the patches block by block; rebuilding them
+    // would cost more than a frame on a large document.
+    if (!mips_.empty() && mips_source_size_ == image_.size()) {
+        for (RenderedDocumentPatch const& piece : patches) {
+            if (!piece.rect.isEmpty() && bounds.contains(piece.rect)) {
+                patch_display_mips(image_, mips_, piece.rect);
+            }
+        }
+    } else {
+        invalidate_display_mips();
+    }
     return true;
 }
 
@@ -123,18 +134,6 @@ QImage const& RenderCache::display_image_for_zoom(double zoom)
     extend_display_mips(image_, mips_, wanted);
     int const level = std::min<int>(wanted, static_cast<int>(mips_.size()));
     return level > 0 ? mips_[static_cast<std::size_t>(level - 1)] : image_;
-}
-
-void extend_display_mips(QImage const& source, std::vector<QImage>& mips, int levels)
-{
-    while (static_cast<int>(mips.size()) < levels) {
-        QImage const& last = mips.empty() ? source : mips.back();
-        QSize const next(std::max((last.width() + 1) / 2, 1), std::max((last.height() + 1) / 2, 1));
-        if (next == last.size()) {
-            return;
-        }
-        mips.push_back(last.scaled(next, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(source.format()));
-    }
 }
 
 DocumentChangePlan plan_document_change(QRegion const& region, QSize document_size, int effect_padding)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/canvas/render/display_mips.h"
+
 #include "core/model/document.h"
 #include "render/document_render.h"
 
@@ -80,8 +82,5 @@ struct DocumentChangePlan {
 // cheaper to render whole than patch by patch.
 DocumentChangePlan plan_document_change(QRegion const& region, QSize document_size, int effect_padding);
 
-// The halved copies of `source`: entry k - 1 is the source halved k times,
-// each side rounding up, stopping at 1 x 1. Appends until `levels` exist.
-void extend_display_mips(QImage const& source, std::vector<QImage>& mips, int levels);
 
 } // namespace velmor::ui

@@ -615,12 +615,21 @@ void HotkeyEditorPanel::show_conflict_banner(
     connect(assign, &QPushButton::clicked, this, [this, id, index, sequence, holder_id] {
         defer([this, id, index, sequence, holder_id] {
             auto const held = staged_overrides_.constFind(holder_id);
-            if (held != staged_overrides_.constEnd()) {
+            bool const held_by_default = held == staged_overrides_.constEnd();
+            if (!held_by_default) {
                 QList<QKeySequence> list = held.value();
                 list.removeAll(sequence);
                 stage_override(holder_id, list);
             }
             assign_sequence(id, index, sequence);
+            // A target whose new list is its defaults stages nothing, and the
+            // earlier-registered default owner would keep the sequence: so the
+            // owner gives it up explicitly.
+            if (held_by_default && !staged_overrides_.contains(id)) {
+                QList<QKeySequence> list = resolution_.effective.value(holder_id);
+                list.removeAll(sequence);
+                stage_override(holder_id, list);
+            }
             refresh_rows();
         });
     });

@@ -15,21 +15,6 @@ namespace {
 
 QString const language_key = QStringLiteral("preferences/language");
 
-QStringList translation_folders()
-{
-    QString const app = QCoreApplication::applicationDirPath();
-    QStringList folders;
-    for (QString const& candidate : {app + QStringLiteral("/translations"),
-             app + QStringLiteral("/../Resources/translations"), app + QStringLiteral("/../share/velmor/translations"),
-             app, QDir::currentPath() + QStringLiteral("/translations")}) {
-        QString const cleaned = QDir::cleanPath(candidate);
-        if (!cleaned.isEmpty() && !folders.contains(cleaned)) {
-            folders.append(cleaned);
-        }
-    }
-    return folders;
-}
-
 bool load_from_folders(QTranslator& translator, QString const& file_name, QStringList const& folders)
 {
     for (QString const& folder : folders) {
@@ -41,6 +26,21 @@ bool load_from_folders(QTranslator& translator, QString const& file_name, QStrin
 }
 
 } // namespace
+
+QStringList translation_search_folders(QString const& application_dir, QString const& current_dir)
+{
+    QStringList folders;
+    for (QString const& candidate : {application_dir + QStringLiteral("/translations"),
+             application_dir + QStringLiteral("/../Resources/translations"),
+             application_dir + QStringLiteral("/../share/velmor/translations"), application_dir,
+             current_dir + QStringLiteral("/translations")}) {
+        QString const cleaned = QDir::cleanPath(candidate);
+        if (!cleaned.isEmpty() && !folders.contains(cleaned)) {
+            folders.append(cleaned);
+        }
+    }
+    return folders;
+}
 
 LocalizationManager& LocalizationManager::instance()
 {
@@ -135,7 +135,8 @@ bool LocalizationManager::load_translators(QString const& code)
     if (QCoreApplication::instance() == nullptr) {
         return false;
     }
-    QStringList const folders = translation_folders();
+    QStringList const folders =
+        translation_search_folders(QCoreApplication::applicationDirPath(), QDir::currentPath());
     QTranslator* const app = app_translator();
     if (!load_from_folders(*app, QStringLiteral("velmor_%1.qm").arg(code), folders)) {
         return false;

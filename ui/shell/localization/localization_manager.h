@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -14,6 +15,11 @@ struct LanguageEntry {
     QString english_name;
     QString native_name;
 };
+
+// Where translation files are sought, in this order: "translations" beside
+// the program, the bundle's and the installed share folder, the program's
+// own folder, and "translations" in the current folder; cleaned, no repeats.
+QStringList translation_search_folders(QString const& application_dir, QString const& current_dir);
 
 // The one owner of the interface language: loads the program's and the
 // toolkit's translation files, installs them into the application and keeps

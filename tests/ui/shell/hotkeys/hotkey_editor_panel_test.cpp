@@ -306,6 +306,61 @@ TEST_F(HotkeyPanel, ConflictBannerOffersToMoveTheShortcut)
     EXPECT_EQ(find("hotkeyConflictBanner"), nullptr);
 }
 
+// The brush only wanted B: it never held it, so it is no owner to ask.
+TEST_F(HotkeyPanel, ASequenceOthersOnlyWantedNeedsNoBanner)
+{
+    build();
+    HotkeyCaptureEdit* edit = capture("hotkeyChip.edit.multi.0");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_B);
+    QTest::qWait(0);
+    EXPECT_EQ(find("hotkeyConflictBanner"), nullptr);
+    EXPECT_EQ(panel->staged_overrides().value("edit.multi"), keys({"B", "C"}));
+
+    // Backspace on the brush's "Click to assign" stages an explicit empty
+    // list, since its defaults are not empty; the eraser's reset would not.
+    QTest::keyClick(capture("hotkeyAssignChip.tool.brush"), Qt::Key_Backspace);
+    QTest::qWait(0);
+    ASSERT_TRUE(panel->staged_overrides().contains("tool.brush"));
+    EXPECT_TRUE(panel->staged_overrides().value("tool.brush").isEmpty());
+    EXPECT_TRUE(chip_texts("tool.brush").isEmpty());
+    EXPECT_EQ(note("tool.brush"), ""); // it asks for nothing now
+
+    // A reset removes even an empty staged list: the brush asks for B again,
+    // and loses it again to Multi's staged override.
+    QTest::mouseClick(find<QToolButton>("hotkeyRowReset.tool.brush"), Qt::LeftButton);
+    QTest::qWait(0);
+    EXPECT_FALSE(panel->staged_overrides().contains("tool.brush"));
+    EXPECT_EQ(note("tool.brush"), "B is assigned to Multi.");
+}
+
+// The brush asks for B by default and loses it to the earlier "Multi". Taking
+// B back makes the brush's list its defaults again, which stages nothing for
+// it: the earlier default owner has to give B up, or the move would be lost.
+TEST_F(HotkeyPanel, UseHereRestoringTheDefaultsTakesTheSequenceFromTheEarlierOwner)
+{
+    build();
+    ASSERT_TRUE(chip_texts("tool.brush").isEmpty());
+    HotkeyCaptureEdit* edit = capture("hotkeyAssignChip.tool.brush");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_B);
+    QTest::qWait(0);
+    auto* banner = find<QFrame>("hotkeyConflictBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->findChild<QLabel*>()->text(), "B is already used by Multi.");
+    QTest::mouseClick(find<QPushButton>("hotkeyConflictAssignButton"), Qt::LeftButton);
+    QTest::qWait(0);
+    EXPECT_FALSE(panel->staged_overrides().contains("tool.brush")); // its defaults
+    EXPECT_EQ(panel->staged_overrides().value("edit.multi"), keys({"A", "C"}));
+    EXPECT_EQ(chip_texts("tool.brush"), QStringList{"B"});
+    EXPECT_EQ(chip_texts("edit.multi"), (QStringList{"A", "C"}));
+
+    panel->commit();
+    EXPECT_EQ(registry->find_command("tool.brush")->action->shortcuts(), keys({"B"}));
+    EXPECT_EQ(app_settings().value("hotkeys/edit.multi").toString(), "A\nC");
+    EXPECT_FALSE(app_settings().contains("hotkeys/tool.brush"));
+}
+
 TEST_F(HotkeyPanel, NothingAppliesBeforeCommit)
 {
     build();

@@ -1,0 +1,31 @@
+// A brush tip's sidecar as the tip library reads it from the user's folder.
+#include "ui/libraries/brushes/brush_dynamics_json.h"
+#include "ui/libraries/brushes/brush_tip_sidecar.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    QByteArray const bytes(reinterpret_cast<char const*>(data), qsizetype(size));
+    velmor::ui::BrushTipEntry entry;
+    entry.id = QStringLiteral("fuzzed");
+    if (velmor::ui::read_brush_tip_sidecar(bytes, entry)) {
+        // Whatever the file held, the entry is in range and writes back to a
+        // sidecar that reads to the same settings.
+        if (!(entry.spacing >= 0.01 && entry.spacing <= 10.0) || !(entry.base_roundness >= 1.0)
+            || entry.base_roundness > 100.0 || !(entry.base_angle_degrees >= -180.0)
+            || entry.base_angle_degrees > 360.0 || entry.dynamics.count < 1 || entry.dynamics.count > 16) {
+            std::abort();
+        }
+        velmor::ui::BrushTipEntry again;
+        again.id = entry.id;
+        if (!velmor::ui::read_brush_tip_sidecar(velmor::ui::brush_tip_sidecar_bytes(entry), again)
+            || !velmor::ui::brush_dynamics_settings_equal(again.dynamics, entry.dynamics) || again.name != entry.name
+            || again.folder != entry.folder) {
+            std::abort();
+        }
+    }
+    return 0;
+}

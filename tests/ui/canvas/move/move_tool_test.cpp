@@ -1,0 +1,181 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "core/model/layer_locks.h"
+#include "core/model/smart_object_metadata.h"
+#include "render/document_render.h"
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_event_helpers.h"
+#include "tests/ui/canvas/canvas_test_documents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+using test::send_key;
+using test::send_mouse;
+
+struct MoveFixture {
+    MoveFixture()
+    {
+        document.add_pixel_layer("Background", test::filled_rgba8(300, 200, 250, 250, 250, 255));
+        Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(300, 200, 0, 0, 0, 0));
+        top.pixels() = test::filled_rgba8(50, 50, 200, 30, 30, 255);
+        top.set_bounds(Rect{20, 20, 50, 50});
+        top_id = top.id();
+        canvas.resize(500, 400);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_snap_enabled(false);
+        canvas.set_status_callback([this](QString text) { statuses << text; });
+        canvas.set_before_edit_callback([this](QString label) { labels << label; });
+        canvas.show();
+        canvas.ensure_render_cache();
+    }
+    Layer& top() { return *document.find_layer(top_id); }
+    QPoint at(int x, int y) const { return canvas.widget_position(QPoint(x, y)); }
+    QApplication& application = test::test_application();
+    Document document{300, 200, PixelFormat::rgba8()};
+    std::uint64_t top_id = 0;
+    CanvasWidget canvas;
+    QStringList statuses;
+    QStringList labels;
+};
+
+TEST(MoveTool, PreviewsLeaveTheDocumentAloneAndTheReleaseRecordsOneStep)
+{
+    MoveFixture f;
+    send_mouse(f.canvas, QEvent::MouseButtonPress, f.at(30, 30), Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(45, 35), Qt::NoButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(60, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(f.canvas.move_state().dragging);
+    EXPECT_EQ(f.canvas.move_state().delta, QPoint(30, 10));
+    EXPECT_TRUE(f.canvas.move_state().preview_valid);
+    EXPECT_EQ(f.top().bounds(), (Rect{20, 20, 50, 50})); // untouched until the release
+    EXPECT_TRUE(f.labels.isEmpty());
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, f.at(60, 40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.top().bounds(), (Rect{50, 30, 50, 50}));
+    EXPECT_EQ(f.labels, QStringList{"Move layer"});
+    // The reused preview patches leave the cache as a full render would.
+    EXPECT_EQ(f.canvas.render_cache_diagnostics().move_preview_patch_reuses, 1);
+    EXPECT_EQ(f.canvas.render_cache_image(), qimage_from_document(f.document, true));
+}
+
+TEST(MoveTool, ClicksAndSnapsBackRecordNothing)
+{
+    MoveFixture f;
+    send_mouse(f.canvas, QEvent::MouseButtonPress, f.at(30, 30), Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(31, 30), Qt::NoButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, f.at(31, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(f.labels.isEmpty());
+    // Snapping pulls the layer back onto its own old edges: delta 0, no step.
+    f.canvas.set_snap_enabled(true);
+    test::drag_with(f.canvas, Qt::LeftButton, f.at(30, 30), f.at(33, 32));
+    EXPECT_EQ(f.top().bounds(), (Rect{20, 20, 50, 50}));
+    EXPECT_TRUE(f.labels.isEmpty());
+}
+
+TEST(MoveTool, SelectedLayersMoveTogetherAndLockedOnesRefuse)
+{
+    MoveFixture f;
+    std::uint64_t const background = f.document.layers().front().id();
+    f.canvas.set_selected_layer_ids({background, f.top_id});
+    test::drag_with(f.canvas, Qt::LeftButton, f.at(30, 30), f.at(40, 30));
+    EXPECT_EQ(f.labels, QStringList{"Move layers"});
+    EXPECT_EQ(f.document.layers().front().bounds().x, 10);
+
+    set_layer_locks_position(f.top(), true);
+    set_layer_locks_position(f.document.layers().front(), true);
+    f.canvas.set_selected_layer_ids({});
+    test::drag_with(f.canvas, Qt::LeftButton, f.at(40, 30), f.at(60, 30));
+    EXPECT_EQ(f.statuses.last(), "Layer position is locked.");
+    EXPECT_EQ(f.labels.size(), 1);
+}
+
+TEST(MoveTool, ArrowKeysNudgeTheMovableLayers)
+{
+    MoveFixture f;
+    f.canvas.set_tool(CanvasTool::Brush);
+    send_key(f.canvas, Qt::Key_Right);
+    send_key(f.canvas, Qt::Key_Down, Qt::ShiftModifier);
+    send_key(f.canvas, Qt::Key_Left, Qt::NoModifier, true); // auto-repeat: the layer nudge acts once
+    EXPECT_EQ(f.top().bounds(), (Rect{21, 30, 50, 50}));
+    EXPECT_EQ(f.labels, (QStringList{"Nudge layer", "Nudge layer"}));
+    set_layer_locks_position(f.top(), true);
+    send_key(f.canvas, Qt::Key_Right);
+    EXPECT_EQ(f.statuses.last(), "Layer position is locked.");
+    EXPECT_EQ(f.canvas.render_cache_image(), qimage_from_document(f.document, true));
+}
+
+TEST(MoveTool, AFailedSmartObjectRenderRestoresTheDocumentWithoutAStep)
+{
+    MoveFixture f;
+    f.top().metadata()[smart_object_key] = "1";
+    f.top().set_smart_filter_stack(SmartFilterStack{});
+    int renders = 0;
+    f.canvas.set_smart_object_transform_render_callback([&](std::uint64_t id) {
+        ++renders;
+        EXPECT_EQ(id, f.top_id);
+        return false;
+    });
+    test::drag_with(f.canvas, Qt::LeftButton, f.at(30, 30), f.at(60, 30));
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(f.top().bounds(), (Rect{20, 20, 50, 50}));
+    EXPECT_TRUE(f.labels.isEmpty());
+
+    // A render that succeeds takes the step with the state before the move.
+    Rect snapshot_bounds;
+    f.canvas.set_before_edit_callback([&](QString label) {
+        f.labels << label;
+        snapshot_bounds = f.top().bounds();
+    });
+    f.canvas.set_smart_object_transform_render_callback([](std::uint64_t) { return true; });
+    test::drag_with(f.canvas, Qt::LeftButton, f.at(30, 30), f.at(60, 30));
+    EXPECT_EQ(f.labels, QStringList{"Move layer"});
+    EXPECT_EQ(snapshot_bounds, (Rect{20, 20, 50, 50}));
+    EXPECT_EQ(f.top().bounds(), (Rect{50, 20, 50, 50}));
+}
+
+TEST(MoveTool, LargeMovesPreviewWithOutlinesOnly)
+{
+    test::test_application();
+    Document document(2200, 2200, PixelFormat::rgba8());
+    std::uint64_t const big_id = document.add_pixel_layer("Big", test::filled_rgba8(2200, 2200, 0, 0, 0, 0)).id();
+    std::uint64_t const small_id = document.add_pixel_layer("Small", test::filled_rgba8(2200, 2200, 0, 0, 0, 0)).id();
+    Layer& big = *document.find_layer(big_id);
+    big.pixels() = test::filled_rgba8(2000, 1900, 9, 9, 9, 255);
+    big.set_bounds(Rect{0, 0, 2000, 1900});
+    Layer& small = *document.find_layer(small_id);
+    small.pixels() = test::filled_rgba8(990, 990, 9, 9, 9, 255);
+    small.set_bounds(Rect{1200, 1200, 990, 990});
+    small.layer_style().drop_shadows.emplace_back();
+    CanvasWidget canvas;
+    canvas.resize(400, 300);
+    canvas.set_document(&document);
+    canvas.set_tool(CanvasTool::Move);
+    canvas.set_snap_enabled(false);
+    canvas.set_zoom_centered(0.1);
+    canvas.show();
+    canvas.ensure_render_cache();
+    struct Case {
+        std::uint64_t id;
+        QPoint press;
+        QPoint to;
+        bool outline;
+    };
+    // 3.8 Mpx and more with a 10-pixel move: outline; 1 Mpx only with effects.
+    for (Case const c : {Case{big_id, QPoint(100, 100), QPoint(300, 100), true},
+             Case{small_id, QPoint(1500, 1500), QPoint(1500, 1700), true}}) {
+        document.set_active_layer(c.id);
+        QPoint const press = canvas.widget_position(c.press);
+        send_mouse(canvas, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        send_mouse(canvas, QEvent::MouseMove, canvas.widget_position(c.to), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(canvas.move_state().outline_mode, c.outline) << c.id;
+        EXPECT_FALSE(canvas.move_state().preview_valid);
+        send_mouse(canvas, QEvent::MouseButtonRelease, canvas.widget_position(c.to), Qt::LeftButton, Qt::NoButton);
+    }
+    EXPECT_EQ(canvas.render_cache_diagnostics().move_outline_previews, 2);
+}
+
+} // namespace

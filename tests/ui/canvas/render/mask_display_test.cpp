@@ -1,0 +1,117 @@
+#include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/render/mask_display.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_test_documents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+PixelBuffer gray(int width, int height, std::uint8_t value)
+{
+    PixelBuffer pixels(width, height, PixelFormat::gray8());
+    pixels.clear(value);
+    return pixels;
+}
+
+QRgb display_of(MaskDisplaySource const& source, bool channel_only, QPoint at = QPoint(0, 0))
+{
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    paint_mask_display(image, source, QRegion(image.rect()), channel_only);
+    return image.pixel(at);
+}
+
+TEST(MaskDisplay, OverlaysTintByOpacityModeAndDefaultColour)
+{
+    PixelBuffer const zeros = gray(2, 2, 0);
+    MaskDisplaySource layer_mask;
+    layer_mask.kind = MaskDisplaySource::Kind::LayerMask;
+    layer_mask.pixels = &zeros;
+    layer_mask.rect = Rect{0, 0, 2, 2};
+    layer_mask.outside = 0;
+    // Outside the mask's bounds its default colour shows: 0 tints red at 127.
+    EXPECT_EQ(display_of(layer_mask, false, QPoint(3, 3)), qRgba(127, 0, 0, 127));
+    layer_mask.outside = 255;
+    EXPECT_EQ(display_of(layer_mask, false, QPoint(3, 3)), qRgba(0, 0, 0, 0));
+    EXPECT_EQ(display_of(layer_mask, true, QPoint(3, 3)), qRgba(255, 255, 255, 255));
+
+    PixelBuffer const channel = gray(4, 4, 0);
+    MaskDisplaySource source;
+    source.pixels = &channel;
+    source.rect = Rect{0, 0, 4, 4};
+    source.color = RgbColor{0, 255, 0};
+    source.opacity = 1.5f; // drawn as 1
+    EXPECT_EQ(qAlpha(display_of(source, false)), 255);
+    source.opacity = -0.5f; // drawn as 0
+    EXPECT_EQ(qAlpha(display_of(source, false)), 0);
+    source.opacity = 1.0f;
+    source.tint_low_values = false; // mode 1 marks high values: 0 shows nothing
+    EXPECT_EQ(qAlpha(display_of(source, false)), 0);
+    // A source that is not gray8 shows only the outside value.
+    PixelBuffer const rgba = test::filled_rgba8(4, 4, 255, 255, 255, 255);
+    source.pixels = &rgba;
+    source.outside = 90;
+    EXPECT_EQ(display_of(source, true), qRgba(90, 90, 90, 255));
+}
+
+TEST(MaskDisplay, TheCanvasShowsChannelsAloneOrOverTheComposite)
+{
+    test::test_application();
+    Document document(40, 30, PixelFormat::rgba8());
+    document.add_pixel_layer("Background", test::filled_rgba8(40, 30, 200, 40, 10, 255));
+    std::uint64_t const id = document.allocate_channel_id();
+    document.add_channel(DocumentChannel(id, "Alpha 1", DocumentChannelKind::alpha, gray(40, 30, 64)));
+    CanvasWidget canvas;
+    canvas.resize(200, 150);
+    canvas.set_document(&document);
+    canvas.show();
+    QPoint const inside = canvas.widget_position(QPoint(10, 10));
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(200, 40, 10));
+    canvas.set_document_channel_edit_target(id, MaskDisplayMode::ChannelOnly);
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(64, 64, 64));
+    canvas.set_mask_display_mode(MaskDisplayMode::Overlay);
+    QColor const overlay = canvas.grab().toImage().pixelColor(inside);
+    EXPECT_NE(overlay, QColor(200, 40, 10));
+    EXPECT_NE(overlay, QColor(64, 64, 64));
+    // The green component alone, in grey.
+    canvas.set_component_channel_preview(LayerEditTarget::GreenComponent);
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(40, 40, 40));
+    // A channel id the document lacks returns to the composite.
+    canvas.set_document_channel_edit_target(id + 100, MaskDisplayMode::Overlay);
+    EXPECT_EQ(canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
+    EXPECT_EQ(canvas.mask_display_mode(), MaskDisplayMode::Off);
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(200, 40, 10));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
+{
+    using namespace velmor;
+    using namespace velmor::ui;
+    test::test_application();
+    Document document(40, 30, PixelFormat::rgba8());
+    document.add_pixel_layer("Background", test::filled_rgba8(40, 30, 0, 40, 255, 255));
+    std::uint64_t const id = document.allocate_channel_id();
+    document.add_channel(DocumentChannel(id, "Alpha 1", DocumentChannelKind::alpha, gray(40, 30, 64)));
+    CanvasWidget canvas;
+    canvas.resize(200, 150);
+    canvas.set_document(&document);
+    canvas.show();
+    canvas.set_document_channel_edit_target(id, MaskDisplayMode::ChannelOnly);
+    QPoint const inside = canvas.widget_position(QPoint(10, 10));
+    canvas.set_curves_clipping_preview(CurvesClippingMode::Shadows, std::nullopt);
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(0, 255, 255));
+    canvas.set_curves_clipping_preview(std::nullopt, CurvesChannel::red);
+    EXPECT_FALSE(canvas.curves_clipping_preview_mode().has_value());
+    EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(64, 64, 64));
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "ui/canvas/selection/selection_outline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor::ui;
+
+QPolygonF polygon(std::initializer_list<QPointF> points)
+{
+    return QPolygonF(QList<QPointF>(points));
+}
+
+TEST(SelectionOutline, TracesRectanglesShapesRingsAndCornerNeighbours)
+{
+    EXPECT_TRUE(trace_selection_outlines(QRegion()).empty());
+
+    std::vector<OutlineLoop> one = trace_selection_outlines(QRegion(QRect(QPoint(2, 3), QPoint(5, 7))));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].points, polygon({{2, 3}, {6, 3}, {6, 8}, {2, 8}}));
+    EXPECT_EQ(one[0].bounds, QRect(QPoint(2, 3), QPoint(5, 7)));
+
+    QRegion const l_shape = QRegion(QRect(0, 0, 4, 2)) + QRegion(QRect(0, 2, 2, 2));
+    std::vector<OutlineLoop> l_loops = trace_selection_outlines(l_shape);
+    ASSERT_EQ(l_loops.size(), 1u);
+    EXPECT_EQ(l_loops[0].points, polygon({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}));
+
+    QRegion const ring = QRegion(QRect(0, 0, 5, 5)) - QRegion(QRect(1, 1, 3, 3));
+    std::vector<OutlineLoop> rings = trace_selection_outlines(ring);
+    ASSERT_EQ(rings.size(), 2u);
+    EXPECT_EQ(rings[0].points, polygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}})); // clockwise on screen
+    EXPECT_EQ(rings[1].points, polygon({{1, 1}, {1, 4}, {4, 4}, {4, 1}})); // the hole runs the other way
+    EXPECT_EQ(rings[1].bounds, QRect(1, 1, 3, 3));
+
+    QRegion const corners = QRegion(QRect(0, 0, 1, 1)) + QRegion(QRect(1, 1, 1, 1));
+    std::vector<OutlineLoop> apart = trace_selection_outlines(corners);
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_EQ(apart[0].points.size(), 4);
+    EXPECT_EQ(apart[1].points.size(), 4);
+}
+
+TEST(SelectionOutline, DeviceLoopsKeepTinySelectionsVisibleInsideTheClip)
+{
+    QRectF const clip(0, 0, 100, 100);
+    std::vector<OutlineLoop> tiny = trace_device_selection_outlines(QRegion(QRect(500, 500, 1, 1)), 0.01, QPointF(), clip);
+    ASSERT_EQ(tiny.size(), 1u);
+    EXPECT_EQ(tiny[0].bounds, QRect(5, 5, 1, 1));
+    EXPECT_TRUE(trace_device_selection_outlines(QRegion(QRect(50000, 50000, 1, 1)), 0.01, QPointF(), clip).empty());
+    // A plain square at half size traces as its device-pixel square.
+    std::vector<OutlineLoop> half = trace_device_selection_outlines(QRegion(QRect(0, 0, 20, 20)), 0.5, QPointF(10, 10), clip);
+    ASSERT_EQ(half.size(), 1u);
+    EXPECT_EQ(half[0].bounds, QRect(10, 10, 10, 10));
+}
+
+TEST(SelectionOutline, ScreenPathsSplitLongAndShortLoops)
+{
+    auto const empty = build_selection_outline_screen_paths({}, 1.0, QPointF(), QRectF(0, 0, 10, 10));
+    EXPECT_TRUE(empty.first.isEmpty());
+    EXPECT_TRUE(empty.second.isEmpty());
+    std::vector<OutlineLoop> const square = trace_selection_outlines(QRegion(QRect(0, 0, 2, 2))); // perimeter 8
+    auto const at_one = build_selection_outline_screen_paths(square, 1.0, QPointF(), QRectF(0, 0, 50, 50));
+    EXPECT_FALSE(at_one.first.isEmpty());
+    EXPECT_TRUE(at_one.second.isEmpty());
+    auto const smaller = build_selection_outline_screen_paths(square, 0.9875, QPointF(), QRectF(0, 0, 50, 50)); // 7.9
+    EXPECT_TRUE(smaller.first.isEmpty());
+    EXPECT_FALSE(smaller.second.isEmpty());
+    auto const outside = build_selection_outline_screen_paths(square, 1.0, QPointF(), QRectF(100, 100, 5, 5));
+    EXPECT_TRUE(outside.first.isEmpty() && outside.second.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "ui/canvas/core/measurement_units.h"
+#include "ui/dialogs/dialog_image_conversion.h"
+
+#include <cmath>
+#include <memory>
+
+namespace velmor::ui {
+
+namespace {
+
+QColor opaque_when_transparent(QColor color)
+{
+    if (color.alpha() == 0) {
+        color.setAlpha(255);
+    }
+    return color;
+}
+
+} // namespace
+
+// Indexed documents snap colours to their palette once palette editing
+// arrives with the painting tools; until then a colour is stored as given.
+void CanvasWidget::set_primary_color(QColor color)
+{
+    primary_color_ = opaque_when_transparent(color);
+}
+
+void CanvasWidget::set_secondary_color(QColor color)
+{
+    secondary_color_ = opaque_when_transparent(color);
+}
+
+void CanvasWidget::set_gradient_stops(std::optional<std::vector<GradientStop>> stops)
+{
+    if (!stops) {
+        gradient_stops_.reset();
+        return;
+    }
+    gradient_stops_ = stops->size() < 2 ? effective_gradient_stops() : normalized_gradient_stops(*stops);
+}
+
+std::vector<GradientStop> CanvasWidget::effective_gradient_stops() const
+{
+    if (gradient_stops_ && gradient_stops_->size() >= 2) {
+        return normalized_gradient_stops(*gradient_stops_);
+    }
+    EditColor primary = edit_color(primary_color_);
+    EditColor secondary = edit_color(secondary_color_);
+    primary.a = secondary.a = 255;
+    return normalized_gradient_stops({GradientStop{0.0f, primary}, GradientStop{1.0f, secondary}});
+}
+
+void CanvasWidget::set_clone_aligned(bool aligned)
+{
+    if (aligned != clone_aligned_) {
+        clone_aligned_ = aligned;
+        clone_offset_valid_ = false;
+    }
+}
+
+void CanvasWidget::set_show_transform_controls(bool show)
+{
+    show_transform_controls_ = show;
+    if (!show) {
+        move_.transform_controls_layer.reset();
+    }
+    clear_move_hover_outline();
+    update();
+    notify_transform_controls_changed();
+}
+
+void CanvasWidget::set_auto_select_layer(bool on)
+{
+    auto_select_layer_ = on;
+    clear_move_hover_outline();
+}
+
+EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity, int softness, bool fill,
+    bool preserve_transparency, CanvasWidget const& canvas, int roundness, double angle)
+{
+    EditOptions options;
+    int const alpha = std::clamp(static_cast<int>(std::lround(opacity * 255.0 / 100.0)), 1, 255);
+    primary.setAlpha(alpha);
+    options.color = edit_color(primary);
+    options.secondary_color = edit_color(secondary);
+    options.size = size;
+    options.softness = softness;
+    options.fill = fill;
+    options.lock_transparent = preserve_transparency;
+    options.roundness = std::clamp(roundness, 1, 100);
+    options.angle = angle;
+    CanvasWidget* mutable_canvas = const_cast<CanvasWidget*>(&canvas);
+    options.progress_tick = [mutable_canvas] { mutable_canvas->tick_processing_operation(); };
+    if (std::optional<QRect> const bounds = canvas.selected_document_rect()) {
+        options.selection_bounds = to_core_rect(*bounds);
+        QRegion const& region = canvas.selection_region();
+        options.selection_rects.reserve(static_cast<std::size_t>(region.rectCount()));
+        for (QRect const& rect : region) {
+            options.selection_rects.push_back(to_core_rect(rect));
+        }
+        auto copy = std::make_shared<QRegion const>(region);
+        options.selection_contains = [copy](int x, int y) { return copy->contains(QPoint(x, y)); };
+        options.selection_coverage = [copy](int x, int y) { return copy->contains(QPoint(x, y)) ? 1.0f : 0.0f; };
+    }
+    return options;
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,253 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "ui/canvas/core/canvas_pixel_helpers.h"
+
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+
+namespace velmor::ui {
+
+namespace {
+
+constexpr qint64 digit_window_ms = 800;
+
+bool is_arrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+std::optional<QPoint> nudge_offset(QKeyEvent const& event)
+{
+    Qt::KeyboardModifiers const modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!is_arrow(event.key()) || (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)) {
+        return std::nullopt;
+    }
+    int const step = modifiers == Qt::ShiftModifier ? 10 : 1;
+    switch (event.key()) {
+    case Qt::Key_Left: return QPoint(-step, 0);
+    case Qt::Key_Right: return QPoint(step, 0);
+    case Qt::Key_Up: return QPoint(0, -step);
+    default: return QPoint(0, step);
+    }
+}
+
+bool takes_opacity_digits(CanvasTool tool)
+{
+    switch (tool) {
+    case CanvasTool::Brush:
+    case CanvasTool::CloneStamp:
+    case CanvasTool::Smudge:
+    case CanvasTool::Eraser:
+    case CanvasTool::Gradient:
+    case CanvasTool::Line:
+    case CanvasTool::Rectangle:
+    case CanvasTool::Ellipse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CanvasWidget::handle_opacity_digit_key(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat)
+{
+    if (auto_repeat || key < Qt::Key_0 || key > Qt::Key_9
+        || (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) || !takes_opacity_digits(tool_)) {
+        return false;
+    }
+    int const digit = key - Qt::Key_0;
+    int value = 0;
+    QElapsedTimer& timer = pointer_.opacity_digit_timer;
+    if (pointer_.opacity_first_digit < 0 || !timer.isValid() || timer.elapsed() >= digit_window_ms) {
+        pointer_.opacity_first_digit = digit;
+        timer.restart();
+        value = digit == 0 ? 100 : 10 * digit;
+    } else {
+        value = 10 * pointer_.opacity_first_digit + digit;
+        pointer_.opacity_first_digit = -1;
+        timer.invalidate();
+    }
+    value = std::clamp(value, 1, 100);
+    if (tool_ == CanvasTool::Gradient) {
+        set_gradient_opacity(value);
+        show_status(tr("Gradient opacity: %1%").arg(gradient_opacity_));
+    } else {
+        set_brush_opacity(value);
+        show_status(tr("Brush opacity: %1%").arg(brush_opacity_));
+    }
+    notify_brush_settings_changed();
+    return true;
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event)
+{
+    int const key = event->key();
+    bool const repeat = event->isAutoRepeat();
+    Qt::KeyboardModifiers const modifiers = event->modifiers();
+    event->accept();
+    if (key == Qt::Key_Escape && read_interaction_) {
+        int const phase = pointer_.read_gesture_active ? 3 : 4;
+        if (pointer_.read_gesture_active) {
+            pointer_.read_gesture_active = false;
+            if (QWidget::mouseGrabber() == this) {
+                releaseMouse();
+            }
+        }
+        send_read_gesture(pointer_.last_pointer, mapToGlobal(pointer_.last_pointer), modifiers, phase);
+        return;
+    }
+    if (edit_locked_) {
+        if (key == Qt::Key_Space && !repeat) {
+            spacebar_held_ = true;
+            setCursor(Qt::OpenHandCursor);
+        } else {
+            show_edit_locked_message();
+        }
+        return;
+    }
+    if (key == Qt::Key_Escape && guide_drag_.active) {
+        cancel_guide_drag();
+        return;
+    }
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !aids_.guides_locked && has_selected_guides()) {
+        clear_selected_guides();
+        return;
+    }
+    bool const box = tool_ == CanvasTool::Rectangle || tool_ == CanvasTool::Ellipse;
+    if (!repeat && pointer_.shape_drag_active && !pointer_.repositioning && box
+        && (key == Qt::Key_Shift || key == Qt::Key_Alt)) {
+        (key == Qt::Key_Shift ? pointer_.shape_square : pointer_.shape_from_centre) = true;
+        update();
+        return;
+    }
+    if (key == Qt::Key_Escape && pointer_.text_box_active) {
+        pointer_.text_box_active = false;
+        pointer_.text_end = pointer_.text_start;
+        emit_info_for_widget_position(pointer_.last_pointer);
+        update();
+        return;
+    }
+    if (key == Qt::Key_Space && !repeat) {
+        if (pointer_.shape_drag_active) {
+            pointer_.repositioning = true;
+            pointer_.reposition_origin = document_position(pointer_.last_pointer);
+            setCursor(Qt::SizeAllCursor);
+        } else {
+            spacebar_held_ = true;
+            setCursor(Qt::OpenHandCursor);
+        }
+        return;
+    }
+    if (handle_opacity_digit_key(key, modifiers, repeat)) {
+        return;
+    }
+    if (std::optional<QPoint> const offset = nudge_offset(*event); offset && !repeat) {
+        std::vector<std::uint64_t> const ids = movable_layer_ids();
+        if (ids.empty()) {
+            if (active_layer_locks_position()) {
+                show_layer_position_locked_message();
+                return;
+            }
+            event->ignore();
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        begin_processing_operation(QString());
+        tick_processing_operation();
+        QRegion const region = move_active_layer_by(*offset);
+        if (!region.isEmpty()) {
+            document_changed_effect_bounds(region);
+        }
+        end_processing_operation();
+        return;
+    }
+    event->ignore();
+    QWidget::keyPressEvent(event);
+}
+
+void CanvasWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    bool const repeat = event->isAutoRepeat();
+    if (event->key() == Qt::Key_Space && !repeat) {
+        spacebar_held_ = false;
+        pointer_.repositioning = false;
+        set_tool(tool_);
+        event->accept();
+        return;
+    }
+    if (pointer_.shape_drag_active && !pointer_.repositioning && !repeat
+        && (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Alt)) {
+        (event->key() == Qt::Key_Shift ? pointer_.shape_square : pointer_.shape_from_centre) = false;
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool CanvasWidget::event(QEvent* event)
+{
+    if (processing_.waiting && is_deferred_input(event->type())) {
+        // The window system's input already waits outside; input sent or
+        // posted straight to the canvas waits here.
+        deferred_input_.push_back(std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool const removal = (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (removal && !aids_.guides_locked && has_selected_guides()) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoom_at_widget_point(gesture->position(), 1.0 + gesture->value());
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool CanvasWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    bool const key_event = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key_event && isVisible()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool const modifier_key = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Alt;
+        if (modifier_key && !key->isAutoRepeat() && !spacebar_held_ && !panning_) {
+            Qt::KeyboardModifier const bit = key->key() == Qt::Key_Shift ? Qt::ShiftModifier : Qt::AltModifier;
+            Qt::KeyboardModifiers modifiers = key->modifiers();
+            modifiers.setFlag(bit, event->type() == QEvent::KeyPress);
+            bool const alt = (modifiers & Qt::AltModifier) != 0;
+            if (tool_ == CanvasTool::Zoom) {
+                if (key->key() == Qt::Key_Alt) {
+                    if (zoom_box_active_) {
+                        update();
+                    } else {
+                        setCursor(alt ? Qt::SizeBDiagCursor : Qt::CrossCursor);
+                    }
+                }
+            } else if (key->key() == Qt::Key_Alt && tool_uses_alt_left_for_color_pick(tool_)
+                && !pointer_.stroke_in_progress && !pointer_.shape_drag_active) {
+                pointer_.alt_override = alt;
+                update_tool_cursor();
+                pointer_.alt_override.reset();
+            } else if (is_selection_tool(tool_) && selection_mode_changed_callback_) {
+                SelectionMode const mode = alt && (modifiers & Qt::ShiftModifier) != 0 ? SelectionMode::Intersect
+                    : alt                                                             ? SelectionMode::Subtract
+                    : (modifiers & Qt::ShiftModifier) != 0                            ? SelectionMode::Add
+                                                                                      : SelectionMode::New;
+                selection_mode_changed_callback_(mode);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmor::ui

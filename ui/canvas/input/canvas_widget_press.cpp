@@ -1,0 +1,340 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "ui/canvas/core/canvas_pixel_helpers.h"
+
+#include <QMouseEvent>
+
+namespace velmor::ui {
+
+namespace {
+
+bool pans_with_any_tool(Qt::MouseButtons buttons)
+{
+    return (buttons & (Qt::RightButton | Qt::MiddleButton)) != 0;
+}
+
+bool refused_on_smart_filter_mask(CanvasTool tool)
+{
+    switch (tool) {
+    case CanvasTool::Move:
+    case CanvasTool::Marquee:
+    case CanvasTool::EllipticalMarquee:
+    case CanvasTool::Lasso:
+    case CanvasTool::MagneticLasso:
+    case CanvasTool::MagicWand:
+    case CanvasTool::QuickSelect:
+    case CanvasTool::CloneStamp:
+    case CanvasTool::Smudge:
+    case CanvasTool::Type:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool refused_on_channel_view(CanvasTool tool)
+{
+    return tool == CanvasTool::Move || tool == CanvasTool::CloneStamp || tool == CanvasTool::Smudge
+        || tool == CanvasTool::Type;
+}
+
+bool is_painting_tool(CanvasTool tool)
+{
+    return tool == CanvasTool::Brush || tool == CanvasTool::CloneStamp || tool == CanvasTool::Smudge
+        || tool == CanvasTool::Eraser;
+}
+
+bool may_start_outside(CanvasTool tool)
+{
+    return is_selection_tool(tool) || tool == CanvasTool::Zoom;
+}
+
+QPoint rounded(QPointF point)
+{
+    return QPoint(static_cast<int>(std::round(point.x())), static_cast<int>(std::round(point.y())));
+}
+
+} // namespace
+
+CanvasTool CanvasWidget::effective_tool_for_input() const
+{
+    bool const eraser_end = pen_.current && pen_.settings.enabled && pen_.settings.use_eraser_tip
+        && pen_.current->pointer_kind == 2;
+    if (eraser_end && (tool_ == CanvasTool::Brush || tool_ == CanvasTool::CloneStamp || tool_ == CanvasTool::Smudge)) {
+        return CanvasTool::Eraser;
+    }
+    return tool_;
+}
+
+void CanvasWidget::start_stroke(CanvasTool tool, QPoint point, QPointF point_f)
+{
+    // The strokes themselves arrive with the painting tools; the canvas keeps
+    // the stroke's bookkeeping so that releases, focus loss and Shift-click
+    // lines already behave.
+    (void)tool;
+    pointer_.stroke_in_progress = true;
+    pointer_.last_stroke_point = point;
+    pointer_.last_stroke_point_f = point_f;
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    QPoint const point = rounded(event->position());
+    QPoint const global = rounded(event->globalPosition());
+    Qt::MouseButton const button = event->button();
+    Qt::MouseButtons const buttons = event->buttons();
+    Qt::KeyboardModifiers const modifiers = event->modifiers();
+    if (!pen_.delivering) {
+        pen_.current.reset();
+    }
+    setFocus(Qt::MouseFocusReason);
+    pointer_.last_pointer = point;
+    emit_info_for_widget_position(point);
+
+    if (button == Qt::RightButton && widget_position_in_ruler(point)) {
+        event->accept();
+        show_ruler_unit_menu(global);
+        return;
+    }
+    if (pen_.drag_button != Qt::NoButton && ((buttons & pen_.drag_button) == 0 || button == Qt::LeftButton)) {
+        pen_.drag_button = Qt::NoButton;
+        end_zoom_drag();
+    }
+    bool const alt = (modifiers & Qt::AltModifier) != 0;
+    bool const barrel = !pen_.delivering && pen_.settings.enabled && !pointer_.stroke_in_progress
+        && !pointer_.shape_drag_active && !spacebar_held_ && !alt
+        && (button == Qt::MiddleButton || button == Qt::RightButton) && pen_recently_in_proximity();
+    bool pen_pans = false;
+    if (barrel) {
+        event->accept();
+        if (pen_.drag_button != Qt::NoButton) {
+            return;
+        }
+        PenButtonAction const action = pen_action_for_button(button);
+        if (action == PenButtonAction::Pan) {
+            pen_pans = true;
+        } else if (action == PenButtonAction::Zoom) {
+            pen_.drag_button = button;
+            begin_zoom_drag(event->position());
+            return;
+        } else {
+            pen_.drag_button = button;
+            PenInputSample sample = pen_.last.value_or(PenInputSample{});
+            if (!pen_.last) {
+                sample.pressure = 1.0f;
+                sample.device_id = -1;
+            }
+            sample.widget_position = event->position();
+            sample.document_position = document_position_f(event->position());
+            sample.button = button;
+            sample.buttons = buttons;
+            sample.modifiers = modifiers;
+            perform_pen_button_action(action, sample);
+            return;
+        }
+    }
+    if (pen_pans || spacebar_held_ || tool_ == CanvasTool::Pan || pans_with_any_tool(buttons)) {
+        if (begin_pan_at_global_position(global)) {
+            event->accept();
+        }
+        return;
+    }
+    if (read_interaction_ && button == Qt::LeftButton) {
+        event->accept();
+        QPoint const document_point = document_position(point);
+        if (!document_contains(document_point)) {
+            return;
+        }
+        pointer_.read_gesture_active = true;
+        grabMouse();
+        send_read_gesture(point, global, modifiers, 0);
+        return;
+    }
+    if (document_ == nullptr) {
+        return;
+    }
+    if (edit_locked_ && tool_ != CanvasTool::Zoom) {
+        show_edit_locked_message();
+        event->accept();
+        return;
+    }
+    if (button == Qt::LeftButton && widget_position_in_ruler(point)) {
+        begin_new_guide_drag(point);
+        event->accept();
+        return;
+    }
+    QPoint const document_point = document_position(point);
+    QPointF const document_point_f = document_position_f(event->position());
+    CanvasTool const t = effective_tool_for_input();
+    if (button == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_smart_filter_mask(t)) {
+        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        int const guide = guide_at_widget_position(point);
+        if (guide >= 0 && (tool_ == CanvasTool::Move || (modifiers & Qt::ControlModifier) != 0)) {
+            begin_guide_drag(guide, point);
+            event->accept();
+            return;
+        }
+        clear_guide_selection();
+        if (tool_ == CanvasTool::Eyedropper || (alt && tool_uses_alt_left_for_color_pick(tool_))) {
+            pointer_.color_pick_active = true;
+            pick_color(document_point);
+            event->accept();
+            return;
+        }
+        bool const channel_view = edit_target_ == LayerEditTarget::DocumentChannel || is_component_target(edit_target_);
+        if (channel_view && refused_on_channel_view(t)) {
+            show_status(tr("This tool is unavailable while viewing a document channel"));
+            return;
+        }
+    }
+    if (!document_contains(document_point) && !(button == Qt::LeftButton && is_painting_tool(t)) && !may_start_outside(tool_)) {
+        move_.transform_controls_layer.reset();
+        return;
+    }
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    event->accept();
+    bool const shift_line = (modifiers & Qt::ShiftModifier) != 0 && pointer_.has_previous_stroke_end && is_painting_tool(t);
+    (void)shift_line; // the line itself is painted by the painting tools
+    if (t == CanvasTool::CloneStamp) {
+        if (editing_grayscale_target()) {
+            show_status(tr("Clone is unavailable while editing a grayscale channel"));
+        } else if (alt) {
+            clone_source_ = document_point;
+        } else if (!clone_source_) {
+            show_status(tr("Alt-click to set a clone source"));
+        } else if (begin_edit(tr("Clone stamp"))) {
+            start_stroke(t, document_point, document_point_f);
+        }
+        return;
+    }
+    if (tool_ == CanvasTool::Move) {
+        move_press(point, document_point);
+        return;
+    }
+    if (tool_ == CanvasTool::Type) {
+        if (Layer const* text = topmost_text_layer_at(document_point)) {
+            if (layer_effectively_locks_image_pixels(*text)) {
+                show_layer_pixels_locked_message();
+                return;
+            }
+            activate_layer(*text);
+            if (text_requested_callback_) {
+                text_requested_callback_(document_point, QRect());
+            }
+            update();
+            return;
+        }
+        pointer_.text_box_active = true;
+        pointer_.text_start = pointer_.text_end = snapped_document_point(document_point);
+        update();
+        return;
+    }
+    switch (tool_) {
+    case CanvasTool::Fill:
+        if (begin_edit(tr("Fill"))) {
+            bool const operation = edit_target_ != LayerEditTarget::SmartFilterMask;
+            if (operation) {
+                begin_processing_operation(QString());
+                tick_processing_operation();
+                end_processing_operation();
+            }
+        }
+        return;
+    case CanvasTool::Zoom:
+        zoom_box_start_ = zoom_box_end_ = clamped_document_point(*document_, document_point);
+        zoom_box_active_ = true;
+        emit_info_for_widget_position(point);
+        update();
+        return;
+    case CanvasTool::Gradient:
+    case CanvasTool::Line:
+    case CanvasTool::Rectangle:
+    case CanvasTool::Ellipse: {
+        if (!begin_edit(tool_ == CanvasTool::Gradient ? tr("Gradient") : tr("Shape"))) {
+            return;
+        }
+        bool const box = tool_ == CanvasTool::Rectangle || tool_ == CanvasTool::Ellipse;
+        pointer_.shape_start = pointer_.shape_end = snapped_document_point(document_point);
+        pointer_.shape_drag_active = true;
+        pointer_.repositioning = false;
+        pointer_.shape_square = box && (modifiers & Qt::ShiftModifier) != 0;
+        pointer_.shape_from_centre = box && alt;
+        update();
+        return;
+    }
+    default:
+        break;
+    }
+    if (t == CanvasTool::Brush || t == CanvasTool::Eraser) {
+        if (begin_edit(t == CanvasTool::Brush ? tr("Brush stroke") : tr("Erase"))) {
+            start_stroke(t, document_point, document_point_f);
+        }
+        return;
+    }
+    if (t == CanvasTool::Smudge) {
+        if (editing_grayscale_target()) {
+            show_status(tr("Smudge is unavailable while editing a grayscale channel"));
+        } else if (begin_edit(tr("Smudge"))) {
+            start_stroke(t, document_point, document_point_f);
+        }
+    }
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (edit_locked_) {
+        show_edit_locked_message();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask
+        && refused_on_smart_filter_mask(tool_)) {
+        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        return;
+    }
+    QPoint const document_point = document_position(rounded(event->position()));
+    if (event->button() != Qt::LeftButton || !document_contains(document_point)) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (Layer const* text = topmost_text_layer_at(document_point)) {
+        activate_layer(*text);
+        if (text_requested_callback_) {
+            text_requested_callback_(document_point, QRect());
+        }
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CanvasWidget::enterEvent(QEnterEvent* event)
+{
+    update_tool_cursor();
+    QWidget::enterEvent(event);
+}
+
+void CanvasWidget::leaveEvent(QEvent* event)
+{
+    clear_move_hover_outline();
+    QWidget::leaveEvent(event);
+}
+
+void CanvasWidget::pick_color(QPoint document_point)
+{
+    if (!document_contains(document_point)) {
+        return;
+    }
+    QColor colour = compose_document_pixel(document_point.x(), document_point.y());
+    colour.setAlpha(255);
+    set_primary_color(colour);
+    if (color_picked_callback_) {
+        color_picked_callback_(primary_color_);
+    }
+}
+
+} // namespace velmor::ui

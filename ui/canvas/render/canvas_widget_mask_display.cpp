@@ -1,0 +1,133 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "core/model/layer_tree.h"
+
+#include <QPainter>
+
+namespace velmor::ui {
+
+namespace {
+
+// The source and identity of what the mask view shows now; none when nothing
+// applies.
+struct MaskDisplayPlan {
+    MaskDisplaySource source;
+    std::uint64_t layer_id = 0;
+    std::uint64_t channel_id = 0;
+    std::uint64_t revision = 0;
+};
+
+} // namespace
+
+void CanvasWidget::refresh_mask_display_image(QRegion region)
+{
+    if (mask_display_mode_ == MaskDisplayMode::Off || document_ == nullptr) {
+        return;
+    }
+    std::optional<MaskDisplayPlan> plan;
+    Layer const* layer = active_layer();
+    if (edit_target_ == LayerEditTarget::SmartFilterMask) {
+        if (editing_smart_filter_mask()) {
+            MaskDisplayPlan p;
+            p.source.pixels = &smart_filter_mask_.mask;
+            p.source.rect = Rect::from_size(document_->width(), document_->height());
+            p.revision = smart_filter_mask_.revision;
+            plan = p;
+        }
+    } else if (DocumentChannel const* channel = active_document_channel_const()) {
+        MaskDisplayPlan p;
+        p.source.pixels = &channel->pixels();
+        p.source.rect = Rect::from_size(document_->width(), document_->height());
+        p.source.color = channel->display_info().color;
+        p.source.opacity = channel->display_info().opacity;
+        p.source.tint_low_values = channel->display_info().mode != 1;
+        p.channel_id = channel->id();
+        p.revision = channel->content_revision();
+        plan = p;
+    } else if (is_component_target(edit_target_)) {
+        MaskDisplayPlan p;
+        p.source.kind = MaskDisplaySource::Kind::Component;
+        p.source.component = static_cast<int>(edit_target_) - static_cast<int>(LayerEditTarget::RedComponent);
+        p.source.composite = &cache_.image();
+        plan = p;
+    } else if (layer != nullptr && layer->mask()) {
+        MaskDisplayPlan p;
+        p.source.kind = MaskDisplaySource::Kind::LayerMask;
+        p.source.pixels = &layer->mask()->pixels;
+        p.source.rect = layer->mask()->bounds;
+        p.source.outside = layer->mask()->default_color;
+        p.layer_id = layer->id();
+        plan = p;
+    }
+    QRect const whole(QPoint(0, 0), document_size());
+    if (whole.isEmpty() || !plan) {
+        mask_display_.drop();
+        return;
+    }
+    bool const same = !mask_display_.image.isNull() && mask_display_.image.size() == whole.size()
+        && mask_display_.layer_id == plan->layer_id && mask_display_.channel_id == plan->channel_id
+        && mask_display_.revision == plan->revision;
+    if (same) {
+        region &= whole;
+        if (region.isEmpty()) {
+            return;
+        }
+    } else {
+        mask_display_.image = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        mask_display_.image.fill(Qt::transparent);
+        mask_display_.layer_id = plan->layer_id;
+        mask_display_.channel_id = plan->channel_id;
+        mask_display_.revision = plan->revision;
+        region = QRegion(whole);
+    }
+    bool const channel_only = mask_display_mode_ == MaskDisplayMode::ChannelOnly;
+    paint_mask_display(mask_display_.image, plan->source, region, channel_only);
+}
+
+void CanvasWidget::draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned)
+{
+    if (mask_display_mode_ == MaskDisplayMode::Off || document_ == nullptr) {
+        return;
+    }
+    Layer const* layer = active_layer();
+    std::uint64_t expected_layer = 0;
+    std::uint64_t expected_revision = 0;
+    DocumentChannel const* channel = active_document_channel_const();
+    switch (edit_target_) {
+    case LayerEditTarget::LayerMask:
+        if (layer == nullptr || !layer->mask()
+            || (mask_display_mode_ == MaskDisplayMode::Overlay && layer->mask()->disabled)) {
+            return;
+        }
+        expected_layer = layer->id();
+        break;
+    case LayerEditTarget::DocumentChannel:
+        if (channel == nullptr) {
+            return;
+        }
+        expected_revision = channel->content_revision();
+        break;
+    case LayerEditTarget::SmartFilterMask:
+        if (!editing_smart_filter_mask()) {
+            return;
+        }
+        expected_revision = smart_filter_mask_.revision;
+        break;
+    case LayerEditTarget::LayerPixels:
+        return;
+    default:
+        break; // the colour components always show
+    }
+    bool const valid = !mask_display_.image.isNull() && mask_display_.image.size() == document_size()
+        && (expected_layer == 0 || mask_display_.layer_id == expected_layer)
+        && (channel == nullptr || mask_display_.channel_id == channel->id()) && mask_display_.revision == expected_revision;
+    if (!valid) {
+        refresh_mask_display_image(QRegion(QRect(QPoint(0, 0), document_size())));
+    }
+    if (!mask_display_.image.isNull()) {
+        painter.drawImage(pixel_aligned ? QRectF(aligned.x(), aligned.y(), aligned.width(), aligned.height()) : target,
+            mask_display_.image);
+    }
+}
+
+} // namespace velmor::ui

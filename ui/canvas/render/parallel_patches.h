@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/model/document.h"
+#include "render/document_render.h"
+
+#include <QRegion>
+
+#include <functional>
+#include <vector>
+
+namespace velmor::ui {
+
+// Renders the patches of a region: one patch per rectangle of whatever
+// region it is handed.
+using PatchRenderer = std::function<std::vector<RenderedDocumentPatch>(Document const&, QRegion const&)>;
+
+// Splits the region into bands and renders them on several threads at once:
+// the compositor uses one thread for areas below a few megapixels, and a
+// dab or a Move step is far smaller. The patches together cover the region.
+std::vector<RenderedDocumentPatch> render_patches_in_parallel(
+    Document const& document, QRegion const& region, PatchRenderer const& render);
+
+} // namespace velmor::ui

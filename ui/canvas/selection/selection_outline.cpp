@@ -1,0 +1,230 @@
+#include "ui/canvas/selection/selection_outline.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace velmor::ui {
+
+namespace {
+
+// A w x h cell grid with a one-cell empty border around it.
+class CellGrid {
+public:
+    CellGrid(int width, int height)
+        : width_(width), height_(height),
+          cells_(static_cast<std::size_t>(width + 2) * static_cast<std::size_t>(height + 2), 0),
+          visited_(static_cast<std::size_t>(height + 1) * static_cast<std::size_t>(width), false)
+    {
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void set(int x, int y) { cells_[index(x, y)] = 1; }
+    bool at(int x, int y) const { return cells_[index(x, y)] != 0; }
+    bool visited(int x, int y) const { return visited_[static_cast<std::size_t>(y) * width_ + x]; }
+    void visit(int x, int y) { visited_[static_cast<std::size_t>(y) * width_ + x] = true; }
+
+private:
+    // Cells outside 0..w-1 x 0..h-1 (the border) read as empty.
+    std::size_t index(int x, int y) const
+    {
+        return static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(width_ + 2) + static_cast<std::size_t>(x + 1);
+    }
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> cells_;
+    std::vector<bool> visited_;
+};
+
+constexpr int dx[4] = {1, 0, -1, 0};
+constexpr int dy[4] = {0, 1, 0, -1};
+
+// Whether the edge leaving corner (x, y) in `direction` has a set cell on its
+// right and an empty one on its left.
+bool can_leave(CellGrid const& grid, int x, int y, int direction)
+{
+    switch (direction) {
+    case 0: return grid.at(x, y) && !grid.at(x, y - 1);
+    case 1: return grid.at(x - 1, y) && !grid.at(x, y);
+    case 2: return grid.at(x - 1, y - 1) && !grid.at(x - 1, y);
+    default: return grid.at(x, y - 1) && !grid.at(x - 1, y - 1);
+    }
+}
+
+OutlineLoop follow_loop(CellGrid& grid, int start_x, int start_y, int start_direction)
+{
+    std::vector<QPoint> corners;
+    int x = start_x;
+    int y = start_y;
+    int direction = start_direction;
+    do {
+        if (direction == 0) {
+            grid.visit(x, y);
+        } else if (direction == 2) {
+            grid.visit(x - 1, y);
+        }
+        x += dx[direction];
+        y += dy[direction];
+        int next = direction;
+        for (int turn : {1, 0, 3}) {
+            int const candidate = (direction + turn) % 4;
+            if (can_leave(grid, x, y, candidate)) {
+                next = candidate;
+                break;
+            }
+        }
+        if (next != direction) {
+            corners.emplace_back(x, y);
+        }
+        direction = next;
+    } while (x != start_x || y != start_y || direction != start_direction);
+
+    auto const first = std::min_element(corners.begin(), corners.end(),
+        [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+    std::rotate(corners.begin(), first, corners.end());
+    OutlineLoop loop;
+    int min_x = corners.front().x();
+    int max_x = min_x;
+    int min_y = corners.front().y();
+    int max_y = min_y;
+    for (QPoint const& corner : corners) {
+        loop.points.append(QPointF(corner));
+        min_x = std::min(min_x, corner.x());
+        max_x = std::max(max_x, corner.x());
+        min_y = std::min(min_y, corner.y());
+        max_y = std::max(max_y, corner.y());
+    }
+    loop.bounds = QRect(QPoint(min_x, min_y), QPoint(max_x - 1, max_y - 1));
+    return loop;
+}
+
+std::vector<OutlineLoop> trace_grid(CellGrid& grid, QPoint origin)
+{
+    std::vector<OutlineLoop> loops;
+    for (int y = 0; y <= grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            bool const above = grid.at(x, y - 1);
+            bool const below = grid.at(x, y);
+            if (above == below || grid.visited(x, y)) {
+                continue;
+            }
+            OutlineLoop loop = below ? follow_loop(grid, x, y, 0) : follow_loop(grid, x + 1, y, 2);
+            loop.points.translate(QPointF(origin));
+            loop.bounds.translate(origin);
+            loops.push_back(std::move(loop));
+        }
+    }
+    return loops;
+}
+
+} // namespace
+
+std::vector<OutlineLoop> trace_selection_outlines(QRegion const& region)
+{
+    if (region.isEmpty()) {
+        return {};
+    }
+    if (region.rectCount() == 1) {
+        QRect const r = region.boundingRect();
+        OutlineLoop loop;
+        loop.points << QPointF(r.left(), r.top()) << QPointF(r.right() + 1, r.top())
+                    << QPointF(r.right() + 1, r.bottom() + 1) << QPointF(r.left(), r.bottom() + 1);
+        loop.bounds = r;
+        return {loop};
+    }
+    QRect const bounds = region.boundingRect();
+    CellGrid grid(bounds.width(), bounds.height());
+    for (QRect const& rect : region) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                grid.set(x - bounds.left(), y - bounds.top());
+            }
+        }
+    }
+    return trace_grid(grid, bounds.topLeft());
+}
+
+std::vector<OutlineLoop> trace_device_selection_outlines(
+    QRegion const& region, double zoom, QPointF offset, QRectF const& clip)
+{
+    if (region.isEmpty() || !(zoom > 0.0)) {
+        return {};
+    }
+    QRect const r = region.boundingRect();
+    QRectF const b(r.left() * zoom + offset.x(), r.top() * zoom + offset.y(), r.width() * zoom, r.height() * zoom);
+    QRectF const grown = clip.adjusted(-2, -2, 2, 2);
+    QRect const area = (b & grown).toAlignedRect();
+    if (area.isEmpty()) {
+        return {};
+    }
+    QImage raster(area.size(), QImage::Format_Grayscale8);
+    raster.fill(0);
+    {
+        QPainter painter(&raster);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.translate(-QPointF(area.topLeft()));
+        painter.translate(offset);
+        painter.scale(zoom, zoom);
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addRegion(region);
+        painter.fillPath(path, Qt::white);
+    }
+    CellGrid grid(area.width(), area.height());
+    for (int y = 0; y < area.height(); ++y) {
+        std::uint8_t const* row = raster.constScanLine(y);
+        for (int x = 0; x < area.width(); ++x) {
+            if (row[x] >= 128) {
+                grid.set(x, y);
+            }
+        }
+    }
+    std::vector<OutlineLoop> loops = trace_grid(grid, area.topLeft());
+    if (!loops.empty()) {
+        return loops;
+    }
+    if ((b & clip).isEmpty() && !clip.contains(b.center())) {
+        return {};
+    }
+    QRect const cell(static_cast<int>(std::floor(b.x())), static_cast<int>(std::floor(b.y())),
+        std::max(static_cast<int>(std::ceil(b.width())), 1), std::max(static_cast<int>(std::ceil(b.height())), 1));
+    return trace_selection_outlines(QRegion(cell));
+}
+
+std::pair<QPainterPath, QPainterPath> build_selection_outline_screen_paths(
+    std::vector<OutlineLoop> const& loops, double zoom, QPointF offset, QRectF const& clip)
+{
+    std::pair<QPainterPath, QPainterPath> paths;
+    if (!(zoom > 0.0)) {
+        return paths;
+    }
+    for (OutlineLoop const& loop : loops) {
+        if (loop.points.size() <= 2) {
+            continue;
+        }
+        QRectF const mapped(loop.bounds.left() * zoom + offset.x(), loop.bounds.top() * zoom + offset.y(),
+            loop.bounds.width() * zoom, loop.bounds.height() * zoom);
+        if (!mapped.intersects(clip)) {
+            continue;
+        }
+        double perimeter = 0.0;
+        for (qsizetype i = 0; i < loop.points.size(); ++i) {
+            QPointF const a = loop.points[i];
+            QPointF const b = loop.points[(i + 1) % loop.points.size()];
+            perimeter += std::abs(b.x() - a.x()) + std::abs(b.y() - a.y());
+        }
+        QPainterPath& path = perimeter * zoom >= 8.0 ? paths.first : paths.second;
+        path.moveTo(loop.points.front() * zoom + offset);
+        for (qsizetype i = 1; i < loop.points.size(); ++i) {
+            path.lineTo(loop.points[i] * zoom + offset);
+        }
+        path.closeSubpath();
+    }
+    return paths;
+}
+
+} // namespace velmor::ui

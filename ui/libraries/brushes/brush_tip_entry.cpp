@@ -1,0 +1,49 @@
+#include "ui/libraries/brushes/brush_tip_entry.h"
+
+#include "ui/libraries/brushes/brush_dynamics_json.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace velmor::ui {
+
+bool brush_tip_entry_has_dynamics(BrushTipEntry const& entry)
+{
+    return !brush_dynamics_is_default(entry.dynamics) || entry.base_angle_degrees != 0.0
+        || entry.base_roundness != 100.0;
+}
+
+QPixmap brush_tip_thumbnail_with_badge(BrushTipEntry const& entry)
+{
+    QPixmap pixmap = entry.thumbnail;
+    if (pixmap.isNull() || !brush_tip_entry_has_dynamics(entry)) {
+        return pixmap;
+    }
+    double const w = pixmap.width();
+    double const h = pixmap.height();
+    double const r = std::max(w / 8.0, 4.0);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(QColor(47, 117, 189));
+    painter.drawEllipse(QRectF(w - 2 * r - 2, h - 2 * r - 2, 2 * r, 2 * r));
+    painter.end();
+    return pixmap;
+}
+
+bool brush_tip_entry_less(BrushTipEntry const& a, BrushTipEntry const& b)
+{
+    if (a.folder.isEmpty() != b.folder.isEmpty()) {
+        return a.folder.isEmpty();
+    }
+    if (int c = a.folder.compare(b.folder, Qt::CaseInsensitive)) {
+        return c < 0;
+    }
+    if (int c = a.name.compare(b.name, Qt::CaseInsensitive)) {
+        return c < 0;
+    }
+    return a.id < b.id;
+}
+
+} // namespace velmor::ui
