@@ -5,6 +5,7 @@
 #include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/primitives/tagged_block.h"
 #include "formats/psd/primitives/unicode_text.h"
+#include "formats/psd/smart_objects/smart_object_import.h"
 
 namespace velmor::psd {
 
@@ -61,6 +62,7 @@ void interpret_layer_block(LayerRecord& record, const UnknownPsdBlock& block, co
 {
     const std::string& key = block.key;
     const Bytes& data = block.data;
+    interpret_placed_layer_block(record, block);
     if (key == "iOpa") {
         if (data.size() == 4) {
             record.fill_opacity = data[0];

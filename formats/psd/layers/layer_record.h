@@ -14,6 +14,7 @@
 #include "core/pixels/rect.h"
 #include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/composite_image.h"
+#include "formats/psd/smart_objects/placed_layer_block.h"
 
 namespace velmor::psd {
 
@@ -54,6 +55,11 @@ struct LayerRecord {
     std::uint32_t protection_flags = 0;
     bool mask_hides_effects = false;
     LayerStyle layer_style;
+    // The placed-layer block of a smart object, and what became of it.
+    std::optional<PlacedLayerBlock> placed_block;
+    std::string placed_block_key;
+    bool placed_from_descriptor = false;
+    bool placed_descriptor_unreadable = false;
 };
 
 // Reads one record and leaves the reader at the end of its extra data. A

@@ -1,4 +1,5 @@
 #include "formats/psd/layers/layer_record_writer.h"
+#include "formats/psd/smart_objects/smart_object_export.h"
 
 #include <algorithm>
 #include <atomic>
@@ -306,7 +307,7 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
 }
 
 void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb,
-                        GlobalLight light)
+                        GlobalLight light, std::vector<std::string>* warnings)
 {
     const Layer* layer = record.layer;
     const bool group_end = record.kind == EncodedLayerKind::group_end;
@@ -453,6 +454,9 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
             if (omit_placed_blocks && (key == "PlLd" || key == "plLd" || key == "SoLd" || key == "SoLE")) {
                 continue;
             }
+            if (placed_layer_block_is_regenerated(*layer, kept)) {
+                continue;
+            }
             const auto block_key = block_key_from_string(key);
             if (!block_key) {
                 continue;
@@ -461,6 +465,11 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         }
         if (!fill_written && fill <= 254) {
             block("iOpa", Bytes{fill, 0, 0, 0});
+        }
+        if (!omit_placed_blocks) {
+            for (const UnknownPsdBlock& placed : placed_layer_blocks_for_writing(*layer, warnings)) {
+                padded_block(*block_key_from_string(placed.key), placed.data, placed.long_length);
+            }
         }
     }
     if (extra.size() % 2 != 0) {
