@@ -19,6 +19,7 @@
 #include "ui/canvas/selection/magnetic_lasso_state.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/canvas/transform/free_transform_state.h"
 #include "ui/canvas/transform/transform_resampling.h"
 #include "ui/dialogs/curves_clipping_preview.h"
 
@@ -223,6 +224,8 @@ public:
     using SelectionSnapshot = velmor::ui::SelectionSnapshot;
     using MarqueeStyle = velmor::ui::MarqueeStyle;
     using TransformInterpolation = velmor::ui::TransformInterpolation;
+    using TransformHandle = velmor::ui::TransformHandle;
+    using TransformControlsState = velmor::ui::TransformControlsState;
     void set_selection_history_callback(std::function<void(QString, SelectionSnapshot, bool)> callback)
     {
         selection_history_callback_ = std::move(callback);
@@ -324,6 +327,31 @@ public:
     void pop_magnetic_anchor();
     void cancel_magnetic_lasso();
     void finish_magnetic_lasso(bool close_along_edges);
+
+    // Free transform of one layer's opaque pixels; routines in
+    // ui/canvas/transform/.
+    bool begin_free_transform();
+    bool free_transform_active() const { return free_transform_.active; }
+    FreeTransformState const& free_transform_state() const { return free_transform_; }
+    void finish_free_transform();
+    void cancel_free_transform();
+    void commit_free_transform();
+    bool prepare_free_transform_source();
+    void reset_free_transform_session_state();
+    std::optional<TransformControlsState> transform_controls_state() const;
+    bool set_transform_controls_state(QPointF reference, double scale_x, double scale_y, double angle);
+    void set_transform_interpolation(TransformInterpolation interpolation);
+    TransformInterpolation transform_interpolation() const { return transform_interpolation_; }
+    void set_transform_reference_point(CanvasAnchor anchor);
+    CanvasAnchor transform_reference_point() const { return transform_reference_; }
+    QPointF transform_reference_position(QRectF box, double angle) const;
+    TransformHandle transform_handle_at(QPoint widget) const;
+    TransformHandle transform_handle_at(QPoint widget, QRectF box, double angle) const;
+    QPointF transform_handle_position(TransformHandle handle) const;
+    QPointF transform_handle_position(TransformHandle handle, QRectF box, double angle) const;
+    void set_transform_cursor_for_handle(TransformHandle handle);
+    void update_free_transform_preview(QPointF document_point, Qt::KeyboardModifiers modifiers);
+    void refresh_transform_composited_preview_cache();
     SelectionSnapshot capture_selection_snapshot() const;
     SelectionSnapshot selection_snapshot_before_edit() const { return selection_tools_.edit_base; }
     void record_selection_history(QString const& label, SelectionSnapshot const& before, bool coalescable);
@@ -527,6 +555,14 @@ private:
     void draw_quick_select_stroke_overlay(QPainter& painter) const;
     void draw_magnetic_lasso_overlay(QPainter& painter) const;
     bool magnetic_lasso_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
+    bool free_transform_press(QPoint widget, QPointF document_point);
+    bool free_transform_move(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers);
+    bool free_transform_release(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers);
+    bool free_transform_key(QKeyEvent* event);
+    void draw_free_transform(QPainter& painter) const;
+    void draw_transform_controls(QPainter& painter, QRectF box, double angle) const;
+    QTransform free_transform_image_transform() const;
+    QTransform free_transform_document_transform() const;
 
     Document* document_ = nullptr;
 
@@ -586,6 +622,9 @@ private:
     mutable SelectionToolState selection_tools_;
     mutable QuickMaskState quick_mask_;
     MagneticLassoState magnetic_;
+    FreeTransformState free_transform_;
+    TransformInterpolation transform_interpolation_ = TransformInterpolation::Bicubic;
+    CanvasAnchor transform_reference_ = CanvasAnchor::center;
     std::optional<QPoint> clone_source_;
 
     PointerState pointer_;

@@ -81,6 +81,7 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
     if (guide_drag_.active) {
         clear_move_hover_outline();
         update_guide_drag(point, modifiers);
+    } else if (free_transform_move(point, document_position_f(event->position()), modifiers)) {
     } else if (selection_tool_move(point, document_point, modifiers)) {
     } else if (pointer_.text_box_active) {
         pointer_.text_end = snapped_document_point(document_point);
@@ -183,7 +184,8 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     QPoint const document_point = document_position(point);
     event->accept();
-    if (selection_tool_release(point, document_point, modifiers)) {
+    if (free_transform_release(point, document_position_f(event->position()), modifiers)
+        || selection_tool_release(point, document_point, modifiers)) {
         return;
     }
     if (pointer_.stroke_in_progress) {

@@ -190,6 +190,10 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+    if (button == Qt::LeftButton && free_transform_press(point, document_point_f)) {
+        event->accept();
+        return;
+    }
     if (!document_contains(document_point) && !(button == Qt::LeftButton && is_painting_tool(t)) && !may_start_outside(tool_)) {
         move_.transform_controls_layer.reset();
         return;

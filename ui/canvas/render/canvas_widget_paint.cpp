@@ -70,6 +70,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         draw_quick_mask_overlay(painter, target);
     }
     painter.restore();
+    draw_free_transform(painter);
 
     if (target.width() - 1 > 0 && target.height() - 1 > 0) {
         painter.setPen(document_border_color);

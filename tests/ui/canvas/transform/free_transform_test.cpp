@@ -1,0 +1,173 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "core/model/layer_metadata_flags.h"
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_event_helpers.h"
+#include "tests/ui/canvas/canvas_test_documents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+using test::send_key;
+using test::send_mouse;
+
+// A 200 x 100 opaque block at (50, 50) on an otherwise clear layer above a
+// white background.
+struct TransformFixture {
+    TransformFixture()
+    {
+        document.add_pixel_layer("Background", test::filled_rgba8(400, 300, 255, 255, 255, 255));
+        Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(400, 300, 0, 0, 0, 0));
+        for (int y = 50; y < 150; ++y) {
+            for (int x = 50; x < 250; ++x) {
+                std::uint8_t* p = top.pixels().row(y).data() + 4 * x;
+                p[0] = 200;
+                p[3] = 255;
+            }
+        }
+        top_id = top.id();
+        document.set_active_layer(top_id);
+        canvas.resize(600, 500);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_snap_enabled(false);
+        canvas.set_status_callback([this](QString text) { statuses << text; });
+        canvas.set_before_edit_callback([this](QString label) { labels << label; });
+        canvas.show();
+        canvas.set_zoom_centered(1.0);
+        canvas.ensure_render_cache();
+    }
+    Layer& top() { return *document.find_layer(top_id); }
+    QPoint handle(TransformHandle h) const { return canvas.transform_handle_position(h).toPoint(); }
+    QPoint at(QPointF document_point) const { return canvas.widget_position_f(document_point).toPoint(); }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send_mouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+        send_mouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+        send_mouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    QApplication& application = test::test_application();
+    Document document{400, 300, PixelFormat::rgba8()};
+    std::uint64_t top_id = 0;
+    CanvasWidget canvas;
+    QStringList statuses;
+    QStringList labels;
+};
+
+TEST(FreeTransform, OpensOnTheOpaquePixelsAndEnterAtOnceCommitsNothing)
+{
+    TransformFixture f;
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    EXPECT_EQ(f.canvas.free_transform_state().box, QRectF(50, 50, 200, 100));
+    EXPECT_EQ(f.statuses.last(), "Drag handles to transform. Shift keeps aspect ratio.");
+    int const messages = static_cast<int>(f.statuses.size());
+    f.canvas.setFocus();
+    send_key(f.canvas, Qt::Key_Return);
+    EXPECT_FALSE(f.canvas.free_transform_active());
+    EXPECT_TRUE(f.labels.isEmpty());
+    EXPECT_EQ(f.statuses.size(), messages);
+    EXPECT_EQ(f.top().bounds(), (Rect{0, 0, 400, 300}));
+}
+
+TEST(FreeTransform, RotateHandleWinsAboveTheBoxAtAnyZoom)
+{
+    TransformFixture f;
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    for (double zoom : {1.0, 0.25, 4.0}) {
+        f.canvas.set_zoom_centered(zoom);
+        QRectF const box = f.canvas.widget_rect_for_document_rect(QRectF(50, 50, 200, 100));
+        QPointF const rotate(box.center().x(), box.top() - 32);
+        EXPECT_EQ(f.canvas.transform_handle_position(TransformHandle::Rotate), rotate) << zoom;
+        EXPECT_EQ(f.canvas.transform_handle_at(rotate.toPoint()), TransformHandle::Rotate) << zoom;
+        EXPECT_EQ(f.canvas.transform_handle_at(box.topLeft().toPoint()), TransformHandle::TopLeft) << zoom;
+        EXPECT_EQ(f.canvas.transform_handle_at(box.center().toPoint()), TransformHandle::Move) << zoom;
+    }
+    // A box so small that the corner squares reach the rotation handle's:
+    // the rotation handle is tested first.
+    f.canvas.set_zoom_centered(0.05);
+    f.canvas.set_transform_controls_state(QPointF(150, 100), 1, 1, 0);
+    QPointF const rotate = f.canvas.transform_handle_position(TransformHandle::Rotate);
+    EXPECT_EQ(f.canvas.transform_handle_at(rotate.toPoint()), TransformHandle::Rotate);
+}
+
+TEST(FreeTransform, ShiftCornersKeepTheRatioAndShiftRotationSnaps)
+{
+    struct Case {
+        QPointF to;
+        QSizeF size;
+    };
+    for (Case const c : {Case{{100, 60}, {50, 25}}, Case{{60, 100}, {100, 50}}}) {
+        TransformFixture f;
+        ASSERT_TRUE(f.canvas.begin_free_transform());
+        // The fixed corner is the top-left (50, 50): drag the bottom-right.
+        f.drag(f.handle(TransformHandle::BottomRight), f.at(c.to), Qt::ShiftModifier);
+        QRectF const box = f.canvas.free_transform_state().box;
+        EXPECT_NEAR(box.width(), c.size.width(), 1.01);
+        EXPECT_NEAR(box.height(), c.size.height(), 1.01);
+        EXPECT_NEAR(box.width() / box.height(), 2.0, 0.05);
+        EXPECT_EQ(box.topLeft(), QPointF(50, 50));
+    }
+    TransformFixture f;
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    QPointF const centre = f.canvas.widget_rect_for_document_rect(QRectF(50, 50, 200, 100)).center();
+    QPointF const start = f.canvas.transform_handle_position(TransformHandle::Rotate);
+    // About 20 degrees clockwise from straight up snaps to 15.
+    double const r = centre.y() - start.y();
+    QPointF const to(centre.x() + r * std::sin(20 * M_PI / 180), centre.y() - r * std::cos(20 * M_PI / 180));
+    f.drag(start.toPoint(), to.toPoint(), Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(f.canvas.free_transform_state().angle, 15.0);
+}
+
+TEST(FreeTransform, CommitResamplesTheLayerAndMirroringComesFromCrossingEdges)
+{
+    TransformFixture f;
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    f.drag(f.handle(TransformHandle::Move), f.handle(TransformHandle::Move) + QPoint(10, 5));
+    f.canvas.setFocus();
+    send_key(f.canvas, Qt::Key_Return);
+    EXPECT_EQ(f.labels, QStringList{"Free Transform"});
+    EXPECT_EQ(f.statuses.last(), "Transformed layer");
+    EXPECT_EQ(f.top().bounds(), (Rect{60, 55, 200, 100}));
+    EXPECT_EQ(f.top().pixels().row(0)[0], 200); // the moved block's first pixel
+
+    // Dragging the left edge past the right one mirrors.
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    f.drag(f.handle(TransformHandle::Left), f.at(QPointF(360, 100)));
+    EXPECT_EQ(f.canvas.free_transform_state().flip_x, -1.0);
+    std::optional<TransformControlsState> const state = f.canvas.transform_controls_state();
+    ASSERT_TRUE(state);
+    EXPECT_LT(state->scale_x, 0.0);
+    send_key(f.canvas, Qt::Key_Escape);
+    EXPECT_FALSE(f.canvas.free_transform_active());
+    EXPECT_EQ(f.top().bounds(), (Rect{60, 55, 200, 100}));
+}
+
+TEST(FreeTransform, NumericScaleBeyondTheLimitIsRefusedAndTextLayersCarryTheirTransform)
+{
+    TransformFixture f;
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    EXPECT_FALSE(f.canvas.set_transform_controls_state(QPointF(150, 100), 1e9, 100, 0));
+    EXPECT_EQ(f.statuses.last(), "The transformed layer would be too large; the layer was left unchanged.");
+    EXPECT_FALSE(f.canvas.set_transform_controls_state(QPointF(NAN, 100), 100, 100, 0));
+    f.canvas.cancel_free_transform();
+    EXPECT_EQ(f.top().bounds(), (Rect{0, 0, 400, 300}));
+
+    f.top().metadata()["velmor.text"] = "{}";
+    f.top().metadata()["velmor.text.transform"] = "1 0 0 1 50 50";
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(150, 100), 200, 200, 0));
+    f.canvas.commit_free_transform();
+    EXPECT_EQ(f.statuses.last(), "Transformed layer");
+    std::optional<LayerAffineTransform> const t = parse_layer_affine_transform(f.top().metadata()["velmor.text.transform"]);
+    ASSERT_TRUE(t);
+    EXPECT_DOUBLE_EQ((*t)[0], 2.0);
+    EXPECT_DOUBLE_EQ((*t)[3], 2.0);
+    EXPECT_DOUBLE_EQ((*t)[4], -50.0); // 2 x 50 + (150 - 2 x 150)
+    EXPECT_EQ(f.top().metadata()["velmor.text.raster_status"], "velmor_raster");
+    EXPECT_EQ(f.top().bounds(), (Rect{-50, 0, 400, 200}));
+}
+
+} // namespace

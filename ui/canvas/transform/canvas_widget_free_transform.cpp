@@ -1,0 +1,699 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/smart_object_metadata.h"
+#include "formats/bridge/image_bridge.h"
+#include "render/document_render.h"
+#include "ui/canvas/core/measurement_units.h"
+#include "ui/canvas/move/move_layer_tests.h"
+#include "ui/dialogs/dialog_image_conversion.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace velmor::ui {
+
+namespace {
+
+constexpr double rotate_handle_distance = 32.0;
+constexpr double handle_hit_size = 14.0;
+// The largest side a committed layer may have; beyond it the resampled image
+// could not be held and the layer would be lost.
+constexpr double largest_transformed_side = 300000.0;
+
+// A handle's offset from the box centre before rotation.
+QPointF handle_offset(TransformHandle handle, double w, double h)
+{
+    switch (handle) {
+    case TransformHandle::TopLeft: return {-w / 2, -h / 2};
+    case TransformHandle::Top: return {0, -h / 2};
+    case TransformHandle::TopRight: return {w / 2, -h / 2};
+    case TransformHandle::Right: return {w / 2, 0};
+    case TransformHandle::BottomRight: return {w / 2, h / 2};
+    case TransformHandle::Bottom: return {0, h / 2};
+    case TransformHandle::BottomLeft: return {-w / 2, h / 2};
+    case TransformHandle::Left: return {-w / 2, 0};
+    case TransformHandle::Rotate: return {0, -h / 2 - rotate_handle_distance};
+    default: return {0, 0};
+    }
+}
+
+QPointF anchor_offset(CanvasAnchor anchor, double w, double h)
+{
+    int const index = static_cast<int>(anchor);
+    int const column = index % 3;
+    int const row = index / 3;
+    return {(column - 1) * w / 2, (row - 1) * h / 2};
+}
+
+QPointF rotated(QPointF v, double degrees)
+{
+    double const r = degrees * std::numbers::pi / 180.0;
+    return {v.x() * std::cos(r) - v.y() * std::sin(r), v.x() * std::sin(r) + v.y() * std::cos(r)};
+}
+
+bool is_corner(TransformHandle h)
+{
+    return h == TransformHandle::TopLeft || h == TransformHandle::TopRight || h == TransformHandle::BottomRight
+        || h == TransformHandle::BottomLeft;
+}
+
+bool moves_left(TransformHandle h)
+{
+    return h == TransformHandle::Left || h == TransformHandle::TopLeft || h == TransformHandle::BottomLeft;
+}
+
+bool moves_right(TransformHandle h)
+{
+    return h == TransformHandle::Right || h == TransformHandle::TopRight || h == TransformHandle::BottomRight;
+}
+
+bool moves_top(TransformHandle h)
+{
+    return h == TransformHandle::Top || h == TransformHandle::TopLeft || h == TransformHandle::TopRight;
+}
+
+bool moves_bottom(TransformHandle h)
+{
+    return h == TransformHandle::Bottom || h == TransformHandle::BottomLeft || h == TransformHandle::BottomRight;
+}
+
+bool needs_compositing(Layer const& layer)
+{
+    bool const mask = layer.mask() && !layer.mask()->disabled;
+    return std::abs(layer.opacity() - 1.0f) > 0.001f || std::abs(layer.fill_opacity() - 1.0f) > 0.001f
+        || layer.blend_mode() != BlendMode::normal || mask;
+}
+
+LayerAffineTransform affine_from(QTransform const& t)
+{
+    return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+}
+
+} // namespace
+
+QTransform CanvasWidget::free_transform_image_transform() const
+{
+    FreeTransformState const& f = free_transform_;
+    double const sw = f.source_image.width() < 2 ? 1.0 : f.source_image.width();
+    double const sh = f.source_image.height() < 2 ? 1.0 : f.source_image.height();
+    QTransform t;
+    t.translate(f.box.center().x(), f.box.center().y());
+    t.rotate(f.angle);
+    t.scale(std::max(f.box.width(), 1.0) * f.flip_x / sw, std::max(f.box.height(), 1.0) * f.flip_y / sh);
+    t.translate(-sw / 2, -sh / 2);
+    return t;
+}
+
+QTransform CanvasWidget::free_transform_document_transform() const
+{
+    FreeTransformState const& f = free_transform_;
+    QRectF const r = f.source_rect;
+    QTransform t;
+    t.translate(f.box.center().x(), f.box.center().y());
+    t.rotate(f.angle);
+    t.scale(f.flip_x * std::max(f.box.width(), 1.0) / std::max(r.width(), 1.0),
+        f.flip_y * std::max(f.box.height(), 1.0) / std::max(r.height(), 1.0));
+    t.translate(-(r.x() + r.width() / 2), -(r.y() + r.height() / 2));
+    return t;
+}
+
+bool CanvasWidget::begin_free_transform()
+{
+    if (edit_target_ == LayerEditTarget::SmartFilterMask) {
+        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        return false;
+    }
+    Layer* layer = nullptr;
+    if (document_ != nullptr) {
+        if (selected_layer_ids_.size() == 1) {
+            Layer* selected = document_->find_layer(selected_layer_ids_.front());
+            if (selected != nullptr && layer_has_movable_pixels(*selected)) {
+                layer = selected;
+            }
+        }
+        if (layer == nullptr) {
+            Layer* active = active_layer();
+            if (active != nullptr && active->kind() == LayerKind::pixel) {
+                layer = active;
+            }
+        }
+    }
+    if (layer == nullptr || !layer_has_movable_pixels(*layer)) {
+        show_status(tr("Select an editable pixel layer to transform"));
+        return false;
+    }
+    if (layer_effectively_locks_position(*layer)) {
+        show_layer_position_locked_message();
+        return false;
+    }
+    if (layer_is_smart_object(*layer)) {
+        // Smart objects carry a placement that a transform has to update
+        // alongside their pixels; until that is built they are refused
+        // rather than left with a placement that no longer matches.
+        show_status(tr("Smart objects can't be transformed here yet. Rasterize the layer first."));
+        return false;
+    }
+    std::optional<QRect> const opaque = opaque_pixel_local_rect(*layer);
+    if (!opaque || opaque->isEmpty()) {
+        show_status(tr("Layer has no opaque pixels to transform"));
+        return false;
+    }
+    reset_free_transform_session_state();
+    FreeTransformState& f = free_transform_;
+    f.active = true;
+    f.layer_id = layer->id();
+    move_.transform_controls_layer.reset();
+    f.opaque_rect = *opaque;
+    f.source_rect = f.box = f.drag_start_box = QRectF(opaque->translated(layer->bounds().x, layer->bounds().y));
+    f.needs_composited_preview = needs_compositing(*layer);
+    setCursor(Qt::ArrowCursor);
+    update();
+    notify_transform_controls_changed();
+    show_status(tr("Drag handles to transform. Shift keeps aspect ratio."));
+    return true;
+}
+
+void CanvasWidget::reset_free_transform_session_state()
+{
+    FreeTransformState& f = free_transform_;
+    f.active = false;
+    f.handle_drag = false;
+    f.layer_id.reset();
+    f.drag_handle = TransformHandle::None;
+    f.flip_x = f.flip_y = 1.0;
+    f.drag_start_flip_x = f.drag_start_flip_y = 1.0;
+    f.angle = f.drag_start_angle = 0.0;
+    f.source_image = QImage();
+    f.background_image = QImage();
+    f.composited_preview = QImage();
+    f.needs_composited_preview = false;
+    f.opaque_rect = QRect();
+}
+
+bool CanvasWidget::prepare_free_transform_source()
+{
+    FreeTransformState& f = free_transform_;
+    if (!f.active || !f.layer_id || document_ == nullptr) {
+        return false;
+    }
+    if (!f.source_image.isNull()) {
+        if (f.needs_composited_preview && f.composited_preview.isNull()) {
+            refresh_transform_composited_preview_cache();
+        }
+        return true;
+    }
+    Layer const* layer = document_->find_layer(*f.layer_id);
+    if (layer == nullptr || !f.opaque_rect.isValid()) {
+        return false;
+    }
+    f.source_image = qimage_from_pixel_buffer(layer->pixels()).copy(f.opaque_rect).convertToFormat(QImage::Format_RGBA8888);
+    // The background is rendered with the layer hidden in the render only:
+    // the user's document is never changed for a preview.
+    f.background_image = qimage_from_document_rect_with_hidden_layers(
+        *document_, QRect(0, 0, document_->width(), document_->height()), false, {*f.layer_id});
+    refresh_transform_composited_preview_cache();
+    return !f.source_image.isNull();
+}
+
+void CanvasWidget::refresh_transform_composited_preview_cache()
+{
+    FreeTransformState& f = free_transform_;
+    f.composited_preview = QImage();
+    if (!f.needs_composited_preview || !f.active || !f.layer_id || f.source_image.isNull() || document_ == nullptr
+        || document_->find_layer(*f.layer_id) == nullptr) {
+        return;
+    }
+    ResampledImage const resampled
+        = resample_transformed_rgba8(f.source_image, free_transform_image_transform(), transform_interpolation_);
+    if (resampled.image.isNull()) {
+        return;
+    }
+    f.composited_preview = qimage_from_document_rect_with_layer_pixels(*document_,
+        QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id,
+        pixels_from_image_rgba(resampled.image), resampled.placement)
+                               .convertToFormat(QImage::Format_RGBA8888);
+}
+
+void CanvasWidget::finish_free_transform()
+{
+    if (free_transform_.active) {
+        commit_free_transform();
+    }
+}
+
+void CanvasWidget::cancel_free_transform()
+{
+    if (!free_transform_.active) {
+        return;
+    }
+    reset_free_transform_session_state();
+    update_tool_cursor();
+    update();
+    notify_transform_controls_changed();
+}
+
+void CanvasWidget::commit_free_transform()
+{
+    FreeTransformState& f = free_transform_;
+    if (!f.active) {
+        return;
+    }
+    auto close = [&] {
+        reset_free_transform_session_state();
+        update_tool_cursor();
+        update();
+        notify_transform_controls_changed();
+    };
+    if (document_ == nullptr || !f.layer_id || f.source_image.isNull()) {
+        close();
+        return;
+    }
+    Layer* layer = document_->find_layer(*f.layer_id);
+    if (layer == nullptr) {
+        cancel_free_transform();
+        return;
+    }
+    QRectF const mapped = free_transform_image_transform().mapRect(QRectF(f.source_image.rect()));
+    if (!(mapped.width() <= largest_transformed_side && mapped.height() <= largest_transformed_side)) {
+        show_status(tr("The transformed layer would be too large; the layer was left unchanged."));
+        return;
+    }
+    ResampledImage const resampled
+        = resample_transformed_rgba8(f.source_image, free_transform_image_transform(), transform_interpolation_);
+    Rect const p = resampled.placement;
+    QRect const source_rounded = f.source_rect.toRect();
+    bool const unchanged = f.flip_x > 0 && f.flip_y > 0 && std::abs(f.angle) <= 0.01
+        && source_rounded == QRect(p.x, p.y, p.width, p.height);
+    Rect const old_bounds = layer->bounds();
+    if (unchanged) {
+        close();
+        document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height));
+        show_status(tr("Free Transform cancelled"));
+        return;
+    }
+    if (resampled.image.isNull() || resampled.image.width() != p.width || resampled.image.height() != p.height) {
+        show_status(tr("There is not enough memory to transform the layer; the layer was left unchanged."));
+        return;
+    }
+    PixelBuffer pixels = pixels_from_image_rgba(resampled.image);
+    if (before_edit_callback_) {
+        before_edit_callback_(tr("Free Transform"));
+    }
+    QTransform const document_transform = free_transform_document_transform();
+    layer->set_pixels(std::move(pixels));
+    layer->set_bounds(p);
+    Rect new_bounds = p;
+    if (layer_is_text(*layer)) {
+        LayerMetadata& metadata = layer->metadata();
+        std::optional<LayerAffineTransform> old;
+        if (auto it = metadata.find("velmor.text.transform"); it != metadata.end()) {
+            old = parse_layer_affine_transform(it->second);
+        }
+        if (!old) {
+            if (auto it = metadata.find("velmor.psd.text.transform"); it != metadata.end()) {
+                old = parse_layer_affine_transform(it->second);
+            }
+        }
+        LayerAffineTransform const previous
+            = old.value_or(LayerAffineTransform{1, 0, 0, 1, static_cast<double>(old_bounds.x), static_cast<double>(old_bounds.y)});
+        metadata["velmor.text.transform"]
+            = serialize_layer_affine_transform(compose_layer_affine_transform(affine_from(document_transform), previous));
+        metadata["velmor.text.raster_status"] = "velmor_raster";
+        if (text_layer_transform_render_callback_ && text_layer_transform_render_callback_(layer->id())) {
+            if (Layer const* rendered = document_->find_layer(*f.layer_id)) {
+                new_bounds = rendered->bounds();
+            }
+        }
+    }
+    close();
+    document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height)
+                         .united(QRect(new_bounds.x, new_bounds.y, new_bounds.width, new_bounds.height)));
+    show_status(tr("Transformed layer"));
+    notify_transform_controls_changed();
+}
+
+QPointF CanvasWidget::transform_reference_position(QRectF box, double angle) const
+{
+    return box.center() + rotated(anchor_offset(transform_reference_, box.width(), box.height()), angle);
+}
+
+std::optional<TransformControlsState> CanvasWidget::transform_controls_state() const
+{
+    FreeTransformState const& f = free_transform_;
+    if (!f.active || f.box.width() <= 0 || f.box.height() <= 0 || f.source_rect.width() <= 0
+        || f.source_rect.height() <= 0) {
+        return std::nullopt;
+    }
+    TransformControlsState state;
+    state.free_transform_active = true;
+    state.reference = transform_reference_;
+    QPointF const reference = transform_reference_position(f.box, f.angle);
+    state.reference_x = reference.x();
+    state.reference_y = reference.y();
+    state.scale_x = f.box.width() / f.source_rect.width() * 100.0 * f.flip_x;
+    state.scale_y = f.box.height() / f.source_rect.height() * 100.0 * f.flip_y;
+    state.angle = f.angle;
+    state.interpolation = transform_interpolation_;
+    return state;
+}
+
+bool CanvasWidget::set_transform_controls_state(QPointF reference, double scale_x, double scale_y, double angle)
+{
+    if (!std::isfinite(reference.x()) || !std::isfinite(reference.y()) || !std::isfinite(scale_x)
+        || !std::isfinite(scale_y) || !std::isfinite(angle)) {
+        return false;
+    }
+    if (!free_transform_.active && !begin_free_transform()) {
+        return false;
+    }
+    if (!prepare_free_transform_source()) {
+        cancel_free_transform();
+        return false;
+    }
+    FreeTransformState& f = free_transform_;
+    double const w = std::max(std::max(std::abs(scale_x), 0.01) * f.source_rect.width() / 100.0, 1.0);
+    double const h = std::max(std::max(std::abs(scale_y), 0.01) * f.source_rect.height() / 100.0, 1.0);
+    if (w > largest_transformed_side || h > largest_transformed_side) {
+        show_status(tr("The transformed layer would be too large; the layer was left unchanged."));
+        return false;
+    }
+    QPointF const o = rotated(anchor_offset(transform_reference_, w, h), angle);
+    f.box = QRectF(reference.x() - o.x() - w / 2, reference.y() - o.y() - h / 2, w, h);
+    if (scale_x != 0) {
+        f.flip_x = scale_x < 0 ? -1.0 : 1.0;
+    }
+    if (scale_y != 0) {
+        f.flip_y = scale_y < 0 ? -1.0 : 1.0;
+    }
+    f.angle = angle;
+    refresh_transform_composited_preview_cache();
+    update();
+    notify_transform_controls_changed();
+    return true;
+}
+
+void CanvasWidget::set_transform_interpolation(TransformInterpolation interpolation)
+{
+    if (interpolation == transform_interpolation_) {
+        return;
+    }
+    transform_interpolation_ = interpolation;
+    if (free_transform_.active) {
+        refresh_transform_composited_preview_cache();
+        update();
+    }
+    notify_transform_controls_changed();
+}
+
+void CanvasWidget::set_transform_reference_point(CanvasAnchor anchor)
+{
+    if (anchor != transform_reference_) {
+        transform_reference_ = anchor;
+        notify_transform_controls_changed();
+    }
+}
+
+QPointF CanvasWidget::transform_handle_position(TransformHandle handle, QRectF box, double angle) const
+{
+    QRectF const mapped = widget_rect_for_document_rect(box);
+    return mapped.center() + rotated(handle_offset(handle, mapped.width(), mapped.height()), angle);
+}
+
+QPointF CanvasWidget::transform_handle_position(TransformHandle handle) const
+{
+    return transform_handle_position(handle, free_transform_.box, free_transform_.angle);
+}
+
+TransformHandle CanvasWidget::transform_handle_at(QPoint widget, QRectF box, double angle) const
+{
+    std::array<TransformHandle, 9> const order{TransformHandle::Rotate, TransformHandle::TopLeft, TransformHandle::Top,
+        TransformHandle::TopRight, TransformHandle::Right, TransformHandle::BottomRight, TransformHandle::Bottom,
+        TransformHandle::BottomLeft, TransformHandle::Left};
+    for (TransformHandle const handle : order) {
+        QPointF const c = transform_handle_position(handle, box, angle);
+        QRectF const square(c.x() - handle_hit_size / 2, c.y() - handle_hit_size / 2, handle_hit_size, handle_hit_size);
+        if (square.contains(QPointF(widget))) {
+            return handle;
+        }
+    }
+    QPolygonF const outline{transform_handle_position(TransformHandle::TopLeft, box, angle),
+        transform_handle_position(TransformHandle::TopRight, box, angle),
+        transform_handle_position(TransformHandle::BottomRight, box, angle),
+        transform_handle_position(TransformHandle::BottomLeft, box, angle)};
+    return outline.containsPoint(QPointF(widget), Qt::OddEvenFill) ? TransformHandle::Move : TransformHandle::None;
+}
+
+TransformHandle CanvasWidget::transform_handle_at(QPoint widget) const
+{
+    if (!free_transform_.active) {
+        return TransformHandle::None;
+    }
+    return transform_handle_at(widget, free_transform_.box, free_transform_.angle);
+}
+
+void CanvasWidget::set_transform_cursor_for_handle(TransformHandle handle)
+{
+    switch (handle) {
+    case TransformHandle::Move: setCursor(Qt::SizeAllCursor); break;
+    case TransformHandle::TopLeft:
+    case TransformHandle::BottomRight: setCursor(Qt::SizeFDiagCursor); break;
+    case TransformHandle::TopRight:
+    case TransformHandle::BottomLeft: setCursor(Qt::SizeBDiagCursor); break;
+    case TransformHandle::Top:
+    case TransformHandle::Bottom: setCursor(Qt::SizeVerCursor); break;
+    case TransformHandle::Left:
+    case TransformHandle::Right: setCursor(Qt::SizeHorCursor); break;
+    case TransformHandle::Rotate: setCursor(Qt::CrossCursor); break;
+    case TransformHandle::None: setCursor(Qt::ArrowCursor); break;
+    }
+}
+
+void CanvasWidget::update_free_transform_preview(QPointF p, Qt::KeyboardModifiers modifiers)
+{
+    FreeTransformState& f = free_transform_;
+    QRectF const s0 = f.drag_start_box;
+    QPointF const p0 = f.drag_start_point;
+    bool const shift = (modifiers & Qt::ShiftModifier) != 0;
+    TransformHandle const h = f.drag_handle;
+    if (h == TransformHandle::Rotate) {
+        QPointF const c = s0.center();
+        double angle = f.drag_start_angle
+            + (std::atan2(p.y() - c.y(), p.x() - c.x()) - std::atan2(p0.y() - c.y(), p0.x() - c.x())) * 180.0
+                / std::numbers::pi;
+        if (shift) {
+            angle = std::round(angle / 15.0) * 15.0;
+        }
+        f.angle = angle;
+    } else if (h == TransformHandle::Move) {
+        QPointF const q = snapped_document_point_f(p);
+        f.box = s0.translated(q - p0);
+    } else if (h != TransformHandle::None) {
+        QPointF const q = snapped_document_point_f(p);
+        double x = s0.x();
+        double y = s0.y();
+        double w = s0.width();
+        double hgt = s0.height();
+        if (moves_left(h)) {
+            x = q.x();
+            w = s0.width() - (q.x() - s0.x());
+        }
+        if (moves_right(h)) {
+            w = q.x() - s0.x();
+        }
+        if (moves_top(h)) {
+            y = q.y();
+            hgt = s0.height() - (q.y() - s0.y());
+        }
+        if (moves_bottom(h)) {
+            hgt = q.y() - s0.y();
+        }
+        if (shift && is_corner(h) && s0.height() > 0) {
+            double const r = s0.width() / s0.height();
+            QPointF const fixed(moves_left(h) ? s0.right() : s0.left(), moves_top(h) ? s0.bottom() : s0.top());
+            double W = std::max(std::abs(q.x() - fixed.x()), 1.0);
+            double H = std::max(std::abs(q.y() - fixed.y()), 1.0);
+            if (W / r > H) {
+                H = W / r;
+            } else {
+                W = H * r;
+            }
+            double const sx = q.x() - fixed.x() >= 0 ? 1.0 : -1.0;
+            double const sy = q.y() - fixed.y() >= 0 ? 1.0 : -1.0;
+            QPointF const dragged(fixed.x() + sx * W, fixed.y() + sy * H);
+            // Width and height keep their sign relative to the dragged side,
+            // so crossing the fixed corner still mirrors.
+            if (moves_left(h)) {
+                x = dragged.x();
+                w = fixed.x() - dragged.x();
+            } else {
+                w = dragged.x() - fixed.x();
+            }
+            if (moves_top(h)) {
+                y = dragged.y();
+                hgt = fixed.y() - dragged.y();
+            } else {
+                hgt = dragged.y() - fixed.y();
+            }
+        }
+        f.flip_x = w < 0 ? -f.drag_start_flip_x : f.drag_start_flip_x;
+        f.flip_y = hgt < 0 ? -f.drag_start_flip_y : f.drag_start_flip_y;
+        QRectF box = QRectF(x, y, w, hgt).normalized();
+        box.setWidth(std::max(box.width(), 1.0));
+        box.setHeight(std::max(box.height(), 1.0));
+        f.box = box;
+    }
+    refresh_transform_composited_preview_cache();
+    update();
+    notify_transform_controls_changed();
+}
+
+bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
+{
+    FreeTransformState& f = free_transform_;
+    if (!f.active) {
+        return false;
+    }
+    TransformHandle const handle = transform_handle_at(widget);
+    if (handle == TransformHandle::None) {
+        return true;
+    }
+    if (!prepare_free_transform_source()) {
+        cancel_free_transform();
+        return true;
+    }
+    f.handle_drag = true;
+    f.drag_handle = handle;
+    f.drag_start_point = document_point;
+    f.drag_start_box = f.box;
+    f.drag_start_angle = f.angle;
+    f.drag_start_flip_x = f.flip_x;
+    f.drag_start_flip_y = f.flip_y;
+    return true;
+}
+
+bool CanvasWidget::free_transform_move(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers)
+{
+    FreeTransformState const& f = free_transform_;
+    if (!f.active) {
+        return false;
+    }
+    if (f.handle_drag) {
+        update_free_transform_preview(document_point, modifiers);
+    } else {
+        set_transform_cursor_for_handle(transform_handle_at(widget));
+    }
+    return true;
+}
+
+bool CanvasWidget::free_transform_release(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers)
+{
+    FreeTransformState& f = free_transform_;
+    if (!f.active) {
+        return false;
+    }
+    if (f.handle_drag) {
+        update_free_transform_preview(document_point, modifiers);
+        f.handle_drag = false;
+        f.drag_handle = TransformHandle::None;
+        set_transform_cursor_for_handle(transform_handle_at(widget));
+        update();
+        notify_transform_controls_changed();
+    }
+    return true;
+}
+
+bool CanvasWidget::free_transform_key(QKeyEvent* event)
+{
+    if (!free_transform_.active) {
+        return false;
+    }
+    int const key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        commit_free_transform();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        cancel_free_transform();
+        return true;
+    }
+    bool const arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    Qt::KeyboardModifiers const others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (arrow && others == Qt::NoModifier) {
+        if (!prepare_free_transform_source()) {
+            cancel_free_transform();
+            return true;
+        }
+        double const step = (event->modifiers() & Qt::ShiftModifier) != 0 ? 10.0 : 1.0;
+        QPointF const delta = key == Qt::Key_Left ? QPointF(-step, 0)
+            : key == Qt::Key_Right               ? QPointF(step, 0)
+            : key == Qt::Key_Up                  ? QPointF(0, -step)
+                                                 : QPointF(0, step);
+        free_transform_.box.translate(delta);
+        refresh_transform_composited_preview_cache();
+        update();
+        notify_transform_controls_changed();
+        return true;
+    }
+    return false;
+}
+
+void CanvasWidget::draw_transform_controls(QPainter& painter, QRectF box, double angle) const
+{
+    QRectF const mapped = widget_rect_for_document_rect(box);
+    QColor const accent(95, 170, 255);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(mapped.center());
+    painter.rotate(angle);
+    painter.setPen(QPen(accent, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(-mapped.width() / 2, -mapped.height() / 2, mapped.width(), mapped.height()));
+    painter.setPen(QPen(accent, 1));
+    painter.drawLine(QPointF(0, -mapped.height() / 2), QPointF(0, -mapped.height() / 2 - rotate_handle_distance));
+    painter.restore();
+    painter.save();
+    painter.setPen(QPen(QColor(10, 14, 20), 1));
+    for (int value = static_cast<int>(TransformHandle::TopLeft); value <= static_cast<int>(TransformHandle::Rotate); ++value) {
+        TransformHandle const handle = static_cast<TransformHandle>(value);
+        QPointF const c = transform_handle_position(handle, box, angle);
+        painter.setBrush(handle == TransformHandle::Rotate ? accent : QColor(245, 248, 252));
+        painter.drawRect(QRectF(c.x() - 4, c.y() - 4, 8, 8));
+    }
+    painter.restore();
+}
+
+void CanvasWidget::draw_free_transform(QPainter& painter) const
+{
+    FreeTransformState const& f = free_transform_;
+    if (!f.active || document_ == nullptr) {
+        return;
+    }
+    QRectF const mapped = widget_rect_for_document_rect(f.box);
+    if (mapped.isEmpty()) {
+        return;
+    }
+    if (!f.source_image.isNull()) {
+        QRectF const document_target = widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height()));
+        QImage const& under = f.composited_preview.isNull() ? f.background_image : f.composited_preview;
+        if (!under.isNull()) {
+            painter.drawImage(document_target, under);
+        }
+        if (f.composited_preview.isNull()) {
+            painter.save();
+            painter.setRenderHint(
+                QPainter::SmoothPixmapTransform, transform_interpolation_ != TransformInterpolation::NearestNeighbor);
+            painter.translate(mapped.center());
+            painter.rotate(f.angle);
+            painter.drawImage(QRectF(-mapped.width() / 2, -mapped.height() / 2, mapped.width(), mapped.height()), f.source_image);
+            painter.restore();
+        }
+    }
+    draw_transform_controls(painter, f.box, f.angle);
+}
+
+} // namespace velmor::ui

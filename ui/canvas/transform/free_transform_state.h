@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/transform/document_transforms.h"
+#include "ui/canvas/transform/transform_resampling.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
+#include <cstdint>
+#include <optional>
+
+namespace velmor::ui {
+
+// The part of a transform box under the pointer.
+enum class TransformHandle : std::int32_t {
+    None = 0,
+    Move = 1,
+    TopLeft = 2,
+    Top = 3,
+    TopRight = 4,
+    Right = 5,
+    BottomRight = 6,
+    Bottom = 7,
+    BottomLeft = 8,
+    Left = 9,
+    Rotate = 10,
+};
+
+// An open free transform: the box the user shapes over the layer's opaque
+// pixels, and the images its preview draws from.
+struct FreeTransformState {
+    bool active = false;
+    bool handle_drag = false;
+    std::optional<std::uint64_t> layer_id;
+    QRectF source_rect;
+    QRectF box;
+    QRectF drag_start_box;
+    QPointF drag_start_point;
+    TransformHandle drag_handle = TransformHandle::None;
+    double angle = 0.0;
+    double drag_start_angle = 0.0;
+    double flip_x = 1.0;
+    double flip_y = 1.0;
+    double drag_start_flip_x = 1.0;
+    double drag_start_flip_y = 1.0;
+    QRect opaque_rect;
+    QImage source_image;
+    QImage background_image;
+    QImage composited_preview;
+    bool needs_composited_preview = false;
+};
+
+// The numeric state the options bar shows and edits.
+struct TransformControlsState {
+    bool free_transform_active = false;
+    CanvasAnchor reference = CanvasAnchor::center;
+    double reference_x = 0.0;
+    double reference_y = 0.0;
+    double scale_x = 100.0;
+    double scale_y = 100.0;
+    double angle = 0.0;
+    TransformInterpolation interpolation = TransformInterpolation::Bicubic;
+};
+
+} // namespace velmor::ui
