@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QMouseEvent>
 
 #include <random>
 
@@ -146,5 +147,63 @@ void BM_BicubicRotation(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BicubicRotation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// One free-transform drag step of a corner handle on the shared document's
+// top layer; range(0): 1 gives the layer a 50 % opacity, so every step
+// renders the composited preview.
+void BM_FreeTransformDragStep(benchmark::State& state)
+{
+    BenchCanvas& bench = shared_canvas();
+    bench.canvas.fit_to_view();
+    velmor::Document& document = bench.document;
+    velmor::Layer* layer = nullptr;
+    for (auto it = document.layers().rbegin(); it != document.layers().rend() && layer == nullptr; ++it) {
+        if (it->kind() == velmor::LayerKind::pixel) {
+            layer = document.find_layer(it->id());
+        }
+    }
+    if (layer == nullptr) {
+        state.SkipWithError("no pixel layer");
+        return;
+    }
+    float const opacity = layer->opacity();
+    velmor::BlendMode const blend = layer->blend_mode();
+    layer->set_opacity(state.range(0) != 0 ? 0.5f : 1.0f);
+    std::optional<velmor::LayerMask> const mask = layer->mask();
+    if (state.range(0) == 0) {
+        layer->set_blend_mode(velmor::BlendMode::normal);
+        layer->mask().reset();
+    }
+    document.set_active_layer(layer->id());
+    bench.canvas.set_selected_layer_ids({});
+    if (!bench.canvas.begin_free_transform()) {
+        state.SkipWithError("free transform refused");
+        return;
+    }
+    QPointF const corner = bench.canvas.transform_handle_position(velmor::ui::TransformHandle::BottomRight);
+    QMouseEvent press(QEvent::MouseButtonPress, corner, bench.canvas.mapToGlobal(corner), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bench.canvas, &press);
+    int step = 0;
+    for (auto _ : state) {
+        QPointF const to = corner + QPointF((step++ % 2) ? -6 : -3, -4);
+        QMouseEvent move(QEvent::MouseMove, to, bench.canvas.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(&bench.canvas, &move);
+        bench.canvas.render(&bench.frame);
+    }
+    state.counters["composited"] = bench.canvas.free_transform_state().needs_composited_preview ? 1 : 0;
+    state.counters["layer_px"] = static_cast<double>(bench.canvas.free_transform_state().source_image.width())
+        * bench.canvas.free_transform_state().source_image.height();
+    bench.canvas.cancel_free_transform();
+    layer->set_opacity(opacity);
+    layer->set_blend_mode(blend);
+    layer->mask() = mask;
+}
+BENCHMARK(BM_FreeTransformDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
