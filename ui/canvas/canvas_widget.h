@@ -21,6 +21,7 @@
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/canvas/transform/free_transform_state.h"
 #include "ui/canvas/transform/transform_resampling.h"
+#include "ui/canvas/transform/warp_state.h"
 #include "ui/dialogs/curves_clipping_preview.h"
 
 #include <QColor>
@@ -352,6 +353,24 @@ public:
     void set_transform_cursor_for_handle(TransformHandle handle);
     void update_free_transform_preview(QPointF document_point, Qt::KeyboardModifiers modifiers);
     void refresh_transform_composited_preview_cache();
+
+    // Warp of one pixel layer through a 4 x 4 mesh.
+    bool begin_warp_transform();
+    bool warp_transform_active() const { return warp_.active; }
+    WarpState const& warp_state() const { return warp_; }
+    void finish_warp_transform();
+    void commit_warp_transform();
+    void cancel_warp_transform();
+    void reset_warp_state();
+    void refresh_warp_preview_cache();
+    void apply_warp_style_preset(QString const& style, double bend);
+    QString warp_style_preset() const { return warp_.style; }
+    double warp_style_preset_value() const { return warp_.style_value; }
+    int warp_handle_count() const { return static_cast<int>(warp_.mesh.xs.size()); }
+    QPointF warp_handle_document_position(int index) const;
+    void set_warp_handle_document_position(int index, QPointF document_point);
+    int warp_handle_at(QPoint widget) const;
+    Quadrilateral warp_document_quad() const;
     SelectionSnapshot capture_selection_snapshot() const;
     SelectionSnapshot selection_snapshot_before_edit() const { return selection_tools_.edit_base; }
     void record_selection_history(QString const& label, SelectionSnapshot const& before, bool coalescable);
@@ -563,6 +582,11 @@ private:
     void draw_transform_controls(QPainter& painter, QRectF box, double angle) const;
     QTransform free_transform_image_transform() const;
     QTransform free_transform_document_transform() const;
+    bool warp_press(QPoint widget, QPointF document_point);
+    bool warp_move(QPoint widget, QPointF document_point);
+    bool warp_release(QPointF document_point);
+    bool warp_key(QKeyEvent* event);
+    void draw_warp_transform(QPainter& painter) const;
 
     Document* document_ = nullptr;
 
@@ -623,6 +647,7 @@ private:
     mutable QuickMaskState quick_mask_;
     MagneticLassoState magnetic_;
     FreeTransformState free_transform_;
+    WarpState warp_;
     TransformInterpolation transform_interpolation_ = TransformInterpolation::Bicubic;
     CanvasAnchor transform_reference_ = CanvasAnchor::center;
     std::optional<QPoint> clone_source_;

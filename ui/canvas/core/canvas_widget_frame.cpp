@@ -62,6 +62,7 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
     smart_filter_mask_ = SmartFilterMaskTarget{};
     end_selection_drags();
     reset_free_transform_session_state();
+    reset_warp_state();
     std::optional<std::uint64_t> kept_channel;
     std::optional<LayerEditTarget> kept_component;
     MaskDisplayMode const kept_mode = mask_display_mode_;
@@ -123,6 +124,7 @@ void CanvasWidget::set_tool(CanvasTool tool)
 {
     bool const changed = tool != tool_;
     if (changed) {
+        finish_warp_transform();
         finish_free_transform();
         cancel_magnetic_lasso();
         cancel_quick_select_stroke();

@@ -128,7 +128,7 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         update();
         return;
     }
-    if (free_transform_key(event) || selection_tool_key(event, true)) {
+    if (warp_key(event) || free_transform_key(event) || selection_tool_key(event, true)) {
         return;
     }
     if (key == Qt::Key_Space && !repeat) {

@@ -81,7 +81,8 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
     if (guide_drag_.active) {
         clear_move_hover_outline();
         update_guide_drag(point, modifiers);
-    } else if (free_transform_move(point, document_position_f(event->position()), modifiers)) {
+    } else if (warp_move(point, document_position_f(event->position()))
+        || free_transform_move(point, document_position_f(event->position()), modifiers)) {
     } else if (selection_tool_move(point, document_point, modifiers)) {
     } else if (pointer_.text_box_active) {
         pointer_.text_end = snapped_document_point(document_point);
@@ -184,7 +185,8 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     QPoint const document_point = document_position(point);
     event->accept();
-    if (free_transform_release(point, document_position_f(event->position()), modifiers)
+    if (warp_release(document_position_f(event->position()))
+        || free_transform_release(point, document_position_f(event->position()), modifiers)
         || selection_tool_release(point, document_point, modifiers)) {
         return;
     }

@@ -190,7 +190,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
-    if (button == Qt::LeftButton && free_transform_press(point, document_point_f)) {
+    if (button == Qt::LeftButton && (warp_press(point, document_point_f) || free_transform_press(point, document_point_f))) {
         event->accept();
         return;
     }

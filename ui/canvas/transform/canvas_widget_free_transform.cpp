@@ -128,6 +128,12 @@ bool CanvasWidget::begin_free_transform()
         show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
         return false;
     }
+    if (warp_.active) {
+        // Handing an open warp to free transform and back is not built yet:
+        // the warp has to be applied or cancelled first.
+        show_status(tr("Apply or cancel the warp before a free transform."));
+        return false;
+    }
     Layer* layer = nullptr;
     if (document_ != nullptr) {
         if (selected_layer_ids_.size() == 1) {

@@ -4,6 +4,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
+#include "tests/ui/canvas/transform/transform_test_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,7 @@ struct TransformFixture {
         }
         top_id = top.id();
         document.set_active_layer(top_id);
-        canvas.resize(600, 500);
-        canvas.set_document(&document);
-        canvas.set_tool(CanvasTool::Move);
-        canvas.set_snap_enabled(false);
-        canvas.set_status_callback([this](QString text) { statuses << text; });
-        canvas.set_before_edit_callback([this](QString label) { labels << label; });
-        canvas.show();
-        canvas.set_zoom_centered(1.0);
-        canvas.ensure_render_cache();
+        test::prepare_transform_canvas(canvas, document, QSize(600, 500), statuses, labels);
     }
     Layer& top() { return *document.find_layer(top_id); }
     QPoint handle(TransformHandle h) const { return canvas.transform_handle_position(h).toPoint(); }

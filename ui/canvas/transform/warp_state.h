@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/warp/homography.h"
+#include "core/warp/warp_mesh.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace velmor::ui {
+
+// An open warp: the 4 x 4 mesh in the layer's own pixel space, its placement
+// on the document, and the images its preview draws from.
+struct WarpState {
+    bool active = false;
+    bool handle_drag = false;
+    int drag_handle = -1;
+    std::optional<std::uint64_t> layer_id;
+    WarpMeshGrid mesh;
+    WarpMeshGrid start_mesh;
+    Homography placement{};
+    Homography inverse_placement{};
+    double source_width = 0.0;
+    double source_height = 0.0;
+    QString style = QStringLiteral("warpCustom");
+    double style_value = 0.0;
+    QImage source_image;
+    QImage background_image;
+    QImage preview_image;
+};
+
+} // namespace velmor::ui
