@@ -207,3 +207,52 @@ void BM_FreeTransformDragStep(benchmark::State& state)
 BENCHMARK(BM_FreeTransformDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// A warp of a plain 4000 x 3000 layer of the shared document; range(0): 0
+// one point-drag step with its preview, 1 the bake at the commit.
+void BM_WarpStep(benchmark::State& state)
+{
+    BenchCanvas& bench = shared_canvas();
+    velmor::Document& document = bench.document;
+    velmor::Layer* layer = nullptr;
+    for (auto it = document.layers().rbegin(); it != document.layers().rend() && layer == nullptr; ++it) {
+        if (it->kind() == velmor::LayerKind::pixel) {
+            layer = document.find_layer(it->id());
+        }
+    }
+    if (layer == nullptr) {
+        state.SkipWithError("no pixel layer");
+        return;
+    }
+    velmor::Layer const saved = *layer;
+    document.set_active_layer(layer->id());
+    bench.canvas.set_selected_layer_ids({});
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!bench.canvas.warp_transform_active() && !bench.canvas.begin_warp_transform()) {
+            state.SkipWithError("warp refused");
+            return;
+        }
+        QPointF const p = bench.canvas.warp_handle_document_position(5);
+        state.ResumeTiming();
+        if (state.range(0) == 0) {
+            bench.canvas.set_warp_handle_document_position(5, p + QPointF((step++ % 2) ? 30 : -30, 20));
+        } else {
+            state.PauseTiming();
+            bench.canvas.set_warp_handle_document_position(5, p + QPointF(60, 40));
+            state.ResumeTiming();
+            bench.canvas.commit_warp_transform();
+            state.PauseTiming();
+            *layer = saved;
+            state.ResumeTiming();
+        }
+    }
+    bench.canvas.cancel_warp_transform();
+    *layer = saved;
+}
+BENCHMARK(BM_WarpStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+} // namespace

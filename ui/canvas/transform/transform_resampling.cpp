@@ -218,48 +218,52 @@ ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const
     std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     SourceSampler const sampler(rgba);
     auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
-    for (int r = 0; r + 1 < rows; ++r) {
-        for (int c = 0; c + 1 < cols; ++c) {
-            std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-            double lo_x = grid.xs[corner[0]];
-            double hi_x = lo_x;
-            double lo_y = grid.ys[corner[0]];
-            double hi_y = lo_y;
-            for (std::size_t k : corner) {
-                lo_x = std::min(lo_x, grid.xs[k]);
-                hi_x = std::max(hi_x, grid.xs[k]);
-                lo_y = std::min(lo_y, grid.ys[k]);
-                hi_y = std::max(hi_y, grid.ys[k]);
-            }
-            int const top = std::max(static_cast<int>(std::floor(lo_y)), y0);
-            int const bottom = std::min(static_cast<int>(std::ceil(hi_y)) + 1, y0 + height);
-            int const left = std::max(static_cast<int>(std::floor(lo_x)), x0);
-            int const right = std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width);
-            for (int py = top; py < bottom; ++py) {
-                uchar* row = result.image.scanLine(py - y0);
-                for (int px = left; px < right; ++px) {
-                    std::uint8_t& cover = covered[static_cast<std::size_t>(py - y0) * width + (px - x0)];
-                    if (cover != 0) {
-                        continue;
+    // Every band visits the cells in the same order and writes only its own
+    // rows, so each pixel is still kept by the first cell that covers it.
+    for_row_bands(height, static_cast<long long>(width) * height, [&](int band_begin, int band_end) {
+        for (int r = 0; r + 1 < rows; ++r) {
+            for (int c = 0; c + 1 < cols; ++c) {
+                std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+                double lo_x = grid.xs[corner[0]];
+                double hi_x = lo_x;
+                double lo_y = grid.ys[corner[0]];
+                double hi_y = lo_y;
+                for (std::size_t k : corner) {
+                    lo_x = std::min(lo_x, grid.xs[k]);
+                    hi_x = std::max(hi_x, grid.xs[k]);
+                    lo_y = std::min(lo_y, grid.ys[k]);
+                    hi_y = std::max(hi_y, grid.ys[k]);
+                }
+                int const top = std::max(static_cast<int>(std::floor(lo_y)), y0 + band_begin);
+                int const bottom = std::min(static_cast<int>(std::ceil(hi_y)) + 1, y0 + band_end);
+                int const left = std::max(static_cast<int>(std::floor(lo_x)), x0);
+                int const right = std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width);
+                for (int py = top; py < bottom; ++py) {
+                    uchar* row = result.image.scanLine(py - y0);
+                    for (int px = left; px < right; ++px) {
+                        std::uint8_t& cover = covered[static_cast<std::size_t>(py - y0) * width + (px - x0)];
+                        if (cover != 0) {
+                            continue;
+                        }
+                        std::optional<std::pair<double, double>> const st = invert_bilinear_cell(px + 0.5, py + 0.5,
+                            grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
+                            grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]);
+                        if (!st) {
+                            continue;
+                        }
+                        auto const [s, t] = *st;
+                        auto blend = [&](std::vector<double> const& values) {
+                            return (values[corner[0]] * (1.0 - s) + values[corner[1]] * s) * (1.0 - t)
+                                + (values[corner[3]] * (1.0 - s) + values[corner[2]] * s) * t;
+                        };
+                        write_sample(row + 4 * (px - x0),
+                            sampler.sample(blend(grid.source_xs), blend(grid.source_ys), interpolation));
+                        cover = 1;
                     }
-                    std::optional<std::pair<double, double>> const st = invert_bilinear_cell(px + 0.5, py + 0.5,
-                        grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
-                        grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]);
-                    if (!st) {
-                        continue;
-                    }
-                    auto const [s, t] = *st;
-                    auto blend = [&](std::vector<double> const& values) {
-                        return (values[corner[0]] * (1.0 - s) + values[corner[1]] * s) * (1.0 - t)
-                            + (values[corner[3]] * (1.0 - s) + values[corner[2]] * s) * t;
-                    };
-                    write_sample(row + 4 * (px - x0),
-                        sampler.sample(blend(grid.source_xs), blend(grid.source_ys), interpolation));
-                    cover = 1;
                 }
             }
         }
-    }
+    });
     return result;
 }
 

@@ -31,7 +31,8 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
 // Resamples through a dense warp grid, cell by cell; where the mesh folds
 // over itself the cell visited first keeps the pixel. An empty grid gives a
 // null image at (0, 0, 0, 0); one of fewer than 2 columns or rows a
-// transparent image.
+// transparent image. Output rows are split across threads, each band
+// visiting the cells in the same order, so the bytes do not depend on it.
 ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation);
 
