@@ -152,6 +152,16 @@ BENCHMARK(BM_BicubicRotation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 namespace {
 
+velmor::Layer* top_pixel_layer(velmor::Document& document)
+{
+    for (auto it = document.layers().rbegin(); it != document.layers().rend(); ++it) {
+        if (it->kind() == velmor::LayerKind::pixel) {
+            return document.find_layer(it->id());
+        }
+    }
+    return nullptr;
+}
+
 // One free-transform drag step of a corner handle on the shared document's
 // top layer; range(0): 1 gives the layer a 50 % opacity, so every step
 // renders the composited preview.
@@ -160,12 +170,7 @@ void BM_FreeTransformDragStep(benchmark::State& state)
     BenchCanvas& bench = shared_canvas();
     bench.canvas.fit_to_view();
     velmor::Document& document = bench.document;
-    velmor::Layer* layer = nullptr;
-    for (auto it = document.layers().rbegin(); it != document.layers().rend() && layer == nullptr; ++it) {
-        if (it->kind() == velmor::LayerKind::pixel) {
-            layer = document.find_layer(it->id());
-        }
-    }
+    velmor::Layer* layer = top_pixel_layer(document);
     if (layer == nullptr) {
         state.SkipWithError("no pixel layer");
         return;
@@ -216,12 +221,7 @@ void BM_WarpStep(benchmark::State& state)
 {
     BenchCanvas& bench = shared_canvas();
     velmor::Document& document = bench.document;
-    velmor::Layer* layer = nullptr;
-    for (auto it = document.layers().rbegin(); it != document.layers().rend() && layer == nullptr; ++it) {
-        if (it->kind() == velmor::LayerKind::pixel) {
-            layer = document.find_layer(it->id());
-        }
-    }
+    velmor::Layer* layer = top_pixel_layer(document);
     if (layer == nullptr) {
         state.SkipWithError("no pixel layer");
         return;
