@@ -120,6 +120,9 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
             setCursor(horizontal ? Qt::SplitVCursor : Qt::SplitHCursor);
         } else {
             update_tool_cursor();
+            if (can_move_selection_at(document_point, modifiers)) {
+                setCursor(Qt::SizeAllCursor);
+            }
             update_move_hover_outline(point, modifiers);
         }
     }

@@ -605,3 +605,31 @@ TEST(MagneticLasso, AnchorsCoolAtTheScreenSpacingAndKeysEndTheLasso)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SelectionTools, ShiftDuringADragSquaresAndSpaceMovesTheMarquee)
+{
+    SelectionFixture f;
+    f.canvas.setFocus();
+    send_mouse(f.canvas, QEvent::MouseButtonPress, f.at(10, 10), Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(40, 20), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(f.canvas.selected_document_region(), QRegion(10, 10, 10, 10)); // squared to the shorter side
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(40, 20), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(f.canvas.selected_document_region(), QRegion(QRect(QPoint(10, 10), QPoint(40, 20))));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&f.canvas, &space);
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(50, 30), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(f.canvas.selected_document_region(), QRegion(QRect(QPoint(20, 20), QPoint(50, 30))));
+    QKeyEvent space_up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&f.canvas, &space_up);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, f.at(50, 30), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas.selected_document_region(), QRegion(QRect(QPoint(20, 20), QPoint(50, 30))));
+    EXPECT_EQ(f.labels(), QStringList{"Rectangular Marquee"});
+
+    // Hovering over the selection with a marquee shows the move cursor.
+    send_mouse(f.canvas, QEvent::MouseMove, f.at(30, 25), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas.cursor().shape(), Qt::SizeAllCursor);
+}
+
+} // namespace
