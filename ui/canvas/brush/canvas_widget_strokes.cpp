@@ -323,28 +323,19 @@ void CanvasWidget::install_brush_stroke_compositor(EditOptions& options, bool er
         stroke_.snapshot = std::move(snapshot);
     }
     float const cap = std::clamp(std::max<int>(options.color.a, 1) / 255.0f, 1.0f / 255.0f, 1.0f);
-    StrokeCoverageMap* coverage = &stroke_.compositor_coverage;
-    options.pixel_filter = [coverage, cap](int x, int y) {
-        auto const found = coverage->find(stroke_pixel_key(x, y));
-        return found == coverage->end() || found->second < cap - 5e-4f;
-    };
+    StrokeCoveragePlane* coverage = &stroke_.compositor_coverage;
+    options.pixel_filter = [coverage, cap](int x, int y) { return coverage->value(x, y) < cap - 5e-4f; };
     EditColor const primary = options.color;
     bool const preserve = options.lock_transparent;
     PaletteSnapContext const* palette = options.palette_snap;
+    bool const snaps = palette != nullptr && palette->lut != nullptr && !palette->lut->colors.empty();
     std::optional<StrokeLayerSnapshot> const* snapshot = &stroke_.snapshot;
-    options.pixel_writer = [coverage, snapshot, primary, preserve, erase, palette](
+    options.pixel_writer = [coverage, snapshot, primary, preserve, erase, palette, snaps](
                                int x, int y, std::uint8_t* pixel, std::uint16_t channels, float strength) {
         std::uint32_t const original = stroke_original_pixel(*snapshot, x, y);
-        auto const key = stroke_pixel_key(x, y);
-        auto found = coverage->find(key);
-        float h = found == coverage->end() ? 0.0f : found->second;
-        bool const changed = palette != nullptr && palette->lut != nullptr && !palette->lut->colors.empty()
-            ? blend_stroke_pixel_for_palette(pixel, channels, original, primary, preserve, strength, erase, h, *palette)
-            : blend_stroke_pixel_from_original(pixel, channels, original, primary, preserve, strength, erase, h);
-        if (h > 0.0f) {
-            (*coverage)[key] = h;
-        }
-        return changed;
+        float& h = coverage->at(x, y);
+        return snaps ? blend_stroke_pixel_for_palette(pixel, channels, original, primary, preserve, strength, erase, h, *palette)
+                     : blend_stroke_pixel_from_original(pixel, channels, original, primary, preserve, strength, erase, h);
     };
 }
 

@@ -1,7 +1,6 @@
 #include "ui/canvas/brush/stroke_compositor.h"
 
 #include "core/pixels/blend_mode.h"
-#include "ui/canvas/core/canvas_pixel_helpers.h"
 
 #include <algorithm>
 #include <array>
@@ -124,14 +123,14 @@ bool blend_stroke_pixel_for_palette(std::uint8_t* pixel, int channels, std::uint
     return std::memcmp(before.data(), pixel, static_cast<std::size_t>(std::min(channels, 4))) != 0;
 }
 
-float capped_stroke_coverage(StrokeCoverageMap& map, int x, int y, float coverage, float cap)
+float capped_stroke_coverage(StrokeCoveragePlane& plane, int x, int y, float coverage, float cap)
 {
     cap = std::clamp(cap, 1.0f / 255.0f, 1.0f);
     float const k = std::clamp(std::clamp(coverage, 0.0f, 1.0f) * cap, 0.0f, 1.0f);
     if (k <= 0.0f) {
         return 0.0f;
     }
-    float& h = map[stroke_pixel_key(x, y)];
+    float& h = plane.at(x, y);
     if (k <= h + saturation_slack) {
         return 0.0f;
     }

@@ -4,10 +4,10 @@
 #include "core/pixels/colors.h"
 #include "core/pixels/pixel_buffer.h"
 #include "core/pixels/rect.h"
+#include "ui/canvas/brush/stroke_coverage_plane.h"
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace velmor::ui {
 
@@ -20,9 +20,6 @@ struct StrokeLayerSnapshot {
     PixelBuffer pixels;
     bool outside_is_white = false; // a "Background" layer blends over white outside its old bounds
 };
-
-// Per-pixel coverage reached within one stroke, by pixel key.
-using StrokeCoverageMap = std::unordered_map<std::uint64_t, float>;
 
 // The pre-stroke RGBA of a document pixel packed r | g << 8 | b << 16 | a << 24:
 // RGB and grey pixels count as opaque; outside the snapshot opaque white for a
@@ -42,6 +39,6 @@ bool blend_stroke_pixel_for_palette(std::uint8_t* pixel, int channels, std::uint
 
 // The share of `coverage` x `cap` to lay on now so that repeated passes of a
 // stroke over a pixel never take it past the cap; 0 once it is reached.
-float capped_stroke_coverage(StrokeCoverageMap& map, int x, int y, float coverage, float cap);
+float capped_stroke_coverage(StrokeCoveragePlane& plane, int x, int y, float coverage, float cap);
 
 } // namespace velmor::ui

@@ -29,8 +29,8 @@ struct StrokeTracking {
 
     std::optional<StrokeLayerSnapshot> snapshot;
     std::unordered_set<std::uint64_t> visited;
-    StrokeCoverageMap capped_coverage;
-    StrokeCoverageMap compositor_coverage;
+    StrokeCoveragePlane capped_coverage;
+    StrokeCoveragePlane compositor_coverage;
 
     QPointF last_dab;
     bool has_last_dab = false;

@@ -47,7 +47,10 @@ void CanvasWidget::start_stroke(CanvasTool tool, QPoint point, QPointF point_f, 
             changed = smudge_brush_segment(rounded(previous_end), point);
         }
     } else if (tool == CanvasTool::CloneStamp) {
-        clone_.clone_source_image = render_document_image_with_processing();
+        // A current render cache holds the very pixels a render would give,
+        // except in palette mode, where it shows them snapped for display.
+        bool const cached = cache_.current(document_size()) && palette_snap_for_edits() == nullptr;
+        clone_.clone_source_image = cached ? cache_.image() : render_document_image_with_processing();
         if (!clone_.clone_source_image.isNull() && clone_.clone_source_image.format() != QImage::Format_RGBA8888) {
             clone_.clone_source_image = clone_.clone_source_image.convertToFormat(QImage::Format_RGBA8888);
         }
