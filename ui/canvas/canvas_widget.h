@@ -476,6 +476,7 @@ private:
     void continue_stroke(QPoint document_point, QPointF document_point_f, Qt::KeyboardModifiers modifiers);
     void finish_stroke(QPoint document_point, QPointF document_point_f, Qt::KeyboardModifiers modifiers);
     void report_stroke_change(QRect rect, DocumentChangeReason reason);
+    QRect compositor_dab_or_plain(QPointF centre, bool erase, EditOptions const& plain, EditOptions const& hooked);
     void show_status(QString const& text) const;
     Layer* active_layer();
     void leave_to_layer_pixels();

@@ -165,7 +165,7 @@ void CanvasWidget::clear_brush_stroke_tracking()
 {
     stroke_.visited.clear();
     stroke_.capped_coverage.clear();
-    stroke_.compositor_coverage.clear();
+    stroke_.compositor_pixels.clear();
     stroke_.snapshot.reset();
     stroke_.has_last_dab = false;
     stroke_.carried_distance = 0.0;

@@ -194,15 +194,27 @@ QRect CanvasWidget::draw_brush_dab(QPointF centre, bool erase, EditOptions const
     return changed_qrect(paint_brush_dab(*document_, layer->id(), centre.x(), centre.y(), options, erase));
 }
 
+QRect CanvasWidget::compositor_dab_or_plain(QPointF centre, bool erase, EditOptions const& plain, EditOptions const& hooked)
+{
+    Layer* layer = active_layer();
+    if (document_ != nullptr && layer != nullptr && stroke_.compositor_active
+        && compositor_round_dab_applies(*document_, layer->id(), plain)) {
+        return changed_qrect(paint_compositor_round_dab(*document_, layer->id(), centre.x(), centre.y(), plain,
+            stroke_.compositor, stroke_.compositor_pixels));
+    }
+    return draw_brush_dab(centre, erase, hooked);
+}
+
 QRect CanvasWidget::draw_brush_segment_with_dabs(QPointF from, QPointF to, bool erase, EffectiveBrushInput const& input,
     bool end_dab)
 {
-    EditOptions options = current_brush_edit_options(input);
+    EditOptions const plain = current_brush_edit_options(input);
+    EditOptions options = plain;
     install_brush_stroke_compositor(options, erase);
     double const s = brush_stamp_spacing(input);
     QRect changed;
     auto dab = [&](QPointF centre) {
-        changed = unite_changed(changed, draw_brush_dab(centre, erase, options));
+        changed = unite_changed(changed, compositor_dab_or_plain(centre, erase, plain, options));
         stroke_.last_dab = centre;
         stroke_.has_last_dab = true;
         stroke_.carried_distance = 0.0;
@@ -286,9 +298,10 @@ QRect CanvasWidget::draw_brush_at(QPoint point, bool erase)
     }
     EffectiveBrushInput const input = effective_brush_input();
     if (brush_uses_dab_stroke(input, erase)) {
-        EditOptions options = current_brush_edit_options(input);
+        EditOptions const plain = current_brush_edit_options(input);
+        EditOptions options = plain;
         install_brush_stroke_compositor(options, erase);
-        QRect const changed = draw_brush_dab(QPointF(point), erase, options);
+        QRect const changed = compositor_dab_or_plain(QPointF(point), erase, plain, options);
         stroke_.last_dab = QPointF(point);
         stroke_.has_last_dab = true;
         stroke_.carried_distance = 0.0;
@@ -307,6 +320,7 @@ QRect CanvasWidget::draw_brush_at(QPoint point, bool erase)
 
 void CanvasWidget::install_brush_stroke_compositor(EditOptions& options, bool erase)
 {
+    stroke_.compositor_active = false;
     if (brush_.build_up || document_ == nullptr) {
         return;
     }
@@ -315,27 +329,30 @@ void CanvasWidget::install_brush_stroke_compositor(EditOptions& options, bool er
         return;
     }
     if (!stroke_.snapshot || stroke_.snapshot->layer_id != layer->id()) {
-        StrokeLayerSnapshot snapshot;
-        snapshot.layer_id = layer->id();
-        snapshot.bounds = layer->bounds();
-        snapshot.pixels = layer->pixels();
-        snapshot.outside_is_white = layer->name() == "Background" && !layer->pixels().empty();
-        stroke_.snapshot = std::move(snapshot);
+        // Another layer's pre-stroke values mean nothing for this one.
+        stroke_.compositor_pixels.clear();
+        stroke_.snapshot = StrokeLayerSnapshot{
+            layer->id(), layer->bounds(), layer->name() == "Background" && !layer->pixels().empty()};
     }
     float const cap = std::clamp(std::max<int>(options.color.a, 1) / 255.0f, 1.0f / 255.0f, 1.0f);
-    StrokeCoveragePlane* coverage = &stroke_.compositor_coverage;
-    options.pixel_filter = [coverage, cap](int x, int y) { return coverage->value(x, y) < cap - 5e-4f; };
+    StrokePixelPlane* plane = &stroke_.compositor_pixels;
+    options.pixel_filter = [plane, cap](int x, int y) { return plane->value(x, y).coverage < cap - 5e-4f; };
     EditColor const primary = options.color;
     bool const preserve = options.lock_transparent;
     PaletteSnapContext const* palette = options.palette_snap;
     bool const snaps = palette != nullptr && palette->lut != nullptr && !palette->lut->colors.empty();
-    std::optional<StrokeLayerSnapshot> const* snapshot = &stroke_.snapshot;
-    options.pixel_writer = [coverage, snapshot, primary, preserve, erase, palette, snaps](
+    stroke_.compositor_active = true;
+    stroke_.compositor = StrokeCompositorSettings{primary, preserve, erase, palette};
+    options.pixel_writer = [plane, primary, preserve, erase, palette, snaps](
                                int x, int y, std::uint8_t* pixel, std::uint16_t channels, float strength) {
-        std::uint32_t const original = stroke_original_pixel(*snapshot, x, y);
-        float& h = coverage->at(x, y);
-        return snaps ? blend_stroke_pixel_for_palette(pixel, channels, original, primary, preserve, strength, erase, h, *palette)
-                     : blend_stroke_pixel_from_original(pixel, channels, original, primary, preserve, strength, erase, h);
+        StrokePixelCell& cell = plane->at(x, y);
+        if (!cell.known) {
+            cell.original = packed_stroke_pixel(pixel, channels);
+            cell.known = true;
+        }
+        return snaps
+            ? blend_stroke_pixel_for_palette(pixel, channels, cell.original, primary, preserve, strength, erase, cell.coverage, *palette)
+            : blend_stroke_pixel_from_original(pixel, channels, cell.original, primary, preserve, strength, erase, cell.coverage);
     };
 }
 

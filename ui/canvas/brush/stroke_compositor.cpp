@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace velmor::ui {
 
@@ -12,11 +11,6 @@ namespace {
 
 constexpr float saturation_slack = 5e-4f;
 
-std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
-{
-    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16
-        | static_cast<std::uint32_t>(a) << 24;
-}
 
 std::uint8_t channel_of(std::uint32_t packed, int index)
 {
@@ -29,29 +23,6 @@ float stroke_cap(EditColor primary)
 }
 
 } // namespace
-
-std::uint32_t stroke_original_pixel(std::optional<StrokeLayerSnapshot> const& snapshot, int x, int y)
-{
-    if (!snapshot) {
-        return 0;
-    }
-    if (snapshot->bounds.contains(x, y) && !snapshot->pixels.empty()) {
-        int const lx = x - snapshot->bounds.x;
-        int const ly = y - snapshot->bounds.y;
-        if (lx < snapshot->pixels.width() && ly < snapshot->pixels.height()) {
-            std::uint8_t const* p = snapshot->pixels.pixel(lx, ly);
-            int const channels = snapshot->pixels.format().channels;
-            if (channels >= 4) {
-                return pack(p[0], p[1], p[2], p[3]);
-            }
-            if (channels == 3) {
-                return pack(p[0], p[1], p[2], 255);
-            }
-            return pack(p[0], p[0], p[0], 255);
-        }
-    }
-    return snapshot->outside_is_white ? pack(255, 255, 255, 255) : 0;
-}
 
 bool blend_stroke_pixel_from_original(std::uint8_t* pixel, int channels, std::uint32_t original, EditColor primary,
     bool preserve_transparency, float dab_coverage, bool erase, float& coverage)
@@ -72,40 +43,48 @@ bool blend_stroke_pixel_from_original(std::uint8_t* pixel, int channels, std::ui
         return false;
     }
     coverage = n;
-    std::array<std::uint8_t, 4> before{};
-    std::memcpy(before.data(), pixel, static_cast<std::size_t>(std::min(channels, 4)));
-    std::array<float, 3> const colour{
-        static_cast<float>(primary.r), static_cast<float>(primary.g), static_cast<float>(primary.b)};
+    std::uint8_t out[4];
+    std::uint8_t const o0 = channel_of(original, 0);
+    std::uint8_t const o1 = channel_of(original, 1);
+    std::uint8_t const o2 = channel_of(original, 2);
     if (erase) {
-        for (int c = 0; c < 3 && c < channels; ++c) {
-            pixel[c] = channel_of(original, c);
-        }
-        if (channels >= 4) {
-            pixel[3] = clamp_byte((1.0f - n) * original_alpha);
-        }
+        out[0] = o0;
+        out[1] = o1;
+        out[2] = o2;
+        out[3] = clamp_byte((1.0f - n) * original_alpha);
     } else if (channels == 3 || preserve) {
-        for (int c = 0; c < 3; ++c) {
-            pixel[c] = n >= 0.999f ? static_cast<std::uint8_t>(colour[c]) : clamp_byte(colour[c] * n + channel_of(original, c) * (1.0f - n));
+        if (n >= 0.999f) {
+            out[0] = primary.r;
+            out[1] = primary.g;
+            out[2] = primary.b;
+        } else {
+            float const m = 1.0f - n;
+            out[0] = clamp_byte(primary.r * n + o0 * m);
+            out[1] = clamp_byte(primary.g * n + o1 * m);
+            out[2] = clamp_byte(primary.b * n + o2 * m);
         }
-        if (channels >= 4) {
-            pixel[3] = original_alpha;
-        }
+        out[3] = original_alpha;
+    } else if (original_alpha == 0) {
+        out[0] = primary.r;
+        out[1] = primary.g;
+        out[2] = primary.b;
+        out[3] = std::max<std::uint8_t>(clamp_byte(255.0f * n), 1);
     } else {
         float const a = original_alpha / 255.0f;
         float const q = a * (1.0f - n) + n;
-        if (original_alpha == 0) {
-            pixel[0] = primary.r;
-            pixel[1] = primary.g;
-            pixel[2] = primary.b;
-            pixel[3] = std::max<std::uint8_t>(clamp_byte(255.0f * n), 1);
-        } else {
-            for (int c = 0; c < 3; ++c) {
-                pixel[c] = clamp_byte((colour[c] * n + channel_of(original, c) * a * (1.0f - n)) / q);
-            }
-            pixel[3] = clamp_byte(255.0f * q);
-        }
+        float const w = a * (1.0f - n);
+        out[0] = clamp_byte((primary.r * n + o0 * w) / q);
+        out[1] = clamp_byte((primary.g * n + o1 * w) / q);
+        out[2] = clamp_byte((primary.b * n + o2 * w) / q);
+        out[3] = clamp_byte(255.0f * q);
     }
-    return std::memcmp(before.data(), pixel, static_cast<std::size_t>(std::min(channels, 4))) != 0;
+    int const written = std::min(channels, 4);
+    bool changed = false;
+    for (int c = 0; c < written; ++c) {
+        changed |= pixel[c] != out[c];
+        pixel[c] = out[c];
+    }
+    return changed;
 }
 
 bool blend_stroke_pixel_for_palette(std::uint8_t* pixel, int channels, std::uint32_t original, EditColor primary,
@@ -114,13 +93,12 @@ bool blend_stroke_pixel_for_palette(std::uint8_t* pixel, int channels, std::uint
     if (dab_coverage < palette.coverage_threshold) {
         return false;
     }
-    std::array<std::uint8_t, 4> before{};
-    std::memcpy(before.data(), pixel, static_cast<std::size_t>(std::min(channels, 4)));
+    std::uint32_t const before = packed_stroke_pixel(pixel, channels);
     if (!blend_stroke_pixel_from_original(pixel, channels, original, primary, preserve_transparency, 1.0f, erase, coverage)) {
         return false;
     }
     snap_pixel_to_palette(pixel, static_cast<unsigned short>(channels), palette);
-    return std::memcmp(before.data(), pixel, static_cast<std::size_t>(std::min(channels, 4))) != 0;
+    return packed_stroke_pixel(pixel, channels) != before;
 }
 
 float capped_stroke_coverage(StrokeCoveragePlane& plane, int x, int y, float coverage, float cap)

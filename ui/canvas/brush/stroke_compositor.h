@@ -11,20 +11,32 @@
 
 namespace velmor::ui {
 
-// The active layer as it was when a stroke first painted it. The pixels share
-// the layer's bytes copy-on-write, so taking it costs nothing until the
-// stroke writes.
+// Which layer a stroke paints and how it looked. Pixels keep their
+// pre-stroke value from their first write (in the stroke's pixel plane), so a
+// stroke never copies the layer; a grown layer's new area already holds what
+// the stroke blends over outside the old bounds (opaque white on a
+// "Background", else transparent black).
 struct StrokeLayerSnapshot {
     std::uint64_t layer_id = 0;
     Rect bounds;
-    PixelBuffer pixels;
-    bool outside_is_white = false; // a "Background" layer blends over white outside its old bounds
+    bool outside_is_white = false;
 };
 
-// The pre-stroke RGBA of a document pixel packed r | g << 8 | b << 16 | a << 24:
-// RGB and grey pixels count as opaque; outside the snapshot opaque white for a
-// background, else transparent black.
-std::uint32_t stroke_original_pixel(std::optional<StrokeLayerSnapshot> const& snapshot, int x, int y);
+// An 8-bit pixel packed r | g << 8 | b << 16 | a << 24; RGB and grey pixels
+// count as opaque.
+inline std::uint32_t packed_stroke_pixel(std::uint8_t const* pixel, int channels)
+{
+    if (channels >= 4) {
+        return static_cast<std::uint32_t>(pixel[0]) | static_cast<std::uint32_t>(pixel[1]) << 8
+            | static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[3]) << 24;
+    }
+    std::uint8_t const g = pixel[0];
+    if (channels == 3) {
+        return static_cast<std::uint32_t>(g) | static_cast<std::uint32_t>(pixel[1]) << 8
+            | static_cast<std::uint32_t>(pixel[2]) << 16 | 0xff000000u;
+    }
+    return static_cast<std::uint32_t>(g) * 0x010101u | 0xff000000u;
+}
 
 // Rewrites a pixel from its pre-stroke value so that its coverage within the
 // stroke (`coverage`, updated) never exceeds the primary's alpha. Says whether

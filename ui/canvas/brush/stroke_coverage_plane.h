@@ -6,25 +6,25 @@
 
 namespace velmor::ui {
 
-// Per-pixel coverage reached within one stroke. Dense 64 x 64 tiles made on
-// first touch keep a large dab's lookups to one array read each (the last
-// tile is remembered), where a map of single pixels would hash every one.
-class StrokeCoveragePlane {
+// Per-pixel values of one stroke. Dense 64 x 64 tiles made on first touch
+// keep a large dab's lookups to one array read each (the last tile is
+// remembered), where a map of single pixels would hash every one.
+template <typename Cell> class StrokeTilePlane {
 public:
     static constexpr int tile_side = 64;
 
-    StrokeCoveragePlane() = default;
-    StrokeCoveragePlane(StrokeCoveragePlane const&) = delete;
-    StrokeCoveragePlane& operator=(StrokeCoveragePlane const&) = delete;
+    StrokeTilePlane() = default;
+    StrokeTilePlane(StrokeTilePlane const&) = delete;
+    StrokeTilePlane& operator=(StrokeTilePlane const&) = delete;
 
-    // 0 where the stroke has not been.
-    float value(int x, int y) const
+    // A default cell where the stroke has not been.
+    Cell value(int x, int y) const
     {
-        float const* tile = find_tile(x, y);
-        return tile == nullptr ? 0.0f : tile[offset(x, y)];
+        Cell const* tile = find_tile(x, y);
+        return tile == nullptr ? Cell{} : tile[offset(x, y)];
     }
-    // The pixel's entry, made (as 0) when new.
-    float& at(int x, int y) { return make_tile(x, y)[offset(x, y)]; }
+    // The pixel's cell, made (as a default cell) when new.
+    Cell& at(int x, int y) { return make_tile(x, y)[offset(x, y)]; }
     void clear()
     {
         tiles_.clear();
@@ -42,7 +42,7 @@ private:
     }
     static int offset(int x, int y) { return (y & (tile_side - 1)) * tile_side + (x & (tile_side - 1)); }
 
-    float const* find_tile(int x, int y) const
+    Cell const* find_tile(int x, int y) const
     {
         std::uint64_t const key = tile_key(x, y);
         if (key == last_key_) {
@@ -56,24 +56,36 @@ private:
         last_tile_ = found->second.get();
         return last_tile_;
     }
-    float* make_tile(int x, int y)
+    Cell* make_tile(int x, int y)
     {
         std::uint64_t const key = tile_key(x, y);
         if (key == last_key_) {
             return last_tile_;
         }
-        std::unique_ptr<float[]>& tile = tiles_[key];
+        std::unique_ptr<Cell[]>& tile = tiles_[key];
         if (!tile) {
-            tile = std::make_unique<float[]>(tile_side * tile_side); // zeroed
+            tile = std::make_unique<Cell[]>(tile_side * tile_side); // value-initialised
         }
         last_key_ = key;
         last_tile_ = tile.get();
         return last_tile_;
     }
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<float[]>> tiles_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Cell[]>> tiles_;
     mutable std::uint64_t last_key_ = no_tile;
-    mutable float* last_tile_ = nullptr;
+    mutable Cell* last_tile_ = nullptr;
 };
+
+// The coverage of mask-brush and clone strokes.
+using StrokeCoveragePlane = StrokeTilePlane<float>;
+
+// A pixel of a layer stroke: its accumulated alpha and, from its first
+// write, its value before the stroke.
+struct StrokePixelCell {
+    float coverage = 0.0f;
+    std::uint32_t original = 0;
+    bool known = false;
+};
+using StrokePixelPlane = StrokeTilePlane<StrokePixelCell>;
 
 } // namespace velmor::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/palette/palette_lut.h"
+#include "ui/canvas/brush/compositor_dab.h"
 #include "ui/canvas/brush/stroke_compositor.h"
 #include "ui/canvas/core/canvas_tool.h"
 
@@ -30,7 +31,9 @@ struct StrokeTracking {
     std::optional<StrokeLayerSnapshot> snapshot;
     std::unordered_set<std::uint64_t> visited;
     StrokeCoveragePlane capped_coverage;
-    StrokeCoveragePlane compositor_coverage;
+    StrokePixelPlane compositor_pixels; // accumulated alpha and pre-stroke value per pixel
+    bool compositor_active = false;     // the last option block got the compositor
+    StrokeCompositorSettings compositor;
 
     QPointF last_dab;
     bool has_last_dab = false;

@@ -140,7 +140,7 @@ TEST(BrushSettings, PenPressureAndTiltMapTheStoredBrush)
 
 TEST(BrushSettings, SpacingAndTheChoiceOfPaintingPath)
 {
-    for (auto const [size, spacing] : {std::pair{1, 1.0}, std::pair{12, 1.5}, std::pair{16, 2.0}, std::pair{1024, 64.0}}) {
+    for (auto const& [size, spacing] : {std::pair{1, 1.0}, std::pair{12, 1.5}, std::pair{16, 2.0}, std::pair{1024, 64.0}}) {
         EXPECT_DOUBLE_EQ(brush_dab_spacing(size), spacing) << size;
     }
     test::PaintCanvas f;

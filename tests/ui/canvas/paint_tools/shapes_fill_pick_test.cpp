@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace velmor;
@@ -133,6 +135,40 @@ TEST(Fill, TheMaskFillIsExactAndFourConnected)
     QRect const limited = flood_fill_gray(mask, QPoint(6, 3), 50, [](int x, int) { return x < 7; }, {});
     EXPECT_EQ(limited, QRect(QPoint(5, 0), QPoint(6, 5)));
     EXPECT_EQ(*mask.pixel(7, 3), 10);
+}
+
+TEST(Fill, RunFillsMatchAPixelByPixelSearchOnNoise)
+{
+    std::mt19937 random(26);
+    for (int round = 0; round < 20; ++round) {
+        int const width = 40 + round;
+        int const height = 30 + round / 2;
+        PixelBuffer mask(width, height, PixelFormat::gray8());
+        for (std::uint8_t& byte : mask.data()) {
+            byte = (random() % 100) < 58 ? 7 : 9; // near the percolation threshold: winding regions
+        }
+        QPoint const seed(static_cast<int>(random() % width), static_cast<int>(random() % height));
+        PixelBuffer expected = mask;
+        std::uint8_t const target = *mask.pixel(seed.x(), seed.y());
+        std::vector<QPoint> stack{seed};
+        auto allowed = [width](int x, int y) { return (x * 7 + y * 3) % 11 != 0 || x < width / 3; };
+        if (allowed(seed.x(), seed.y())) {
+            while (!stack.empty()) {
+                QPoint const p = stack.back();
+                stack.pop_back();
+                if (p.x() < 0 || p.y() < 0 || p.x() >= width || p.y() >= height || *expected.pixel(p.x(), p.y()) != target
+                    || !allowed(p.x(), p.y())) {
+                    continue;
+                }
+                *expected.pixel(p.x(), p.y()) = 200;
+                stack.insert(stack.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+            }
+        }
+        if (allowed(seed.x(), seed.y())) {
+            flood_fill_gray(mask, seed, 200, allowed, {});
+        }
+        EXPECT_TRUE(std::equal(mask.data().begin(), mask.data().end(), expected.data().begin())) << round;
+    }
 }
 
 TEST(Fill, TheFillToolFloodsTheLayerAndTheMask)
