@@ -472,6 +472,7 @@ private:
     void draw_brush_adjust_readout(QPainter& painter, QPointF centre, double radius) const;
     void draw_shape_preview(QPainter& painter, QRect exposed) const;
     void draw_drag_size_readout(QPainter& painter) const;
+    void draw_text_rect_preview(QPainter& painter) const;
     void finish_shape_drag(QPoint document_point, Qt::KeyboardModifiers modifiers);
     void continue_stroke(QPoint document_point, QPointF document_point_f, Qt::KeyboardModifiers modifiers);
     void finish_stroke(QPoint document_point, QPointF document_point_f, Qt::KeyboardModifiers modifiers);

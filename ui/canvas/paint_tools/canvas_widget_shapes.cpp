@@ -439,4 +439,26 @@ void CanvasWidget::draw_drag_size_readout(QPainter& painter) const
     painter.restore();
 }
 
+void CanvasWidget::draw_text_rect_preview(QPainter& painter) const
+{
+    if (!pointer_.text_box_active) {
+        return;
+    }
+    QRect const box = normalized_rect(widget_position(pointer_.text_start), widget_position(pointer_.text_end));
+    if (box.width() <= 1 && box.height() <= 1) {
+        return;
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(65, 135, 220, 28));
+    painter.drawRect(box);
+    QPen pen(QColor(95, 170, 255), 1, Qt::CustomDashLine);
+    pen.setCosmetic(true);
+    pen.setDashPattern({5, 4});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 } // namespace velmor::ui

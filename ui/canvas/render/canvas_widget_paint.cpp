@@ -81,6 +81,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     draw_zoom_preview(painter);
     draw_shape_preview(painter, exposed);
     draw_drag_size_readout(painter);
+    draw_text_rect_preview(painter);
     draw_brush_hover_outline(painter);
     draw_brush_adjust_overlay(painter);
     if (aids_.rulers_visible) {
