@@ -68,6 +68,23 @@ TEST(Shapes, AHalfOpacityLineCrossingItselfBlendsOnce)
     EXPECT_FALSE(g.reasons.empty());
 }
 
+TEST(Shapes, TheDragShowsALivePreviewAndNothingIsDrawnBeforeTheRelease)
+{
+    test::PaintCanvas f;
+    f.canvas.set_tool(CanvasTool::Line);
+    f.canvas.set_primary_color(QColor(255, 0, 0));
+    f.canvas.set_brush_size(4);
+    f.mouse(QEvent::MouseButtonPress, QPointF(10, 40), Qt::LeftButton, Qt::LeftButton);
+    f.mouse(QEvent::MouseMove, QPointF(90, 40), Qt::NoButton, Qt::LeftButton);
+    QImage const frame = f.canvas.grab().toImage();
+    QPoint const middle = f.canvas.widget_position(QPoint(50, 40));
+    EXPECT_EQ(frame.pixelColor(middle), QColor(255, 0, 0));
+    EXPECT_EQ(f.pixel(50, 40)[3], 0);
+    f.mouse(QEvent::MouseButtonRelease, QPointF(90, 40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.pixel(50, 40)[0], 255);
+    EXPECT_EQ(f.pixel(50, 40)[3], 255);
+}
+
 TEST(Shapes, OnAMaskAOnePixelRectangleIsFourEdges)
 {
     test::PaintCanvas f;
