@@ -34,6 +34,10 @@ bool holds_source(std::vector<SmartObjectSource> const& sources, std::string_vie
 
 SmartObjectSource const* SmartObjectStore::find(std::string_view uuid) const
 {
+    // Records a reader could not decode are kept under no uuid, for writing
+    // back only: nothing may find them.
+    if (uuid.empty())
+        return nullptr;
     for (auto const& block : blocks) {
         for (auto const& source : block.sources) {
             if (source.uuid == uuid)
@@ -78,7 +82,8 @@ bool SmartObjectStore::remove(std::string_view uuid)
 
 void SmartObjectStore::adopt(SmartObjectSource const& source)
 {
-    if (find(source.uuid))
+    if (std::any_of(blocks.begin(), blocks.end(),
+                    [&](SmartObjectLinkBlock const& block) { return holds_source(block.sources, source.uuid); }))
         return;
     block_for_new_source(blocks).sources.push_back(source);
 }

@@ -19,7 +19,7 @@ struct SmartObjectStore {
     bool empty() const { return blocks.empty(); }
 
     // The first source with this uuid, blocks and sources in order; null when
-    // absent. Valid until the store next changes.
+    // absent or empty. Valid until the store next changes.
     SmartObjectSource const* find(std::string_view uuid) const;
     SmartObjectSource* find(std::string_view uuid);
 

@@ -24,6 +24,9 @@ struct WriteOptions {
     bool psb = false;
     // Threads that encode layer channels; 0 means one per hardware thread.
     unsigned threads = 0;
+    // Notes that do not stop a save, such as smart-object data that could
+    // not be brought up to date; nothing is recorded when null.
+    std::vector<std::string>* warnings = nullptr;
 };
 
 class DocumentIo {

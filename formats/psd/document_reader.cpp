@@ -10,6 +10,7 @@
 #include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/pattern_block.h"
 #include "formats/psd/primitives/tagged_block.h"
+#include "formats/psd/smart_objects/smart_object_import.h"
 
 namespace velmor::psd {
 
@@ -106,13 +107,18 @@ bool composite_only_transparency_flag(ByteSpan section, bool psb)
 }
 
 void read_global_blocks(BigEndianReader& section, Document& document, bool psb, const CmykToRgbTransform* transform,
-                        const ReadOptions& options)
+                        const ReadOptions& options, SmartObjectImport& smart_objects)
 {
     std::int64_t index = 0;
     while (auto read = read_tagged_block(section, psb)) {
         UnknownPsdBlock block = std::move(*read);
         const std::uint64_t length = block.data.size();
         block.source_index = index;
+        if (read_smart_object_global_block(document, block, smart_objects, options.warnings)) {
+            section.skip(std::min<std::uint64_t>((4 - length % 4) % 4, section.remaining()));
+            ++index;
+            continue;
+        }
         if (block.key == "Patt" || block.key == "Pat2" || block.key == "Pat3") {
             try {
                 for (const PatternResource& pattern : parse_patterns_block(block.data, transform)) {
@@ -186,6 +192,7 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
                                                     : read_section_length(reader, "layer and mask information");
     bool merged_transparency = false;
     bool has_layers = false;
+    SmartObjectImport smart_objects;
     if (options.composite_only) {
         merged_transparency = composite_only_transparency_flag(reader.read_span(section_length), header.psb);
     } else if (section_length != 0) {
@@ -209,7 +216,7 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
                 document.metadata().raw_global_layer_mask_info = section.read_bytes(length);
             }
         }
-        read_global_blocks(section, document, header.psb, usable, options);
+        read_global_blocks(section, document, header.psb, usable, options, smart_objects);
     }
 
     const int colors = composite_color_channel_count(header.color_mode);
@@ -249,6 +256,9 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
                                      channel_resources);
     }
 
+    if (has_layers) {
+        finish_smart_object_import(document, smart_objects, options.warnings);
+    }
     document.metadata().values["psd.version"] = header.psb ? "PSB" : "PSD";
     document.metadata().values["psd.color_mode"] = color_mode_name(header.color_mode);
     if (auto payload = find_image_resource_payload(resources, 4210)) {

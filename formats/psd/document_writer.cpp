@@ -10,6 +10,7 @@
 #include "formats/psd/image_resources.h"
 #include "formats/psd/layers/layer_record_writer.h"
 #include "formats/psd/pattern_block.h"
+#include "formats/psd/smart_objects/smart_object_export.h"
 
 namespace velmor::psd {
 
@@ -95,6 +96,10 @@ void write_global_blocks(BigEndianWriter& writer, const Document& document, bool
 {
     std::vector<const UnknownPsdBlock*> entries;
     for (const UnknownPsdBlock& block : document.metadata().global_psd_blocks) {
+        entries.push_back(&block);
+    }
+    const std::vector<UnknownPsdBlock> smart_object_blocks = smart_object_global_blocks(document);
+    for (const UnknownPsdBlock& block : smart_object_blocks) {
         entries.push_back(&block);
     }
     std::stable_sort(entries.begin(), entries.end(),
@@ -202,7 +207,7 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     }
     const GlobalLight light = global_light_from_image_resources(document.metadata().raw_image_resources);
     for (const EncodedLayer& record : records) {
-        write_layer_record(writer, record, omit_placed_blocks, psb, light);
+        write_layer_record(writer, record, omit_placed_blocks, psb, light, options.warnings);
     }
     for (const EncodedLayer& record : records) {
         for (const EncodedChannel& channel : record.channels) {

@@ -1,4 +1,5 @@
 #include "formats/psd/layers/layer_record_writer.h"
+#include "formats/psd/smart_objects/smart_object_export.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/primitives/unicode_text.h"
+#include "formats/psd/type/type_tool_writer.h"
 
 namespace velmor::psd {
 
@@ -306,7 +308,7 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
 }
 
 void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb,
-                        GlobalLight light)
+                        GlobalLight light, std::vector<std::string>* warnings)
 {
     const Layer* layer = record.layer;
     const bool group_end = record.kind == EncodedLayerKind::group_end;
@@ -418,6 +420,13 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         if (layer->layer_style().mask_hides_effects) {
             block("lmgm", Bytes{1, 0, 0, 0});
         }
+        std::optional<Bytes> type_tool;
+        if (should_write_generated_text_block(record)) {
+            type_tool = photoshop_type_tool_payload_for_layer(*layer, record.rect);
+        }
+        if (type_tool) {
+            block("TySh", *type_tool);
+        }
         const std::uint8_t fill = opacity_byte(layer->fill_opacity());
         bool fill_written = false;
         // The effects blocks come back verbatim, or regenerated from an edited style.
@@ -426,6 +435,9 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         for (const UnknownPsdBlock& kept : kept_blocks) {
             const std::string& key = kept.key;
             if (key == "luni" || key == "vmFX" || key == "lspf" || key == "lmgm") {
+                continue;
+            }
+            if (type_tool && (key == "TySh" || key == "tySh")) {
                 continue;
             }
             if (key == "levl" || key == "curv") {
@@ -453,6 +465,9 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
             if (omit_placed_blocks && (key == "PlLd" || key == "plLd" || key == "SoLd" || key == "SoLE")) {
                 continue;
             }
+            if (placed_layer_block_is_regenerated(*layer, kept)) {
+                continue;
+            }
             const auto block_key = block_key_from_string(key);
             if (!block_key) {
                 continue;
@@ -461,6 +476,11 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         }
         if (!fill_written && fill <= 254) {
             block("iOpa", Bytes{fill, 0, 0, 0});
+        }
+        if (!omit_placed_blocks) {
+            for (const UnknownPsdBlock& placed : placed_layer_blocks_for_writing(*layer, warnings)) {
+                padded_block(*block_key_from_string(placed.key), placed.data, placed.long_length);
+            }
         }
     }
     if (extra.size() % 2 != 0) {

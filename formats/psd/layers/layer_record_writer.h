@@ -3,6 +3,7 @@
 // Flattens the layer tree into the records a layered file stores, and writes
 // one record with its generated blocks followed by the kept ones.
 
+#include <string>
 #include <vector>
 
 #include "core/model/layer.h"
@@ -34,7 +35,9 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
 
 // `light` is the document's global light, against which a layer's kept
 // effects blocks are compared with its style to tell whether it was edited.
+// Notes that do not stop the save (a smart object whose block could not be
+// updated) go to `warnings` when given.
 void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, bool omit_placed_blocks, bool psb,
-                        GlobalLight light = {});
+                        GlobalLight light = {}, std::vector<std::string>* warnings = nullptr);
 
 } // namespace velmor::psd

@@ -165,6 +165,9 @@ TEST(SmartObjectStore, FindAndRemove)
     EXPECT_EQ(store.find("b"), &store.blocks[2].sources[1]);
     EXPECT_EQ(store.find("X"), nullptr);
     EXPECT_EQ(store.find(""), nullptr);
+    SmartObjectStore unreadable;
+    unreadable.blocks.push_back(file_block("lnk2", {""}));
+    EXPECT_EQ(unreadable.find(""), nullptr) << "a record kept only as bytes is never found";
     store.find("b")->name = "renamed";
     EXPECT_EQ(std::as_const(store).find("b")->name, "renamed");
 

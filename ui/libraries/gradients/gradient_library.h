@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/libraries/gradients/gradient_library_entry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <vector>
+
+namespace velmor::ui {
+
+// The user's gradients: per gradient a one-gradient GRD file and a JSON
+// sidecar (name and folder) named by its id, in one folder. Loaded once when
+// made; every edit writes through at once, each file replaced whole.
+// GUI thread only.
+class GradientLibrary : public QObject {
+    Q_OBJECT
+
+public:
+    // An empty folder means "gradients" beside the settings file; it is
+    // created by the first save, not here.
+    explicit GradientLibrary(QString folder = {}, QObject* parent = nullptr);
+
+    void reload();
+    QString const& storage_dir() const { return folder_; }
+    std::vector<GradientLibraryEntry> const& entries() const { return entries_; }
+    GradientLibraryEntry const* find_entry(QString const& id) const;
+    QString grd_path(QString const& id) const;
+    QString json_path(QString const& id) const;
+    void sort_entries();
+    bool save_entry(GradientLibraryEntry const& entry) const;
+    bool write_sidecar(GradientLibraryEntry const& entry) const;
+
+    QString add_gradient(QString const& name, GradientDefinition const& definition, QString const& folder = {},
+        QString const& id = {});
+    QString duplicate_gradient(QString const& id);
+    bool rename_gradient(QString const& id, QString const& name);
+    bool set_gradient_folder(QString const& id, QString const& folder);
+    bool remove_gradient(QString const& id);
+    int remove_gradients(QList<QString> const& ids);
+    bool remove_internal(QString const& id);
+    QString import_grd(QString const& path, QString& error, QList<QString>& warnings);
+    bool export_grd(QList<QString> const& ids, QString const& path, QString& error) const;
+
+    int restore_default_gradients(int version);
+    int reset_default_gradients_to_factory();
+    bool has_all_default_gradients_introduced_after(int version) const;
+    bool default_gradients_match_factory() const;
+
+signals:
+    void changed();
+
+private:
+    GradientLibraryEntry* find_mutable(QString const& id);
+
+    QString folder_;
+    std::vector<GradientLibraryEntry> entries_;
+};
+
+} // namespace velmor::ui
