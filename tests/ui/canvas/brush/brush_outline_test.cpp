@@ -34,6 +34,7 @@ TEST(BrushOutline, TheOverlayTakesOverAbove155DisplayPixels)
 
 TEST(BrushOutline, TipOutlinesAndTheirCursorPixmaps)
 {
+    test::test_application(); // pixmaps need the application
     QImage const outline = brush_tip_outline_image(full_stamp(40, 20), 155, 78);
     EXPECT_EQ(outline.size(), QSize(157, 80));
     // The edge is dark, the inside clear, the halo white.

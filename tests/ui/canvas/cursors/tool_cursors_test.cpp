@@ -41,6 +41,7 @@ TEST(ToolCursors, BrushCursorsFollowSizeAndZoom)
 
 TEST(ToolCursors, ALargeBrushAtZoomFour)
 {
+    test::test_application(); // pixmaps need the application
     // 500 pixels at zoom 4: the drawn size is 2000, the pixmap 1029 and the radius 512.
     QImage const circle = brush_circle_cursor_pixmap(2000, 1029, 0, false).toImage();
     EXPECT_EQ(circle.size(), QSize(1029, 1029));
@@ -52,6 +53,7 @@ TEST(ToolCursors, ALargeBrushAtZoomFour)
 
 TEST(ToolCursors, TheEraserRingIsWhiteOutsideWithoutTheHardnessRing)
 {
+    test::test_application(); // pixmaps need the application
     QImage const eraser = brush_circle_cursor_pixmap(40, 45, 75, true).toImage();
     QImage const brush = brush_circle_cursor_pixmap(40, 45, 75, false).toImage();
     int const m = 22;
@@ -78,6 +80,7 @@ TEST(ToolCursors, TheEraserRingIsWhiteOutsideWithoutTheHardnessRing)
 
 TEST(ToolCursors, SelectionBadgesZoomAndTheEyedropper)
 {
+    test::test_application(); // pixmaps need the application
     QImage const plain = selection_crosshair_cursor(SelectionMode::New).pixmap().toImage();
     EXPECT_EQ(selection_crosshair_cursor(SelectionMode::New).hotSpot(), QPoint(10, 10));
     EXPECT_EQ(qAlpha(plain.pixel(23, 23)), 0);
