@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace velmor::ui {
 
@@ -50,7 +51,22 @@ void CanvasWidget::start_stroke(CanvasTool tool, QPoint point, QPointF point_f, 
         // A current render cache holds the very pixels a render would give,
         // except in palette mode, where it shows them snapped for display.
         bool const cached = cache_.current(document_size()) && palette_snap_for_edits() == nullptr;
-        clone_.clone_source_image = cached ? cache_.image() : render_document_image_with_processing();
+        if (cached) {
+            QImage const& image = cache_.image();
+            QImage& spare = clone_.spare_source;
+            if (spare.size() != image.size() || spare.format() != image.format()) {
+                spare = QImage(image.size(), image.format());
+            }
+            if (!spare.isNull() && spare.bytesPerLine() == image.bytesPerLine()) {
+                std::memcpy(spare.bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+                clone_.clone_source_image = std::move(spare);
+                spare = QImage();
+            } else {
+                clone_.clone_source_image = image.copy();
+            }
+        } else {
+            clone_.clone_source_image = render_document_image_with_processing();
+        }
         if (!clone_.clone_source_image.isNull() && clone_.clone_source_image.format() != QImage::Format_RGBA8888) {
             clone_.clone_source_image = clone_.clone_source_image.convertToFormat(QImage::Format_RGBA8888);
         }
@@ -122,6 +138,9 @@ void CanvasWidget::finish_stroke(QPoint document_point, QPointF document_point_f
     pointer_.has_previous_stroke_end = true;
     reset_brush_smoothing();
     reset_axis_constrained_stroke();
+    if (tool == CanvasTool::CloneStamp) {
+        clone_.spare_source = std::move(clone_.clone_source_image);
+    }
     if (!changed.isEmpty()) {
         clear_brush_stroke_tracking();
         clone_.clone_source_image = QImage();

@@ -27,6 +27,10 @@ struct ShapeOptions {
 struct CloneSmudgeState {
     QPoint clone_offset;
     QImage clone_source_image; // the composite at the stroke's start; null outside strokes
+    // The last stroke's source buffer, kept so that the next press copies the
+    // render cache into memory already mapped instead of sharing the cache
+    // (which the stroke's first patch would then copy whole).
+    QImage spare_source;
     SmudgeState smudge;
 };
 
