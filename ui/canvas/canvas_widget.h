@@ -3,6 +3,8 @@
 #include "core/model/document.h"
 #include "core/paint/edit_options.h"
 #include "core/paint/gradient_stops.h"
+#include "ui/canvas/brush/brush_state.h"
+#include "ui/canvas/brush/stroke_tracking.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
 #include "ui/canvas/core/edit_target.h"
@@ -13,6 +15,7 @@
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/input/pointer_state.h"
 #include "ui/canvas/move/move_state.h"
+#include "ui/canvas/paint_tools/paint_tool_state.h"
 #include "ui/canvas/render/background_render.h"
 #include "ui/canvas/render/mask_display.h"
 #include "ui/canvas/render/render_cache.h"
@@ -42,6 +45,11 @@
 class QKeyEvent;
 class QTabletEvent;
 
+namespace velmor {
+struct GradientOptions;
+enum class ShapeKind : std::int32_t;
+} // namespace velmor
+
 namespace velmor::ui {
 
 // What a dialog that borrows the canvas for reading receives.
@@ -67,6 +75,8 @@ public:
     using SelectionMode = velmor::ui::SelectionMode;
     using PenInputSettings = velmor::ui::PenInputSettings;
     using PenInputSample = velmor::ui::PenInputSample;
+    using EffectiveBrushInput = velmor::ui::EffectiveBrushInput;
+    using MarqueeStyle = velmor::ui::MarqueeStyle;
 
     explicit CanvasWidget(QWidget* parent = nullptr);
     ~CanvasWidget() override;
@@ -191,12 +201,112 @@ public:
     QColor primary_color() const { return primary_color_; }
     void set_secondary_color(QColor color);
     QColor secondary_color() const { return secondary_color_; }
-    void set_brush_size(int size) { brush_size_ = std::clamp(size, 1, 5000); }
-    int brush_size() const { return brush_size_; }
-    void set_brush_opacity(int opacity) { brush_opacity_ = std::clamp(opacity, 0, 100); }
-    int brush_opacity() const { return brush_opacity_; }
-    void set_brush_softness(int softness) { brush_softness_ = std::clamp(softness, 0, 100); }
-    int brush_softness() const { return brush_softness_; }
+    // The brush (ui/canvas/brush/).
+    void set_brush_size(int size);
+    int brush_size() const { return brush_.size; }
+    void set_brush_opacity(int opacity);
+    int brush_opacity() const { return brush_.opacity; }
+    void set_brush_softness(int softness);
+    int brush_softness() const { return brush_.softness; }
+    void set_brush_build_up(bool on) { brush_.build_up = on; }
+    bool brush_build_up() const { return brush_.build_up; }
+    void set_brush_tip(std::shared_ptr<BrushTip const> tip, QString const& id);
+    QString brush_tip_id() const { return brush_.tip_id; }
+    bool has_brush_tip() const { return static_cast<bool>(brush_.tip); }
+    void set_brush_dynamics(BrushDynamics const& dynamics) { brush_.dynamics = dynamics; }
+    BrushDynamics const& brush_dynamics() const { return brush_.dynamics; }
+    void set_brush_base_shape(double angle_degrees, int roundness);
+    double brush_base_angle_degrees() const { return brush_.base_angle; }
+    int brush_base_roundness() const { return brush_.base_roundness; }
+    void set_brush_dynamics_test_seed(std::optional<std::uint32_t> seed) { brush_.test_seed = seed; }
+    std::shared_ptr<ScaledBrushTip const> scaled_brush_tip_for(int size, int softness) const;
+    std::vector<std::pair<int, int>> scaled_brush_tip_cache_keys() const { return brush_.cache.keys(); }
+    void apply_brush_tip_to_options(EditOptions& options, int size, int softness) const;
+    QImage brush_tip_stamp_image(int size, int softness) const;
+    EffectiveBrushInput effective_brush_input() const;
+    double brush_stamp_spacing(EffectiveBrushInput const& input) const;
+    bool brush_uses_dab_stroke(EffectiveBrushInput const& input, bool erase) const;
+    EditOptions current_brush_edit_options(EffectiveBrushInput const& input) const;
+
+    // Brush strokes and the stroke compositor.
+    void clear_brush_stroke_tracking();
+    void begin_axis_constrained_stroke(QPointF start);
+    void reset_axis_constrained_stroke();
+    QPointF axis_constrained_stroke_point(QPointF point, Qt::KeyboardModifiers modifiers);
+    QPoint axis_constrained_stroke_point(QPoint point, Qt::KeyboardModifiers modifiers);
+    void begin_brush_smoothing(QPointF point);
+    void reset_brush_smoothing();
+    QRect advance_smoothed_brush_stroke(QPointF point, bool erase);
+    QRect draw_smoothed_brush_curve(QPointF start, QPointF control, QPointF end, bool erase, bool end_dab);
+    QRect finish_smoothed_brush_stroke(QPointF point, bool erase);
+    QRect draw_brush_segment(QPointF from, QPointF to, bool erase, bool end_dab);
+    QRect draw_brush_at(QPoint point, bool erase);
+    QRect draw_brush_segment_with_dabs(QPointF from, QPointF to, bool erase, EffectiveBrushInput const& input, bool end_dab);
+    QRect draw_brush_dab(QPointF centre, bool erase, EditOptions const& options);
+    void install_brush_stroke_compositor(EditOptions& options, bool erase);
+    StrokeTracking const& stroke_tracking() const { return stroke_; }
+    PaletteSnapContext const* palette_snap_context();
+    PaletteSnapContext const* palette_snap_for_edits();
+    void quantize_image_for_palette_display(QImage& image);
+
+    // Mask brush, smudge and clone stamp (ui/canvas/paint_tools/).
+    QRect draw_mask_brush_segment(QPointF from, QPointF to, bool erase);
+    QRect draw_mask_brush_at(QPoint point, bool erase) { return draw_mask_brush_segment(point, point, erase); }
+    QRect smudge_brush_segment(QPoint from, QPoint to);
+    void set_clone_source(QPoint point);
+    std::optional<QPoint> clone_source() const { return clone_source_; }
+    QPoint clone_offset() const { return clone_.clone_offset; }
+    QRect clone_brush_at(QPoint point) { return clone_brush_segment(point, point); }
+    QRect clone_brush_segment(QPoint from, QPoint to);
+
+    // Shapes, lines, gradients, fill and colour picking.
+    void set_fill_shapes(bool fill) { shapes_.fill = fill; }
+    bool fill_shapes() const { return shapes_.fill; }
+    void set_shape_corner_radius(int radius);
+    int shape_corner_radius() const { return shapes_.corner_radius; }
+    void set_fill_opacity(int opacity) { shapes_.fill_opacity = std::clamp(opacity, 1, 100); }
+    int fill_opacity() const { return shapes_.fill_opacity; }
+    void set_fill_softness(int softness) { shapes_.fill_softness = std::clamp(softness, 0, 100); }
+    int fill_softness() const { return shapes_.fill_softness; }
+    void set_shape_style(MarqueeStyle style) { shapes_.style = style; }
+    MarqueeStyle shape_style() const { return shapes_.style; }
+    void set_shape_fixed_size(int width, int height);
+    QSize shape_fixed_size() const { return shapes_.fixed_size; }
+    QRect shape_drag_rect(QPoint start, QPoint current) const;
+    QRect draw_line(QPoint from, QPoint to, bool erase);
+    QRect draw_rectangle(QPoint a, QPoint b, bool erase);
+    QRect draw_ellipse(QPoint a, QPoint b, bool erase);
+    QRect draw_gradient(QPoint start, QPoint end);
+    QRect draw_mask_rectangle(QPoint a, QPoint b, bool erase);
+    QRect draw_mask_ellipse(QPoint a, QPoint b, bool erase);
+    QRect draw_mask_gradient(QPoint start, QPoint end);
+    QRect render_mask_shape(QRect rect, bool erase, ShapeKind kind);
+    GradientOptions current_gradient_options() const;
+    QRect flood_fill(QPoint point);
+    QRect flood_fill_mask(QPoint point);
+    void begin_color_pick(QPoint widget, QPoint global);
+    void update_color_pick(QPoint widget, QPoint global);
+    void end_color_pick();
+    void set_picked_color(QColor color);
+    bool color_pick_active() const { return pointer_.color_pick_active; }
+
+    // Brush outline, size-adjust drag and tool cursors.
+    int active_outline_brush_size() const;
+    QSize brush_outline_display_size() const;
+    bool brush_outline_uses_overlay() const;
+    QRect brush_hover_outline_rect() const;
+    void invalidate_brush_hover_outline(QRect rect);
+    void track_brush_hover_position(QPoint widget);
+    bool apply_brush_tip_cursor();
+    void begin_brush_adjust_drag(QPoint start, bool by_pen);
+    void update_brush_adjust_drag(QPoint position);
+    void end_brush_adjust_drag(bool keep);
+    bool brush_adjust_drag_active() const { return outline_.adjust_active; }
+    BrushOutlineState const& brush_outline_state() const { return outline_; }
+    QPoint last_widget_pointer() const { return pointer_.last_pointer; }
+    void refresh_tool_cursor();
+    bool apply_selection_cursor_for_mode(SelectionMode mode);
+    void apply_zoom_cursor(bool zoom_out);
     void set_gradient_opacity(int opacity) { gradient_opacity_ = std::clamp(opacity, 0, 100); }
     int gradient_opacity() const { return gradient_opacity_; }
     void set_gradient_method(GradientMethod method) { gradient_method_ = method; }
@@ -223,7 +333,6 @@ public:
     // Selection: model, modes, tools, commands, history and the ants. The
     // routines live in ui/canvas/selection/.
     using SelectionSnapshot = velmor::ui::SelectionSnapshot;
-    using MarqueeStyle = velmor::ui::MarqueeStyle;
     using TransformInterpolation = velmor::ui::TransformInterpolation;
     using TransformHandle = velmor::ui::TransformHandle;
     using TransformControlsState = velmor::ui::TransformControlsState;
@@ -535,13 +644,25 @@ private:
     void draw_zoom_preview(QPainter& painter) const;
     QSize document_size() const;
     void update_tool_cursor();
+    void set_painted_brush_cursor();
+    void draw_brush_hover_outline(QPainter& painter);
+    void draw_brush_adjust_overlay(QPainter& painter) const;
+    void draw_brush_adjust_readout(QPainter& painter, QPointF centre, double radius) const;
+    void draw_shape_preview(QPainter& painter, QRect exposed) const;
+    void draw_drag_size_readout(QPainter& painter) const;
+    void draw_text_rect_preview(QPainter& painter) const;
+    void finish_shape_drag(QPoint document_point, Qt::KeyboardModifiers modifiers);
+    void continue_stroke(QPoint document_point, QPointF document_point_f, Qt::KeyboardModifiers modifiers);
+    void finish_stroke(QPoint document_point, QPointF document_point_f, Qt::KeyboardModifiers modifiers);
+    void report_stroke_change(QRect rect, DocumentChangeReason reason);
+    QRect compositor_dab_or_plain(QPointF centre, bool erase, EditOptions const& plain, EditOptions const& hooked);
     void show_status(QString const& text) const;
     Layer* active_layer();
     void leave_to_layer_pixels();
     Layer const* active_layer() const;
     void send_read_gesture(QPoint widget, QPoint global, Qt::KeyboardModifiers modifiers, int phase);
     void end_stroke_without_region();
-    void start_stroke(CanvasTool tool, QPoint point, QPointF point_f);
+    void start_stroke(CanvasTool tool, QPoint point, QPointF point_f, bool shift_line);
     void end_running_drags();
     bool dispatch_tablet_as_mouse(QTabletEvent* event, PenInputSample const& sample);
     void deliver_synthesized_mouse(QEvent::Type type, QPointF position, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -630,9 +751,13 @@ private:
 
     QColor primary_color_{0, 0, 0};
     QColor secondary_color_{255, 255, 255};
-    int brush_size_ = 12;
-    int brush_opacity_ = 100;
-    int brush_softness_ = 75;
+    BrushState brush_;
+    StrokeTracking stroke_;
+    PaletteSnapCache palette_;
+    ShapeOptions shapes_;
+    CloneSmudgeState clone_;
+    BrushOutlineState outline_;
+    BrushCursorCache brush_cursor_;
     int gradient_opacity_ = 100;
     GradientMethod gradient_method_ = GradientMethod::linear;
     bool gradient_reverse_ = false;

@@ -51,6 +51,7 @@ void CanvasWidget::set_document_for_history_restore(Document* document, bool kee
 void CanvasWidget::set_document_internal(Document* document, bool history_restore, bool keep_display_cache)
 {
     clear_transient_read_interaction();
+    end_brush_adjust_drag(false);
     curves_mode_.reset();
     curves_channel_.reset();
     curves_image_ = QImage();
@@ -304,23 +305,6 @@ void CanvasWidget::emit_info_for_widget_position(QPoint widget) const
 void CanvasWidget::refresh_info_display() const
 {
     emit_info_for_widget_position(mapFromGlobal(QCursor::pos()));
-}
-
-void CanvasWidget::update_tool_cursor()
-{
-    if (panning_) {
-        setCursor(Qt::ClosedHandCursor);
-    } else if (zoom_drag_active_) {
-        setCursor(Qt::SizeVerCursor);
-    } else if (read_interaction_) {
-        setCursor(read_interaction_cursor_);
-    } else if (spacebar_held_ || tool_ == CanvasTool::Pan) {
-        setCursor(Qt::OpenHandCursor);
-    } else if (tool_ == CanvasTool::Move) {
-        setCursor(Qt::ArrowCursor);
-    } else {
-        setCursor(Qt::CrossCursor);
-    }
 }
 
 } // namespace velmor::ui

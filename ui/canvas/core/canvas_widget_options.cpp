@@ -94,6 +94,8 @@ EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity
     options.angle = angle;
     CanvasWidget* mutable_canvas = const_cast<CanvasWidget*>(&canvas);
     options.progress_tick = [mutable_canvas] { mutable_canvas->tick_processing_operation(); };
+    // Indexed documents paint only palette colours; the lookup lives on the canvas.
+    options.palette_snap = mutable_canvas->palette_snap_for_edits();
     if (std::optional<QRect> const bounds = canvas.selected_document_rect()) {
         options.selection_bounds = to_core_rect(*bounds);
         QRegion const& region = canvas.selection_region();

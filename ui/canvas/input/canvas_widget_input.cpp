@@ -53,7 +53,8 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event)
         }
         send_read_gesture(pointer_.last_pointer, mapToGlobal(pointer_.last_pointer), Qt::NoModifier, 3);
     }
-    pointer_.color_pick_active = false;
+    end_color_pick();
+    end_brush_adjust_drag(true);
     cancel_magnetic_lasso();
     spacebar_held_ = false;
     pointer_.repositioning = false;

@@ -74,7 +74,7 @@ bool CanvasWidget::handle_opacity_digit_key(int key, Qt::KeyboardModifiers modif
         show_status(tr("Gradient opacity: %1%").arg(gradient_opacity_));
     } else {
         set_brush_opacity(value);
-        show_status(tr("Brush opacity: %1%").arg(brush_opacity_));
+        show_status(tr("Brush opacity: %1%").arg(brush_.opacity));
     }
     notify_brush_settings_changed();
     return true;
@@ -104,6 +104,10 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         } else {
             show_edit_locked_message();
         }
+        return;
+    }
+    if (key == Qt::Key_Escape && outline_.adjust_active) {
+        end_brush_adjust_drag(false);
         return;
     }
     if (key == Qt::Key_Escape && guide_drag_.active) {

@@ -40,11 +40,15 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
         pen_.drag_button = Qt::NoButton;
         end_zoom_drag();
     }
+    if (outline_.adjust_active) {
+        update_brush_adjust_drag(point);
+        return;
+    }
     if (pointer_.color_pick_active) {
         if ((buttons & Qt::LeftButton) != 0) {
-            pick_color(document_position(point));
+            update_color_pick(point, global);
         } else {
-            pointer_.color_pick_active = false;
+            end_color_pick();
         }
         pointer_.last_pointer = point;
         return;
@@ -89,8 +93,7 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
         emit_info_for_widget_position(point);
         update();
     } else if (pointer_.stroke_in_progress) {
-        pointer_.last_stroke_point = document_point;
-        pointer_.last_stroke_point_f = document_position_f(event->position());
+        continue_stroke(document_point, document_position_f(event->position()), modifiers);
     } else if (pointer_.shape_drag_active) {
         if (pointer_.repositioning) {
             QPoint const shift = document_point - pointer_.reposition_origin;
@@ -119,6 +122,7 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
                 == GuideOrientation::horizontal;
             setCursor(horizontal ? Qt::SplitVCursor : Qt::SplitHCursor);
         } else {
+            track_brush_hover_position(point);
             update_tool_cursor();
             if (can_move_selection_at(document_point, modifiers)) {
                 setCursor(Qt::SizeAllCursor);
@@ -150,10 +154,16 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
             end_zoom_drag();
         }
     }
+    if (outline_.adjust_active) {
+        if (button == Qt::RightButton || (buttons & Qt::RightButton) == 0) {
+            end_brush_adjust_drag(true);
+        }
+        return;
+    }
     if (pointer_.color_pick_active) {
         if (button == Qt::LeftButton || (buttons & Qt::LeftButton) == 0) {
-            pick_color(document_position(point));
-            pointer_.color_pick_active = false;
+            update_color_pick(point, global);
+            end_color_pick();
         }
         return;
     }
@@ -194,10 +204,7 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (pointer_.stroke_in_progress) {
-        pointer_.stroke_in_progress = false;
-        pointer_.previous_stroke_end = document_position_f(event->position());
-        pointer_.has_previous_stroke_end = true;
-        end_stroke_without_region();
+        finish_stroke(document_point, document_position_f(event->position()), modifiers);
         return;
     }
     if (pointer_.text_box_active) {
@@ -237,27 +244,16 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (pointer_.shape_drag_active) {
-        if (!pointer_.repositioning) {
-            pointer_.shape_end = snapped_document_point(document_point);
-        }
-        pointer_.repositioning = false;
-        bool const operation = edit_target_ != LayerEditTarget::SmartFilterMask;
-        if (operation) {
-            begin_processing_operation(QString());
-        }
-        // The shapes and gradients themselves arrive with the painting
-        // tools; the drag only ends here.
-        tick_processing_operation();
-        pointer_.shape_drag_active = false;
-        update();
-        if (operation) {
-            end_processing_operation();
-        }
+        finish_shape_drag(document_point, modifiers);
     }
 }
 
 void CanvasWidget::end_stroke_without_region()
 {
+    clear_brush_stroke_tracking();
+    reset_brush_smoothing();
+    clone_.clone_source_image = QImage();
+    clone_.smudge = SmudgeState{};
     if (quick_mask_.active) {
         finish_quick_mask_edit();
     } else if (edit_target_ == LayerEditTarget::SmartFilterMask) {

@@ -66,17 +66,6 @@ CanvasTool CanvasWidget::effective_tool_for_input() const
     return tool_;
 }
 
-void CanvasWidget::start_stroke(CanvasTool tool, QPoint point, QPointF point_f)
-{
-    // The strokes themselves arrive with the painting tools; the canvas keeps
-    // the stroke's bookkeeping so that releases, focus loss and Shift-click
-    // lines already behave.
-    (void)tool;
-    pointer_.stroke_in_progress = true;
-    pointer_.last_stroke_point = point;
-    pointer_.last_stroke_point_f = point_f;
-}
-
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
     QPoint const point = rounded(event->position());
@@ -133,6 +122,12 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+    if (button == Qt::RightButton && alt && tool_supports_brush_adjust_drag(tool_) && !pointer_.stroke_in_progress
+        && !spacebar_held_ && !panning_ && !pointer_.shape_drag_active && document_ != nullptr) {
+        event->accept();
+        begin_brush_adjust_drag(point, pen_.delivering);
+        return;
+    }
     if (pen_pans || spacebar_held_ || tool_ == CanvasTool::Pan || pans_with_any_tool(buttons)) {
         if (begin_pan_at_global_position(global)) {
             event->accept();
@@ -179,8 +174,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         }
         clear_guide_selection();
         if (tool_ == CanvasTool::Eyedropper || (alt && tool_uses_alt_left_for_color_pick(tool_))) {
-            pointer_.color_pick_active = true;
-            pick_color(document_point);
+            begin_color_pick(point, global);
             event->accept();
             return;
         }
@@ -203,16 +197,15 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     bool const shift_line = (modifiers & Qt::ShiftModifier) != 0 && pointer_.has_previous_stroke_end && is_painting_tool(t);
-    (void)shift_line; // the line itself is painted by the painting tools
     if (t == CanvasTool::CloneStamp) {
         if (editing_grayscale_target()) {
             show_status(tr("Clone is unavailable while editing a grayscale channel"));
         } else if (alt) {
-            clone_source_ = document_point;
+            set_clone_source(document_point);
         } else if (!clone_source_) {
             show_status(tr("Alt-click to set a clone source"));
         } else if (begin_edit(tr("Clone stamp"))) {
-            start_stroke(t, document_point, document_point_f);
+            start_stroke(t, document_point, document_point_f, shift_line);
         }
         return;
     }
@@ -251,8 +244,15 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
             bool const operation = edit_target_ != LayerEditTarget::SmartFilterMask;
             if (operation) {
                 begin_processing_operation(QString());
-                tick_processing_operation();
+            }
+            QRect const filled = flood_fill(document_point);
+            if (operation) {
                 end_processing_operation();
+            }
+            if (!filled.isEmpty()) {
+                active_edit_target_changed_impl(QRegion(filled), DocumentChangeReason::Edit);
+            } else {
+                end_stroke_without_region();
             }
         }
         return;
@@ -272,6 +272,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         bool const box = tool_ == CanvasTool::Rectangle || tool_ == CanvasTool::Ellipse;
         pointer_.shape_start = pointer_.shape_end = snapped_document_point(document_point);
         pointer_.shape_drag_active = true;
+        clear_brush_stroke_tracking();
         pointer_.repositioning = false;
         pointer_.shape_square = box && (modifiers & Qt::ShiftModifier) != 0;
         pointer_.shape_from_centre = box && alt;
@@ -283,7 +284,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     }
     if (t == CanvasTool::Brush || t == CanvasTool::Eraser) {
         if (begin_edit(t == CanvasTool::Brush ? tr("Brush stroke") : tr("Erase"))) {
-            start_stroke(t, document_point, document_point_f);
+            start_stroke(t, document_point, document_point_f, shift_line);
         }
         return;
     }
@@ -291,7 +292,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         if (editing_grayscale_target()) {
             show_status(tr("Smudge is unavailable while editing a grayscale channel"));
         } else if (begin_edit(tr("Smudge"))) {
-            start_stroke(t, document_point, document_point_f);
+            start_stroke(t, document_point, document_point_f, shift_line);
         }
     }
 }
@@ -337,20 +338,15 @@ void CanvasWidget::enterEvent(QEnterEvent* event)
 void CanvasWidget::leaveEvent(QEvent* event)
 {
     clear_move_hover_outline();
+    if (outline_.hovering) {
+        bool const overlay = brush_outline_uses_overlay();
+        QRect const last = brush_hover_outline_rect();
+        outline_.hovering = false;
+        if (overlay) {
+            update(last.adjusted(-2, -2, 2, 2));
+        }
+    }
     QWidget::leaveEvent(event);
-}
-
-void CanvasWidget::pick_color(QPoint document_point)
-{
-    if (!document_contains(document_point)) {
-        return;
-    }
-    QColor colour = compose_document_pixel(document_point.x(), document_point.y());
-    colour.setAlpha(255);
-    set_primary_color(colour);
-    if (color_picked_callback_) {
-        color_picked_callback_(primary_color_);
-    }
 }
 
 } // namespace velmor::ui

@@ -88,7 +88,7 @@ bool CanvasWidget::perform_pen_button_action(PenButtonAction action, PenInputSam
         return true;
     case PenButtonAction::SetCloneSource:
         if (tool_ == CanvasTool::CloneStamp) {
-            clone_source_ = point;
+            set_clone_source(point);
         } else {
             show_status(tr("Select the Clone tool to set a clone source"));
         }

@@ -83,6 +83,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     draw_selection_overlay(painter);
     draw_move_overlays(painter);
     draw_zoom_preview(painter);
+    draw_shape_preview(painter, exposed);
+    draw_drag_size_readout(painter);
+    draw_text_rect_preview(painter);
+    draw_brush_hover_outline(painter);
+    draw_brush_adjust_overlay(painter);
     if (aids_.rulers_visible) {
         draw_rulers(painter, *document_, aids_, view_, size(), font(),
             QPointF(ruler_pixels_per_unit(true), ruler_pixels_per_unit(false)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pixels/pixel_buffer.h"
+#include "ui/canvas/core/marquee_style.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_outline.h"
 
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace velmor::ui {
-
-// How the marquees (and the shape tools) size their rectangle from a drag.
-enum class MarqueeStyle : std::int32_t { Normal = 0, FixedRatio = 1, FixedSize = 2 };
 
 // A selection as history keeps it. Regions and images share their data, so
 // a snapshot is cheap to copy and stays valid after the canvas changes.
