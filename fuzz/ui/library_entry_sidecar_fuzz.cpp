@@ -1,4 +1,5 @@
-// The sidecar of a pattern or a style as its library reads it from the user's folder.
+// The sidecar of a gradient, a pattern or a style as its library reads it from
+// the user's folder.
 #include "ui/libraries/shared/library_entry_sidecar.h"
 
 #include <cstdint>

@@ -10,7 +10,8 @@ namespace velmor::ui {
 QByteArray library_entry_sidecar_bytes(QString const& id, QString const& source_id, QString const& name,
     QString const& folder);
 
-// Applies a sidecar to the values its payload file gave: a non-empty "id"
+// Applies a sidecar (of a gradient, a pattern or a style) to the values its
+// payload file gave: a non-empty "id"
 // replaces the id as it stands, "sourceId" is taken as it stands, a name not
 // blank replaces the name trimmed, "folder" is taken trimmed. Missing or
 // non-string values read as empty. False when the bytes are not a JSON
