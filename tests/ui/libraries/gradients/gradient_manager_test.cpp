@@ -5,6 +5,7 @@
 #include "ui/shell/settings/app_settings.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/libraries/support/dialog_children.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 
 #include <QFile>
@@ -20,6 +21,8 @@
 
 using namespace velmor;
 using namespace velmor::ui;
+using velmor::test::child;
+using velmor::test::click;
 
 namespace {
 
@@ -67,19 +70,6 @@ protected:
         QString const result = request_gradient_manager(nullptr, *library, current_id, std::move(current));
         EXPECT_TRUE(ran);
         return result;
-    }
-
-    template <typename T>
-    static T* child(QDialog& dialog, char const* name)
-    {
-        T* found = dialog.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    static void click(QDialog& dialog, char const* name)
-    {
-        QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
     }
 
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "ui/libraries/patterns/pattern_preview.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/libraries/support/dialog_children.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 
 #include <QDialog>
@@ -19,6 +20,8 @@
 
 using namespace velmor;
 using namespace velmor::ui;
+using velmor::test::child;
+using velmor::test::click;
 
 namespace {
 
@@ -69,19 +72,6 @@ protected:
         QString const result = request_pattern_manager(nullptr, *library, pattern_id, std::move(open));
         EXPECT_TRUE(ran);
         return result;
-    }
-
-    template <typename T>
-    static T* child(QDialog& dialog, char const* name)
-    {
-        T* found = dialog.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    static void click(QDialog& dialog, char const* name)
-    {
-        QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
     }
 
     QTemporaryDir dir;
