@@ -2,6 +2,7 @@
 
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/libraries/patterns/pattern_preview.h"
+#include "ui/libraries/shared/manager_widgets.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -75,16 +76,6 @@ QString image_name_patterns()
     return patterns.join(QLatin1Char(' '));
 }
 
-void message(QWidget* parent, QMessageBox::Icon icon, QString const& title, QString const& text,
-    QString const& details = {})
-{
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    if (!details.isEmpty()) {
-        box.setDetailedText(details);
-    }
-    box.exec();
-}
-
 } // namespace
 
 QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QString const& pattern_id,
@@ -131,12 +122,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
     auto* row = new QHBoxLayout;
     right->addLayout(row);
     auto button = [&](char const* text, char const* name, char const* tip) {
-        auto* b = new QPushButton(tr_q(text), &dialog);
-        b->setObjectName(QLatin1String(name));
-        if (tip != nullptr) {
-            b->setToolTip(tr_q(tip));
-        }
-        return b;
+        return make_manager_button(&dialog, text, name, tip);
     };
     QPushButton* import_button
         = button("Import\u2026", "patternManagerImportButton", "Import Photoshop .pat pattern files or images");
@@ -165,39 +151,16 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
     QSet<QString> opened;
     QSet<QString> collapsed;
 
-    auto const remember_collapsed_pattern_folders = [&] {
-        collapsed.clear();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = tree->topLevelItem(i);
-            if (item->data(0, folder_role).toBool() && !item->isExpanded()) {
-                collapsed.insert(item->data(0, storage_role).toString());
-            }
-        }
-    };
+    auto const remember_collapsed_pattern_folders
+        = [&] { collapsed = collapsed_folder_rows(tree, storage_role, folder_role); };
 
     auto const reload_pattern_tree = [&](QString const& select) {
         bool const was_blocked = tree->blockSignals(true);
         tree->clear();
-        QList<QTreeWidgetItem*> folder_rows;
+        FolderRows folder_rows(tree, storage_role, folder_role);
         QTreeWidgetItem* remembered = nullptr;
         for (PatternLibraryEntry const& entry : library.entries()) {
-            QTreeWidgetItem* folder_row = nullptr;
-            if (!entry.folder.isEmpty()) {
-                for (QTreeWidgetItem* candidate : folder_rows) {
-                    if (candidate->data(0, storage_role).toString() == entry.folder) {
-                        folder_row = candidate;
-                    }
-                }
-                if (folder_row == nullptr) {
-                    folder_row = new QTreeWidgetItem(tree);
-                    folder_row->setData(0, storage_role, entry.folder);
-                    folder_row->setData(0, folder_role, true);
-                    QFont font = folder_row->font(0);
-                    font.setWeight(QFont::Bold);
-                    folder_row->setFont(0, font);
-                    folder_rows << folder_row;
-                }
-            }
+            QTreeWidgetItem* folder_row = entry.folder.isEmpty() ? nullptr : folder_rows.row_for(entry.folder);
             auto* item = folder_row != nullptr ? new QTreeWidgetItem(folder_row) : new QTreeWidgetItem(tree);
             QString const display = pattern_library_entry_display_name(entry);
             item->setText(0, display);
@@ -210,11 +173,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
                 remembered = item;
             }
         }
-        for (QTreeWidgetItem* folder_row : folder_rows) {
-            QString const folder = folder_row->data(0, storage_role).toString();
-            folder_row->setText(0, tr_q("%1 (%2)").arg(folder).arg(folder_row->childCount()));
-            folder_row->setExpanded(!collapsed.contains(folder));
-        }
+        folder_rows.finish(collapsed);
         QTreeWidgetItem* current = remembered;
         if (current == nullptr && tree->topLevelItemCount() > 0) {
             current = tree->topLevelItem(0);
@@ -250,28 +209,23 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
                 = entry != nullptr ? library.resource(entry->pattern_id) : std::nullopt;
             preview->set_pattern(resource ? &*resource : nullptr);
         };
-        auto set_quietly = [](QLineEdit* edit, QString const& text) {
-            bool const was_blocked = edit->blockSignals(true);
-            edit->setText(text);
-            edit->blockSignals(was_blocked);
-        };
         if (n == 0) {
-            set_quietly(name_edit, QString());
-            set_quietly(folder_edit, QString());
+            set_text_quietly(name_edit, QString());
+            set_text_quietly(folder_edit, QString());
             size_label->clear();
             preview->set_pattern(nullptr);
             return;
         }
         if (single != nullptr) {
-            set_quietly(name_edit, single->name);
-            set_quietly(folder_edit, single->folder);
+            set_text_quietly(name_edit, single->name);
+            set_text_quietly(folder_edit, single->folder);
             size_label->setText(tr_q("%1 \u00d7 %2 px").arg(single->size.width()).arg(single->size.height()));
             show(single);
             return;
         }
         PatternLibraryEntry const* first = library.find_entry(ids[0]);
-        set_quietly(name_edit, QString());
-        set_quietly(folder_edit, first != nullptr ? first->folder : QString());
+        set_text_quietly(name_edit, QString());
+        set_text_quietly(folder_edit, first != nullptr ? first->folder : QString());
         size_label->setText(tr_q("%n pattern(s) selected", int(n)));
         show(first);
     };
@@ -282,7 +236,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         refresh_pattern_manager_details();
     };
     auto const update_warning = [&] {
-        message(&dialog, QMessageBox::Warning, tr_q("Patterns"),
+        show_manager_message(&dialog, QMessageBox::Warning, tr_q("Patterns"),
             tr_q("Could not update the selected pattern. Check that the pattern library folder is writable."));
     };
 
@@ -314,7 +268,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         reload_pattern_tree(QString());
         refresh_pattern_manager_details();
         if (removed < ids.size()) {
-            message(&dialog, QMessageBox::Warning, tr_q("Delete Patterns"),
+            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Delete Patterns"),
                 tr_q("Could not delete %n pattern(s). Check that the pattern library folder is writable.",
                     int(ids.size()) - removed));
         }
@@ -339,7 +293,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         }
         std::optional<PatternResource> const resource = library.resource_for_entry(ids[0]);
         if (!resource) {
-            message(&dialog, QMessageBox::Warning, tr_q("Patterns"),
+            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Patterns"),
                 tr_q("Could not load the selected pattern's texture."));
             return;
         }
@@ -415,12 +369,12 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         if (!first.isEmpty()) {
             rebuild(first);
             if (!messages.isEmpty()) {
-                message(&dialog, QMessageBox::Information, tr_q("Import Patterns"),
+                show_manager_message(&dialog, QMessageBox::Information, tr_q("Import Patterns"),
                     tr_q("Imported %n pattern(s).", int(library.entries().size() - before)),
                     messages.join(QLatin1Char('\n')));
             }
         } else {
-            message(&dialog, QMessageBox::Warning, tr_q("Import Patterns"),
+            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Import Patterns"),
                 messages.isEmpty() ? tr_q("No patterns could be imported.") : messages.join(QLatin1Char('\n')));
         }
     });
@@ -428,32 +382,15 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         int const restored = library.restore_default_patterns(0);
         int const reset = library.reset_default_patterns_to_factory();
         bool const complete = library.default_patterns_match_factory();
-        QString const incomplete = tr_q(
-            "Some default patterns could not be restored. Check that the pattern library folder is writable.");
-        QString const title = tr_q("Restore Default Patterns");
-        if (restored == 0 && reset == 0) {
-            if (complete) {
-                message(&dialog, QMessageBox::Information, title,
-                    tr_q("All default patterns are already present with factory settings."));
-            } else {
-                message(&dialog, QMessageBox::Warning, title, incomplete);
-            }
-            return;
+        if (restored != 0 || reset != 0) {
+            rebuild(QString());
         }
-        rebuild(QString());
-        QStringList lines;
-        if (restored > 0) {
-            lines << tr_q("Restored %n default pattern(s).", restored);
-        }
-        if (reset > 0) {
-            lines << tr_q("Reset %n default pattern(s) to factory settings.", reset);
-        }
-        if (complete) {
-            message(&dialog, QMessageBox::Information, title, lines.join(QLatin1Char('\n')));
-        } else {
-            lines << incomplete;
-            message(&dialog, QMessageBox::Warning, title, lines.join(QLatin1Char('\n')));
-        }
+        report_factory_restore(&dialog,
+            {"Restore Default Patterns", "Restored %n default pattern(s).",
+                "Reset %n default pattern(s) to factory settings.",
+                "Some default patterns could not be restored. Check that the pattern library folder is writable.",
+                "All default patterns are already present with factory settings."},
+            restored, reset, complete);
     });
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, use_selected_pattern);

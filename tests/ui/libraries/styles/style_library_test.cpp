@@ -3,6 +3,7 @@
 #include "core/presets/builtin_style_presets.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/libraries/support/style_samples.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,9 @@
 
 using namespace velmor;
 using namespace velmor::ui;
+using velmor::test::stroke_style;
 
 namespace {
-
-LayerStyle stroke_style(float size)
-{
-    LayerStyle style;
-    style.strokes.emplace_back();
-    style.strokes.back().size = size;
-    return style;
-}
 
 LayerStyle pattern_style(std::string const& id)
 {

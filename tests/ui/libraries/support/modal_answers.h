@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -24,14 +25,15 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || answers_.empty() || modal == last_) {
+            if (modal == nullptr || answers_.empty()
+                || std::any_of(answered_.begin(), answered_.end(), [&](auto const& w) { return w == modal; })) {
                 return;
             }
             if (qobject_cast<QFileDialog*>(modal) == nullptr && qobject_cast<QMessageBox*>(modal) == nullptr
                 && !modal->inherits("QInputDialog")) {
                 return;
             }
-            last_ = modal;
+            answered_.push_back(modal);
             auto answer = std::move(answers_.front());
             answers_.pop_front();
             answer(modal);
@@ -73,7 +75,7 @@ public:
 private:
     QTimer timer_;
     std::deque<std::function<void(QWidget*)>> answers_;
-    QPointer<QWidget> last_;
+    std::vector<QPointer<QWidget>> answered_; // a dialog is answered once, even while it closes
 };
 
 } // namespace velmor::test
