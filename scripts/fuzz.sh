@@ -21,12 +21,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/artifacts"
-status=0
-while IFS= read -r source; do
+export root seconds build
+
+# One target: replay its corpus, then fuzz it. Targets run side by side, one
+# per core, since each libFuzzer run uses a single thread.
+fuzz_one() {
+  source=$1
   name=$(basename "$source" .cpp)
   dir=$(dirname "$source")
   binary="$build/fuzz/$name"
-  [ -x "$binary" ] || { echo "fuzz: $name was not built" >&2; status=1; continue; }
+  [ -x "$binary" ] || { echo "fuzz: $name was not built" >&2; return 1; }
   seeds="$build/corpus/$name/seeds"
   work="$build/corpus/$name/work"
   rm -rf "$seeds"; mkdir -p "$seeds" "$work"
@@ -47,14 +51,18 @@ while IFS= read -r source; do
   done
   echo "fuzz: $name: replaying $(ls "$seeds" | wc -l) inputs"
   if ! "$binary" -runs=0 -rss_limit_mb=4096 -timeout=30 -artifact_prefix="$build/artifacts/$name-" "$seeds" >"$build/$name.replay.log" 2>&1; then
-    echo "fuzz: $name failed on its corpus:" >&2; tail -40 "$build/$name.replay.log" >&2; status=1; continue
+    echo "fuzz: $name failed on its corpus:" >&2; tail -40 "$build/$name.replay.log" >&2; return 1
   fi
   if [ "$seconds" -gt 0 ]; then
     echo "fuzz: $name: fuzzing for ${seconds}s"
     if ! "$binary" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=30 -max_len=1048576 \
         -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$build/$name.fuzz.log" 2>&1; then
-      echo "fuzz: $name found a fault:" >&2; tail -60 "$build/$name.fuzz.log" >&2; status=1
+      echo "fuzz: $name found a fault:" >&2; tail -60 "$build/$name.fuzz.log" >&2; return 1
     fi
   fi
-done < <(find fuzz -name '*_fuzz.cpp' | sort)
+}
+export -f fuzz_one
+
+status=0
+find fuzz -name '*_fuzz.cpp' | sort | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'fuzz_one "$1"' _ {} || status=1
 exit $status

@@ -72,7 +72,7 @@ std::optional<CmykToRgbTransform> CmykToRgbTransform::from_icc_profile(std::span
         return std::nullopt;
     }
     impl->transform = cmsCreateTransformTHR(impl->context, input.get(), TYPE_CMYK_8_REV, srgb.get(), TYPE_RGB_8,
-        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
+        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
     srgb.reset();
     input.reset();
     if (!impl->transform) {

@@ -12,8 +12,9 @@ namespace velmor {
 
 // An ICC transform from a CMYK profile (as embedded in Photoshop files) to
 // sRGB, through Little CMS with its own context. Move-only. After creation
-// nothing in it changes, and the transform keeps no one-pixel cache, so one
-// object may convert on several threads at once.
+// nothing in it changes: each call works on its own copy of Little CMS's
+// one-pixel cache (a run of equal pixels is evaluated once), so one object
+// may convert on several threads at once.
 class CmykToRgbTransform {
 public:
     struct Impl;

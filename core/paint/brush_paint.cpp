@@ -573,7 +573,8 @@ Rect paint_tip_dab(Document& document, unsigned long long layer_id, EditOptions 
         sampling.height = tip.height;
         sampling.coverage = tip.coverage.data();
         sampling.opacity_scale = opacity_scale;
-        bool const wide = detail::dab_lanes() == detail::DabLanes::avx2;
+        detail::DabLanes const lanes = detail::dab_lanes();
+        bool const wide = lanes >= detail::DabLanes::avx2;
         thread_local std::vector<std::uint8_t> padded;
         if (wide) {
             detail::pad_tip_coverage(tip.width, tip.height, tip.coverage.data(), padded);
@@ -585,7 +586,13 @@ Rect paint_tip_dab(Document& document, unsigned long long layer_id, EditOptions 
                 options.progress_tick();
             }
             double const dy = py - y;
-            int const done = wide ? detail::avx2::tip_strength_lanes(sampling, dy, area.x, area.width, strength.data()) : 0;
+            int done = lanes == detail::DabLanes::avx512
+                ? detail::avx512::tip_strength_lanes(sampling, dy, area.x, area.width, strength.data())
+                : 0;
+            if (wide) {
+                done += detail::avx2::tip_strength_lanes(
+                    sampling, dy, area.x + done, area.width - done, strength.data() + done);
+            }
             for (int px = area.x + done; px < area.x + area.width; ++px) {
                 // With no selection callback the strength is the opacity scale
                 // times the coverage, as the pixel path forms it.

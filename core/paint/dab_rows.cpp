@@ -27,6 +27,11 @@ bool dab_rows_usable(EditOptions const& options)
 DabLanes best_dab_lanes()
 {
 #if defined(__x86_64__) || defined(__i386__)
+    static bool const has_avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")
+        && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
+    if (has_avx512) {
+        return DabLanes::avx512;
+    }
     static bool const has_avx2 = __builtin_cpu_supports("avx2");
     if (has_avx2) {
         return DabLanes::avx2;
@@ -88,6 +93,7 @@ void round_dab_coverage_row(int radius, int softness, double cx, double dy, int 
     edge.band = std::max(r * std::min(softness, 100) / 100.0, 1.0);
     edge.inner = std::max(r - edge.band, 0.0);
     switch (dab_lanes()) {
+    case DabLanes::avx512:
     case DabLanes::avx2:
         i = avx2::round_coverage_lanes(edge, cx, dy2, from, count, out);
         break;
@@ -267,6 +273,7 @@ ChangedSpan paint_rgba_row(std::uint8_t* pixels, float const* strength, int coun
     ChangedSpan span;
     int i = 0;
     switch (dab_lanes()) {
+    case DabLanes::avx512:
     case DabLanes::avx2:
         i = avx2::paint_rgba_lanes(pixels, strength, count, color, span);
         break;

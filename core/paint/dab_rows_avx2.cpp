@@ -165,14 +165,15 @@ int tip_strength_lanes(TipSampling const& tip, double dy, int from, int count, f
         __m128i const index = _mm_add_epi32(
             _mm_mullo_epi32(_mm_add_epi32(_mm256_cvttpd_epi32(fsy), one_i), stride),
             _mm_add_epi32(_mm256_cvttpd_epi32(fsx), one_i));
-        auto taps = [&](__m128i at) {
-            __m128i const bytes = _mm_i32gather_epi32(reinterpret_cast<int const*>(tip.padded), at, 1);
-            return _mm256_cvtepi32_pd(_mm_and_si128(bytes, byte_mask));
-        };
-        __m256d const p00 = taps(index);
-        __m256d const p10 = taps(_mm_add_epi32(index, one_i));
-        __m256d const p01 = taps(_mm_add_epi32(index, stride));
-        __m256d const p11 = taps(_mm_add_epi32(index, _mm_add_epi32(stride, one_i)));
+        // One four-byte gather a row of taps: its first byte is the left
+        // tap, its second the right one.
+        __m128i const upper = _mm_i32gather_epi32(reinterpret_cast<int const*>(tip.padded), index, 1);
+        __m128i const lower
+            = _mm_i32gather_epi32(reinterpret_cast<int const*>(tip.padded), _mm_add_epi32(index, stride), 1);
+        __m256d const p00 = _mm256_cvtepi32_pd(_mm_and_si128(upper, byte_mask));
+        __m256d const p10 = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(upper, 8), byte_mask));
+        __m256d const p01 = _mm256_cvtepi32_pd(_mm_and_si128(lower, byte_mask));
+        __m256d const p11 = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(lower, 8), byte_mask));
         __m256d const gx = _mm256_sub_pd(one, fx);
         __m256d const gy = _mm256_sub_pd(one, fy);
         __m256d blended = _mm256_mul_pd(_mm256_mul_pd(gx, gy), p00);

@@ -56,9 +56,15 @@ int paint_rgba_lanes(std::uint8_t* pixels, float const* strength, int count, Edi
 int tip_strength_lanes(TipSampling const& tip, double dy, int from, int count, float* out);
 } // namespace avx2
 
+namespace avx512 {
+// As avx2::tip_strength_lanes, eight pixels a step.
+int tip_strength_lanes(TipSampling const& tip, double dy, int from, int count, float* out);
+} // namespace avx512
+
 // Which lanes round_dab_coverage_row and paint_rgba_row use: the widest the
-// processor has, unless a test asks for a narrower one.
-enum class DabLanes { scalar, sse2, avx2 };
+// processor has, unless a test asks for a narrower one. With avx512 only the
+// sampled-tip rows are wider; the rest runs on AVX2.
+enum class DabLanes { scalar, sse2, avx2, avx512 };
 DabLanes best_dab_lanes();
 void set_dab_lanes(DabLanes lanes);
 DabLanes dab_lanes();

@@ -36,17 +36,6 @@ std::span<RgbColor const> addressable(std::span<RgbColor const> palette)
 
 } // namespace
 
-std::uint32_t palette_color_key(RgbColor color)
-{
-    return static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 | color.b;
-}
-
-RgbColor palette_color_from_key(std::uint32_t key)
-{
-    return RgbColor{static_cast<std::uint8_t>(key >> 16 & 0xff), static_cast<std::uint8_t>(key >> 8 & 0xff),
-                    static_cast<std::uint8_t>(key & 0xff)};
-}
-
 std::size_t nearest_palette_index(RgbColor color, std::span<RgbColor const> palette)
 {
     return nearest_index(color.r, color.g, color.b, addressable(palette));

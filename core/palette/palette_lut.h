@@ -14,9 +14,17 @@ namespace velmor {
 inline constexpr std::size_t max_palette_colors = 256;
 
 // red * 65536 + green * 256 + blue: orders colours by red, then green, then blue.
-std::uint32_t palette_color_key(RgbColor color);
+// Inline: the quantizer and the indexed writers call these once per pixel.
+inline std::uint32_t palette_color_key(RgbColor color)
+{
+    return static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 | color.b;
+}
 // Bits above 23 are ignored.
-RgbColor palette_color_from_key(std::uint32_t key);
+inline RgbColor palette_color_from_key(std::uint32_t key)
+{
+    return RgbColor{static_cast<std::uint8_t>(key >> 16 & 0xff), static_cast<std::uint8_t>(key >> 8 & 0xff),
+                    static_cast<std::uint8_t>(key & 0xff)};
+}
 
 // Index of the nearest of the first 256 colours by squared RGB distance; the
 // first wins a tie, and an empty palette gives 0.

@@ -86,19 +86,35 @@ ColorBox* box_to_split(std::vector<ColorBox>& boxes)
     return chosen;
 }
 
+// The counts ordered by the axis channel, then by colour key: stable LSD
+// radix passes over blue, green, red and last the axis channel, the same
+// order as a comparison sort on (channel, key) and far cheaper on the
+// million colours of a photograph.
+std::vector<PaletteColorCount> sorted_along(std::vector<PaletteColorCount> const& counts, int axis)
+{
+    std::vector<PaletteColorCount> from = counts;
+    std::vector<PaletteColorCount> to(from.size());
+    for (int channel : {2, 1, 0, axis}) {
+        std::array<std::size_t, 257> starts{};
+        for (PaletteColorCount const& entry : from)
+            ++starts[std::size_t(channel_of(entry.color, channel)) + 1];
+        if (starts[std::size_t(channel_of(from.front().color, channel)) + 1] == from.size())
+            continue; // one value throughout: the pass would keep the order
+        for (std::size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        for (PaletteColorCount const& entry : from)
+            to[starts[channel_of(entry.color, channel)]++] = entry;
+        from.swap(to);
+    }
+    return from;
+}
+
 // Splits at the count median along the widest axis; the lower part stays in
 // `box`, the upper part is returned.
 std::vector<PaletteColorCount> split_box(ColorBox& box)
 {
     int const axis = box.split_axis();
-    std::vector<PaletteColorCount> sorted = box.counts;
-    std::sort(sorted.begin(), sorted.end(), [axis](PaletteColorCount const& a, PaletteColorCount const& b) {
-        std::uint8_t const va = channel_of(a.color, axis);
-        std::uint8_t const vb = channel_of(b.color, axis);
-        if (va != vb)
-            return va < vb;
-        return palette_color_key(a.color) < palette_color_key(b.color);
-    });
+    std::vector<PaletteColorCount> sorted = sorted_along(box.counts, axis);
 
     std::uint64_t const half = std::max<std::uint64_t>(box.total / 2, 1);
     std::size_t lower_size = 0;

@@ -83,7 +83,11 @@ PixelBuffer::Bytes& PixelBuffer::mutable_bytes()
     } else if (bytes_.use_count() != 1) {
         // Shared: take a private copy. A count that drops to one while we copy
         // only costs a needless copy; it can never let two owners write.
-        bytes_ = std::make_shared<Bytes>(*bytes_);
+        // Made at full size first (fresh memory is zero, so nothing is
+        // written twice), then copied in one block.
+        auto copy = std::make_shared<Bytes>(bytes_->size());
+        std::copy(bytes_->begin(), bytes_->end(), copy->begin());
+        bytes_ = std::move(copy);
         bytes_identity_ = fresh_bytes_identity();
     }
     ++write_generation_;

@@ -1,14 +1,26 @@
 #pragma once
 
 #include "core/pixels/pixel_format.h"
+#include "core/pixels/pixel_memory.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <span>
 #include <vector>
 
 namespace velmor {
+
+// The byte vector of a buffer: large ones in huge-page memory, made without
+// a second zero-fill (see PixelAllocator).
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+
+// Byte vectors compare by their bytes whichever memory holds them.
+inline bool operator==(PixelBytes const& bytes, std::vector<std::uint8_t> const& other)
+{
+    return std::equal(bytes.begin(), bytes.end(), other.begin(), other.end());
+}
 
 // A raster: rows top to bottom with no padding, channels interleaved.
 //
@@ -19,7 +31,7 @@ namespace velmor {
 // vector may be read and detached on different threads.
 class PixelBuffer {
 public:
-    using Bytes = std::vector<std::uint8_t>;
+    using Bytes = PixelBytes;
 
     // 0 x 0, rgb8, no bytes.
     PixelBuffer() = default;

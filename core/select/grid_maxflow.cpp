@@ -26,6 +26,7 @@ GridMaxflow::GridMaxflow(int w, int h)
     terminal_caps.assign(n, 0.0f);
     tree.assign(n, 0);
     parent.assign(n, no_parent);
+    parent_offset.assign(n, 0);
     timestamp.assign(n, 0);
     dist.assign(n, 0);
 }
@@ -39,7 +40,8 @@ int GridMaxflow::neighbor(int node, int dir) const
     return y * width + x;
 }
 
-int GridMaxflow::neighbor_at(int node, int x, int y, int dir) const
+// Always inline: the search asks it eight times a node it visits.
+[[gnu::always_inline]] inline int GridMaxflow::neighbor_at(int node, int x, int y, int dir) const
 {
     int const nx = x + direction_dx[dir];
     int const ny = y + direction_dy[dir];
@@ -121,7 +123,7 @@ void GridMaxflow::grow(int& node, int& dir)
             auto const qi = static_cast<std::size_t>(q);
             if (tree[qi] == 0) {
                 tree[qi] = t;
-                parent[qi] = static_cast<std::int8_t>(reverse(j));
+                set_parent(q, reverse(j));
                 timestamp[qi] = timestamp[pi];
                 dist[qi] = dist[pi] + 1;
                 active.push_back(q);
@@ -135,7 +137,7 @@ void GridMaxflow::grow(int& node, int& dir)
                 }
                 return;
             } else if (timestamp[qi] <= timestamp[pi] && dist[qi] > dist[pi] + 1) {
-                parent[qi] = static_cast<std::int8_t>(reverse(j));
+                set_parent(q, reverse(j));
                 timestamp[qi] = timestamp[pi];
                 dist[qi] = dist[pi] + 1;
             }
@@ -162,7 +164,7 @@ void GridMaxflow::augment(int a, int d)
     int n = a;
     while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
         int const k = parent[static_cast<std::size_t>(n)];
-        int const up = step(n, k);
+        int const up = up_from(n);
         f = std::min(f, cap(up, reverse(k)));
         n = up;
     }
@@ -171,7 +173,7 @@ void GridMaxflow::augment(int a, int d)
     while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
         int const k = parent[static_cast<std::size_t>(n)];
         f = std::min(f, cap(n, k));
-        n = step(n, k);
+        n = up_from(n);
     }
     f = std::min(f, -terminal_caps[static_cast<std::size_t>(n)]);
 
@@ -188,7 +190,7 @@ void GridMaxflow::augment(int a, int d)
                 make_orphan(n);
             break;
         }
-        int const up = step(n, k);
+        int const up = up_from(n);
         cap(up, reverse(k)) -= f;
         cap(n, k) += f;
         if (cap(up, reverse(k)) <= 0.0f)
@@ -206,7 +208,7 @@ void GridMaxflow::augment(int a, int d)
                 make_orphan(n);
             break;
         }
-        int const up = step(n, k);
+        int const up = up_from(n);
         cap(n, k) -= f;
         cap(up, reverse(k)) += f;
         if (cap(n, k) <= 0.0f)
@@ -249,7 +251,7 @@ void GridMaxflow::process_orphan(int p)
         }
     }
     if (best_dir >= 0) {
-        parent[pi] = static_cast<std::int8_t>(best_dir);
+        set_parent(p, best_dir);
         timestamp[pi] = time;
         dist[pi] = best_dist + 1;
         return;
@@ -283,7 +285,7 @@ bool GridMaxflow::has_root_path(int q)
         }
         if (k == no_parent)
             return false;
-        n = step(n, k);
+        n = up_from(n);
         ++steps;
         if (timestamp[static_cast<std::size_t>(n)] == time) {
             base = dist[static_cast<std::size_t>(n)];
@@ -299,7 +301,7 @@ bool GridMaxflow::has_root_path(int q)
         int const k = parent[ni];
         if (k == terminal_parent)
             break;
-        n = step(n, k);
+        n = up_from(n);
         --remaining;
         if (timestamp[static_cast<std::size_t>(n)] == time)
             break;

@@ -51,6 +51,10 @@ struct GridMaxflow {
     std::vector<float> terminal_caps;  // > 0 from the source, < 0 towards the sink
     std::vector<std::uint8_t> tree;    // 0 free, 1 source tree, 2 sink tree
     std::vector<std::int8_t> parent;   // -1 none, -2 root, else direction to the parent
+    // Where a node's parent lies, as an index step, kept with every direction
+    // to a parent: walking to the root then loads one number a node, not a
+    // direction and then its step.
+    std::vector<std::int32_t> parent_offset;
     std::vector<std::uint32_t> timestamp;
     std::vector<std::int32_t> dist;
     std::vector<std::int32_t> active;
@@ -64,8 +68,13 @@ private:
     // The neighbour of (x, y) in direction dir, or -1 off the grid, without the
     // divisions of neighbor().
     int neighbor_at(int node, int x, int y, int dir) const;
-    // The neighbour along a tree edge, which always lies inside the grid.
-    int step(int node, int dir) const { return node + offsets_[dir]; }
+    // The parent of a node with a direction to one, which always lies inside the grid.
+    int up_from(int node) const { return node + parent_offset[static_cast<std::size_t>(node)]; }
+    void set_parent(int node, int dir)
+    {
+        parent[static_cast<std::size_t>(node)] = static_cast<std::int8_t>(dir);
+        parent_offset[static_cast<std::size_t>(node)] = offsets_[dir];
+    }
 
     int offsets_[8] = {};
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }

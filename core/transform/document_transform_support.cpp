@@ -22,20 +22,22 @@ std::int64_t guide_extent(int pixels)
 // the common formats as single words. Square tiles keep both the rows read
 // and the rows written in cache, since one of them is walked across columns.
 template <std::size_t Bytes>
-void rotate_pixels(PixelBuffer const& source, PixelBuffer& target, bool clockwise, std::size_t bytes)
+void rotate_pixels(PixelBuffer const& source, TurnTarget const& target, std::size_t bytes)
 {
     constexpr int tile = 64;
     std::size_t const pixel_bytes = Bytes == 0 ? bytes : Bytes;
+    bool const clockwise = target.clockwise;
     int const source_width = source.width();
     int const source_height = source.height();
+    int const target_width = source_height;
     std::uint8_t const* in = source.data().data();
-    std::uint8_t* out = target.data().data();
+    std::uint8_t* out = target.bytes;
     std::size_t const in_stride = source.stride_bytes();
-    std::size_t const out_stride = target.stride_bytes();
-    for (int ty0 = 0; ty0 < target.height(); ty0 += tile) {
-        int const ty1 = std::min(ty0 + tile, target.height());
-        for (int tx0 = 0; tx0 < target.width(); tx0 += tile) {
-            int const tx1 = std::min(tx0 + tile, target.width());
+    std::size_t const out_stride = std::size_t(target_width) * pixel_bytes;
+    for (int ty0 = target.first_row; ty0 < target.end_row; ty0 += tile) {
+        int const ty1 = std::min(ty0 + tile, target.end_row);
+        for (int tx0 = 0; tx0 < target_width; tx0 += tile) {
+            int const tx1 = std::min(tx0 + tile, target_width);
             for (int ty = ty0; ty < ty1; ++ty) {
                 // Target row ty is source column ty (clockwise, read bottom to
                 // top) or column w - 1 - ty (read top to bottom).
@@ -54,23 +56,8 @@ void rotate_pixels(PixelBuffer const& source, PixelBuffer& target, bool clockwis
 PixelBuffer rotated_pixel_buffer(PixelBuffer const& source, bool clockwise)
 {
     PixelBuffer target = new_pixel_buffer(source.height(), source.width(), source.format());
-    if (target.empty() || source.byte_size() < source.stride_bytes() * std::size_t(source.height())) {
-        return target;
-    }
-    std::size_t const bytes = bytes_per_pixel(source.format());
-    switch (bytes) {
-    case 1:
-        rotate_pixels<1>(source, target, clockwise, bytes);
-        break;
-    case 3:
-        rotate_pixels<3>(source, target, clockwise, bytes);
-        break;
-    case 4:
-        rotate_pixels<4>(source, target, clockwise, bytes);
-        break;
-    default:
-        rotate_pixels<0>(source, target, clockwise, bytes);
-        break;
+    if (!target.empty()) {
+        turn_pixel_rows(source, TurnTarget{target.data().data(), clockwise, 0, target.height()});
     }
     return target;
 }
@@ -160,6 +147,30 @@ PixelBuffer cut_pixel_buffer(PixelBuffer const& source, Rect region)
         std::memcpy(out.data() + target_offset, in.data() + source_offset, span_bytes);
     }
     return target;
+}
+
+void turn_pixel_rows(PixelBuffer const& source, TurnTarget const& target)
+{
+    // A source whose byte vector is shorter than its size says has nothing to turn.
+    if (source.empty() || target.first_row >= target.end_row
+        || source.byte_size() < source.stride_bytes() * std::size_t(source.height())) {
+        return;
+    }
+    std::size_t const bytes = bytes_per_pixel(source.format());
+    switch (bytes) {
+    case 1:
+        rotate_pixels<1>(source, target, bytes);
+        break;
+    case 3:
+        rotate_pixels<3>(source, target, bytes);
+        break;
+    case 4:
+        rotate_pixels<4>(source, target, bytes);
+        break;
+    default:
+        rotate_pixels<0>(source, target, bytes);
+        break;
+    }
 }
 
 PixelBuffer rotated_pixel_buffer_clockwise(PixelBuffer const& source)

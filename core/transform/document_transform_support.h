@@ -35,6 +35,17 @@ PixelBuffer new_pixel_buffer(int width, int height, PixelFormat format);
 // source stays zero.
 PixelBuffer cut_pixel_buffer(PixelBuffer const& source, Rect region);
 
+// Rows first_row .. end_row - 1 of the quarter turn of `source`: an unpadded
+// h x w buffer of the source's format at `bytes`. Bands of one target may be
+// written on different threads at once.
+struct TurnTarget {
+    std::uint8_t* bytes = nullptr;
+    bool clockwise = true;
+    int first_row = 0;
+    int end_row = 0;
+};
+void turn_pixel_rows(PixelBuffer const& source, TurnTarget const& target);
+
 // Pixel (x, y) of a w x h buffer goes to (h - 1 - y, x) of an h x w buffer.
 PixelBuffer rotated_pixel_buffer_clockwise(PixelBuffer const& source);
 // Pixel (x, y) of a w x h buffer goes to (y, w - 1 - x) of an h x w buffer.

@@ -2,13 +2,16 @@
 
 #include "core/transform/document_transform_support.h"
 #include "core/paint/edit_options.h"
+#include "core/transform/parallel_jobs.h"
 #include "core/transform/pixel_resample.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace velmor {
 namespace {
@@ -57,26 +60,75 @@ private:
     int height_;
 };
 
-void resize_layer(Layer& layer, EdgeScaler const& scaler)
+// The new buffer for `source` at width x height.
+std::size_t add_resample(detail::BufferJobs& jobs, PixelBuffer const& source, int width, int height)
 {
-    if (std::as_const(layer).mask()) {
-        LayerMask& mask = *layer.mask();
-        mask.bounds = scaler.scale(mask.bounds);
-        if (!mask.pixels.empty()) {
-            mask.pixels = resample_pixel_buffer(mask.pixels, mask.bounds.width, mask.bounds.height);
+    return jobs.add(source, detail::new_pixel_buffer(std::max(width, 0), std::max(height, 0), source.format()));
+}
+
+void fill_resampled_rows(
+    PixelBuffer const& source, PixelBuffer const& target, std::uint8_t* bytes, int first_row, int end_row)
+{
+    resample_pixel_rows(source, ResampleTarget{bytes, target.width(), target.height(), first_row, end_row});
+}
+
+// What resizing one layer does, planned before any buffer is made and put in
+// place afterwards in tree order, so the layers change in the same order
+// with the same calls as when each was resized in turn.
+struct LayerResize {
+    Layer* layer = nullptr;
+    bool has_mask = false;
+    Rect mask_bounds;
+    std::optional<std::size_t> mask_pixels;
+    bool empties_pixels = false;
+    Rect bounds;
+    std::optional<std::size_t> pixels;
+    bool moves_bounds = false;
+};
+
+LayerResize plan_layer_resize(Layer& layer, EdgeScaler const& scaler, detail::BufferJobs& jobs)
+{
+    LayerResize plan;
+    plan.layer = &layer;
+    if (auto const& mask = std::as_const(layer).mask()) {
+        plan.has_mask = true;
+        plan.mask_bounds = scaler.scale(mask->bounds);
+        if (!mask->pixels.empty()) {
+            plan.mask_pixels = add_resample(jobs, mask->pixels, plan.mask_bounds.width, plan.mask_bounds.height);
         }
     }
     if (layer.kind() == LayerKind::pixel) {
-        Rect const bounds = scaler.scale(layer.bounds());
+        plan.bounds = scaler.scale(layer.bounds());
         PixelBuffer const& old = std::as_const(layer).pixels();
-        if (old.empty() || bounds.empty()) {
-            layer.set_pixels(PixelBuffer(0, 0, old.format()));
-            return;
+        if (old.empty() || plan.bounds.empty()) {
+            plan.empties_pixels = true;
+        } else {
+            plan.pixels = add_resample(jobs, old, plan.bounds.width, plan.bounds.height);
         }
-        layer.set_pixels(resample_pixel_buffer(old, bounds.width, bounds.height));
-        layer.set_bounds(bounds);
     } else if (!layer.bounds().empty()) {
-        layer.set_bounds(scaler.scale(layer.bounds()));
+        plan.bounds = scaler.scale(layer.bounds());
+        plan.moves_bounds = true;
+    }
+    return plan;
+}
+
+void apply_layer_resize(LayerResize const& plan, detail::BufferJobs& jobs)
+{
+    Layer& layer = *plan.layer;
+    if (plan.has_mask) {
+        LayerMask& mask = *layer.mask();
+        mask.bounds = plan.mask_bounds;
+        if (plan.mask_pixels) {
+            mask.pixels = jobs.take(*plan.mask_pixels);
+        }
+    }
+    if (plan.empties_pixels) {
+        layer.set_pixels(PixelBuffer(0, 0, std::as_const(layer).pixels().format()));
+    } else if (plan.pixels) {
+        layer.set_pixels(jobs.take(*plan.pixels));
+        layer.set_bounds(plan.bounds);
+    } else if (plan.moves_bounds) {
+        layer.set_bounds(plan.bounds);
     }
 }
 
@@ -93,9 +145,21 @@ void resize_image_and_layers(Document& document, int width, int height)
     }
     detail::change_document_atomically(document, [&](Document& changed) {
         EdgeScaler const scaler(changed.width(), changed.height(), width, height);
-        detail::for_each_layer_in_tree(changed.layers(), [&](Layer& layer) { resize_layer(layer, scaler); });
+        detail::BufferJobs jobs;
+        std::vector<LayerResize> plans;
+        detail::for_each_layer_in_tree(
+            changed.layers(), [&](Layer& layer) { plans.push_back(plan_layer_resize(layer, scaler, jobs)); });
+        std::vector<std::size_t> channel_jobs;
+        for (DocumentChannel const& channel : std::as_const(changed).channels()) {
+            channel_jobs.push_back(add_resample(jobs, channel.pixels(), width, height));
+        }
+        jobs.run(fill_resampled_rows);
+        for (LayerResize const& plan : plans) {
+            apply_layer_resize(plan, jobs);
+        }
+        std::size_t next_channel = 0;
         for (DocumentChannel& channel : changed.channels()) {
-            channel.set_pixels(resample_pixel_buffer(std::as_const(channel).pixels(), width, height));
+            channel.set_pixels(jobs.take(channel_jobs[next_channel++]));
         }
         detail::scale_guides(changed.guides(), changed.width(), changed.height(), width, height);
         changed.resize_canvas(width, height);

@@ -51,11 +51,12 @@ inline std::uint8_t interpolated_byte(float value)
 
 // `Channels` fixes the common pixel sizes at compile time; 0 reads it from the buffer.
 template <std::size_t Channels>
-void resample_bilinear_8bit(PixelBuffer const& source, PixelBuffer& target)
+void resample_bilinear_8bit(PixelBuffer const& source, ResampleTarget const& target)
 {
     std::size_t const channels = Channels == 0 ? source.format().channels : Channels;
-    std::vector<BilinearTap> const columns = bilinear_taps(source.width(), target.width());
-    std::vector<BilinearTap> const rows = bilinear_taps(source.height(), target.height());
+    std::size_t const stride = std::size_t(target.width) * channels;
+    std::vector<BilinearTap> const columns = bilinear_taps(source.width(), target.width);
+    std::vector<BilinearTap> const rows = bilinear_taps(source.height(), target.height);
     // Byte offsets of each column's two source pixels, so the inner loop only adds.
     std::vector<std::size_t> first_offsets(columns.size());
     std::vector<std::size_t> second_offsets(columns.size());
@@ -63,13 +64,13 @@ void resample_bilinear_8bit(PixelBuffer const& source, PixelBuffer& target)
         first_offsets[i] = std::size_t(columns[i].first) * channels;
         second_offsets[i] = std::size_t(columns[i].second) * channels;
     }
-    for (int y = 0; y < target.height(); ++y) {
+    for (int y = target.first_row; y < target.end_row; ++y) {
         BilinearTap const& row_tap = rows[static_cast<std::size_t>(y)];
         std::uint8_t const* upper = source.row(row_tap.first).data();
         std::uint8_t const* lower = source.row(row_tap.second).data();
         double const fy = row_tap.weight;
         double const gy = row_tap.complement;
-        std::uint8_t* out = target.row(y).data();
+        std::uint8_t* out = target.bytes + std::size_t(y) * stride;
         for (std::size_t x = 0; x < columns.size(); ++x) {
             double const fx = columns[x].weight;
             double const gx = columns[x].complement;
@@ -91,17 +92,18 @@ int nearest_source_index(int target_index, int source_extent, int target_extent)
     return static_cast<int>(std::min<std::int64_t>(index, source_extent - 1));
 }
 
-void resample_nearest(PixelBuffer const& source, PixelBuffer& target)
+void resample_nearest(PixelBuffer const& source, ResampleTarget const& target)
 {
     std::size_t const pixel_bytes = bytes_per_pixel(source.format());
-    std::vector<std::size_t> column_offsets(static_cast<std::size_t>(target.width()));
-    for (int x = 0; x < target.width(); ++x) {
+    std::size_t const stride = std::size_t(target.width) * pixel_bytes;
+    std::vector<std::size_t> column_offsets(static_cast<std::size_t>(target.width));
+    for (int x = 0; x < target.width; ++x) {
         column_offsets[static_cast<std::size_t>(x)]
-            = std::size_t(nearest_source_index(x, source.width(), target.width())) * pixel_bytes;
+            = std::size_t(nearest_source_index(x, source.width(), target.width)) * pixel_bytes;
     }
-    for (int y = 0; y < target.height(); ++y) {
-        std::uint8_t const* in = source.row(nearest_source_index(y, source.height(), target.height())).data();
-        std::uint8_t* out = target.row(y).data();
+    for (int y = target.first_row; y < target.end_row; ++y) {
+        std::uint8_t const* in = source.row(nearest_source_index(y, source.height(), target.height)).data();
+        std::uint8_t* out = target.bytes + std::size_t(y) * stride;
         for (std::size_t offset : column_offsets) {
             std::memcpy(out, in + offset, pixel_bytes);
             out += pixel_bytes;
@@ -111,11 +113,10 @@ void resample_nearest(PixelBuffer const& source, PixelBuffer& target)
 
 } // namespace
 
-PixelBuffer resample_pixel_buffer(PixelBuffer const& source, int width, int height)
+void resample_pixel_rows(PixelBuffer const& source, ResampleTarget const& target)
 {
-    PixelBuffer target = detail::new_pixel_buffer(std::max(width, 0), std::max(height, 0), source.format());
-    if (target.empty() || source.empty()) {
-        return target;
+    if (source.empty() || target.width <= 0 || target.height <= 0 || target.first_row >= target.end_row) {
+        return;
     }
     if (source.format().bit_depth == BitDepth::bits_8) {
         switch (source.format().channels) {
@@ -135,6 +136,15 @@ PixelBuffer resample_pixel_buffer(PixelBuffer const& source, int width, int heig
     } else {
         resample_nearest(source, target);
     }
+}
+
+PixelBuffer resample_pixel_buffer(PixelBuffer const& source, int width, int height)
+{
+    PixelBuffer target = detail::new_pixel_buffer(std::max(width, 0), std::max(height, 0), source.format());
+    if (target.empty() || source.empty()) {
+        return target;
+    }
+    resample_pixel_rows(source, ResampleTarget{target.data().data(), target.width(), target.height(), 0, target.height()});
     return target;
 }
 

@@ -4,6 +4,7 @@
 #include "filters/photoshop/render_support.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,10 +110,14 @@ Rect visible_box(Image const& image)
             bottom = y;
         }
     }
-    if (top < 0) {
+    // Pixels past the int range of a layer placed at the edge of it have no
+    // rectangle to name them: they count as not visible.
+    std::int64_t const x = std::int64_t(image.bounds.x) + left;
+    std::int64_t const y = std::int64_t(image.bounds.y) + top;
+    if (top < 0 || x > INT_MAX || y > INT_MAX) {
         return Rect{};
     }
-    return Rect{image.bounds.x + left, image.bounds.y + top, right - left + 1, bottom - top + 1};
+    return Rect{std::int32_t(x), std::int32_t(y), right - left + 1, bottom - top + 1};
 }
 
 Image trim_to_visible(Image const& image)
@@ -178,6 +183,13 @@ bool entry_is_valid(SmartFilterEntry const& entry)
     }
 }
 
+// A rectangle whose far edges lie past the int range cannot be placed on any
+// canvas; adding offsets to it would overflow.
+bool edges_fit(Rect r)
+{
+    return std::int64_t(r.x) + r.width <= INT_MAX && std::int64_t(r.y) + r.height <= INT_MAX;
+}
+
 void check_preview(PixelBuffer const& preview, Rect preview_bounds)
 {
     if (preview_bounds.width < 0 || preview_bounds.height < 0 || preview.format() != PixelFormat::rgba8()
@@ -194,6 +206,7 @@ void check_stack(SmartFilterStack const& stack)
     SmartFilterMask const& mask = stack.mask;
     bool const has_pixels = !mask.pixels.empty();
     if ((has_pixels && mask.pixels.format() != PixelFormat::gray8()) || mask.bounds.width < 0 || mask.bounds.height < 0
+        || !edges_fit(mask.bounds)
         || (has_pixels && (mask.pixels.width() != mask.bounds.width || mask.pixels.height() != mask.bounds.height))) {
         throw std::invalid_argument("Unsupported Smart Filter mask");
     }
@@ -346,6 +359,9 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
 {
     check_preview(preview, preview_bounds);
     check_stack(stack);
+    if (!edges_fit(canvas_bounds)) {
+        throw std::invalid_argument("Smart Filter canvas bounds are out of range");
+    }
     Image const unfiltered{preview, preview_bounds};
 
     std::size_t const active = std::size_t(std::count_if(stack.entries.begin(), stack.entries.end(), is_active));

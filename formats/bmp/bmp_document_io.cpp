@@ -124,18 +124,20 @@ std::vector<unsigned char> write_rgba32(Document const& document)
     append_u32_le(out, 0x73524742); // LCS_sRGB
     out.resize(122, 0);             // end points and gamma
 
+    // Each row is appended as it stands and its red and blue swapped in
+    // place, a word at a time: no zero-filled pass over the whole output.
     std::size_t const row_bytes = 4 * std::size_t(document.width());
-    out.resize(out.size() + std::size_t(image_size));
-    unsigned char* dst = out.data() + 122;
     for (int y = document.height() - 1; y >= 0; --y) {
         std::uint8_t const* src = rgba.row(y).data();
+        std::size_t const start = out.size();
+        out.insert(out.end(), src, src + row_bytes);
+        unsigned char* dst = out.data() + start;
         for (std::size_t i = 0; i < row_bytes; i += 4) {
-            dst[i] = src[i + 2];
-            dst[i + 1] = src[i + 1];
-            dst[i + 2] = src[i];
-            dst[i + 3] = src[i + 3];
+            std::uint32_t v;
+            std::memcpy(&v, dst + i, 4);
+            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            std::memcpy(dst + i, &v, 4);
         }
-        dst += row_bytes;
     }
     return out;
 }

@@ -26,8 +26,13 @@ struct BitmapHeader {
 bool has_form(std::span<unsigned char const> data)
 {
     return data.size() >= 12 && std::memcmp(data.data(), "FORM", 4) == 0
-        && (std::memcmp(data.data() + 8, "ILBM", 4) == 0 || std::memcmp(data.data() + 8, "PBM ", 4) == 0);
+        && (std::memcmp(data.data() + 8, "ILBM", 4) == 0 || std::memcmp(data.data() + 8, "PBM ", 4) == 0
+            || std::memcmp(data.data() + 8, "ACBM", 4) == 0);
 }
+
+// Deep ILBM: eight planes of red, then green, then blue, lowest bit first,
+// with no palette.
+constexpr std::uint8_t deep_planes = 24;
 
 std::size_t plane_row_bytes(std::size_t width)
 {
@@ -47,6 +52,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         throw std::runtime_error("File is not an IFF ILBM image");
     }
     bool const pbm = std::memcmp(data.data() + 8, "PBM ", 4) == 0;
+    // ACBM keeps each plane whole, one after another, in an ABIT chunk
+    // instead of a BODY of interleaved rows; it is never compressed.
+    bool const acbm = std::memcmp(data.data() + 8, "ACBM", 4) == 0;
+    char const* const body_id = acbm ? "ABIT" : "BODY";
     std::uint64_t const form_end = std::uint64_t(psd::BigEndianReader(data.subspan(4, 4)).read_u32()) + 8;
     std::uint64_t const end = std::min<std::uint64_t>(data.size(), form_end);
 
@@ -87,7 +96,7 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
             }
         } else if (std::memcmp(chunk, "CAMG", 4) == 0) {
             camg = fields.read_u32();
-        } else if (std::memcmp(chunk, "BODY", 4) == 0) {
+        } else if (std::memcmp(chunk, body_id, 4) == 0) {
             body = data.subspan(std::size_t(start), std::size_t(size));
         }
         // 64-bit positions: a size near 2^32 plus its pad byte cannot wrap.
@@ -108,19 +117,20 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     if (camg & 0x800) {
         throw std::runtime_error("HAM-mode IFF images are not supported yet");
     }
-    if (h.compression > 1) {
+    if (h.compression > 1 || (acbm && h.compression != 0)) {
         throw std::runtime_error("IFF ILBM compression is not supported");
     }
     if (pbm && h.planes != 8) {
         throw std::runtime_error("Only 8-bit IFF PBM images are supported");
     }
-    if (!pbm && (h.planes < 1 || h.planes > 8)) {
-        throw std::runtime_error("Only 1-8 bitplane IFF ILBM images are supported (no 24-bit deep ILBM yet)");
+    bool const deep = !pbm && h.planes == deep_planes;
+    if (!pbm && !deep && (h.planes < 1 || h.planes > 8)) {
+        throw std::runtime_error("Only 1-8 and 24 bitplane IFF ILBM images are supported");
     }
-    if (palette.empty()) {
+    if (palette.empty() && !deep) {
         throw std::runtime_error("IFF ILBM file is missing its CMAP palette");
     }
-    bool const half_brite = (camg & 0x80) != 0;
+    bool const half_brite = !deep && (camg & 0x80) != 0;
     if (half_brite && palette.size() <= 32) {
         std::size_t const n = palette.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -133,8 +143,13 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     std::size_t const height = h.height;
     std::size_t const plane_row = plane_row_bytes(width);
     bool const mask_plane = !pbm && h.masking == 1;
-    std::size_t const stride = pbm ? width + (width & 1) : (h.planes + (mask_plane ? 1 : 0)) * plane_row;
+    std::size_t const plane_count = h.planes + (mask_plane ? 1 : 0);
+    std::size_t const stride = pbm ? width + (width & 1) : plane_count * plane_row;
     std::size_t const expected = stride * height;
+    // Row y of plane k: interleaved rows in a BODY, whole planes in an ABIT.
+    auto plane_offset = [&](std::size_t y, std::size_t k) {
+        return acbm ? k * plane_row * height + y * plane_row : y * stride + k * plane_row;
+    };
 
     psd::Bytes decoded;
     std::span<unsigned char const> rows;
@@ -154,11 +169,13 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         throw std::runtime_error(body_ended);
     }
 
-    bool const alpha = h.masking == 1 || h.masking == 2;
+    // A deep picture's transparent colour would be an RGB value, which BMHD
+    // cannot hold: only its mask plane gives alpha.
+    bool const alpha = deep ? mask_plane : h.masking == 1 || h.masking == 2;
     PixelBuffer pixels(int(width), int(height), alpha ? PixelFormat::rgba8() : PixelFormat::rgb8());
     std::size_t const channels = alpha ? 4 : 3;
-    std::size_t const last = palette.size() - 1;
-    std::vector<std::uint8_t> indices(width);
+    std::size_t const last = deep ? 0 : palette.size() - 1;
+    std::vector<std::uint8_t> indices(deep ? 3 * width : width);
     for (std::size_t y = 0; y < height; ++y) {
         std::uint8_t const* row = rows.data() + y * stride;
         if (pbm) {
@@ -166,14 +183,28 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         } else {
             std::fill(indices.begin(), indices.end(), 0);
             for (std::size_t k = 0; k < h.planes; ++k) {
-                std::uint8_t const* plane = row + k * plane_row;
+                std::uint8_t const* plane = rows.data() + plane_offset(y, k);
+                // Deep planes fill red, green and blue in turn; others one index.
+                std::size_t const channel = deep ? k / 8 : 0;
+                std::size_t const step = deep ? 3 : 1;
+                std::size_t const bit = deep ? k % 8 : k;
                 for (std::size_t x = 0; x < width; ++x) {
-                    indices[x] |= std::uint8_t(((plane[x >> 3] >> (7 - (x & 7))) & 1) << k);
+                    indices[x * step + channel] |= std::uint8_t(((plane[x >> 3] >> (7 - (x & 7))) & 1) << bit);
                 }
             }
         }
-        std::uint8_t const* mask = mask_plane ? row + h.planes * plane_row : nullptr;
+        std::uint8_t const* mask = mask_plane ? rows.data() + plane_offset(y, h.planes) : nullptr;
         std::uint8_t* out = pixels.row(int(y)).data();
+        if (deep) {
+            for (std::size_t x = 0; x < width; ++x) {
+                std::uint8_t* px = out + x * channels;
+                std::memcpy(px, indices.data() + 3 * x, 3);
+                if (alpha) {
+                    px[3] = ((mask[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+                }
+            }
+            continue;
+        }
         for (std::size_t x = 0; x < width; ++x) {
             std::size_t const index = indices[x];
             RgbColor const c = palette[index < last ? index : last];
@@ -195,7 +226,9 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
 
     Document document(int(width), int(height), pixels.format());
     document.add_pixel_layer("Background", std::move(pixels));
-    document.indexed_palette() = IndexedPalette{std::move(palette), 8};
+    if (!deep) {
+        document.indexed_palette() = IndexedPalette{std::move(palette), 8};
+    }
     if (half_brite && warnings) {
         warnings->push_back("Extra-halfbrite (EHB) palette expanded to 64 colors");
     }

@@ -10,11 +10,12 @@
 
 namespace velmor::ilbm {
 
-// IFF interleaved bitmaps: the planar "ILBM" form with 1 to 8 bitplanes and
-// the chunky "PBM " form, both palette based. Reading gives one layer named
-// "Background" holding the palette colours (RGBA8 with a mask plane or a
-// transparent colour, else RGB8) and the file's palette as the document's
-// indexed palette; writing gives a ByteRun1-compressed planar ILBM of at most
+// IFF interleaved bitmaps: the planar "ILBM" form with 1 to 8 bitplanes, its
+// contiguous-plane sibling "ACBM" and the chunky "PBM " form, all palette
+// based, and 24-plane deep ILBM in true colour. Reading gives one layer named
+// "Background" holding the colours (RGBA8 with a mask plane or a transparent
+// colour, else RGB8) and, for palette files, the file's palette as the
+// document's indexed palette; writing gives a ByteRun1-compressed planar ILBM of at most
 // 256 colours. Errors are std::runtime_error with full-sentence messages.
 class DocumentIo {
 public:

@@ -1,6 +1,7 @@
 #include "formats/psd/composite_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <stdexcept>
@@ -74,29 +75,28 @@ Bytes read_raw_plane(BigEndianReader& reader, const Header& header)
     return reader.read_bytes(plane_size(header));
 }
 
-void convert_range(PixelBuffer& out, const std::uint8_t* c, const std::uint8_t* m, const std::uint8_t* y,
-                   const std::uint8_t* k, std::size_t begin, std::size_t end, const CmykToRgbTransform& transform)
+// Converts pixels begin .. end - 1 of the planes into `pixels` (`stride`
+// bytes a pixel) through the scratch buffers, which hold a chunk.
+void convert_range(std::uint8_t* pixels, std::size_t stride, const std::uint8_t* c, const std::uint8_t* m,
+                   const std::uint8_t* y, const std::uint8_t* k, std::size_t begin, std::size_t end,
+                   const CmykToRgbTransform& transform, std::vector<unsigned char>& cmyk,
+                   std::vector<unsigned char>& rgb)
 {
-    constexpr std::size_t batch = 65536;
-    const std::size_t stride = out.format().channels;
-    std::uint8_t* pixels = out.data().data();
-    std::vector<unsigned char> cmyk(std::min(batch, end - begin) * 4);
-    std::vector<unsigned char> rgb(std::min(batch, end - begin) * 3);
-    for (std::size_t start = begin; start < end; start += batch) {
-        const std::size_t n = std::min(batch, end - start);
-        for (std::size_t i = 0; i < n; ++i) {
-            cmyk[i * 4] = c[start + i];
-            cmyk[i * 4 + 1] = m[start + i];
-            cmyk[i * 4 + 2] = y[start + i];
-            cmyk[i * 4 + 3] = k[start + i];
-        }
-        transform.convert(cmyk.data(), rgb.data(), static_cast<unsigned long>(n));
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint8_t* p = pixels + (start + i) * stride;
-            p[0] = rgb[i * 3];
-            p[1] = rgb[i * 3 + 1];
-            p[2] = rgb[i * 3 + 2];
-        }
+    const std::size_t n = end - begin;
+    cmyk.resize(n * 4);
+    rgb.resize(n * 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        cmyk[i * 4] = c[begin + i];
+        cmyk[i * 4 + 1] = m[begin + i];
+        cmyk[i * 4 + 2] = y[begin + i];
+        cmyk[i * 4 + 3] = k[begin + i];
+    }
+    transform.convert(cmyk.data(), rgb.data(), static_cast<unsigned long>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t* p = pixels + (begin + i) * stride;
+        p[0] = rgb[i * 3];
+        p[1] = rgb[i * 3 + 1];
+        p[2] = rgb[i * 3 + 2];
     }
 }
 
@@ -322,21 +322,37 @@ void convert_cmyk_planes_to_rgb(PixelBuffer& out, const std::uint8_t* c, const s
         }
         return;
     }
-    if (count < 0x400000) {
-        convert_range(out, c, m, y, k, 0, count, *transform);
-        return;
-    }
+    // Taken once here: a writable access counts a write, which threads must
+    // not make on one buffer object at the same time.
+    std::uint8_t* const pixels = out.data().data();
+    const std::size_t stride = out.format().channels;
+    // Threads take chunks from a shared counter, so one that the system
+    // holds back does not hold up the picture; every chunk is converted
+    // alone, and a pixel's colour does not depend on its chunk.
+    constexpr std::size_t chunk = 65536;
+    const std::size_t chunks = (count + chunk - 1) / chunk;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        std::vector<unsigned char> cmyk;
+        std::vector<unsigned char> rgb;
+        for (std::size_t index; (index = next.fetch_add(1)) < chunks;) {
+            const std::size_t begin = index * chunk;
+            convert_range(pixels, stride, c, m, y, k, begin, std::min(count, begin + chunk), *transform, cmyk, rgb);
+        }
+    };
     const unsigned reported = std::thread::hardware_concurrency();
-    const std::size_t tasks = reported > 1 ? reported : 1;
-    const std::size_t chunk = (count + tasks - 1) / tasks;
+    // Small pictures stay on this thread, where starting threads costs more than it saves.
+    const std::size_t tasks = count < 0x400000 ? 1 : std::min<std::size_t>(reported > 1 ? reported : 1, chunks);
     std::vector<std::future<void>> futures;
-    for (std::size_t begin = 0; begin < count; begin += chunk) {
-        const std::size_t end = std::min(count, begin + chunk);
-        futures.push_back(std::async(std::launch::async, [&, begin, end] {
-            convert_range(out, c, m, y, k, begin, end, *transform);
-        }));
+    for (std::size_t t = 1; t < tasks; ++t) {
+        futures.push_back(std::async(std::launch::async, work));
     }
     std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     for (auto& future : futures) {
         try {
             future.get();

@@ -52,8 +52,9 @@ MergedComposite merged_flatten_composite(const Document& document);
 RgbColor rgb_from_cmyk_ink_fractions(double c, double m, double y, double k);
 
 // Stored CMYK planes (255 means no ink) into the first three bytes of each
-// pixel of `out`. With a transform, large images are converted in one task
-// per hardware thread, joined before returning.
+// pixel of `out`. With a transform, large images are converted in chunks of
+// 65,536 pixels that up to one thread per hardware thread take in turn,
+// joined before returning.
 void convert_cmyk_planes_to_rgb(PixelBuffer& out, const std::uint8_t* c, const std::uint8_t* m,
                                 const std::uint8_t* y, const std::uint8_t* k, std::size_t count,
                                 const CmykToRgbTransform* transform);

@@ -1,10 +1,23 @@
 // A brush tip's sidecar as the tip library reads it from the user's folder.
-#include "ui/libraries/brushes/brush_dynamics_json.h"
-#include "ui/libraries/brushes/brush_tip_sidecar.h"
+//
+// The window layer is not part of the fuzz build; the sidecar reader needs
+// only QtCore's JSON, so its two source files are compiled in here.
+#include "ui/libraries/brushes/brush_dynamics_json.cpp"
+#include "ui/libraries/brushes/brush_tip_sidecar.cpp"
+
+#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+// An entry holds its thumbnail pixmap, which needs a GUI application.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

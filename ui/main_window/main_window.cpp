@@ -2,6 +2,7 @@
 
 #include "render/document_render.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/document_opening.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/settings/app_settings.h"
 #include "ui/shell/dialogs/dialog_position.h"
@@ -217,7 +218,7 @@ void MainWindow::open_document()
     QSettings settings = app_settings();
     QString const folder = settings.value(QStringLiteral("lastOpenDirectory")).toString();
     QList<QString> const paths = get_open_file_names(this, tr("Open"), folder,
-        tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.tif *.tiff);;All Files (*)"), nullptr,
+        open_file_dialog_filter(), nullptr,
         QStringLiteral("openDocumentDialog"));
     if (!paths.isEmpty()) {
         settings.setValue(QStringLiteral("lastOpenDirectory"), QFileInfo(paths.first()).absolutePath());
@@ -302,32 +303,17 @@ void MainWindow::add_session(std::unique_ptr<DocumentSession> session, QString c
 
 bool MainWindow::open_document_path(QString const& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        statusBar()->showMessage(tr("Could not open %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString()));
-        return false;
-    }
     try {
-        image = image.convertToFormat(QImage::Format_RGBA8888);
+        QStringList warnings;
         auto session = std::make_unique<DocumentSession>();
         session->path = path;
-        session->document = Document(image.width(), image.height(), PixelFormat::rgba8());
-        PixelBuffer pixels(image.width(), image.height(), PixelFormat::rgba8());
-        for (int y = 0; y < image.height(); ++y) {
-            auto row = pixels.row(y);
-            std::copy_n(image.constScanLine(y), row.size(), row.data());
-        }
-        session->document.add_pixel_layer("Background", pixels);
-        if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
-            session->document.print_settings().horizontal_resolution = image.dotsPerMeterX() * 0.0254;
-            session->document.print_settings().vertical_resolution = image.dotsPerMeterY() * 0.0254;
-        }
+        session->document = read_document_for_opening(path, warnings);
         add_session(std::move(session), QFileInfo(path).fileName());
+        if (!warnings.isEmpty()) {
+            statusBar()->showMessage(warnings.join(QStringLiteral(" ")), 8000);
+        }
     } catch (std::exception const& error) {
-        statusBar()->showMessage(
-            tr("Could not open %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        statusBar()->showMessage(QString::fromUtf8(error.what()));
         return false;
     }
     return true;

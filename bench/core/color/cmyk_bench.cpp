@@ -60,6 +60,6 @@ void BM_CmykToSrgb4000x3000(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * long(pixels));
 }
-BENCHMARK(BM_CmykToSrgb4000x3000)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CmykToSrgb4000x3000)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -19,9 +19,13 @@ constexpr int dabs = 2000;
 constexpr double spacing = brush * 0.25;
 constexpr double row_length = width - 2.0 * brush;
 
+// The layer's pages are written once before the timing: a new buffer's
+// memory is only mapped, and its first writes take the page faults, which
+// belong to making the layer, not to the dabs.
 struct Stroke {
     velmor::Document document{width, height, velmor::PixelFormat::rgba8()};
     unsigned long long id = document.add_pixel_layer("Layer", velmor::PixelBuffer(width, height, velmor::PixelFormat::rgba8())).id();
+    Stroke() { document.find_layer(id)->pixels().clear(0); }
 };
 
 void dab_position(int i, double& x, double& y)
@@ -54,6 +58,7 @@ void BM_SoftRoundBrushStroke(benchmark::State& state)
         }
     }
     state.counters["dabs/s"] = benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
+
 }
 
 // One dab of the stroke's brush at a fixed place on a half-painted layer,
@@ -91,6 +96,7 @@ void BM_SoftTipBrushStroke(benchmark::State& state)
     Stroke stroke;
     velmor::EditOptions options = soft_brush();
     options.tip = &tip;
+    std::uint32_t painted = 0;
     for (auto _ : state) {
         velmor::BrushTipStrokeState stroke_state;
         double px = 0.0;
@@ -106,8 +112,14 @@ void BM_SoftTipBrushStroke(benchmark::State& state)
             py = y;
         }
         benchmark::DoNotOptimize(stroke_state.context.dab_index);
+        painted = stroke_state.context.dab_index;
     }
     state.counters["dabs/s"] = benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
+    // The segments that run back to the start of the next row lay dabs of
+    // their own, so the stroke lays about twice the round stroke's dabs:
+    // time over dabs laid compares the two like for like.
+    state.counters["dabs laid"] = double(painted);
+
 }
 
 } // namespace

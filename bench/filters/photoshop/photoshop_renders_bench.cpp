@@ -83,6 +83,15 @@ void BM_PhotoshopSurfaceBlurRadius10(benchmark::State& state)
     }
 }
 
+void BM_PhotoshopGaussianBlurRadius5(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_gaussian_blur(image, bench_rect, 5.0, nullptr));
+    }
+}
+
 void BM_PhotoshopGaussianBlurRadius20(benchmark::State& state)
 {
     PixelBuffer const& image = bench_image();
@@ -104,6 +113,7 @@ void BM_PhotoshopHighPassRadius20(benchmark::State& state)
 BENCHMARK(BM_PhotoshopMedianRadius10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopMedianRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopSurfaceBlurRadius10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoshopGaussianBlurRadius5)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopGaussianBlurRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopHighPassRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,6 +5,7 @@
 #include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/primitives/tagged_block.h"
 #include "formats/psd/primitives/unicode_text.h"
+#include "formats/psd/type/type_layer_record.h"
 #include "formats/psd/smart_objects/smart_object_import.h"
 
 namespace velmor::psd {
@@ -58,7 +59,7 @@ LayerMaskData read_mask_data(ByteSpan bytes)
 
 } // namespace
 
-void interpret_layer_block(LayerRecord& record, const UnknownPsdBlock& block, const CmykColorConverter&)
+void interpret_layer_block(LayerRecord& record, const UnknownPsdBlock& block, const CmykColorConverter& converter)
 {
     const std::string& key = block.key;
     const Bytes& data = block.data;
@@ -71,6 +72,8 @@ void interpret_layer_block(LayerRecord& record, const UnknownPsdBlock& block, co
         if (auto name = read_unicode_string_payload(data)) {
             record.name = std::move(*name);
         }
+    } else if (is_type_tool_block_key(key)) {
+        interpret_type_tool_block(record, block, converter);
     } else if (key == "lspf") {
         if (data.size() >= 4) {
             BigEndianReader reader(data);

@@ -14,6 +14,7 @@
 #include "core/pixels/rect.h"
 #include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/composite_image.h"
+#include "formats/psd/type/type_layer_types.h"
 #include "formats/psd/smart_objects/placed_layer_block.h"
 
 namespace velmor::psd {
@@ -52,6 +53,21 @@ struct LayerRecord {
     std::uint32_t section_divider_type = 0;
     std::optional<LayerMaskData> mask; // set when the record has mask data
     std::vector<UnknownPsdBlock> blocks;
+    // Type layer ("TySh" or "tySh"): the text and what its engine data says.
+    std::optional<std::string> text;
+    std::optional<std::string> text_html;
+    std::optional<std::string> text_runs;      // stored form of the style runs
+    std::optional<std::string> paragraph_runs; // stored form of the paragraph runs
+    std::optional<Rect> text_box;              // paragraph text only
+    std::optional<std::string> font_name;
+    std::optional<int> font_size; // 1..8192
+    std::optional<RgbColor> text_color;
+    std::optional<bool> text_bold;
+    std::optional<bool> text_italic;
+    std::optional<int> anti_alias;
+    std::optional<std::string> type_block_key; // of the last type block
+    bool engine_data_generated = false;        // engine data this program wrote
+    std::optional<PsdTypeToolGeometry> type_geometry;
     std::uint32_t protection_flags = 0;
     bool mask_hides_effects = false;
     LayerStyle layer_style;

@@ -18,6 +18,7 @@
 #include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/primitives/unicode_text.h"
+#include "formats/psd/type/type_tool_writer.h"
 
 namespace velmor::psd {
 
@@ -419,6 +420,13 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         if (layer->layer_style().mask_hides_effects) {
             block("lmgm", Bytes{1, 0, 0, 0});
         }
+        std::optional<Bytes> type_tool;
+        if (should_write_generated_text_block(record)) {
+            type_tool = photoshop_type_tool_payload_for_layer(*layer, record.rect);
+        }
+        if (type_tool) {
+            block("TySh", *type_tool);
+        }
         const std::uint8_t fill = opacity_byte(layer->fill_opacity());
         bool fill_written = false;
         // The effects blocks come back verbatim, or regenerated from an edited style.
@@ -427,6 +435,9 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         for (const UnknownPsdBlock& kept : kept_blocks) {
             const std::string& key = kept.key;
             if (key == "luni" || key == "vmFX" || key == "lspf" || key == "lmgm") {
+                continue;
+            }
+            if (type_tool && (key == "TySh" || key == "tySh")) {
                 continue;
             }
             if (key == "levl" || key == "curv") {

@@ -13,6 +13,7 @@
 #include "formats/psd/layers/channel_data.h"
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
+#include "formats/psd/type/type_layer_record.h"
 #include "formats/psd/smart_objects/smart_object_import.h"
 
 namespace velmor::psd {
@@ -313,6 +314,7 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
     if (cmyk_adjustments) {
         layer.metadata()[kept_cmyk_adjustment] = "true";
     }
+    apply_type_layer_metadata(layer, record);
     layer.unknown_psd_blocks() = record.blocks;
     apply_placed_layer_record(layer, record, context.warnings);
     return std::move(layer);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +122,63 @@ TEST(CmykToRgbTransform, BufferConversionMatchesSinglePixelsOnSeveralThreads)
         RgbColor const single = transform->convert_single(p[0], p[1], p[2], p[3]);
         EXPECT_EQ((RgbColor{whole[i * 3], whole[i * 3 + 1], whole[i * 3 + 2]}), single) << i;
     }
+}
+
+// Runs of one colour are answered from the one-pixel cache inside a call;
+// every pixel, in runs or alone, in one call or in chunks on threads, must
+// still get the bytes a call of its own gives.
+TEST(CmykToRgbTransform, RunsOfEqualPixelsGetTheBytesOfSinglePixels)
+{
+    auto const transform = CmykToRgbTransform::from_icc_profile(test_profile());
+    ASSERT_TRUE(transform.has_value());
+
+    std::vector<unsigned char> cmyk;
+    auto run = [&](std::array<unsigned char, 4> const& color, int length) {
+        for (int i = 0; i < length; ++i) {
+            cmyk.insert(cmyk.end(), color.begin(), color.end());
+        }
+    };
+    // Paper (the colour the cache starts with), full ink, and colours that
+    // differ from their neighbours in one channel only.
+    run({255, 255, 255, 255}, 3);
+    run({0, 0, 0, 0}, 5);
+    run({255, 255, 255, 255}, 1);
+    run({10, 200, 30, 255}, 4);
+    run({10, 200, 31, 255}, 1);
+    run({10, 200, 31, 254}, 2);
+    run({11, 200, 31, 254}, 1);
+    std::uint32_t state = 99;
+    while (cmyk.size() < 4u * 200000u) {
+        state = state * 1664525u + 1013904223u;
+        std::array<unsigned char, 4> const color{(unsigned char)(state >> 24), (unsigned char)(state >> 16),
+            (unsigned char)(state >> 8), (unsigned char)(state >> 3)};
+        run(color, int(state % 7) + 1);
+    }
+    std::size_t const pixels = cmyk.size() / 4;
+
+    std::vector<unsigned char> whole(pixels * 3);
+    transform->convert(cmyk.data(), whole.data(), (unsigned long)pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        unsigned char const* p = cmyk.data() + i * 4;
+        RgbColor const single = transform->convert_single(p[0], p[1], p[2], p[3]);
+        ASSERT_EQ((RgbColor{whole[i * 3], whole[i * 3 + 1], whole[i * 3 + 2]}), single) << i;
+    }
+
+    std::vector<unsigned char> chunked(whole.size());
+    std::vector<std::thread> threads;
+    std::size_t const chunk = 4099;
+    for (int part = 0; part < 4; ++part) {
+        threads.emplace_back([&, part] {
+            for (std::size_t first = std::size_t(part) * chunk; first < pixels; first += 4 * chunk) {
+                std::size_t const count = std::min(chunk, pixels - first);
+                transform->convert(cmyk.data() + first * 4, chunked.data() + first * 3, (unsigned long)count);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(chunked, whole);
 }
 
 TEST(CmykToRgbTransform, UnusableProfilesGiveNoTransform)

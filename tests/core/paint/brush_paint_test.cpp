@@ -46,7 +46,11 @@ struct Canvas {
         return points;
     }
 
-    std::vector<std::uint8_t> bytes() const { return layer().pixels().const_bytes(); }
+    std::vector<std::uint8_t> bytes() const
+    {
+        auto const& pixels = layer().pixels().const_bytes();
+        return {pixels.begin(), pixels.end()};
+    }
 };
 
 ScaledBrushTip solid_tip(int width, int height)

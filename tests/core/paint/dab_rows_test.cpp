@@ -34,6 +34,9 @@ std::vector<DabLanes> every_lanes()
     if (detail::best_dab_lanes() >= DabLanes::avx2) {
         lanes.push_back(DabLanes::avx2);
     }
+    if (detail::best_dab_lanes() >= DabLanes::avx512) {
+        lanes.push_back(DabLanes::avx512);
+    }
     return lanes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <queue>
 #include <string>
@@ -246,6 +247,52 @@ TEST(GridMaxflow, CutEqualsIndependentMaxflow)
         for (int i = 0; i < p.width * p.height; ++i)
             on_source[i] = graph.is_source_side(i);
         EXPECT_DOUBLE_EQ(cut_capacity(p, on_source), expected);
+    }
+}
+
+// Large grids with fractional capacities, whose sums round: the flow's bits
+// and a hash of the cut were recorded from the solver as it stood before its
+// parent steps were kept per node, and must not move, since every later
+// rounding depends on the order of the float operations before it.
+TEST(GridMaxflow, FractionalGridsKeepTheirRecordedFlowAndCut)
+{
+    struct Case {
+        int width;
+        int height;
+        std::uint32_t seed;
+        std::uint64_t flow_bits;
+        std::uint64_t cut_hash;
+    };
+    std::vector<Case> const cases = {
+        {120, 90, 1, 0x40dc21493d298400ull, 0x7dbc69873d0005c3ull},
+        {250, 180, 2, 0x40fd40a8e84929c0ull, 0x121d5fd8d8316ee3ull},
+        {333, 301, 3, 0x411051ddfab76820ull, 0x930335adb5fe52b9ull},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        GridProblem p = empty_problem("fractional", c.width, c.height);
+        Lcg rng{c.seed};
+        for (int i = 0; i < c.width * c.height; ++i) {
+            int const kind = rng.next(4);
+            if (kind == 1 || kind == 3)
+                p.source[i] = static_cast<float>(rng.next(1000) + 1) / 97.0f;
+            if (kind == 2 || kind == 3)
+                p.sink[i] = static_cast<float>(rng.next(1000) + 1) / 89.0f;
+        }
+        connect_all(p, [&](int, int, int, int) { return static_cast<float>(rng.next(400)) / 31.0f; });
+        GridMaxflow graph(p.width, p.height);
+        for (int i = 0; i < p.width * p.height; ++i)
+            graph.set_terminal_caps(i, p.source[i], p.sink[i]);
+        for (auto const& e : p.edges)
+            graph.set_neighbor_cap(e.a, e.b, e.cap);
+        double const flow = graph.solve();
+        std::uint64_t hash = 1469598103934665603ull;
+        for (int i = 0; i < p.width * p.height; ++i)
+            hash = (hash ^ (graph.is_source_side(i) ? 1u : 0u)) * 1099511628211ull;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &flow, sizeof bits);
+        EXPECT_EQ(bits, c.flow_bits);
+        EXPECT_EQ(hash, c.cut_hash);
     }
 }
 

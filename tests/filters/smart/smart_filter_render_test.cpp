@@ -89,6 +89,7 @@ TEST(SmartFilterStackRender, RefusesBadPreviewsStacksMasksAndEntries)
              s.mask.bounds = Rect{0, 0, 3, 2};
          })},
         {mask_message, preview, bounds, with([](SmartFilterStack& s) { s.mask.bounds = Rect{0, 0, -2, 2}; })},
+        {mask_message, preview, bounds, with([](SmartFilterStack& s) { s.mask.bounds = Rect{INT_MAX, 0, 2, 2}; })},
         {entry_message, preview, bounds, with_entry([](SmartFilterEntry& e) { e.kind = SmartFilterKind::unsupported; })},
         {entry_message, preview, bounds, with_entry([](SmartFilterEntry& e) { e.settings = SmartFilterHighPass{2.0}; })},
         {entry_message, preview, bounds, with_entry([](SmartFilterEntry& e) { e.settings = SmartFilterMedian{0.5}; })},
@@ -311,6 +312,15 @@ TEST(SmartFilterStackRender, ADamagedStackShowsTheUnfilteredPixelsWithAWarning)
     SmartFilterStackRender const edge = render_smart_filter_stack_or_unfiltered(preview, far, Rect::from_size(20, 20),
         stack_of({entry(SmartFilterKind::median, SmartFilterMedian{1.0})}), nullptr);
     EXPECT_FALSE(edge.warning.empty());
+
+    // Visible pixels only past the int range (a fuzzed stack once overflowed
+    // trimming such a preview): nothing there can be named, nothing wraps round.
+    PixelBuffer beyond = solid(6, 5, {0, 0, 0, 0});
+    test::set_pixel(beyond, 5, 2, {1, 2, 3, 255});
+    SmartFilterStackRender const wrapped = render_smart_filter_stack_or_unfiltered(beyond, Rect{INT_MAX - 2, 0, 6, 5},
+        Rect::from_size(20, 20), high_pass_stack(), nullptr);
+    EXPECT_FALSE(wrapped.warning.empty());
+    EXPECT_GE(wrapped.result.bounds.x, INT_MAX - 2);
 
     // A layer placed far off the canvas: the result would span the whole gap,
     // so it is refused rather than allocated.

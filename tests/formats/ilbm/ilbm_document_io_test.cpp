@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace velmor::ilbm {
@@ -195,7 +196,7 @@ TEST(IlbmRead, RefusalsNameTheProblem)
         {"ham", with([](IlbmSpec& s) { s.camg = 0x804; }), "HAM-mode IFF images are not supported yet"},
         {"compression 2", with([](IlbmSpec& s) { s.compression = 2; }), "IFF ILBM compression is not supported"},
         {"pbm 4 planes", with([](IlbmSpec& s) { s.form = "PBM "; s.planes = 4; }), "Only 8-bit IFF PBM images are supported"},
-        {"24 planes", with([](IlbmSpec& s) { s.planes = 24; }), "Only 1-8 bitplane IFF ILBM images are supported (no 24-bit deep ILBM yet)"},
+        {"16 planes", with([](IlbmSpec& s) { s.planes = 16; }), "Only 1-8 and 24 bitplane IFF ILBM images are supported"},
         {"no palette", with([](IlbmSpec& s) { s.palette.clear(); }), "IFF ILBM file is missing its CMAP palette"},
         {"short body", with([](IlbmSpec& s) { s.height = 2; }), "IFF ILBM body data ended unexpectedly"},
         {"bomb", with([](IlbmSpec& s) { s.width = 65535; s.height = 65535; s.planes = 8; s.compression = 1; }),
@@ -203,7 +204,8 @@ TEST(IlbmRead, RefusalsNameTheProblem)
     };
     for (Case const& c : cases)
         EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(c.bytes, nullptr); }), c.message) << c.name;
-    EXPECT_FALSE(DocumentIo::can_read(Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'C', 'B', 'M'}));
+    EXPECT_TRUE(DocumentIo::can_read(Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'C', 'B', 'M'}));
+    EXPECT_FALSE(DocumentIo::can_read(Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 4, 'R', 'G', 'B', '8'}));
 
     // A chunk size near 2^32 must not wrap the walk back into the file.
     Bytes wrapped = make_ilbm(ok, body);
@@ -212,11 +214,100 @@ TEST(IlbmRead, RefusalsNameTheProblem)
     EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(wrapped, nullptr); }), "IFF ILBM file is missing its BMHD or BODY chunk");
 }
 
+// Rows of RGB pixels as 24 deep planes (red bits 0-7, green, blue), plus an
+// optional mask plane.
+Bytes deep_planar(std::vector<std::vector<RgbColor>> const& rows, std::vector<std::vector<int>> const* mask = nullptr)
+{
+    std::vector<std::vector<int>> red, green, blue;
+    for (auto const& row : rows) {
+        red.emplace_back();
+        green.emplace_back();
+        blue.emplace_back();
+        for (RgbColor c : row) {
+            red.back().push_back(c.r);
+            green.back().push_back(c.g);
+            blue.back().push_back(c.b);
+        }
+    }
+    Bytes out;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (auto const* channel : {&red, &green, &blue}) {
+            Bytes const planes = planar({(*channel)[y]}, 8);
+            out.insert(out.end(), planes.begin(), planes.end());
+        }
+        if (mask) {
+            Bytes const plane = planar({(*mask)[y]}, 1);
+            out.insert(out.end(), plane.begin(), plane.end());
+        }
+    }
+    return out;
+}
+
+TEST(IlbmRead, DeepPlanesAndContiguousPlanes)
+{
+    std::vector<std::vector<RgbColor>> const colours{{{255, 0, 7}, {1, 128, 254}, {90, 91, 92}}, {{0, 0, 0}, {17, 34, 51}, {255, 255, 255}}};
+    IlbmSpec deep{"ILBM", 3, 2, 24, 0, 0, 0, {}, {}};
+    auto expect_colours = [&](Document const& document, bool alpha) {
+        ASSERT_EQ(document.format(), alpha ? PixelFormat::rgba8() : PixelFormat::rgb8());
+        EXPECT_FALSE(document.indexed_palette());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                std::uint8_t const* p = document.layers().front().pixels().pixel(x, y);
+                RgbColor const c = colours[std::size_t(y)][std::size_t(x)];
+                EXPECT_EQ((RgbColor{p[0], p[1], p[2]}), c) << x << "," << y;
+            }
+    };
+    expect_colours(DocumentIo::read(make_ilbm(deep, deep_planar(colours)), nullptr), false);
+
+    // ByteRun1 over the same rows, and a mask plane after the colour planes.
+    std::vector<std::vector<int>> const mask{{1, 0, 1}, {0, 1, 1}};
+    Bytes const masked = deep_planar(colours, &mask);
+    IlbmSpec packed = deep;
+    packed.masking = 1;
+    packed.compression = 1;
+    Document const back = DocumentIo::read(make_ilbm(packed, psd::encode_packbits_row(masked)), nullptr);
+    expect_colours(back, true);
+    EXPECT_EQ(back.layers().front().pixels().pixel(1, 0)[3], 0);
+    EXPECT_EQ(back.layers().front().pixels().pixel(2, 1)[3], 255);
+    // A deep file's transparent colour cannot be a palette index: opaque.
+    IlbmSpec keyed = deep;
+    keyed.masking = 2;
+    EXPECT_EQ(DocumentIo::read(make_ilbm(keyed, deep_planar(colours)), nullptr).format(), PixelFormat::rgb8());
+
+    // ACBM: each plane whole, one after the other, in an ABIT chunk.
+    std::vector<std::vector<int>> const indices{{1, 2, 3, 0, 5}, {7, 6, 5, 4, 3}};
+    Bytes const interleaved = planar(indices, 3);
+    std::size_t const plane_row = 2;
+    Bytes contiguous;
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t y = 0; y < 2; ++y)
+            contiguous.insert(contiguous.end(), interleaved.begin() + std::ptrdiff_t((y * 3 + k) * plane_row),
+                interleaved.begin() + std::ptrdiff_t((y * 3 + k + 1) * plane_row));
+    IlbmSpec acbm{"ACBM", 5, 2, 3, 0, 0, 0, ramp(8), {}};
+    Bytes file = make_ilbm(acbm, contiguous);
+    std::size_t const body_at = file.size() - contiguous.size() - 8;
+    std::memcpy(file.data() + body_at, "ABIT", 4);
+    Document const from_acbm = DocumentIo::read(file, nullptr);
+    IlbmSpec ilbm = acbm;
+    ilbm.form = "ILBM";
+    Document const from_ilbm = DocumentIo::read(make_ilbm(ilbm, interleaved), nullptr);
+    EXPECT_EQ(testing::differing_pixels(testing::layer_rgba(from_acbm), testing::layer_rgba(from_ilbm)), 0u);
+    EXPECT_EQ(red_at(from_acbm, 4, 1), ramp(8)[3].r);
+    IlbmSpec packed_acbm = acbm;
+    packed_acbm.compression = 1; // ACBM is never compressed
+    Bytes packed_file = make_ilbm(packed_acbm, contiguous);
+    std::memcpy(packed_file.data() + body_at, "ABIT", 4);
+    EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(packed_file, nullptr); }), "IFF ILBM compression is not supported");
+    // An ACBM without its ABIT chunk has no pixels.
+    EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(make_ilbm(acbm, contiguous), nullptr); }),
+        "IFF ILBM file is missing its BMHD or BODY chunk");
+}
+
 TEST(IlbmRead, TruncationsAndFlipsGiveSentences)
 {
     std::vector<std::string> const sentences = {"File is not an IFF ILBM image", "IFF ILBM file is missing its BMHD or BODY chunk",
         "IFF ILBM image has invalid dimensions", "HAM-mode IFF images are not supported yet", "IFF ILBM compression is not supported",
-        "Only 8-bit IFF PBM images are supported", "Only 1-8 bitplane IFF ILBM images are supported (no 24-bit deep ILBM yet)",
+        "Only 8-bit IFF PBM images are supported", "Only 1-8 and 24 bitplane IFF ILBM images are supported",
         "IFF ILBM file is missing its CMAP palette", "IFF ILBM body data ended unexpectedly", "PSD PackBits literal run is truncated",
         "PSD PackBits repeat run is truncated", "PSD PackBits row decoded to the wrong length", "Unexpected end of PSD data"};
     IlbmSpec spec{"ILBM", 5, 3, 3, 1, 1, 0, ramp(8), 0x80};
@@ -278,9 +369,7 @@ TEST(IlbmFixtures, EveryFileReadsOrIsRefusedWithItsSentence)
         {"sample-ham8.iff", "HAM-mode IFF images are not supported yet"},
         {"sample-24bit.iff", "HAM-mode IFF images are not supported yet"},
         {"netpbm_ham6.iff", "HAM-mode IFF images are not supported yet"},
-        {"netpbm_24planes.iff", "Only 1-8 bitplane IFF ILBM images are supported (no 24-bit deep ILBM yet)"},
         {"sample-ilbm-4bit-compressed-atari.iff", "IFF ILBM compression is not supported"},
-        {"sample-8bit.acbm", "File is not an IFF ILBM image"},
         {"missing-BMHD.ILBM", "IFF ILBM file is missing its BMHD or BODY chunk"},
     };
     std::size_t read = 0;
@@ -297,7 +386,24 @@ TEST(IlbmFixtures, EveryFileReadsOrIsRefusedWithItsSentence)
             EXPECT_EQ(document.layers().front().name(), path.stem().string());
             ++read;
         }
-    EXPECT_EQ(read, 10u);
+    EXPECT_EQ(read, 12u);
+
+    Document const deep = DocumentIo::read_file(testing::fixture("images/ilbm/generated/netpbm_24planes.iff"), nullptr);
+    EXPECT_EQ(deep.width(), 128);
+    EXPECT_EQ(deep.format(), PixelFormat::rgb8());
+    EXPECT_FALSE(deep.indexed_palette());
+    if (testing::have_tool("ilbmtoppm")) {
+        // netpbm's own decode of the deep file: a PPM header, then RGB.
+        Bytes const ppm = testing::run_tool("ilbmtoppm",
+            {QString::fromStdString(testing::fixture("images/ilbm/generated/netpbm_24planes.iff").string())});
+        auto const& pixels = deep.layers().front().pixels();
+        ASSERT_GE(ppm.size(), pixels.data().size());
+        EXPECT_TRUE(std::equal(pixels.data().begin(), pixels.data().end(), ppm.end() - std::ptrdiff_t(pixels.data().size())));
+    }
+    Document const acbm = DocumentIo::read_file(testing::fixture("images/ilbm/sample-8bit.acbm"), nullptr);
+    EXPECT_EQ(acbm.width(), 320);
+    EXPECT_EQ(acbm.height(), 200);
+    ASSERT_TRUE(acbm.indexed_palette());
 
     std::vector<std::string> warnings;
     Document const ehb = DocumentIo::read_file(testing::fixture("images/ilbm/sample-ehb.iff"), &warnings);

@@ -165,6 +165,35 @@ TEST(PsdDocumentIo, RecordDetailsWithoutAModelFieldSurvive)
     EXPECT_EQ(kept_blocks(read), kept_blocks(layer));
 }
 
+// A record far outside the canvas is pulled near it on reading; saved again
+// without a move, the file's own position (and so the mask's offset from the
+// layer) goes back, and a moved layer is written where it now is.
+TEST(PsdDocumentIo, AClampedRecordPositionIsWrittenBackUntilTheLayerMoves)
+{
+    Document document(4, 4, PixelFormat::rgb8());
+    Layer& far = document.add_pixel_layer("Far", gradient_pixels(4, 4, PixelFormat::rgb8(), 1));
+    far.set_pixels(gradient_pixels(2, 2, PixelFormat::rgb8(), 2));
+    far.set_bounds(Rect{100, -50, 2, 2});
+    LayerMask mask;
+    mask.bounds = Rect{101, -49, 1, 1};
+    mask.pixels = PixelBuffer(1, 1, PixelFormat::gray8());
+    far.set_mask(mask);
+    const Document first = reopen(document);
+    const Layer& read = first.layers()[0];
+    EXPECT_EQ(read.bounds(), (Rect{8, -4, 2, 2}));
+    EXPECT_EQ(read.metadata().at(kept_record_origin), "100 -50 8 -4");
+
+    const Document second = reopen(first);
+    EXPECT_EQ(second.layers()[0].metadata().at(kept_record_origin), "100 -50 8 -4");
+    EXPECT_EQ(second.layers()[0].mask()->bounds, read.mask()->bounds);
+
+    Document moved = first;
+    moved.layers()[0].set_bounds(Rect{1, 1, 2, 2});
+    const Document third = reopen(moved);
+    EXPECT_EQ(third.layers()[0].bounds(), (Rect{1, 1, 2, 2}));
+    EXPECT_EQ(third.layers()[0].metadata().count(kept_record_origin), 0u);
+}
+
 TEST(PsdDocumentIo, TheStoredCompositeIsMattedOnWhiteBesideItsTransparency)
 {
     Document document(2, 1, PixelFormat::rgb8());

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core/model/layer_locks.h"
+#include "formats/psd/image_resources.h"
+#include "formats/psd/primitives/big_endian.h"
+#include "formats/psd/primitives/file_bytes.h"
 #include "tests/formats/psd/psd_document_compare.h"
 
 using namespace velmor;
@@ -45,6 +48,35 @@ std::string test_name(const testing::TestParamInfo<std::string>& info)
     return name;
 }
 
+// The image resources of a file, after the header and the colour-mode data.
+std::vector<ImageResourceBlock> image_resources_of(const Bytes& file)
+{
+    BigEndianReader reader(file);
+    reader.skip(26);
+    skip_length_block(reader, "color mode data");
+    return *parse_image_resource_blocks(read_length_block(reader, "image resources"));
+}
+
+// The resources the writer builds from the document model (resolution, alpha
+// channel names and identifiers, display info, grid and guides, the profile,
+// the palette); every other one must pass through untouched.
+bool rebuilt_from_the_model(std::uint16_t id)
+{
+    return id == 1005 || id == 1006 || id == 1007 || id == 1032 || id == 1039 || id == 1045 || id == 1053 ||
+           id == 1077 || id == 4210;
+}
+
+std::vector<ImageResourceBlock> kept_resources(const Bytes& file)
+{
+    std::vector<ImageResourceBlock> kept;
+    for (ImageResourceBlock& block : image_resources_of(file)) {
+        if (!rebuilt_from_the_model(block.id)) {
+            kept.push_back(std::move(block));
+        }
+    }
+    return kept;
+}
+
 class SupportedPsdFixture : public testing::TestWithParam<std::string> {};
 class UnsupportedPsdFixture : public testing::TestWithParam<std::string> {};
 
@@ -64,6 +96,16 @@ TEST_P(SupportedPsdFixture, OpensAndRoundTrips)
     const Bytes saved = DocumentIo::write_layered_rgb8(first, WriteOptions{psb});
     const Document second = DocumentIo::read(saved, ReadOptions{});
     expect_same_document(first, second);
+
+    const std::vector<ImageResourceBlock> before = kept_resources(read_file_bytes(fixture_path(GetParam()).string()));
+    const std::vector<ImageResourceBlock> after = kept_resources(saved);
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i].id, after[i].id) << "resource " << i;
+        EXPECT_EQ(before[i].signature, after[i].signature) << before[i].id;
+        EXPECT_EQ(before[i].name, after[i].name) << before[i].id;
+        EXPECT_TRUE(before[i].data == after[i].data) << before[i].id;
+    }
 }
 
 TEST_P(UnsupportedPsdFixture, IsRefusedWithASentence)

@@ -4,7 +4,9 @@
 #include "ui/main_window/stress_test.h"
 #include "ui/canvas/canvas_widget.h"
 
+#include <QFile>
 #include <QImage>
+#include <QStatusBar>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +54,29 @@ TEST(MainWindow, OpensCommandLineFilesInOrderSkippingEmptyOnes)
     ASSERT_EQ(window.sessions().size(), 3u); // the unreadable file is a status message, not a session
     EXPECT_EQ(window.sessions()[1]->document.width(), 5);
     EXPECT_EQ(window.sessions()[2]->document.height(), 9);
+}
+
+TEST(MainWindow, OpensLayeredAndOtherFormatsThroughTheProgramsOwnReaders)
+{
+    test::test_application();
+    MainWindow window;
+    QString const fixtures = QStringLiteral(VELMOR_FIXTURES_DIR);
+    window.open_command_line_files({fixtures + "/psd/2layers.psd", fixtures + "/images/tga/200x32_l_bl_raw.tga"});
+    ASSERT_EQ(window.sessions().size(), 3u);
+    EXPECT_EQ(window.sessions()[1]->document.layers().size(), 2u) << "a PSD opens with its layers";
+    EXPECT_EQ(window.sessions()[2]->document.width(), 200);
+    EXPECT_EQ(window.sessions()[2]->document.height(), 32);
+
+    // A file the reader refuses is a sentence in the status bar, not a session.
+    QTemporaryDir folder;
+    QFile damaged(folder.filePath("damaged.psd"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("8BPS not really");
+    damaged.close();
+    window.open_command_line_files({folder.filePath("damaged.psd")});
+    EXPECT_EQ(window.sessions().size(), 3u);
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("Could not open \"damaged.psd\": "))
+        << window.statusBar()->currentMessage().toStdString();
 }
 
 TEST(MainWindow, SavesDebugScreenshotsOfTheWindowAWidgetOrARegion)

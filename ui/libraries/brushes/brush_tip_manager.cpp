@@ -404,6 +404,15 @@ void request_brush_tip_manager(QWidget* parent, BrushTipLibrary& library, QStrin
 
     auto* side = new QVBoxLayout;
     layout->addLayout(side, 2);
+    // Files the library could not read at its last load: said once, without
+    // stopping the user, and never by changing the files.
+    if (!library.load_warnings().isEmpty()) {
+        auto* notice = new QLabel(library.load_warnings().join(QLatin1Char('\n')));
+        notice->setObjectName(QStringLiteral("brushTipManagerLoadNotice"));
+        notice->setWordWrap(true);
+        notice->setStyleSheet(QStringLiteral("color: #e0b050;"));
+        side->addWidget(notice);
+    }
     m.preview = new BrushStrokePreview;
     m.preview->setObjectName(QStringLiteral("brushTipStrokePreview"));
     m.preview->setMinimumSize(320, 130);

@@ -2,6 +2,7 @@
 
 #include "tests/formats/psd/support/abr_builder.h"
 #include "tests/formats/psd/support/descriptor_builder.h"
+#include "tests/formats/format_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -280,5 +281,49 @@ TEST(AbrFile, TruncationsAndFlipsNeverCrash)
             const auto read = read_abr(flipped, error);
             EXPECT_EQ(read.has_value(), error.empty());
         }
+    }
+}
+
+TEST(AbrFile, AgPsdReadsTheSameTipsFromTheHandBuiltFiles)
+{
+    if (!velmor::test::npm_package_available("ag-psd")) {
+        GTEST_SKIP() << "node with ag-psd is not installed (scripts/install-npm-peers.sh)";
+    }
+    // ag-psd reads the sectioned layout only and keeps the uncropped
+    // samples; the comparison crops them as this reader does.
+    Bytes lone(100, 0);
+    lone[5 * 10 + 3] = 99;
+    AbrSample wide = raw_sample(2, 1, {0x01, 0xFF, 0x80, 0x00});
+    wide.depth = 16;
+    const std::vector<Bytes> files = {
+        sectioned_abr(6, 1, {raw_sample(3, 2, tip_pixels), raw_sample(10, 10, lone)}),
+        sectioned_abr(10, 2, {packbits_sample(9, 7, 4, 2), wide}),
+    };
+    velmor::test::ScratchDir scratch;
+    const std::string script =
+        "const {readAbr}=require(process.argv[2]+'/ag-psd/dist/abr');const fs=require('fs');"
+        "const abr=readAbr(fs.readFileSync(process.argv[3]));"
+        "const out=abr.samples.map(s=>{const w=s.bounds.w,h=s.bounds.h;let x0=w,y0=h,x1=-1,y1=-1;"
+        "for(let y=0;y<h;y++)for(let x=0;x<w;x++)if(s.alpha[y*w+x]){x0=Math.min(x0,x);x1=Math.max(x1,x);"
+        "y0=Math.min(y0,y);y1=Math.max(y1,y);}const px=[];for(let y=y0;y<=y1;y++)for(let x=x0;x<=x1;x++)"
+        "px.push(s.alpha[y*w+x]);return (x1-x0+1)+'x'+(y1-y0+1)+':'+px.join(',');});"
+        "fs.writeFileSync(process.argv[4],out.join(';'));";
+    velmor::test::write_bytes(scratch.path("dump.js"), {script.begin(), script.end()});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string name = "brushes" + std::to_string(i) + ".abr";
+        velmor::test::write_bytes(scratch.path(name), {files[i].begin(), files[i].end()});
+        ASSERT_TRUE(velmor::test::run_quietly("node " + velmor::test::quoted(scratch.path("dump.js")) + " " +
+                                              velmor::test::quoted(velmor::test::npm_modules_dir()) + " " +
+                                              velmor::test::quoted(scratch.path(name)) + " " +
+                                              velmor::test::quoted(scratch.path("out.txt"))));
+        const auto out = velmor::test::read_bytes(scratch.path("out.txt"));
+        std::string ours;
+        for (const AbrBrush& brush : read_ok(files[i]).brushes) {
+            ours += (ours.empty() ? "" : ";") + std::to_string(brush.width) + "x" + std::to_string(brush.height) + ":";
+            for (std::size_t p = 0; p < brush.pixels.size(); ++p) {
+                ours += (p ? "," : "") + std::to_string(brush.pixels[p]);
+            }
+        }
+        EXPECT_EQ(std::string(out.begin(), out.end()), ours) << name;
     }
 }

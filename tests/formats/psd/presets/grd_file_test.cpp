@@ -1,5 +1,6 @@
 #include "formats/psd/presets/grd_file.h"
 
+#include "core/palette/palette_lut.h"
 #include "tests/formats/psd/support/descriptor_builder.h"
 #include "tests/formats/psd/support/fixture_blocks.h"
 
@@ -277,6 +278,15 @@ TEST(GrdReader, PresetFixturesReadWithTheirStops)
             EXPECT_FALSE(g.name.empty());
         }
     }
+    // 30.grd keeps most of its stops in HSB: they must come out in colour,
+    // not as the black an unconverted colour object gives.
+    std::set<std::uint32_t> colours;
+    for (const GrdGradient& g : read_ok(file_bytes(preset_fixture("grd/30.grd"))).gradients) {
+        for (const auto& s : g.gradient.color_stops) {
+            colours.insert(palette_color_key(s.color));
+        }
+    }
+    EXPECT_GE(colours.size(), 10u);
     const GrdReadResult kiwi = read_ok(file_bytes(preset_fixture("grd/kiwi.grd")));
     ASSERT_EQ(kiwi.gradients.size(), 1u);
     EXPECT_EQ(kiwi.gradients[0].name, "Kiwi");

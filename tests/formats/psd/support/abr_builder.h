@@ -102,8 +102,11 @@ inline Bytes samples_section(std::uint16_t subversion, const std::vector<AbrSamp
 {
     BigEndianWriter w;
     for (const AbrSample& sample : samples) {
+        // The skipped bytes begin with the sample's id, a Pascal string of
+        // 36 characters, as Photoshop writes them.
         BigEndianWriter entry;
-        entry.write_zeros(subversion == 1 ? 47 : 301);
+        write_pascal_string(entry, "00000000-0000-4000-8000-000000000000", 0);
+        entry.write_zeros(subversion == 1 ? 10 : 264);
         write_sample(entry, sample);
         write_length_prefixed_block(w, entry.bytes());
         w.write_zeros((4 - entry.size() % 4) % 4);

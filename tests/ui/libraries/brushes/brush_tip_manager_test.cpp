@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -264,4 +265,20 @@ TEST_F(BrushTipManagerTest, DefiningAndRestoringReportWhatHappened)
             EXPECT_EQ(info, "All default brush tips are already present with factory settings.");
         },
         {}, {}, [] { return QImage(); });
+}
+
+TEST_F(BrushTipManagerTest, FilesThatCouldNotBeReadAreNamedInANotice)
+{
+    add("Good");
+    QFile broken(dir.filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    library = std::make_unique<BrushTipLibrary>(dir.path());
+    run([](QDialog& dialog) {
+        auto* notice = dialog.findChild<QLabel*>("brushTipManagerLoadNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().contains("broken.png"));
+    });
+    EXPECT_TRUE(QFile::exists(dir.filePath("broken.png")));
 }

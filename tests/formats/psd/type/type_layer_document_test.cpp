@@ -1,0 +1,218 @@
+#include "formats/psd/document_io.h"
+
+#include "formats/psd/type/type_tool_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+using namespace velmor;
+using namespace velmor::psd;
+
+namespace {
+
+std::filesystem::path fixture(std::string const& name)
+{
+    return std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / name;
+}
+
+void collect_text_layers(std::vector<Layer> const& layers, std::vector<Layer const*>& out)
+{
+    for (Layer const& layer : layers) {
+        if (layer.metadata().contains("velmor.text")) {
+            out.push_back(&layer);
+        }
+        collect_text_layers(layer.children(), out);
+    }
+}
+
+std::vector<Layer const*> text_layers(Document const& document)
+{
+    std::vector<Layer const*> out;
+    collect_text_layers(document.layers(), out);
+    return out;
+}
+
+std::map<std::string, std::string> text_keys(Layer const& layer)
+{
+    std::map<std::string, std::string> keys;
+    for (auto const& [key, value] : layer.metadata()) {
+        if (key.starts_with("velmor.text") || key.starts_with("velmor.psd.text")) {
+            keys[key] = value;
+        }
+    }
+    return keys;
+}
+
+Document reopened(Document const& document)
+{
+    const Bytes bytes = DocumentIo::write_layered_rgb8(document, {});
+    return DocumentIo::read(bytes, {});
+}
+
+Layer* first_text_layer(std::vector<Layer>& layers)
+{
+    for (Layer& layer : layers) {
+        if (layer.metadata().contains("velmor.text")) {
+            return &layer;
+        }
+        if (Layer* child = first_text_layer(layer.children())) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+UnknownPsdBlock const* type_block(Layer const& layer)
+{
+    for (UnknownPsdBlock const& block : layer.unknown_psd_blocks()) {
+        if (block.key == "TySh" || block.key == "tySh") {
+            return &block;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TypeLayerDocument, FixturesOpenWithTheirText)
+{
+    const Document text = DocumentIo::read_file(fixture("text.psd"), {});
+    const auto layers = text_layers(text);
+    ASSERT_EQ(layers.size(), 1u);
+    const auto& keys = layers[0]->metadata();
+    EXPECT_EQ(keys.at("velmor.text"), "Line 1\nLine 2\nLine 3 and text");
+    EXPECT_EQ(keys.at("velmor.text.font"), "Arial");
+    EXPECT_EQ(keys.at("velmor.text.size"), "13");
+    EXPECT_EQ(keys.at("velmor.text.flow"), "point");
+    EXPECT_EQ(keys.at("velmor.text.source_block"), "TySh");
+    EXPECT_EQ(keys.at("velmor.text.raster_status"), "psd_raster_preview");
+    EXPECT_EQ(keys.at("velmor.text.paragraph_runs"), "v1\n0\t7\tleft\n7\t7\tleft\n14\t15\tleft");
+    EXPECT_EQ(keys.at("velmor.text.transform"), "1 0 0 1 83.8125 119.72265625");
+
+    const Document type = DocumentIo::read_file(fixture("layers/type-layer.psd"), {});
+    const auto typed = text_layers(type);
+    ASSERT_EQ(typed.size(), 1u);
+    const auto& box = typed[0]->metadata();
+    EXPECT_EQ(box.at("velmor.text"), "A");
+    EXPECT_EQ(box.at("velmor.text.color"), "#ff0000");
+    EXPECT_EQ(box.at("velmor.text.size"), "30");
+    EXPECT_EQ(box.at("velmor.text.anti_alias"), "2");
+    EXPECT_EQ(box.at("velmor.text.flow"), "box");
+    EXPECT_EQ(box.at("velmor.text.box_width"), "32");
+    EXPECT_EQ(box.at("velmor.text.paragraph_runs"), "v3\n0\t1\tcenter\t0\t0\t0\t0\t0\t1.75");
+    // The preview is the file's own pixels.
+    EXPECT_EQ(typed[0]->bounds(), (Rect{5, 5, 22, 23}));
+}
+
+TEST(TypeLayerDocument, EveryFixtureTextLayerRoundTrips)
+{
+    for (const char* name : {"text.psd", "text.psb", "layers/type-layer.psd", "layers-minimal/type-layer.psd",
+                             "masks.psd", "masks2.psd", "artboard.psd", "blend-and-clipping.psd",
+                             "transparency/fill-opacity.psd", "adjustment-fillers.psd", "effect-stroke-gradient.psd",
+                             "clip-adjustment.psd", "layer_effects.psd"}) {
+        SCOPED_TRACE(name);
+        const Document original = DocumentIo::read_file(fixture(name), {});
+        const auto before = text_layers(original);
+        EXPECT_FALSE(before.empty());
+        const Document again = reopened(original);
+        const auto after = text_layers(again);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(text_keys(*after[i]), text_keys(*before[i]));
+            // Unedited imports keep their block byte for byte.
+            ASSERT_TRUE(type_block(*before[i]) && type_block(*after[i]));
+            EXPECT_EQ(type_block(*after[i])->data, type_block(*before[i])->data);
+            EXPECT_TRUE(std::ranges::equal(after[i]->pixels().data(), before[i]->pixels().data()));
+        }
+    }
+}
+
+TEST(TypeLayerDocument, EditedTextIsPatchedOrRegeneratedAndReopens)
+{
+    Document document = DocumentIo::read_file(fixture("layers/type-layer.psd"), {});
+    Layer* layer = first_text_layer(document.layers());
+    ASSERT_TRUE(layer);
+    // Same length: the kept block is patched, everything else stays.
+    layer->metadata()["velmor.text"] = "(";
+    layer->metadata().erase("velmor.text.raster_status");
+    Document patched = reopened(document);
+    Layer* patched_layer = first_text_layer(patched.layers());
+    ASSERT_TRUE(patched_layer);
+    EXPECT_EQ(patched_layer->metadata().at("velmor.text"), "(");
+    EXPECT_EQ(patched_layer->metadata().at("velmor.text.color"), "#ff0000");
+    EXPECT_EQ(patched_layer->metadata().at("velmor.psd.text.bounds"), layer->metadata().at("velmor.psd.text.bounds"));
+    EXPECT_EQ(type_block(*patched_layer)->data.size(), type_block(*layer)->data.size() + 1);
+
+    // A new text of another length and script is generated and reopens with
+    // the same runs.
+    layer->metadata()["velmor.text"] = "\xD0\x9F\xD1\x80\xD0\xB8\n\xF0\x9F\x98\x80 \xE6\xBC\xA2";
+    layer->metadata()["velmor.text.runs"] =
+        "v3\n0\t3\t30\t1\t0\t#00ff00\tTimes%20New%20Roman\tauto\t0\t1\t1\n3\t5\t12.5\t0\t1\t#ff0000\tArial\t20\t5\t1\t1";
+    layer->metadata()["velmor.text.paragraph_runs"] = "v1\n0\t4\tright\n4\t4\tcenter";
+    layer->metadata()["velmor.text.raster_status"] = "velmor_raster";
+    Document generated = reopened(document);
+    Layer* generated_layer = first_text_layer(generated.layers());
+    ASSERT_TRUE(generated_layer);
+    const auto& keys = generated_layer->metadata();
+    EXPECT_EQ(keys.at("velmor.text"), layer->metadata().at("velmor.text"));
+    EXPECT_EQ(keys.at("velmor.text.runs"), layer->metadata().at("velmor.text.runs"));
+    EXPECT_EQ(keys.at("velmor.text.paragraph_runs"),
+              "v1\n0\t4\tright\n4\t4\tcenter");
+    EXPECT_EQ(keys.at("velmor.text.raster_status"), "velmor_raster");
+    EXPECT_EQ(keys.at("velmor.text.flow"), "box");
+    EXPECT_EQ(keys.at("velmor.text.font"), "Times New Roman");
+    EXPECT_EQ(keys.at("velmor.text.layout"), "photoshop");
+    EXPECT_EQ(std::count_if(generated_layer->unknown_psd_blocks().begin(), generated_layer->unknown_psd_blocks().end(),
+                            [](UnknownPsdBlock const& block) { return block.key == "TySh"; }),
+              1);
+}
+
+TEST(TypeLayerDocument, PreviewsAreKeptAndPlaceholdersOnlyReplaceMissingPixels)
+{
+    // A new point-text layer whose preview is fully transparent keeps that
+    // preview through a save; one without any pixels gets placeholder glyphs.
+    Document document(40, 30, PixelFormat::rgba8());
+    PixelBuffer transparent(20, 10, PixelFormat::rgba8());
+    transparent.clear(0);
+    Layer clear(document.allocate_layer_id(), "clear", transparent);
+    clear.set_bounds(Rect{3, 4, 20, 10});
+    clear.metadata()["velmor.text"] = "Hi";
+    document.add_layer(std::move(clear));
+    Document again = reopened(document);
+    Layer* layer = first_text_layer(again.layers());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->bounds(), (Rect{3, 4, 20, 10}));
+    EXPECT_EQ(layer->metadata().at("velmor.text.raster_status"), "velmor_raster");
+    EXPECT_FALSE(std::ranges::any_of(layer->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
+
+    // An imported layer whose stored preview is fully transparent keeps it:
+    // no glyphs are drawn and its rectangle stays.
+    Document imported = DocumentIo::read_file(fixture("layers/type-layer.psd"), {});
+    Layer* typed = first_text_layer(imported.layers());
+    ASSERT_TRUE(typed);
+    const Rect typed_bounds = typed->bounds();
+    typed->pixels().clear(0);
+    Document cleared = reopened(imported);
+    Layer* cleared_layer = first_text_layer(cleared.layers());
+    ASSERT_TRUE(cleared_layer);
+    EXPECT_EQ(cleared_layer->bounds(), typed_bounds);
+    EXPECT_EQ(cleared_layer->metadata().at("velmor.text.raster_status"), "psd_raster_preview");
+    EXPECT_FALSE(std::ranges::any_of(cleared_layer->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
+
+    Document empty_document(40, 30, PixelFormat::rgba8());
+    Layer empty(empty_document.allocate_layer_id(), "empty", PixelBuffer(0, 0, PixelFormat::rgba8()));
+    empty.set_bounds(Rect{3, 4, 0, 0});
+    empty.metadata()["velmor.text"] = "Hi";
+    empty.metadata()["velmor.text.raster_status"] = "psd_raster_preview";
+    empty_document.add_layer(std::move(empty));
+    Document placeholder = reopened(empty_document);
+    Layer* drawn = first_text_layer(placeholder.layers());
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->bounds().width, 36);
+    EXPECT_EQ(drawn->bounds().height, 28);
+    EXPECT_TRUE(std::ranges::any_of(drawn->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
+    EXPECT_EQ(drawn->metadata().at("velmor.text.raster_status"), "velmor_raster");
+}
