@@ -1,6 +1,9 @@
 // The sidecar of a gradient, a pattern or a style as its library reads it from
 // the user's folder.
-#include "ui/libraries/shared/library_entry_sidecar.h"
+//
+// The window layer is not part of the fuzz build; the sidecar reader needs
+// only QtCore's JSON, so its source file is compiled in here.
+#include "ui/libraries/shared/library_entry_sidecar.cpp"
 
 #include <cstdint>
 #include <cstdlib>
