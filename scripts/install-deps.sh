@@ -20,6 +20,8 @@ packages=(
   qt6-image-formats-plugins
   # the screen colour pick test reads a virtual X server's screen
   xvfb
+  # the style previews draw their sample "Aa" in a font fontconfig finds
+  fonts-dejavu-core
 )
 
 # A Node.js from another source (NodeSource's carries npm inside its nodejs

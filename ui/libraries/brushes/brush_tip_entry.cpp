@@ -1,6 +1,7 @@
 #include "ui/libraries/brushes/brush_tip_entry.h"
 
 #include "ui/libraries/brushes/brush_dynamics_json.h"
+#include "ui/libraries/shared/library_entry_order.h"
 
 #include <QPainter>
 
@@ -34,16 +35,7 @@ QPixmap brush_tip_thumbnail_with_badge(BrushTipEntry const& entry)
 
 bool brush_tip_entry_less(BrushTipEntry const& a, BrushTipEntry const& b)
 {
-    if (a.folder.isEmpty() != b.folder.isEmpty()) {
-        return a.folder.isEmpty();
-    }
-    if (int c = a.folder.compare(b.folder, Qt::CaseInsensitive)) {
-        return c < 0;
-    }
-    if (int c = a.name.compare(b.name, Qt::CaseInsensitive)) {
-        return c < 0;
-    }
-    return a.id < b.id;
+    return library_entry_less(a.folder, a.name, a.id, b.folder, b.name, b.id);
 }
 
 } // namespace velmor::ui

@@ -2,6 +2,7 @@
 
 #include "core/presets/builtin_gradient_presets.h"
 #include "formats/psd/presets/grd_file.h"
+#include "ui/libraries/shared/library_entry_sidecar.h"
 #include "ui/libraries/shared/library_files.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -78,18 +79,17 @@ GradientLibrary::GradientLibrary(QString folder, QObject* parent)
 void GradientLibrary::reload()
 {
     entries_.clear();
+    load_warnings_.clear();
     QDir const dir(folder_);
     if (!dir.exists()) {
         return;
     }
     for (QFileInfo const& file : dir.entryInfoList({QStringLiteral("*.grd")}, QDir::Files, QDir::Name)) {
         QFile grd(file.absoluteFilePath());
-        if (!grd.open(QIODevice::ReadOnly)) {
-            continue;
-        }
         std::string error;
-        auto const read = read_grd_bytes(grd.readAll(), error);
+        auto const read = grd.open(QIODevice::ReadOnly) ? read_grd_bytes(grd.readAll(), error) : std::nullopt;
         if (!read || read->gradients.empty()) {
+            load_warnings_ << tr("The gradient file \"%1\" could not be read and was skipped.").arg(file.fileName());
             continue;
         }
         psd::GrdGradient const& record = read->gradients.front();
@@ -98,14 +98,19 @@ void GradientLibrary::reload()
         entry.name = from_utf8(record.name);
         entry.folder = from_utf8(record.folder);
         entry.definition = record.gradient;
+        // A sidecar that does not parse says nothing: the name and group the
+        // GRD file carries stand, rather than an emptied folder.
         QFile sidecar(json_path(entry.id));
-        if (sidecar.open(QIODevice::ReadOnly)) {
-            QJsonObject const object = QJsonDocument::fromJson(sidecar.readAll()).object();
-            QString const name = object.value(QStringLiteral("name")).toString().trimmed();
-            if (!name.isEmpty()) {
-                entry.name = name;
+        if (sidecar.exists()) {
+            QString id = entry.id;
+            QString source_id;
+            bool const read_sidecar = sidecar.open(QIODevice::ReadOnly)
+                && read_library_entry_sidecar(sidecar.readAll(), id, source_id, entry.name, entry.folder);
+            if (!read_sidecar) {
+                load_warnings_ << tr("The settings of the gradient \"%1\" could not be read; it keeps the name and "
+                                     "group in its file.")
+                                      .arg(file.fileName());
             }
-            entry.folder = object.value(QStringLiteral("folder")).toString().trimmed();
         }
         entry.thumbnail = gradient_thumbnail(entry.definition, thumbnail_width, thumbnail_height);
         entries_.push_back(std::move(entry));
@@ -161,8 +166,21 @@ bool GradientLibrary::write_sidecar(GradientLibraryEntry const& entry) const
 QString GradientLibrary::add_gradient(QString const& name, GradientDefinition const& definition, QString const& folder,
     QString const& id)
 {
-    QString const new_id = id.isEmpty() ? new_library_entry_id() : id;
+    QString new_id = id;
+    if (new_id.isEmpty()) {
+        do {
+            new_id = new_library_entry_id();
+        } while (QFileInfo::exists(grd_path(new_id)) || QFileInfo::exists(json_path(new_id)));
+    }
     if (find_entry(new_id) != nullptr) {
+        return {};
+    }
+    // A GRD of this id that is not in the list did not load: it is the user's
+    // to mend or delete, and writing the entry would replace it.
+    if (QFileInfo::exists(grd_path(new_id))) {
+        load_warnings_ << tr("The gradient \"%1\" was not saved: the file \"%2\" holds its id but could not be read, "
+                             "and was left as it is.")
+                              .arg(name.trimmed(), QFileInfo(grd_path(new_id)).fileName());
         return {};
     }
     GradientLibraryEntry entry;
@@ -172,6 +190,9 @@ QString GradientLibrary::add_gradient(QString const& name, GradientDefinition co
     entry.definition = definition;
     entry.thumbnail = gradient_thumbnail(definition, thumbnail_width, thumbnail_height);
     if (!save_entry(entry)) {
+        // No half entry: a GRD without its sidecar would load at the next
+        // start with a name nobody chose.
+        QFile::remove(grd_path(new_id));
         return {};
     }
     entries_.push_back(std::move(entry));
@@ -293,8 +314,9 @@ QString GradientLibrary::import_grd(QString const& path, QString& error, QList<Q
             first = id;
         }
     }
-    if (!error.isEmpty()) {
-        error.clear();
+    error.clear();
+    if (first.isEmpty()) {
+        error = tr("Could not save the imported gradients.");
     }
     return first;
 }

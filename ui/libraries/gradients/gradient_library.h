@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
 
     void reload();
     QString const& storage_dir() const { return folder_; }
+    // Sentences about files the library could not use: a GRD skipped at the
+    // last load, a sidecar that gave way to the GRD's own name and group, an
+    // add refused because a file of its id did not load. Never a file changed.
+    QStringList const& load_warnings() const { return load_warnings_; }
     std::vector<GradientLibraryEntry> const& entries() const { return entries_; }
     GradientLibraryEntry const* find_entry(QString const& id) const;
     QString grd_path(QString const& id) const;
@@ -56,6 +61,7 @@ private:
 
     QString folder_;
     std::vector<GradientLibraryEntry> entries_;
+    QStringList load_warnings_;
 };
 
 } // namespace velmor::ui

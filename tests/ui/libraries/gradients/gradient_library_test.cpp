@@ -227,3 +227,58 @@ TEST_F(GradientLibraryTest, ThumbnailsAndDisplayNames)
     EXPECT_EQ(gradient_folder_display_name("Essentials"), "Essentials");
     EXPECT_EQ(gradient_folder_display_name("Mine"), "Mine");
 }
+
+TEST_F(GradientLibraryTest, DamagedFilesAreNamedAndNeverWrittenOver)
+{
+    write_grd("kept.grd", {{"In file", "Nature/Skies", two_stop(3)}});
+    {
+        QFile sidecar(path("kept.json"));
+        ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+        sidecar.write("{ \"name\": \"Half written");
+    }
+    GradientLibrary library(dir.path());
+    ASSERT_EQ(library.entries().size(), 1u);
+    EXPECT_EQ(library.entries()[0].name, "In file");
+    EXPECT_EQ(library.entries()[0].folder, "Nature/Skies") << "a broken sidecar does not empty the folder";
+    ASSERT_EQ(library.load_warnings().size(), 1);
+    EXPECT_TRUE(library.load_warnings()[0].contains("kept.grd"));
+
+    // A built-in whose GRD no longer reads: the restore leaves the file alone.
+    ASSERT_EQ(library.restore_default_gradients(0), 20);
+    QString const sepia = "6b31e700-0008-4f15-9d31-200000000008";
+    ASSERT_EQ(library.find_entry(sepia)->name, "Sepia Wash");
+    QByteArray const damaged("8BGR damaged by a crash");
+    {
+        QFile grd(library.grd_path(sepia));
+        ASSERT_TRUE(grd.open(QIODevice::WriteOnly));
+        grd.write(damaged);
+    }
+    library.reload();
+    EXPECT_EQ(library.find_entry(sepia), nullptr);
+    EXPECT_EQ(library.restore_default_gradients(0), 0);
+    QFile grd(library.grd_path(sepia));
+    ASSERT_TRUE(grd.open(QIODevice::ReadOnly));
+    EXPECT_EQ(grd.readAll(), damaged);
+    EXPECT_FALSE(library.has_all_default_gradients_introduced_after(0)) << "so the next start tries again";
+    EXPECT_EQ(library.load_warnings().filter(sepia + ".grd").size(), 2) << "skipped at load, refused at restore";
+}
+
+TEST_F(GradientLibraryTest, FailedSavesLeaveNoHalfEntryAndTheImportSaysSo)
+{
+    // A folder where the sidecar should be: the GRD is written, the sidecar is not.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("fixed.json"));
+    GradientLibrary library(dir.path());
+    EXPECT_TRUE(library.add_gradient("Half", two_stop(1), {}, "fixed").isEmpty());
+    EXPECT_FALSE(QFile::exists(library.grd_path("fixed")));
+    EXPECT_TRUE(library.entries().empty());
+
+    write_grd("Skies.grd", {{"Dawn", "", two_stop(1)}});
+    QFile blocker(path("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    GradientLibrary unwritable(path("not-a-folder/gradients"));
+    QString error;
+    QList<QString> warnings;
+    EXPECT_TRUE(unwritable.import_grd(path("Skies.grd"), error, warnings).isEmpty());
+    EXPECT_EQ(error, "Could not save the imported gradients.");
+}
