@@ -343,16 +343,25 @@ void CanvasWidget::install_brush_stroke_compositor(EditOptions& options, bool er
     bool const snaps = palette != nullptr && palette->lut != nullptr && !palette->lut->colors.empty();
     stroke_.compositor_active = true;
     stroke_.compositor = StrokeCompositorSettings{primary, preserve, erase, palette};
-    options.pixel_writer = [plane, primary, preserve, erase, palette, snaps](
+    // The selection's strength caps the stroke at each pixel, so overlapping
+    // dabs never build up past a soft selection.
+    EditOptions selection_only;
+    selection_only.selection_bounds = options.selection_bounds;
+    selection_only.selection_coverage = options.selection_coverage;
+    selection_only.selection_contains = options.selection_contains;
+    bool const selected = options.selection_bounds || options.selection_coverage || options.selection_contains;
+    options.pixel_writer = [plane, primary, preserve, erase, palette, snaps, selected, selection_only](
                                int x, int y, std::uint8_t* pixel, std::uint16_t channels, float strength) {
         StrokePixelCell& cell = plane->at(x, y);
         if (!cell.known) {
             cell.original = packed_stroke_pixel(pixel, channels);
             cell.known = true;
         }
-        return snaps
-            ? blend_stroke_pixel_for_palette(pixel, channels, cell.original, primary, preserve, strength, erase, cell.coverage, *palette)
-            : blend_stroke_pixel_from_original(pixel, channels, cell.original, primary, preserve, strength, erase, cell.coverage);
+        float const limit = selected ? selection_strength(selection_only, x, y) : 1.0f;
+        return snaps ? blend_stroke_pixel_for_palette(
+                           pixel, channels, cell.original, primary, preserve, strength, erase, cell.coverage, *palette, limit)
+                     : blend_stroke_pixel_from_original(
+                           pixel, channels, cell.original, primary, preserve, strength, erase, cell.coverage, limit);
     };
 }
 

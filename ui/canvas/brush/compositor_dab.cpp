@@ -73,8 +73,10 @@ Rect paint_compositor_round_dab(Document& document, unsigned long long layer_id,
             if (!(k > 0.0f)) {
                 continue;
             }
+            float limit = 1.0f;
             if (selected) {
-                k *= selection_strength(options, px, py);
+                limit = selection_strength(options, px, py);
+                k *= limit;
                 if (!(k > 0.0f)) {
                     continue;
                 }
@@ -84,7 +86,7 @@ Rect paint_compositor_round_dab(Document& document, unsigned long long layer_id,
                 continue;
             }
             StrokePixelCell& cell = plane.at(px, py);
-            if (cell.coverage >= cap - 5e-4f) {
+            if (cell.coverage >= cap * limit - 5e-4f) {
                 continue;
             }
             if (row == nullptr) {
@@ -100,9 +102,9 @@ Rect paint_compositor_round_dab(Document& document, unsigned long long layer_id,
             }
             bool const changed = snaps
                 ? blend_stroke_pixel_for_palette(pixel, channels, cell.original, settings.primary,
-                      settings.preserve_transparency, k, settings.erase, cell.coverage, *settings.palette)
+                      settings.preserve_transparency, k, settings.erase, cell.coverage, *settings.palette, limit)
                 : blend_stroke_pixel_from_original(pixel, channels, cell.original, settings.primary,
-                      settings.preserve_transparency, k, settings.erase, cell.coverage);
+                      settings.preserve_transparency, k, settings.erase, cell.coverage, limit);
             if (!changed) {
                 continue;
             }

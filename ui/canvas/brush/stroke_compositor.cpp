@@ -25,20 +25,21 @@ float stroke_cap(EditColor primary)
 } // namespace
 
 bool blend_stroke_pixel_from_original(std::uint8_t* pixel, int channels, std::uint32_t original, EditColor primary,
-    bool preserve_transparency, float dab_coverage, bool erase, float& coverage)
+    bool preserve_transparency, float dab_coverage, bool erase, float& coverage, float limit)
 {
     float const k = std::clamp(dab_coverage, 0.0f, 1.0f);
     if (k <= 0.0f) {
         return false;
     }
     float const f = stroke_cap(primary);
+    float const ceiling = f * std::clamp(limit, 0.0f, 1.0f);
     std::uint8_t const original_alpha = channel_of(original, 3);
     bool const preserve = preserve_transparency && channels >= 4;
     if (preserve && (original_alpha == 0 || erase)) {
         return false;
     }
     float const h = coverage;
-    float const n = std::min(1.0f - (1.0f - h) * (1.0f - k * f), f);
+    float const n = std::min(1.0f - (1.0f - h) * (1.0f - k * f), ceiling);
     if (n <= h + saturation_slack) {
         return false;
     }
@@ -88,13 +89,15 @@ bool blend_stroke_pixel_from_original(std::uint8_t* pixel, int channels, std::ui
 }
 
 bool blend_stroke_pixel_for_palette(std::uint8_t* pixel, int channels, std::uint32_t original, EditColor primary,
-    bool preserve_transparency, float dab_coverage, bool erase, float& coverage, PaletteSnapContext const& palette)
+    bool preserve_transparency, float dab_coverage, bool erase, float& coverage, PaletteSnapContext const& palette,
+    float limit)
 {
     if (dab_coverage < palette.coverage_threshold) {
         return false;
     }
     std::uint32_t const before = packed_stroke_pixel(pixel, channels);
-    if (!blend_stroke_pixel_from_original(pixel, channels, original, primary, preserve_transparency, 1.0f, erase, coverage)) {
+    if (!blend_stroke_pixel_from_original(
+            pixel, channels, original, primary, preserve_transparency, 1.0f, erase, coverage, limit)) {
         return false;
     }
     snap_pixel_to_palette(pixel, static_cast<unsigned short>(channels), palette);

@@ -39,15 +39,17 @@ inline std::uint32_t packed_stroke_pixel(std::uint8_t const* pixel, int channels
 }
 
 // Rewrites a pixel from its pre-stroke value so that its coverage within the
-// stroke (`coverage`, updated) never exceeds the primary's alpha. Says whether
-// any byte changed.
+// stroke (`coverage`, updated) never exceeds the primary's alpha times
+// `limit` (the selection's strength at the pixel: overlapping dabs must not
+// build up past a soft selection). Says whether any byte changed.
 bool blend_stroke_pixel_from_original(std::uint8_t* pixel, int channels, std::uint32_t original, EditColor primary,
-    bool preserve_transparency, float dab_coverage, bool erase, float& coverage);
+    bool preserve_transparency, float dab_coverage, bool erase, float& coverage, float limit = 1.0f);
 
 // The same in palette mode: coverage below the context's threshold leaves the
 // pixel alone, the rest paints at full strength and snaps to the palette.
 bool blend_stroke_pixel_for_palette(std::uint8_t* pixel, int channels, std::uint32_t original, EditColor primary,
-    bool preserve_transparency, float dab_coverage, bool erase, float& coverage, PaletteSnapContext const& palette);
+    bool preserve_transparency, float dab_coverage, bool erase, float& coverage, PaletteSnapContext const& palette,
+    float limit = 1.0f);
 
 // The share of `coverage` x `cap` to lay on now so that repeated passes of a
 // stroke over a pixel never take it past the cap; 0 once it is reached.

@@ -411,6 +411,39 @@ TEST(SelectionTools, PaintingClipsFollowTheSoftSelection)
     EXPECT_FALSE(f.canvas.selection_allows(QPoint(20, 20)));
 }
 
+TEST(SelectionTools, OverlappingDabsNeverPaintPastASoftSelection)
+{
+    // A stroke over and over a half-selected area: each dab is weighted by the
+    // selection, and the stroke as a whole stops at the selection's strength
+    // too, so black over white (250) settles near half way, not at black.
+    struct Case {
+        int softness;
+        int opacity;
+        int low;
+        int high;
+    };
+    for (Case c : {Case{0, 100, 118, 132}, Case{75, 100, 118, 132}, Case{0, 50, 180, 194}}) {
+        SelectionFixture f(CanvasTool::Brush);
+        f.canvas.set_selection_from_mask(QRegion(20, 20, 40, 40), QRect(20, 20, 40, 40), gray(40, 40, 128));
+        f.canvas.set_primary_color(Qt::black);
+        f.canvas.set_brush_size(20);
+        f.canvas.set_brush_softness(c.softness);
+        f.canvas.set_brush_opacity(c.opacity);
+        send_mouse(f.canvas, QEvent::MouseButtonPress, f.at(25, 40), Qt::LeftButton, Qt::LeftButton);
+        for (int pass = 0; pass < 6; ++pass) {
+            for (int x = 25; x <= 55; x += 2) {
+                send_mouse(f.canvas, QEvent::MouseMove, f.at(pass % 2 == 0 ? x : 80 - x, 40), Qt::NoButton,
+                    Qt::LeftButton);
+            }
+        }
+        send_mouse(f.canvas, QEvent::MouseButtonRelease, f.at(25, 40), Qt::LeftButton, Qt::NoButton);
+        std::uint8_t const* centre = f.document.find_layer(f.layer_id)->pixels().pixel(40, 40);
+        EXPECT_GE(centre[0], c.low) << "softness " << c.softness << " opacity " << c.opacity;
+        EXPECT_LE(centre[0], c.high) << "softness " << c.softness << " opacity " << c.opacity;
+        EXPECT_EQ(f.document.find_layer(f.layer_id)->pixels().pixel(70, 40)[0], 250) << "outside the selection";
+    }
+}
+
 } // namespace
 
 namespace {
