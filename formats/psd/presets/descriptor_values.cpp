@@ -1,5 +1,7 @@
 #include "formats/psd/presets/descriptor_values.h"
 
+#include "formats/psd/descriptors/descriptor_values.h"
+
 #include <memory>
 
 namespace velmor::psd::preset_values {
@@ -15,70 +17,47 @@ DescriptorObject object_of_class(std::string class_id, std::string name)
 
 DescriptorValue object_value(DescriptorObject object)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::Object;
-    value.object = std::make_shared<DescriptorObject>(std::move(object));
-    return value;
+    return descriptor_object_value(std::move(object));
 }
 
 DescriptorValue text_value(std::string text)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::Text;
-    value.text = std::move(text);
-    return value;
+    return descriptor_text_value(std::move(text));
 }
 
 DescriptorValue long_value(std::int32_t number)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::Long;
-    value.long_value = number;
-    return value;
+    return descriptor_long_value(number);
 }
 
 DescriptorValue double_value(double number)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::Double;
-    value.double_value = number;
-    return value;
+    return descriptor_double_value(number);
 }
 
 DescriptorValue bool_value(bool flag)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::Bool;
-    value.bool_value = flag;
-    return value;
+    return descriptor_bool_value(flag);
 }
 
 DescriptorValue percent_value(double number)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::UnitFloat;
-    value.unit = "#Prc";
-    value.double_value = number;
-    return value;
+    return descriptor_unit_value("#Prc", number);
 }
 
+// Preset files write each id in the form its length asks for.
 DescriptorValue enum_value(std::string type, std::string id)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::Enum;
-    value.enum_type_long_id = type.size() != 4;
-    value.enum_value_long_id = id.size() != 4;
-    value.enum_type = std::move(type);
-    value.enum_value = std::move(id);
+    bool const value_long = id.size() != 4;
+    bool const type_long = type.size() != 4;
+    DescriptorValue value = descriptor_enum_value(std::move(type), std::move(id), value_long);
+    value.enum_type_long_id = type_long;
     return value;
 }
 
 DescriptorValue list_value(std::vector<DescriptorValue> elements)
 {
-    DescriptorValue value;
-    value.kind = DescriptorValueKind::List;
-    value.list = std::move(elements);
-    return value;
+    return descriptor_list_value(std::move(elements));
 }
 
 } // namespace velmor::psd::preset_values

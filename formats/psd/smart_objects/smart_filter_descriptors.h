@@ -7,6 +7,7 @@
 
 #include "core/model/smart_filter_stack.h"
 #include "formats/psd/descriptors/descriptor.h"
+#include "formats/psd/descriptors/descriptor_values.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,14 +54,5 @@ bool set_rgb_color_descriptor(DescriptorObject& object, std::string_view key, Rg
 // Appends the key to the key order with its id form and stores the value.
 // Callers use keys that are unique within the object.
 void append_descriptor_item(DescriptorObject& object, std::string key, bool long_id, DescriptorValue value);
-
-// Small value builders shared by the placed-layer writers.
-DescriptorValue descriptor_bool_value(bool value);
-DescriptorValue descriptor_long_value(std::int32_t value);
-DescriptorValue descriptor_double_value(double value);
-DescriptorValue descriptor_unit_value(std::string unit, double value);
-DescriptorValue descriptor_text_value(std::string text);
-DescriptorValue descriptor_enum_value(std::string type, std::string value, bool value_long);
-DescriptorValue descriptor_object_value(DescriptorObject object);
 
 } // namespace velmor::psd
