@@ -4,7 +4,6 @@
 #include "ui/libraries/brushes/brush_dynamics_panel.h"
 #include "ui/libraries/brushes/brush_tip_entry.h"
 
-#include <QCursor>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,7 +28,6 @@ BrushDynamicsButton::BrushDynamicsButton(QWidget* parent)
     qRegisterMetaType<velmor::BrushDynamics>("velmor::BrushDynamics");
     setObjectName(QStringLiteral("brushDynamicsButton"));
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    clock_.start();
     connect(this, &QToolButton::clicked, this, &BrushDynamicsButton::show_popup);
     retranslate();
     set_active_entry(nullptr);
@@ -149,8 +147,7 @@ void BrushDynamicsButton::show_popup()
         popup_->close();
         return;
     }
-    if (last_destroyed_under_mouse_ != -1 && clock_.elapsed() - last_destroyed_under_mouse_ <= 299) {
-        last_destroyed_under_mouse_ = -1;
+    if (reopen_guard_.consume_reopen()) {
         return;
     }
     auto* popup = new QFrame(this, Qt::Popup);
@@ -158,11 +155,7 @@ void BrushDynamicsButton::show_popup()
     popup->setObjectName(QStringLiteral("brushDynamicsPopup"));
     popup->setFrameShape(QFrame::StyledPanel);
     popup_ = popup;
-    connect(popup, &QObject::destroyed, this, [this] {
-        if (rect().contains(mapFromGlobal(QCursor::pos()))) {
-            last_destroyed_under_mouse_ = clock_.elapsed();
-        }
-    });
+    reopen_guard_.watch(popup, this);
 
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);

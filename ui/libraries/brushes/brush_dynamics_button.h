@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/libraries/shared/popup_reopen_guard.h"
+
 #include "core/paint/brush_dynamics.h"
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -52,8 +53,7 @@ private:
     double base_angle_degrees_ = 0.0;
     double base_roundness_ = 100.0;
     QPointer<QFrame> popup_;
-    QElapsedTimer clock_;
-    qint64 last_destroyed_under_mouse_ = -1;
+    PopupReopenGuard reopen_guard_;
 };
 
 } // namespace velmor::ui

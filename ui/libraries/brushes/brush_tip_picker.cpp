@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -78,7 +77,6 @@ BrushTipPicker::BrushTipPicker(BrushTipLibrary& library, QWidget* parent)
     setPopupMode(QToolButton::InstantPopup);
     setIconSize(QSize(20, 20));
     setMinimumWidth(150);
-    clock_.start();
     update_button_face();
     connect(this, &QToolButton::clicked, this, &BrushTipPicker::show_popup);
     connect(&library_, &BrushTipLibrary::changed, this, &BrushTipPicker::refresh);
@@ -161,9 +159,7 @@ void BrushTipPicker::show_popup()
         popup_->close();
         return;
     }
-    if (last_destroyed_under_mouse_ != -1 && clock_.elapsed() - last_destroyed_under_mouse_ <= 299) {
-        // The click that closed the popup by the popup rules also lands here.
-        last_destroyed_under_mouse_ = -1;
+    if (reopen_guard_.consume_reopen()) {
         return;
     }
     auto* popup = new ResizablePickerPopup(this, Qt::Popup);
@@ -171,11 +167,7 @@ void BrushTipPicker::show_popup()
     popup->setObjectName(QStringLiteral("brushTipPickerPopup"));
     popup->setFrameShape(QFrame::StyledPanel);
     popup_ = popup;
-    connect(popup, &QObject::destroyed, this, [this] {
-        if (rect().contains(mapFromGlobal(QCursor::pos()))) {
-            last_destroyed_under_mouse_ = clock_.elapsed();
-        }
-    });
+    reopen_guard_.watch(popup, this);
 
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "ui/libraries/shared/popup_reopen_guard.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -46,8 +47,7 @@ private:
     QString current_id_;
     QString folder_filter_;
     QPointer<QFrame> popup_;
-    QElapsedTimer clock_;
-    qint64 last_destroyed_under_mouse_ = -1;
+    PopupReopenGuard reopen_guard_;
 };
 
 } // namespace velmor::ui
