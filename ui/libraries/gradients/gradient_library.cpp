@@ -3,6 +3,7 @@
 #include "core/presets/builtin_gradient_presets.h"
 #include "formats/psd/presets/grd_file.h"
 #include "ui/libraries/shared/library_entry_sidecar.h"
+#include "ui/libraries/shared/library_entry_order.h"
 #include "ui/libraries/shared/library_files.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -53,17 +54,6 @@ std::optional<psd::GrdReadResult> read_grd_bytes(QByteArray const& bytes, std::s
 {
     return psd::read_grd(
         psd::ByteSpan(reinterpret_cast<unsigned char const*>(bytes.constData()), std::size_t(bytes.size())), error);
-}
-
-bool entry_less(GradientLibraryEntry const& a, GradientLibraryEntry const& b)
-{
-    if (int c = a.folder.compare(b.folder, Qt::CaseInsensitive)) {
-        return c < 0;
-    }
-    if (int c = a.name.compare(b.name, Qt::CaseInsensitive)) {
-        return c < 0;
-    }
-    return a.id < b.id;
 }
 
 } // namespace
@@ -141,7 +131,9 @@ QString GradientLibrary::json_path(QString const& id) const
 
 void GradientLibrary::sort_entries()
 {
-    std::sort(entries_.begin(), entries_.end(), entry_less);
+    std::sort(entries_.begin(), entries_.end(), [](GradientLibraryEntry const& a, GradientLibraryEntry const& b) {
+        return library_entry_less(a.folder, a.name, a.id, b.folder, b.name, b.id);
+    });
 }
 
 bool GradientLibrary::save_entry(GradientLibraryEntry const& entry) const
