@@ -1,0 +1,191 @@
+#include "ui/main_window/tools/tool_workbench.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/libraries/brushes/brush_presets.h"
+#include "ui/main_window/tools/options_bar_layout.h"
+#include "ui/main_window/main_window.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// A window with one canvas on a small document and the tool side built in
+// the window's order.
+struct Workbench {
+    QMainWindow window;
+    Document document = make_start_document();
+    CanvasWidget* canvas = new CanvasWidget(&window);
+    QString status;
+    int infos = 0;
+    ToolWorkbench* tools = nullptr;
+
+    Workbench()
+    {
+        canvas->set_document(&document);
+        window.setCentralWidget(canvas);
+        ToolWindowServices services;
+        services.canvas = [this] { return canvas; };
+        services.has_active_document = [] { return true; };
+        services.show_status = [this](QString const& text) { status = text; };
+        services.refresh_document_info = [this] { ++infos; };
+        tools = new ToolWorkbench(window, services);
+        tools->load_tool_settings();
+        tools->create_tool_palette();
+        tools->create_options_bar();
+    }
+    template <typename T>
+    T* find(char const* name) const
+    {
+        T* found = window.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST(ToolWorkbench, SwitchingToolsMovesTheCanvasAndTheBrushSlots)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    EXPECT_TRUE(bench.tools->palette().action(CanvasTool::Brush)->isChecked());
+    EXPECT_EQ(bench.tools->palette().group->actions().size(), 20);
+    bench.find<QSpinBox>("brushSizeSpin")->setValue(30);
+    bench.tools->activate_tool(CanvasTool::Eraser);
+    EXPECT_EQ(bench.canvas->tool(), CanvasTool::Eraser);
+    EXPECT_EQ(bench.status, "Eraser");
+    EXPECT_EQ(bench.canvas->brush_size(), 25); // the start-up preset's size, the eraser's own slot
+    bench.find<QSpinBox>("brushSizeSpin")->setValue(50);
+    EXPECT_EQ(app_settings().value("tools/eraserSize").toInt(), 25); // each switch saved; 50 not yet
+    bench.tools->save_tool_settings();
+    EXPECT_EQ(app_settings().value("tools/eraserSize").toInt(), 50);
+    bench.tools->activate_tool(CanvasTool::Type);
+    EXPECT_EQ(bench.canvas->brush_size(), 30);
+    EXPECT_EQ(bench.find<QSpinBox>("brushSizeSpin")->value(), 30);
+    bench.tools->activate_tool(CanvasTool::Eraser);
+    EXPECT_EQ(bench.canvas->brush_size(), 50);
+    bench.tools->activate_tool(CanvasTool::Brush);
+    EXPECT_EQ(app_settings().value("tools/eraserSize").toInt(), 50);
+}
+
+TEST(ToolWorkbench, FlyoutsShowTheirLastToolAndZoomsDoubleClickIsActualPixels)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    auto* marquee = bench.find<QToolButton>("marqueeToolButton");
+    EXPECT_EQ(marquee->defaultAction()->objectName(), "toolMarqueeAction");
+    EXPECT_EQ(bench.find<QToolButton>("shapeToolButton")->defaultAction()->objectName(), "toolRectAction");
+    bench.tools->palette().action(CanvasTool::EllipticalMarquee)->trigger();
+    EXPECT_EQ(marquee->defaultAction()->objectName(), "toolEllipticalMarqueeAction");
+    EXPECT_EQ(marquee->toolTip(), bench.tools->palette().action(CanvasTool::EllipticalMarquee)->toolTip());
+    EXPECT_NE(marquee->menu(), nullptr);
+    EXPECT_EQ(bench.canvas->tool(), CanvasTool::EllipticalMarquee);
+    EXPECT_NE(bench.window.findChild<QAction*>("toolPickAction"), nullptr);
+
+    bench.canvas->set_zoom_centered(0.5);
+    QTest::mouseDClick(bench.find<QToolButton>("zoomToolButton"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(bench.canvas->zoom(), 1.0);
+    EXPECT_EQ(bench.status, "Actual Pixels");
+}
+
+TEST(ToolWorkbench, StoredOptionsComeBackAndChangesAreWrittenOnce)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    {
+        QSettings settings = app_settings();
+        settings.setValue("tools/quickSelectSize", 200);
+        settings.setValue("tools/fillOpacity", 40);
+        settings.setValue("tools/textSmoothing", -5);
+        settings.setValue("tools/eraserSize", 77);
+    }
+    Workbench bench;
+    EXPECT_EQ(bench.canvas->quick_select_size(), 200);
+    EXPECT_EQ(bench.find<QSpinBox>("fillOpacitySpin")->value(), 40);
+    EXPECT_EQ(bench.find<QComboBox>("textSmoothingCombo")->currentData().toInt(), 0);
+    EXPECT_EQ(bench.tools->eraser_settings().size, 77);
+
+    // Two changes 100 ms apart: one write, 250 ms after the second.
+    bench.tools->save_tool_settings();
+    bench.find<QSpinBox>("wandToleranceSpin")->setValue(70);
+    QTest::qWait(100);
+    bench.find<QSpinBox>("wandToleranceSpin")->setValue(80);
+    QTimer* timer = bench.tools->tool_settings_save_timer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 250);
+    EXPECT_EQ(app_settings().value("tools/wandTolerance").toInt(), 24);
+    QTest::qWait(150);
+    EXPECT_EQ(app_settings().value("tools/wandTolerance").toInt(), 24);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 1000));
+    EXPECT_EQ(app_settings().value("tools/wandTolerance").toInt(), 80);
+
+    // A later canvas carries the stored options of the active one.
+    CanvasWidget later;
+    bench.tools->inherit_tool_state(bench.canvas, &later);
+    EXPECT_EQ(later.quick_select_size(), 200);
+    EXPECT_EQ(later.fill_opacity(), 40);
+    EXPECT_EQ(later.wand_tolerance(), 80);
+}
+
+TEST(ToolWorkbench, ColourSwatchesAndCommands)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    bench.canvas->set_primary_color(QColor(255, 128, 0));
+    bench.tools->refresh_color_buttons();
+    EXPECT_EQ(bench.find<QPushButton>("foregroundColorButton")->toolTip(), "Foreground color #FF8000");
+    bench.tools->swap_colors();
+    EXPECT_EQ(bench.canvas->primary_color(), QColor(Qt::white));
+    EXPECT_EQ(bench.status, "Swapped foreground/background");
+    EXPECT_EQ(bench.find<QPushButton>("backgroundColorButton")->toolTip(), "Background color #FF8000");
+    bench.tools->default_colors();
+    EXPECT_EQ(bench.canvas->secondary_color(), QColor(Qt::white));
+    bench.tools->show_color_panel(true);
+    QPointer<QWidget> first = bench.tools->color_panel();
+    ASSERT_FALSE(first.isNull());
+    bench.tools->show_color_panel(true);
+    EXPECT_EQ(bench.tools->color_panel(), first.data());
+    bench.tools->show_color_panel(false);
+    EXPECT_NE(bench.tools->color_panel(), first.data());
+    EXPECT_EQ(bench.tools->color_panel()->property("velmor.colorTarget").toString(), "background");
+    bench.tools->color_panel()->close();
+}
+
+TEST(ToolWorkbench, BrushTipChoicesFallBackToTheRoundTip)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    bench.tools->set_active_brush_tip("no-such-tip", true);
+    EXPECT_EQ(bench.status, "Brush tip: Round");
+    EXPECT_EQ(bench.tools->active_brush_tip_id(), builtin_round_brush_tip_id());
+    EXPECT_FALSE(bench.canvas->has_brush_tip());
+
+    // A document wider than 4096 pixels: the message, and no name dialog.
+    Document wide(4097, 100, PixelFormat::rgb8());
+    bench.canvas->set_document(&wide);
+    bench.tools->define_brush_tip_from_selection();
+    EXPECT_EQ(bench.status, "The selection is empty or too large to use as a brush tip (max 4096px)");
+    bench.canvas->set_document(&bench.document);
+}
+
+} // namespace
