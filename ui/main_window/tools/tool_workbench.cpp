@@ -166,7 +166,7 @@ void ToolWorkbench::tool_triggered(QAction* action)
         active->finish_warp_transform();
     }
     if (tool == CanvasTool::Type) {
-        current_tool_ = tool;
+        set_current_tool(tool);
         active->set_tool(tool);
         set_eraser_brush_settings_active(false);
         // An open on-canvas text edit keeps the keyboard.
@@ -177,7 +177,7 @@ void ToolWorkbench::tool_triggered(QAction* action)
         if (services_.finish_active_text_editor) {
             services_.finish_active_text_editor();
         }
-        current_tool_ = tool;
+        set_current_tool(tool);
         active->set_tool(tool);
         set_eraser_brush_settings_active(tool == CanvasTool::Eraser);
         active->setFocus(Qt::OtherFocusReason);
@@ -185,6 +185,14 @@ void ToolWorkbench::tool_triggered(QAction* action)
     refresh_options_bar();
     document_info();
     status(tool_name(tool));
+}
+
+void ToolWorkbench::set_current_tool(CanvasTool tool)
+{
+    current_tool_ = tool;
+    if (services_.tool_changed) {
+        services_.tool_changed(tool);
+    }
 }
 
 void ToolWorkbench::activate_tool(CanvasTool tool)
@@ -402,16 +410,15 @@ StoredBrushSettings& ToolWorkbench::active_stored_brush_settings()
     return eraser_settings_active_ ? eraser_settings_ : brush_settings_;
 }
 
-void ToolWorkbench::stash_active_brush_settings()
+void ToolWorkbench::stash_active_brush_settings(CanvasWidget const* from)
 {
-    if (CanvasWidget const* active = canvas()) {
-        active_stored_brush_settings() = {active->brush_size(), active->brush_opacity(), active->brush_softness()};
+    if (from != nullptr) {
+        active_stored_brush_settings() = {from->brush_size(), from->brush_opacity(), from->brush_softness()};
     }
 }
 
-void ToolWorkbench::apply_active_brush_settings_to_canvas()
+void ToolWorkbench::apply_active_brush_settings_to_canvas(CanvasWidget* active)
 {
-    CanvasWidget* active = canvas();
     if (active == nullptr) {
         return;
     }
@@ -427,10 +434,10 @@ void ToolWorkbench::set_eraser_brush_settings_active(bool active_eraser)
     if (active_eraser == eraser_settings_active_) {
         return;
     }
-    if (canvas() != nullptr) {
-        stash_active_brush_settings();
+    if (CanvasWidget* active = canvas()) {
+        stash_active_brush_settings(active);
         eraser_settings_active_ = active_eraser;
-        apply_active_brush_settings_to_canvas();
+        apply_active_brush_settings_to_canvas(active);
     } else {
         eraser_settings_active_ = active_eraser;
     }

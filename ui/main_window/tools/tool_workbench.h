@@ -48,6 +48,8 @@ struct ToolWindowServices {
     std::function<void()> finish_active_text_editor;
     std::function<void()> edit_gradient_stops;
     std::function<void()> refresh_gradient_controls;
+    // The palette's choice, for the window's own copy of the current tool.
+    std::function<void(CanvasTool)> tool_changed;
 };
 
 // One brush slot: what the brush (or the eraser) paints with.
@@ -101,8 +103,9 @@ public:
 
     // Brush slots.
     StoredBrushSettings& active_stored_brush_settings();
-    void stash_active_brush_settings();
-    void apply_active_brush_settings_to_canvas();
+    // The canvas's brush values into the active slot, and back.
+    void stash_active_brush_settings(CanvasWidget const* from);
+    void apply_active_brush_settings_to_canvas(CanvasWidget* to);
     void set_eraser_brush_settings_active(bool active);
     bool eraser_settings_active() const { return eraser_settings_active_; }
     StoredBrushSettings const& brush_settings() const { return brush_settings_; }
@@ -115,6 +118,12 @@ public:
     void swap_colors();
     void default_colors();
     void refresh_color_buttons();
+    void refresh_text_color_button();
+    // The colour the text controls show: the on-canvas editor's colour at
+    // its cursor, else its document colour, else the foreground.
+    QColor current_text_color() const;
+    // An eyedropper pick shown in the open panel when it edits the foreground.
+    void show_picked_color_in_color_panel(QColor const& color);
     QWidget* color_panel() const { return color_panel_; }
 
     // Brush tips.
@@ -139,6 +148,7 @@ private:
     void status(QString const& text) const;
     void document_info() const;
     void tool_triggered(QAction* action);
+    void set_current_tool(CanvasTool tool);
     void actual_pixels();
     void round_tip_dynamics_edited(QString const& id, BrushDynamics const& dynamics, double angle, double roundness);
     void bind_dynamics_button(BrushDynamicsButton* button);

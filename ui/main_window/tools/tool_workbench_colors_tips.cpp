@@ -12,6 +12,7 @@
 #include "ui/main_window/tools/brush_tip_source.h"
 #include "ui/main_window/tools/tool_settings.h"
 #include "ui/shell/color/color_dialogs.h"
+#include "ui/shell/color/color_picker.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cmath>
@@ -135,14 +138,58 @@ void ToolWorkbench::refresh_color_buttons()
         button->setToolTip(tr_window("Background color %1").arg(hex_name(background)));
         button->setStyleSheet(color_button_style(background));
     }
-    if (type_.color_button != nullptr && active != nullptr) {
-        QColor const text = active->primary_color();
-        type_.color_button->setText(tr_window("T"));
-        type_.color_button->setToolTip(tr_window("Text color %1").arg(hex_name(text)));
-        type_.color_button->setStyleSheet(color_button_style(text));
-    }
+    refresh_text_color_button();
     if (services_.refresh_gradient_controls) {
         services_.refresh_gradient_controls();
+    }
+}
+
+void ToolWorkbench::refresh_text_color_button()
+{
+    if (type_.color_button == nullptr || canvas() == nullptr) {
+        return;
+    }
+    QColor const text = current_text_color();
+    type_.color_button->setText(tr_window("T"));
+    type_.color_button->setToolTip(tr_window("Text color %1").arg(hex_name(text)));
+    type_.color_button->setStyleSheet(color_button_style(text));
+}
+
+QColor ToolWorkbench::current_text_color() const
+{
+    CanvasWidget const* active = canvas();
+    if (active == nullptr) {
+        return Qt::black;
+    }
+    auto const* editor = active->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
+    if (editor == nullptr) {
+        return active->primary_color();
+    }
+    QTextCursor cursor = editor->textCursor();
+    if (cursor.hasSelection()) {
+        // The format of the first selected character.
+        int const first = cursor.selectionStart();
+        cursor.setPosition(first);
+        cursor.setPosition(first + 1, QTextCursor::KeepAnchor);
+    }
+    QBrush const brush = cursor.charFormat().foreground();
+    if (brush.style() != Qt::NoBrush && brush.color().isValid()) {
+        QColor opaque = brush.color();
+        opaque.setAlpha(255);
+        return opaque;
+    }
+    QColor const stored = editor->property("velmor.documentTextColor").value<QColor>();
+    return stored.isValid() ? stored : active->primary_color();
+}
+
+void ToolWorkbench::show_picked_color_in_color_panel(QColor const& color)
+{
+    if (color_panel_ == nullptr || color_panel_->property("velmor.colorTarget").toString() != QLatin1String("foreground")) {
+        return;
+    }
+    if (auto* picker = color_panel_->findChild<VelmorColorPicker*>()) {
+        // The panel reports the change back, which sets the same colour again.
+        picker->setCurrentColor(color);
     }
 }
 
