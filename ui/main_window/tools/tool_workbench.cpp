@@ -360,6 +360,21 @@ void ToolWorkbench::update_selection_mode_buttons(SelectionMode mode)
     velmor::ui::update_selection_mode_buttons(selection_, mode);
 }
 
+void ToolWorkbench::retranslate_brush_preset_combo()
+{
+    QComboBox* combo = brush_.preset_combo;
+    if (combo == nullptr) {
+        return;
+    }
+    bool const was = combo->blockSignals(true);
+    for (int index = 0; index < combo->count(); ++index) {
+        if (BrushPreset const* preset = find_brush_preset(combo->itemData(index).toString())) {
+            combo->setItemText(index, brush_preset_display_name(*preset));
+        }
+    }
+    combo->blockSignals(was);
+}
+
 void ToolWorkbench::apply_selection_modes_to_canvas(CanvasWidget* target) const
 {
     if (target == nullptr) {

@@ -90,6 +90,8 @@ public:
     void apply_transform_controls_from_ui();
     void sync_brush_controls_from_canvas();
     void update_selection_mode_buttons(SelectionMode mode);
+    // The preset names in the language in force, the choice kept, nothing sent.
+    void retranslate_brush_preset_combo();
     QToolBar* options_bar() const { return options_bar_; }
     OptionsFlowContainer* options_content() const { return options_content_; }
     OptionsBarRegistry const& option_registry() const { return registry_; }

@@ -2,6 +2,7 @@
 
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/libraries/brushes/brush_dynamics_button.h"
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/main_window/main_window.h"
@@ -35,6 +36,7 @@ struct Workbench {
     CanvasWidget* canvas = new CanvasWidget(&window);
     QString status;
     int infos = 0;
+    int lock = 0;
     ToolWorkbench* tools = nullptr;
 
     Workbench()
@@ -44,6 +46,7 @@ struct Workbench {
         ToolWindowServices services;
         services.canvas = [this] { return canvas; };
         services.has_active_document = [] { return true; };
+        services.edit_lock_depth = [this] { return lock; };
         services.show_status = [this](QString const& text) { status = text; };
         services.refresh_document_info = [this] { ++infos; };
         tools = new ToolWorkbench(window, services);
@@ -186,6 +189,54 @@ TEST(ToolWorkbench, BrushTipChoicesFallBackToTheRoundTip)
     bench.tools->define_brush_tip_from_selection();
     EXPECT_EQ(bench.status, "The selection is empty or too large to use as a brush tip (max 4096px)");
     bench.canvas->set_document(&bench.document);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolWorkbench, AWarpShowsOnlyItsOwnControlsAndTheLockDisablesTheRest)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    bench.tools->activate_tool(CanvasTool::Brush);
+    ASSERT_TRUE(bench.canvas->begin_warp_transform());
+    bench.tools->refresh_options_bar();
+    EXPECT_TRUE(bench.find<QWidget>("brushSizeSpin")->isHidden());
+    EXPECT_FALSE(bench.find<QWidget>("warpStyleCombo")->isHidden());
+    EXPECT_FALSE(bench.find<QWidget>("freeTransformApplyButton")->isHidden());
+    EXPECT_TRUE(bench.find<QWidget>("freeTransformXSpin")->isHidden());
+    EXPECT_TRUE(bench.find<QPushButton>("transformWarpModeButton")->isChecked());
+    bench.find<QPushButton>("freeTransformCancelButton")->click();
+    EXPECT_FALSE(bench.canvas->warp_transform_active());
+    bench.tools->refresh_options_bar();
+    EXPECT_FALSE(bench.find<QWidget>("brushSizeSpin")->isHidden());
+    EXPECT_TRUE(bench.find<QWidget>("warpStyleCombo")->isHidden());
+    EXPECT_FALSE(bench.find<QPushButton>("transformWarpModeButton")->isChecked());
+
+    // A preview dialog's lock: the tool's controls stay shown but locked.
+    bench.lock = 1;
+    bench.tools->refresh_options_bar();
+    EXPECT_FALSE(bench.find<QWidget>("brushSizeSpin")->isHidden());
+    EXPECT_FALSE(bench.find<QWidget>("brushSizeSpin")->isEnabled());
+    EXPECT_FALSE(bench.tools->brush_controls().dynamics_button->isEnabled());
+    bench.lock = 0;
+    bench.tools->refresh_options_bar();
+    EXPECT_TRUE(bench.find<QWidget>("brushSizeSpin")->isEnabled());
+    EXPECT_TRUE(bench.tools->brush_controls().dynamics_button->isEnabled()); // it holds the round tip
+}
+
+TEST(ToolWorkbench, ChoosingAToolCommitsAnOpenWarp)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    ASSERT_TRUE(bench.canvas->begin_warp_transform());
+    bench.tools->activate_tool(CanvasTool::Move);
+    EXPECT_FALSE(bench.canvas->warp_transform_active());
+    EXPECT_EQ(bench.canvas->tool(), CanvasTool::Move);
+    EXPECT_FALSE(bench.find<QWidget>("moveAutoSelectCheck")->isHidden());
 }
 
 } // namespace
