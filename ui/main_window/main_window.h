@@ -38,7 +38,9 @@ class QToolButton;
 
 namespace velmor::ui {
 
+class BrushTipLibrary;
 class CanvasWidget;
+class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -275,6 +277,26 @@ public:
     void show_picked_color_in_color_panel(QColor const& color);
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
+    void schedule_save_tool_settings();
+    // Built once, after the menus (a second call does nothing).
+    void create_tool_palette();
+    void create_options_bar();
+    // Triggers the palette's action of the tool, as a click would.
+    void activate_tool(CanvasTool tool);
+    // What a canvas made now takes from the one active until now (null for
+    // the first): the stored tool options and the window's remembered ones.
+    void apply_tool_state_to_new_canvas(CanvasWidget const* previous, CanvasWidget* canvas);
+    void choose_primary_color();
+    void choose_secondary_color();
+    void swap_colors();
+    void default_colors();
+    BrushTipLibrary* brush_tip_library();
+    void set_active_brush_tip(QString const& id, bool show_message);
+    void import_brush_tips_from_abr();
+    void open_brush_tip_manager();
+    void define_brush_tip_from_selection();
+    // The palette, the options bar and their state; made on first use.
+    ToolWorkbench& tool_workbench();
 
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
@@ -393,6 +415,7 @@ private:
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
+    ToolWorkbench* tools_ = nullptr; // a child object of the window
 };
 
 } // namespace velmor::ui

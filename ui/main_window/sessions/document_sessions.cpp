@@ -66,6 +66,7 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
         canvas->set_brush_opacity(preset->opacity);
         canvas->set_brush_softness(preset->softness);
     }
+    apply_tool_state_to_new_canvas(previous, canvas);
     apply_selection_modes_to_canvas(canvas);
     canvas->set_tool(current_tool_);
     apply_canvas_aid_settings(canvas);

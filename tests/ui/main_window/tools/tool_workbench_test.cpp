@@ -5,7 +5,7 @@
 #include "ui/libraries/brushes/brush_dynamics_button.h"
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/main_window/tools/options_bar_layout.h"
-#include "ui/main_window/main_window.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QActionGroup>
@@ -28,11 +28,21 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
+// A white 300 ppi picture with one paint layer.
+Document small_document()
+{
+    Document document(1024, 768, PixelFormat::rgb8());
+    document.print_settings().horizontal_resolution = 300.0;
+    document.print_settings().vertical_resolution = 300.0;
+    document.add_pixel_layer("Background", make_solid_pixels(1024, 768, QColor(Qt::white), PixelFormat::rgb8()));
+    return document;
+}
+
 // A window with one canvas on a small document and the tool side built in
 // the window's order.
 struct Workbench {
     QMainWindow window;
-    Document document = make_start_document();
+    Document document = small_document();
     CanvasWidget* canvas = new CanvasWidget(&window);
     QString status;
     int infos = 0;
