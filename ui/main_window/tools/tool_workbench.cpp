@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
@@ -296,7 +297,23 @@ void ToolWorkbench::refresh_options_bar()
     state.free_transform = state.editable && transform.has_value() && transform->free_transform_active;
     state.warp = state.editable && active != nullptr && active->warp_transform_active();
     state.dynamics_has_tip = brush_.dynamics_button != nullptr && !brush_.dynamics_button->bound_tip_id().isNull();
-    apply_options_bar_visibility(registry_, state, brush_.dynamics_button);
+    {
+        // Each control shown lays out every visible ancestor again at once,
+        // the docks included; with the layouts held off, a tool switch costs
+        // one layout pass instead of one per control.
+        std::vector<std::pair<QLayout*, bool>> held;
+        for (QWidget* level : {static_cast<QWidget*>(options_content_), static_cast<QWidget*>(options_bar_),
+                 static_cast<QWidget*>(&window_)}) {
+            if (QLayout* layout = level != nullptr ? level->layout() : nullptr) {
+                held.emplace_back(layout, layout->isEnabled());
+                layout->setEnabled(false);
+            }
+        }
+        apply_options_bar_visibility(registry_, state, brush_.dynamics_button);
+        for (auto const& [layout, enabled] : held) {
+            layout->setEnabled(enabled);
+        }
+    }
     bool const session = state.free_transform || state.warp;
     set_checked_quietly(transform_.warp_mode_button, state.warp);
 

@@ -176,3 +176,24 @@ TEST_F(MainWindowTools, WithoutADocumentToolShortcutsDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, TheOptionsBarReflowsAfterASwitch)
+{
+    window->activate_tool(CanvasTool::MagicWand);
+    QApplication::processEvents();
+    auto* tolerance = find<QWidget>("wandToleranceSpin");
+    auto* contiguous = find<QWidget>("wandContiguousCheck");
+    EXPECT_TRUE(tolerance->isVisible());
+    EXPECT_EQ(contiguous->geometry().top(), 3);
+    EXPECT_EQ(contiguous->geometry().left(), tolerance->geometry().right() + 1 + 5);
+    EXPECT_FALSE(find<QWidget>("brushSizeSpin")->isVisible());
+    window->activate_tool(CanvasTool::Brush);
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QWidget>("brushSizeSpin")->isVisible());
+    EXPECT_EQ(find<QWidget>("brushSizeSpin")->geometry().top(), 3);
+    EXPECT_FALSE(tolerance->isVisible());
+}
+
+} // namespace
