@@ -141,6 +141,9 @@ void ToolWorkbench::schedule_save_tool_settings()
 
 void ToolWorkbench::create_tool_palette()
 {
+    if (palette_.bar != nullptr) {
+        return;
+    }
     ToolPaletteHooks hooks;
     hooks.register_hotkey = services_.register_hotkey;
     hooks.register_document_action = services_.register_document_action;
@@ -151,6 +154,14 @@ void ToolWorkbench::create_tool_palette()
     connect(palette_.secondary_color_button, &QPushButton::clicked, this, [this] { choose_secondary_color(); });
     connect(palette_.swap_colors_action, &QAction::triggered, this, [this] { swap_colors(); });
     connect(palette_.default_colors_action, &QAction::triggered, this, [this] { default_colors(); });
+    // The quick mask toggle of the Select menu sits at the palette's foot.
+    if (auto* quick_mask = window_.findChild<QAction*>(QStringLiteral("selectQuickMaskAction"))) {
+        palette_.bar->addAction(quick_mask);
+        if (auto* button = qobject_cast<QToolButton*>(palette_.bar->widgetForAction(quick_mask))) {
+            button->setObjectName(QStringLiteral("quickMaskButton"));
+            bind_tooltip(button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Edit in Quick Mask Mode (Q)"));
+        }
+    }
 }
 
 void ToolWorkbench::tool_triggered(QAction* action)
@@ -231,6 +242,9 @@ OptionsBarHooks ToolWorkbench::options_hooks()
 
 void ToolWorkbench::create_options_bar()
 {
+    if (options_bar_ != nullptr) {
+        return;
+    }
     options_bar_ = new QToolBar(tr_window("Options"), &window_);
     options_bar_->setObjectName(QStringLiteral("Options"));
     options_bar_->setMovable(false);
@@ -273,6 +287,32 @@ void ToolWorkbench::create_options_bar()
     select_ = build_select_and_fill_controls(builder, memory_, document_size);
     int const smoothing = app_settings().value(QStringLiteral("tools/textSmoothing"), 3).toInt();
     type_ = build_type_controls(builder, {}, active != nullptr ? active->document() : nullptr, smoothing);
+
+    // Texts that follow a language change; the labels keep the language the
+    // bar was built in.
+    std::pair<QWidget*, char const*> const bound[] = {
+        {transform_.auto_select_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Auto-Select")},
+        {transform_.show_transform_controls_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show Transform Controls")},
+        {brush_.gradient_reverse_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Reverse")},
+        {brush_.gradient_edit_stops_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Edit Stops...")},
+        {brush_.clone_aligned_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Aligned")},
+        {select_.quick_select_sample_all_layers_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample All Layers")},
+        {select_.quick_select_enhance_edge_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Enhance Edge")},
+        {select_.wand_contiguous_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Contiguous")},
+        {select_.wand_sample_all_layers_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample All Layers")},
+        {type_.bold_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "B")},
+        {type_.italic_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "I")},
+        {type_.color_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "T")},
+        {type_.align_left_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "L")},
+        {type_.align_center_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "C")},
+        {type_.align_right_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "R")},
+    };
+    for (auto const& [widget, source] : bound) {
+        if (widget != nullptr) {
+            bind_widget_text(widget, source);
+        }
+    }
+    retranslate_brush_preset_combo();
 
     BrushSizeActionHooks size_hooks;
     size_hooks.register_hotkey = services_.register_hotkey;
