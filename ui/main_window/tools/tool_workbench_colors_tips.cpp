@@ -42,6 +42,19 @@ QString hex_name(QColor const& color)
     return color.name(QColor::HexRgb).toUpper();
 }
 
+bool coverage_paints(QImage const& coverage)
+{
+    for (int y = 0; y < coverage.height(); ++y) {
+        std::uint8_t const* row = coverage.constScanLine(y);
+        for (int x = 0; x < coverage.width(); ++x) {
+            if (row[x] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool is_round_tip(QString const& id)
 {
     return id.isEmpty() || id == builtin_round_brush_tip_id();
@@ -198,7 +211,7 @@ void ToolWorkbench::show_picked_color_in_color_panel(QColor const& color)
 BrushTipLibrary* ToolWorkbench::brush_tip_library()
 {
     if (brush_tips_ == nullptr) {
-        brush_tips_ = new BrushTipLibrary(QString(), this);
+        brush_tips_ = new BrushTipLibrary(services_.brush_tip_folder, this);
         QSettings settings = app_settings();
         upgrade_factory_brush_tips(*brush_tips_, settings);
     }
@@ -355,6 +368,11 @@ void ToolWorkbench::define_brush_tip_from_selection()
     QImage const image = capture_brush_tip_define_source();
     if (image.isNull()) {
         status(tr_window("The selection is empty or too large to use as a brush tip (max 4096px)"));
+        return;
+    }
+    if (!coverage_paints(image)) {
+        // A tip without a single painting pixel could never be stamped.
+        status(tr_window("The selection has no dark pixels to use as a brush tip."));
         return;
     }
     BrushTipLibrary* library = brush_tip_library();

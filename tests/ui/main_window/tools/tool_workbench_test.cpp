@@ -4,6 +4,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_dynamics_button.h"
 #include "ui/libraries/brushes/brush_presets.h"
+#include "ui/libraries/brushes/brush_tip_library.h"
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/settings/app_settings.h"
@@ -11,6 +12,9 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -49,7 +53,7 @@ struct Workbench {
     int lock = 0;
     ToolWorkbench* tools = nullptr;
 
-    Workbench()
+    explicit Workbench(QString tip_folder = {})
     {
         canvas->set_document(&document);
         window.setCentralWidget(canvas);
@@ -57,6 +61,7 @@ struct Workbench {
         services.canvas = [this] { return canvas; };
         services.has_active_document = [] { return true; };
         services.edit_lock_depth = [this] { return lock; };
+        services.brush_tip_folder = tip_folder;
         services.show_status = [this](QString const& text) { status = text; };
         services.refresh_document_info = [this] { ++infos; };
         tools = new ToolWorkbench(window, services);
@@ -247,6 +252,102 @@ TEST(ToolWorkbench, ChoosingAToolCommitsAnOpenWarp)
     EXPECT_FALSE(bench.canvas->warp_transform_active());
     EXPECT_EQ(bench.canvas->tool(), CanvasTool::Move);
     EXPECT_FALSE(bench.find<QWidget>("moveAutoSelectCheck")->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next name dialog with `name` (or cancels with a null name) and
+// keeps the name it proposed.
+struct NameAnswer {
+    QString proposed;
+    bool asked = false;
+    explicit NameAnswer(QString name)
+    {
+        QTimer::singleShot(0, [this, name] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            proposed = dialog->textValue();
+            if (name.isNull()) {
+                dialog->reject();
+            } else {
+                dialog->setTextValue(name);
+                dialog->accept();
+            }
+        });
+    }
+};
+
+TEST(ToolWorkbenchTips, DefiningATipFromTheSelection)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    QTemporaryDir tips;
+    Workbench bench(tips.path());
+    BrushTipLibrary* library = bench.tools->brush_tip_library();
+    ASSERT_EQ(library->entries().size(), 36u); // the factory set, brought up to date once
+
+    // White pixels paint nothing: no dialog for a tip that could never stamp.
+    bench.canvas->set_selection_from_region(QRegion(10, 10, 20, 20));
+    bench.tools->define_brush_tip_from_selection();
+    EXPECT_EQ(bench.status, "The selection has no dark pixels to use as a brush tip.");
+
+    Layer& layer = bench.document.layers()[0];
+    for (int y = 12; y < 20; ++y) {
+        for (int x = 12; x < 20; ++x) {
+            std::uint8_t* pixel = layer.pixels().pixel(x, y);
+            pixel[0] = pixel[1] = pixel[2] = 0;
+        }
+    }
+    bench.status.clear();
+    {
+        NameAnswer blank(QStringLiteral("   "));
+        bench.tools->define_brush_tip_from_selection();
+        EXPECT_TRUE(blank.asked);
+        EXPECT_EQ(blank.proposed, "Brush 37");
+    }
+    EXPECT_EQ(bench.status, "");
+    EXPECT_EQ(library->entries().size(), 36u);
+    {
+        NameAnswer cancel{QString()};
+        bench.tools->define_brush_tip_from_selection();
+        EXPECT_TRUE(cancel.asked);
+    }
+    EXPECT_EQ(library->entries().size(), 36u);
+    {
+        NameAnswer named(QStringLiteral(" Dot "));
+        bench.tools->define_brush_tip_from_selection();
+    }
+    EXPECT_EQ(bench.status, "Defined brush tip: Dot");
+    ASSERT_EQ(library->entries().size(), 37u);
+    BrushTipEntry const* made = library->find_entry(bench.tools->active_brush_tip_id());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, "Dot");
+    EXPECT_TRUE(bench.canvas->has_brush_tip());
+}
+
+TEST(ToolWorkbenchTips, ATipThatCannotBeWrittenSaysSo)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    QTemporaryDir folder;
+    QString const blocked = folder.filePath("not-a-folder");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Workbench bench(blocked);
+    Layer& layer = bench.document.layers()[0];
+    std::uint8_t* pixel = layer.pixels().pixel(5, 5);
+    pixel[0] = pixel[1] = pixel[2] = 0;
+    {
+        NameAnswer named(QStringLiteral("Speck"));
+        bench.tools->define_brush_tip_from_selection();
+        EXPECT_TRUE(named.asked);
+    }
+    EXPECT_EQ(bench.status, "The brush tip \"Speck\" could not be saved to the brush library.");
+    EXPECT_EQ(bench.tools->active_brush_tip_id(), builtin_round_brush_tip_id());
 }
 
 } // namespace
