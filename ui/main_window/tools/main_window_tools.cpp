@@ -114,7 +114,10 @@ void MainWindow::sync_brush_controls_from_canvas()
 
 void MainWindow::apply_selection_modes_to_canvas(CanvasWidget* canvas)
 {
-    tool_workbench().apply_selection_modes_to_canvas(canvas);
+    // Called for every canvas that is added or becomes active: it takes the
+    // per-tool modes and the rest of what the window remembers for all
+    // documents (marquee and shape options, feather, the Move and Clone boxes).
+    tool_workbench().apply_window_tool_state(canvas);
 }
 
 void MainWindow::apply_active_brush_settings_to_canvas(CanvasWidget* canvas)

@@ -452,7 +452,11 @@ void ToolWorkbench::apply_window_tool_state(CanvasWidget* target) const
     target->set_tool(current_tool_);
     if (transform_.auto_select_check != nullptr) {
         target->set_auto_select_layer(transform_.auto_select_check->isChecked());
-        target->set_show_transform_controls(transform_.show_transform_controls_check->isChecked());
+        // Setting it again would drop the Move tool's transform box.
+        bool const show = transform_.show_transform_controls_check->isChecked();
+        if (target->show_transform_controls() != show) {
+            target->set_show_transform_controls(show);
+        }
     }
     if (brush_.clone_aligned_check != nullptr) {
         target->set_clone_aligned(brush_.clone_aligned_check->isChecked());

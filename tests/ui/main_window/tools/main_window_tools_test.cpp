@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -194,6 +195,37 @@ TEST_F(MainWindowTools, TheOptionsBarReflowsAfterASwitch)
     EXPECT_TRUE(find<QWidget>("brushSizeSpin")->isVisible());
     EXPECT_EQ(find<QWidget>("brushSizeSpin")->geometry().top(), 3);
     EXPECT_FALSE(tolerance->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, EveryDocumentGetsTheWindowsRememberedOptions)
+{
+    window->activate_tool(CanvasTool::Marquee);
+    find<QComboBox>("selectionStyleCombo")->setCurrentIndex(2);
+    find<QSpinBox>("selectionFixedWidthSpin")->setValue(300);
+    find<QAction>("selectionSubtractModeAction")->trigger();
+    find<QCheckBox>("moveAutoSelectCheck")->setChecked(false);
+    CanvasWidget* first = window->active_canvas();
+    window->reset_document(64, 48, QColor(Qt::white), "New document", 72.0);
+    CanvasWidget* second = window->active_canvas();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->marquee_style(), MarqueeStyle::FixedSize);
+    EXPECT_EQ(second->marquee_fixed_size().width(), 300);
+    EXPECT_EQ(second->selection_mode(), SelectionMode::Subtract);
+    EXPECT_FALSE(second->auto_select_layer());
+    EXPECT_TRUE(find<QAction>("selectionSubtractModeAction")->isChecked());
+    // Back on the first document, the same memory.
+    first->set_marquee_style(MarqueeStyle::Normal);
+    window->activate_document_canvas(first);
+    EXPECT_EQ(first->marquee_style(), MarqueeStyle::FixedSize);
+    EXPECT_EQ(first->selection_mode(), SelectionMode::Subtract);
+    find<QAction>("selectionNewModeAction")->trigger();
+    find<QComboBox>("selectionStyleCombo")->setCurrentIndex(0);
+    find<QCheckBox>("moveAutoSelectCheck")->setChecked(true);
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
 } // namespace
