@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/paint/gradient_stops.h"
+#include "ui/main_window/tools/gradient_stops_json.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QByteArray>
@@ -57,14 +58,6 @@ ToolSettings read_tool_settings(QSettings& settings, ToolSettings const& default
 // Writes every key; "tools/gradientStops" is removed without custom stops and
 // "tools/textSmoothing" (clamped to 0..16) is written only when present.
 void write_tool_settings(QSettings& settings, ToolSettings const& values);
-
-// The stored stop list: compact JSON, one object a stop with "location",
-// "r", "g", "b" and "a", normalized (clamped and sorted) first.
-QByteArray gradient_stops_to_json(std::vector<GradientStop> const& stops);
-// None for text that is not a JSON array, for an element that is not an
-// object with five numeric members, or for fewer than two stops; otherwise
-// the stops clamped (location 0..1, channels 0..255) and normalized.
-std::optional<std::vector<GradientStop>> gradient_stops_from_json(QByteArray const& json);
 
 // The canvas's current values (the eraser size stays the default's; the
 // caller knows which brush slot is active).
