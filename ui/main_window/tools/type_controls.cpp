@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace velmor::ui {
@@ -83,6 +84,12 @@ TypeControls build_type_controls(
     c.size_spin->setValue(document != nullptr ? text_pixels_to_points(48, *document) : 48.0 * 72.0 / 300.0);
     configure_toolbar_spinbox(c.size_spin, 74);
     builder.add(c.size_spin, text);
+    QPointer<QDoubleSpinBox> guarded_size = c.size_spin;
+    hooks.retranslation([guarded_size] {
+        if (guarded_size) {
+            guarded_size->setSuffix(tr_window(" pt"));
+        }
+    });
     c.bold_button = add_text_button(builder, "textBoldButton", tr_window("B"), tr_window("Bold"), true);
     QFont bold = c.bold_button->font();
     bold.setWeight(QFont::Bold);
