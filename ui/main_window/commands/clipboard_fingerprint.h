@@ -10,9 +10,11 @@ class QClipboard;
 namespace velmor::ui {
 
 // What identifies an image on the system clipboard: empty for a null image,
-// else a SHA-256 digest of its width and height (signed 32-bit, machine byte
-// order) followed by its RGBA8888 scan lines without row padding. A digest,
-// not the bytes themselves, so a large copy does not hold its pixels twice.
+// else a 32-byte BLAKE2b digest of its width and height (signed 32-bit,
+// machine byte order) followed by the digests of its RGBA8888 scan lines
+// (without row padding) in bands of 256 rows, hashed on several threads. A
+// digest, not the bytes themselves, so a large copy does not hold its pixels
+// twice; BLAKE2b runs several times faster here than SHA-256.
 QByteArray clipboard_image_fingerprint(QImage const& image);
 
 // The program's own writes to the system clipboard. Each blocks the

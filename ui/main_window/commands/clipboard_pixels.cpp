@@ -3,6 +3,7 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
+#include "ui/dialogs/dialog_image_conversion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -153,6 +154,26 @@ PixelBuffer composite_pixels_in_document_rect(Document const& document, std::vec
     PixelBuffer pixels = pixels_from_image_rgba(image);
     mask_pixels_to_selection(pixels, rect, selection);
     return pixels;
+}
+
+QImage clipboard_image_of(PixelBuffer const& pixels)
+{
+    QImage image;
+    if (is_rgba8(pixels) && !pixels.empty()) {
+        image = QImage(pixels.width(), pixels.height(), QImage::Format_RGBA8888);
+        if (!image.isNull()) {
+            auto const row_bytes = static_cast<std::size_t>(pixels.width()) * 4;
+            for (int y = 0; y < pixels.height(); ++y) {
+                std::memcpy(image.scanLine(y), pixels.row(y).data(), row_bytes);
+            }
+        }
+    } else {
+        image = qimage_from_pixel_buffer(pixels);
+    }
+    if (image.isNull() && pixels.width() > 0 && pixels.height() > 0) {
+        throw std::bad_alloc();
+    }
+    return image;
 }
 
 } // namespace velmor::ui

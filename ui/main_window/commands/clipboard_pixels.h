@@ -6,6 +6,8 @@
 #include "core/pixels/rect.h"
 #include "ui/main_window/commands/command_selection.h"
 
+#include <QImage>
+
 #include <vector>
 
 namespace velmor::ui {
@@ -29,5 +31,11 @@ void mask_pixels_to_selection(PixelBuffer& pixels, Rect rect, CommandSelection c
 // transparency kept, restricted to the selection.
 PixelBuffer composite_pixels_in_document_rect(Document const& document, std::vector<Layer const*> const& layers,
     Rect rect, CommandSelection const& selection);
+
+// The RGBA8888 image of a copy for the system clipboard: an RGBA8 buffer's
+// rows as they are (other 8-bit buffers opaque or as their alpha says, as
+// qimage_from_pixel_buffer). Throws std::bad_alloc when the image cannot be
+// had.
+QImage clipboard_image_of(PixelBuffer const& pixels);
 
 } // namespace velmor::ui
