@@ -5,6 +5,7 @@
 // pixel blocks are mapped from the kernel, beyond operator new), and
 // `heap_bytes` counts everything else the process allocated meanwhile.
 #include "bench/render/twenty_layer_document.h"
+#include "bench/support/counting_allocator.h"
 #include "bench/ui/support/bench_application.h"
 
 #include "core/model/layer_tree.h"
@@ -24,56 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <map>
-#include <new>
 
-namespace {
-
-std::atomic<std::uint64_t> allocated_bytes{0};
-
-void* counted_allocation(std::size_t size)
-{
-    allocated_bytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return counted_allocation(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return counted_allocation(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+VELMOR_DEFINE_COUNTING_ALLOCATOR()
 
 namespace {
 
@@ -146,10 +101,10 @@ void run_undo_steps(benchmark::State& state, int steps, std::function<void(Docum
         Document document = source_document();
         state.ResumeTiming();
         for (int i = 0; i < steps; ++i) {
-            std::uint64_t const heap_before = allocated_bytes.load();
+            std::uint64_t const heap_before = bench::counted_allocated_bytes.load();
             Document const snapshot = document; // push_undo_snapshot's copy
             command(document);
-            heap_bytes += allocated_bytes.load() - heap_before;
+            heap_bytes += bench::counted_allocated_bytes.load() - heap_before;
             std::uint64_t const unshared = unshared_pixel_bytes(snapshot, document, held);
             pixel_bytes += unshared;
             // Anything beyond the one changed layer's 48 MB is another layer copied.
