@@ -19,12 +19,14 @@
 #include "core/model/smart_object_metadata.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <QTextEdit>
 
 #include <memory>
+#include <new>
 
 namespace velmor::ui {
 
@@ -61,6 +63,77 @@ bool rect_valid(QRect const& rect)
 bool text_editor_open(CanvasWidget const& canvas)
 {
     return canvas.findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")) != nullptr;
+}
+
+// What Fill or Clear does to a target other than the layers' pixels.
+struct TargetEdit {
+    QColor color;
+    bool clear = false; // the mask or channel is cleared to black
+    QString quick_mask_label;
+    QString smart_filter_label;
+    QString smart_filter_done;
+    QString channel_label;
+    QString mask_label;
+    QString channel_done;
+    QString mask_done;
+    QString memory_text;
+};
+
+QString window_text(char const* text)
+{
+    return QCoreApplication::translate("velmor::ui::MainWindow", text);
+}
+
+// Fills or clears the quick mask, the smart-filter mask, a saved channel or
+// the layer mask, whichever the canvas edits first, or refuses a read-only
+// or locked one; false when the layers' pixels are the target.
+bool edit_mask_like_target(MainWindow& window, CanvasWidget& canvas, TargetEdit const& edit)
+{
+    switch (resolve_edit_command_target(edit_target_state_of(canvas, window.document()))) {
+    case EditCommandTarget::quick_mask: {
+        ProcessingScope processing(&canvas);
+        canvas.fill_quick_mask(edit.color, edit.quick_mask_label);
+        return true;
+    }
+    case EditCommandTarget::smart_filter_mask:
+        if (rect_valid(canvas.fill_smart_filter_mask(edit.color, edit.smart_filter_label))) {
+            window.statusBar()->showMessage(edit.smart_filter_done);
+        }
+        return true;
+    case EditCommandTarget::read_only_channel:
+        window.statusBar()->showMessage(window_text("This channel is read-only"));
+        return true;
+    case EditCommandTarget::locked_layer:
+        window.statusBar()->showMessage(window_text("Layer pixels are locked."));
+        return true;
+    case EditCommandTarget::document_channel:
+    case EditCommandTarget::layer_mask:
+        break;
+    case EditCommandTarget::layer_pixels:
+        return false;
+    }
+    bool const channel = canvas.layer_edit_target() == LayerEditTarget::DocumentChannel;
+    ProcessingScope processing(&canvas);
+    window.push_undo_snapshot(channel ? edit.channel_label : edit.mask_label);
+    QRect changed;
+    try {
+        changed = edit.clear ? canvas.clear_active_layer_mask() : canvas.fill_active_layer_mask(edit.color);
+    } catch (std::bad_alloc const&) {
+        // The mask's bytes are copied before the first write, so nothing changed.
+        window.statusBar()->showMessage(edit.memory_text);
+        return true;
+    }
+    if (rect_valid(changed)) {
+        canvas.document_changed(changed);
+        if (channel) {
+            window.refresh_channel_panel();
+        } else {
+            window.refresh_layer_thumbnails();
+        }
+        window.refresh_document_info();
+        window.statusBar()->showMessage(channel ? edit.channel_done : edit.mask_done);
+    }
+    return true;
 }
 
 } // namespace
@@ -106,43 +179,18 @@ void MainWindow::fill_active_layer_with_color(QColor color, QString label)
         return;
     }
     CanvasWidget* canvas = canvas_;
-    switch (resolve_edit_command_target(edit_target_state_of(*canvas, document()))) {
-    case EditCommandTarget::quick_mask: {
-        ProcessingScope processing(canvas);
-        canvas->fill_quick_mask(color, label);
+    TargetEdit edit;
+    edit.color = color;
+    edit.quick_mask_label = label;
+    edit.smart_filter_label = label;
+    edit.smart_filter_done = tr("Filled Smart Filter mask");
+    edit.channel_label = label;
+    edit.mask_label = label;
+    edit.channel_done = tr("Filled channel");
+    edit.mask_done = tr("Filled layer mask");
+    edit.memory_text = tr("Not enough memory to fill the mask.");
+    if (edit_mask_like_target(*this, *canvas, edit)) {
         return;
-    }
-    case EditCommandTarget::smart_filter_mask:
-        if (rect_valid(canvas->fill_smart_filter_mask(color, label))) {
-            statusBar()->showMessage(tr("Filled Smart Filter mask"));
-        }
-        return;
-    case EditCommandTarget::read_only_channel:
-        statusBar()->showMessage(tr("This channel is read-only"));
-        return;
-    case EditCommandTarget::locked_layer:
-        statusBar()->showMessage(tr("Layer pixels are locked."));
-        return;
-    case EditCommandTarget::document_channel:
-    case EditCommandTarget::layer_mask: {
-        bool const channel = canvas->layer_edit_target() == LayerEditTarget::DocumentChannel;
-        ProcessingScope processing(canvas);
-        push_undo_snapshot(label);
-        QRect const changed = canvas->fill_active_layer_mask(color);
-        if (rect_valid(changed)) {
-            canvas->document_changed(changed);
-            if (channel) {
-                refresh_channel_panel();
-            } else {
-                refresh_layer_thumbnails();
-            }
-            refresh_document_info();
-            statusBar()->showMessage(channel ? tr("Filled channel") : tr("Filled layer mask"));
-        }
-        return;
-    }
-    case EditCommandTarget::layer_pixels:
-        break;
     }
     std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas);
     if (ids.empty()) {
@@ -174,43 +222,19 @@ void MainWindow::clear_active_layer()
         return;
     }
     CanvasWidget* canvas = canvas_;
-    switch (resolve_edit_command_target(edit_target_state_of(*canvas, document()))) {
-    case EditCommandTarget::quick_mask: {
-        ProcessingScope processing(canvas);
-        canvas->fill_quick_mask(QColor(0, 0, 0), tr("Clear Quick Mask"));
+    TargetEdit edit;
+    edit.color = QColor(0, 0, 0);
+    edit.clear = true;
+    edit.quick_mask_label = tr("Clear Quick Mask");
+    edit.smart_filter_label = tr("Clear Smart Filter mask");
+    edit.smart_filter_done = tr("Cleared Smart Filter mask");
+    edit.channel_label = tr("Clear channel");
+    edit.mask_label = tr("Clear layer mask");
+    edit.channel_done = tr("Cleared channel");
+    edit.mask_done = tr("Cleared layer mask");
+    edit.memory_text = tr("Not enough memory to clear the mask.");
+    if (edit_mask_like_target(*this, *canvas, edit)) {
         return;
-    }
-    case EditCommandTarget::smart_filter_mask:
-        if (rect_valid(canvas->fill_smart_filter_mask(QColor(0, 0, 0), tr("Clear Smart Filter mask")))) {
-            statusBar()->showMessage(tr("Cleared Smart Filter mask"));
-        }
-        return;
-    case EditCommandTarget::read_only_channel:
-        statusBar()->showMessage(tr("This channel is read-only"));
-        return;
-    case EditCommandTarget::locked_layer:
-        statusBar()->showMessage(tr("Layer pixels are locked."));
-        return;
-    case EditCommandTarget::document_channel:
-    case EditCommandTarget::layer_mask: {
-        bool const channel = canvas->layer_edit_target() == LayerEditTarget::DocumentChannel;
-        ProcessingScope processing(canvas);
-        push_undo_snapshot(channel ? tr("Clear channel") : tr("Clear layer mask"));
-        QRect const changed = canvas->clear_active_layer_mask();
-        if (rect_valid(changed)) {
-            canvas->document_changed(changed);
-            if (channel) {
-                refresh_channel_panel();
-            } else {
-                refresh_layer_thumbnails();
-            }
-            refresh_document_info();
-            statusBar()->showMessage(channel ? tr("Cleared channel") : tr("Cleared layer mask"));
-        }
-        return;
-    }
-    case EditCommandTarget::layer_pixels:
-        break;
     }
     std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas);
     if (ids.empty()) {
@@ -336,47 +360,46 @@ void MainWindow::stroke_selection()
     }
 }
 
-void MainWindow::transform_active_layer_dialog()
+namespace {
+
+// Free Transform's and Warp Transform's common guards: a canvas, a finished
+// text edit, and an active layer whose position is not locked.
+bool ready_to_transform(MainWindow& window, QString const& refusal)
 {
-    if (canvas_ == nullptr) {
-        statusBar()->showMessage(tr("Select a pixel layer to transform"));
-        return;
+    CanvasWidget* canvas = window.active_canvas();
+    if (canvas == nullptr) {
+        window.statusBar()->showMessage(refusal);
+        return false;
     }
-    if (text_editor_open(*canvas_) && commit_active_text_editor()) {
+    if (text_editor_open(*canvas) && window.commit_active_text_editor()) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    if (canvas_ == nullptr) {
-        return;
+    if (window.active_canvas() == nullptr) {
+        return false;
     }
-    if (has_active_document() && document().active_layer_id()
-        && layer_id_locks_position(*document().active_layer_id())) {
-        statusBar()->showMessage(tr("Layer position is locked."));
-        return;
+    if (window.has_active_document() && window.document().active_layer_id()
+        && window.layer_id_locks_position(*window.document().active_layer_id())) {
+        window.statusBar()->showMessage(window_text("Layer position is locked."));
+        return false;
     }
-    if (!canvas_->begin_free_transform()) {
+    return true;
+}
+
+} // namespace
+
+void MainWindow::transform_active_layer_dialog()
+{
+    if (ready_to_transform(*this, tr("Select a pixel layer to transform")) && !canvas_->begin_free_transform()) {
         statusBar()->showMessage(tr("Select a pixel layer to transform"));
     }
 }
 
 void MainWindow::warp_transform_active_layer()
 {
-    if (canvas_ == nullptr) {
-        statusBar()->showMessage(tr("Select a pixel layer to warp"));
-        return;
+    if (ready_to_transform(*this, tr("Select a pixel layer to warp"))) {
+        canvas_->begin_warp_transform();
+        refresh_options_bar();
     }
-    if (text_editor_open(*canvas_) && commit_active_text_editor()) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (canvas_ == nullptr) {
-        return;
-    }
-    if (has_active_document() && document().active_layer_id()
-        && layer_id_locks_position(*document().active_layer_id())) {
-        statusBar()->showMessage(tr("Layer position is locked."));
-        return;
-    }
-    canvas_->begin_warp_transform();
-    refresh_options_bar();
 }
 
 } // namespace velmor::ui
