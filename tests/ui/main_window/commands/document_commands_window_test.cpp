@@ -169,6 +169,47 @@ TEST_F(DocumentCommands, FillPaintsAtFillOpacityAndRefusesLockedAndTextLayers)
     EXPECT_EQ(undo_steps(), steps + 1);
 }
 
+TEST_F(DocumentCommands, FillAndClearTakeTheFirstTargetInOrder)
+{
+    LayerMask mask;
+    mask.bounds = Rect{0, 0, 60, 40};
+    mask.pixels = PixelBuffer(60, 40, PixelFormat::gray8());
+    mask.pixels.clear(255);
+    paint_layer().set_mask(mask);
+    canvas()->set_primary_color(QColor(128, 128, 128));
+
+    canvas()->set_layer_edit_target(LayerEditTarget::RedComponent);
+    std::size_t const steps = undo_steps();
+    window->fill_active_layer();
+    EXPECT_EQ(status(), "This channel is read-only");
+    EXPECT_EQ(undo_steps(), steps);
+
+    canvas()->set_layer_edit_target(LayerEditTarget::LayerMask);
+    window->fill_active_layer();
+    EXPECT_EQ(status(), "Filled layer mask");
+    EXPECT_EQ(paint_layer().mask()->pixels.pixel(10, 10)[0], 128);
+    EXPECT_EQ(paint_pixel(10, 10)[3], 0) << "the layer's own pixels are left alone";
+    window->clear_active_layer();
+    EXPECT_EQ(status(), "Cleared layer mask");
+    EXPECT_EQ(paint_layer().mask()->pixels.pixel(10, 10)[0], 0);
+    EXPECT_EQ(undo_steps(), steps + 2);
+
+    set_layer_locks_image_pixels(paint_layer(), true);
+    window->clear_active_layer();
+    EXPECT_EQ(status(), "Layer pixels are locked.");
+    set_layer_locks_image_pixels(paint_layer(), false);
+    canvas()->set_layer_edit_target(LayerEditTarget::LayerPixels);
+
+    // The quick mask wins over everything else.
+    select(QRegion(QRect(0, 0, 10, 10)));
+    canvas()->set_quick_mask_active(true);
+    std::uint64_t const revision = canvas()->quick_mask_revision();
+    window->fill_active_layer();
+    EXPECT_NE(canvas()->quick_mask_revision(), revision);
+    canvas()->set_quick_mask_active(false);
+    EXPECT_EQ(paint_pixel(5, 5)[3], 0);
+}
+
 TEST_F(DocumentCommands, ClearTakesNoStepForNothingAndDeletesOnlyTextLayersWithoutSelection)
 {
     std::size_t const steps = undo_steps();
