@@ -6,6 +6,7 @@
 // `heap_bytes` counts everything else the process allocated meanwhile.
 #include "bench/render/twenty_layer_document.h"
 #include "bench/support/counting_allocator.h"
+#include "bench/ui/main_window/undo_memory.h"
 #include "bench/ui/support/bench_application.h"
 
 #include "core/model/layer_tree.h"
@@ -43,40 +44,6 @@ Document const& source_document()
 }
 [[maybe_unused]] Document const& built_before_timing = source_document();
 
-void collect_pixels(std::vector<Layer> const& layers, std::map<std::uint64_t, PixelBuffer const*>& out)
-{
-    for (Layer const& layer : layers) {
-        out[layer.id()] = &layer.pixels();
-        collect_pixels(layer.children(), out);
-    }
-}
-
-// Pixel bytes of `after` that neither the undo copy `before` nor a buffer
-// held elsewhere (the internal clipboard) shares.
-std::uint64_t unshared_pixel_bytes(Document const& before, Document const& after, PixelBuffer const* held)
-{
-    std::map<std::uint64_t, PixelBuffer const*> old_pixels;
-    std::map<std::uint64_t, PixelBuffer const*> new_pixels;
-    collect_pixels(before.layers(), old_pixels);
-    collect_pixels(after.layers(), new_pixels);
-    std::uint64_t bytes = 0;
-    for (auto const& [id, pixels] : new_pixels) {
-        auto const old = old_pixels.find(id);
-        if (pixels->empty() || (old != old_pixels.end() && pixels->shares_bytes_with(*old->second))
-            || (held != nullptr && pixels->shares_bytes_with(*held))) {
-            continue;
-        }
-        bool shared_elsewhere = false;
-        for (auto const& [other_id, other] : old_pixels) {
-            shared_elsewhere = shared_elsewhere || pixels->shares_bytes_with(*other);
-        }
-        if (!shared_elsewhere) {
-            bytes += pixels->byte_size();
-        }
-    }
-    return bytes;
-}
-
 CommandSelection rect_selection(QRect rect)
 {
     CommandSelection selection;
@@ -105,7 +72,7 @@ void run_undo_steps(benchmark::State& state, int steps, std::function<void(Docum
             Document const snapshot = document; // push_undo_snapshot's copy
             command(document);
             heap_bytes += bench::counted_allocated_bytes.load() - heap_before;
-            std::uint64_t const unshared = unshared_pixel_bytes(snapshot, document, held);
+            std::uint64_t const unshared = bench::unshared_pixel_bytes(snapshot, document, held);
             pixel_bytes += unshared;
             // Anything beyond the one changed layer's 48 MB is another layer copied.
             std::uint64_t const one_layer = std::uint64_t(bench::width) * bench::height * 4;

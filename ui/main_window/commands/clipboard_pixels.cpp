@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace velmor::ui {
 
@@ -159,18 +160,22 @@ PixelBuffer composite_pixels_in_document_rect(Document const& document, std::vec
 QImage clipboard_image_of(PixelBuffer const& pixels)
 {
     QImage image;
-    if (is_rgba8(pixels) && !pixels.empty()) {
-        image = QImage(pixels.width(), pixels.height(), QImage::Format_RGBA8888);
-        if (!image.isNull()) {
-            auto const row_bytes = static_cast<std::size_t>(pixels.width()) * 4;
-            for (int y = 0; y < pixels.height(); ++y) {
-                std::memcpy(image.scanLine(y), pixels.row(y).data(), row_bytes);
-            }
+    int const width = pixels.width();
+    int const height = pixels.height();
+    if (is_rgba8(pixels) && !pixels.empty() && pixels.stride_bytes() == static_cast<std::size_t>(width) * 4) {
+        // The image reads the copy's own bytes, kept alive by a shared handle
+        // of the buffer: a read-only image copies them only if someone
+        // writes to it, and a later write to the buffer copies on its side.
+        auto* holder = new PixelBuffer(pixels);
+        image = QImage(std::as_const(*holder).data().data(), width, height, static_cast<qsizetype>(width) * 4,
+            QImage::Format_RGBA8888, [](void* info) { delete static_cast<PixelBuffer*>(info); }, holder);
+        if (image.isNull()) {
+            delete holder;
         }
     } else {
         image = qimage_from_pixel_buffer(pixels);
     }
-    if (image.isNull() && pixels.width() > 0 && pixels.height() > 0) {
+    if (image.isNull() && width > 0 && height > 0) {
         throw std::bad_alloc();
     }
     return image;

@@ -32,10 +32,10 @@ void mask_pixels_to_selection(PixelBuffer& pixels, Rect rect, CommandSelection c
 PixelBuffer composite_pixels_in_document_rect(Document const& document, std::vector<Layer const*> const& layers,
     Rect rect, CommandSelection const& selection);
 
-// The RGBA8888 image of a copy for the system clipboard: an RGBA8 buffer's
-// rows as they are (other 8-bit buffers opaque or as their alpha says, as
-// qimage_from_pixel_buffer). Throws std::bad_alloc when the image cannot be
-// had.
+// The RGBA8888 image of a copy for the system clipboard. An RGBA8 buffer is
+// shown without copying its bytes (the image shares them, read-only); other
+// buffers convert as qimage_from_pixel_buffer does. Throws std::bad_alloc
+// when the image cannot be had.
 QImage clipboard_image_of(PixelBuffer const& pixels);
 
 } // namespace velmor::ui

@@ -131,4 +131,23 @@ TEST(MaskPixelsToSelection, ClearsOnlyAlphaOutsideTheRegion)
     EXPECT_EQ(alpha, (std::vector<int>{200, 0, 0, 0, 0, 0, 200, 200}));
 }
 
+TEST(ClipboardImageOf, SharesTheCopyAndNeverWritesIntoIt)
+{
+    PixelBuffer pixels = test::filled_rgba8(3, 2, 10, 20, 30, 40);
+    QImage image = clipboard_image_of(pixels);
+    ASSERT_EQ(image.format(), QImage::Format_RGBA8888);
+    EXPECT_EQ(image.constBits(), std::as_const(pixels).data().data()) << "no copy of the bytes";
+    EXPECT_EQ(image.pixelColor(2, 1), QColor(10, 20, 30, 40));
+    image.setPixelColor(0, 0, QColor(1, 2, 3, 4)); // detaches the image
+    EXPECT_EQ(pixels.pixel(0, 0)[0], 10);
+    pixels.pixel(1, 0)[0] = 99;
+    QImage const again = clipboard_image_of(pixels);
+    pixels.pixel(2, 0)[0] = 77; // the buffer copies on its side
+    EXPECT_EQ(again.pixelColor(1, 0).red(), 99);
+    EXPECT_EQ(again.pixelColor(2, 0).red(), 10);
+
+    PixelBuffer const rgb = PixelBuffer(2, 2, PixelFormat::rgb8());
+    EXPECT_EQ(qAlpha(clipboard_image_of(rgb).pixel(1, 1)), 255);
+}
+
 } // namespace
