@@ -315,8 +315,27 @@ TEST_F(DocumentCommands, GeometryRefusesSmartObjectsCropsToTheBoxAndTurnsBack)
     paint_layer().metadata()[smart_object_key] = "6a4f7c2e-0000-4000-8000-000000000001";
     window->rotate_canvas_clockwise();
     EXPECT_EQ(status(), "Rasterize Smart Objects before changing document geometry");
+    select(QRegion(QRect(0, 0, 4, 4)));
+    window->crop_to_selection();
+    EXPECT_EQ(status(), "Rasterize Smart Objects before changing document geometry");
     window->flip_active_layer_horizontal();
     EXPECT_EQ(status(), "Use Free Transform or rasterize Smart Objects before flipping");
+}
+
+TEST_F(DocumentCommands, APasteThatCannotCloneLeavesNoUndoOrRedoStep)
+{
+    // A smart-filter stack whose cached record is missing cannot be cloned safely.
+    paint_layer().metadata()[smart_object_placed_key] = "6a4f7c2e-0000-4000-8000-000000000002";
+    paint_layer().set_smart_filter_stack(SmartFilterStack{});
+    window->copy_selection();
+    ASSERT_EQ(status(), "Copied 1 layer(s)");
+    std::size_t const layers = document().layers().size();
+    std::size_t const steps = undo_steps();
+    window->paste_clipboard();
+    EXPECT_EQ(status(), "Smart Filter cache data could not be duplicated safely");
+    EXPECT_EQ(document().layers().size(), layers);
+    EXPECT_EQ(undo_steps(), steps);
+    EXPECT_TRUE(window->session().redo_stack.empty());
 }
 
 TEST_F(DocumentCommands, AChangeThatRunsOutOfMemoryLeavesTheDocumentAndHistoryAlone)
