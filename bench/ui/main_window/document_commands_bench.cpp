@@ -104,6 +104,17 @@ void BM_FortyFillsOfOneLayer(benchmark::State& state)
     });
 }
 
+// An elliptical selection of 3000 x 2000 is about 1500 rectangles, each
+// pixel's selection test a search among them.
+void BM_FillOneLayerThroughAnEllipse(benchmark::State& state)
+{
+    CommandSelection selection;
+    selection.region = QRegion(QRect(200, 200, 3000, 2000), QRegion::Ellipse);
+    run_undo_steps(state, 1, [&](Document& document) {
+        benchmark::DoNotOptimize(fill_layers(document, {1}, options_for(selection)));
+    });
+}
+
 void BM_ClearOneLayer(benchmark::State& state)
 {
     run_undo_steps(state, 1, [](Document& document) {
@@ -177,6 +188,7 @@ void BM_CopyFingerprintOnly(benchmark::State& state)
 BENCHMARK(BM_UndoSnapshotAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillOneLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FortyFillsOfOneLayer)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillOneLayerThroughAnEllipse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearOneLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeOneLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutOneLayer)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/main_window/commands/region_lookup.h"
 
 #include <memory>
 
@@ -25,10 +26,16 @@ EditOptions command_edit_options(CommandPaintSettings const& settings, CommandSe
                 options.selection_rects.push_back(to_core_rect(rect));
             }
         }
-        auto const shared = std::make_shared<CommandSelection const>(selection);
-        options.selection_contains = [shared](int x, int y) { return shared->region.contains(QPoint(x, y)); };
-        options.selection_coverage
-            = [shared](int x, int y) { return static_cast<float>(shared->alpha_at(x, y)) / 255.0f; };
+        // The primitives ask for every pixel: the tests must not walk the region.
+        auto const lookup = std::make_shared<RegionLookup const>(selection.region);
+        options.selection_contains = [lookup](int x, int y) { return lookup->contains(x, y); };
+        if (selection.has_partial_alpha()) {
+            auto const shared = std::make_shared<CommandSelection const>(selection);
+            options.selection_coverage
+                = [shared](int x, int y) { return static_cast<float>(shared->alpha_at(x, y)) / 255.0f; };
+        } else {
+            options.selection_coverage = [lookup](int x, int y) { return lookup->contains(x, y) ? 1.0f : 0.0f; };
+        }
     }
     return options;
 }

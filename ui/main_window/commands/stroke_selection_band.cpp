@@ -3,6 +3,7 @@
 #include "core/model/layer_locks.h"
 #include "core/paint/fill_rect.h"
 #include "ui/canvas/core/measurement_units.h"
+#include "ui/main_window/commands/region_lookup.h"
 
 #include <memory>
 
@@ -19,10 +20,10 @@ Rect stroke_band_on_layer(Document& document, std::uint64_t layer_id, QRegion co
         return {};
     }
     Rect const bounds = to_core_rect(band.boundingRect());
-    auto const shared = std::make_shared<QRegion const>(band);
+    auto const lookup = std::make_shared<RegionLookup const>(band);
     options.selection_bounds = bounds;
     options.selection_rects.clear();
-    options.selection_contains = [shared](int x, int y) { return shared->contains(QPoint(x, y)); };
+    options.selection_contains = [lookup](int x, int y) { return lookup->contains(x, y); };
     options.selection_coverage = nullptr;
     options.feather = 0.0;
     options.lock_transparent = layer_effectively_locks_transparent_pixels(document.layers(), layer_id);
