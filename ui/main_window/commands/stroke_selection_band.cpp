@@ -3,7 +3,7 @@
 #include "core/model/layer_locks.h"
 #include "core/paint/fill_rect.h"
 #include "ui/canvas/core/measurement_units.h"
-#include "ui/main_window/commands/region_lookup.h"
+#include "ui/shell/helpers/region_lookup.h"
 
 #include <memory>
 

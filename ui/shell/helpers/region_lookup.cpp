@@ -1,4 +1,4 @@
-#include "ui/main_window/commands/region_lookup.h"
+#include "ui/shell/helpers/region_lookup.h"
 
 #include <algorithm>
 
