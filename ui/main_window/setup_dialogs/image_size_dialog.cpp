@@ -1,5 +1,6 @@
 #include "ui/main_window/setup_dialogs/image_size_dialog.h"
 
+#include "core/transform/document_transforms.h"
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/setup_dialogs/image_data_size.h"
@@ -175,6 +176,21 @@ void draw_checkerboard(QPainter& painter)
     }
 }
 
+// A small picture needs no full-size composite: a large document is first
+// resampled (a cheap copy, every layer, mask and channel scaled together) to
+// twice the preview's fitted size, which the smooth scaling below then halves.
+Document preview_sized_document(Document const& document)
+{
+    QSize const fitted = QSize(std::max(document.width(), 1), std::max(document.height(), 1))
+                             .scaled(2 * preview_width, 2 * preview_height, Qt::KeepAspectRatio);
+    if (document.width() <= fitted.width() || document.height() <= fitted.height()) {
+        return document;
+    }
+    Document small = document;
+    resize_image_and_layers(small, std::max(fitted.width(), 1), std::max(fitted.height(), 1));
+    return small;
+}
+
 } // namespace
 
 QPixmap image_size_preview_pixmap(Document const& document)
@@ -184,7 +200,7 @@ QPixmap image_size_preview_pixmap(Document const& document)
     draw_checkerboard(painter);
     QImage composite;
     try {
-        composite = qimage_from_document(document, true);
+        composite = qimage_from_document(preview_sized_document(document), true);
     } catch (std::bad_alloc const&) {
         // The dialog still works without its picture.
     } catch (std::runtime_error const&) {

@@ -267,6 +267,23 @@ TEST(ImageSizePreview, ShowsTheCompositeFittedOverTheCheckerboardInsideAFrame)
     EXPECT_NE(image.pixelColor(138, 81), QColor(255, 0, 0));
     EXPECT_NE(image.pixelColor(138, 222), QColor(255, 0, 0));
 
+    // A large document is scaled down before it is composited: the halves
+    // still land where they belong, with no seam of the wrong colour.
+    Document large(3000, 1000, PixelFormat::rgb8());
+    PixelBuffer halves(3000, 1000, PixelFormat::rgb8());
+    for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 3000; ++x) {
+            halves.pixel(x, y)[x < 1500 ? 0 : 2] = 255;
+        }
+    }
+    large.add_pixel_layer("Halves", halves);
+    QImage const fitted = velmor::ui::image_size_preview_pixmap(large).toImage();
+    // 276 x 92 at y = 106.
+    EXPECT_EQ(fitted.pixelColor(60, 150), QColor(255, 0, 0));
+    EXPECT_EQ(fitted.pixelColor(216, 150), QColor(0, 0, 255));
+    EXPECT_EQ(fitted.pixelColor(100, 108), QColor(255, 0, 0));
+    EXPECT_NE(fitted.pixelColor(100, 104), QColor(255, 0, 0));
+
     // A transparent document shows the checkerboard through it.
     QImage const empty = velmor::ui::image_size_preview_pixmap(document_of(100, 50)).toImage();
     EXPECT_EQ(empty.pixelColor(138, 152), (((152 / 12) + (138 / 12)) % 2 == 0) ? QColor(228, 228, 228) : QColor(176, 176, 176));
