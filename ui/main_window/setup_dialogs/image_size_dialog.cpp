@@ -64,19 +64,9 @@ struct ImageSizeValues {
     double reference_height = 1.0;
     double aspect = 1.0;
     bool updating = false;
-    // The printed lengths (inches) from the last time the pixel size or the
-    // resolution was set other than by a resolution change that keeps them:
-    // a resolution typed digit by digit ("1", "15", "150") then keeps the
-    // length the user saw instead of compounding each rounding.
     double width_inches = 0.0;
     double height_inches = 0.0;
 };
-
-void remember_lengths(ImageSizeValues& values)
-{
-    values.width_inches = values.width / values.resolution;
-    values.height_inches = values.height / values.resolution;
-}
 
 struct ImageSizeWidgets {
     QLabel* size = nullptr;
@@ -346,7 +336,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     column_layout->addWidget(upscale);
     column_layout->addStretch();
 
-    remember_lengths(values);
+    remember_printed_lengths(values);
     refresh(widgets, values, format, nullptr);
 
     auto side_handler = [&widgets, &values, format](bool width_side) {
@@ -373,7 +363,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
                 values.resolution = clamped_resolution(
                     side / (std::max(value, 0.000001) / measurement_units_per_inch(unit)), 0.01, 9999.0);
             }
-            remember_lengths(values);
+            remember_printed_lengths(values);
             refresh(widgets, values, format, spin);
             values.updating = false;
         };
@@ -406,7 +396,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
             values.resolution = resolution;
         } else {
             values.resolution = resolution;
-            remember_lengths(values);
+            remember_printed_lengths(values);
         }
         refresh(widgets, values, format, widgets.resolution);
         values.updating = false;
@@ -422,7 +412,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
         }
         values.width = size.width() == 0 ? 1 : std::min(size.width(), max_document_side);
         values.height = size.height() == 0 ? 1 : std::min(size.height(), max_document_side);
-        remember_lengths(values);
+        remember_printed_lengths(values);
         refresh(widgets, values, format, nullptr);
     });
     QObject::connect(widgets.resample, &QCheckBox::toggled, &dialog, [&widgets, &values, &document, format](bool on) {
@@ -437,7 +427,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
         }
         values.width = document.width();
         values.height = document.height();
-        remember_lengths(values);
+        remember_printed_lengths(values);
         if (!measurement_unit_is_physical(unit_of(widgets.width_unit))) {
             // Through the unit handler: the height unit follows and the fields refresh.
             widgets.width_unit->setCurrentIndex(widgets.width_unit->findData(static_cast<int>(MeasurementUnit::Inches)));

@@ -40,9 +40,7 @@ QImage clipboard_image()
 }
 
 // The dialog's working values, shared by every handler.
-// The printed lengths (inches) are remembered from the last time the pixel
-// size was set, so that a resolution typed digit by digit ("1", "15", "150")
-// keeps the length the user saw instead of compounding each rounding.
+// The working values, shared by every handler.
 struct NewDocumentValues {
     int width = 1024;
     int height = 768;
@@ -50,12 +48,6 @@ struct NewDocumentValues {
     double width_inches = 1024.0 / 300.0;
     double height_inches = 768.0 / 300.0;
 };
-
-void remember_lengths(NewDocumentValues& values)
-{
-    values.width_inches = values.width / values.resolution;
-    values.height_inches = values.height / values.resolution;
-}
 
 struct NewDocumentWidgets {
     QComboBox* preset = nullptr;
@@ -117,7 +109,7 @@ void apply_new_document_preset(NewDocumentWidgets const& widgets, NewDocumentVal
     if (double const resolution = combo->itemData(index, resolution_role).toDouble(); resolution > 0.0) {
         values.resolution = resolution;
     }
-    remember_lengths(values);
+    remember_printed_lengths(values);
     refresh_new_document_size_spins(widgets, values);
     refresh_new_document_resolution_spin(widgets, values);
     bool const editable = !combo->itemData(index, clipboard_role).toBool();
@@ -220,7 +212,7 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
     auto side_changed = [&widgets, &values](int& side) {
         return [&widgets, &values, &side](double value) {
             side = clamped_pixel_count(measurement_unit_to_pixels(value, current_unit(widgets), values.resolution, 0.0));
-            remember_lengths(values);
+            remember_printed_lengths(values);
         };
     };
     QObject::connect(widgets.width, &QDoubleSpinBox::valueChanged, &dialog, side_changed(values.width));
@@ -237,7 +229,7 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
             refresh_new_document_size_spins(widgets, values);
         } else {
             values.resolution = resolution;
-            remember_lengths(values);
+            remember_printed_lengths(values);
         }
     });
     QObject::connect(widgets.resolution_unit, &QComboBox::currentIndexChanged, &dialog,

@@ -27,4 +27,17 @@ inline double clamped_resolution(double ppi, double low, double high)
     return std::min(ppi, high);
 }
 
+// The size dialogs remember the printed lengths (inches) from the last time
+// the pixel size was set, and a resolution change in a physical unit derives
+// the pixels from them: a resolution typed digit by digit ("1", "15", "150")
+// then keeps the length the user saw instead of compounding each rounding.
+// `Values` has int width and height, double resolution, width_inches and
+// height_inches.
+template <typename Values>
+void remember_printed_lengths(Values& values)
+{
+    values.width_inches = values.width / values.resolution;
+    values.height_inches = values.height / values.resolution;
+}
+
 } // namespace velmor::ui
