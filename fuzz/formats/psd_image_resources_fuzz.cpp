@@ -1,6 +1,5 @@
 // The image-resources section: parsing, the channel resources, the count of
-// kept unknown resources and rebuilding
-// the section for writing.
+// kept unknown resources and rebuilding the section for writing.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
