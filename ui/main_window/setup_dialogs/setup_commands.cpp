@@ -52,6 +52,19 @@ void apply_document_geometry_change(MainWindow& window, DocumentGeometryChange c
     }
 }
 
+// The geometry commands work on the active document, never under the lock.
+bool may_change_geometry(MainWindow& window)
+{
+    if (!window.has_active_document()) {
+        return false;
+    }
+    if (window.preview_dialog_edit_locked()) {
+        window.show_preview_dialog_edit_lock_message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void MainWindow::create_new_document()
@@ -120,11 +133,7 @@ void MainWindow::open_new_document_session(Document document, QString const& lab
 
 void MainWindow::resize_image_dialog()
 {
-    if (!has_active_document()) {
-        return;
-    }
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (!may_change_geometry(*this)) {
         return;
     }
     std::optional<ImageSizeRequest> const request = request_image_size(this, document());
@@ -135,11 +144,7 @@ void MainWindow::resize_image_dialog()
 
 void MainWindow::resize_canvas_dialog()
 {
-    if (!has_active_document()) {
-        return;
-    }
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (!may_change_geometry(*this)) {
         return;
     }
     std::optional<CanvasSizeRequest> const request = request_canvas_size(this, document());

@@ -218,6 +218,40 @@ TEST_F(SetupCommands, CanvasSizeIsOneUndoStepAndTheSameSizeNothing)
     EXPECT_EQ(status(), "before");
 }
 
+TEST_F(SetupCommands, TheCommandsRefuseWhileAPreviewDialogHoldsTheLock)
+{
+    std::size_t const sessions = window->sessions().size();
+    // Taken while the New Document dialog waits: the window stayed usable.
+    std::optional<MainWindow::PreviewDialogEditLock> late;
+    ASSERT_TRUE(run([] { window->create_new_document(); }, "velmorNewDocumentDialog", [&](QDialog& dialog) {
+        late.emplace(window->lock_preview_dialog_edits());
+        dialog.accept();
+    }));
+    EXPECT_EQ(window->sessions().size(), sessions);
+    EXPECT_EQ(status(), "Finish the open dialog before editing the document");
+
+    struct Command {
+        char const* dialog;
+        void (MainWindow::*run)();
+    };
+    Command const commands[] = {{"velmorNewDocumentDialog", &MainWindow::create_new_document},
+        {"velmorImageSizeDialog", &MainWindow::resize_image_dialog},
+        {"velmorCanvasSizeDialog", &MainWindow::resize_canvas_dialog}};
+    bool opened = false;
+    for (Command const& command : commands) {
+        auto const driver = when_dialog_shown(command.dialog, [&](QDialog& dialog) {
+            opened = true;
+            dialog.reject();
+        });
+        window->statusBar()->clearMessage();
+        (window->*command.run)();
+        EXPECT_EQ(status(), "Finish the open dialog before editing the document") << command.dialog;
+    }
+    EXPECT_FALSE(opened);
+    late.reset();
+    EXPECT_EQ(window->sessions().size(), sessions);
+}
+
 TEST_F(SetupCommands, OpeningAPsdShowsTheReportOnlyWhenThePreferenceIsOn)
 {
     QString const text_psd = QStringLiteral(VELMOR_FIXTURES_DIR "/psd/text.psd");
