@@ -17,6 +17,9 @@
 #include <QListWidget>
 #include <QStatusBar>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -27,10 +30,10 @@ namespace {
 // One undo step, then the new document in place of the old one. The canvas
 // keeps its channel target as after an undo; with the same size it also
 // keeps its picture (only the print resolution changed).
-void apply_document_geometry_change(MainWindow& window, DocumentGeometryChange change)
+void apply_document_geometry_change(
+    MainWindow& window, MainWindow::DocumentSession& session, DocumentGeometryChange change)
 {
     if (change.document) {
-        MainWindow::DocumentSession& session = window.session();
         window.push_undo_snapshot(session, change.history_label);
         CanvasWidget* canvas = session.canvas;
         if (change.size_changed && canvas != nullptr) {
@@ -50,6 +53,23 @@ void apply_document_geometry_change(MainWindow& window, DocumentGeometryChange c
     if (!change.status.isEmpty()) {
         window.statusBar()->showMessage(change.status);
     }
+}
+
+// Resampling a large document takes a while: the copy is transformed on a
+// worker while the canvas keeps painting (input waits, as during an undo
+// snapshot) and shows its busy overlay after a second.
+DocumentGeometryChange worked_out_off_the_gui_thread(
+    CanvasWidget* canvas, std::function<DocumentGeometryChange()> work)
+{
+    std::future<DocumentGeometryChange> task = std::async(std::launch::async, std::move(work));
+    auto ready = [&task] { return task.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; };
+    if (canvas != nullptr) {
+        canvas->wait_for_processing_operation(ready, true);
+        canvas->hide_processing_overlay();
+    } else {
+        task.wait();
+    }
+    return task.get();
 }
 
 // The geometry commands work on the active document, never under the lock.
@@ -138,7 +158,11 @@ void MainWindow::resize_image_dialog()
     }
     std::optional<ImageSizeRequest> const request = request_image_size(this, document());
     if (request) {
-        apply_document_geometry_change(*this, image_size_change(document(), *request));
+        DocumentSession& active = session();
+        apply_document_geometry_change(*this, active,
+            worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
+                return image_size_change(copy, request);
+            }));
     }
 }
 
@@ -149,7 +173,11 @@ void MainWindow::resize_canvas_dialog()
     }
     std::optional<CanvasSizeRequest> const request = request_canvas_size(this, document());
     if (request) {
-        apply_document_geometry_change(*this, canvas_size_change(document(), *request));
+        DocumentSession& active = session();
+        apply_document_geometry_change(*this, active,
+            worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
+                return canvas_size_change(copy, request);
+            }));
     }
 }
 

@@ -166,6 +166,8 @@ TEST_F(SetupCommands, ImageSizeIsOneUndoStepAndAResolutionAloneNone)
     EXPECT_EQ(window->document().width(), 400);
     EXPECT_EQ(window->document().height(), 300);
     EXPECT_EQ(window->active_canvas()->document(), &window->document());
+    EXPECT_FALSE(window->active_canvas()->processing_operation_active());
+    EXPECT_FALSE(window->active_canvas()->processing_overlay_visible());
     EXPECT_EQ(window->session().undo_stack.size(), 1u);
     EXPECT_EQ(history().front(), "Image size");
     EXPECT_EQ(status(), "Image 400 x 300 px (1.33 x 1.00 in) at 300 ppi");
