@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace velmor::ui {
@@ -30,6 +31,11 @@ Document make_new_document(int width, int height, QColor const& background, doub
 Document make_clipboard_document(QImage const& image, std::string const& layer_name)
 {
     PixelBuffer pixels = pixels_from_image_rgba(image);
+    if (pixels.width() != image.width() || pixels.height() != image.height()) {
+        // The toolkit answers a conversion it has no memory for with a null
+        // image rather than an exception.
+        throw std::bad_alloc();
+    }
     Document document(image.width(), image.height(), PixelFormat::rgba8());
     document.print_settings().horizontal_resolution = 72.0;
     document.print_settings().vertical_resolution = 72.0;

@@ -103,6 +103,21 @@ TEST(NewDocumentModel, TheLargestDocumentFailsCleanlyWithoutTheMemory)
         }
     }
     EXPECT_TRUE(threw);
+
+    // The toolkit gives a null image for a conversion it has no memory for;
+    // the clipboard document says so as a failed allocation, not a bad size.
+    QImage const large(12000, 12000, QImage::Format_ARGB32); // never written: no page is touched
+    ASSERT_FALSE(large.isNull());
+    bool clipboard_threw = false;
+    {
+        velmor::test::AddressSpaceLimit const limit(std::size_t(256) << 20);
+        try {
+            (void)velmor::ui::make_clipboard_document(large, "Clipboard Image");
+        } catch (std::bad_alloc const&) {
+            clipboard_threw = true;
+        }
+    }
+    EXPECT_TRUE(clipboard_threw);
     EXPECT_EQ(velmor::ui::new_document_memory_message(30000, 30000),
         "Not enough memory to create a 30000 x 30000 px document.");
 }
