@@ -69,6 +69,17 @@ void ToolWorkbench::status(QString const& text) const
     }
 }
 
+void ToolWorkbench::guarded(std::function<void()> const& handler) const
+{
+    // An exception leaving a slot would end the program; the sentence goes
+    // to the status bar instead.
+    try {
+        handler();
+    } catch (std::exception const& error) {
+        status(QString::fromUtf8(error.what()));
+    }
+}
+
 void ToolWorkbench::document_info() const
 {
     if (services_.refresh_document_info) {
@@ -147,9 +158,10 @@ void ToolWorkbench::create_tool_palette()
     ToolPaletteHooks hooks;
     hooks.register_hotkey = services_.register_hotkey;
     hooks.register_document_action = services_.register_document_action;
-    hooks.zoom_button_double_clicked = [this] { actual_pixels(); };
+    hooks.zoom_button_double_clicked = [this] { guarded([this] { actual_pixels(); }); };
     palette_ = build_tool_palette(window_, hooks);
-    connect(palette_.group, &QActionGroup::triggered, this, [this](QAction* action) { tool_triggered(action); });
+    connect(palette_.group, &QActionGroup::triggered, this,
+        [this](QAction* action) { guarded([this, action] { tool_triggered(action); }); });
     connect(palette_.primary_color_button, &QPushButton::clicked, this, [this] { choose_primary_color(); });
     connect(palette_.secondary_color_button, &QPushButton::clicked, this, [this] { choose_secondary_color(); });
     connect(palette_.swap_colors_action, &QAction::triggered, this, [this] { swap_colors(); });
@@ -274,9 +286,9 @@ void ToolWorkbench::create_options_bar()
     tips.library = brush_tip_library();
     tips.active_tip_id = [this] { return active_brush_tip_id_; };
     tips.tip_selected = [this](QString const& id) { set_active_brush_tip(id, true); };
-    tips.import_requested = [this] { import_brush_tips_from_abr(); };
-    tips.define_requested = [this] { define_brush_tip_from_selection(); };
-    tips.manage_requested = [this] { open_brush_tip_manager(); };
+    tips.import_requested = [this] { guarded([this] { import_brush_tips_from_abr(); }); };
+    tips.define_requested = [this] { guarded([this] { define_brush_tip_from_selection(); }); };
+    tips.manage_requested = [this] { guarded([this] { open_brush_tip_manager(); }); };
     tips.library_changed = [this] { set_active_brush_tip(active_brush_tip_id_, false); };
     tips.dynamics_edited = [this](QString const& id, BrushDynamics const& dynamics, double angle, double roundness) {
         round_tip_dynamics_edited(id, dynamics, angle, roundness);

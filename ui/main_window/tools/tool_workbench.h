@@ -151,6 +151,7 @@ private:
     CanvasWidget* canvas() const;
     void status(QString const& text) const;
     void document_info() const;
+    void guarded(std::function<void()> const& handler) const;
     void tool_triggered(QAction* action);
     void set_current_tool(CanvasTool tool);
     void actual_pixels();

@@ -351,3 +351,20 @@ TEST(ToolWorkbenchTips, ATipThatCannotBeWrittenSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolWorkbench, TextSmoothingIsStoredFromTheCombosItemData)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    Workbench bench;
+    auto* combo = bench.find<QComboBox>("textSmoothingCombo");
+    combo->setCurrentIndex(combo->findData(4)); // "Sharp": the handler saves at once
+    EXPECT_EQ(app_settings().value("tools/textSmoothing").toInt(), 4);
+    combo->addItem("Not a mode", QStringLiteral("x"));
+    combo->setCurrentIndex(combo->count() - 1);
+    EXPECT_EQ(app_settings().value("tools/textSmoothing").toInt(), 3);
+}
+
+} // namespace
