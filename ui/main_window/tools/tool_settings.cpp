@@ -44,6 +44,18 @@ bool read_bool(QSettings& settings, char const* key, bool fallback)
     return settings.value(QLatin1String(key), fallback).toBool();
 }
 
+// Sets the key only when the store does not hold that value already: the
+// store rewrites the whole settings file for any key set, and most saves
+// (every tool switch among them) change nothing.
+void store(QSettings& settings, QString const& key, QVariant const& value)
+{
+    QVariant const stored = settings.value(key);
+    if (stored.isValid() && stored.toString() == value.toString()) {
+        return;
+    }
+    settings.setValue(key, value);
+}
+
 TransformInterpolation interpolation_from_int(int value)
 {
     switch (value) {
@@ -108,33 +120,35 @@ ToolSettings read_tool_settings(QSettings& settings, ToolSettings const& default
 
 void write_tool_settings(QSettings& settings, ToolSettings const& values)
 {
-    settings.setValue(QLatin1String(eraser_size_key), values.eraser_size);
-    settings.setValue(QLatin1String(wand_tolerance_key), values.wand_tolerance);
-    settings.setValue(QLatin1String(wand_contiguous_key), values.wand_contiguous);
-    settings.setValue(QLatin1String(wand_sample_all_key), values.wand_sample_all_layers);
-    settings.setValue(QLatin1String(quick_select_size_key), values.quick_select_size);
-    settings.setValue(QLatin1String(quick_select_sample_all_key), values.quick_select_sample_all_layers);
-    settings.setValue(QLatin1String(quick_select_enhance_key), values.quick_select_enhance_edge);
-    settings.setValue(QLatin1String(lasso_width_key), values.magnetic_lasso_width);
-    settings.setValue(QLatin1String(lasso_contrast_key), values.magnetic_lasso_edge_contrast);
-    settings.setValue(QLatin1String(lasso_frequency_key), values.magnetic_lasso_frequency);
-    settings.setValue(QLatin1String(show_transform_key), values.show_transform_controls);
-    settings.setValue(QLatin1String(interpolation_key), static_cast<int>(values.transform_interpolation));
-    settings.setValue(QLatin1String(clone_aligned_key), values.clone_aligned);
-    settings.setValue(QLatin1String(corner_radius_key), values.shape_corner_radius);
-    settings.setValue(QLatin1String(fill_opacity_key), values.fill_opacity);
-    settings.setValue(QLatin1String(fill_softness_key), values.fill_softness);
-    settings.setValue(QLatin1String(gradient_method_key), static_cast<int>(values.gradient_method));
-    settings.setValue(QLatin1String(gradient_reverse_key), values.gradient_reverse);
-    settings.setValue(QLatin1String(gradient_opacity_key), values.gradient_opacity);
-    settings.setValue(QLatin1String(use_custom_stops_key), values.gradient_stops.has_value());
+    store(settings, QLatin1String(eraser_size_key), values.eraser_size);
+    store(settings, QLatin1String(wand_tolerance_key), values.wand_tolerance);
+    store(settings, QLatin1String(wand_contiguous_key), values.wand_contiguous);
+    store(settings, QLatin1String(wand_sample_all_key), values.wand_sample_all_layers);
+    store(settings, QLatin1String(quick_select_size_key), values.quick_select_size);
+    store(settings, QLatin1String(quick_select_sample_all_key), values.quick_select_sample_all_layers);
+    store(settings, QLatin1String(quick_select_enhance_key), values.quick_select_enhance_edge);
+    store(settings, QLatin1String(lasso_width_key), values.magnetic_lasso_width);
+    store(settings, QLatin1String(lasso_contrast_key), values.magnetic_lasso_edge_contrast);
+    store(settings, QLatin1String(lasso_frequency_key), values.magnetic_lasso_frequency);
+    store(settings, QLatin1String(show_transform_key), values.show_transform_controls);
+    store(settings, QLatin1String(interpolation_key), static_cast<int>(values.transform_interpolation));
+    store(settings, QLatin1String(clone_aligned_key), values.clone_aligned);
+    store(settings, QLatin1String(corner_radius_key), values.shape_corner_radius);
+    store(settings, QLatin1String(fill_opacity_key), values.fill_opacity);
+    store(settings, QLatin1String(fill_softness_key), values.fill_softness);
+    store(settings, QLatin1String(gradient_method_key), static_cast<int>(values.gradient_method));
+    store(settings, QLatin1String(gradient_reverse_key), values.gradient_reverse);
+    store(settings, QLatin1String(gradient_opacity_key), values.gradient_opacity);
+    store(settings, QLatin1String(use_custom_stops_key), values.gradient_stops.has_value());
     if (values.gradient_stops.has_value()) {
-        settings.setValue(QLatin1String(gradient_stops_key), gradient_stops_to_json(*values.gradient_stops));
+        store(settings, QLatin1String(gradient_stops_key), gradient_stops_to_json(*values.gradient_stops));
     } else {
-        settings.remove(QLatin1String(gradient_stops_key));
+        if (settings.contains(QLatin1String(gradient_stops_key))) {
+            settings.remove(QLatin1String(gradient_stops_key));
+        }
     }
     if (values.text_smoothing.has_value()) {
-        settings.setValue(QLatin1String(text_smoothing_key), std::clamp(*values.text_smoothing, 0, 16));
+        store(settings, QLatin1String(text_smoothing_key), std::clamp(*values.text_smoothing, 0, 16));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_tip_library.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,37 @@ TEST(ToolSettings, FactoryTipsAreUpgradedOncePerGeneration)
         EXPECT_EQ(store.settings.value("brushes/defaultTipsVersion").toInt(), c.stored_after);
         EXPECT_EQ(store.settings.contains("brushes/defaultTipsVersion"), c.stored.isValid() || c.tips_added > 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolSettings, ASaveThatChangesNothingLeavesTheFileAlone)
+{
+    velmor::test::test_application();
+    StoreFile store;
+    ToolSettings values;
+    values.gradient_stops = std::vector<GradientStop>{{0.0f, {1, 2, 3, 255}}, {1.0f, {4, 5, 6, 255}}};
+    values.text_smoothing = 3;
+    write_tool_settings(store.settings, values);
+    store.settings.sync();
+    QString const path = store.settings.fileName();
+    ASSERT_TRUE(QFile::exists(path));
+    {
+        // A store read back from the file holds the values as text.
+        QSettings reread(path, QSettings::IniFormat);
+        ASSERT_TRUE(QFile::remove(path));
+        write_tool_settings(reread, values);
+        reread.sync();
+        EXPECT_FALSE(QFile::exists(path)) << "an unchanged save rewrote the settings file";
+        values.wand_tolerance = 25;
+        write_tool_settings(reread, values);
+        reread.sync();
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    QSettings after(path, QSettings::IniFormat);
+    EXPECT_EQ(after.value("tools/wandTolerance").toInt(), 25);
 }
 
 } // namespace
