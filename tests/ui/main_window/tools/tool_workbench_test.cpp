@@ -1,6 +1,7 @@
 #include "ui/main_window/tools/tool_workbench.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/libraries/support/modal_answers.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_dynamics_button.h"
 #include "ui/libraries/brushes/brush_presets.h"
@@ -365,6 +366,34 @@ TEST(ToolWorkbench, TextSmoothingIsStoredFromTheCombosItemData)
     combo->addItem("Not a mode", QStringLiteral("x"));
     combo->setCurrentIndex(combo->count() - 1);
     EXPECT_EQ(app_settings().value("tools/textSmoothing").toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ToolWorkbenchTips, AnUnreadableBrushFileIsReportedAndChangesNothing)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    QTemporaryDir tips;
+    Workbench bench(tips.path());
+    QTemporaryDir folder;
+    QString const path = folder.filePath("broken.abr");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a brush file");
+    file.close();
+    std::size_t const before = bench.tools->brush_tip_library()->entries().size();
+    velmor::test::ModalAnswers answers;
+    answers.choose_file(path);
+    answers.press(QMessageBox::Ok);
+    bench.tools->import_brush_tips_from_abr();
+    EXPECT_TRUE(answers.done());
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_FALSE(answers.texts[0].isEmpty());
+    EXPECT_EQ(bench.tools->brush_tip_library()->entries().size(), before);
+    EXPECT_EQ(bench.tools->active_brush_tip_id(), builtin_round_brush_tip_id());
 }
 
 } // namespace
