@@ -229,3 +229,24 @@ TEST_F(MainWindowTools, EveryDocumentGetsTheWindowsRememberedOptions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, ANarrowWindowGivesTheOptionsBarAnotherRow)
+{
+    window->activate_tool(CanvasTool::Brush);
+    QSize const before = window->size();
+    window->resize(1400, 800);
+    QApplication::processEvents();
+    auto* content = find<QWidget>("OptionsContent");
+    int const wide = content->height();
+    window->resize(560, 800);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(content->height(), wide);
+    EXPECT_LE(content->width(), 560);
+    window->resize(before);
+    QApplication::processEvents();
+}
+
+} // namespace
