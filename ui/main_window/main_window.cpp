@@ -9,7 +9,7 @@
 #include "ui/shell/status/zoom_status_bar.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -94,6 +94,10 @@ MainWindow::MainWindow(QWidget* parent)
     refresh_layer_controls();
     update_document_action_state();
     update_undo_redo_actions();
+    // One application-wide filter sees every widget's events, the tab
+    // widget's, its bar's and the canvases' among them; a second filter on
+    // those would route their events twice.
+    qApp->installEventFilter(this);
 
     refresh_document_window_title();
     setWindowIcon(velmor_app_icon());
@@ -139,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     closing_ = true;
+    qApp->removeEventFilter(this);
     // Each canvas points at its session's document and may still have render
     // work in flight: the canvas and its floating window go first (the canvas
     // stops its worker as it dies), then the document and its history.
@@ -235,7 +240,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     if (commit_active_text_editor()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     // Sessions are re-found by id: a save prompt runs an event loop.
     std::vector<std::int64_t> ids;
