@@ -268,6 +268,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::build_window_style_sheet()
 {
     setStyleSheet(main_window_style_sheet());
+    // The sheet changes the title bars' heights: collapsed docks take the
+    // new height.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (button->property("dockCollapseButton").toBool()) {
+            Q_EMIT button->toggled(button->isChecked());
+        }
+    }
 }
 
 void MainWindow::refresh_zoom_field()

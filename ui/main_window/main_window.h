@@ -295,10 +295,12 @@ public:
     // Docks
     // ---------------------------------------------------------------------
     void create_docks();
-    // The widget inside the dock of that object name ("layersDock",
-    // "channelsDock", "propertiesDock", "infoDock"): an empty container with
-    // a vertical box layout that the dock's panel is built into; null before
-    // create_docks or for an unknown name.
+    // The container a dock's panel is built into, with its vertical box
+    // layout: "layersDock" gives "layersPanel", "channelsDock" its content
+    // widget, "propertiesDock" "propertiesPanel" (inside
+    // "propertiesScrollArea"), "infoDock" its content widget. Null before
+    // create_docks, for the History dock (its list is the undo code's) and for
+    // an unknown name.
     QWidget* dock_content_container(QString const& dock_name) const;
 
     // ---------------------------------------------------------------------
@@ -424,6 +426,8 @@ private:
     void disable_document_actions_marked(char const* property);
     DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;
     void bring_preview_lock_canvas_back();
+    void make_right_dock_resize_host(QDockWidget* dock);
+    void place_right_dock_resize_handle(QDockWidget* dock);
     bool handle_text_editor_key(QTextEdit* editor, QKeyEvent* key);
     void handle_text_editor_wheel(QTextEdit* editor, QWheelEvent* wheel);
     bool handle_menu_bar_event(QEvent* event);

@@ -1,6 +1,6 @@
 #include "ui/main_window/main_window.h"
 
-#include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/shown_window_suite.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -24,25 +24,9 @@ using namespace velmor;
 using namespace velmor::ui;
 
 // One shown window for the suite's view, event and geometry cases.
-class WindowFrame : public ::testing::Test {
+class WindowFrame : public test::ShownWindowSuite<WindowFrame> {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::test_application();
-        window = new MainWindow;
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-        QSettings settings = app_settings();
-        settings.remove("window");
-    }
     static CanvasWidget* canvas() { return window->active_canvas(); }
-
-    static inline MainWindow* window = nullptr;
 };
 
 TEST_F(WindowFrame, TheDockColumnKeepsItsBounds)
@@ -64,11 +48,11 @@ TEST_F(WindowFrame, TheDockColumnKeepsItsBounds)
 TEST_F(WindowFrame, GeometrySurvivesARestartAndIsClampedToTheScreen)
 {
     QRect const area = window->screen()->availableGeometry();
-    window->setGeometry(QRect(area.left() + 40, area.top() + 50, 500, 400));
+    window->setGeometry(QRect(area.left() + 40, area.top() + 50, 700, 650));
     window->save_window_geometry();
     {
         MainWindow next;
-        EXPECT_EQ(next.geometry(), QRect(area.left() + 40, area.top() + 50, 500, 400));
+        EXPECT_EQ(next.geometry(), QRect(area.left() + 40, area.top() + 50, 700, 650));
         EXPECT_FALSE(next.windowState().testFlag(Qt::WindowMaximized));
     }
     QSettings settings = app_settings();
