@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <map>
+
 namespace velmor::ui {
 
 MainWindow::MainWindow(QWidget* parent)
@@ -242,17 +244,34 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (commit_active_text_editor()) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    // Sessions are re-found by id: a save prompt runs an event loop.
-    std::vector<std::int64_t> ids;
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
-        ids.push_back(session->id);
-    }
-    for (std::int64_t const id : ids) {
-        DocumentSession* session = session_with_id(id);
-        if (session != nullptr && !confirm_close_session(*session)) {
-            show_hidden_float_windows();
-            event->ignore();
-            return;
+    // Children are asked before their parents: saving a child commits into
+    // its parent, which must not have been passed already. A session changed
+    // while the prompts ran (such a commit) is asked again. Sessions are
+    // re-found by id, since a prompt runs an event loop.
+    std::map<std::int64_t, std::uint64_t> answered_revisions;
+    for (int round = 0; round <= static_cast<int>(sessions_.size()); ++round) {
+        bool asked = false;
+        for (std::int64_t const id : close_confirmation_order()) {
+            DocumentSession* session = session_with_id(id);
+            if (session == nullptr) {
+                continue;
+            }
+            auto const answered = answered_revisions.find(id);
+            if (answered != answered_revisions.end() && answered->second == session->revision) {
+                continue;
+            }
+            asked = true;
+            if (!confirm_close_session(*session)) {
+                show_hidden_float_windows();
+                event->ignore();
+                return;
+            }
+            if (DocumentSession const* after = session_with_id(id)) {
+                answered_revisions[id] = after->revision;
+            }
+        }
+        if (!asked) {
+            break;
         }
     }
     save_window_geometry();

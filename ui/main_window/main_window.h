@@ -4,6 +4,7 @@
 #include "formats/export/image_save_options.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
+#include "ui/canvas/core/edit_target.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
@@ -162,6 +163,10 @@ public:
         DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable);
     void undo();
     void redo();
+    // For a command that fails after its snapshot: puts the session back to
+    // the snapshot and drops it, leaving nothing of the failed state to redo.
+    // False when there is no snapshot to go back to.
+    bool roll_back_undo_snapshot(DocumentSession& session);
     void update_history(QString const& label);
     void update_undo_redo_actions();
     QListWidget* history_list() const { return history_list_; }
@@ -422,6 +427,11 @@ private:
     bool run_stress_test(StressTestOptions const& options);
     void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
     void restore_history_entry(bool from_undo);
+    void restart_smart_filter_mask_edit(
+        CanvasWidget& canvas, Document const& document, std::uint64_t owner, MaskDisplayMode mode);
+    // Sessions in the order the window's close asks them: every smart-object
+    // child before its parent.
+    std::vector<std::int64_t> close_confirmation_order() const;
     QAction* action_for_command(QString const& id) const;
     void disable_document_actions_marked(char const* property);
     DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;

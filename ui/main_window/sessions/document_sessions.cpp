@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace velmor::ui {
@@ -167,6 +169,29 @@ std::vector<MainWindow::DocumentSession*> MainWindow::open_smart_object_child_se
         }
     }
     return children;
+}
+
+std::vector<std::int64_t> MainWindow::close_confirmation_order() const
+{
+    std::vector<std::int64_t> order;
+    std::set<std::int64_t> placed;
+    // Depth first, children before the session itself; a link that loops or
+    // names a closed parent ends at the session.
+    std::function<void(DocumentSession const&)> place = [&](DocumentSession const& session) {
+        if (!placed.insert(session.id).second) {
+            return;
+        }
+        for (std::unique_ptr<DocumentSession> const& child : sessions_) {
+            if (child->smart_object_parent && child->smart_object_parent->parent_session_id == session.id) {
+                place(*child);
+            }
+        }
+        order.push_back(session.id);
+    };
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        place(*session);
+    }
+    return order;
 }
 
 bool MainWindow::session_is_modified(DocumentSession const& session) const
