@@ -1,5 +1,7 @@
 #include "ui/main_window/main_window.h"
 
+#include "filters/engine/builtin_filter.h"
+#include "formats/export/ico_png_codec.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
@@ -9,6 +11,7 @@
 #include "ui/shell/status/zoom_status_bar.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -31,6 +34,9 @@ MainWindow::MainWindow(QWidget* parent)
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);
     zoom_status_bar_->setObjectName(QStringLiteral("mainStatusBar"));
+
+    register_builtin_filters(filters_);
+    install_ico_png_codec();
 
     if (use_custom_window_chrome()) {
         setWindowFlag(Qt::FramelessWindowHint, true);
@@ -116,6 +122,13 @@ MainWindow::MainWindow(QWidget* parent)
     mask_edit_chip_->setFocusPolicy(Qt::NoFocus);
     bind_widget_text(mask_edit_chip_, "Editing layer mask (click to exit)");
     bind_tooltip(mask_edit_chip_, "Paint tools are editing the layer mask. Click to edit the layer pixels again.");
+    connect(mask_edit_chip_, &QToolButton::clicked, this, [this] {
+        if (canvas_ != nullptr && canvas_->quick_mask_active()) {
+            toggle_quick_mask_mode();
+        } else {
+            set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
+        }
+    });
     zoom_status_bar_->addPermanentWidget(mask_edit_chip_, 0);
     mask_edit_chip_->hide();
 
@@ -123,6 +136,12 @@ MainWindow::MainWindow(QWidget* parent)
     palette_mode_chip_->setObjectName(QStringLiteral("paletteModeChip"));
     palette_mode_chip_->setCursor(Qt::PointingHandCursor);
     palette_mode_chip_->setFocusPolicy(Qt::NoFocus);
+    connect(palette_mode_chip_, &QToolButton::clicked, this, [this] {
+        if (auto* palette = findChild<QDockWidget*>(QStringLiteral("paletteDock"))) {
+            palette->show();
+            palette->raise();
+        }
+    });
     zoom_status_bar_->addPermanentWidget(palette_mode_chip_, 0);
     palette_mode_chip_->hide();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/document.h"
+#include "filters/engine/filter_registry.h"
 #include "formats/export/image_save_options.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
@@ -207,6 +208,8 @@ public:
         QAction* action, QString const& id, QList<QKeySequence> const& keys, QString const& category = {});
     void show_about();
     HotkeyRegistry& hotkey_registry() { return hotkeys_; }
+    // The built-in filters, registered once while the window is built.
+    FilterRegistry const& filter_registry() const { return filters_; }
     std::vector<QAction*> const& document_actions() const { return document_actions_; }
     std::vector<QWidget*> const& document_widgets() const { return document_widgets_; }
 
@@ -392,6 +395,8 @@ public:
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
     void set_channel_panel_availability(bool document_available, bool creation_available);
+    void toggle_quick_mask_mode();
+    void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
     void finish_active_text_editor();
@@ -457,6 +462,7 @@ private:
     QAction* redo_action_ = nullptr;
 
     // Action state and edit lock
+    FilterRegistry filters_;
     HotkeyRegistry hotkeys_;
     std::vector<QAction*> document_actions_;
     std::vector<QWidget*> document_widgets_;

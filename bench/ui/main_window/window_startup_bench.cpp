@@ -44,14 +44,15 @@ struct StartupHome {
 
 // The stage's milliseconds since main() began, or none when the child ended
 // or stayed silent for 20 seconds.
-std::optional<double> run_to_first_frame(QProcessEnvironment const& env, QStringList const& arguments, double& wall_ms)
+std::optional<double> run_to_first_frame(
+    QString const& program, QProcessEnvironment const& env, QStringList const& arguments, double& wall_ms)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     QElapsedTimer wall;
     wall.start();
     process.setReadChannel(QProcess::StandardError);
-    process.start(VELMOR_EXECUTABLE, arguments);
+    process.start(program, arguments);
     QRegularExpression const line(R"(stage=startup\.first_frame elapsed_ms=([0-9.]+))");
     QByteArray seen;
     std::optional<double> stage;
@@ -71,13 +72,14 @@ std::optional<double> run_to_first_frame(QProcessEnvironment const& env, QString
     return stage;
 }
 
-void time_startup(benchmark::State& state, QStringList const& arguments, StartupHome const& home)
+void time_startup(benchmark::State& state, QStringList const& arguments, StartupHome const& home,
+    QString const& program = QStringLiteral(VELMOR_EXECUTABLE))
 {
     QProcessEnvironment const env = home.environment();
     double stage_total = 0.0;
     for (auto _ : state) {
         double wall_ms = 0.0;
-        std::optional<double> const stage = run_to_first_frame(env, arguments, wall_ms);
+        std::optional<double> const stage = run_to_first_frame(program, env, arguments, wall_ms);
         if (!stage) {
             state.SkipWithError("The editor did not report its first frame.");
             return;
@@ -94,6 +96,14 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     time_startup(state, {}, home);
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The peer, timed the same way in the same run: only the ratio holds.
+void BM_PeerBareWindowWithDocksToFirstFrame(benchmark::State& state)
+{
+    StartupHome const home;
+    time_startup(state, {}, home, QStringLiteral(VELMOR_BARE_WINDOW_PEER));
+}
+BENCHMARK(BM_PeerBareWindowWithDocksToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_StartupWithA4000x3000File(benchmark::State& state)
 {
