@@ -41,6 +41,7 @@ class QTextEdit;
 class QTimer;
 class QWheelEvent;
 class QDockWidget;
+class QImage;
 class QListWidget;
 class QMenu;
 class QTabWidget;
@@ -349,6 +350,24 @@ public:
     // ---------------------------------------------------------------------
     // Setup dialogs and report
     // ---------------------------------------------------------------------
+    // File > New: the New Document dialog, then a new session from its
+    // values or from the clipboard's image; memory for the pixels that cannot
+    // be had is said in the status bar and adds no session.
+    void create_new_document();
+    // A one-layer session ("Clipboard Image") from the image, its History
+    // holding only `label`; a null image is refused.
+    void create_clipboard_document(QImage const& image, QString const& label);
+    // Opens the document as a new "Untitled-N" session whose History holds
+    // only `label`: what every new document (reset or clipboard) ends with.
+    void open_new_document_session(Document document, QString const& label);
+    // Image > Image Size and Image > Canvas Size on the active document: the
+    // change is made on a copy and swapped in as one undo step.
+    void resize_image_dialog();
+    void resize_canvas_dialog();
+    // After a file has opened as the active session: the PSD compatibility
+    // report for ".psd" and ".psb" files when "imports/showPsdWarningsAndInfo"
+    // is on (off by default).
+    void show_compatibility_report_after_open(QString const& path);
 
     // ---------------------------------------------------------------------
     // File commands
