@@ -331,6 +331,9 @@ public:
     void sync_brush_controls_from_canvas();
     void refresh_gradient_controls_from_canvas();
     void apply_selection_modes_to_canvas(CanvasWidget* canvas);
+    // The marquee, feather, anti-aliasing and shape options the window keeps
+    // for every canvas, handed to a new or newly active canvas.
+    void apply_remembered_tool_options(CanvasWidget* canvas);
     void apply_active_brush_settings_to_canvas(CanvasWidget* canvas);
     void stash_active_brush_settings(CanvasWidget* canvas);
     // Keeps `mode` as the current selection tool's mode when the canvas

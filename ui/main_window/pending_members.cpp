@@ -18,6 +18,7 @@ void MainWindow::update_selection_mode_buttons(SelectionMode) {}
 void MainWindow::sync_brush_controls_from_canvas() {}
 void MainWindow::refresh_gradient_controls_from_canvas() {}
 void MainWindow::apply_selection_modes_to_canvas(CanvasWidget*) {}
+void MainWindow::apply_remembered_tool_options(CanvasWidget*) {}
 void MainWindow::apply_active_brush_settings_to_canvas(CanvasWidget*) {}
 void MainWindow::stash_active_brush_settings(CanvasWidget*) {}
 void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode) {}

@@ -6,10 +6,13 @@
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
+#include "ui/main_window/sessions/tool_settings_carry.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/brush_steps.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
@@ -58,18 +61,28 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
     CanvasWidget* const previous = canvas_;
     bool const first_document = previous == nullptr;
     if (previous != nullptr) {
-        canvas->set_brush_size(previous->brush_size());
-        canvas->set_brush_opacity(previous->brush_opacity());
-        canvas->set_brush_softness(previous->brush_softness());
-        canvas->set_brush_build_up(previous->brush_build_up());
+        carry_tool_settings(*previous, *canvas);
     } else if (BrushPreset const* preset = find_brush_preset(QString::fromLatin1(default_startup_brush_preset_id()))) {
         canvas->set_brush_build_up(preset->build_up);
         canvas->set_brush_size(preset->size);
         canvas->set_brush_opacity(preset->opacity);
         canvas->set_brush_softness(preset->softness);
     }
+    // The options bar's check boxes are what the user sees: they win.
+    struct OptionCheck {
+        char const* name;
+        void (CanvasWidget::*apply)(bool);
+    };
+    for (OptionCheck const& check : {OptionCheck{"moveAutoSelectCheck", &CanvasWidget::set_auto_select_layer},
+             OptionCheck{"moveShowTransformControlsCheck", &CanvasWidget::set_show_transform_controls},
+             OptionCheck{"cloneAlignedCheck", &CanvasWidget::set_clone_aligned}}) {
+        if (auto* box = findChild<QCheckBox*>(QLatin1String(check.name))) {
+            (canvas->*check.apply)(box->isChecked());
+        }
+    }
     apply_selection_modes_to_canvas(canvas);
     canvas->set_tool(current_tool_);
+    apply_remembered_tool_options(canvas);
     apply_canvas_aid_settings(canvas);
 
     sessions_.push_back(std::move(session));
@@ -85,6 +98,13 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
     // The canvas has its size only once the tab is laid out.
     QTimer::singleShot(0, canvas, [canvas] { canvas->fit_to_view(); });
     if (first_document) {
+        if (auto* presets = findChild<QComboBox*>(QStringLiteral("brushPresetCombo"))) {
+            int const row = presets->findData(QString::fromLatin1(default_startup_brush_preset_id()));
+            if (row >= 0) {
+                QSignalBlocker const block(presets);
+                presets->setCurrentIndex(row);
+            }
+        }
         sync_brush_controls_from_canvas();
     }
     refresh_document_tab_titles();
@@ -289,6 +309,7 @@ void MainWindow::activate_document_canvas(CanvasWidget* canvas)
         canvas_ = canvas;
         apply_selection_modes_to_canvas(canvas);
         canvas->set_tool(current_tool_);
+        apply_remembered_tool_options(canvas);
         if (changed) {
             apply_active_brush_settings_to_canvas(canvas);
             sync_brush_controls_from_canvas();

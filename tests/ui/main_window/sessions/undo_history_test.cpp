@@ -194,6 +194,24 @@ TEST_F(Sessions, ClosingAModifiedDocumentAsksFirst)
     EXPECT_EQ(window->sessions().size(), open - 1);
 }
 
+TEST_F(Sessions, ANewDocumentTakesTheToolSettingsOfTheActiveOne)
+{
+    CanvasWidget* before = window->active_canvas();
+    before->set_brush_size(33);
+    before->set_wand_tolerance(77);
+    before->set_gradient_reverse(true);
+    before->set_clone_aligned(false);
+    window->reset_document(8, 8, Qt::white, "New document", 72);
+    CanvasWidget* after = window->active_canvas();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(after->brush_size(), 33);
+    EXPECT_EQ(after->wand_tolerance(), 77);
+    EXPECT_TRUE(after->gradient_reverse());
+    EXPECT_FALSE(after->clone_aligned());
+    EXPECT_FALSE(after->gradient_stops().has_value()) << "no stops of its own to copy";
+    EXPECT_EQ(after->tool(), window->current_tool());
+}
+
 TEST_F(Sessions, AFailedCommandRollsBackWithoutARedoStep)
 {
     window->push_undo_snapshot("Fill");
