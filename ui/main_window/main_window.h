@@ -425,6 +425,10 @@ public:
     void add_text_at(QPoint point, QRect rect);
     void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
     void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
+    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event);
+    // The editor's resize handle under a canvas point, or null.
+    QWidget* text_editor_resize_handle_at(QTextEdit* editor, QPoint canvas_position);
+    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event);
     void handle_canvas_view_changed(CanvasWidget* canvas);
     bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
         PixelBuffer const& pixels);
@@ -466,6 +470,8 @@ private:
     void make_right_dock_resize_host(QDockWidget* dock);
     void place_right_dock_resize_handle(QDockWidget* dock);
     bool handle_text_editor_key(QTextEdit* editor, QKeyEvent* key);
+    bool handle_text_editor_canvas_event(QObject* watched, QEvent* event);
+    QTextEdit* unfinished_text_editor() const;
     void handle_text_editor_wheel(QTextEdit* editor, QWheelEvent* wheel);
     bool handle_menu_bar_event(QEvent* event);
     bool handle_document_tab_bar_event(QEvent* event);

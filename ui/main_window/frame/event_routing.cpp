@@ -140,6 +140,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // 9.-11. The on-canvas text editor's overlay, the presses around it and
+    // its resize handles.
+    if (handle_text_editor_canvas_event(watched, event)) {
+        return true;
+    }
     // 12. Edge resizing of a frameless window (off with the native frame).
     if (handle_window_resize_event(watched, event)) {
         return true;
@@ -165,6 +170,72 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QTextEdit* MainWindow::unfinished_text_editor() const
+{
+    if (canvas_ == nullptr) {
+        return nullptr;
+    }
+    // Only the canvas's own children are searched: this runs for every event
+    // on the canvas, also while a child is being destroyed, when a deeper
+    // search would walk the dying child's half-emptied list.
+    auto* editor = canvas_->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"), Qt::FindDirectChildrenOnly);
+    return editor != nullptr && !editor->property("velmor.textEditorFinished").toBool() ? editor : nullptr;
+}
+
+bool MainWindow::handle_text_editor_canvas_event(QObject* watched, QEvent* event)
+{
+    // Every route here concerns the active canvas or a widget on it (the
+    // editor and its handles are the canvas's children): the rest of the
+    // application's events leave at once.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || canvas_ == nullptr || (widget != canvas_ && !canvas_->isAncestorOf(widget))) {
+        return false;
+    }
+    QEvent::Type const type = event->type();
+    QTextEdit* editor = unfinished_text_editor();
+    if (editor != nullptr && handle_text_editor_transform_overlay_event(editor, event)) {
+        return true;
+    }
+    if (widget == canvas_) {
+        if (swallow_next_canvas_press_) {
+            if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+                swallow_next_canvas_press_ = false;
+            } else if (type == QEvent::MouseButtonPress) {
+                swallow_next_canvas_press_ = false;
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                    event->accept();
+                    return true;
+                }
+            }
+        }
+        if (editor != nullptr) {
+            if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                QPoint const at = static_cast<QMouseEvent*>(event)->position().toPoint();
+                if (QWidget* handle = text_editor_resize_handle_at(editor, at)) {
+                    return handle_text_editor_resize_event(handle, editor, event);
+                }
+                if (commit_active_text_editor()) {
+                    event->accept();
+                    return true;
+                }
+                return false;
+            }
+            if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+                QString const name = editor->property("velmor.activeTextResizeHandleName").toString();
+                auto* handle = name.isEmpty() ? nullptr : canvas_->findChild<QWidget*>(name);
+                if (handle != nullptr && handle->property("velmor.textResizeHandle").toBool()) {
+                    return handle_text_editor_resize_event(handle, editor, event);
+                }
+            }
+        }
+        return false;
+    }
+    if (widget->property("velmor.textResizeHandle").toBool()) {
+        return editor != nullptr && handle_text_editor_resize_event(widget, editor, event);
+    }
+    return false;
 }
 
 bool MainWindow::handle_text_editor_key(QTextEdit* editor, QKeyEvent* key)

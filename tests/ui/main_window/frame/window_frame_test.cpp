@@ -9,6 +9,8 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QTabWidget>
@@ -172,6 +174,27 @@ TEST_F(WindowFrame, FocusOnABackgroundCanvasActivatesIt)
     QApplication::sendEvent(first, &focus);
     EXPECT_EQ(window->active_canvas(), first);
     EXPECT_EQ(&window->document(), &window->sessions()[0]->document);
+}
+
+TEST_F(WindowFrame, DoubleClickingTheEmptyMenuBarMaximizesAndRestores)
+{
+    QMenuBar* bar = window->menuBar();
+    QPoint const empty(bar->width() - 4, bar->height() / 2);
+    ASSERT_EQ(bar->actionAt(empty), nullptr);
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_TRUE(window->isMaximized());
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_FALSE(window->isMaximized());
+}
+
+TEST_F(WindowFrame, APressSwallowedForTheTextEditorNeverReachesTheCanvas)
+{
+    window->set_swallow_next_canvas_press(true);
+    QPoint const middle = canvas()->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(middle), canvas()->mapToGlobal(QPointF(middle)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(window->eventFilter(canvas(), &press));
+    EXPECT_FALSE(window->eventFilter(canvas(), &press)) << "only the next press";
 }
 
 TEST_F(WindowFrame, TeardownDeletesEachCanvasBeforeItsDocument)
