@@ -545,5 +545,10 @@ private:
 // The width the dock column takes for a requested width: at least 280, and
 // at most the window's width less 260 once the window is wider than 540.
 int right_dock_stack_width_for(int window_width, int requested);
+// Where a window leaving the maximized state under the pointer starts, so the
+// pointer keeps its relative place across the window's width.
+int left_keeping_pointer_place(int maximized_left, int maximized_width, int pointer_x, int target_width);
+// A size in device pixels as a window size at that device pixel ratio.
+QSize logical_size_for_device_pixels(QSize device_pixels, double ratio);
 
 } // namespace velmor::ui

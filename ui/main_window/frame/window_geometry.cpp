@@ -43,6 +43,19 @@ int right_dock_stack_width_for(int window_width, int requested)
     return requested < right_dock_minimum_width ? right_dock_minimum_width : std::min(requested, upper);
 }
 
+int left_keeping_pointer_place(int maximized_left, int maximized_width, int pointer_x, int target_width)
+{
+    double const ratio = maximized_width > 0 ? double(pointer_x - maximized_left) / maximized_width : 0.5;
+    return pointer_x - static_cast<int>(ratio * target_width);
+}
+
+QSize logical_size_for_device_pixels(QSize device_pixels, double ratio)
+{
+    double const used = ratio > 0.0 ? ratio : 1.0;
+    return QSize(static_cast<int>(std::lround(device_pixels.width() / used)),
+        static_cast<int>(std::lround(device_pixels.height() / used)));
+}
+
 bool MainWindow::use_custom_window_chrome() const
 {
     return false;
@@ -157,9 +170,8 @@ void MainWindow::restore_maximized_under_cursor(QPoint global_position)
     if (usable_rect(normal) && normal.size() != size()) {
         setGeometry(normal);
     }
-    double const ratio = full_width > 0 ? double(global_position.x() - maximized.left()) / full_width : 0.5;
     int const bar_half = menuBar() != nullptr ? menuBar()->height() / 2 : 0;
-    int const left = global_position.x() - static_cast<int>(ratio * target.width());
+    int const left = left_keeping_pointer_place(maximized.left(), full_width, global_position.x(), target.width());
     int const top = global_position.y() - std::min(bar_half, target.height() / 2);
     move(left, top);
 }
@@ -178,8 +190,7 @@ void MainWindow::set_window_screen_size(QSize size)
     if (isMaximized() || isFullScreen()) {
         showNormal();
     }
-    double const ratio = devicePixelRatioF() > 0.0 ? devicePixelRatioF() : 1.0;
-    resize(static_cast<int>(std::lround(size.width() / ratio)), static_cast<int>(std::lround(size.height() / ratio)));
+    resize(logical_size_for_device_pixels(size, devicePixelRatioF()));
 }
 
 void MainWindow::set_right_dock_stack_width(int width)

@@ -47,6 +47,15 @@ TEST_F(WindowFrame, TheDockColumnKeepsItsBounds)
     }
 }
 
+TEST(WindowGeometryArithmetic, ThePointerKeepsItsPlaceAndScreenSizesAreDevicePixels)
+{
+    EXPECT_EQ(left_keeping_pointer_place(0, 2000, 1500, 1000), 750) << "three quarters across either way";
+    EXPECT_EQ(left_keeping_pointer_place(100, 0, 600, 400), 400) << "no width: the middle";
+    EXPECT_EQ(logical_size_for_device_pixels(QSize(2560, 1600), 2.0), QSize(1280, 800));
+    EXPECT_EQ(logical_size_for_device_pixels(QSize(1001, 3), 2.0), QSize(501, 2));
+    EXPECT_EQ(logical_size_for_device_pixels(QSize(800, 600), 0.0), QSize(800, 600));
+}
+
 TEST_F(WindowFrame, GeometrySurvivesARestartAndIsClampedToTheScreen)
 {
     QRect const area = window->screen()->availableGeometry();
