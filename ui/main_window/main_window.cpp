@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -219,6 +220,9 @@ void MainWindow::retranslate_ui()
     refresh_language_actions();
     retranslate_blend_combo();
     retranslate_brush_preset_combo();
+    if (auto* text_size = findChild<QDoubleSpinBox*>(QStringLiteral("textSizeSpin"))) {
+        text_size->setSuffix(tr(" pt"));
+    }
     for (QAction* action : findChildren<QAction*>()) {
         refresh_action_tooltip(action);
     }
