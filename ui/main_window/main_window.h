@@ -406,6 +406,10 @@ public:
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
     bool handle_layer_action_button_drag_event(QObject* watched, QEvent* event);
+    // End a coalesced opacity or fill-opacity slider edit, so its value is in
+    // the document before a snapshot, undo, redo or save reads it.
+    void finish_pending_layer_opacity_edit();
+    void finish_pending_layer_fill_opacity_edit();
 
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
@@ -458,6 +462,7 @@ private:
     bool run_stress_test(StressTestOptions const& options);
     void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
     void restore_history_entry(bool from_undo);
+    void finish_pending_opacity_edits();
     void restart_smart_filter_mask_edit(
         CanvasWidget& canvas, Document const& document, std::uint64_t owner, MaskDisplayMode mode);
     // Sessions in the order the window's close asks them: every smart-object

@@ -35,6 +35,8 @@ void MainWindow::activate_tool(CanvasTool tool)
 void MainWindow::refresh_layer_list() {}
 void MainWindow::refresh_layer_controls() {}
 void MainWindow::refresh_layer_thumbnails() {}
+void MainWindow::finish_pending_layer_opacity_edit() {}
+void MainWindow::finish_pending_layer_fill_opacity_edit() {}
 void MainWindow::reveal_layer_in_layer_list(std::uint64_t) {}
 bool MainWindow::handle_layer_action_button_drag_event(QObject*, QEvent*)
 {

@@ -49,6 +49,9 @@ void MainWindow::push_undo_snapshot(QString const& label)
 void MainWindow::push_undo_snapshot(DocumentSession& session, QString const& label)
 {
     bool const active = session_for_canvas(canvas_) == &session;
+    if (active) {
+        finish_pending_opacity_edits();
+    }
     auto const started = std::chrono::steady_clock::now();
     std::uint64_t const revision = session.revision;
 
@@ -93,6 +96,9 @@ void MainWindow::push_selection_history(
     DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable)
 {
     bool const active = session_for_canvas(canvas_) == &session;
+    if (active) {
+        finish_pending_opacity_edits();
+    }
     if (coalescable && session.selection_step_coalescable && !session.undo_stack.empty()) {
         if (active) {
             statusBar()->showMessage(label);
@@ -121,8 +127,15 @@ void MainWindow::redo()
     restore_history_entry(false);
 }
 
+void MainWindow::finish_pending_opacity_edits()
+{
+    finish_pending_layer_opacity_edit();
+    finish_pending_layer_fill_opacity_edit();
+}
+
 void MainWindow::restore_history_entry(bool from_undo)
 {
+    finish_pending_opacity_edits();
     if (!has_active_document() || preview_dialog_edit_locked()) {
         return;
     }
