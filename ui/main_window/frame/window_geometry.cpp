@@ -206,6 +206,18 @@ void MainWindow::set_right_dock_stack_width(int width)
 
 bool MainWindow::handle_right_dock_resize_event(QObject* watched, QEvent* event)
 {
+    // Every event of the application passes here: the property lookups run
+    // only for the five kinds that matter.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) {
         return false;

@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,33 @@ TEST_F(WindowFrame, APressSwallowedForTheTextEditorNeverReachesTheCanvas)
         Qt::LeftButton, Qt::NoModifier);
     EXPECT_TRUE(window->eventFilter(canvas(), &press));
     EXPECT_FALSE(window->eventFilter(canvas(), &press)) << "only the next press";
+}
+
+TEST_F(WindowFrame, APenHoveringAButtonShowsItsTipAndAPressCancelsIt)
+{
+    auto* button = new QToolButton(window->dock_content_container("layersDock"));
+    button->setToolTip("Pen tip");
+    button->show();
+    QPoint const local = button->rect().center();
+    QPoint const global = button->mapToGlobal(local);
+    ASSERT_EQ(QApplication::widgetAt(global), button);
+    auto pen_move = [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(local), QPointF(global), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier, Qt::MouseEventSynthesizedBySystem);
+        window->eventFilter(button, &move);
+    };
+    pen_move();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(local), QPointF(global), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier, Qt::MouseEventSynthesizedBySystem);
+    window->eventFilter(button, &press);
+    QTest::qWait(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) + 100);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the press cancelled the pending tip";
+
+    pen_move();
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), "Pen tip");
+    QToolTip::hideText();
+    delete button;
 }
 
 TEST_F(WindowFrame, TeardownDeletesEachCanvasBeforeItsDocument)
