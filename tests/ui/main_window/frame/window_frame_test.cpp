@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -233,6 +234,29 @@ TEST_F(WindowFrame, APenHoveringAButtonShowsItsTipAndAPressCancelsIt)
     EXPECT_EQ(QToolTip::text(), "Pen tip");
     QToolTip::hideText();
     delete button;
+}
+
+TEST_F(WindowFrame, ATabDraggedMoreThan24PixelsOffTheBarTearsOff)
+{
+    QTabBar* bar = window->document_tabs()->tabBar();
+    ASSERT_GE(bar->count(), 1);
+    QPoint const on_tab = bar->tabRect(0).center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), bar->mapToGlobal(QPointF(at)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        return window->eventFilter(bar, &event);
+    };
+    int const bottom = bar->height() - 1;
+    struct Case {
+        int y;
+        bool tears_off;
+    };
+    for (Case const c : {Case{bottom + 24, false}, Case{bottom + 25, true}, Case{-24, false}, Case{-25, true}}) {
+        send(QEvent::MouseButtonPress, on_tab, Qt::LeftButton);
+        QPoint const away(on_tab.x(), c.y);
+        EXPECT_EQ(send(QEvent::MouseMove, away, Qt::LeftButton), c.tears_off) << c.y;
+        send(QEvent::MouseButtonRelease, away, Qt::NoButton);
+    }
 }
 
 TEST_F(WindowFrame, TeardownDeletesEachCanvasBeforeItsDocument)
