@@ -10,12 +10,15 @@
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/frame/stress_test.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/startup/update_check.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -349,6 +352,42 @@ public:
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
     // ---------------------------------------------------------------------
+    // What the window copied that the system clipboard cannot carry: layers
+    // with what they reference, or pixels with their document position.
+    using InternalClipboard = velmor::ui::InternalClipboard;
+    std::optional<InternalClipboard> const& internal_clipboard() const { return internal_clipboard_; }
+    // The program's own writes to the system clipboard keep the fingerprint
+    // of what the clipboard then holds; a change notice whose image differs
+    // means another program took the clipboard, and the internal copy goes.
+    void clear_system_clipboard();
+    void set_system_clipboard_image(QImage const& image);
+    void clear_internal_clipboard_on_external_change();
+    void cut_selection();
+    void copy_selection();
+    void copy_merged();
+    void paste_clipboard();
+
+    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const;
+    bool layer_id_locks_position(std::uint64_t layer_id) const;
+    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const;
+    // Shows "Layer pixels are locked." and says true when ids were named and none is unlocked.
+    bool show_pixel_lock_message_if_all_locked(
+        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked);
+    void fill_active_layer();
+    void fill_active_layer_with_color(QColor color, QString label);
+    void clear_active_layer();
+    void stroke_selection();
+    void transform_active_layer_dialog();
+    void warp_transform_active_layer();
+
+    void expand_selection_dialog();
+    void contract_selection_dialog();
+    void border_selection_dialog();
+    void flip_active_layer_horizontal();
+    void flip_active_layer_vertical();
+    void crop_to_selection();
+    void rotate_canvas_clockwise();
+    void rotate_canvas_counterclockwise();
 
     // ---------------------------------------------------------------------
     // Setup dialogs and report
@@ -545,6 +584,16 @@ private:
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
+
+    // Document commands
+    // Copy's work; true when this very call put a pixel copy on the clipboards.
+    bool copy_selection_made_pixel_copy();
+    void delete_layers_for_clear(std::vector<std::uint64_t> const& ids);
+    void flip_selected_layers(bool horizontal);
+    void rotate_canvas(bool clockwise);
+    void rebind_canvas_after_geometry_change();
+    std::optional<InternalClipboard> internal_clipboard_;
+    std::optional<QByteArray> clipboard_fingerprint_;
 };
 
 // The width the dock column takes for a requested width: at least 280, and
