@@ -170,6 +170,13 @@ MainWindow::~MainWindow()
 {
     closing_ = true;
     qApp->removeEventFilter(this);
+    // Cursor overrides belong to the application and would outlive the window.
+    clear_spacebar_canvas_pan_cursor();
+    if (pen_cursor_active_) {
+        QApplication::restoreOverrideCursor();
+        pen_cursor_active_ = false;
+    }
+    clear_window_resize_cursor();
     // Each canvas points at its session's document and may still have render
     // work in flight: the canvas and its floating window go first (the canvas
     // stops its worker as it dies), then the document and its history.
