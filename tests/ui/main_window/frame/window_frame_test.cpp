@@ -8,7 +8,13 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -114,6 +120,36 @@ TEST_F(WindowFrame, AGuideLayoutIsOneUndoStep)
     EXPECT_EQ(window->session().undo_stack.size(), 1u);
     window->undo();
     EXPECT_EQ(window->document().guides(), (std::vector<Guide>{{GuideOrientation::horizontal, 320}}));
+}
+
+TEST_F(WindowFrame, TheGuideDialogsAddWhatTheyAreGiven)
+{
+    window->reset_document(300, 200, Qt::white, "New document", 72);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), "newGuideDialog");
+        auto* orientation = dialog->findChild<QComboBox*>("newGuideOrientationCombo");
+        orientation->setCurrentIndex(orientation->findData(1));
+        dialog->findChild<QDoubleSpinBox*>("newGuidePositionSpin")->setValue(12.5);
+        dialog->accept();
+    });
+    window->new_guide_dialog();
+    EXPECT_EQ(window->document().guides(), (std::vector<Guide>{{GuideOrientation::horizontal, 400}}));
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), "newGuideLayoutDialog");
+        dialog->findChild<QSpinBox*>("newGuideLayoutColumnsSpin")->setValue(3);
+        dialog->findChild<QSpinBox*>("newGuideLayoutRowsSpin")->setValue(2);
+        dialog->findChild<QCheckBox*>("newGuideLayoutClearExistingCheck")->setChecked(true);
+        dialog->accept();
+    });
+    window->new_guide_layout_dialog();
+    std::vector<Guide> const expected{{GuideOrientation::vertical, 3200}, {GuideOrientation::vertical, 6400},
+        {GuideOrientation::horizontal, 3200}};
+    EXPECT_EQ(window->document().guides(), expected);
 }
 
 TEST_F(WindowFrame, TheToggleEraserButtonReturnsToTheToolBefore)
