@@ -327,7 +327,10 @@ void MainWindow::activate_document_canvas(CanvasWidget* canvas)
     refresh_channel_panel();
     refresh_document_info();
     refresh_color_buttons();
-    refresh_quick_mask_ui();
+    if (QAction* quick_mask = action_for_command(QStringLiteral("select.quick_mask"))) {
+        QSignalBlocker const block(quick_mask);
+        quick_mask->setChecked(canvas_ != nullptr && canvas_->quick_mask_active());
+    }
     if (canvas_ != nullptr) {
         canvas_->refresh_info_display();
     }
