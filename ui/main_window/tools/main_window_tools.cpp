@@ -114,9 +114,13 @@ void MainWindow::sync_brush_controls_from_canvas()
 
 void MainWindow::apply_selection_modes_to_canvas(CanvasWidget* canvas)
 {
-    // Called for every canvas that is added or becomes active: it takes the
-    // per-tool modes and the rest of what the window remembers for all
-    // documents (marquee and shape options, feather, the Move and Clone boxes).
+    tool_workbench().apply_selection_modes_to_canvas(canvas);
+}
+
+void MainWindow::apply_remembered_tool_options(CanvasWidget* canvas)
+{
+    // Every canvas that is added or becomes active: the marquee and shape
+    // options, feather and anti-alias, and the Move and Clone boxes.
     tool_workbench().apply_window_tool_state(canvas);
 }
 
@@ -130,13 +134,6 @@ void MainWindow::stash_active_brush_settings(CanvasWidget* canvas)
     tool_workbench().stash_active_brush_settings(canvas);
 }
 
-void MainWindow::retranslate_brush_preset_combo()
-{
-    if (tools_ != nullptr) {
-        tools_->retranslate_brush_preset_combo();
-    }
-}
-
 void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode mode)
 {
     tool_workbench().selection_mode_changed(mode);
@@ -147,11 +144,6 @@ void MainWindow::show_picked_color_in_color_panel(QColor const& color)
     if (tools_ != nullptr) {
         tools_->show_picked_color_in_color_panel(color);
     }
-}
-
-void MainWindow::apply_tool_state_to_new_canvas(CanvasWidget const* previous, CanvasWidget* canvas)
-{
-    tool_workbench().inherit_tool_state(previous, canvas);
 }
 
 void MainWindow::choose_primary_color()
