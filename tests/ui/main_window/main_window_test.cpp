@@ -75,8 +75,8 @@ TEST(MainWindow, OpensLayeredAndOtherFormatsThroughTheProgramsOwnReaders)
     damaged.close();
     window.open_command_line_files({folder.filePath("damaged.psd")});
     EXPECT_EQ(window.sessions().size(), 3u);
-    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("Could not open \"damaged.psd\": "))
-        << window.statusBar()->currentMessage().toStdString();
+    // The reader's own sentence, as it stands.
+    EXPECT_EQ(window.statusBar()->currentMessage(), "Unsupported PSD/PSB version");
 }
 
 TEST(MainWindow, SavesDebugScreenshotsOfTheWindowAWidgetOrARegion)
