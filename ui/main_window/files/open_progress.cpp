@@ -59,7 +59,7 @@ OpenDocumentResult load_behind_busy_dialog(QWidget* parent, QString const& path,
         BusyDialogCloser const closer{dialog.get()};
         while (task.wait_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(open_wait_slice_ms))
             != std::future_status::ready) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, open_wait_slice_ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, open_event_slice_ms);
         }
     }
     dialog.reset();

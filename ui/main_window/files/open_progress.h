@@ -10,13 +10,16 @@ class QWidget;
 
 namespace velmor::ui {
 
-// Longest stretch, in milliseconds, that the window waits for a loading
-// thread before it handles events again.
-inline constexpr int open_wait_slice_ms = 15;
+// Longest stretch, in milliseconds, that the window handles events between
+// two looks at the loading thread.
+inline constexpr int open_event_slice_ms = 15;
+// How long one look waits for the loading thread. Below the event slice, so
+// that a late wake-up on a busy machine still answers within a frame or so.
+inline constexpr int open_wait_slice_ms = 10;
 
 // Runs `load` on a thread of its own behind a window-modal busy dialog
 // ("openProgressDialog", "Opening %1..."), handling all events in slices of
-// at most 15 ms until it is done. The dialog is painted before loading starts
+// at most 15 ms between waits of 10 ms, until it is done. The dialog is painted before loading starts
 // and is closed and destroyed before this returns or rethrows the loader's
 // exception. `load` must touch nothing of the window.
 OpenDocumentResult load_behind_busy_dialog(QWidget* parent, QString const& path,
