@@ -20,11 +20,13 @@ void add_entry(QMenu* menu, int number, QString const& path, RecentMenuHooks con
     QAction* action = menu->addAction(recent_entry_text(number, path));
     action->setData(path);
     action->setToolTip(path);
+    // Queued, like the clear action: opening or dropping a missing entry
+    // rebuilds the menu that holds the action still firing.
     QObject::connect(action, &QAction::triggered, menu, [open = hooks.open, path] {
         if (open) {
             open(path);
         }
-    });
+    }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -64,7 +66,6 @@ void fill_recent_menu(QMenu* menu, QStringList const& entries, RecentKind kind, 
         menu->addSeparator();
         QAction* clear = menu->addAction(files ? tr("Clear Recent Files") : tr("Clear Recent Folders"));
         clear->setObjectName(files ? QStringLiteral("fileClearRecentAction") : QStringLiteral("fileClearRecentFoldersAction"));
-        // Queued: the clear rebuilds the very menu whose action is firing.
         QObject::connect(clear, &QAction::triggered, menu, [clear_hook = hooks.clear] {
             if (clear_hook) {
                 clear_hook();

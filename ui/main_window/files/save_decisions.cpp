@@ -128,6 +128,14 @@ ImageSaveOptions save_options_in_force(std::optional<ImageSaveOptions> const& gi
     return defaults;
 }
 
+bool paths_name_same_file(QString const& first, QString const& second)
+{
+    QFileInfo const a(first);
+    QFileInfo const b(second);
+    QString const canonical = a.canonicalFilePath();
+    return canonical.isEmpty() ? a.absoluteFilePath() == b.absoluteFilePath() : canonical == b.canonicalFilePath();
+}
+
 bool image_save_options_apply_to_extension(QString const& extension)
 {
     return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")

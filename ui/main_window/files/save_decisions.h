@@ -52,6 +52,10 @@ ImageSaveOptions save_options_in_force(std::optional<ImageSaveOptions> const& gi
     QString const& extension, std::optional<ImageSaveOptions> const& remembered, QString const& remembered_path,
     QString const& remembered_extension, ImageSaveOptions const& defaults);
 
+// True when both paths name one file: the same file on disk when the first
+// exists, else the same absolute path.
+bool paths_name_same_file(QString const& first, QString const& second);
+
 // True for the extensions with an options dialog: jpg, jpeg, bmp, ico, cur.
 bool image_save_options_apply_to_extension(QString const& extension);
 

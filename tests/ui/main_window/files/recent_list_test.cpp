@@ -125,6 +125,7 @@ TEST(RecentMenu, EntriesAndClearReachTheirHooks)
     fill_recent_menu(&menu, {"/a/b.png", "/a/c.png"}, RecentKind::folders,
         {[&opened](QString const& path) { opened << path; }, [&cleared] { ++cleared; }, {}});
     entries_of(menu)[1]->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(opened, QStringList{"/a/c.png"});
     QAction* clear = menu.findChild<QAction*>("fileClearRecentFoldersAction");
     ASSERT_NE(clear, nullptr);
