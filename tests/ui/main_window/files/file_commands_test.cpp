@@ -1,0 +1,272 @@
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/canvas/canvas_widget.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// Answers every message box that opens while it lives: records its object
+// name and presses the button given for that name (the default otherwise).
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::map<QString, QMessageBox::StandardButton> answers = {})
+        : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            seen << box->objectName();
+            texts << box->text();
+            auto const answer = answers_.find(box->objectName());
+            QAbstractButton* button = answer != answers_.end() ? box->button(answer->second) : nullptr;
+            if (button == nullptr) {
+                button = box->defaultButton() != nullptr ? static_cast<QAbstractButton*>(box->defaultButton())
+                                                         : box->buttons().value(0);
+            }
+            button->click();
+        });
+        timer_.start();
+    }
+
+    QStringList seen;
+    QStringList texts;
+
+private:
+    std::map<QString, QMessageBox::StandardButton> answers_;
+    QTimer timer_;
+};
+
+class FileCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::test_application();
+        test::clear_test_settings();
+        window = new MainWindow;
+        window->show();
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override { window->reset_document(16, 16, Qt::white, "New document", 72); }
+
+    static QString status() { return window->statusBar()->currentMessage(); }
+    static QString tab_text()
+    {
+        QTabWidget* tabs = window->document_tabs();
+        return tabs->tabText(tabs->indexOf(window->active_canvas()));
+    }
+    static QString save_picture(QTemporaryDir const& folder, QString const& name, char const* format = nullptr)
+    {
+        QImage image(6, 4, QImage::Format_RGBA8888);
+        image.fill(QColor(10, 200, 30, 255));
+        QString const path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    static QByteArray bytes_of(QString const& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static inline MainWindow* window = nullptr;
+};
+
+TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "beach.png");
+    std::size_t const before = window->sessions().size();
+    window->push_undo_snapshot("Fill");
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_EQ(window->sessions().size(), before + 1);
+    EXPECT_EQ(window->session().title, "beach.png");
+    EXPECT_EQ(window->session().path, path);
+    ASSERT_EQ(window->history_list()->count(), 1);
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Open");
+    EXPECT_TRUE(window->session().undo_stack.empty());
+    EXPECT_EQ(status(), "Opened " + path);
+    EXPECT_EQ(tab_text(), "beach.png");
+    EXPECT_EQ(window->findChild<QObject*>("openProgressDialog"), nullptr);
+
+    window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/dispose_none.gif"));
+    EXPECT_EQ(status(), "Opened dispose_none.gif. Animated image: imported the first frame only (5 frames in the file)");
+}
+
+TEST_F(FileCommands, AFailedOpenShowsTheReadersSentenceAndAddsNothing)
+{
+    QTemporaryDir folder;
+    QString const fake = save_picture(folder, "fake.psd", "PNG");
+    std::size_t const before = window->sessions().size();
+    BoxAnswerer boxes;
+    EXPECT_FALSE(window->open_document_path(fake));
+    EXPECT_EQ(window->sessions().size(), before);
+    ASSERT_EQ(boxes.seen, QStringList{"openFailedMessageBox"});
+    EXPECT_FALSE(boxes.texts.first().isEmpty());
+    EXPECT_FALSE(boxes.texts.first().contains("fake.psd")) << "the PSD reader's own sentence";
+}
+
+TEST_F(FileCommands, AFlatSaveOfLayersWarnsOnceAndKeepsTheSession)
+{
+    QTemporaryDir folder;
+    window->push_undo_snapshot("New Layer");
+    window->document().add_pixel_layer("Layer 2", PixelBuffer(16, 16, PixelFormat::rgba8()));
+    QString const title = window->session().title;
+    QString const path = folder.filePath("copy.png");
+    {
+        BoxAnswerer boxes({{"flattenLayersMessageBox", QMessageBox::Save}});
+        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+        EXPECT_EQ(boxes.seen, QStringList{"flattenLayersMessageBox"});
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(status(), "Saved flattened copy " + path);
+    EXPECT_EQ(window->session().title, title);
+    EXPECT_TRUE(window->session().path.isEmpty());
+    EXPECT_TRUE(tab_text().endsWith("*"));
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Save");
+
+    // Cancel writes nothing.
+    QString const cancelled = folder.filePath("cancelled.png");
+    BoxAnswerer cancel({{"flattenLayersMessageBox", QMessageBox::Cancel}});
+    EXPECT_FALSE(window->save_document_to_path(cancelled, std::nullopt, false));
+    EXPECT_FALSE(QFile::exists(cancelled));
+}
+
+TEST_F(FileCommands, SavingAdoptsTheFileAndAFailureChangesNothing)
+{
+    QTemporaryDir folder;
+    window->push_undo_snapshot("Fill");
+    window->document().layers()[0].pixels().pixel(0, 0)[0] = 7;
+    QString const path = folder.filePath("picture.psd");
+    ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+    EXPECT_EQ(window->session().path, path);
+    EXPECT_EQ(tab_text(), "picture.psd");
+    EXPECT_EQ(status(), "Saved " + path);
+
+    window->push_undo_snapshot("Fill");
+    window->document().layers()[0].pixels().pixel(0, 0)[0] = 9;
+    QByteArray const saved = bytes_of(path);
+    QDir(folder.path()).mkdir("taken.psd");
+    {
+        BoxAnswerer boxes;
+        EXPECT_FALSE(window->save_document_to_path(folder.filePath("taken.psd"), std::nullopt, false));
+        EXPECT_EQ(boxes.seen, QStringList{"saveFailedMessageBox"});
+    }
+    EXPECT_EQ(window->session().path, path);
+    EXPECT_EQ(tab_text(), "picture.psd*");
+    EXPECT_EQ(bytes_of(path), saved);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.psd"});
+}
+
+TEST_F(FileCommands, AsepriteWarnsForChannelsThenFill)
+{
+    QTemporaryDir folder;
+    window->document().channels().push_back(
+        DocumentChannel(1, "Alpha 1", DocumentChannelKind::alpha, PixelBuffer(16, 16, PixelFormat::gray8())));
+    window->document().layers()[0].set_fill_opacity(0.5f);
+    BoxAnswerer boxes({{"discardSavedChannelsMessageBox", QMessageBox::Save},
+        {"discardFillOpacityMessageBox", QMessageBox::Cancel}});
+    EXPECT_FALSE(window->save_document_to_path(folder.filePath("art.aseprite"), std::nullopt, false));
+    EXPECT_EQ(boxes.seen, (QStringList{"discardSavedChannelsMessageBox", "discardFillOpacityMessageBox"}));
+    EXPECT_FALSE(QFile::exists(folder.filePath("art.aseprite")));
+}
+
+TEST_F(FileCommands, ASecondSaveToTheSameJpegReusesItsOptions)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(window->open_document_path(save_picture(folder, "flat.png")));
+    QString const path = folder.filePath("photo.jpg");
+    ImageSaveOptions low;
+    low.jpeg_quality = 5;
+    BoxAnswerer boxes;
+    ASSERT_TRUE(window->save_document_to_path(path, low, false)) << boxes.seen.join(",").toStdString();
+    qint64 const small = QFileInfo(path).size();
+    ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+    EXPECT_EQ(QFileInfo(path).size(), small);
+    EXPECT_TRUE(boxes.seen.isEmpty());
+    EXPECT_EQ(window->session().title, "photo.jpg");
+    ASSERT_TRUE(window->session().save_options.has_value());
+    EXPECT_EQ(window->session().save_options->jpeg_quality, 5);
+}
+
+TEST_F(FileCommands, RecentFilesForgetAVanishedFile)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "gone & back.png");
+    window->add_recent_file(path);
+    EXPECT_EQ(window->recent_files().first(), path);
+    QFile::remove(path);
+    window->open_recent_document(path);
+    EXPECT_FALSE(window->recent_files().contains(path));
+    EXPECT_EQ(status(), "Recent file is missing");
+}
+
+TEST_F(FileCommands, DropsOpenByContentAndRefuseFolders)
+{
+    QTemporaryDir folder;
+    QString const hidden_png = save_picture(folder, "picture.dat", "PNG");
+    QMimeData refused;
+    refused.setUrls({QUrl::fromLocalFile(folder.path())});
+    QDropEvent refused_drop(QPointF(5, 5), Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(window->open_dropped_files(&refused_drop));
+    EXPECT_EQ(status(), "Drop a supported image or Photoshop document");
+
+    QMimeData accepted;
+    accepted.setUrls({QUrl::fromLocalFile(hidden_png)});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &accepted, Qt::LeftButton, Qt::NoModifier);
+    std::size_t const before = window->sessions().size();
+    EXPECT_TRUE(window->open_dropped_files(&drop));
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    // The opens start right after the drop event.
+    for (int i = 0; i < 500 && window->sessions().size() == before; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(window->sessions().size(), before + 1);
+    EXPECT_EQ(window->session().title, "picture.dat");
+}
+
+TEST_F(FileCommands, AFakeScannerFileOpensAsAnUnsavedScan)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "scan.png");
+    qputenv("VELMOR_FAKE_SCANNER_FILE", path.toUtf8());
+    window->import_from_scanner();
+    qunsetenv("VELMOR_FAKE_SCANNER_FILE");
+    EXPECT_EQ(window->session().title, "Scanned Image");
+    EXPECT_TRUE(window->session().path.isEmpty());
+    EXPECT_EQ(tab_text(), "Scanned Image*");
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Import from scanner");
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+} // namespace
