@@ -52,6 +52,7 @@ bool MainWindow::open_document_path(QString const& path)
         // the default settings through the same loader, behind the busy dialog.
         result = load_behind_busy_dialog(this, path, &load_document_for_open);
         add_document_session(std::move(result.document), result.title, path);
+        show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
         show_open_failed_message(this, QString::fromUtf8(error.what()));
         return false;
