@@ -8,6 +8,7 @@
 #include "ui/main_window/files/document_loading.h"
 #include "ui/main_window/files/image_reader_limit.h"
 #include "ui/main_window/files/open_progress.h"
+#include "ui/main_window/main_window.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace {
@@ -44,6 +46,29 @@ QString const& large_png_path()
     return path;
 }
 
+// The longest stretch, in milliseconds, between two firings of a
+// zero-interval timer while `open` runs.
+double longest_event_gap_ms(std::function<void()> const& open)
+{
+    QElapsedTimer clock;
+    qint64 last = -1;
+    qint64 gap = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        qint64 const now = clock.nsecsElapsed();
+        if (last >= 0) {
+            gap = std::max(gap, now - last);
+        }
+        last = now;
+    });
+    clock.start();
+    ticker.start();
+    open();
+    ticker.stop();
+    return static_cast<double>(gap) / 1e6;
+}
+
 void BM_LongestEventGapWhileALargePngOpens(benchmark::State& state)
 {
     velmor::bench::application();
@@ -53,34 +78,35 @@ void BM_LongestEventGapWhileALargePngOpens(benchmark::State& state)
     window.show();
     double longest_ms = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        qint64 last = -1;
-        qint64 gap = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            qint64 const now = clock.nsecsElapsed();
-            if (last >= 0) {
-                gap = std::max(gap, now - last);
-                if (qEnvironmentVariableIsSet("VELMOR_GAP_TRACE") && now - last > 12000000) {
-                    fprintf(stderr, "gap %.2f ms ending at %.1f ms\n", (now - last) / 1e6, now / 1e6);
-                }
-            }
-            last = now;
-        });
-        clock.start();
-        ticker.start();
-        velmor::ui::OpenDocumentResult result =
-            velmor::ui::load_behind_busy_dialog(&window, path, &velmor::ui::load_document_for_open);
-        ticker.stop();
-        if (qEnvironmentVariableIsSet("VELMOR_GAP_TRACE")) {
-            fprintf(stderr, "returned at %.1f ms\n", clock.nsecsElapsed() / 1e6);
-        }
-        benchmark::DoNotOptimize(result.document.width());
-        longest_ms = std::max(longest_ms, static_cast<double>(gap) / 1e6);
+        longest_ms = std::max(longest_ms, longest_event_gap_ms([&] {
+            velmor::ui::OpenDocumentResult result =
+                velmor::ui::load_behind_busy_dialog(&window, path, &velmor::ui::load_document_for_open);
+            benchmark::DoNotOptimize(result.document.width());
+        }));
     }
     state.counters["gap_ms"] = longest_ms;
 }
 BENCHMARK(BM_LongestEventGapWhileALargePngOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same through the window's own open: the load, then the new session
+// with its tab and canvas, the history and the recent lists.
+void BM_LongestEventGapWhileTheWindowOpensALargePng(benchmark::State& state)
+{
+    velmor::bench::application();
+    velmor::ui::raise_image_reader_allocation_limit();
+    QString const path = large_png_path();
+    velmor::ui::MainWindow window;
+    window.show();
+    double longest_ms = 0;
+    for (auto _ : state) {
+        longest_ms = std::max(longest_ms,
+            longest_event_gap_ms([&] { benchmark::DoNotOptimize(window.open_document_path(path)); }));
+        state.PauseTiming();
+        window.close_active_document();
+        state.ResumeTiming();
+    }
+    state.counters["gap_ms"] = longest_ms;
+}
+BENCHMARK(BM_LongestEventGapWhileTheWindowOpensALargePng)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -49,6 +49,10 @@ OpenDocumentResult load_behind_busy_dialog(QWidget* parent, QString const& path,
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     remember_dialog_position(*dialog);
+    // Building the dialog and showing it are each a few milliseconds under
+    // the window's style sheet; events run between them so that together
+    // they never hold the event loop longer than one wait slice.
+    QCoreApplication::processEvents();
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
