@@ -36,6 +36,13 @@ void fill_recent_menu(QMenu* menu, QStringList const& entries, RecentKind kind, 
     if (menu == nullptr) {
         return;
     }
+    // Clearing takes the submenus' actions out but leaves the submenus
+    // themselves as children of the menu.
+    for (QMenu* range : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (range->property("velmor.recentRangeMenu").toBool()) {
+            delete range;
+        }
+    }
     menu->clear();
     menu->setEnabled(!entries.isEmpty());
     int const count = static_cast<int>(entries.size());
@@ -48,6 +55,7 @@ void fill_recent_menu(QMenu* menu, QStringList const& entries, RecentKind kind, 
         for (int first = recent_menu_block; first < count; first += recent_menu_block) {
             int const last = std::min(first + recent_menu_block, count);
             QMenu* submenu = menu->addMenu(recent_range_title(kind, first + 1, last));
+            submenu->setProperty("velmor.recentRangeMenu", true);
             submenu->setObjectName(
                 (files ? QStringLiteral("fileOpenRecentRangeMenu%1") : QStringLiteral("fileOpenRecentFolderRangeMenu%1"))
                     .arg(first + 1));

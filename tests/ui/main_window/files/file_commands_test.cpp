@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
@@ -267,6 +268,58 @@ TEST_F(FileCommands, AFakeScannerFileOpensAsAnUnsavedScan)
     EXPECT_EQ(tab_text(), "Scanned Image*");
     EXPECT_EQ(window->history_list()->item(0)->text(), "Import from scanner");
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(FileCommands, TheUpdateLinkOpensOnlyForTheWeb)
+{
+    window->statusBar()->showMessage("before");
+    UpdateInfo info{"linux", "0.30", QUrl("file:///usr/bin/true")};
+    auto answer = [](char const* button) {
+        QTimer::singleShot(0, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), "updateAvailableMessageBox");
+            EXPECT_TRUE(box->text().startsWith("Velmor 0.30 is available. You are using version 0.20."));
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text() == button) {
+                    candidate->click();
+                }
+            }
+        });
+    };
+    answer("Not Now");
+    window->show_update_available(info);
+    EXPECT_EQ(status(), "before");
+    answer("Download");
+    window->show_update_available(info);
+    EXPECT_EQ(status(), "Could not open the download link");
+}
+
+TEST_F(FileCommands, RecentMenusListEntriesAndRangesInTheFileMenu)
+{
+    auto* files = new QMenu("Open Recent File", window);
+    files->setObjectName("fileOpenRecentMenu");
+    window->rebuild_recent_files_menu();
+    if (QAction* clear = files->findChild<QAction*>("fileClearRecentAction")) {
+        clear->trigger();
+        QCoreApplication::processEvents();
+    }
+    for (int i = 1; i <= 52; ++i) {
+        window->add_recent_file(QStringLiteral("/nowhere/%1 & co.png").arg(i));
+    }
+    QList<QAction*> const actions = files->actions();
+    ASSERT_GE(actions.size(), 53);
+    EXPECT_EQ(actions.first()->text(), "&1 /nowhere/52 && co.png");
+    QMenu* range = files->findChild<QMenu*>("fileOpenRecentRangeMenu51");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->title(), "Recent Files 51-52");
+    EXPECT_TRUE(range->property("velmor.recentFilesMenu").toBool());
+    EXPECT_TRUE(files->property("velmor.recentFilesMenu").toBool());
+    files->findChild<QAction*>("fileClearRecentAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->recent_files().isEmpty());
+    EXPECT_FALSE(files->isEnabled());
+    delete files;
 }
 
 } // namespace

@@ -116,6 +116,17 @@ TEST(RecentMenu, ShowsFiftyEntriesThenRangeSubmenus)
     }
 }
 
+TEST(RecentMenu, ARefillLeavesNoOldRangeMenuBehind)
+{
+    velmor::test::test_application();
+    QMenu menu;
+    fill_recent_menu(&menu, numbered_paths(120), RecentKind::files, {});
+    fill_recent_menu(&menu, numbered_paths(60), RecentKind::files, {});
+    QList<QMenu*> const ranges = menu.findChildren<QMenu*>();
+    ASSERT_EQ(ranges.size(), 1);
+    EXPECT_EQ(ranges.first()->title(), "Recent Files 51-60");
+}
+
 TEST(RecentMenu, EntriesAndClearReachTheirHooks)
 {
     velmor::test::test_application();
