@@ -381,6 +381,10 @@ public:
     void export_flat_image();
     void import_sprite_sheet();
     void export_sprite_sheet();
+    // View > Seamless Tile Preview: shows (or raises) the one preview window,
+    // or closes it; closing the window unchecks `action`.
+    void set_tile_preview_visible(bool visible, QAction* action);
+    QWidget* tile_preview_window() const { return tile_preview_window_; }
     void import_from_scanner();
     void finish_scanner_import(ScannerAcquireResult const& result, bool delete_file);
     void show_update_available(UpdateInfo const& info);
@@ -521,6 +525,7 @@ private:
     QObject* file_event_filter_ = nullptr;
     bool scanner_import_pending_ = false;
     QPageLayout print_page_layout_;
+    QPointer<QWidget> tile_preview_window_;
 };
 
 } // namespace velmor::ui

@@ -8,11 +8,13 @@
 #include "formats/export/flat_image_export.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/dialogs/export/sprite_sheet.h"
+#include "ui/dialogs/export/tile_preview_window.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStatusBar>
@@ -117,6 +119,31 @@ void MainWindow::export_sprite_sheet()
         show_critical_message(
             this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
     }
+}
+
+void MainWindow::set_tile_preview_visible(bool visible, QAction* action)
+{
+    if (!visible) {
+        if (tile_preview_window_ != nullptr) {
+            tile_preview_window_->close();
+        }
+        return;
+    }
+    if (tile_preview_window_ == nullptr) {
+        auto* preview = new TilePreviewWindow(
+            [this]() -> Document const* { return has_active_document() ? &document() : nullptr; }, this);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QAction> guarded(action);
+        connect(preview, &TilePreviewWindow::preview_closed, this, [guarded] {
+            if (guarded != nullptr) {
+                guarded->setChecked(false);
+            }
+        });
+        tile_preview_window_ = preview;
+    }
+    tile_preview_window_->show();
+    tile_preview_window_->raise();
+    tile_preview_window_->activateWindow();
 }
 
 } // namespace velmor::ui

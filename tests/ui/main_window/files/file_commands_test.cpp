@@ -2,6 +2,7 @@
 
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/dialogs/export/tile_preview_window.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -320,6 +321,31 @@ TEST_F(FileCommands, RecentMenusListEntriesAndRangesInTheFileMenu)
     EXPECT_TRUE(window->recent_files().isEmpty());
     EXPECT_FALSE(files->isEnabled());
     delete files;
+}
+
+TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
+{
+    QAction action;
+    action.setCheckable(true);
+    action.setChecked(true);
+    window->set_tile_preview_visible(true, &action);
+    QWidget* first = window->tile_preview_window();
+    ASSERT_NE(first, nullptr);
+    window->set_tile_preview_visible(true, &action);
+    EXPECT_EQ(window->tile_preview_window(), first);
+    EXPECT_EQ(window->findChildren<TilePreviewWindow*>().size(), 1);
+    EXPECT_FALSE(static_cast<TilePreviewWindow*>(first)->tile().isNull());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(action.isChecked());
+    EXPECT_EQ(window->tile_preview_window(), nullptr);
+
+    action.setChecked(true);
+    window->set_tile_preview_visible(true, &action);
+    ASSERT_NE(window->tile_preview_window(), nullptr);
+    window->set_tile_preview_visible(false, &action);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->tile_preview_window(), nullptr);
 }
 
 } // namespace
