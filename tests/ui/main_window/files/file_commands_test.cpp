@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QSettings>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -346,6 +348,66 @@ TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
     window->set_tile_preview_visible(false, &action);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->tile_preview_window(), nullptr);
+}
+
+// Answers the next file dialog with a name in its folder, keeping the
+// initial selection and filter it was shown with.
+struct FileDialogAnswer {
+    QString object_name;
+    QString initial;
+    QString filter;
+    explicit FileDialogAnswer(QString const& name)
+    {
+        QTimer::singleShot(0, [this, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            object_name = dialog->objectName();
+            initial = dialog->selectedFiles().value(0);
+            filter = dialog->selectedNameFilter();
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    }
+};
+
+TEST_F(FileCommands, SaveAsSuggestsAPhotoshopNameForLayersAndAdoptsTheFile)
+{
+    QTemporaryDir folder;
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("lastSaveDirectory", folder.path());
+    window->session().title = "Layers 2.1";
+    FileDialogAnswer answer(folder.filePath("kept"));
+    ASSERT_TRUE(window->save_document());
+    EXPECT_EQ(answer.object_name, "saveAsFileDialog");
+    EXPECT_EQ(QFileInfo(answer.initial).fileName(), "Layers 2.1.psd");
+    EXPECT_EQ(answer.filter, "Photoshop Document (*.psd *.psb)");
+    EXPECT_EQ(window->session().path, folder.filePath("kept.psd"));
+    EXPECT_EQ(tab_text(), "kept.psd");
+    EXPECT_EQ(window->recent_files().first(), folder.filePath("kept.psd"));
+}
+
+TEST_F(FileCommands, ExportFlatImageLeavesTheSessionUntouched)
+{
+    QTemporaryDir folder;
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("lastSaveDirectory", folder.path());
+    window->session().title = "scan.jpg";
+    window->push_undo_snapshot("Fill");
+    window->document().layers()[0].pixels().pixel(0, 0)[0] = 3;
+    QString const before = tab_text();
+    FileDialogAnswer answer(folder.filePath("flat.psb"));
+    window->export_flat_image();
+    EXPECT_EQ(answer.object_name, "exportFlatImageFileDialog");
+    EXPECT_EQ(QFileInfo(answer.initial).fileName(), "scan.png");
+    QByteArray const bytes = bytes_of(folder.filePath("flat.psb"));
+    ASSERT_GE(bytes.size(), 6);
+    EXPECT_EQ(bytes[5], 2) << "a .psb name gets a version-2 file";
+    EXPECT_EQ(status(), "Exported " + folder.filePath("flat.psb"));
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Export flat image");
+    EXPECT_EQ(tab_text(), before);
+    EXPECT_TRUE(window->session().path.isEmpty());
 }
 
 } // namespace
