@@ -410,4 +410,34 @@ TEST_F(FileCommands, ExportFlatImageLeavesTheSessionUntouched)
     EXPECT_TRUE(window->session().path.isEmpty());
 }
 
+TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
+{
+    QString const gif = QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/dispose_none.gif");
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("imports/showPsdWarningsAndInfo", true);
+    {
+        BoxAnswerer boxes;
+        ASSERT_TRUE(window->open_document_path(gif));
+        ASSERT_EQ(boxes.seen, QStringList{"importNoticesMessageBox"});
+        EXPECT_EQ(boxes.texts.first(),
+            "dispose_none.gif opened with notes:\n\n• Animated image: imported the first frame only (5 frames in the file)");
+    }
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").remove("imports/showPsdWarningsAndInfo");
+
+    std::size_t const before = window->sessions().size();
+    window->begin_preview_dialog_edit_lock();
+    EXPECT_FALSE(window->open_document_path(gif));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(gif)});
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(window->accept_open_file_drag(&enter));
+    window->end_preview_dialog_edit_lock();
+    EXPECT_EQ(window->sessions().size(), before);
+
+    // A drag that offers only a move keeps the move.
+    QDragEnterEvent move_only(QPoint(4, 4), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(window->accept_open_file_drag(&move_only));
+    EXPECT_EQ(move_only.dropAction(), Qt::MoveAction);
+    EXPECT_TRUE(move_only.isAccepted());
+}
+
 } // namespace
