@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QSettings>
+#include <QSpinBox>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -408,6 +409,34 @@ TEST_F(FileCommands, ExportFlatImageLeavesTheSessionUntouched)
     EXPECT_EQ(window->history_list()->item(0)->text(), "Export flat image");
     EXPECT_EQ(tab_text(), before);
     EXPECT_TRUE(window->session().path.isEmpty());
+}
+
+TEST_F(FileCommands, AFlatExportOverTheSessionsOwnFileLeavesItUnsaved)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "own.png");
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_EQ(tab_text(), "own.png");
+    FileDialogAnswer answer(path);
+    // Then the file dialog's question whether to replace the file, and the
+    // options dialog, which asks for the export scale alone.
+    QTimer options;
+    options.setInterval(5);
+    QObject::connect(&options, &QTimer::timeout, [] {
+        if (auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            replace->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->objectName() == "exportScaleOptionsDialog") {
+            dialog->findChild<QSpinBox*>("exportScaleSpin")->setValue(2);
+            dialog->accept();
+        }
+    });
+    options.start();
+    window->export_flat_image();
+    EXPECT_EQ(QImage(path).width(), 12) << "written at twice the size";
+    EXPECT_EQ(tab_text(), "own.png*");
 }
 
 TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
