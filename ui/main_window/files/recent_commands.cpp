@@ -107,7 +107,9 @@ void MainWindow::configure_recent_files_context_menu(QMenu* menu)
     menu->setProperty("velmor.recentFilesMenu", true);
     menu->setProperty("velmor.recentFilesMenuConfigured", true);
     menu->setContextMenuPolicy(Qt::CustomContextMenu);
-    menu->installEventFilter(file_event_filter());
+    // The window filters every event of the application already; its filter
+    // turns a right-click on an entry into this context menu instead of
+    // triggering the entry, so the menu needs no filter of its own.
     connect(menu, &QMenu::customContextMenuRequested, this,
         [this, menu](QPoint const& point) { show_recent_file_context_menu(menu, point); });
 }
