@@ -137,15 +137,20 @@ void MainWindow::show_recent_file_context_menu(QMenu* menu, QPoint const& positi
     QAction* reveal = popup.addAction(tr("Open in File Explorer"));
     reveal->setObjectName(
         folder ? QStringLiteral("recentFolderOpenInExplorerAction") : QStringLiteral("recentFileOpenInExplorerAction"));
-    QAction* chosen = popup.exec(menu->mapToGlobal(position));
-    if (chosen == nullptr) {
-        return;
-    }
-    if (chosen == copy) {
+    bool chosen = false;
+    connect(copy, &QAction::triggered, this, [this, path, folder, &chosen] {
+        chosen = true;
         QGuiApplication::clipboard()->setText(QDir::toNativeSeparators(path));
         statusBar()->showMessage(folder ? tr("Folder path copied") : tr("File path copied"));
-    } else if (chosen == reveal) {
+    });
+    connect(reveal, &QAction::triggered, this, [this, path, folder, &chosen] {
+        chosen = true;
         reveal_path_in_file_explorer(path, !folder);
+    });
+    popup.exec(menu->mapToGlobal(position));
+    if (!chosen) {
+        // Dismissed: the recent menus stay open for another choice.
+        return;
     }
     for (QMenu* open_menu : {menu, recent_files_menu(), recent_folders_menu()}) {
         if (open_menu != nullptr) {

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -319,6 +321,24 @@ TEST_F(FileCommands, RecentMenusListEntriesAndRangesInTheFileMenu)
     EXPECT_EQ(range->title(), "Recent Files 51-52");
     EXPECT_TRUE(range->property("velmor.recentFilesMenu").toBool());
     EXPECT_TRUE(files->property("velmor.recentFilesMenu").toBool());
+    // An entry's context menu copies its path without opening it.
+    std::size_t const sessions = window->sessions().size();
+    files->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->objectName(), "recentFileContextMenu");
+        popup->findChild<QAction*>("recentFileCopyPathAction")->activate(QAction::Trigger);
+        popup->close();
+    });
+    window->show_recent_file_context_menu(files, files->actionGeometry(actions.first()).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/nowhere/52 & co.png");
+    EXPECT_EQ(status(), "File path copied");
+    EXPECT_EQ(window->sessions().size(), sessions);
+    files->close();
+
     files->findChild<QAction*>("fileClearRecentAction")->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->recent_files().isEmpty());
