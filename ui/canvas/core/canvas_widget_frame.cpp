@@ -64,6 +64,7 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
     end_selection_drags();
     reset_free_transform_session_state();
     reset_warp_state();
+    clear_pending_warp();
     std::optional<std::uint64_t> kept_channel;
     std::optional<LayerEditTarget> kept_component;
     MaskDisplayMode const kept_mode = mask_display_mode_;
