@@ -463,6 +463,12 @@ public:
     void update_free_transform_preview(QPointF document_point, Qt::KeyboardModifiers modifiers);
     void refresh_transform_composited_preview_cache();
     void refresh_free_transform_preview_caches();
+    // The Move tool's transform controls: the box and handles around the
+    // layer it took up; grabbing a handle opens a free transform.
+    std::optional<QRectF> move_transform_controls_rect() const;
+    std::optional<QRectF> transform_controls_rect_for_layer(Layer const& layer) const;
+    void set_move_transform_controls_layer(std::optional<std::uint64_t> id);
+    TransformHandle move_transform_controls_handle_at(QPoint widget) const;
 
     // Warp of one pixel layer through a 4 x 4 mesh.
     bool begin_warp_transform();
@@ -721,6 +727,9 @@ private:
     bool free_transform_needs_composited_preview(Layer const& layer) const;
     // The cursor, repaint, callback and hint that follow opening a session.
     void show_free_transform_opened();
+    void update_move_transform_controls_dirty(std::optional<QRectF> previous);
+    void draw_move_transform_controls(QPainter& painter) const;
+    bool grab_move_transform_controls_handle(QPoint widget, QPointF document_point);
     void show_warp_opened();
     void finish_guarded_layer_edit(std::optional<Document> backup, bool failed, QString const& label);
     bool warp_press(QPoint widget, QPointF document_point);
@@ -794,6 +803,14 @@ private:
     FreeTransformState free_transform_;
     WarpState warp_;
     PendingWarp pending_warp_;
+    // The opaque rectangle the Move tool's controls frame, per layer state.
+    struct MoveControlsCache {
+        std::uint64_t layer_id = 0;
+        std::uint64_t pixel_revision = 0;
+        Rect bounds{};
+        std::optional<QRect> opaque;
+    };
+    mutable MoveControlsCache move_controls_cache_;
     TransformInterpolation transform_interpolation_ = TransformInterpolation::Bicubic;
     CanvasAnchor transform_reference_ = CanvasAnchor::center;
     std::optional<QPoint> clone_source_;
