@@ -730,6 +730,7 @@ private:
     void update_move_transform_controls_dirty(std::optional<QRectF> previous);
     void draw_move_transform_controls(QPainter& painter) const;
     bool grab_move_transform_controls_handle(QPoint widget, QPointF document_point);
+    void start_free_transform_handle_drag(TransformHandle handle, QPointF document_point);
     void show_warp_opened();
     void finish_guarded_layer_edit(std::optional<Document> backup, bool failed, QString const& label);
     bool warp_press(QPoint widget, QPointF document_point);

@@ -658,8 +658,7 @@ void CanvasWidget::update_free_transform_preview(QPointF p, Qt::KeyboardModifier
 
 bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
 {
-    FreeTransformState& f = free_transform_;
-    if (!f.active) {
+    if (!free_transform_.active) {
         return false;
     }
     TransformHandle const handle = transform_handle_at(widget);
@@ -670,6 +669,13 @@ bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
         cancel_free_transform();
         return true;
     }
+    start_free_transform_handle_drag(handle, document_point);
+    return true;
+}
+
+void CanvasWidget::start_free_transform_handle_drag(TransformHandle handle, QPointF document_point)
+{
+    FreeTransformState& f = free_transform_;
     f.handle_drag = true;
     f.drag_handle = handle;
     f.drag_start_point = document_point;
@@ -677,7 +683,6 @@ bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
     f.drag_start_angle = f.angle;
     f.drag_start_flip_x = f.flip_x;
     f.drag_start_flip_y = f.flip_y;
-    return true;
 }
 
 bool CanvasWidget::free_transform_move(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers)

@@ -116,14 +116,7 @@ bool CanvasWidget::grab_move_transform_controls_handle(QPoint widget, QPointF do
         cancel_free_transform();
         return true;
     }
-    FreeTransformState& f = free_transform_;
-    f.handle_drag = true;
-    f.drag_handle = handle;
-    f.drag_start_point = document_point;
-    f.drag_start_box = f.box;
-    f.drag_start_angle = f.angle;
-    f.drag_start_flip_x = f.flip_x;
-    f.drag_start_flip_y = f.flip_y;
+    start_free_transform_handle_drag(handle, document_point);
     set_transform_cursor_for_handle(handle);
     return true;
 }
