@@ -76,6 +76,24 @@ public:
             wx[static_cast<std::size_t>(k)] = cubic(std::abs(x - 0.5 - (c - 1 + k)));
             wy[static_cast<std::size_t>(k)] = cubic(std::abs(y - 0.5 - (d - 1 + k)));
         }
+        if (c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_) {
+            // All sixteen taps lie inside: read them row by row without the
+            // bounds test. The sums run in the same order with the same
+            // products, so the bytes match the tested path.
+            for (int j = 0; j < 4; ++j) {
+                uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
+                double const w_row = wy[static_cast<std::size_t>(j)];
+                for (int i = 0; i < 4; ++i, p += 4) {
+                    double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                    double const a = p[3];
+                    sum.r += a * p[0] / 255.0 * weight;
+                    sum.g += a * p[1] / 255.0 * weight;
+                    sum.b += a * p[2] / 255.0 * weight;
+                    sum.a += a * weight;
+                }
+            }
+            return sum;
+        }
         for (int j = 0; j < 4; ++j) {
             for (int i = 0; i < 4; ++i) {
                 add(c - 1 + i, d - 1 + j, wx[static_cast<std::size_t>(i)] * wy[static_cast<std::size_t>(j)]);
@@ -175,12 +193,28 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     }
     SourceSampler const sampler(rgba);
     QImage& out = result.image;
+    bool const affine = inverse.type() <= QTransform::TxShear;
+    double const m11 = inverse.m11();
+    double const m12 = inverse.m12();
+    double const m21 = inverse.m21();
+    double const m22 = inverse.m22();
+    double const dx = inverse.dx();
+    double const dy = inverse.dy();
     for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             uchar* row = out.scanLine(i);
+            double const fy = y0 + i + 0.5;
             for (int j = 0; j < width; ++j) {
-                QPointF const at = inverse.map(QPointF(x0 + j + 0.5, y0 + i + 0.5));
-                write_sample(row + 4 * j, sampler.sample(at.x(), at.y(), interpolation));
+                double const fx = x0 + j + 0.5;
+                if (affine) {
+                    // The affine map as the toolkit computes it, without its
+                    // per-point type dispatch.
+                    write_sample(row + 4 * j,
+                        sampler.sample(m11 * fx + m21 * fy + dx, m12 * fx + m22 * fy + dy, interpolation));
+                } else {
+                    QPointF const at = inverse.map(QPointF(fx, fy));
+                    write_sample(row + 4 * j, sampler.sample(at.x(), at.y(), interpolation));
+                }
             }
         }
     });

@@ -120,4 +120,39 @@ TEST(TransformResampling, WarpGridsOfTheIdentityReproduceAndDegenerateGridsStayC
     EXPECT_EQ(line.image.pixelColor(0, 0).alpha(), 0);
 }
 
+// Taps near the edge read the transparent outside; taps of the same
+// picture framed in clear pixels read those instead. Both must give the same
+// bytes, for rotations and for projective maps alike.
+TEST(TransformResampling, AClearFrameAroundTheSourceChangesNoByte)
+{
+    QImage const source = noise_image(23, 17, 11);
+    QImage framed(source.width() + 8, source.height() + 8, QImage::Format_RGBA8888);
+    framed.fill(0);
+    for (int y = 0; y < source.height(); ++y) {
+        std::copy_n(source.constScanLine(y), 4 * source.width(), framed.scanLine(y + 4) + 16);
+    }
+    QTransform rotation;
+    rotation.translate(9.25, -3.5);
+    rotation.rotate(30);
+    rotation.scale(1.7, 0.8);
+    QTransform projective(1.1, 0.05, 0.001, 0.1, 0.9, 0.002, 4, 5, 1);
+    for (QTransform const& transform : {rotation, projective}) {
+        QTransform const shifted = QTransform::fromTranslate(-4, -4) * transform;
+        for (TransformInterpolation const kernel : kernels) {
+            ResampledImage const plain = resample_transformed_rgba8(source, transform, kernel);
+            ResampledImage const wide = resample_transformed_rgba8(framed, shifted, kernel);
+            int const ox = plain.placement.x - wide.placement.x;
+            int const oy = plain.placement.y - wide.placement.y;
+            ASSERT_GE(ox, 0);
+            ASSERT_GE(oy, 0);
+            for (int y = 0; y < plain.image.height(); ++y) {
+                for (int x = 0; x < plain.image.width(); ++x) {
+                    ASSERT_EQ(plain.image.pixel(x, y), wide.image.pixel(x + ox, y + oy))
+                        << static_cast<int>(kernel) << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
