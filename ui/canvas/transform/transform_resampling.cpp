@@ -17,6 +17,23 @@ struct Sample {
     double a = 0.0;
 };
 
+// Every premultiplied channel value a x c / 255 for bytes a and c, computed
+// exactly as a tap computes it, so a lookup gives the same double as the
+// division it saves (sixty-four a bicubic sample).
+std::vector<double> const& premultiplied_table()
+{
+    static std::vector<double> const table = [] {
+        std::vector<double> values(256 * 256);
+        for (int a = 0; a < 256; ++a) {
+            for (int c = 0; c < 256; ++c) {
+                values[static_cast<std::size_t>(a * 256 + c)] = static_cast<double>(a) * c / 255.0;
+            }
+        }
+        return values;
+    }();
+    return table;
+}
+
 // Reads premultiplied taps of a straight RGBA8888 image; outside is clear.
 class SourceSampler {
 public:
@@ -25,6 +42,7 @@ public:
         , stride_(image.bytesPerLine())
         , width_(image.width())
         , height_(image.height())
+        , premultiplied_(premultiplied_table().data())
     {
     }
 
@@ -34,8 +52,8 @@ public:
             return {};
         }
         uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + 4 * x;
-        double const a = p[3];
-        return Sample{a * p[0] / 255.0, a * p[1] / 255.0, a * p[2] / 255.0, a};
+        double const* row = premultiplied_ + 256 * p[3];
+        return Sample{row[p[0]], row[p[1]], row[p[2]], static_cast<double>(p[3])};
     }
 
     Sample sample(double x, double y, TransformInterpolation interpolation) const
@@ -53,6 +71,11 @@ public:
         int const c = static_cast<int>(cx);
         int const d = static_cast<int>(cy);
         Sample sum;
+        if (c + 2 < 0 || d + 2 < 0 || c - 1 >= width_ || d - 1 >= height_) {
+            // Every tap lies outside, where the source is clear: a rotated
+            // layer's corners are mostly such pixels.
+            return sum;
+        }
         auto add = [&](int tx, int ty, double weight) {
             if (weight == 0.0) {
                 return;
@@ -85,11 +108,11 @@ public:
                 double const w_row = wy[static_cast<std::size_t>(j)];
                 for (int i = 0; i < 4; ++i, p += 4) {
                     double const weight = wx[static_cast<std::size_t>(i)] * w_row;
-                    double const a = p[3];
-                    sum.r += a * p[0] / 255.0 * weight;
-                    sum.g += a * p[1] / 255.0 * weight;
-                    sum.b += a * p[2] / 255.0 * weight;
-                    sum.a += a * weight;
+                    double const* premultiplied = premultiplied_ + 256 * p[3];
+                    sum.r += premultiplied[p[0]] * weight;
+                    sum.g += premultiplied[p[1]] * weight;
+                    sum.b += premultiplied[p[2]] * weight;
+                    sum.a += static_cast<double>(p[3]) * weight;
                 }
             }
             return sum;
@@ -119,6 +142,7 @@ private:
     qsizetype stride_;
     int width_;
     int height_;
+    double const* premultiplied_;
 };
 
 int rounded_byte(double value)
