@@ -93,33 +93,48 @@ public:
             add(c + 1, d + 1, fx * fy);
             return sum;
         }
-        std::array<double, 4> wx{};
-        std::array<double, 4> wy{};
-        for (int k = 0; k < 4; ++k) {
-            wx[static_cast<std::size_t>(k)] = cubic(std::abs(x - 0.5 - (c - 1 + k)));
-            wy[static_cast<std::size_t>(k)] = cubic(std::abs(y - 0.5 - (d - 1 + k)));
-        }
-        if (c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_) {
-            // All sixteen taps lie inside: read them row by row without the
-            // bounds test. The sums run in the same order with the same
-            // products, so the bytes match the tested path.
-            for (int j = 0; j < 4; ++j) {
-                uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
-                double const w_row = wy[static_cast<std::size_t>(j)];
-                for (int i = 0; i < 4; ++i, p += 4) {
-                    double const weight = wx[static_cast<std::size_t>(i)] * w_row;
-                    double const* premultiplied = premultiplied_ + 256 * p[3];
-                    sum.r += premultiplied[p[0]] * weight;
-                    sum.g += premultiplied[p[1]] * weight;
-                    sum.b += premultiplied[p[2]] * weight;
-                    sum.a += static_cast<double>(p[3]) * weight;
-                }
-            }
-            return sum;
+        std::array<double, 4> const wx = cubic_weights(x, c);
+        std::array<double, 4> const wy = cubic_weights(y, d);
+        if (interior(c, d)) {
+            return interior_bicubic(c, d, wx, wy);
         }
         for (int j = 0; j < 4; ++j) {
             for (int i = 0; i < 4; ++i) {
                 add(c - 1 + i, d - 1 + j, wx[static_cast<std::size_t>(i)] * wy[static_cast<std::size_t>(j)]);
+            }
+        }
+        return sum;
+    }
+
+    // The four bicubic weights along one axis for position x, whose first
+    // tap column is c - 1 with c = floor(x - 0.5).
+    static std::array<double, 4> cubic_weights(double x, int c)
+    {
+        std::array<double, 4> w{};
+        for (int k = 0; k < 4; ++k) {
+            w[static_cast<std::size_t>(k)] = cubic(std::abs(x - 0.5 - (c - 1 + k)));
+        }
+        return w;
+    }
+
+    bool interior(int c, int d) const { return c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_; }
+
+    // All sixteen taps lie inside: they are read row by row without the
+    // bounds test, summed in the same order with the same products as the
+    // general path, so the bytes match it.
+    Sample interior_bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
+    {
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                double const* premultiplied = premultiplied_ + 256 * p[3];
+                sum.r += premultiplied[p[0]] * weight;
+                sum.g += premultiplied[p[1]] * weight;
+                sum.b += premultiplied[p[2]] * weight;
+                sum.a += static_cast<double>(p[3]) * weight;
             }
         }
         return sum;
@@ -192,6 +207,50 @@ void for_row_bands(int height, long long pixels, Rows const& rows)
     }
 }
 
+// A scale and move without rotation: every column shares its source x and
+// every row its source y, so their weights are worked out once, from the
+// same expressions the per-pixel path evaluates.
+void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform const& inverse, int x0, int y0, QImage& out)
+{
+    struct Axis {
+        double position = 0.0;
+        int first = 0;
+        std::array<double, 4> weights{};
+    };
+    auto axis = [](double position) {
+        Axis a;
+        a.position = position;
+        a.first = static_cast<int>(std::floor(position - 0.5));
+        a.weights = SourceSampler::cubic_weights(position, a.first);
+        return a;
+    };
+    int const width = out.width();
+    int const height = out.height();
+    std::vector<Axis> columns(static_cast<std::size_t>(width));
+    for (int j = 0; j < width; ++j) {
+        double const fx = x0 + j + 0.5;
+        columns[static_cast<std::size_t>(j)] = axis(inverse.m11() * fx + inverse.m21() * 0.5 + inverse.dx());
+    }
+    std::vector<Axis> rows(static_cast<std::size_t>(height));
+    for (int i = 0; i < height; ++i) {
+        double const fy = y0 + i + 0.5;
+        rows[static_cast<std::size_t>(i)] = axis(inverse.m12() * 0.5 + inverse.m22() * fy + inverse.dy());
+    }
+    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            uchar* row = out.scanLine(i);
+            Axis const& v = rows[static_cast<std::size_t>(i)];
+            for (int j = 0; j < width; ++j) {
+                Axis const& u = columns[static_cast<std::size_t>(j)];
+                Sample const s = sampler.interior(u.first, v.first)
+                    ? sampler.interior_bicubic(u.first, v.first, u.weights, v.weights)
+                    : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
+                write_sample(row + 4 * j, s);
+            }
+        }
+    });
+}
+
 } // namespace
 
 ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
@@ -218,6 +277,10 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     SourceSampler const sampler(rgba);
     QImage& out = result.image;
     bool const affine = inverse.type() <= QTransform::TxShear;
+    if (affine && interpolation == TransformInterpolation::Bicubic && inverse.m12() == 0.0 && inverse.m21() == 0.0) {
+        resample_axis_aligned_bicubic(sampler, inverse, x0, y0, out);
+        return result;
+    }
     double const m11 = inverse.m11();
     double const m12 = inverse.m12();
     double const m21 = inverse.m21();

@@ -155,4 +155,25 @@ TEST(TransformResampling, AClearFrameAroundTheSourceChangesNoByte)
     }
 }
 
+// A scale without rotation takes a path that works each column's and row's
+// weights out once; the same map written projectively (every coefficient
+// doubled, exact in binary) goes through the per-pixel path.
+TEST(TransformResampling, AxisAlignedScalesMatchThePerPixelPath)
+{
+    QImage const source = noise_image(19, 13, 5);
+    struct Case {
+        double sx, sy, dx, dy;
+    };
+    Case const cases[] = {{1.5, 0.75, 3.25, -2.5}, {-2.0, 1.25, 40.0, 0.5}, {0.625, 3.0, 0.0, 0.0}};
+    for (Case const& c : cases) {
+        QTransform const affine(c.sx, 0, 0, c.sy, c.dx, c.dy);
+        QTransform const projective(2 * c.sx, 0, 0, 0, 2 * c.sy, 0, 2 * c.dx, 2 * c.dy, 2);
+        ASSERT_EQ(projective.type(), QTransform::TxProject);
+        ResampledImage const fast = resample_transformed_rgba8(source, affine, TransformInterpolation::Bicubic);
+        ResampledImage const reference = resample_transformed_rgba8(source, projective, TransformInterpolation::Bicubic);
+        ASSERT_EQ(fast.placement, reference.placement) << c.sx;
+        EXPECT_EQ(fast.image, reference.image) << c.sx;
+    }
+}
+
 } // namespace
