@@ -450,6 +450,22 @@ public:
     void finish_pending_layer_opacity_edit();
     void finish_pending_layer_fill_opacity_edit();
 
+    // Masks, merging, rasterizing, styles
+    void add_layer_mask();
+    void delete_active_layer_mask();
+    void set_active_layer_mask_linked(bool linked);
+    void set_active_layer_mask_disabled(bool disabled);
+    void invert_active_layer_mask();
+    void apply_active_layer_mask();
+    void set_mask_overlay_shown(bool shown);
+    void set_layer_mask_view_shown(bool shown);
+    // True when the layer's smart-filter mask became the canvas's target.
+    bool set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status);
+    void merge_down();
+    void merge_visible_to_new_layer();
+    void rasterize_active_layers();
+    void rasterize_active_layer_styles();
+
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
     // ---------------------------------------------------------------------
