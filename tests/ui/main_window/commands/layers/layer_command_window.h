@@ -53,7 +53,7 @@ protected:
     static QString last_undo_label()
     {
         QListWidget* history = window->history_list();
-        return history->count() == 0 ? QString() : history->item(history->count() - 1)->text();
+        return history->count() == 0 ? QString() : history->item(0)->text(); // newest first
     }
 
     static inline ui::MainWindow* window = nullptr;
