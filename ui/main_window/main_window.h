@@ -53,6 +53,9 @@ class QToolButton;
 namespace velmor::ui {
 
 class CanvasWidget;
+class GradientLibrary;
+class PatternLibrary;
+class StyleLibrary;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -465,6 +468,31 @@ public:
     void merge_visible_to_new_layer();
     void rasterize_active_layers();
     void rasterize_active_layer_styles();
+    void edit_active_layer_style();
+    void copy_active_layer_style();
+    void paste_layer_style_to_selected_layers();
+    void delete_selected_layer_styles();
+    void refresh_layer_style_action_states();
+    // Created on first use, with their default presets brought up to date
+    // once; never null, owned by the window.
+    PatternLibrary* pattern_library();
+    StyleLibrary* style_library();
+    GradientLibrary* gradient_library();
+
+private:
+    // The window's own layer-style clipboard, shared by every document.
+    struct LayerStyleClipboard {
+        LayerStyle style;
+        LayerBlendIf blend_if;
+        bool has_blend_if = false; // the source's Blend If could not be decoded otherwise
+        std::vector<PatternResource> patterns;
+    };
+    std::optional<LayerStyleClipboard> layer_style_clipboard_;
+    PatternLibrary* pattern_library_ = nullptr;
+    StyleLibrary* style_library_ = nullptr;
+    GradientLibrary* gradient_library_ = nullptr;
+
+public:
 
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
