@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
+#include <stdexcept>
 
 namespace velmor::ui {
 
@@ -152,12 +154,19 @@ void MainWindow::merge_down()
         return;
     }
     merged.metadata().patterns = doc.metadata().patterns;
-    QImage const image = qimage_from_document_rect(merged, qrect_of(rect), true);
-    if (image.isNull()) {
-        statusBar()->showMessage(tr("Nothing to merge down"));
+    PixelBuffer pixels;
+    try {
+        QImage const image = qimage_from_document_rect(merged, qrect_of(rect), true);
+        if (image.isNull()) {
+            statusBar()->showMessage(tr("Nothing to merge down"));
+            return;
+        }
+        pixels = pixels_from_image_rgba(image);
+    } catch (std::exception const&) {
+        // The render ran out of memory; nothing has changed yet.
+        statusBar()->showMessage(tr("Not enough memory to merge down."));
         return;
     }
-    PixelBuffer pixels = pixels_from_image_rgba(image);
 
     push_undo_snapshot(tr("Merge down"));
     Document& work = document();
@@ -209,8 +218,19 @@ void MainWindow::merge_visible_to_new_layer()
     // The composite's coverage is its alpha: what no visible layer covers
     // stays transparent rather than turning black.
     std::vector<unsigned char> coverage;
-    PixelBuffer const flat = Compositor{}.flatten_rgb8(doc, &coverage);
-    PixelBuffer pixels(doc.width(), doc.height(), PixelFormat::rgba8());
+    PixelBuffer flat;
+    PixelBuffer pixels;
+    try {
+        flat = Compositor{}.flatten_rgb8(doc, &coverage);
+        pixels = PixelBuffer(doc.width(), doc.height(), PixelFormat::rgba8());
+    } catch (std::bad_alloc const&) {
+        statusBar()->showMessage(tr("Not enough memory to merge the visible layers."));
+        return;
+    } catch (std::invalid_argument const&) {
+        // Nothing has changed yet: the document stays as it was.
+        statusBar()->showMessage(tr("Merge Visible supports documents of 8-bit layers only."));
+        return;
+    }
     for (int y = 0; y < doc.height(); ++y) {
         for (int x = 0; x < doc.width(); ++x) {
             std::uint8_t const* from = flat.pixel(x, y);

@@ -115,4 +115,13 @@ TEST_F(LayerMergeCommands, MergeVisibleKeepsUncoveredAreasTransparent)
     EXPECT_TRUE(std::ranges::all_of(empty.data(), [](std::uint8_t v) { return v == 0; }));
 }
 
+TEST_F(LayerMergeCommands, MergeVisibleRefusesLayersItCannotFlattenAndChangesNothing)
+{
+    open(4, 4, {Layer(1, "Deep", PixelBuffer(4, 4, PixelFormat::rgb16()))});
+    window->merge_visible_to_new_layer();
+    EXPECT_EQ(status(), "Merge Visible supports documents of 8-bit layers only.");
+    EXPECT_EQ(document().layers().size(), 1u);
+    EXPECT_EQ(undo_steps(), 0u);
+}
+
 } // namespace
