@@ -58,6 +58,9 @@ namespace velmor::ui {
 
 class BrushTipLibrary;
 class CanvasWidget;
+class GradientLibrary;
+class PatternLibrary;
+class StyleLibrary;
 class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
@@ -509,6 +512,47 @@ public:
     // the document before a snapshot, undo, redo or save reads it.
     void finish_pending_layer_opacity_edit();
     void finish_pending_layer_fill_opacity_edit();
+
+    // Masks, merging, rasterizing, styles
+    void add_layer_mask();
+    void delete_active_layer_mask();
+    void set_active_layer_mask_linked(bool linked);
+    void set_active_layer_mask_disabled(bool disabled);
+    void invert_active_layer_mask();
+    void apply_active_layer_mask();
+    void set_mask_overlay_shown(bool shown);
+    void set_layer_mask_view_shown(bool shown);
+    // True when the layer's smart-filter mask became the canvas's target.
+    bool set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status);
+    void merge_down();
+    void merge_visible_to_new_layer();
+    void rasterize_active_layers();
+    void rasterize_active_layer_styles();
+    void edit_active_layer_style();
+    void copy_active_layer_style();
+    void paste_layer_style_to_selected_layers();
+    void delete_selected_layer_styles();
+    void refresh_layer_style_action_states();
+    // Created on first use, with their default presets brought up to date
+    // once; never null, owned by the window.
+    PatternLibrary* pattern_library();
+    StyleLibrary* style_library();
+    GradientLibrary* gradient_library();
+
+private:
+    // The window's own layer-style clipboard, shared by every document.
+    struct LayerStyleClipboard {
+        LayerStyle style;
+        LayerBlendIf blend_if;
+        bool has_blend_if = false; // the source's Blend If could not be decoded otherwise
+        std::vector<PatternResource> patterns;
+    };
+    std::optional<LayerStyleClipboard> layer_style_clipboard_;
+    PatternLibrary* pattern_library_ = nullptr;
+    StyleLibrary* style_library_ = nullptr;
+    GradientLibrary* gradient_library_ = nullptr;
+
+public:
 
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels

@@ -31,7 +31,6 @@ void MainWindow::update_canvas_info(CanvasInfoState const&) {}
 void MainWindow::refresh_quick_mask_ui() {}
 void MainWindow::set_channel_panel_availability(bool, bool) {}
 void MainWindow::toggle_quick_mask_mode() {}
-void MainWindow::set_layer_edit_target_ui(LayerEditTarget, bool) {}
 bool MainWindow::commit_active_text_editor()
 {
     return false;
