@@ -89,6 +89,7 @@ MainWindow::MainWindow(QWidget* parent)
     rebuild_recent_folders_menu();
     load_bundled_legacy_plugins();
     create_docks();
+    create_channel_and_info_panels();
     hotkeys_.apply_to_actions();
     refresh_layer_list();
     refresh_layer_controls();
@@ -112,6 +113,7 @@ MainWindow::MainWindow(QWidget* parent)
     bind_tooltip(mask_edit_chip_, "Paint tools are editing the layer mask. Click to edit the layer pixels again.");
     zoom_status_bar_->addPermanentWidget(mask_edit_chip_, 0);
     mask_edit_chip_->hide();
+    connect_edit_target_chip();
 
     palette_mode_chip_ = new QToolButton(zoom_status_bar_);
     palette_mode_chip_->setObjectName(QStringLiteral("paletteModeChip"));

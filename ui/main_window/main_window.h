@@ -4,11 +4,14 @@
 #include "formats/export/image_save_options.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
+#include "ui/canvas/core/edit_target.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/frame/stress_test.h"
+#include "ui/panels/channels/channel_panel.h"
+#include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/startup/update_check.h"
 
@@ -33,12 +36,15 @@ class QAction;
 class QDockWidget;
 class QListWidget;
 class QMenu;
+class QLabel;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace velmor::ui {
 
 class CanvasWidget;
+class DocumentFloatWindow;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -316,10 +322,36 @@ public:
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
     // ---------------------------------------------------------------------
+    // Builds the Channels panel with its six actions and the Properties and
+    // Info contents into their docks; after create_docks.
+    void create_channel_and_info_panels();
+    // The edit-target chip's click: leaves the quick mask while it is on,
+    // else returns the paint tools to the layer pixels.
+    void connect_edit_target_chip();
     void refresh_channel_panel();
+    void refresh_edit_target_chip();
     void refresh_document_info();
     void update_canvas_info(CanvasInfoState const& state);
     void refresh_quick_mask_ui();
+    void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status);
+    // The saved channel of the panel's current alpha or spot row, or null.
+    DocumentChannel* selected_panel_channel();
+    DocumentChannel const* selected_panel_channel() const;
+    void create_alpha_channel();
+    void save_selection_as_channel();
+    void load_channel_as_selection();
+    void load_channel_as_selection(ChannelPanel::RowKind kind, std::uint64_t channel_id);
+    void rename_active_channel();
+    void invert_active_channel();
+    void delete_active_channel();
+    void reorder_channels_from_panel(std::vector<std::uint64_t> order);
+    // After a whole-document transform replaced the document: the saved
+    // channel or component that was the target is the target again.
+    void restore_channel_target_after_document_reset(
+        LayerEditTarget target, std::optional<std::uint64_t> channel_id, MaskDisplayMode mode);
+    void toggle_quick_mask_mode();
+    QPixmap cached_channel_thumbnail(DocumentChannel const& channel);
+    ChannelPanel* channel_panel() const { return channel_panel_; }
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
     void set_channel_panel_availability(bool document_available, bool creation_available);
@@ -338,6 +370,22 @@ public:
     // ---------------------------------------------------------------------
     bool any_document_floated() const;
     void float_document_session(DocumentSession& session);
+    void dock_document_session(DocumentSession& session);
+    void tear_off_document_tab(int index, QPoint global_position);
+    void float_active_document();
+    void dock_active_document();
+    void float_all_documents();
+    void consolidate_all_to_tabs();
+    void tile_float_windows();
+    void cascade_float_windows();
+    QRect document_workspace_global() const;
+    bool handle_float_window_close_request(DocumentFloatWindow* window);
+    void handle_float_window_activated(DocumentFloatWindow* window);
+    void handle_float_window_drag_moved(DocumentFloatWindow* window);
+    QRect float_dock_zone_global() const;
+    void set_float_dock_highlight_visible(bool visible);
+    void update_float_dock_highlight(QPoint global_position);
+    void maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -393,6 +441,27 @@ private:
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
+
+    // Channel commands, channels and info panels
+    void add_saved_channel(bool from_selection);
+    // The layer-pixels target with the mask display off; the status text
+    // "Editing layer pixels" when `show_status`.
+    void return_canvas_to_layer_pixels(bool show_status);
+    void commit_open_canvas_edits(CanvasWidget* canvas);
+    ChannelPanel* channel_panel_ = nullptr;
+    QWidget* properties_panel_ = nullptr;
+    QLabel* canvas_info_label_ = nullptr;
+    ChannelThumbnailCache channel_thumbnail_cache_;
+    QuickMaskThumbnailSlot quick_mask_thumbnail_;
+
+    // Floating windows
+    void poll_float_dock_drop();
+    // Restores a minimized window, floats every document and lists the
+    // floating windows in session order.
+    std::vector<DocumentFloatWindow*> float_windows_for_arranging();
+    QWidget* float_dock_highlight_ = nullptr;
+    QTimer* float_dock_timer_ = nullptr;
+    std::int64_t float_dock_session_id_ = 0;
 };
 
 } // namespace velmor::ui

@@ -30,11 +30,6 @@ void MainWindow::reveal_layer_in_layer_list(std::uint64_t) {}
 void MainWindow::retranslate_blend_combo() {}
 
 // Channel commands, channels and info panels
-void MainWindow::refresh_channel_panel() {}
-void MainWindow::refresh_document_info() {}
-void MainWindow::update_canvas_info(CanvasInfoState const&) {}
-void MainWindow::refresh_quick_mask_ui() {}
-void MainWindow::set_channel_panel_availability(bool, bool) {}
 bool MainWindow::commit_active_text_editor()
 {
     return false;
@@ -54,17 +49,5 @@ bool MainWindow::render_transformed_text_layer(CanvasWidget*, std::uint64_t)
 {
     return false;
 }
-
-// Floating windows
-bool MainWindow::any_document_floated() const
-{
-    for (auto const& session : sessions_) {
-        if (session->float_window != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-void MainWindow::float_document_session(DocumentSession&) {}
 
 } // namespace velmor::ui
