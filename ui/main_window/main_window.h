@@ -16,6 +16,7 @@
 #include "ui/shell/startup/update_check.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -444,6 +445,8 @@ private:
 
     // Channel commands, channels and info panels
     void add_saved_channel(bool from_selection);
+    // The panel's current row when it is an alpha channel that exists.
+    DocumentChannel* selected_alpha_channel();
     // The layer-pixels target with the mask display off; the status text
     // "Editing layer pixels" when `show_status`.
     void return_canvas_to_layer_pixels(bool show_status);
@@ -456,6 +459,9 @@ private:
 
     // Floating windows
     void poll_float_dock_drop();
+    void move_every_session(bool to_float);
+    void arrange_float_windows(
+        std::function<std::vector<QRect>(QRect, std::vector<QMargins> const&)> const& layout);
     // Restores a minimized window, floats every document and lists the
     // floating windows in session order.
     std::vector<DocumentFloatWindow*> float_windows_for_arranging();

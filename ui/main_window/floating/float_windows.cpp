@@ -145,28 +145,16 @@ void MainWindow::dock_active_document()
 
 void MainWindow::float_all_documents()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
-        return;
-    }
-    CanvasWidget* const previous = canvas_;
-    std::vector<std::int64_t> ids;
-    for (auto const& session : sessions_) {
-        if (session->float_window == nullptr) {
-            ids.push_back(session->id);
-        }
-    }
-    for (std::int64_t id : ids) {
-        if (DocumentSession* session = session_with_id(id)) {
-            float_document_session(*session);
-        }
-    }
-    if (DocumentSession* session = session_for_canvas(previous)) {
-        activate_document_session(*session);
-    }
+    move_every_session(true);
 }
 
 void MainWindow::consolidate_all_to_tabs()
+{
+    move_every_session(false);
+}
+
+// Ids first: a move may activate sessions and change what the list holds.
+void MainWindow::move_every_session(bool to_float)
 {
     if (preview_dialog_edit_locked()) {
         show_preview_dialog_edit_lock_message();
@@ -175,13 +163,17 @@ void MainWindow::consolidate_all_to_tabs()
     CanvasWidget* const previous = canvas_;
     std::vector<std::int64_t> ids;
     for (auto const& session : sessions_) {
-        if (session->float_window != nullptr) {
+        if ((session->float_window == nullptr) == to_float) {
             ids.push_back(session->id);
         }
     }
     for (std::int64_t id : ids) {
         if (DocumentSession* session = session_with_id(id)) {
-            dock_document_session(*session);
+            if (to_float) {
+                float_document_session(*session);
+            } else {
+                dock_document_session(*session);
+            }
         }
     }
     if (DocumentSession* session = session_for_canvas(previous)) {
@@ -225,25 +217,16 @@ std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& win
 
 void MainWindow::tile_float_windows()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
-        return;
-    }
-    if (sessions_.empty()) {
-        return;
-    }
-    std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
-    std::vector<QRect> const clients = tiled_client_geometries(document_workspace_global(), frame_margins(windows));
-    for (std::size_t index = 0; index < windows.size(); ++index) {
-        windows[index]->setGeometry(clients[index]);
-        windows[index]->raise();
-    }
-    if (DocumentSession* session = session_for_canvas(canvas_)) {
-        activate_document_session(*session);
-    }
+    arrange_float_windows(tiled_client_geometries);
 }
 
 void MainWindow::cascade_float_windows()
+{
+    arrange_float_windows(cascaded_client_geometries);
+}
+
+void MainWindow::arrange_float_windows(
+    std::function<std::vector<QRect>(QRect, std::vector<QMargins> const&)> const& layout)
 {
     if (preview_dialog_edit_locked()) {
         show_preview_dialog_edit_lock_message();
@@ -253,7 +236,7 @@ void MainWindow::cascade_float_windows()
         return;
     }
     std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
-    std::vector<QRect> const clients = cascaded_client_geometries(document_workspace_global(), frame_margins(windows));
+    std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows));
     for (std::size_t index = 0; index < windows.size(); ++index) {
         windows[index]->setGeometry(clients[index]);
         windows[index]->raise();

@@ -4,8 +4,8 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/channels/channel_command_support.h"
+#include "ui/shell/helpers/input_dialogs.h"
 
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -91,19 +91,28 @@ void MainWindow::load_channel_as_selection(ChannelPanel::RowKind kind, std::uint
     statusBar()->showMessage(tr("Loaded %1 as selection").arg(fixed_channel_row_name(kind)));
 }
 
-void MainWindow::rename_active_channel()
+DocumentChannel* MainWindow::selected_alpha_channel()
 {
     DocumentChannel* channel = selected_panel_channel();
-    if (channel == nullptr || channel->kind() != DocumentChannelKind::alpha) {
+    return channel != nullptr && channel->kind() == DocumentChannelKind::alpha ? channel : nullptr;
+}
+
+void MainWindow::rename_active_channel()
+{
+    DocumentChannel* channel = selected_alpha_channel();
+    if (channel == nullptr) {
         return;
     }
     std::uint64_t const id = channel->id();
     QString const current = QString::fromStdString(channel->name());
-    bool accepted = false;
-    QString const entered =
-        QInputDialog::getText(this, tr("Rename Channel"), tr("Name:"), QLineEdit::Normal, current, &accepted).trimmed();
-    if (!accepted || entered.isEmpty() || entered == current || !has_active_document()
-        || document().find_channel(id) == nullptr) {
+    std::optional<QString> const answer = request_text_input(
+        this, QStringLiteral("renameChannelDialog"), tr("Rename Channel"), tr("Name:"), current);
+    if (!answer) {
+        return;
+    }
+    QString const entered = answer->trimmed();
+    // The dialog ran the event loop: the document may have gone meanwhile.
+    if (entered.isEmpty() || entered == current || !has_active_document() || document().find_channel(id) == nullptr) {
         return;
     }
     push_undo_snapshot(tr("Rename channel"));
@@ -114,8 +123,8 @@ void MainWindow::rename_active_channel()
 
 void MainWindow::invert_active_channel()
 {
-    DocumentChannel* channel = selected_panel_channel();
-    if (channel == nullptr || channel->kind() != DocumentChannelKind::alpha || canvas_ == nullptr) {
+    DocumentChannel* channel = selected_alpha_channel();
+    if (channel == nullptr || canvas_ == nullptr) {
         return;
     }
     std::uint64_t const id = channel->id();
@@ -135,8 +144,8 @@ void MainWindow::invert_active_channel()
 
 void MainWindow::delete_active_channel()
 {
-    DocumentChannel* channel = selected_panel_channel();
-    if (channel == nullptr || channel->kind() != DocumentChannelKind::alpha) {
+    DocumentChannel* channel = selected_alpha_channel();
+    if (channel == nullptr) {
         return;
     }
     std::uint64_t const id = channel->id();
