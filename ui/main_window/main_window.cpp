@@ -61,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(document_tabs_);
     connect(document_tabs_, &QTabWidget::currentChanged, this, [this](int index) { activate_document_tab(index); });
     connect(document_tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) { close_document_tab(index); });
+    install_tab_tear_off();
 
     // The History list exists before the first document writes into it; the
     // History dock takes it in when the docks are built.

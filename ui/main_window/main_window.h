@@ -369,6 +369,9 @@ public:
     // ---------------------------------------------------------------------
     // Floating windows
     // ---------------------------------------------------------------------
+    // Tears a tab off into a floating window when it is dragged well above
+    // or below the tab bar; once, after the tab widget exists.
+    void install_tab_tear_off();
     bool any_document_floated() const;
     void float_document_session(DocumentSession& session);
     void dock_document_session(DocumentSession& session);
