@@ -1,5 +1,7 @@
 #include "ui/panels/channels/channel_panel.h"
 
+#include "ui/shell/icons/app_icons.h"
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QEvent>
@@ -9,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,6 +123,13 @@ ChannelPanel::ChannelPanel(QWidget* parent)
     list_->setSpacing(1);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->viewport()->installEventFilter(this);
+    // The overlay boxes must show whatever the window's style sheet says of
+    // list indicators elsewhere: a rule on the list itself wins.
+    ensure_icon_resources();
+    list_->setStyleSheet(QStringLiteral(
+        "QListWidget#channelList::indicator { width: 13px; height: 13px; background: #5a5a5a; border: 1px solid #8a8a8a; }"
+        "QListWidget#channelList::indicator:checked { background: #2f75bd; border-color: #9abbe7;"
+        " image: url(:/velmor/icons/checkmark.svg); }"));
     layout->addWidget(list_, 1);
 
     auto* action_bar = new QWidget(this);
@@ -310,15 +321,31 @@ void ChannelPanel::changeEvent(QEvent* event)
 bool ChannelPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            ctrl_click_consumed_ = false;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            press_consumed_ = false;
             auto* mouse = static_cast<QMouseEvent*>(event);
+            // A click on an overlay box toggles it here: left to the list,
+            // the press would pick the row first, the window would rebuild
+            // the list, and the release would no longer tick the box.
+            if (mouse->button() == Qt::LeftButton && !(mouse->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+                QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
+                if (item != nullptr && (item->flags() & Qt::ItemIsUserCheckable)
+                    && check_indicator_rect(item).contains(mouse->position().toPoint())) {
+                    press_consumed_ = true;
+                    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                    event->accept();
+                    return true;
+                }
+            }
+            if (event->type() != QEvent::MouseButtonPress) {
+                return QWidget::eventFilter(watched, event);
+            }
             bool const control = mouse->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
             if (mouse->button() == Qt::LeftButton && control && document_available_ && load_selection_callback_) {
                 QListWidgetItem const* item = list_->itemAt(mouse->position().toPoint());
                 if (item != nullptr) {
                     Row const row = row_from_item(item);
-                    ctrl_click_consumed_ = true;
+                    press_consumed_ = true;
                     // A copy: the callback may rebuild the panel.
                     LoadSelectionCallback const callback = load_selection_callback_;
                     callback(row.kind, row.channel_id);
@@ -328,14 +355,29 @@ bool ChannelPanel::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (ctrl_click_consumed_ && mouse->button() == Qt::LeftButton) {
-                ctrl_click_consumed_ = false;
+            if (press_consumed_ && mouse->button() == Qt::LeftButton) {
+                press_consumed_ = false;
                 event->accept();
                 return true;
             }
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QRect ChannelPanel::check_indicator_rect(QListWidgetItem const* item) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list_->viewport());
+    option.rect = list_->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    if (!item->icon().isNull()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    }
+    option.decorationSize = list_->iconSize();
+    option.text = item->text();
+    option.checkState = item->checkState();
+    return list_->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list_);
 }
 
 void ChannelPanel::refresh_action_states()

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -91,6 +92,7 @@ private:
     void show_context_menu(QPoint const& pos);
     void uncheck_all_overlays(QListWidgetItem const* except);
     bool drag_keeps_fixed_rows() const;
+    QRect check_indicator_rect(QListWidgetItem const* item) const;
 
     QListWidget* list_ = nullptr;
     std::array<QToolButton*, 6> buttons_{};
@@ -102,7 +104,7 @@ private:
     // (index among the alpha and spot rows, channel id) of every spot row.
     std::vector<std::pair<std::size_t, std::uint64_t>> spot_positions_;
     bool rebuilding_ = false;
-    bool ctrl_click_consumed_ = false;
+    bool press_consumed_ = false;
     bool document_available_ = false;
     bool channel_creation_available_ = false;
 };

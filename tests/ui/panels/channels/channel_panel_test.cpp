@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 
@@ -251,6 +253,40 @@ TEST_F(ChannelPanelTest, CheckingASecondAlphaRowUnchecksTheFirstAndReportsOnce)
     panel->set_rows(standard_rows(false, true), row(ChannelPanel::Alpha, 13));
     list->item(index_of(ChannelPanel::Alpha, 11))->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(targets.empty()) << "unchecking a row that is not current reports nothing";
+}
+
+TEST_F(ChannelPanelTest, OneClickOnTheBoxOfAnotherRowChecksItEvenWhenEveryReportRebuildsTheList)
+{
+    panel->set_document_available(true);
+    // As the window does: every report rebuilds the whole list.
+    panel->set_target_callback([this](ChannelPanel::RowKind kind, std::uint64_t id, bool overlay) {
+        targets.push_back({kind, id, overlay, checked_count()});
+        std::vector<Row> rows = standard_rows();
+        for (Row& each : rows) {
+            each.overlay = overlay && each.channel_id == id;
+        }
+        panel->set_rows(rows, row(kind, id));
+    });
+    panel->set_rows(standard_rows(), row(ChannelPanel::Composite));
+    int const index = index_of(ChannelPanel::Alpha, 13);
+    QRect const rect = list->visualItemRect(list->item(index));
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = rect;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay
+        | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = list->iconSize();
+    QPoint const box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+    ASSERT_EQ(targets.size(), 1U);
+    EXPECT_EQ(targets[0].id, 13U);
+    EXPECT_TRUE(targets[0].overlay);
+    EXPECT_EQ(list->currentRow(), index);
+    EXPECT_EQ(list->item(index)->checkState(), Qt::Checked);
+
+    targets.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center() + QPoint(60, 0));
+    EXPECT_EQ(list->item(index)->checkState(), Qt::Checked) << "a click beside the box leaves it";
 }
 
 TEST_F(ChannelPanelTest, PickingAFixedRowClearsEveryOverlayBeforeReporting)

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -312,6 +314,30 @@ TEST_F(ChannelCommands, TheQuickMaskTogglesAndPickingAComponentLeavesIt)
         EXPECT_FALSE(action("channelNewAction")->isEnabled());
     }
     EXPECT_TRUE(action("channelNewAction")->isEnabled());
+}
+
+TEST_F(ChannelCommands, ClickingAnOverlayBoxShowsTheChannelOverTheComposite)
+{
+    // The Channels dock shares its place with the Layers dock.
+    window->findChild<QDockWidget*>(QStringLiteral("channelsDock"))->raise();
+    QApplication::processEvents();
+    open({"Alpha 1"});
+    std::uint64_t const id = channel_id("Alpha 1");
+    QRect const rect = list()->visualItemRect(list()->item(row_of(ChannelPanel::Alpha, id)));
+    // The check box leads the row; the click picks the row, then ticks the
+    // box of the rebuilt row under the pointer.
+    QStyleOptionViewItem option;
+    option.initFrom(list()->viewport());
+    option.rect = rect;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay
+        | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = list()->iconSize();
+    QPoint const box = list()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list()).center();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+    EXPECT_EQ(canvas().active_document_channel_id(), id);
+    EXPECT_EQ(canvas().mask_display_mode(), MaskDisplayMode::Overlay);
+    EXPECT_EQ(list()->currentItem()->checkState(), Qt::Checked);
+    EXPECT_EQ(status(), QStringLiteral("Showing channel overlay: Alpha 1"));
 }
 
 TEST_F(ChannelCommands, AWholeDocumentResetBringsTheChannelTargetBack)
