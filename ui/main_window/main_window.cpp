@@ -8,8 +8,10 @@
 #include "ui/shell/localization/window_retranslation.h"
 #include "ui/shell/status/zoom_status_bar.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -62,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(document_tabs_, &QTabWidget::currentChanged, this, [this](int index) { activate_document_tab(index); });
     connect(document_tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) { close_document_tab(index); });
     install_tab_tear_off();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+        &MainWindow::clear_internal_clipboard_on_external_change);
 
     // The History list exists before the first document writes into it; the
     // History dock takes it in when the docks are built.

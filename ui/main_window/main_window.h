@@ -9,14 +9,17 @@
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/frame/stress_test.h"
 #include "ui/panels/channels/channel_panel.h"
 #include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/startup/update_check.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QMargins>
+#include <QImage>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -35,6 +38,7 @@
 
 class QAction;
 class QDockWidget;
+class QImage;
 class QListWidget;
 class QMenu;
 class QLabel;
@@ -286,10 +290,64 @@ public:
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
     // ---------------------------------------------------------------------
+    // What the window copied that the system clipboard cannot carry: layers
+    // with what they reference, or pixels with their document position.
+    using InternalClipboard = velmor::ui::InternalClipboard;
+    std::optional<InternalClipboard> const& internal_clipboard() const { return internal_clipboard_; }
+    // The program's own writes to the system clipboard keep the fingerprint
+    // of what the clipboard then holds; a change notice whose image differs
+    // means another program took the clipboard, and the internal copy goes.
+    void clear_system_clipboard();
+    void set_system_clipboard_image(QImage const& image);
+    void clear_internal_clipboard_on_external_change();
+    void cut_selection();
+    void copy_selection();
+    void copy_merged();
+    void paste_clipboard();
+
+    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const;
+    bool layer_id_locks_position(std::uint64_t layer_id) const;
+    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const;
+    // Shows "Layer pixels are locked." and says true when ids were named and none is unlocked.
+    bool show_pixel_lock_message_if_all_locked(
+        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked);
+    void fill_active_layer();
+    void fill_active_layer_with_color(QColor color, QString label);
+    void clear_active_layer();
+    void stroke_selection();
+    void transform_active_layer_dialog();
+    void warp_transform_active_layer();
+
+    void expand_selection_dialog();
+    void contract_selection_dialog();
+    void border_selection_dialog();
+    void flip_active_layer_horizontal();
+    void flip_active_layer_vertical();
+    void crop_to_selection();
+    void rotate_canvas_clockwise();
+    void rotate_canvas_counterclockwise();
 
     // ---------------------------------------------------------------------
     // Setup dialogs and report
     // ---------------------------------------------------------------------
+    // File > New: the New Document dialog, then a new session from its
+    // values or from the clipboard's image; memory for the pixels that cannot
+    // be had is said in the status bar and adds no session.
+    void create_new_document();
+    // A one-layer session ("Clipboard Image") from the image, its History
+    // holding only `label`; a null image is refused.
+    void create_clipboard_document(QImage const& image, QString const& label);
+    // Opens the document as a new "Untitled-N" session whose History holds
+    // only `label`: what every new document (reset or clipboard) ends with.
+    void open_new_document_session(Document document, QString const& label);
+    // Image > Image Size and Image > Canvas Size on the active document: the
+    // change is made on a copy and swapped in as one undo step.
+    void resize_image_dialog();
+    void resize_canvas_dialog();
+    // After a file has opened as the active session: the PSD compatibility
+    // report for ".psd" and ".psb" files when "imports/showPsdWarningsAndInfo"
+    // is on (off by default).
+    void show_compatibility_report_after_open(QString const& path);
 
     // ---------------------------------------------------------------------
     // File commands
@@ -471,6 +529,15 @@ private:
     QWidget* float_dock_highlight_ = nullptr;
     QTimer* float_dock_timer_ = nullptr;
     std::int64_t float_dock_session_id_ = 0;
+    // Document commands
+    // Copy's work; true when this very call put a pixel copy on the clipboards.
+    bool copy_selection_made_pixel_copy();
+    void delete_layers_for_clear(std::vector<std::uint64_t> const& ids);
+    void flip_selected_layers(bool horizontal);
+    void rotate_canvas(bool clockwise);
+    void rebind_canvas_after_geometry_change();
+    std::optional<InternalClipboard> internal_clipboard_;
+    std::optional<QByteArray> clipboard_fingerprint_;
 };
 
 } // namespace velmor::ui

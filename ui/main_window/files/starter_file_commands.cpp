@@ -45,6 +45,7 @@ bool MainWindow::open_document_path(QString const& path)
         update_undo_redo_actions();
         statusBar()->showMessage(warnings.isEmpty() ? tr("Opened %1").arg(QFileInfo(path).fileName())
                                                     : warnings.join(QStringLiteral(" ")));
+        show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
         statusBar()->showMessage(QString::fromUtf8(error.what()));
         return false;
