@@ -361,7 +361,18 @@ TEST_F(ChannelCommands, AWholeDocumentResetBringsTheChannelTargetBack)
     EXPECT_EQ(list()->currentRow(), row_of(ChannelPanel::Alpha, id));
     EXPECT_EQ(list()->currentItem()->checkState(), Qt::Checked);
 
+    // A real quarter turn: the target, its row and a fresh thumbnail of the
+    // turned channel (12 x 16 now, so narrower on the dark background).
+    QImage const before = list()->currentItem()->icon().pixmap(42, 30).toImage();
+    window->rotate_canvas_clockwise();
+    EXPECT_EQ(canvas().active_document_channel_id(), id);
+    EXPECT_EQ(canvas().mask_display_mode(), MaskDisplayMode::Overlay);
+    EXPECT_EQ(list()->currentItem()->checkState(), Qt::Checked);
+    EXPECT_NE(list()->currentItem()->icon().pixmap(42, 30).toImage(), before);
+
     window->set_channel_edit_target(ChannelPanel::Blue, 0, false, true);
+    window->rotate_canvas_counterclockwise();
+    EXPECT_EQ(canvas().layer_edit_target(), LayerEditTarget::BlueComponent);
     canvas().set_layer_edit_target(LayerEditTarget::LayerPixels);
     window->restore_channel_target_after_document_reset(LayerEditTarget::BlueComponent, std::nullopt, MaskDisplayMode::ChannelOnly);
     EXPECT_EQ(canvas().layer_edit_target(), LayerEditTarget::BlueComponent);
