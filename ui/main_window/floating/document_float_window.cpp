@@ -33,7 +33,7 @@ DocumentFloatWindow::DocumentFloatWindow(MainWindow& window, CanvasWidget* canva
 
 CanvasWidget* DocumentFloatWindow::take_canvas()
 {
-    CanvasWidget* canvas = canvas_;
+    CanvasWidget* canvas = canvas_.data();
     canvas_ = nullptr;
     if (canvas != nullptr) {
         layout()->removeWidget(canvas);

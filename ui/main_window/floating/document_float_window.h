@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace velmor::ui {
@@ -15,7 +16,7 @@ class DocumentFloatWindow : public QWidget {
 public:
     DocumentFloatWindow(MainWindow& window, CanvasWidget* canvas);
 
-    CanvasWidget* canvas() const { return canvas_; }
+    CanvasWidget* canvas() const { return canvas_.data(); }
     // Hands the canvas back without a parent and forgets it; the caller then
     // hides this window and deletes it later.
     CanvasWidget* take_canvas();
@@ -32,7 +33,8 @@ private:
     bool main_window_takes(QEvent* event);
 
     MainWindow* window_ = nullptr;
-    CanvasWidget* canvas_ = nullptr;
+    // Guarded: closing a session deletes its canvas before this window.
+    QPointer<CanvasWidget> canvas_;
 };
 
 } // namespace velmor::ui

@@ -223,16 +223,24 @@ TEST_F(FloatWindows, ClosingAModifiedFloatingDocumentAsksAndCancelKeepsIt)
     window->float_document_session(active());
     DocumentFloatWindow* floating = float_window_of(active());
     ASSERT_NE(floating, nullptr);
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->objectName(), QStringLiteral("saveChangesMessageBox"));
-        box->button(QMessageBox::Cancel)->click();
-    });
+    auto answer_with = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), QStringLiteral("saveChangesMessageBox"));
+            box->button(button)->click();
+        });
+    };
+    answer_with(QMessageBox::Cancel);
     EXPECT_FALSE(floating->close());
     ASSERT_NE(window->session_with_id(id), nullptr);
     EXPECT_EQ(window->session_with_id(id)->float_window, floating);
     EXPECT_TRUE(floating->isVisible());
+
+    answer_with(QMessageBox::No);
+    EXPECT_TRUE(floating->close());
+    EXPECT_EQ(window->session_with_id(id), nullptr);
+    QApplication::processEvents();
 }
 
 } // namespace
