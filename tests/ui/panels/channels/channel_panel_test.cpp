@@ -5,7 +5,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QListWidget>
+#include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -345,6 +348,36 @@ TEST_F(ChannelPanelTest, CtrlClickLoadsTheRowWithoutChangingTheCurrentRowAndSwal
     EXPECT_TRUE(loads.empty()) << "no document, no load";
     EXPECT_EQ(recorder.seen.size(), 2U);
     viewport->removeEventFilter(&recorder);
+}
+
+TEST_F(ChannelPanelTest, TheContextMenuPicksTheRowUnderThePointerAndListsTheActions)
+{
+    panel->set_document_available(true);
+    panel->set_channel_creation_available(true);
+    for (std::size_t index = 0; index < actions.size(); ++index) {
+        actions[index]->setText(QStringLiteral("action %1").arg(index));
+    }
+    panel->set_rows(standard_rows(), row(ChannelPanel::Composite));
+    int const alpha = index_of(ChannelPanel::Alpha, 11);
+    QStringList shown;
+    bool rename_enabled = false;
+    QTimer::singleShot(0, [&shown, &rename_enabled] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), QStringLiteral("channelContextMenu"));
+        for (QAction* entry : menu->actions()) {
+            shown << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+            if (entry->text() == QStringLiteral("action 3")) {
+                rename_enabled = entry->isEnabled();
+            }
+        }
+        menu->close();
+    });
+    emit list->customContextMenuRequested(centre_of(alpha));
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("action 0 action 1 action 2 - action 3 action 4 action 5"));
+    EXPECT_TRUE(rename_enabled) << "the alpha row under the pointer became current first";
+    ASSERT_EQ(targets.size(), 1U);
+    EXPECT_EQ(targets[0].id, 11U);
 }
 
 TEST_F(ChannelPanelTest, DragsThatMoveFixedOrSpotRowsAreUndoneSilently)
