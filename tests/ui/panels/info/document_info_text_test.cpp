@@ -109,6 +109,25 @@ TEST_F(DocumentInfoTextTest, LayerLinesNameKindLocksContentsAndEffects)
         << "the name is taken as typed, markers and all";
     EXPECT_EQ(layer_geometry_line(tree_group), QStringLiteral("Geometry: Bounds: empty | Contents: 5 layers | Effects: none"));
 
+    Layer every(20, "Every", PixelBuffer(1, 1, PixelFormat::rgba8()));
+    LayerStyle& style = every.layer_style();
+    // Filled in reverse so that the order shown is the fixed one, not this.
+    style.bevels.resize(1);
+    style.strokes.resize(1);
+    style.pattern_overlays.resize(1);
+    style.gradient_overlays.resize(1);
+    style.color_overlays.resize(1);
+    style.satins.resize(1);
+    style.inner_glows.resize(1);
+    style.outer_glows.resize(1);
+    style.inner_shadows.resize(1);
+    style.drop_shadows.resize(1);
+    style.show_effects = false;
+    EXPECT_TRUE(layer_geometry_line(every).endsWith(QStringLiteral(
+        "Effects: Drop Shadow, Inner Shadow, Outer Glow, Inner Glow, Satin, Color Overlay, Gradient Fill, "
+        "Pattern Overlay, Stroke, Bevel")))
+        << "hidden effects are listed too";
+
     Layer const& child = tree_group.children().front();
     EXPECT_EQ(layer_info_line(document, child),
         QStringLiteral("Layer: Shadowed | Pixel Layer | Mode: Normal | Opacity: 50% | Hidden | Locks: position"))

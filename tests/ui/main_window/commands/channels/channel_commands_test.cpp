@@ -400,4 +400,33 @@ TEST_F(ChannelCommands, PropertiesAndInfoDescribeTheActiveDocument)
     EXPECT_EQ(label("canvasInfoLabel")->text(), QStringLiteral("X: 3\nY: 4\nRGB: 255, 128, 0  #FF8000\nRect: -"));
 }
 
+TEST_F(ChannelCommands, ClosingTheLastDocumentEmptiesThePanelsAndTheDocks)
+{
+    open({"Alpha 1"});
+    window->set_channel_edit_target(ChannelPanel::Alpha, channel_id("Alpha 1"), false, true);
+    CanvasInfoState state;
+    state.inside_document = true;
+    window->update_canvas_info(state);
+    std::vector<std::int64_t> ids;
+    for (auto const& session : window->sessions()) {
+        ids.push_back(session->id);
+    }
+    for (std::int64_t id : ids) {
+        MainWindow::DocumentSession* session = window->session_with_id(id);
+        window->set_session_saved(*session);
+        window->close_document_session(*session);
+    }
+    ASSERT_FALSE(window->has_active_document());
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_FALSE(list()->isEnabled());
+    for (char const* name : {"channelNewAction", "channelLoadSelectionAction", "channelDeleteAction"}) {
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(chip()->isVisible());
+    EXPECT_EQ(label("documentInfoLabel")->text(), QStringLiteral("No document"));
+    EXPECT_EQ(label("activeLayerInfoLabel")->text(), QStringLiteral("Layer: No active layer"));
+    EXPECT_FALSE(label("activeToolInfoLabel")->isVisible());
+    EXPECT_EQ(label("canvasInfoLabel")->text(), QStringLiteral("X: -\nY: -\nRGB: -\nRect: -"));
+}
+
 } // namespace
