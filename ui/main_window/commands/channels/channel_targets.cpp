@@ -54,8 +54,11 @@ void MainWindow::refresh_channel_panel()
     channel_panel_->set_rows(std::move(content.rows), content.selected);
     bool const locked = preview_dialog_edit_locked();
     channel_panel_->set_document_available(!locked);
+    // The same rule as the document action state, so the buttons never
+    // depend on which of the two refreshes ran last: no new channels while
+    // the quick mask is on.
     channel_panel_->set_channel_creation_available(
-        !locked && doc.channels().size() < doc.maximum_saved_channel_count(false));
+        !locked && !target.quick_mask_on && doc.channels().size() < doc.maximum_saved_channel_count(false));
     refresh_edit_target_chip();
 }
 

@@ -294,6 +294,8 @@ TEST_F(ChannelCommands, TheQuickMaskTogglesAndPickingAComponentLeavesIt)
     EXPECT_EQ(status(), QStringLiteral("Entered Quick Mask mode"));
     EXPECT_EQ(list()->currentRow(), row_of(ChannelPanel::QuickMask));
     EXPECT_EQ(chip()->text(), QStringLiteral("Editing Quick Mask (click to exit)"));
+    EXPECT_FALSE(action("channelNewAction")->isEnabled()) << "no new channels while the quick mask is on";
+    EXPECT_FALSE(action("channelSaveSelectionAction")->isEnabled());
 
     list()->setCurrentRow(row_of(ChannelPanel::Green));
     EXPECT_FALSE(canvas().quick_mask_active());
