@@ -36,7 +36,6 @@ bool MainWindow::commit_active_text_editor()
 }
 void MainWindow::finish_active_text_editor() {}
 void MainWindow::add_text_at(QPoint, QRect) {}
-void MainWindow::handle_canvas_view_changed(CanvasWidget*) {}
 bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
 {
     return false;

@@ -394,6 +394,10 @@ TEST_F(ChannelCommands, PropertiesAndInfoDescribeTheActiveDocument)
     window->mark_session_modified(window->session());
     EXPECT_TRUE(label("documentInfoLabel")->text().endsWith(QStringLiteral("| Unsaved changes")));
 
+    canvas().set_zoom_centered(2.0);
+    EXPECT_TRUE(label("documentInfoLabel")->text().contains(QStringLiteral("| Zoom 200% |")))
+        << "a view change refreshes the zoom part";
+
     CanvasInfoState state;
     state.inside_document = true;
     state.document_point = QPoint(3, 4);
