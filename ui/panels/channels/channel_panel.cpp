@@ -41,11 +41,6 @@ constexpr std::array<char const*, 6> button_object_names{
     "channelDeleteButton",
 };
 
-bool is_saved_channel_kind(int kind)
-{
-    return kind == ChannelPanel::Alpha || kind == ChannelPanel::Spot;
-}
-
 QString button_fallback_text(std::size_t index)
 {
     switch (index) {
@@ -177,7 +172,7 @@ void ChannelPanel::set_rows(std::vector<Row> rows, std::optional<Row> selected)
     spot_positions_.clear();
     std::size_t saved_index = 0;
     for (Row const& row : kept_rows_) {
-        if (!is_saved_channel_kind(row.kind)) {
+        if (!is_saved_channel_row(row.kind)) {
             continue;
         }
         if (row.kind == Spot) {
@@ -200,7 +195,7 @@ void ChannelPanel::set_rows(std::vector<Row> rows, std::optional<Row> selected)
         item->setData(channel_id_role, QVariant::fromValue<qulonglong>(row.channel_id));
         item->setToolTip(row_tool_tip(row.kind));
         item->setFlags(row_flags(row.kind));
-        if (is_saved_channel_kind(row.kind)) {
+        if (is_saved_channel_row(row.kind)) {
             item->setCheckState(row.overlay ? Qt::Checked : Qt::Unchecked);
         }
         list_->addItem(item);
@@ -283,7 +278,7 @@ std::vector<std::uint64_t> ChannelPanel::saved_channel_order() const
     std::vector<std::uint64_t> order;
     for (int index = 0; index < list_->count(); ++index) {
         QListWidgetItem const* item = list_->item(index);
-        if (is_saved_channel_kind(item->data(kind_role).toInt())) {
+        if (is_saved_channel_row(item->data(kind_role).toInt())) {
             order.push_back(item->data(channel_id_role).toULongLong());
         }
     }
@@ -412,7 +407,7 @@ void ChannelPanel::handle_current_item_changed(QListWidgetItem* item)
         return;
     }
     Row const row = row_from_item(item);
-    if (!is_saved_channel_kind(row.kind)) {
+    if (!is_saved_channel_row(row.kind)) {
         uncheck_all_overlays(nullptr);
     }
     TargetCallback const callback = target_callback_;

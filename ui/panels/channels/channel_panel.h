@@ -109,4 +109,10 @@ private:
     bool channel_creation_available_ = false;
 };
 
+// Alpha and spot rows: the document's saved channels.
+inline bool is_saved_channel_row(int kind)
+{
+    return kind == ChannelPanel::Alpha || kind == ChannelPanel::Spot;
+}
+
 } // namespace velmor::ui

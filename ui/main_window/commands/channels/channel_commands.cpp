@@ -13,15 +13,6 @@
 
 namespace velmor::ui {
 
-namespace {
-
-bool is_saved_row(ChannelPanel::RowKind kind)
-{
-    return kind == ChannelPanel::Alpha || kind == ChannelPanel::Spot;
-}
-
-} // namespace
-
 void MainWindow::create_alpha_channel()
 {
     add_saved_channel(false);
@@ -77,7 +68,7 @@ void MainWindow::load_channel_as_selection(ChannelPanel::RowKind kind, std::uint
         return;
     }
     QString const label = tr("Load channel as selection");
-    if (is_saved_row(kind)) {
+    if (is_saved_channel_row(kind)) {
         DocumentChannel const* channel = document().find_channel(channel_id);
         if (channel == nullptr) {
             return;

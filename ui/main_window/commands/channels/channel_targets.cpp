@@ -12,15 +12,6 @@
 
 namespace velmor::ui {
 
-namespace {
-
-bool is_saved_row(ChannelPanel::RowKind kind)
-{
-    return kind == ChannelPanel::Alpha || kind == ChannelPanel::Spot;
-}
-
-} // namespace
-
 QPixmap MainWindow::cached_channel_thumbnail(DocumentChannel const& channel)
 {
     return velmor::ui::cached_channel_thumbnail(channel_thumbnail_cache_, channel);
@@ -93,7 +84,7 @@ DocumentChannel* MainWindow::selected_panel_channel()
         return nullptr;
     }
     std::optional<ChannelPanel::Row> const row = channel_panel_->selected_row();
-    if (!row || !is_saved_row(row->kind)) {
+    if (!row || !is_saved_channel_row(row->kind)) {
         return nullptr;
     }
     return document().find_channel(row->channel_id);
