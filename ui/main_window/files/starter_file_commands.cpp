@@ -109,4 +109,16 @@ void MainWindow::rebuild_recent_folders_menu() {}
 
 void MainWindow::load_bundled_legacy_plugins() {}
 
+void MainWindow::show_recent_file_context_menu(QMenu*, QPoint) {}
+
+bool MainWindow::accept_open_file_drag(QDragMoveEvent*)
+{
+    return false;
+}
+
+bool MainWindow::open_dropped_files(QDropEvent*)
+{
+    return false;
+}
+
 } // namespace velmor::ui

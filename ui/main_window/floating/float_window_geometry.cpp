@@ -92,10 +92,4 @@ QRect float_dock_zone(QRect tab_widget_global, std::optional<QRect> tab_bar_glob
     return QRect(tab_widget_global.left(), tab_widget_global.top(), tab_widget_global.width(), empty_dock_zone_height);
 }
 
-bool tab_drag_tears_off(int global_y, QRect tab_bar_global)
-{
-    return global_y < tab_bar_global.top() - tab_tear_off_distance
-        || global_y > tab_bar_global.bottom() + tab_tear_off_distance;
-}
-
 } // namespace velmor::ui

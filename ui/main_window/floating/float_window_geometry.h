@@ -17,7 +17,6 @@ inline constexpr QSize arranged_client_minimum_size{120, 90};
 inline constexpr int float_window_first_offset = 24;
 inline constexpr int float_window_offset_step = 32;
 inline constexpr int cascade_step = 36;
-inline constexpr int tab_tear_off_distance = 24;
 inline constexpr int dock_zone_margin = 8;
 inline constexpr int empty_dock_zone_height = 48;
 inline constexpr int float_dock_poll_ms = 150;
@@ -45,7 +44,5 @@ std::vector<QRect> cascaded_client_geometries(QRect workspace, std::vector<QMarg
 // below it across the tab widget, or without tabs the top 48 px of the tab
 // widget. Global coordinates.
 QRect float_dock_zone(QRect tab_widget_global, std::optional<QRect> tab_bar_global);
-// Whether a tab drag at `global_y` has left the tab bar far enough to float.
-bool tab_drag_tears_off(int global_y, QRect tab_bar_global);
 
 } // namespace velmor::ui

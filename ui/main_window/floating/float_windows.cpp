@@ -6,7 +6,6 @@
 #include "ui/main_window/floating/document_float_window.h"
 #include "ui/main_window/floating/float_pointer.h"
 #include "ui/main_window/floating/float_window_geometry.h"
-#include "ui/main_window/floating/tab_tear_off.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -20,14 +19,6 @@
 #include <QWindow>
 
 namespace velmor::ui {
-
-void MainWindow::install_tab_tear_off()
-{
-    if (document_tabs_ != nullptr) {
-        new TabTearOffFilter(document_tabs_->tabBar(),
-            [this](int index, QPoint global_position) { tear_off_document_tab(index, global_position); });
-    }
-}
 
 void MainWindow::float_document_session(DocumentSession& session)
 {

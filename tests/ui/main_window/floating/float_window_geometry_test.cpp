@@ -71,7 +71,7 @@ TEST(FloatWindowGeometryTest, CascadeStepsUntilAWindowWouldStickOutThenStartsOve
     EXPECT_EQ(framed[0], QRect(53, 60, 120, 90)) << "a tiny workspace still gets 120 x 90 clients";
 }
 
-TEST(FloatWindowGeometryTest, DockZoneAndTearOffFollowTheTabBar)
+TEST(FloatWindowGeometryTest, DockZoneFollowsTheTabBar)
 {
     QRect const tabs(100, 200, 800, 600);
     QRect const bar(100, 200, 300, 28);
@@ -80,11 +80,6 @@ TEST(FloatWindowGeometryTest, DockZoneAndTearOffFollowTheTabBar)
     EXPECT_TRUE(zone.contains(QPoint(850, 234)));
     EXPECT_FALSE(zone.contains(QPoint(850, 236)));
     EXPECT_EQ(float_dock_zone(tabs, std::nullopt), QRect(100, 200, 800, 48));
-
-    EXPECT_TRUE(tab_drag_tears_off(227 + 30, bar));
-    EXPECT_FALSE(tab_drag_tears_off(227 + 24, bar));
-    EXPECT_FALSE(tab_drag_tears_off(200 - 24, bar));
-    EXPECT_TRUE(tab_drag_tears_off(200 - 25, bar));
 }
 
 } // namespace

@@ -99,21 +99,6 @@ void MainWindow::create_channel_and_info_panels()
     refresh_channel_panel();
 }
 
-void MainWindow::connect_edit_target_chip()
-{
-    if (mask_edit_chip_ == nullptr) {
-        return;
-    }
-    connect(mask_edit_chip_, &QToolButton::clicked, this, [this] {
-        if (canvas_ != nullptr && has_active_document() && canvas_->quick_mask_active()) {
-            toggle_quick_mask_mode();
-        } else {
-            return_canvas_to_layer_pixels(true);
-        }
-    });
-    refresh_edit_target_chip();
-}
-
 void MainWindow::set_channel_panel_availability(bool document_available, bool creation_available)
 {
     if (channel_panel_ == nullptr) {

@@ -3,6 +3,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/channels/channel_command_support.h"
 #include "ui/panels/channels/channel_rows.h"
@@ -109,7 +110,7 @@ void MainWindow::set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64
     QString status;
     switch (kind) {
     case ChannelPanel::Composite:
-        return_canvas_to_layer_pixels(false);
+        set_layer_edit_target_ui(LayerEditTarget::LayerPixels, false);
         status = channel_target_status_text(kind, {}, false);
         break;
     case ChannelPanel::Red:
@@ -131,7 +132,7 @@ void MainWindow::set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64
                 channel_id, overlay ? MaskDisplayMode::Overlay : MaskDisplayMode::ChannelOnly);
             status = channel_target_status_text(kind, QString::fromStdString(channel->name()), overlay);
         } else {
-            return_canvas_to_layer_pixels(false);
+            set_layer_edit_target_ui(LayerEditTarget::LayerPixels, false);
         }
         break;
     case ChannelPanel::QuickMask:
@@ -168,20 +169,44 @@ void MainWindow::restore_channel_target_after_document_reset(CanvasWidget::Layer
     update_document_action_state();
 }
 
-void MainWindow::return_canvas_to_layer_pixels(bool show_status)
+// The paint tools' target among the layer's own: pixels, mask or the shared
+// smart-filter mask. Leaving a channel or component view turns its grey or
+// overlay display off.
+void MainWindow::set_layer_edit_target_ui(LayerEditTarget target, bool show_status)
 {
     if (canvas_ == nullptr || !has_active_document()) {
         return;
     }
-    canvas_->set_layer_edit_target(LayerEditTarget::LayerPixels);
-    canvas_->set_mask_display_mode(MaskDisplayMode::Off);
+    CanvasWidget& canvas = *canvas_;
+    LayerEditTarget const current = canvas.layer_edit_target();
+    bool const leaving_channel = current == LayerEditTarget::DocumentChannel || is_component_target(current);
+    LayerEditTarget resolved = target;
+    bool kept_mask = false;
+    if (target == LayerEditTarget::SmartFilterMask) {
+        resolved = canvas.editing_smart_filter_mask() ? target : LayerEditTarget::LayerPixels;
+    } else if (target == LayerEditTarget::LayerMask) {
+        Layer const* layer = nullptr;
+        if (std::optional<unsigned long long> const id = document().active_layer_id()) {
+            layer = find_layer_in_tree(document().layers(), *id);
+        }
+        kept_mask = layer != nullptr && layer->mask().has_value();
+        resolved = kept_mask ? target : LayerEditTarget::LayerPixels;
+    }
+    if (leaving_channel) {
+        canvas.set_mask_display_mode(MaskDisplayMode::Off);
+    } else if (!kept_mask && resolved == LayerEditTarget::LayerPixels
+        && canvas.mask_display_mode() == MaskDisplayMode::ChannelOnly) {
+        canvas.set_mask_display_mode(MaskDisplayMode::Off);
+    }
+    canvas.set_layer_edit_target(resolved);
+    canvas.update();
     refresh_layer_controls();
-    refresh_options_bar();
-    update_document_action_state();
     refresh_channel_panel();
-    refresh_document_info();
+    update_document_action_state();
     if (show_status) {
-        statusBar()->showMessage(tr("Editing layer pixels"));
+        statusBar()->showMessage(resolved == LayerEditTarget::LayerMask ? tr("Editing layer mask")
+                : resolved == LayerEditTarget::SmartFilterMask         ? tr("Editing Smart Filter mask")
+                                                                        : tr("Editing layer pixels"));
     }
 }
 

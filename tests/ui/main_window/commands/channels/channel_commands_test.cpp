@@ -389,7 +389,7 @@ TEST_F(ChannelCommands, PropertiesAndInfoDescribeTheActiveDocument)
     EXPECT_TRUE(line.startsWith(QStringLiteral("Document: 1024 x 768 px | 3.41 x 2.56 in | 300 ppi | 8-bit RGB, 3 channels | ")))
         << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral("| Saved")));
-    EXPECT_TRUE(label("activeToolInfoLabel")->isVisible());
+    EXPECT_FALSE(label("activeToolInfoLabel")->isHidden());
     window->push_undo_snapshot(QStringLiteral("Fill"));
     window->mark_session_modified(window->session());
     EXPECT_TRUE(label("documentInfoLabel")->text().endsWith(QStringLiteral("| Unsaved changes")));
@@ -431,7 +431,7 @@ TEST_F(ChannelCommands, ClosingTheLastDocumentEmptiesThePanelsAndTheDocks)
     EXPECT_FALSE(chip()->isVisible());
     EXPECT_EQ(label("documentInfoLabel")->text(), QStringLiteral("No document"));
     EXPECT_EQ(label("activeLayerInfoLabel")->text(), QStringLiteral("Layer: No active layer"));
-    EXPECT_FALSE(label("activeToolInfoLabel")->isVisible());
+    EXPECT_TRUE(label("activeToolInfoLabel")->isHidden());
     EXPECT_EQ(label("canvasInfoLabel")->text(), QStringLiteral("X: -\nY: -\nRGB: -\nRect: -"));
 }
 
