@@ -6,7 +6,6 @@
 #include "ui/shell/icons/app_icons.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -71,35 +70,25 @@ void DocumentFloatWindow::closeEvent(QCloseEvent* event)
     }
 }
 
-// File drags and drops go to the main window's own handlers, so a file
-// dropped here opens as one dropped on the main window.
-bool DocumentFloatWindow::main_window_takes(QEvent* event)
-{
-    if (window_ == nullptr) {
-        return false;
-    }
-    event->ignore();
-    QCoreApplication::sendEvent(window_, event);
-    return event->isAccepted();
-}
-
+// A file dragged onto a floating document opens as one dropped on the main
+// window.
 void DocumentFloatWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!main_window_takes(event)) {
+    if (window_ == nullptr || !window_->accept_open_file_drag(event)) {
         QWidget::dragEnterEvent(event);
     }
 }
 
 void DocumentFloatWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!main_window_takes(event)) {
+    if (window_ == nullptr || !window_->accept_open_file_drag(event)) {
         QWidget::dragMoveEvent(event);
     }
 }
 
 void DocumentFloatWindow::dropEvent(QDropEvent* event)
 {
-    if (!main_window_takes(event)) {
+    if (window_ == nullptr || !window_->open_dropped_files(event)) {
         QWidget::dropEvent(event);
     }
 }

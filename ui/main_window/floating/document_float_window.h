@@ -30,8 +30,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    bool main_window_takes(QEvent* event);
-
     MainWindow* window_ = nullptr;
     // Guarded: closing a session deletes its canvas before this window.
     QPointer<CanvasWidget> canvas_;

@@ -9,6 +9,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -212,6 +215,27 @@ TEST_F(FloatWindows, ATabDraggedWellBelowTheTabBarTearsOff)
     ASSERT_NE(floating, nullptr);
     QPoint const cursor = bar->mapToGlobal(start + QPoint(0, below + 30));
     EXPECT_EQ(floating->pos(), QPoint(cursor.x() - floating->width() / 4, cursor.y() - 12));
+}
+
+TEST_F(FloatWindows, AFileDroppedOnAFloatingWindowOpens)
+{
+    QTemporaryDir folder;
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("dropped.png"))));
+    window->float_document_session(active());
+    DocumentFloatWindow* floating = float_window_of(active());
+    ASSERT_NE(floating, nullptr);
+    std::size_t const before = window->sessions().size();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("dropped.png")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(floating, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(floating, &drop);
+    EXPECT_TRUE(QTest::qWaitFor([before] { return window->sessions().size() == before + 1; }, 5000));
+    EXPECT_EQ(window->document().width(), 6);
 }
 
 TEST_F(FloatWindows, ClosingAModifiedFloatingDocumentAsksAndCancelKeepsIt)
