@@ -61,8 +61,10 @@ class QToolButton;
 
 namespace velmor::ui {
 
+class BrushTipLibrary;
 class CanvasWidget;
 class DocumentFloatWindow;
+class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -357,7 +359,23 @@ public:
     void show_picked_color_in_color_panel(QColor const& color);
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
+    void schedule_save_tool_settings();
+    // Built once, after the menus (a second call does nothing).
+    void create_tool_palette();
+    void create_options_bar();
+    // Triggers the palette's action of the tool, as a click would.
     void activate_tool(CanvasTool tool);
+    void choose_primary_color();
+    void choose_secondary_color();
+    void swap_colors();
+    void default_colors();
+    BrushTipLibrary* brush_tip_library();
+    void set_active_brush_tip(QString const& id, bool show_message);
+    void import_brush_tips_from_abr();
+    void open_brush_tip_manager();
+    void define_brush_tip_from_selection();
+    // The palette, the options bar and their state; made on first use.
+    ToolWorkbench& tool_workbench();
 
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
@@ -668,6 +686,7 @@ private:
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
+    ToolWorkbench* tools_ = nullptr; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Channel commands, channels and info panels

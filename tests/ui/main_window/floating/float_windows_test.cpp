@@ -103,13 +103,20 @@ TEST_F(FloatWindows, FloatingMovesTheCanvasIntoItsOwnWindowAndDockingBringsItBac
 
 TEST_F(FloatWindows, EachFurtherFloatSitsOneStepFurtherIn)
 {
-    window->float_document_session(active());
-    QPoint const first = float_window_of(active())->pos();
-    window->reset_document(64, 48, Qt::white, "New document", 72);
-    window->float_document_session(active());
-    QPoint const second = float_window_of(active())->pos();
-    EXPECT_EQ(second - first, QPoint(32, 32));
-    EXPECT_EQ(first, window->document_workspace_global().topLeft() + QPoint(24, 24));
+    // 24 px in, 32 px more per window already floating, kept on the screen.
+    QRect const screen = window->screen()->availableGeometry();
+    for (int floating_before : {0, 1}) {
+        QApplication::processEvents();
+        QPoint const corner = window->document_workspace_global().topLeft();
+        window->reset_document(64, 48, Qt::white, "New document", 72);
+        window->float_document_session(active());
+        DocumentFloatWindow const* floating = float_window_of(active());
+        int const offset = 24 + 32 * floating_before;
+        QPoint const expected(std::clamp(corner.x() + offset, screen.left(),
+                                  std::max(screen.left(), screen.right() - floating->width())),
+            std::clamp(corner.y() + offset, screen.top(), std::max(screen.top(), screen.bottom() - floating->height())));
+        EXPECT_EQ(floating->pos(), expected) << floating_before;
+    }
 }
 
 TEST_F(FloatWindows, EveryMoveIsRefusedUnderAPreviewDialog)
@@ -169,6 +176,8 @@ TEST_F(FloatWindows, ReleasingADraggedWindowOverTheTabBarDocksIt)
     window->float_document_session(session);
     DocumentFloatWindow* floating = float_window_of(session);
     ASSERT_NE(floating, nullptr);
+    // The tab area lays itself out again once the tab has gone.
+    QApplication::processEvents();
     QRect const zone = window->float_dock_zone_global();
     ASSERT_FALSE(zone.isEmpty());
 
