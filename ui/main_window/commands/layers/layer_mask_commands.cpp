@@ -23,11 +23,6 @@ QRect qrect_of(Rect const& rect)
     return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
 }
 
-bool leaving_channel_target(LayerEditTarget target)
-{
-    return target == LayerEditTarget::DocumentChannel || is_component_target(target);
-}
-
 // A smart-filter mask the canvas may paint: readable, not empty, a document
 // small enough for one plane, and a smart object that is not locked for a
 // reason other than being linked to an outside file.
@@ -117,54 +112,6 @@ void MainWindow::add_layer_mask()
     set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
     statusBar()->showMessage(from_selection ? tr("Added layer mask from selection")
                                             : tr("Added layer mask. Paint with black to hide and white to reveal."));
-}
-
-void MainWindow::set_layer_edit_target_ui(LayerEditTarget target, bool show_status)
-{
-    if (canvas_ == nullptr) {
-        return;
-    }
-    bool const leaving_channel = leaving_channel_target(canvas_->layer_edit_target());
-    Layer const* active = nullptr;
-    if (has_active_document() && document().active_layer_id()) {
-        active = document().find_layer(*document().active_layer_id());
-    }
-    LayerEditTarget resolved = target;
-    bool kept_mask = false;
-    if (target == LayerEditTarget::SmartFilterMask) {
-        // Entered through set_smart_filter_mask_edit_target_ui; this only
-        // brings the window in step with it.
-        if (!canvas_->editing_smart_filter_mask()) {
-            resolved = LayerEditTarget::LayerPixels;
-        }
-    } else if (target == LayerEditTarget::LayerMask) {
-        if (active != nullptr && active->mask()) {
-            kept_mask = true;
-            if (leaving_channel) {
-                canvas_->set_mask_display_mode(MaskDisplayMode::Off);
-            }
-        } else {
-            resolved = LayerEditTarget::LayerPixels;
-        }
-    }
-    if (!kept_mask) {
-        if (leaving_channel) {
-            canvas_->set_mask_display_mode(MaskDisplayMode::Off);
-        } else if (resolved == LayerEditTarget::LayerPixels
-            && canvas_->mask_display_mode() == MaskDisplayMode::ChannelOnly) {
-            canvas_->set_mask_display_mode(MaskDisplayMode::Off);
-        }
-    }
-    canvas_->set_layer_edit_target(resolved);
-    canvas_->update();
-    refresh_layer_controls();
-    refresh_channel_panel();
-    update_document_action_state();
-    if (show_status) {
-        statusBar()->showMessage(resolved == LayerEditTarget::LayerMask ? tr("Editing layer mask")
-                : resolved == LayerEditTarget::SmartFilterMask         ? tr("Editing Smart Filter mask")
-                                                                       : tr("Editing layer pixels"));
-    }
 }
 
 bool MainWindow::set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status)
