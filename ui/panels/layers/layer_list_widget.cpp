@@ -788,10 +788,13 @@ bool LayerListWidget::viewportEvent(QEvent* event)
         return true;
     }
     if (type == QEvent::Wheel) {
-        if (handle_wheel_event(static_cast<QWheelEvent*>(event))) {
-            return true;
-        }
-    } else if (is_mouse_event(type)) {
+        // Every wheel event over the rows scrolls by this list's own steps;
+        // a delta too small for one step does nothing.
+        handle_wheel_event(static_cast<QWheelEvent*>(event));
+        event->accept();
+        return true;
+    }
+    if (is_mouse_event(type)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (redirect_mouse_event_to_scroll_bar(viewport(), mouse) || handle_mouse_event(viewport(), mouse)) {
             return true;
@@ -828,6 +831,23 @@ void LayerListWidget::setSelection(QRect const& rect, QItemSelectionModel::Selec
         return;
     }
     QListWidget::setSelection(rect, flags);
+}
+
+void configure_layer_list(LayerListWidget* list)
+{
+    list->setObjectName(QStringLiteral("layerList"));
+    list->setMinimumSize(250, 120);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setDragEnabled(true);
+    list->setAcceptDrops(true);
+    list->setDropIndicatorShown(true);
+    list->setDragDropOverwriteMode(false);
+    list->setDefaultDropAction(Qt::MoveAction);
+    list->setDragDropMode(QAbstractItemView::InternalMove);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 bool LayerListWidget::nativeEventFilter(QByteArray const&, void*, qintptr*)

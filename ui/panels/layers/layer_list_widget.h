@@ -174,4 +174,9 @@ private:
     QByteArray source_token;
 };
 
+// The settings the Layers panel gives its list: object name "layerList",
+// extended selection, internal moves with drops accepted, per-pixel
+// horizontal scrolling, no text elision and a custom context menu.
+void configure_layer_list(LayerListWidget* list);
+
 } // namespace velmor::ui
