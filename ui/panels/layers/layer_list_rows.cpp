@@ -14,7 +14,7 @@
 #include <QStyle>
 
 #include <cstring>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace velmor::ui {
 namespace {
@@ -116,6 +116,26 @@ int rebuild_layer_list_rows(LayerListWidget* list, LayerListRebuildInputs const&
         smart_filter_mask_document_editing_supported(document.width(), document.height()), rows);
 
     list->setUpdatesEnabled(false);
+    // Rows of layers that are gone go first. When most rows are new (another
+    // document came to the front) a clear is far cheaper than inserting
+    // among old rows, which shifts every index widget below each insert.
+    std::unordered_set<std::uint64_t> wanted_ids;
+    for (DesiredRow const& row : rows) {
+        wanted_ids.insert(row.layer->id());
+    }
+    int kept = 0;
+    for (int index = 0; index < list->count(); ++index) {
+        kept += wanted_ids.contains(list->item(index)->data(layer_id_role).toULongLong()) ? 1 : 0;
+    }
+    if (kept * 2 < static_cast<int>(rows.size())) {
+        list->clear();
+    } else {
+        for (int index = list->count(); index-- > 0;) {
+            if (!wanted_ids.contains(list->item(index)->data(layer_id_role).toULongLong())) {
+                delete list->takeItem(index);
+            }
+        }
+    }
     // Bring the existing items into the new order, moving rows that are
     // still wanted and making the rest anew.
     QAbstractItemModel* model = list->model();
