@@ -47,8 +47,12 @@ void CoalescedLayerEdit::finish()
 {
     apply_timer_.stop();
     end_timer_.stop();
+    bool const was_open = open_;
     apply_pending();
     reset();
+    if (was_open && closed_) {
+        closed_();
+    }
 }
 
 void CoalescedLayerEdit::reset()

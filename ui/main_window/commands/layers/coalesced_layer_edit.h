@@ -26,6 +26,9 @@ public:
     std::int64_t session_id() const { return session_id_; }
     std::vector<std::uint64_t> const& layer_ids() const { return layer_ids_; }
     bool value_pending() const { return value_pending_; }
+    // Runs after an open edit is finished (not after a reset), so that views
+    // showing the values can follow once per edit.
+    void set_closed_callback(std::function<void()> closed) { closed_ = std::move(closed); }
 
     // Opens the edit on these layers of that session.
     void open(std::int64_t session_id, std::vector<std::uint64_t> layer_ids);
@@ -40,6 +43,7 @@ public:
 
 private:
     Apply apply_;
+    std::function<void()> closed_;
     QTimer apply_timer_;
     QTimer end_timer_;
     bool open_ = false;
