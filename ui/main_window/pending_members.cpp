@@ -22,12 +22,6 @@ void MainWindow::retranslate_brush_preset_combo() {}
 void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode) {}
 void MainWindow::show_picked_color_in_color_panel(QColor const&) {}
 
-// Layer commands and layers panel
-void MainWindow::refresh_layer_list() {}
-void MainWindow::refresh_layer_controls() {}
-void MainWindow::refresh_layer_thumbnails() {}
-void MainWindow::reveal_layer_in_layer_list(std::uint64_t) {}
-void MainWindow::retranslate_blend_combo() {}
 
 // Channel commands, channels and info panels
 void MainWindow::refresh_channel_panel() {}

@@ -64,7 +64,7 @@ Document two_hundred_layers(unsigned long long first_id)
 struct Panel {
     std::unique_ptr<LayerListWidget> list;
     LayerThumbnailCache cache;
-    std::set<std::uint64_t> collapsed;
+    std::set<unsigned long long> collapsed;
 
     Panel()
     {

@@ -108,7 +108,7 @@ int rebuild_layer_list_rows(LayerListWidget* list, LayerListRebuildInputs const&
     if (inputs.collapsed_groups != nullptr) {
         std::set<unsigned long long> groups;
         collect_layer_group_ids(document.layers(), groups);
-        std::erase_if(*inputs.collapsed_groups, [&](std::uint64_t id) { return !groups.contains(id); });
+        std::erase_if(*inputs.collapsed_groups, [&](unsigned long long id) { return !groups.contains(id); });
     }
     std::vector<DesiredRow> rows;
     rows.reserve(static_cast<std::size_t>(list->count()) + 8);

@@ -16,7 +16,7 @@ struct LayerListRebuildInputs {
     Document const* document = nullptr; // null: the list is left empty
     // The session's collapsed folders; ids of groups that no longer exist are
     // erased, so the set only ever names existing groups.
-    std::set<std::uint64_t>* collapsed_groups = nullptr;
+    std::set<unsigned long long>* collapsed_groups = nullptr;
     int edit_target = 0; // the canvas's layer edit target (0 pixels, 1 mask, 6 smart-filter mask)
     LayerRowCallbacks callbacks;
 };

@@ -34,7 +34,7 @@ inline Layer group_layer(unsigned long long id, std::string name, std::vector<La
 
 struct ShownLayerList {
     Document document{64, 64, PixelFormat::rgba8()};
-    std::set<std::uint64_t> collapsed;
+    std::set<unsigned long long> collapsed;
     std::unique_ptr<ui::LayerListWidget> list;
 
     explicit ShownLayerList(int height = 400)

@@ -93,7 +93,7 @@ void MainWindow::duplicate_layers(std::vector<std::uint64_t> ids)
     QString const refusal = tr("Smart Filter cache data could not be duplicated safely");
     for (unsigned long long id : roots) {
         Layer const* layer = std::as_const(doc).find_layer(id);
-        if (layer != nullptr && !smart_filter_records_available_for_clone(*layer, doc.smart_filter_effects, nullptr)) {
+        if (layer != nullptr && !smart_filter_records_available_for_clone(*layer, doc.metadata().smart_filter_effects, nullptr)) {
             statusBar()->showMessage(refusal);
             return;
         }

@@ -10,6 +10,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/commands/layers/layer_mask_values.h"
 #include "ui/panels/layers/layer_list_rows.h"
+#include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/helpers/selection_mask.h"
 
 #include <QStatusBar>
