@@ -14,7 +14,7 @@
 #include <QStyle>
 
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace velmor::ui {
 namespace {
@@ -116,22 +116,28 @@ int rebuild_layer_list_rows(LayerListWidget* list, LayerListRebuildInputs const&
         smart_filter_mask_document_editing_supported(document.width(), document.height()), rows);
 
     list->setUpdatesEnabled(false);
-    // Rows of layers that are gone go first. When most rows are new (another
-    // document came to the front) a clear is far cheaper than inserting
-    // among old rows, which shifts every index widget below each insert.
-    std::unordered_set<std::uint64_t> wanted_ids;
+    // Rows whose widget still shows its layer are kept; the others go
+    // first. When most rows change (another document came to the front) a
+    // clear is far cheaper than replacing or inserting among old rows, which
+    // shifts every index widget below each change.
+    std::unordered_map<std::uint64_t, QByteArray> wanted;
     for (DesiredRow const& row : rows) {
-        wanted_ids.insert(row.layer->id());
+        wanted.emplace(row.layer->id(), row.signature);
     }
+    auto keepable = [&](QListWidgetItem* item) {
+        auto const found = wanted.find(item->data(layer_id_role).toULongLong());
+        return found != wanted.end() && list->itemWidget(item) != nullptr
+            && item->data(layer_row_signature_role).toByteArray() == found->second;
+    };
     int kept = 0;
     for (int index = 0; index < list->count(); ++index) {
-        kept += wanted_ids.contains(list->item(index)->data(layer_id_role).toULongLong()) ? 1 : 0;
+        kept += keepable(list->item(index)) ? 1 : 0;
     }
     if (kept * 2 < static_cast<int>(rows.size())) {
         list->clear();
     } else {
         for (int index = list->count(); index-- > 0;) {
-            if (!wanted_ids.contains(list->item(index)->data(layer_id_role).toULongLong())) {
+            if (!keepable(list->item(index))) {
                 delete list->takeItem(index);
             }
         }
@@ -202,7 +208,13 @@ void update_layer_target_styles(QListWidget* list, std::optional<std::uint64_t> 
         bool const active = active_layer_id && item->data(layer_id_role).toULongLong() == *active_layer_id;
         for (auto const& [name, target] : targets) {
             if (auto* label = row->findChild<QWidget*>(QString::fromLatin1(name))) {
-                label->setProperty("layerTargetActive", active && edit_target == target);
+                bool const marked = active && edit_target == target;
+                // Re-polishing under the window's style sheet is costly: only
+                // the labels whose mark changes.
+                if (label->property("layerTargetActive").toBool() == marked) {
+                    continue;
+                }
+                label->setProperty("layerTargetActive", marked);
                 label->style()->unpolish(label);
                 label->style()->polish(label);
                 label->update();

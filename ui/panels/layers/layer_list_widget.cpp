@@ -594,7 +594,11 @@ void LayerListWidget::update_row_viewport_masks()
         for (QScrollBar* bar : bars) {
             region -= QRect(row_widget->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size());
         }
-        row_widget->setMask(region);
+        // Setting a mask repaints the row against every sibling row: only
+        // when it changes.
+        if (row_widget->mask() != region) {
+            row_widget->setMask(region);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -61,7 +62,14 @@ int percent_of(float value)
 
 QAction* MainWindow::layer_menu_action(char const* object_name) const
 {
-    return findChild<QAction*>(QString::fromLatin1(object_name));
+    // The window's own actions, then the menu bar's: a search of the whole
+    // window would walk every row of every panel on each refresh.
+    QString const name = QString::fromLatin1(object_name);
+    if (auto* action = findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) {
+        return action;
+    }
+    QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar != nullptr ? bar->findChild<QAction*>(name) : nullptr;
 }
 
 void MainWindow::set_layer_action_state(char const* object_name, bool enabled, std::optional<bool> checked)

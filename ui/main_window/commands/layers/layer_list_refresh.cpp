@@ -101,7 +101,9 @@ void MainWindow::refresh_layer_list()
     if (canvas_ != nullptr) {
         canvas_->set_selected_layer_ids(selected_layer_ids());
     }
-    list->viewport()->repaint();
+    // Painted on the next cycle, not at once: a synchronous repaint flushes
+    // the whole window, canvas included, and can wait for its render.
+    list->viewport()->update();
 }
 
 void MainWindow::refresh_layer_thumbnails()
