@@ -5,14 +5,15 @@
 #include "app/single_instance.h"
 #include "app/single_instance_message.h"
 #include "app/startup.h"
+#include "app/startup_profile.h"
 #include "app/velmor_application.h"
+#include "ui/main_window/files/image_reader_limit.h"
 #include "ui/main_window/main_window.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/startup/startup_splash.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QLocalServer>
 #include <QPointer>
 #include <QTimer>
@@ -27,6 +28,7 @@ using namespace velmor;
 
 int main(int argc, char** argv)
 {
+    app::StartupProfile profile;
     // The toolkit reads the scale when the application object is created.
     app::apply_interface_scale_from_settings();
 
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ui::velmor_app_icon());
     // Large flat images are the editor's daily work; the toolkit's default
     // refuses anything above 128 MB of decoded pixels.
-    QImageReader::setAllocationLimit(4096);
+    ui::raise_image_reader_allocation_limit();
 
     QSet<QString> font_folders_seen;
     for (QString const& folder : app::application_font_folders(QCoreApplication::applicationDirPath())) {
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
     }
 
     ui::MainWindow window;
+    profile.window_constructed();
     int exit_code = 0;
     {
         QLocalServer server;
@@ -76,6 +79,7 @@ int main(int argc, char** argv)
             app::start_single_instance_server(server, window);
         }
         window.show();
+        profile.window_shown(&window);
 
         if (request.stress_test) {
             ui::StressTestOptions options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/document.h"
+#include "filters/engine/filter_registry.h"
 #include "formats/export/image_save_options.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
@@ -9,18 +10,25 @@
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/frame/stress_test.h"
+#include "ui/main_window/frame/view_settings_store.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
+#include "ui/shell/scanner/scanner_import.h"
 #include "ui/shell/startup/update_check.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPageLayout>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +39,17 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QTextEdit;
+class QTimer;
+class QWheelEvent;
 class QDockWidget;
 class QEvent;
+class QDropEvent;
+class QImage;
 class QListWidget;
 class QListWidgetItem;
 class QPixmap;
@@ -42,9 +59,11 @@ class QToolButton;
 
 namespace velmor::ui {
 
+class BrushTipLibrary;
 class CanvasWidget;
 class LayerListWidget;
 struct LayerPanelState;
+class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -160,6 +179,10 @@ public:
         DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable);
     void undo();
     void redo();
+    // For a command that fails after its snapshot: puts the session back to
+    // the snapshot and drops it, leaving nothing of the failed state to redo.
+    // False when there is no snapshot to go back to.
+    bool roll_back_undo_snapshot(DocumentSession& session);
     void update_history(QString const& label);
     void update_undo_redo_actions();
     QListWidget* history_list() const { return history_list_; }
@@ -200,6 +223,8 @@ public:
         QAction* action, QString const& id, QList<QKeySequence> const& keys, QString const& category = {});
     void show_about();
     HotkeyRegistry& hotkey_registry() { return hotkeys_; }
+    // The built-in filters, registered once while the window is built.
+    FilterRegistry const& filter_registry() const { return filters_; }
     std::vector<QAction*> const& document_actions() const { return document_actions_; }
     std::vector<QWidget*> const& document_widgets() const { return document_widgets_; }
 
@@ -209,26 +234,76 @@ public:
     // The one place where a new canvas gets its name, lock state, view and
     // pen settings and the window's callbacks.
     void configure_canvas(CanvasWidget* canvas);
+    // The window filters every event of the application (installed at the
+    // end of construction).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool handle_spacebar_canvas_pan_event(QObject* watched, QEvent* event);
+    void update_spacebar_canvas_pan_cursor(Qt::CursorShape shape);
+    void clear_spacebar_canvas_pan_cursor();
+    bool spacebar_canvas_pan_target_in_window(QWidget* target) const;
+    bool spacebar_canvas_pan_target_is_canvas(QWidget* target) const;
+    bool spacebar_canvas_pan_blocked_by_text_input(QWidget* target) const;
+    void update_pen_cursor_override(QObject* watched, QEvent* event);
+    void update_pen_hover_tooltip(QObject* watched, QEvent* event);
+    void show_pen_hover_tooltip();
+    // Runs `apply` now and again after every language change; an empty
+    // function is ignored.
+    void register_retranslation(std::function<void()> apply);
+    void retranslate_bound_children();
+    void retranslate_blend_combo();
+    void retranslate_brush_preset_combo();
+    void refresh_language_actions();
+    // Set by the on-canvas text editor: the next left press on the canvas is
+    // consumed.
+    void set_swallow_next_canvas_press(bool on) { swallow_next_canvas_press_ = on; }
 
     // ---------------------------------------------------------------------
     // Geometry and view settings
     // ---------------------------------------------------------------------
     void load_pen_input_settings();
-    void apply_pen_input_settings(CanvasWidget* canvas);
+    void save_pen_input_settings() const;
+    void apply_pen_input_settings(CanvasWidget* canvas) const;
     void load_view_settings();
-    void apply_canvas_aid_settings(CanvasWidget* canvas);
+    void save_view_settings() const;
+    void apply_canvas_aid_settings(CanvasWidget* canvas) const;
+    void apply_canvas_aids_to_every_canvas() const;
+    // The shared view aids and pen record; whoever changes them applies them
+    // to the canvases and saves them.
+    CanvasAidPreferences& canvas_aids() { return canvas_aids_; }
+    PenInputPreferences& pen_input() { return pen_input_; }
     void handle_pen_button_action(PenButtonAction action);
     void set_ruler_unit_preference(MeasurementUnit unit);
+    void new_guide_dialog();
+    void new_guide_layout_dialog();
+    // One undo step: optionally clears the guides, then splits the width into
+    // `columns` and the height into `rows` equal parts with guides.
+    void add_guide_layout(int columns, int rows, bool clear_existing);
+    void clear_guides();
+    void clear_selected_guides();
     // Grid spacing in 1/32 pixel that new documents with the model's default
     // grid take.
     std::int32_t grid_spacing_preference() const;
     void configure_window_chrome();
+    // The normal geometry and maximized state of the last run; false when
+    // none was stored (the caller then picks the default size).
     bool restore_window_geometry();
     void clamp_window_to_available_screen();
-    void save_window_geometry();
-    void ensure_native_resizable_frame();
+    void save_window_geometry() const;
+    // Leaves the maximized state for a drag by the menu bar, the pointer
+    // keeping its relative place across the window.
+    void restore_maximized_under_cursor(QPoint global_position);
+    void restore_window_from_maximize();
+    // `size` in device pixels.
+    void set_window_screen_size(QSize size);
+    void set_right_dock_stack_width(int width);
+    bool handle_right_dock_resize_event(QObject* watched, QEvent* event);
+    // Hooks of a custom frameless chrome, which is off: the native frame,
+    // title bar and edge resizing are the platform's.
     bool use_custom_window_chrome() const;
+    void ensure_native_resizable_frame();
+    void position_window_chrome_controls();
     void resync_native_frame_geometry();
+    bool handle_window_resize_event(QObject* watched, QEvent* event);
     void clear_window_resize_cursor();
     // Saves a picture of the window, or of its first descendant named
     // `widget_name`, or of `rect` inside it when the rectangle is not
@@ -243,10 +318,12 @@ public:
     // Docks
     // ---------------------------------------------------------------------
     void create_docks();
-    // The widget inside the dock of that object name ("layersDock",
-    // "channelsDock", "propertiesDock", "infoDock"): an empty container with
-    // a vertical box layout that the dock's panel is built into; null before
-    // create_docks or for an unknown name.
+    // The container a dock's panel is built into, with its vertical box
+    // layout: "layersDock" gives "layersPanel", "channelsDock" its content
+    // widget, "propertiesDock" "propertiesPanel" (inside
+    // "propertiesScrollArea"), "infoDock" its content widget. Null before
+    // create_docks, for the History dock (its list is the undo code's) and for
+    // an unknown name.
     QWidget* dock_content_container(QString const& dock_name) const;
 
     // ---------------------------------------------------------------------
@@ -255,8 +332,6 @@ public:
     void create_actions();
     // The Preferences dialog with its shortcut page; OK applies the changes.
     void show_preferences();
-    void retranslate_bound_children();
-    void refresh_language_actions();
 
     // ---------------------------------------------------------------------
     // Tool palette, options bar and tool settings
@@ -270,9 +345,11 @@ public:
     void sync_brush_controls_from_canvas();
     void refresh_gradient_controls_from_canvas();
     void apply_selection_modes_to_canvas(CanvasWidget* canvas);
+    // The marquee, feather, anti-aliasing and shape options the window keeps
+    // for every canvas, handed to a new or newly active canvas.
+    void apply_remembered_tool_options(CanvasWidget* canvas);
     void apply_active_brush_settings_to_canvas(CanvasWidget* canvas);
     void stash_active_brush_settings(CanvasWidget* canvas);
-    void retranslate_brush_preset_combo();
     // Keeps `mode` as the current selection tool's mode when the canvas
     // reports it as its own.
     void remember_selection_mode_for_current_tool(CanvasWidget& canvas, SelectionMode mode);
@@ -281,33 +358,148 @@ public:
     void show_picked_color_in_color_panel(QColor const& color);
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
+    void schedule_save_tool_settings();
+    // Built once, after the menus (a second call does nothing).
+    void create_tool_palette();
+    void create_options_bar();
+    // Triggers the palette's action of the tool, as a click would.
+    void activate_tool(CanvasTool tool);
+    void choose_primary_color();
+    void choose_secondary_color();
+    void swap_colors();
+    void default_colors();
+    BrushTipLibrary* brush_tip_library();
+    void set_active_brush_tip(QString const& id, bool show_message);
+    void import_brush_tips_from_abr();
+    void open_brush_tip_manager();
+    void define_brush_tip_from_selection();
+    // The palette, the options bar and their state; made on first use.
+    ToolWorkbench& tool_workbench();
 
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
     // ---------------------------------------------------------------------
+    // What the window copied that the system clipboard cannot carry: layers
+    // with what they reference, or pixels with their document position.
+    using InternalClipboard = velmor::ui::InternalClipboard;
+    std::optional<InternalClipboard> const& internal_clipboard() const { return internal_clipboard_; }
+    // The program's own writes to the system clipboard keep the fingerprint
+    // of what the clipboard then holds; a change notice whose image differs
+    // means another program took the clipboard, and the internal copy goes.
+    void clear_system_clipboard();
+    void set_system_clipboard_image(QImage const& image);
+    void clear_internal_clipboard_on_external_change();
+    void cut_selection();
+    void copy_selection();
+    void copy_merged();
+    void paste_clipboard();
+
+    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const;
+    bool layer_id_locks_position(std::uint64_t layer_id) const;
+    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const;
+    // Shows "Layer pixels are locked." and says true when ids were named and none is unlocked.
+    bool show_pixel_lock_message_if_all_locked(
+        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked);
+    void fill_active_layer();
+    void fill_active_layer_with_color(QColor color, QString label);
+    void clear_active_layer();
+    void stroke_selection();
+    void transform_active_layer_dialog();
+    void warp_transform_active_layer();
+
+    void expand_selection_dialog();
+    void contract_selection_dialog();
+    void border_selection_dialog();
+    void flip_active_layer_horizontal();
+    void flip_active_layer_vertical();
+    void crop_to_selection();
+    void rotate_canvas_clockwise();
+    void rotate_canvas_counterclockwise();
 
     // ---------------------------------------------------------------------
     // Setup dialogs and report
     // ---------------------------------------------------------------------
+    // File > New: the New Document dialog, then a new session from its
+    // values or from the clipboard's image; memory for the pixels that cannot
+    // be had is said in the status bar and adds no session.
+    void create_new_document();
+    // A one-layer session ("Clipboard Image") from the image, its History
+    // holding only `label`; a null image is refused.
+    void create_clipboard_document(QImage const& image, QString const& label);
+    // Opens the document as a new "Untitled-N" session whose History holds
+    // only `label`: what every new document (reset or clipboard) ends with.
+    void open_new_document_session(Document document, QString const& label);
+    // Image > Image Size and Image > Canvas Size on the active document: the
+    // change is made on a copy and swapped in as one undo step.
+    void resize_image_dialog();
+    void resize_canvas_dialog();
+    // After a file has opened as the active session: the PSD compatibility
+    // report for ".psd" and ".psb" files when "imports/showPsdWarningsAndInfo"
+    // is on (off by default).
+    void show_compatibility_report_after_open(QString const& path);
 
     // ---------------------------------------------------------------------
     // File commands
     // ---------------------------------------------------------------------
-    // Opens each non-empty path in order; an empty list does nothing.
+    // File > Open: the Open dialog in the last open folder.
+    void open_document();
+    // The Open dialog in `folder` (a recent folder), or in the last open
+    // folder when it is gone.
+    void open_dialog_in_folder(QString const& folder);
+    // Opens one file as a new session, loading it on a worker thread behind
+    // the busy dialog; a failure shows "Open failed". True when it opened.
+    bool open_document_path(QString const& path);
+    // Opens each non-empty path, made absolute, in order.
     void open_command_line_files(QList<QString> const& paths);
     // Brings the window to the front (restored, shown, raised, active), then
     // opens the paths.
     void activate_for_second_instance(QList<QString> const& paths);
-    // Opens one file as a new session; a failure is a status-bar message.
-    bool open_document_path(QString const& path);
-    // File > Open: asks for files and opens them.
-    void open_document();
+    // Drag-enter and drag-move: true when the drag carries a file that can be
+    // opened. Refused under the preview edit lock.
+    bool accept_open_file_drag(QDropEvent* event);
+    // A drop: opens every openable file in drag order, right after the drop
+    // event; false (with a status message) when there is none.
+    bool open_dropped_files(QDropEvent* event);
+    // Construction: the page layout Print and Page Setup start from.
+    void set_up_file_commands();
     bool save_document();
+    bool save_document_as();
+    bool save_document_to_path(QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed);
+    bool confirm_flatten_layers_for_save();
+    ImageSaveOptions image_save_defaults_for_document() const;
+    void persist_image_save_defaults(ImageSaveOptions const& options);
+    void export_flat_image();
+    void import_sprite_sheet();
+    void export_sprite_sheet();
+    // View > Seamless Tile Preview: shows (or raises) the one preview window,
+    // or closes it; closing the window unchecks `action`.
+    void set_tile_preview_visible(bool visible, QAction* action);
+    QWidget* tile_preview_window() const { return tile_preview_window_; }
+    void import_from_scanner();
+    void finish_scanner_import(ScannerAcquireResult const& result, bool delete_file);
     void show_update_available(UpdateInfo const& info);
+    void add_recent_file(QString const& path);
+    void add_recent_folder(QString const& path);
     void load_recent_files();
-    void rebuild_recent_files_menu();
     void load_recent_folders();
+    void save_recent_files();
+    void save_recent_folders();
+    void rebuild_recent_files_menu();
     void rebuild_recent_folders_menu();
+    void configure_recent_files_context_menu(QMenu* menu);
+    void show_recent_file_context_menu(QMenu* menu, QPoint const& position);
+    void show_recent_file_context_menu(QPoint const& position);
+    void reveal_path_in_file_explorer(QString const& path, bool is_file);
+    void open_recent_document(QString const& path);
+    QStringList const& recent_files() const { return recent_files_; }
+    QStringList const& recent_folders() const { return recent_folders_; }
+    // "fileOpenRecentMenu" and "fileOpenRecentFolderMenu", when the File menu
+    // has them.
+    QMenu* recent_files_menu() const;
+    QMenu* recent_folders_menu() const;
+    void page_setup();
+    void print_document();
+    // The menus' bundled legacy plug-ins; there are none to load yet.
     void load_bundled_legacy_plugins();
 
     // ---------------------------------------------------------------------
@@ -317,7 +509,6 @@ public:
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
-    void retranslate_blend_combo();
     // Builds the Layers panel into the Layers dock and connects it.
     void create_layers_panel_controls();
     LayerListWidget* layer_list() const;
@@ -379,10 +570,17 @@ public:
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
     void set_channel_panel_availability(bool document_available, bool creation_available);
+    void toggle_quick_mask_mode();
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
     void finish_active_text_editor();
     void add_text_at(QPoint point, QRect rect);
+    void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
+    void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
+    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event);
+    // The editor's resize handle under a canvas point, or null.
+    QWidget* text_editor_resize_handle_at(QTextEdit* editor, QPoint canvas_position);
+    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event);
     void handle_canvas_view_changed(CanvasWidget* canvas);
     bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
         PixelBuffer const& pixels);
@@ -394,9 +592,14 @@ public:
     // ---------------------------------------------------------------------
     bool any_document_floated() const;
     void float_document_session(DocumentSession& session);
+    void tear_off_document_tab(int index, QPoint global_position);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A close that arrives while a canvas waits for long work (events run
     // during the wait) is deferred until the work ends.
     void closeEvent(QCloseEvent* event) override;
@@ -407,10 +610,26 @@ private:
     bool run_stress_test(StressTestOptions const& options);
     void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
     void restore_history_entry(bool from_undo);
+    void finish_pending_opacity_edits();
+    void restart_smart_filter_mask_edit(
+        CanvasWidget& canvas, Document const& document, std::uint64_t owner, MaskDisplayMode mode);
+    // Sessions in the order the window's close asks them: every smart-object
+    // child before its parent.
+    std::vector<std::int64_t> close_confirmation_order() const;
     QAction* action_for_command(QString const& id) const;
     void disable_document_actions_marked(char const* property);
     DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;
     void bring_preview_lock_canvas_back();
+    void make_right_dock_resize_host(QDockWidget* dock);
+    void place_right_dock_resize_handle(QDockWidget* dock);
+    bool handle_text_editor_key(QTextEdit* editor, QKeyEvent* key);
+    bool handle_text_editor_canvas_event(QObject* watched, QEvent* event);
+    QTextEdit* unfinished_text_editor() const;
+    void handle_text_editor_wheel(QTextEdit* editor, QWheelEvent* wheel);
+    bool handle_menu_bar_event(QEvent* event);
+    bool handle_document_tab_bar_event(QEvent* event);
+    QWidget* spacebar_pan_target(QObject* watched) const;
+    void reset_spacebar_pan();
 
     bool closing_ = false;
 
@@ -424,6 +643,7 @@ private:
     QAction* redo_action_ = nullptr;
 
     // Action state and edit lock
+    FilterRegistry filters_;
     HotkeyRegistry hotkeys_;
     std::vector<QAction*> document_actions_;
     std::vector<QWidget*> document_widgets_;
@@ -440,6 +660,29 @@ private:
 
     // Retranslation callbacks run on every language change, in order.
     std::vector<std::function<void()>> retranslators_;
+
+    // Canvas wiring and events
+    bool space_held_ = false;
+    bool pan_dragging_ = false;
+    bool pan_cursor_active_ = false;
+    bool pen_cursor_active_ = false;
+    QPointer<QWidget> pen_hover_widget_;
+    QPoint pen_hover_position_;
+    QTimer* pen_hover_timer_ = nullptr;
+    bool swallow_next_canvas_press_ = false;
+    bool menu_bar_dragging_ = false;
+    QPoint menu_bar_drag_offset_;
+    int pressed_tab_index_ = -1;
+    QPoint pressed_tab_position_;
+
+    // Geometry and view settings
+    CanvasAidPreferences canvas_aids_;
+    PenInputPreferences pen_input_;
+    bool right_dock_resizing_ = false;
+    int right_dock_press_x_ = 0;
+    int right_dock_start_width_ = 0;
+    QWidget* window_chrome_controls_ = nullptr;
+    bool resize_cursor_active_ = false;
 
     // Docks
     QDockWidget* history_dock_ = nullptr;
@@ -463,6 +706,40 @@ private:
     void finish_layer_reorder();
     Layer* active_layer_with_mask_or_refuse();
     std::shared_ptr<LayerPanelState> layer_panel_;
+    ToolWorkbench* tools_ = nullptr; // a child object of the window
+    CanvasTool tool_before_eraser_ = CanvasTool::Brush;
+
+    // Document commands
+    // Copy's work; true when this very call put a pixel copy on the clipboards.
+    bool copy_selection_made_pixel_copy();
+    void delete_layers_for_clear(std::vector<std::uint64_t> const& ids);
+    void flip_selected_layers(bool horizontal);
+    void rotate_canvas(bool clockwise);
+    void rebind_canvas_after_geometry_change();
+    std::optional<InternalClipboard> internal_clipboard_;
+    std::optional<QByteArray> clipboard_fingerprint_;
+
+    // File commands
+    // A new session's canvas fitted and its history begun with one label.
+    void begin_history_of_new_session(QString const& label);
+    // Refusals shared by drags and drops: nothing under the edit lock or for
+    // a null event; else the openable files, the event accepted when there
+    // are some.
+    std::optional<QStringList> openable_files_of_drag(QDropEvent* event);
+    QStringList recent_files_;
+    QStringList recent_folders_;
+    bool scanner_import_pending_ = false;
+    QPageLayout print_page_layout_;
+    QPointer<QWidget> tile_preview_window_;
 };
+
+// The width the dock column takes for a requested width: at least 280, and
+// at most the window's width less 260 once the window is wider than 540.
+int right_dock_stack_width_for(int window_width, int requested);
+// Where a window leaving the maximized state under the pointer starts, so the
+// pointer keeps its relative place across the window's width.
+int left_keeping_pointer_place(int maximized_left, int maximized_width, int pointer_x, int target_width);
+// A size in device pixels as a window size at that device pixel ratio.
+QSize logical_size_for_device_pixels(QSize device_pixels, double ratio);
 
 } // namespace velmor::ui

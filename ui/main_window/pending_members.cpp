@@ -4,23 +4,13 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/canvas/canvas_widget.h"
+
 namespace velmor::ui {
 
-// Tool palette, options bar and tool settings
-void MainWindow::load_tool_settings() {}
-void MainWindow::save_tool_settings() {}
-void MainWindow::refresh_options_bar() {}
-void MainWindow::refresh_color_buttons() {}
-void MainWindow::refresh_text_color_button() {}
-void MainWindow::update_selection_mode_buttons(SelectionMode) {}
-void MainWindow::sync_brush_controls_from_canvas() {}
+// Tool palette, options bar and tool settings: the gradient stops dialog's
+// share (the preview and method controls from the canvas).
 void MainWindow::refresh_gradient_controls_from_canvas() {}
-void MainWindow::apply_selection_modes_to_canvas(CanvasWidget*) {}
-void MainWindow::apply_active_brush_settings_to_canvas(CanvasWidget*) {}
-void MainWindow::stash_active_brush_settings(CanvasWidget*) {}
-void MainWindow::retranslate_brush_preset_combo() {}
-void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode) {}
-void MainWindow::show_picked_color_in_color_panel(QColor const&) {}
 
 
 // Channel commands, channels and info panels
@@ -29,12 +19,27 @@ void MainWindow::refresh_document_info() {}
 void MainWindow::update_canvas_info(CanvasInfoState const&) {}
 void MainWindow::refresh_quick_mask_ui() {}
 void MainWindow::set_channel_panel_availability(bool, bool) {}
+void MainWindow::toggle_quick_mask_mode() {}
 bool MainWindow::commit_active_text_editor()
 {
     return false;
 }
 void MainWindow::finish_active_text_editor() {}
 void MainWindow::add_text_at(QPoint, QRect) {}
+void MainWindow::commit_text_editor(QTextEdit*, QPoint, std::optional<std::uint64_t>) {}
+void MainWindow::cancel_text_editor(QTextEdit*, std::optional<std::uint64_t>) {}
+bool MainWindow::handle_text_editor_transform_overlay_event(QTextEdit*, QEvent*)
+{
+    return false;
+}
+QWidget* MainWindow::text_editor_resize_handle_at(QTextEdit*, QPoint)
+{
+    return nullptr;
+}
+bool MainWindow::handle_text_editor_resize_event(QWidget*, QTextEdit*, QEvent*)
+{
+    return false;
+}
 void MainWindow::handle_canvas_view_changed(CanvasWidget*) {}
 bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
 {
@@ -60,5 +65,6 @@ bool MainWindow::any_document_floated() const
     return false;
 }
 void MainWindow::float_document_session(DocumentSession&) {}
+void MainWindow::tear_off_document_tab(int, QPoint) {}
 
 } // namespace velmor::ui

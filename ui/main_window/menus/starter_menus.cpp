@@ -105,11 +105,6 @@ void MainWindow::create_actions()
     register_hotkey(about, QStringLiteral("help.about"), QList<QKeySequence>{});
 }
 
-void MainWindow::refresh_language_actions()
-{
-    update_language_menu_checks(language_menu_);
-}
-
 void MainWindow::show_preferences()
 {
     QDialog dialog(this);

@@ -7,8 +7,6 @@
 #include "ui/main_window/commands/layers/layer_panel_state.h"
 #include "ui/panels/layers/layer_list_widget.h"
 
-#include "ui/shell/dialogs/blend_mode_names.h"
-
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QEvent>
@@ -161,21 +159,6 @@ void MainWindow::create_layers_panel_controls()
              w.new_folder, w.new_adjustment, w.duplicate, w.rename, w.delete_layer}) {
         register_document_widget(widget);
     }
-}
-
-void MainWindow::retranslate_blend_combo()
-{
-    LayerPanelState* state = layer_panel_.get();
-    if (state == nullptr || state->widgets.blend_combo == nullptr) {
-        return;
-    }
-    QComboBox* combo = state->widgets.blend_combo;
-    QSignalBlocker const blocker(combo);
-    int const mode = combo->currentData().toInt();
-    combo->clear();
-    add_blend_mode_items(combo);
-    int const index = combo->findData(mode);
-    combo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
 } // namespace velmor::ui
