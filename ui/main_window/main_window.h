@@ -640,6 +640,9 @@ public:
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
     void finish_active_text_editor();
+    // Commits the text editor and any opacity or fill edit still waiting on
+    // its timer, so whatever is written or printed holds what the user sees.
+    void finish_pending_edits_before_output();
     void add_text_at(QPoint point, QRect rect);
     void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
     void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);

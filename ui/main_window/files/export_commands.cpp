@@ -24,7 +24,7 @@ void MainWindow::export_flat_image()
         statusBar()->showMessage(tr("No document"));
         return;
     }
-    finish_active_text_editor();
+    finish_pending_edits_before_output();
     std::int64_t const session_id = session().id;
     QString const initial = flat_export_initial_path(session().title, tr("Untitled"));
     QString selected_filter;

@@ -20,6 +20,7 @@ void MainWindow::print_document()
         statusBar()->showMessage(tr("No document"));
         return;
     }
+    finish_pending_edits_before_output();
     std::optional<QRect> selection;
     if (canvas_ != nullptr) {
         selection = canvas_->selected_document_rect();

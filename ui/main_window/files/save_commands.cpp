@@ -29,13 +29,20 @@ bool answered_save(QWidget* parent, QString const& title, QString const& text, Q
 
 } // namespace
 
+void MainWindow::finish_pending_edits_before_output()
+{
+    finish_active_text_editor();
+    finish_pending_layer_opacity_edit();
+    finish_pending_layer_fill_opacity_edit();
+}
+
 bool MainWindow::save_document()
 {
     if (!has_active_document()) {
         statusBar()->showMessage(tr("No document"));
         return false;
     }
-    finish_active_text_editor();
+    finish_pending_edits_before_output();
     DocumentSession& active = session();
     if (active.smart_object_parent && !active.smart_object_parent->linked_file) {
         // Embedded contents are written back into their parent by the smart
@@ -61,7 +68,7 @@ bool MainWindow::save_document_as()
         statusBar()->showMessage(tr("No document"));
         return false;
     }
-    finish_active_text_editor();
+    finish_pending_edits_before_output();
     DocumentSession& active = session();
     QString const initial = save_as_initial_path(active.document, active.path, active.title, tr("Untitled.psd"));
     QString selected_filter = save_filter_for_extension(lower_suffix(initial));
@@ -117,7 +124,7 @@ bool MainWindow::save_document_to_path(
         statusBar()->showMessage(tr("No document"));
         return false;
     }
-    finish_active_text_editor();
+    finish_pending_edits_before_output();
     std::int64_t const session_id = session().id;
     QString const extension = lower_suffix(path);
     bool const flattening = save_is_flattening(session().document, extension);

@@ -73,7 +73,7 @@ void MainWindow::export_sprite_sheet()
         statusBar()->showMessage(tr("No document"));
         return;
     }
-    finish_active_text_editor();
+    finish_pending_edits_before_output();
     std::int64_t const session_id = session().id;
     int frames = 0;
     for (Layer const& layer : document().layers()) {

@@ -195,6 +195,28 @@ TEST_F(FileCommands, SavingAdoptsTheFileAndAFailureChangesNothing)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.psd"});
 }
 
+TEST_F(FileCommands, AnOpacityEditStillWaitingOnItsTimerIsInTheSavedFile)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("pending.psd");
+    Document const& document = window->document();
+    ASSERT_TRUE(document.active_layer_id().has_value());
+    std::uint64_t const active = *document.active_layer_id();
+    std::size_t index = 0;
+    while (index < document.layers().size() && document.layers()[index].id() != active) {
+        ++index;
+    }
+    ASSERT_LT(index, document.layers().size());
+    // No event loop runs between the edit and the save, so only finishing
+    // the edit first can put 40% into the file.
+    window->set_active_layer_opacity(40);
+    ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+    EXPECT_NEAR(document.layers()[index].opacity(), 0.40f, 1e-6);
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_GT(window->document().layers().size(), index);
+    EXPECT_NEAR(window->document().layers()[index].opacity(), 0.40f, 1.0f / 255.0f);
+}
+
 TEST_F(FileCommands, AsepriteWarnsForChannelsThenFill)
 {
     QTemporaryDir folder;
