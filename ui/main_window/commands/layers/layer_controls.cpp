@@ -114,6 +114,9 @@ void MainWindow::reset_layer_controls()
 
 void MainWindow::refresh_layer_controls()
 {
+    // The style actions live in menus, not the panel, so they follow the
+    // active layer whether or not the panel is built.
+    refresh_layer_style_action_states();
     if (!layer_panel_) {
         refresh_document_info();
         return;
