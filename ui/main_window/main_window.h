@@ -518,6 +518,8 @@ public:
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
+    // The list's right-click menu; pos is in the list viewport's coordinates.
+    void show_layer_context_menu(QPoint const& pos);
     // Builds the Layers panel into the Layers dock and connects it.
     void create_layers_panel_controls();
     LayerListWidget* layer_list() const;

@@ -75,6 +75,8 @@ void MainWindow::create_layers_panel_controls()
     LayerListWidget* list = w.list;
 
     list->set_drop_finished_callback([this] { handle_layer_drop(); });
+    connect(list, &QWidget::customContextMenuRequested, this,
+        [this](QPoint const& pos) { show_layer_context_menu(pos); });
     list->set_clip_boundary_callbacks(
         [this](std::uint64_t upper, std::uint64_t) {
             if (!has_active_document()) {

@@ -1,0 +1,283 @@
+// The Layers panel's right-click menu: the layer commands for the rows the
+// click concerns, with enabling and check marks computed for them once.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/layer_tree.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/panels/layers/layer_list_widget.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/layer_predicates.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace velmor::ui {
+namespace {
+
+// The facts every entry's state is read from, computed before the menu is
+// built so each entry sees the same picture.
+struct LayerMenuFacts {
+    std::vector<std::uint64_t> targets;
+    Layer const* active = nullptr;
+    bool active_usable = false; // an active layer whose pixels are not locked
+    bool rasterize_possible = false;
+    bool style_rasterize_possible = false;
+    bool filter_mask_present = false;
+    bool editing_filter_mask = false;
+    bool mask_commands_address_filter_mask = false;
+    unsigned int common_lock_bits = 0; // the own lock bits every target has
+};
+
+// Builds the menu's own entries and remembers what each one runs, so the
+// command runs only after the menu has closed.
+class LayerMenuEntries {
+public:
+    QAction* add(QMenu* menu, QString const& text, bool enabled, std::function<void(bool)> command)
+    {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, menu, [this, action] { chosen_ = action; });
+        commands_.emplace(action, std::move(command));
+        return action;
+    }
+
+    QAction* add_checkable(
+        QMenu* menu, QString const& text, bool enabled, bool checked, std::function<void(bool)> command)
+    {
+        QAction* action = add(menu, text, enabled, std::move(command));
+        action->setCheckable(true);
+        action->setChecked(checked);
+        return action;
+    }
+
+    // The window's shared action under that name when the menus made it;
+    // otherwise an entry of this menu with the same text and name that runs
+    // the same command.
+    void add_shared(QMenu* menu, QWidget* window, char const* object_name, QString const& text, bool enabled,
+        std::function<void(bool)> command)
+    {
+        QString const name = QString::fromLatin1(object_name);
+        if (QAction* shared = window->findChild<QAction*>(name)) {
+            shared->setEnabled(enabled);
+            menu->addAction(shared);
+            return;
+        }
+        add(menu, text, enabled, std::move(command))->setObjectName(name);
+    }
+
+    void run_chosen() const
+    {
+        if (chosen_ == nullptr) {
+            return;
+        }
+        auto const found = commands_.find(chosen_);
+        if (found != commands_.end()) {
+            // Check marks are read after the toggle, so the new state passes.
+            found->second(chosen_->isChecked());
+        }
+    }
+
+private:
+    std::map<QAction const*, std::function<void(bool)>> commands_;
+    QAction* chosen_ = nullptr;
+};
+
+} // namespace
+
+void MainWindow::show_layer_context_menu(QPoint const& pos)
+{
+    LayerListWidget* list = layer_list();
+    if (list == nullptr || !has_active_document()) {
+        return;
+    }
+    // A right click on an unselected row acts on that row alone; on a
+    // selected row or on empty space the selection stands.
+    if (QListWidgetItem* item = list->itemAt(pos); item != nullptr && !item->isSelected()) {
+        list->clearSelection();
+        list->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    if (!has_active_document()) {
+        return;
+    }
+
+    Document const& doc = std::as_const(document());
+    LayerMenuFacts facts;
+    facts.targets = selected_or_active_layer_ids();
+    if (doc.active_layer_id()) {
+        facts.active = doc.find_layer(*doc.active_layer_id());
+    }
+    bool first_target = true;
+    for (std::uint64_t id : facts.targets) {
+        Layer const* layer = doc.find_layer(id);
+        unsigned int const own = layer != nullptr ? layer_lock_flags(*layer) & 7U : 0U;
+        facts.common_lock_bits = first_target ? own : (facts.common_lock_bits & own);
+        first_target = false;
+        if (layer == nullptr || layer_effectively_locks_image_pixels(doc.layers(), id)) {
+            continue;
+        }
+        facts.rasterize_possible = facts.rasterize_possible || layer_can_rasterize(*layer);
+        facts.style_rasterize_possible = facts.style_rasterize_possible || layer_can_rasterize_layer_style(*layer);
+    }
+    bool const has_mask = facts.active != nullptr && facts.active->mask().has_value();
+    if (facts.active != nullptr) {
+        facts.active_usable = !layer_effectively_locks_image_pixels(doc.layers(), facts.active->id());
+        SmartFilterStack const* stack = facts.active->smart_filter_stack();
+        facts.filter_mask_present = stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()
+            && smart_filter_mask_document_editing_supported(doc.width(), doc.height());
+        facts.editing_filter_mask = canvas_ != nullptr && canvas_->editing_smart_filter_mask()
+            && canvas_->smart_filter_mask_target().owner_id == facts.active->id();
+    }
+    facts.mask_commands_address_filter_mask
+        = facts.editing_filter_mask || (facts.active != nullptr && !has_mask && facts.filter_mask_present);
+    bool const targets = !facts.targets.empty();
+    bool const active = facts.active != nullptr;
+
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("layerContextMenu"));
+    LayerMenuEntries entries;
+
+    entries.add_shared(&menu, this, "layerBlendingOptionsAction", tr("Edit Layer &Styles..."), active,
+        [this](bool) { edit_active_layer_style(); });
+    QMenu* style_menu = menu.addMenu(tr("Layer Style"));
+    style_menu->setObjectName(QStringLiteral("layerContextStyleMenu"));
+    refresh_layer_style_action_states();
+    auto shared_state = [this](char const* name) {
+        QAction const* action = findChild<QAction*>(QString::fromLatin1(name));
+        return action != nullptr && action->isEnabled();
+    };
+    // When the menus have not made the style actions, their states are
+    // worked out here the way the refresh would have set them.
+    bool const style_copy = facts.targets.size() == 1 && active;
+    bool const style_remove = [&] {
+        for (std::uint64_t id : facts.targets) {
+            Layer const* layer = doc.find_layer(id);
+            if (layer != nullptr && !layer->layer_style().empty()) {
+                return true;
+            }
+        }
+        return false;
+    }();
+    bool const edit_locked = preview_dialog_edit_locked();
+    auto style_state = [&](char const* name, bool fallback) {
+        return findChild<QAction*>(QString::fromLatin1(name)) != nullptr ? shared_state(name) : fallback && !edit_locked;
+    };
+    entries.add_shared(style_menu, this, "layerCopyStyleAction", tr("Copy Layer Style"),
+        style_state("layerCopyStyleAction", style_copy), [this](bool) { copy_active_layer_style(); });
+    entries.add_shared(style_menu, this, "layerPasteStyleAction", tr("Paste Layer Style"),
+        style_state("layerPasteStyleAction", targets && layer_style_clipboard_.has_value()),
+        [this](bool) { paste_layer_style_to_selected_layers(); });
+    entries.add_shared(style_menu, this, "layerDeleteStyleAction", tr("Delete Layer Style"),
+        style_state("layerDeleteStyleAction", style_remove), [this](bool) { delete_selected_layer_styles(); });
+    menu.addSeparator();
+
+    QMenu* new_menu = menu.addMenu(tr("New"));
+    new_menu->setObjectName(QStringLiteral("layerContextNewMenu"));
+    entries.add(new_menu, tr("New Layer"), true, [this](bool) { add_layer(); });
+    entries.add(new_menu, tr("New Folder"), true, [this](bool) { create_layer_folder(); });
+    entries.add(&menu, tr("Duplicate Layer"), targets, [this](bool) { duplicate_active_layer(); });
+    entries.add(&menu, tr("Rename Layer..."), active, [this](bool) { rename_active_layer(); });
+    entries.add(&menu, tr("Delete Layer"), targets, [this](bool) { delete_active_layer(); });
+    menu.addSeparator();
+
+    entries.add(&menu, tr("Merge Down"), targets, [this](bool) { merge_down(); });
+    entries.add(&menu, tr("Merge Visible to New Layer"), true, [this](bool) { merge_visible_to_new_layer(); });
+    entries.add_shared(&menu, this, "layerRasterizeAction", tr("Rasterize"), facts.rasterize_possible,
+        [this](bool) { rasterize_active_layers(); });
+    entries.add_shared(&menu, this, "layerRasterizeLayerStyleAction", tr("Rasterize (including layer style)"),
+        facts.style_rasterize_possible, [this](bool) { rasterize_active_layer_styles(); });
+    menu.addSeparator();
+
+    entries.add_checkable(&menu, tr("Visible"), targets, !active || facts.active->visible(),
+        [this](bool checked) { set_active_layer_visible(checked); });
+    QMenu* lock_menu = menu.addMenu(tr("Lock"));
+    lock_menu->setEnabled(targets);
+    auto lock_entry = [&](QString const& text, unsigned int bit) {
+        entries.add_checkable(lock_menu, text, true, targets && (facts.common_lock_bits & bit) == bit,
+            [this, bit](bool checked) { set_active_layer_lock_flag(bit, checked); });
+    };
+    lock_entry(tr("Lock Transparent Pixels"), 1U);
+    lock_entry(tr("Lock Image Pixels"), 2U);
+    lock_entry(tr("Lock Position"), 4U);
+    lock_menu->addSeparator();
+    entries.add_checkable(lock_menu, tr("Lock All"), true, targets && facts.common_lock_bits == 7U,
+        [this](bool checked) { set_active_layer_lock_all(checked); });
+    entries.add(&menu, tr("Load Layer Transparency"), active && canvas_ != nullptr,
+        [this, id = active ? facts.active->id() : 0U](bool) {
+            if (canvas_ != nullptr) {
+                canvas_->select_layer_opaque_pixels(id);
+            }
+        });
+
+    QMenu* mask_menu = menu.addMenu(tr("Layer Mask"));
+    mask_menu->setObjectName(QStringLiteral("layerContextMaskMenu"));
+    bool const smart = facts.mask_commands_address_filter_mask;
+    bool const mask_target_available = active && (has_mask || facts.filter_mask_present);
+    bool const showing_mask_target = canvas_ != nullptr
+        && (facts.editing_filter_mask || (has_mask && canvas_->layer_edit_target() == LayerEditTarget::LayerMask));
+    std::uint64_t const active_id = active ? facts.active->id() : 0U;
+    bool const add_mask_possible = facts.active_usable
+        && (facts.active->kind() == LayerKind::pixel || facts.active->kind() == LayerKind::adjustment)
+        && canvas_ != nullptr && (canvas_->has_selection() || !has_mask);
+    entries.add(mask_menu, tr("Add Layer Mask"), add_mask_possible, [this](bool) { add_layer_mask(); });
+    entries.add_checkable(mask_menu, tr("Edit Layer Mask"), mask_target_available, showing_mask_target,
+        [this, smart, active_id](bool checked) {
+            if (!checked) {
+                set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
+            } else if (smart) {
+                set_smart_filter_mask_edit_target_ui(active_id, MaskDisplayMode::Overlay, true);
+            } else {
+                set_layer_edit_target_ui(LayerEditTarget::LayerMask, true);
+            }
+        });
+    bool const any_mask_target_shown = canvas_ != nullptr
+        && (facts.editing_filter_mask || canvas_->layer_edit_target() == LayerEditTarget::LayerMask);
+    entries.add_checkable(mask_menu, tr("Show Mask Overlay"), mask_target_available,
+        any_mask_target_shown && canvas_->mask_display_mode() == MaskDisplayMode::Overlay,
+        [this](bool checked) { set_mask_overlay_shown(checked); });
+    entries.add_checkable(mask_menu, tr("View Layer Mask"), mask_target_available,
+        any_mask_target_shown && canvas_->mask_display_mode() == MaskDisplayMode::ChannelOnly,
+        [this](bool checked) { set_layer_mask_view_shown(checked); });
+    mask_menu->addSeparator();
+    entries.add_checkable(mask_menu, tr("Link Layer Mask"), facts.active_usable && has_mask,
+        !active || layer_mask_linked(*facts.active), [this](bool checked) { set_active_layer_mask_linked(checked); });
+    SmartFilterStack const* stack = active ? facts.active->smart_filter_stack() : nullptr;
+    bool const disabled_now = smart ? (stack != nullptr && !stack->mask.enabled) : (has_mask && facts.active->mask()->disabled);
+    // The smart-filter mask's commands act on the mask the canvas edits, so
+    // that mask becomes the target first.
+    auto address_filter_mask = [this, smart, active_id] {
+        if (smart && canvas_ != nullptr
+            && !(canvas_->editing_smart_filter_mask() && canvas_->smart_filter_mask_target().owner_id == active_id)) {
+            set_smart_filter_mask_edit_target_ui(active_id, MaskDisplayMode::Overlay, false);
+        }
+    };
+    entries.add_checkable(mask_menu, tr("Disable Layer Mask"),
+        facts.active_usable && (has_mask || facts.filter_mask_present), disabled_now,
+        [this, address_filter_mask](bool checked) {
+            address_filter_mask();
+            set_active_layer_mask_disabled(checked);
+        });
+    entries.add(mask_menu, tr("Invert Layer Mask"), facts.active_usable && (has_mask || facts.filter_mask_present),
+        [this, address_filter_mask](bool) {
+            address_filter_mask();
+            invert_active_layer_mask();
+        });
+    mask_menu->addSeparator();
+    entries.add(mask_menu, tr("Apply Layer Mask"),
+        facts.active_usable && has_mask && facts.active->kind() == LayerKind::pixel,
+        [this](bool) { apply_active_layer_mask(); });
+    entries.add(mask_menu, tr("Delete Layer Mask"), facts.active_usable && has_mask,
+        [this](bool) { delete_active_layer_mask(); });
+
+    hide_menu_action_icons(&menu);
+    menu.exec(list->viewport()->mapToGlobal(pos));
+    entries.run_chosen();
+}
+
+} // namespace velmor::ui
