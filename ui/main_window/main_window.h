@@ -820,7 +820,6 @@ private:
     // Document commands
     // Copy's work; true when this very call put a pixel copy on the clipboards.
     bool copy_selection_made_pixel_copy();
-    void delete_layers_for_clear(std::vector<std::uint64_t> const& ids);
     void flip_selected_layers(bool horizontal);
     void rotate_canvas(bool clockwise);
     void rebind_canvas_after_geometry_change();

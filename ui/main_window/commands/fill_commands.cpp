@@ -293,7 +293,7 @@ void MainWindow::clear_active_layer()
         return;
     }
     if (!plan.removals.empty()) {
-        delete_layers_for_clear(plan.removals);
+        delete_layers(plan.removals);
         statusBar()->showMessage(plan.removals.size() == 1 ? tr("Deleted layer")
                                                            : tr("Deleted %1 layers").arg(plan.removals.size()));
     } else if (plan.special_ids.empty()) {
@@ -301,20 +301,6 @@ void MainWindow::clear_active_layer()
     } else if (!typing) {
         statusBar()->showMessage(
             tr("Text and smart object layers can't be cleared. Deselect first, then Delete removes the layer."));
-    }
-}
-
-void MainWindow::delete_layers_for_clear(std::vector<std::uint64_t> const& ids)
-{
-    // The ordinary deletion of layers, one undo step for all of them.
-    push_undo_snapshot(tr("Delete layer"));
-    for (std::uint64_t id : ids) {
-        document().remove_layer(id);
-    }
-    refresh_layer_list();
-    refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed();
     }
 }
 
