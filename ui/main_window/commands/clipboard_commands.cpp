@@ -8,7 +8,6 @@
 #include "ui/main_window/commands/clipboard_paste.h"
 #include "ui/main_window/commands/clipboard_pixels.h"
 #include "ui/main_window/commands/command_edit_options.h"
-#include "ui/main_window/commands/command_layer_ids.h"
 #include "ui/main_window/commands/cut_layers.h"
 #include "ui/main_window/commands/document_change.h"
 #include "ui/shell/color/color_dialogs.h"
@@ -64,7 +63,7 @@ void MainWindow::cut_selection()
     if (!has_active_document()) {
         return;
     }
-    std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas_);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     if (ids.empty()) {
         statusBar()->showMessage(tr("Select a layer to cut"));
         return;
@@ -122,7 +121,7 @@ bool MainWindow::copy_selection_made_pixel_copy()
     if (canvas_ != nullptr) {
         canvas_->finish_free_transform();
     }
-    std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas_);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     CommandSelection const selection = canvas_ != nullptr ? command_selection_of(*canvas_) : CommandSelection{};
     CopyResult copy;
     QImage image;

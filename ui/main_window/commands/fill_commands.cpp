@@ -6,7 +6,6 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/commands/clear_layers.h"
 #include "ui/main_window/commands/command_edit_options.h"
-#include "ui/main_window/commands/command_layer_ids.h"
 #include "ui/main_window/commands/document_change.h"
 #include "ui/main_window/commands/edit_command_target.h"
 #include "ui/main_window/commands/fill_layers.h"
@@ -192,7 +191,7 @@ void MainWindow::fill_active_layer_with_color(QColor color, QString label)
     if (edit_mask_like_target(*this, *canvas, edit)) {
         return;
     }
-    std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     if (ids.empty()) {
         return;
     }
@@ -236,7 +235,7 @@ void MainWindow::clear_active_layer()
     if (edit_mask_like_target(*this, *canvas, edit)) {
         return;
     }
-    std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     if (ids.empty()) {
         return;
     }

@@ -4,7 +4,6 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
-#include "ui/main_window/commands/command_layer_ids.h"
 #include "ui/main_window/commands/document_change.h"
 #include "ui/main_window/commands/document_geometry.h"
 #include "ui/main_window/commands/selection_modify_dialogs.h"
@@ -93,7 +92,7 @@ void MainWindow::flip_selected_layers(bool horizontal)
     if (target == LayerEditTarget::DocumentChannel || is_component_target(target)) {
         return;
     }
-    FlipPlan const plan = plan_layer_flip(document(), command_layer_ids(document(), canvas_));
+    FlipPlan const plan = plan_layer_flip(document(), selected_or_active_layer_ids());
     switch (plan.refusal) {
     case FlipRefusal::no_layers:
         return;

@@ -10,7 +10,6 @@
 #include "render/compositor.h"
 #include "render/document_render.h"
 #include "ui/canvas/canvas_widget.h"
-#include "ui/main_window/commands/command_layer_ids.h"
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 
@@ -84,7 +83,7 @@ void MainWindow::merge_down()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     Document& doc = document();
-    std::vector<std::uint64_t> const targets = command_layer_ids(doc, canvas_);
+    std::vector<std::uint64_t> const targets = selected_or_active_layer_ids();
     QString const select_text = tr("Select a layer to merge down");
     std::vector<unsigned long long> roots;
     for (std::uint64_t id : targets) {

@@ -9,7 +9,6 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/canvas_widget.h"
-#include "ui/main_window/commands/command_layer_ids.h"
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
@@ -108,7 +107,7 @@ void MainWindow::rasterize_active_layers()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     Document const& doc = document();
-    std::vector<std::uint64_t> const ids = command_layer_ids(doc, canvas_);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     if (ids.empty()) {
         return;
     }
@@ -173,7 +172,7 @@ void MainWindow::rasterize_active_layer_styles()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     Document const& doc = document();
-    std::vector<std::uint64_t> const ids = command_layer_ids(doc, canvas_);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     if (ids.empty()) {
         return;
     }

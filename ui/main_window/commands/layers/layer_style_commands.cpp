@@ -10,7 +10,6 @@
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/libraries/patterns/pattern_library_entry.h"
 #include "ui/libraries/styles/style_library.h"
-#include "ui/main_window/commands/command_layer_ids.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -257,7 +256,7 @@ void MainWindow::copy_active_layer_style()
         return;
     }
     Document const& doc = document();
-    std::vector<std::uint64_t> const ids = command_layer_ids(doc, canvas_);
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     Layer const* layer = ids.size() == 1 ? doc.find_layer(ids.front()) : nullptr;
     if (layer == nullptr) {
         refresh_layer_style_action_states();
@@ -294,7 +293,7 @@ void MainWindow::paste_layer_style_to_selected_layers()
         return;
     }
     std::vector<unsigned long long> targets;
-    for (std::uint64_t id : command_layer_ids(document(), canvas_)) {
+    for (std::uint64_t id : selected_or_active_layer_ids()) {
         if (document().find_layer(id) != nullptr) {
             targets.push_back(id);
         }
@@ -339,7 +338,7 @@ void MainWindow::delete_selected_layer_styles()
         return;
     }
     std::vector<unsigned long long> targets;
-    for (std::uint64_t id : command_layer_ids(document(), canvas_)) {
+    for (std::uint64_t id : selected_or_active_layer_ids()) {
         Layer const* layer = document().find_layer(id);
         if (layer != nullptr && !layer->layer_style().empty()) {
             targets.push_back(id);
@@ -377,7 +376,7 @@ void MainWindow::refresh_layer_style_action_states()
     bool paste = false;
     bool remove = false;
     if (has_active_document() && !preview_dialog_edit_locked()) {
-        std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas_);
+        std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
         int existing = 0;
         for (std::uint64_t id : ids) {
             if (Layer const* layer = document().find_layer(id)) {

@@ -8,6 +8,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/commands/command_test_documents.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/panels/layers/layer_list_widget.h"
 
 #include <QListWidget>
 #include <QStatusBar>
@@ -41,9 +42,31 @@ protected:
         if (!doc.layers().empty()) {
             doc.set_active_layer(doc.layers().back().id());
         }
+        window->refresh_layer_list();
+        window->layer_list()->clearSelection();
         canvas()->set_selected_layer_ids({});
         canvas()->set_layer_edit_target(ui::LayerEditTarget::LayerPixels);
         canvas()->clear_selection();
+    }
+    // Selects those rows of the Layers panel, as the commands read them;
+    // folders are expanded so rows inside them can be chosen.
+    static void select_layers(std::vector<std::uint64_t> const& ids)
+    {
+        window->refresh_layer_list();
+        ui::LayerListWidget* list = window->layer_list();
+        for (std::uint64_t id : ids) {
+            Layer const* found = document().find_layer(id);
+            if (found != nullptr && found->kind() == LayerKind::group && list->item_for_layer_id(id) != nullptr
+                && !list->item_for_layer_id(id)->data(ui::layer_expanded_role).toBool()) {
+                window->toggle_layer_folder_expanded(id);
+            }
+        }
+        list->clearSelection();
+        for (std::uint64_t id : ids) {
+            if (QListWidgetItem* item = list->item_for_layer_id(id)) {
+                item->setSelected(true);
+            }
+        }
     }
     static ui::CanvasWidget* canvas() { return window->active_canvas(); }
     static Document& document() { return window->document(); }

@@ -64,7 +64,7 @@ TEST_F(LayerMergeCommands, OneSelectedGroupFlattensIntoAPixelLayerWithItsIdAndNa
     group.add_child(pixel_layer(6, "A", Rect{0, 0, 4, 4}, 255, 0, 0));
     group.add_child(pixel_layer(7, "B", Rect{2, 2, 4, 4}, 0, 255, 0));
     open(10, 10, {pixel_layer(1, "Background", Rect{0, 0, 10, 10}, 255, 255, 255), std::move(group)});
-    canvas()->set_selected_layer_ids({5, 6}); // the group counts once
+    select_layers({5, 6}); // the group counts once
     window->merge_down();
     EXPECT_EQ(status(), "Merged layers down");
     Layer const& merged = layer(5);

@@ -45,7 +45,7 @@ TEST_F(LayerRasterizeCommands, TextLayersLoseTheirTextDataAndThePrefix)
 TEST_F(LayerRasterizeCommands, SmartObjectsKeepOnlyWhatIsInsideTheDocument)
 {
     open(10, 10, {smart_object_layer(1, "Placed", Rect{-5, 5, 10, 10}), text_layer(2, "Text: B", Rect{0, 0, 2, 2})});
-    canvas()->set_selected_layer_ids({2, 1});
+    select_layers({2, 1});
     window->rasterize_active_layers();
     EXPECT_EQ(status(), "Rasterized layers");
     EXPECT_EQ(last_undo_label(), "Rasterize layers");

@@ -110,7 +110,7 @@ TEST_F(LayerStyleCommands, CopyPasteAndDeleteActOnTheListedLayers)
     open(12, 12, {pixel_layer(1, "A", Rect{0, 0, 2, 2}, 1, 1, 1), pixel_layer(2, "B", Rect{0, 0, 2, 2}, 1, 1, 1),
                      pixel_layer(3, "C", Rect{0, 0, 2, 2}, 1, 1, 1)});
     layer(3).set_blend_if_payload({9, 9}, true);
-    canvas()->set_selected_layer_ids({3, 2, 1});
+    select_layers({3, 2, 1});
     window->paste_layer_style_to_selected_layers();
     EXPECT_EQ(status(), "Pasted layer style to 3 layer(s)");
     EXPECT_EQ(undo_steps(), 1u);
@@ -121,7 +121,7 @@ TEST_F(LayerStyleCommands, CopyPasteAndDeleteActOnTheListedLayers)
     layer(1).layer_style().drop_shadows.front().enabled = false;
     layer(1).layer_style().pattern_overlays.front().enabled = false;
     // The paste rebuilt the Layers panel, which selects only the active row.
-    canvas()->set_selected_layer_ids({3, 2, 1});
+    select_layers({3, 2, 1});
     window->delete_selected_layer_styles();
     EXPECT_EQ(status(), "Deleted layer style from 2 layer(s)") << "all-disabled effects are not a target";
     EXPECT_FALSE(layer(1).layer_style().drop_shadows.empty());
