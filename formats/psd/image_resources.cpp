@@ -232,6 +232,19 @@ std::optional<Bytes> find_image_resource_payload(ByteSpan section, std::uint16_t
     return std::nullopt;
 }
 
+std::size_t kept_unknown_image_resource_count(ByteSpan section)
+{
+    constexpr std::uint16_t global_light_angle_id = 1037;
+    constexpr std::uint16_t global_light_altitude_id = 1049;
+    constexpr std::uint16_t read_ids[] = {resolution_id, pascal_names_id, display_info_old_id, grid_guides_id,
+        global_light_angle_id, icc_profile_id, unicode_names_id, global_light_altitude_id, alpha_identifiers_id,
+        display_info_id, palette_id};
+    const std::vector<ImageResourceBlock> blocks = parse_image_resource_blocks_lenient(section, nullptr);
+    return static_cast<std::size_t>(std::count_if(blocks.begin(), blocks.end(), [&](const ImageResourceBlock& block) {
+        return std::find(std::begin(read_ids), std::end(read_ids), block.id) == std::end(read_ids);
+    }));
+}
+
 ParsedCompositeChannelResources parse_composite_channel_resources(ByteSpan section)
 {
     ParsedCompositeChannelResources parsed;

@@ -53,6 +53,10 @@ void remove_image_resources(std::vector<ImageResourceBlock>& blocks, std::uint16
 void set_image_resource(std::vector<ImageResourceBlock>& blocks, std::uint16_t id, Bytes payload);
 
 std::optional<Bytes> find_image_resource_payload(ByteSpan section, std::uint16_t id);
+// How many resources of the section the program keeps only to write them back:
+// every readable block but resolution, alpha names and identifiers, display
+// info, grid and guides, ICC profile, global light and the program's palette.
+std::size_t kept_unknown_image_resource_count(ByteSpan section);
 ParsedCompositeChannelResources parse_composite_channel_resources(ByteSpan section);
 void add_saved_composite_channels(Document& document, std::vector<Bytes> planes, std::uint16_t first_channel,
                                   const Header& header, const ParsedCompositeChannelResources& resources);

@@ -1,5 +1,5 @@
-// The image-resources section: parsing, the channel resources and rebuilding
-// the section for writing.
+// The image-resources section: parsing, the channel resources, the count of
+// kept unknown resources and rebuilding the section for writing.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)parse_image_resource_blocks(section);
     (void)parse_composite_channel_resources(section);
+    (void)kept_unknown_image_resource_count(section);
     velmor::Document document(4, 4, velmor::PixelFormat::rgb8());
     document.metadata().raw_image_resources.assign(section.begin(), section.end());
     for (std::uint16_t id : {1005, 1032, 4210}) {

@@ -1,59 +1,12 @@
+#include "bench/support/counting_allocator.h"
+
 #include "core/model/document.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 // Every allocation of the process is counted, so the figures show what a
 // copy really costs, not what it is meant to cost.
-namespace {
-
-std::atomic<std::uint64_t> allocated_bytes{0};
-std::atomic<std::uint64_t> allocation_count{0};
-
-void* counted_allocation(std::size_t size)
-{
-    allocated_bytes.fetch_add(size, std::memory_order_relaxed);
-    allocation_count.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return counted_allocation(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return counted_allocation(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+VELMOR_DEFINE_COUNTING_ALLOCATOR()
 
 namespace {
 
@@ -80,11 +33,11 @@ void run_counted(benchmark::State& state, Body body)
     std::uint64_t bytes = 0;
     std::uint64_t count = 0;
     for (auto _ : state) {
-        std::uint64_t const bytes_before = allocated_bytes.load();
-        std::uint64_t const count_before = allocation_count.load();
+        std::uint64_t const bytes_before = velmor::bench::counted_allocated_bytes.load();
+        std::uint64_t const count_before = velmor::bench::counted_allocations.load();
         body(source);
-        bytes += allocated_bytes.load() - bytes_before;
-        count += allocation_count.load() - count_before;
+        bytes += velmor::bench::counted_allocated_bytes.load() - bytes_before;
+        count += velmor::bench::counted_allocations.load() - count_before;
     }
     double const iterations = double(state.iterations());
     state.counters["bytes_allocated"] = double(bytes) / iterations;

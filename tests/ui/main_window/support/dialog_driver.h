@@ -1,0 +1,71 @@
+#pragma once
+
+// Drives a dialog that blocks its caller (a modal exec or a local event loop):
+// the callback runs once the dialog of that object name is shown, from the
+// event loop the dialog waits in.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace velmor::test {
+
+inline QDialog* shown_dialog(QString const& object_name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible() &&
+                                                          dialog->objectName() == object_name) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Polls every 5 ms while the returned handle lives; a dialog that never
+// shows leaves the callback unrun (the caller's expectations then fail).
+// Keep the handle for as long as the dialog may appear, and no longer: a
+// later test's dialog must never meet this callback.
+[[nodiscard]] inline std::unique_ptr<QTimer> when_dialog_shown(
+    QString const& object_name, std::function<void(QDialog&)> callback)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* raw = timer.get();
+    QObject::connect(raw, &QTimer::timeout, [raw, object_name, callback] {
+        if (QDialog* dialog = shown_dialog(object_name)) {
+            raw->stop();
+            callback(*dialog);
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+// Replaces the spin box's text by typing, as a user would.
+inline void type_into(QAbstractSpinBox* spin, QString const& text)
+{
+    auto* edit = spin->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// The named child, or a failed expectation and null.
+template <typename T>
+T* named_child(QWidget& parent, char const* name)
+{
+    T* widget = parent.findChild<T*>(QLatin1String(name));
+    if (widget == nullptr) {
+        ADD_FAILURE() << "no child named " << name;
+    }
+    return widget;
+}
+
+} // namespace velmor::test

@@ -1,0 +1,196 @@
+// File > New, Image > Image Size and Image > Canvas Size: the dialogs ask,
+// the model builds or transforms a copy, and the window swaps it in.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/report/compatibility_report.h"
+#include "ui/main_window/setup_dialogs/canvas_size_dialog.h"
+#include "ui/main_window/setup_dialogs/document_geometry_change.h"
+#include "ui/main_window/setup_dialogs/image_size_dialog.h"
+#include "ui/main_window/setup_dialogs/new_document_dialog.h"
+#include "ui/main_window/setup_dialogs/new_document_model.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace velmor::ui {
+namespace {
+
+// One undo step, then the new document in place of the old one. The canvas
+// keeps its channel target as after an undo; with the same size it also
+// keeps its picture (only the print resolution changed).
+void apply_document_geometry_change(
+    MainWindow& window, MainWindow::DocumentSession& session, DocumentGeometryChange change)
+{
+    if (change.document) {
+        window.push_undo_snapshot(session, change.history_label);
+        CanvasWidget* canvas = session.canvas;
+        if (change.size_changed && canvas != nullptr) {
+            canvas->clear_selection();
+        }
+        session.document = std::move(*change.document);
+        if (canvas != nullptr) {
+            canvas->set_document_for_history_restore(&session.document, !change.size_changed);
+        }
+        if (change.size_changed) {
+            window.refresh_layer_list();
+            window.refresh_layer_controls();
+        }
+        window.refresh_document_info();
+        window.update_undo_redo_actions();
+    }
+    if (!change.status.isEmpty()) {
+        window.statusBar()->showMessage(change.status);
+    }
+}
+
+// Resampling a large document takes a while: the copy is transformed on a
+// worker while the canvas keeps painting (input waits, as during an undo
+// snapshot) and shows its busy overlay after a second.
+DocumentGeometryChange worked_out_off_the_gui_thread(
+    CanvasWidget* canvas, std::function<DocumentGeometryChange()> work)
+{
+    std::future<DocumentGeometryChange> task = std::async(std::launch::async, std::move(work));
+    auto ready = [&task] { return task.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; };
+    if (canvas != nullptr) {
+        canvas->wait_for_processing_operation(ready, true);
+        canvas->hide_processing_overlay();
+    } else {
+        task.wait();
+    }
+    return task.get();
+}
+
+// The geometry commands work on the active document, never under the lock.
+bool may_change_geometry(MainWindow& window)
+{
+    if (!window.has_active_document()) {
+        return false;
+    }
+    if (window.preview_dialog_edit_locked()) {
+        window.show_preview_dialog_edit_lock_message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void MainWindow::create_new_document()
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    std::optional<NewDocumentRequest> const request = request_new_document(this);
+    if (!request) {
+        return;
+    }
+    // The window stayed usable behind the dialog: a preview dialog opened
+    // meanwhile holds the lock now, and no tab may be added under it.
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    QString const label = tr("New document");
+    if (request->from_clipboard) {
+        create_clipboard_document(request->clipboard_image, label);
+        return;
+    }
+    try {
+        reset_document(request->width, request->height, request->background, label, request->resolution);
+    } catch (std::bad_alloc const&) {
+        statusBar()->showMessage(new_document_memory_message(request->width, request->height));
+    }
+}
+
+void MainWindow::create_clipboard_document(QImage const& image, QString const& label)
+{
+    if (image.isNull()) {
+        statusBar()->showMessage(tr("Clipboard does not contain an image"));
+        return;
+    }
+    Document document;
+    try {
+        document = make_clipboard_document(image, tr("Clipboard Image").toStdString());
+    } catch (std::bad_alloc const&) {
+        statusBar()->showMessage(new_document_memory_message(image.width(), image.height()));
+        return;
+    }
+    open_new_document_session(std::move(document), label);
+    statusBar()->showMessage(tr("Created %1 x %2 document").arg(image.width()).arg(image.height()));
+}
+
+void MainWindow::open_new_document_session(Document document, QString const& label)
+{
+    // Numbered by the documents open now, not by a running count: the
+    // numbers come back once documents are closed.
+    QString const title = QStringLiteral("Untitled-%1").arg(sessions_.size() + 1);
+    add_document_session(std::move(document), title, QString());
+
+    DocumentSession& created = *sessions_.back();
+    created.undo_stack.clear();
+    created.redo_stack.clear();
+    if (history_list_ != nullptr) {
+        history_list_->clear();
+    }
+    update_history(label);
+    refresh_layer_list();
+    refresh_layer_controls();
+    update_undo_redo_actions();
+}
+
+void MainWindow::resize_image_dialog()
+{
+    if (!may_change_geometry(*this)) {
+        return;
+    }
+    std::optional<ImageSizeRequest> const request = request_image_size(this, document());
+    if (request) {
+        DocumentSession& active = session();
+        apply_document_geometry_change(*this, active,
+            worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
+                return image_size_change(copy, request);
+            }));
+    }
+}
+
+void MainWindow::resize_canvas_dialog()
+{
+    if (!may_change_geometry(*this)) {
+        return;
+    }
+    std::optional<CanvasSizeRequest> const request = request_canvas_size(this, document());
+    if (request) {
+        DocumentSession& active = session();
+        apply_document_geometry_change(*this, active,
+            worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
+                return canvas_size_change(copy, request);
+            }));
+    }
+}
+
+void MainWindow::show_compatibility_report_after_open(QString const& path)
+{
+    QString const extension = QFileInfo(path).suffix().toLower();
+    if ((extension != QLatin1String("psd") && extension != QLatin1String("psb")) || !has_active_document()) {
+        return;
+    }
+    if (!app_settings().value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool()) {
+        return;
+    }
+    show_compatibility_report(this, document(), QFileInfo(path).fileName());
+}
+
+} // namespace velmor::ui
