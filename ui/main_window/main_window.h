@@ -1,68 +1,343 @@
 #pragma once
 
 #include "core/model/document.h"
-#include "ui/main_window/stress_test.h"
+#include "formats/export/image_save_options.h"
+#include "ui/canvas/core/canvas_info.h"
+#include "ui/canvas/core/canvas_tool.h"
+#include "ui/canvas/core/measurement_units.h"
+#include "ui/canvas/input/pen_input.h"
+#include "ui/canvas/selection/selection_mode.h"
+#include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/frame/stress_test.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/startup/update_check.h"
 
+#include <QColor>
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
+class QAction;
+class QDockWidget;
+class QListWidget;
 class QMenu;
 class QTabWidget;
+class QToolButton;
 
 namespace velmor::ui {
 
 class CanvasWidget;
 class ZoomPercentEdit;
+class ZoomStatusBar;
 
-// The editor's main window. For now it holds the document sessions in tabs,
-// each shown in a zoomable, pannable canvas, and the services start-up and
-// forwarded requests need; menus and docks grow here.
+// The editor's one top-level window. It owns the open document sessions (in
+// tabs or floating windows), the registries and stores that live for the whole
+// run, and is the parent of every panel, tool bar, dock and dialog. Its
+// methods live in small files by family, one section of this class each.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    struct DocumentSession {
-        Document document;
-        QString path;     // empty for a new document
-        QWidget* view = nullptr; // the session's CanvasWidget
-        bool modified = false;
-    };
-
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Opens each non-empty path in order; an empty list does nothing.
-    void open_command_line_files(QList<QString> const& paths);
-    // Brings the window to the front (restored, shown, raised, active), then
-    // opens the paths.
-    void activate_for_second_instance(QList<QString> const& paths);
+    // Re-applies every translated text after a language change.
+    void retranslate_ui();
+    // False until the destructor starts; handlers that could run during
+    // teardown return at once while it is set.
+    bool closing() const { return closing_; }
+
+    // ---------------------------------------------------------------------
+    // Sessions, tabs and undo
+    // ---------------------------------------------------------------------
+    // One undo or redo entry: the whole document, the session revision and the
+    // canvas selection of that moment. Labels live only in the History list.
+    struct HistorySnapshot {
+        Document document;
+        std::uint64_t revision = 0;
+        SelectionSnapshot selection;
+    };
+
+    // Present on a session that edits the contents of another session's smart
+    // object.
+    struct SmartObjectParentLink {
+        std::int64_t parent_session_id = 0;
+        std::string source_uuid;
+        bool linked_file = false;
+    };
+
+    struct DocumentSession {
+        Document document;
+        QString title; // empty means "Untitled"
+        QString path;  // empty for a document never saved
+        std::optional<ImageSaveOptions> save_options;
+        QString save_options_path;
+        QString save_options_extension;
+        std::int64_t id = 0;
+        std::optional<SmartObjectParentLink> smart_object_parent;
+        CanvasWidget* canvas = nullptr;
+        // The DocumentFloatWindow hosting the canvas; null while docked.
+        QWidget* float_window = nullptr;
+        int tab_index_before_float = -1;
+        std::vector<HistorySnapshot> undo_stack; // oldest first
+        std::vector<HistorySnapshot> redo_stack; // next to redo last
+        std::set<unsigned long long> collapsed_group_ids;
+        // The state's number: undo and redo bring back the number of the state
+        // they restore; every edit takes a new one from `revision_counter`,
+        // which only grows, so an edit after an undo never carries the saved
+        // state's number.
+        std::uint64_t revision = 0;
+        std::uint64_t saved_revision = 0;
+        std::uint64_t revision_counter = 0;
+        bool selection_step_coalescable = false;
+    };
+
+    static constexpr std::size_t max_undo_entries = 40;
+
+    void add_document_session(Document document, QString const& title, QString const& path);
+    // The active session and its document; both throw std::logic_error when
+    // no document is active.
+    DocumentSession& session();
+    DocumentSession const& session() const;
+    Document& document();
+    Document const& document() const;
+    bool has_active_document() const;
+    DocumentSession* session_for_canvas(CanvasWidget const* canvas);
+    DocumentSession const* session_for_canvas(CanvasWidget const* canvas) const;
+    DocumentSession* session_with_id(std::int64_t id);
+    DocumentSession* session_for_float_window(QWidget const* float_window);
+    std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id);
+    bool session_is_modified(DocumentSession const& session) const;
+    void mark_session_modified(DocumentSession& session);
+    void set_session_saved(DocumentSession& session);
+    QString session_display_title(DocumentSession const& session) const;
+    void refresh_document_tab_titles();
+    void refresh_document_window_title();
+    void activate_document_canvas(CanvasWidget* canvas);
+    void activate_document_tab(int index);
+    void activate_document_session(DocumentSession& session);
+    CanvasWidget* fallback_active_canvas() const;
+    bool close_document_tab(int index);
+    bool close_active_document();
+    bool close_document_session(DocumentSession& session);
+    bool confirm_close_session(DocumentSession& session);
+    bool maybe_save_session(DocumentSession& session);
+    void close_other_document_tabs(int index);
+    void close_all_document_tabs();
+    void show_document_tab_context_menu(QPoint const& pos);
+    std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return sessions_; }
+    // The active session's canvas, or null.
+    CanvasWidget* active_canvas() const { return canvas_; }
+    CanvasWidget* current_canvas() const { return canvas_; }
+    QTabWidget* document_tabs() const { return document_tabs_; }
+
+    // Builds a two-layer document (a position-locked "Background" of the
+    // colour under a transparent "Paint Layer") and opens it as a new session
+    // whose History holds only `label`.
+    void reset_document(int width, int height, QColor const& background, QString const& label, double resolution);
+
+    void push_undo_snapshot(QString const& label);
+    void push_undo_snapshot(DocumentSession& session, QString const& label);
+    void push_selection_history(
+        DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable);
+    void undo();
+    void redo();
+    void update_history(QString const& label);
+    void update_undo_redo_actions();
+    QListWidget* history_list() const { return history_list_; }
+
+    // ---------------------------------------------------------------------
+    // Action state and edit lock
+    // ---------------------------------------------------------------------
+    // One level of the preview-dialog edit lock, given back on release or
+    // destruction. Moving hands the level on; copying is not possible.
+    class PreviewDialogEditLock {
+    public:
+        PreviewDialogEditLock() = default;
+        explicit PreviewDialogEditLock(MainWindow* window);
+        PreviewDialogEditLock(PreviewDialogEditLock&& other) noexcept;
+        PreviewDialogEditLock& operator=(PreviewDialogEditLock&& other) noexcept;
+        PreviewDialogEditLock(PreviewDialogEditLock const&) = delete;
+        PreviewDialogEditLock& operator=(PreviewDialogEditLock const&) = delete;
+        ~PreviewDialogEditLock();
+        void release();
+        bool holds() const { return window_ != nullptr; }
+
+    private:
+        MainWindow* window_ = nullptr;
+    };
+
+    PreviewDialogEditLock lock_preview_dialog_edits();
+    void register_document_action(QAction* action);
+    void register_document_widget(QWidget* widget);
+    void update_document_action_state();
+    bool document_action_enabled_during_preview_lock(QAction const* action) const;
+    void begin_preview_dialog_edit_lock();
+    void end_preview_dialog_edit_lock();
+    bool preview_dialog_edit_locked() const { return preview_edit_lock_depth_ > 0; }
+    void show_preview_dialog_edit_lock_message();
+    void refresh_convert_for_smart_filters_action_state();
+    void register_hotkey(QAction* action, QString const& id, QKeySequence const& key, QString const& category = {});
+    void register_hotkey(
+        QAction* action, QString const& id, QList<QKeySequence> const& keys, QString const& category = {});
+    void show_about();
+    HotkeyRegistry& hotkey_registry() { return hotkeys_; }
+    std::vector<QAction*> const& document_actions() const { return document_actions_; }
+    std::vector<QWidget*> const& document_widgets() const { return document_widgets_; }
+
+    // ---------------------------------------------------------------------
+    // Canvas wiring and events
+    // ---------------------------------------------------------------------
+    // The one place where a new canvas gets its name, lock state, view and
+    // pen settings and the window's callbacks.
+    void configure_canvas(CanvasWidget* canvas);
+
+    // ---------------------------------------------------------------------
+    // Geometry and view settings
+    // ---------------------------------------------------------------------
+    void load_pen_input_settings();
+    void apply_pen_input_settings(CanvasWidget* canvas);
+    void load_view_settings();
+    void apply_canvas_aid_settings(CanvasWidget* canvas);
+    void handle_pen_button_action(PenButtonAction action);
+    void set_ruler_unit_preference(MeasurementUnit unit);
+    // Grid spacing in 1/32 pixel that new documents with the model's default
+    // grid take.
+    std::int32_t grid_spacing_preference() const;
+    void configure_window_chrome();
+    bool restore_window_geometry();
+    void clamp_window_to_available_screen();
+    void save_window_geometry();
+    void ensure_native_resizable_frame();
+    bool use_custom_window_chrome() const;
+    void resync_native_frame_geometry();
+    void clear_window_resize_cursor();
     // Saves a picture of the window, or of its first descendant named
     // `widget_name`, or of `rect` inside it when the rectangle is not
     // inverted; the format follows the file suffix.
     bool save_debug_screenshot(QString const& path, QString const& widget_name, QRect const& rect);
-    void show_update_available(UpdateInfo const& info);
     void refresh_native_frame_after_overlay();
     // Posts the run and returns; the run ends the event loop with 0 on
     // success and 1 otherwise.
     void start_cli_stress_test(StressTestOptions options);
 
+    // ---------------------------------------------------------------------
+    // Docks
+    // ---------------------------------------------------------------------
+    void create_docks();
+    // The widget inside the dock of that object name ("layersDock",
+    // "channelsDock", "propertiesDock", "infoDock"): an empty container with
+    // a vertical box layout that the dock's panel is built into; null before
+    // create_docks or for an unknown name.
+    QWidget* dock_content_container(QString const& dock_name) const;
+
+    // ---------------------------------------------------------------------
+    // Menus and actions
+    // ---------------------------------------------------------------------
+    void create_actions();
+    // The Preferences dialog with its shortcut page; OK applies the changes.
+    void show_preferences();
+    void retranslate_bound_children();
+    void refresh_language_actions();
+
+    // ---------------------------------------------------------------------
+    // Tool palette, options bar and tool settings
+    // ---------------------------------------------------------------------
+    void load_tool_settings();
+    void save_tool_settings();
+    void refresh_options_bar();
+    void refresh_color_buttons();
+    void refresh_text_color_button();
+    void update_selection_mode_buttons(SelectionMode mode);
+    void sync_brush_controls_from_canvas();
+    void refresh_gradient_controls_from_canvas();
+    void apply_selection_modes_to_canvas(CanvasWidget* canvas);
+    void apply_active_brush_settings_to_canvas(CanvasWidget* canvas);
+    void stash_active_brush_settings(CanvasWidget* canvas);
+    void retranslate_brush_preset_combo();
+    // Keeps `mode` as the current selection tool's mode when the canvas
+    // reports it as its own.
+    void remember_selection_mode_for_current_tool(CanvasWidget& canvas, SelectionMode mode);
+    // An eyedropper pick shown in the open colour panel when it edits the
+    // foreground colour.
+    void show_picked_color_in_color_panel(QColor const& color);
+    // The tool the palette has checked; every new or activated canvas gets it.
+    CanvasTool current_tool() const { return current_tool_; }
+
+    // ---------------------------------------------------------------------
+    // Document commands (clipboard, fill, selection modify, geometry)
+    // ---------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------
+    // Setup dialogs and report
+    // ---------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------
+    // File commands
+    // ---------------------------------------------------------------------
+    // Opens each non-empty path in order; an empty list does nothing.
+    void open_command_line_files(QList<QString> const& paths);
+    // Brings the window to the front (restored, shown, raised, active), then
+    // opens the paths.
+    void activate_for_second_instance(QList<QString> const& paths);
     // Opens one file as a new session; a failure is a status-bar message.
     bool open_document_path(QString const& path);
     // File > Open: asks for files and opens them.
     void open_document();
-    // The Preferences dialog with its shortcut page; OK applies the changes.
-    void show_preferences();
-    std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return sessions_; }
-    HotkeyRegistry& hotkey_registry() { return hotkeys_; }
-    // The canvas of the current tab, or null.
-    CanvasWidget* current_canvas() const;
+    bool save_document();
+    void show_update_available(UpdateInfo const& info);
+    void load_recent_files();
+    void rebuild_recent_files_menu();
+    void load_recent_folders();
+    void rebuild_recent_folders_menu();
+    void load_bundled_legacy_plugins();
+
+    // ---------------------------------------------------------------------
+    // Layer commands and layers panel
+    // ---------------------------------------------------------------------
+    void refresh_layer_list();
+    void refresh_layer_controls();
+    void refresh_layer_thumbnails();
+    void reveal_layer_in_layer_list(std::uint64_t layer_id);
+    void retranslate_blend_combo();
+
+    // ---------------------------------------------------------------------
+    // Channel commands, channels and info panels
+    // ---------------------------------------------------------------------
+    void refresh_channel_panel();
+    void refresh_document_info();
+    void update_canvas_info(CanvasInfoState const& state);
+    void refresh_quick_mask_ui();
+    // The Channels panel's set_document_available and
+    // set_channel_creation_available.
+    void set_channel_panel_availability(bool document_available, bool creation_available);
+    // Text and smart-object hooks the canvas calls through the window.
+    bool commit_active_text_editor();
+    void finish_active_text_editor();
+    void add_text_at(QPoint point, QRect rect);
+    void handle_canvas_view_changed(CanvasWidget* canvas);
+    bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
+        PixelBuffer const& pixels);
+    bool render_transformed_smart_object_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+    bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+
+    // ---------------------------------------------------------------------
+    // Floating windows
+    // ---------------------------------------------------------------------
+    bool any_document_floated() const;
+    void float_document_session(DocumentSession& session);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -71,21 +346,53 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void build_menus();
-    // The status bar's zoom field follows the current canvas.
+    void build_window_style_sheet();
     void refresh_zoom_field();
-    void build_view_menu();
-    void add_session(std::unique_ptr<DocumentSession> session, QString const& title);
     bool run_stress_test(StressTestOptions const& options);
+    void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
+    void restore_history_entry(bool from_undo);
+    QAction* action_for_command(QString const& id) const;
+    void disable_document_actions_marked(char const* property);
+    DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;
+    void bring_preview_lock_canvas_back();
 
-    HotkeyRegistry hotkeys_;
-    QTabWidget* tabs_ = nullptr;
-    ZoomPercentEdit* zoom_edit_ = nullptr;
-    QMenu* language_menu_ = nullptr;
+    bool closing_ = false;
+
+    // Sessions, tabs and undo
     std::vector<std::unique_ptr<DocumentSession>> sessions_;
-};
+    std::int64_t next_session_id_ = 1;
+    CanvasWidget* canvas_ = nullptr;
+    QTabWidget* document_tabs_ = nullptr;
+    QListWidget* history_list_ = nullptr;
+    QAction* undo_action_ = nullptr;
+    QAction* redo_action_ = nullptr;
 
-// The first document of a new window: 1024 x 768 white pixels at 300 ppi.
-Document make_start_document();
+    // Action state and edit lock
+    HotkeyRegistry hotkeys_;
+    std::vector<QAction*> document_actions_;
+    std::vector<QWidget*> document_widgets_;
+    int preview_edit_lock_depth_ = 0;
+    QPointer<CanvasWidget> preview_lock_canvas_;
+    QAction* convert_for_smart_filters_action_ = nullptr;
+
+    // Status bar
+    ZoomStatusBar* zoom_status_bar_ = nullptr;
+    ZoomPercentEdit* zoom_edit_ = nullptr;
+    QToolButton* mask_edit_chip_ = nullptr;
+    QToolButton* palette_mode_chip_ = nullptr;
+    bool palette_compliant_ = true;
+
+    // Retranslation callbacks run on every language change, in order.
+    std::vector<std::function<void()>> retranslators_;
+
+    // Docks
+    QDockWidget* history_dock_ = nullptr;
+
+    // Menus and actions
+    QMenu* language_menu_ = nullptr;
+
+    // Tool palette, options bar and tool settings
+    CanvasTool current_tool_ = CanvasTool::Brush;
+};
 
 } // namespace velmor::ui

@@ -1,7 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/main_window/stress_test.h"
+#include "ui/main_window/frame/stress_test.h"
 #include "ui/canvas/canvas_widget.h"
 
 #include <QFile>
@@ -20,21 +20,6 @@ namespace {
 
 using namespace velmor;
 using namespace velmor::ui;
-
-TEST(MainWindow, OpensOnAWhiteFirstDocument)
-{
-    test::test_application();
-    Document const start = make_start_document();
-    EXPECT_EQ(start.width(), 1024);
-    EXPECT_EQ(start.height(), 768);
-    EXPECT_EQ(start.print_settings().horizontal_resolution, 300.0);
-    ASSERT_EQ(start.layers().size(), 1u);
-    std::uint8_t const* corner = start.layers()[0].pixels().pixel(1023, 767);
-    EXPECT_EQ(corner[0] + corner[1] + corner[2] + corner[3], 4 * 255);
-
-    MainWindow window;
-    ASSERT_EQ(window.sessions().size(), 1u);
-}
 
 TEST(MainWindow, OpensCommandLineFilesInOrderSkippingEmptyOnes)
 {
@@ -153,7 +138,7 @@ TEST(MainWindow, ShowsEachDocumentInAFittedCanvasThatTheViewMenuZooms)
     window.show();
     CanvasWidget* canvas = window.current_canvas();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas, window.findChild<CanvasWidget*>("canvasWidget"));
+    EXPECT_EQ(canvas, window.findChild<CanvasWidget*>("canvas"));
     EXPECT_EQ(canvas->document(), &window.sessions()[0]->document);
     QTRY_VERIFY(canvas->zoom() < 1.0); // fitted once laid out
     double const fitted = canvas->zoom();

@@ -1,4 +1,4 @@
-#include "ui/main_window/stress_test.h"
+#include "ui/main_window/frame/stress_test.h"
 
 namespace velmor::ui {
 

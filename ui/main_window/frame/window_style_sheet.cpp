@@ -1,0 +1,97 @@
+#include "ui/main_window/frame/window_style_sheet.h"
+
+namespace velmor::ui {
+
+namespace {
+
+constexpr char widget_rules[] = R"css(
+QWidget, QMenuBar, QMenu, QDockWidget { background: #262626; color: #e6e6e6; font-size: 12px; }
+QMainWindow { border: 1px solid #1f1f1f; }
+QMainWindow::separator { background: #1e2022; width: 7px; height: 7px; }
+QMainWindow::separator:hover { background: #4e6f95; }
+QWidget#rightDockResizeHandle { background: #1e2022; }
+QWidget#rightDockResizeHandle:hover { background: #4e6f95; }
+QMenuBar { background: #4f4f4f; color: #f0f0f0; border-bottom: 1px solid #343434; min-height: 34px; max-height: 34px; padding-left: 35px; }
+QMenuBar::item { background: transparent; padding: 0px 10px; }
+QMenuBar::item:selected { background: #3a3a3a; }
+QMenuBar::item:disabled { color: #9a9a9a; }
+QMenu { background: #3a3a3a; border: 1px solid #1f1f1f; }
+QMenu::item { padding: 7px 34px 7px 24px; }
+QMenu::item:selected { background: #4e6f95; color: #ffffff; }
+QMenu::item:disabled { color: #737373; }
+QMenu::separator { height: 1px; background: #555555; }
+QToolBar { background: #3b3b3b; border-bottom: 1px solid #292929; spacing: 2px; padding: 3px; }
+QToolButton { background: transparent; min-width: 26px; min-height: 26px; border: 1px solid transparent; }
+QToolButton:hover { background: #4a4a4a; border: 1px solid #696969; }
+QToolButton:checked { background: #2f75bd; border: 1px solid #6bb3ff; }
+QToolBar#toolPalette { background: #535353; border-right: 1px solid #202020; }
+QToolBar#toolPalette QToolButton { min-width: 28px; max-width: 28px; min-height: 24px; max-height: 24px; }
+QToolButton#marqueeToolButton, QToolButton#lassoToolButton, QToolButton#wandToolButton, QToolButton#shapeToolButton {
+    background-image: url(:/velmor/icons/tool-flyout-corner.svg); background-repeat: no-repeat; background-position: bottom right; }
+QToolBar#Options { background: #3d3d3d; min-height: 38px; spacing: 5px; padding: 4px 7px; }
+QToolBar#Options QLineEdit, QToolBar#Options QAbstractSpinBox, QToolBar#Options QComboBox, QToolBar#Options QPushButton {
+    min-height: 24px; max-height: 24px; background: #292929; border: 1px solid #171717; border-top-color: #5d5d5d; }
+QToolBar#Options QPushButton { background: #303030; }
+QToolBar#Options QPushButton:checked { background: #1667b7; }
+QToolBar#Options QCheckBox::indicator { width: 14px; height: 14px; }
+QToolBar#Options QCheckBox::indicator:checked { background: #1473e6; image: url(:/velmor/icons/checkmark.svg); }
+QToolBar#Options QSlider::groove:horizontal { height: 4px; background: #1c1c1c; }
+QToolBar#Options QSlider::sub-page:horizontal { background: #1473e6; }
+QToolBar#Options QSlider::handle:horizontal { background: #c9d0d8; width: 10px; margin: -4px 0px; }
+QDockWidget::title { background: #323232; }
+QWidget#historyDockTitle, QWidget#channelsDockTitle, QWidget#propertiesDockTitle, QWidget#infoDockTitle, QWidget#layersDockTitle { background: #2f3032; }
+QWidget#historyDockTitle QLabel, QWidget#channelsDockTitle QLabel, QWidget#propertiesDockTitle QLabel, QWidget#infoDockTitle QLabel, QWidget#layersDockTitle QLabel {
+    font-weight: 600; color: #f0f0f0; }
+QToolButton[dockCollapseButton="true"] { min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px; color: #cfd3d8; font-weight: 700; }
+QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit, QPlainTextEdit {
+    background: #2b2b2b; color: #e6e6e6; border: 1px solid #5a5a5a; selection-background-color: #3a414a; min-height: 20px; }
+QListView::item { min-height: 48px; }
+QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }
+QListView::indicator { width: 0px; height: 0px; }
+QLabel#layerRowName { color: #f0f3f8; font-size: 12px; }
+QLabel#layerRowDetails { color: #aeb6c2; font-size: 10px; }
+QLabel[layerTargetActive="true"] { border: 2px solid #31a8ff; }
+QToolButton[layerLockControl="true"] { min-width: 24px; max-width: 24px; min-height: 24px; max-height: 24px; }
+QToolButton[layerLockControl="true"]:checked { background: #3b3420; border: 1px solid #c9a944; }
+QToolButton[layerLockControl="true"][mixed="true"] { background: #2f3136; }
+QToolButton[layerActionButton="true"] { min-width: 40px; max-width: 40px; min-height: 34px; max-height: 34px; }
+QToolButton[channelActionButton="true"] { min-width: 34px; max-width: 34px; min-height: 30px; max-height: 30px; }
+QWidget[layerDropActive="true"] { background: #2e3f50; border: 2px solid #31a8ff; }
+QToolButton#maskEditModeChip { background: #31a8ff; color: #0d1420; border: 1px solid #6cc4ff; border-radius: 4px; padding: 2px 10px; font-weight: 600; }
+QToolButton#maskEditModeChip:hover { background: #5cbcff; }
+QLineEdit#statusZoomEdit { background: #1e1e1e; color: #cfcfcf; border: 1px solid #4a4a4a; border-radius: 3px; font-size: 11px; }
+QLineEdit#statusZoomEdit:focus { border: 1px solid #31a8ff; }
+QWidget#propertiesPanel, QWidget#propertiesScrollArea { background: #28292b; }
+QLabel#canvasInfoLabel, QLabel#documentInfoLabel { background: #24272b; border: 1px solid #3e454d; font-size: 11px; color: #d7dde6; }
+QPushButton { background: #3a3a3a; border: 1px solid #666666; padding: 4px 8px; }
+QPushButton:hover { background: #4a4a4a; }
+QStatusBar { background: #252525; color: #cfcfcf; }
+QLabel, QCheckBox { color: #e1e1e1; background: transparent; }
+QCheckBox { border: none; }
+QCheckBox::indicator { width: 12px; height: 12px; background: #4a4a4a; }
+QTabBar::tab { background: #2b2b2b; padding: 5px 12px; min-height: 20px; }
+QTabBar::tab:hover { background: #353535; }
+QTabBar::tab:selected { background: #3f3f3f; color: #ffffff; }
+QTabWidget::pane { border-top: 1px solid #5c5c5c; }
+)css";
+
+constexpr char group_and_scroll_rules[] = R"css(
+QGroupBox { border: 1px solid #4f4f4f; border-radius: 3px; margin-top: 8px; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; }
+QScrollBar:vertical { width: 16px; background: #262626 url(:/velmor/icons/scroll-dither.svg); }
+QScrollBar:horizontal { height: 16px; background: #262626 url(:/velmor/icons/scroll-dither.svg); }
+QScrollBar::handle { background: #565656; border: 1px solid #6e6e6e; }
+QScrollBar::handle:hover { background: #646464; }
+QScrollBar::handle:vertical { min-height: 8px; }
+QScrollBar::handle:horizontal { min-width: 8px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+)css";
+
+} // namespace
+
+QString main_window_style_sheet()
+{
+    return QString::fromLatin1(widget_rules) + QString::fromLatin1(group_and_scroll_rules);
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,70 @@
+// Window members whose families are still being built. Each does the least
+// its callers need (nothing, or a refusal); the family that builds a member
+// takes its definition out of this file.
+
+#include "ui/main_window/main_window.h"
+
+namespace velmor::ui {
+
+// Tool palette, options bar and tool settings
+void MainWindow::load_tool_settings() {}
+void MainWindow::save_tool_settings() {}
+void MainWindow::refresh_options_bar() {}
+void MainWindow::refresh_color_buttons() {}
+void MainWindow::refresh_text_color_button() {}
+void MainWindow::update_selection_mode_buttons(SelectionMode) {}
+void MainWindow::sync_brush_controls_from_canvas() {}
+void MainWindow::refresh_gradient_controls_from_canvas() {}
+void MainWindow::apply_selection_modes_to_canvas(CanvasWidget*) {}
+void MainWindow::apply_active_brush_settings_to_canvas(CanvasWidget*) {}
+void MainWindow::stash_active_brush_settings(CanvasWidget*) {}
+void MainWindow::retranslate_brush_preset_combo() {}
+void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode) {}
+void MainWindow::show_picked_color_in_color_panel(QColor const&) {}
+
+// Layer commands and layers panel
+void MainWindow::refresh_layer_list() {}
+void MainWindow::refresh_layer_controls() {}
+void MainWindow::refresh_layer_thumbnails() {}
+void MainWindow::reveal_layer_in_layer_list(std::uint64_t) {}
+void MainWindow::retranslate_blend_combo() {}
+
+// Channel commands, channels and info panels
+void MainWindow::refresh_channel_panel() {}
+void MainWindow::refresh_document_info() {}
+void MainWindow::update_canvas_info(CanvasInfoState const&) {}
+void MainWindow::refresh_quick_mask_ui() {}
+void MainWindow::set_channel_panel_availability(bool, bool) {}
+bool MainWindow::commit_active_text_editor()
+{
+    return false;
+}
+void MainWindow::finish_active_text_editor() {}
+void MainWindow::add_text_at(QPoint, QRect) {}
+void MainWindow::handle_canvas_view_changed(CanvasWidget*) {}
+bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
+{
+    return false;
+}
+bool MainWindow::render_transformed_smart_object_layer(CanvasWidget*, std::uint64_t)
+{
+    return false;
+}
+bool MainWindow::render_transformed_text_layer(CanvasWidget*, std::uint64_t)
+{
+    return false;
+}
+
+// Floating windows
+bool MainWindow::any_document_floated() const
+{
+    for (auto const& session : sessions_) {
+        if (session->float_window != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+void MainWindow::float_document_session(DocumentSession&) {}
+
+} // namespace velmor::ui

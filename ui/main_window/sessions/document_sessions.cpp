@@ -1,0 +1,544 @@
+// Document sessions: creating, looking up, activating, titling and closing
+// the open documents, and the tab bar's context menu.
+
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_tree.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/libraries/brushes/brush_presets.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/brush_steps.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velmor::ui {
+
+namespace {
+
+QString raw_title_or_untitled(QString const& title)
+{
+    return title.isEmpty() ? MainWindow::tr("Untitled") : title;
+}
+
+} // namespace
+
+void MainWindow::add_document_session(Document document, QString const& title, QString const& path)
+{
+    auto session = std::make_unique<DocumentSession>();
+    session->id = next_session_id_++;
+    session->document = std::move(document);
+    session->title = title;
+    session->path = path;
+
+    Document& doc = session->document;
+    GridSettings const default_grid;
+    if (doc.guides().empty() && doc.grid_settings().horizontal_cycle == default_grid.horizontal_cycle
+        && doc.grid_settings().vertical_cycle == default_grid.vertical_cycle) {
+        doc.grid_settings().horizontal_cycle = grid_spacing_preference();
+        doc.grid_settings().vertical_cycle = grid_spacing_preference();
+    }
+    collect_initially_collapsed_layer_groups(doc.layers(), session->collapsed_group_ids);
+
+    auto* canvas = new CanvasWidget(document_tabs_);
+    canvas->setAcceptDrops(true);
+    configure_canvas(canvas);
+    canvas->set_document(&session->document);
+    session->canvas = canvas;
+
+    CanvasWidget* const previous = canvas_;
+    bool const first_document = previous == nullptr;
+    if (previous != nullptr) {
+        canvas->set_brush_size(previous->brush_size());
+        canvas->set_brush_opacity(previous->brush_opacity());
+        canvas->set_brush_softness(previous->brush_softness());
+        canvas->set_brush_build_up(previous->brush_build_up());
+    } else if (BrushPreset const* preset = find_brush_preset(QString::fromLatin1(default_startup_brush_preset_id()))) {
+        canvas->set_brush_build_up(preset->build_up);
+        canvas->set_brush_size(preset->size);
+        canvas->set_brush_opacity(preset->opacity);
+        canvas->set_brush_softness(preset->softness);
+    }
+    apply_selection_modes_to_canvas(canvas);
+    canvas->set_tool(current_tool_);
+    apply_canvas_aid_settings(canvas);
+
+    sessions_.push_back(std::move(session));
+    {
+        // The tab becomes current below; activation follows explicitly so it
+        // runs once, after the session is complete.
+        QSignalBlocker const block(document_tabs_);
+        int const index = document_tabs_->addTab(canvas, title);
+        document_tabs_->setCurrentIndex(index);
+    }
+    activate_document_canvas(canvas);
+    canvas->setFocus();
+    // The canvas has its size only once the tab is laid out.
+    QTimer::singleShot(0, canvas, [canvas] { canvas->fit_to_view(); });
+    if (first_document) {
+        sync_brush_controls_from_canvas();
+    }
+    refresh_document_tab_titles();
+}
+
+MainWindow::DocumentSession& MainWindow::session()
+{
+    DocumentSession* found = session_for_canvas(canvas_);
+    if (found == nullptr) {
+        throw std::logic_error("No active document session");
+    }
+    return *found;
+}
+
+MainWindow::DocumentSession const& MainWindow::session() const
+{
+    DocumentSession const* found = session_for_canvas(canvas_);
+    if (found == nullptr) {
+        throw std::logic_error("No active document session");
+    }
+    return *found;
+}
+
+Document& MainWindow::document()
+{
+    DocumentSession* found = session_for_canvas(canvas_);
+    if (found == nullptr) {
+        throw std::logic_error("No active document");
+    }
+    return found->document;
+}
+
+Document const& MainWindow::document() const
+{
+    DocumentSession const* found = session_for_canvas(canvas_);
+    if (found == nullptr) {
+        throw std::logic_error("No active document");
+    }
+    return found->document;
+}
+
+bool MainWindow::has_active_document() const
+{
+    return canvas_ != nullptr && session_for_canvas(canvas_) != nullptr;
+}
+
+MainWindow::DocumentSession* MainWindow::session_for_canvas(CanvasWidget const* canvas)
+{
+    return const_cast<DocumentSession*>(std::as_const(*this).session_for_canvas(canvas));
+}
+
+MainWindow::DocumentSession const* MainWindow::session_for_canvas(CanvasWidget const* canvas) const
+{
+    return canvas == nullptr ? nullptr : find_session([canvas](DocumentSession const& s) { return s.canvas == canvas; });
+}
+
+MainWindow::DocumentSession* MainWindow::session_with_id(std::int64_t id)
+{
+    return find_session([id](DocumentSession const& s) { return s.id == id; });
+}
+
+MainWindow::DocumentSession* MainWindow::session_for_float_window(QWidget const* float_window)
+{
+    return float_window == nullptr
+        ? nullptr
+        : find_session([float_window](DocumentSession const& s) { return s.float_window == float_window; });
+}
+
+MainWindow::DocumentSession* MainWindow::find_session(std::function<bool(DocumentSession const&)> const& matches) const
+{
+    auto const it = std::find_if(sessions_.begin(), sessions_.end(),
+        [&matches](std::unique_ptr<DocumentSession> const& session) { return matches(*session); });
+    return it != sessions_.end() ? it->get() : nullptr;
+}
+
+std::vector<MainWindow::DocumentSession*> MainWindow::open_smart_object_child_sessions(std::int64_t parent_id)
+{
+    std::vector<DocumentSession*> children;
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        if (session->smart_object_parent && session->smart_object_parent->parent_session_id == parent_id) {
+            children.push_back(session.get());
+        }
+    }
+    return children;
+}
+
+bool MainWindow::session_is_modified(DocumentSession const& session) const
+{
+    return session.revision != session.saved_revision;
+}
+
+void MainWindow::mark_session_modified(DocumentSession& session)
+{
+    session.revision = ++session.revision_counter;
+    refresh_document_tab_titles();
+    update_undo_redo_actions();
+    refresh_document_info();
+}
+
+void MainWindow::set_session_saved(DocumentSession& session)
+{
+    session.saved_revision = session.revision;
+    refresh_document_tab_titles();
+    update_undo_redo_actions();
+    refresh_document_info();
+}
+
+QString MainWindow::session_display_title(DocumentSession const& session) const
+{
+    QString text = raw_title_or_untitled(session.title);
+    if (session_is_modified(session)) {
+        text += QLatin1Char('*');
+    }
+    return text;
+}
+
+void MainWindow::refresh_document_tab_titles()
+{
+    for (int index = 0; index < document_tabs_->count(); ++index) {
+        auto const* page = qobject_cast<CanvasWidget const*>(document_tabs_->widget(index));
+        if (DocumentSession const* owner = session_for_canvas(page)) {
+            document_tabs_->setTabText(index, session_display_title(*owner));
+        }
+    }
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        if (session->float_window != nullptr) {
+            session->float_window->setWindowTitle(session_display_title(*session));
+        }
+    }
+    refresh_document_window_title();
+}
+
+void MainWindow::refresh_document_window_title()
+{
+    if (DocumentSession const* active = session_for_canvas(canvas_)) {
+        setWindowFilePath(active->path);
+        setWindowTitle(raw_title_or_untitled(active->title) + QStringLiteral("[*]"));
+        setWindowModified(session_is_modified(*active));
+    } else {
+        setWindowFilePath(QString());
+        setWindowModified(false);
+        setWindowTitle(QStringLiteral("Velmor"));
+    }
+}
+
+void MainWindow::bring_preview_lock_canvas_back()
+{
+    CanvasWidget* locked = preview_lock_canvas_.data();
+    DocumentSession* owner = session_for_canvas(locked);
+    if (owner == nullptr) {
+        return;
+    }
+    if (owner->float_window != nullptr) {
+        owner->float_window->raise();
+        owner->float_window->activateWindow();
+    } else {
+        QSignalBlocker const block(document_tabs_);
+        document_tabs_->setCurrentWidget(locked);
+    }
+}
+
+void MainWindow::activate_document_canvas(CanvasWidget* canvas)
+{
+    if (preview_dialog_edit_locked() && canvas != preview_lock_canvas_.data()) {
+        if (!preview_lock_canvas_.isNull() || canvas != nullptr) {
+            bring_preview_lock_canvas_back();
+            show_preview_dialog_edit_lock_message();
+            return;
+        }
+    }
+    bool const changed = canvas != canvas_;
+    if (changed) {
+        finish_active_text_editor();
+        if (canvas_ != nullptr) {
+            stash_active_brush_settings(canvas_);
+        }
+    }
+    if (session_for_canvas(canvas) != nullptr) {
+        canvas_ = canvas;
+        apply_selection_modes_to_canvas(canvas);
+        canvas->set_tool(current_tool_);
+        if (changed) {
+            apply_active_brush_settings_to_canvas(canvas);
+            sync_brush_controls_from_canvas();
+        }
+        apply_canvas_aid_settings(canvas);
+        canvas->setFocus();
+    } else {
+        canvas_ = nullptr;
+    }
+    // The panels and the quick-mask check follow the active document, or
+    // show that there is none.
+    refresh_options_bar();
+    refresh_layer_list();
+    refresh_layer_controls();
+    refresh_channel_panel();
+    refresh_document_info();
+    refresh_color_buttons();
+    refresh_quick_mask_ui();
+    if (canvas_ != nullptr) {
+        canvas_->refresh_info_display();
+    }
+    update_undo_redo_actions();
+    update_document_action_state();
+    refresh_document_window_title();
+    refresh_zoom_field();
+}
+
+void MainWindow::activate_document_tab(int index)
+{
+    auto* page = index >= 0 ? qobject_cast<CanvasWidget*>(document_tabs_->widget(index)) : nullptr;
+    activate_document_canvas(page);
+}
+
+void MainWindow::activate_document_session(DocumentSession& session)
+{
+    if (session.float_window != nullptr) {
+        if (session.float_window->isMinimized()) {
+            session.float_window->showNormal();
+        } else {
+            session.float_window->show();
+        }
+        session.float_window->raise();
+        session.float_window->activateWindow();
+    } else {
+        QSignalBlocker const block(document_tabs_);
+        document_tabs_->setCurrentWidget(session.canvas);
+    }
+    activate_document_canvas(session.canvas);
+}
+
+CanvasWidget* MainWindow::fallback_active_canvas() const
+{
+    if (auto* page = qobject_cast<CanvasWidget*>(document_tabs_->currentWidget())) {
+        return page;
+    }
+    for (auto it = sessions_.rbegin(); it != sessions_.rend(); ++it) {
+        if ((*it)->float_window != nullptr) {
+            return (*it)->canvas;
+        }
+    }
+    return nullptr;
+}
+
+bool MainWindow::close_document_tab(int index)
+{
+    auto* page = index >= 0 ? qobject_cast<CanvasWidget*>(document_tabs_->widget(index)) : nullptr;
+    DocumentSession* owner = session_for_canvas(page);
+    return owner != nullptr && close_document_session(*owner);
+}
+
+bool MainWindow::close_active_document()
+{
+    DocumentSession* active = session_for_canvas(canvas_);
+    return active != nullptr && close_document_session(*active);
+}
+
+bool MainWindow::close_document_session(DocumentSession& target)
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return false;
+    }
+    std::int64_t const id = target.id;
+    commit_active_text_editor();
+    DocumentSession* session = session_with_id(id);
+    if (session == nullptr) {
+        return false;
+    }
+    std::vector<DocumentSession*> const children = open_smart_object_child_sessions(id);
+    if (!children.empty()) {
+        std::vector<std::int64_t> child_ids;
+        for (DocumentSession const* child : children) {
+            child_ids.push_back(child->id);
+        }
+        QMessageBox::StandardButton const answer = show_warning_message(this, tr("Close smart object contents?"),
+            tr("%1 has smart object contents open for editing. Close those tabs too?")
+                .arg(raw_title_or_untitled(session->title)),
+            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes,
+            QStringLiteral("closeSmartObjectChildrenMessageBox"));
+        if (answer != QMessageBox::Yes) {
+            return false;
+        }
+        for (std::int64_t const child_id : child_ids) {
+            if (DocumentSession* child = session_with_id(child_id)) {
+                if (!close_document_session(*child)) {
+                    return false;
+                }
+            }
+        }
+        DocumentSession* parent = session_with_id(id);
+        return parent != nullptr && close_document_session(*parent);
+    }
+    if (!confirm_close_session(*session)) {
+        return false;
+    }
+    session = session_with_id(id);
+    if (session == nullptr) {
+        return false;
+    }
+    CanvasWidget* const closing_canvas = session->canvas;
+    QWidget* const float_window = session->float_window;
+    session->float_window = nullptr;
+    if (float_window == nullptr) {
+        QSignalBlocker const block(document_tabs_);
+        int const index = document_tabs_->indexOf(closing_canvas);
+        if (index >= 0) {
+            document_tabs_->removeTab(index);
+        }
+    }
+    if (closing_canvas == canvas_) {
+        stash_active_brush_settings(closing_canvas);
+        canvas_ = nullptr;
+    }
+    if (float_window != nullptr) {
+        closing_canvas->setParent(nullptr);
+        float_window->hide();
+        float_window->deleteLater();
+    }
+    // The canvas goes before the document it points at.
+    delete closing_canvas;
+    session->canvas = nullptr;
+    auto const it = std::find_if(sessions_.begin(), sessions_.end(),
+        [id](std::unique_ptr<DocumentSession> const& entry) { return entry->id == id; });
+    if (it != sessions_.end()) {
+        sessions_.erase(it);
+    }
+
+    if (canvas_ != nullptr) {
+        activate_document_canvas(canvas_);
+    } else if (CanvasWidget* next = fallback_active_canvas()) {
+        if (DocumentSession* owner = session_for_canvas(next)) {
+            activate_document_session(*owner);
+        } else {
+            activate_document_canvas(nullptr);
+        }
+    } else {
+        activate_document_canvas(nullptr);
+    }
+    refresh_document_tab_titles();
+    if (sessions_.empty()) {
+        statusBar()->showMessage(tr("No document"));
+    }
+    return true;
+}
+
+bool MainWindow::confirm_close_session(DocumentSession& session)
+{
+    if (!session_is_modified(session)) {
+        return true;
+    }
+    std::int64_t const id = session.id;
+    QMessageBox::StandardButton const answer = show_warning_message(this, tr("Save changes?"),
+        tr("Save changes to %1 before closing?").arg(raw_title_or_untitled(session.title)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+        QStringLiteral("saveChangesMessageBox"));
+    if (answer == QMessageBox::No) {
+        return true;
+    }
+    if (answer == QMessageBox::Cancel) {
+        return false;
+    }
+    DocumentSession* still_open = session_with_id(id);
+    return still_open != nullptr && maybe_save_session(*still_open);
+}
+
+bool MainWindow::maybe_save_session(DocumentSession& target)
+{
+    std::int64_t const id = target.id;
+    if (session_with_id(id) == nullptr) {
+        return false;
+    }
+    activate_document_session(target);
+    bool const saved = save_document();
+    DocumentSession const* after = session_with_id(id);
+    return saved && after != nullptr && !session_is_modified(*after);
+}
+
+void MainWindow::close_other_document_tabs(int index)
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    auto* page = index >= 0 ? qobject_cast<CanvasWidget*>(document_tabs_->widget(index)) : nullptr;
+    DocumentSession* kept = session_for_canvas(page);
+    if (kept == nullptr) {
+        return;
+    }
+    std::int64_t const kept_id = kept->id;
+    std::vector<std::int64_t> others;
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        if (session->id != kept_id) {
+            others.push_back(session->id);
+        }
+    }
+    for (auto it = others.rbegin(); it != others.rend(); ++it) {
+        DocumentSession* session = session_with_id(*it);
+        if (session != nullptr && !close_document_session(*session)) {
+            break;
+        }
+    }
+    if (DocumentSession* session = session_with_id(kept_id)) {
+        activate_document_session(*session);
+    }
+}
+
+void MainWindow::close_all_document_tabs()
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    std::vector<std::int64_t> ids;
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        ids.push_back(session->id);
+    }
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        DocumentSession* session = session_with_id(*it);
+        if (session != nullptr && !close_document_session(*session)) {
+            return;
+        }
+    }
+}
+
+void MainWindow::show_document_tab_context_menu(QPoint const& pos)
+{
+    QTabBar* bar = document_tabs_->tabBar();
+    int const index = bar->tabAt(pos);
+    if (index < 0 || index >= bar->count()) {
+        return;
+    }
+    QMenu menu(bar);
+    menu.setObjectName(QStringLiteral("documentTabContextMenu"));
+    QAction* close = menu.addAction(tr("Close"));
+    close->setObjectName(QStringLiteral("documentTabCloseAction"));
+    QAction* close_others = menu.addAction(tr("Close Others"));
+    close_others->setObjectName(QStringLiteral("documentTabCloseOthersAction"));
+    close_others->setEnabled(sessions_.size() > 1);
+    QAction* close_all = menu.addAction(tr("Close All"));
+    close_all->setObjectName(QStringLiteral("documentTabCloseAllAction"));
+    QAction* float_action = menu.addAction(tr("Float in Window"));
+    float_action->setObjectName(QStringLiteral("documentTabFloatAction"));
+    QAction* chosen = menu.exec(bar->mapToGlobal(pos));
+    if (chosen == close) {
+        close_document_tab(index);
+    } else if (chosen == close_others) {
+        close_other_document_tabs(index);
+    } else if (chosen == close_all) {
+        close_all_document_tabs();
+    } else if (chosen == float_action) {
+        auto* page = qobject_cast<CanvasWidget*>(document_tabs_->widget(index));
+        if (DocumentSession* owner = session_for_canvas(page)) {
+            float_document_session(*owner);
+        }
+    }
+}
+
+} // namespace velmor::ui

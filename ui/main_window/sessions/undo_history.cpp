@@ -1,0 +1,195 @@
+// Snapshot undo and redo: whole-document copies (pixel bytes shared until
+// written), the History list and the Undo and Redo actions.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/sessions/history_restore_region.h"
+#include "ui/shell/helpers/ui_profile.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace velmor::ui {
+
+namespace {
+
+int undo_snapshot_test_delay_ms()
+{
+    bool ok = false;
+    int const value = qEnvironmentVariableIntValue("VELMOR_UNDO_SNAPSHOT_TEST_DELAY_MS", &ok);
+    return ok && value > 0 ? value : 0;
+}
+
+void drop_oldest_beyond_limit(std::vector<MainWindow::HistorySnapshot>& stack)
+{
+    while (stack.size() > MainWindow::max_undo_entries) {
+        stack.erase(stack.begin());
+    }
+}
+
+SelectionSnapshot selection_of(CanvasWidget const* canvas)
+{
+    return canvas != nullptr ? canvas->capture_selection_snapshot() : SelectionSnapshot{};
+}
+
+} // namespace
+
+void MainWindow::push_undo_snapshot(QString const& label)
+{
+    push_undo_snapshot(session(), label);
+}
+
+void MainWindow::push_undo_snapshot(DocumentSession& session, QString const& label)
+{
+    bool const active = session_for_canvas(canvas_) == &session;
+    auto const started = std::chrono::steady_clock::now();
+    std::uint64_t const revision = session.revision;
+
+    // The copy shares every pixel byte with the live document and is made
+    // here, before any event can run: whatever a timer or queued call does to
+    // the live document during the wait below cannot reach the snapshot. The
+    // worker owns its copy alone and only hands it back.
+    Document copy = session.document;
+    int const delay_ms = undo_snapshot_test_delay_ms();
+    std::future<Document> task = std::async(std::launch::async, [copy = std::move(copy), delay_ms]() mutable {
+        if (delay_ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        }
+        return std::move(copy);
+    });
+    auto ready = [&task] { return task.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; };
+    if (session.canvas != nullptr) {
+        session.canvas->wait_for_processing_operation(ready, true);
+        session.canvas->hide_processing_overlay();
+    } else {
+        task.wait();
+    }
+    SelectionSnapshot selection = selection_of(session.canvas);
+    HistorySnapshot snapshot{task.get(), revision, std::move(selection)};
+
+    session.undo_stack.push_back(std::move(snapshot));
+    drop_oldest_beyond_limit(session.undo_stack);
+    session.redo_stack.clear();
+    session.selection_step_coalescable = false;
+    mark_session_modified(session);
+    if (active) {
+        update_history(label);
+        statusBar()->showMessage(label);
+    }
+    update_undo_redo_actions();
+    double const elapsed
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    log_ui_profile("push_undo_snapshot", elapsed, label.toStdString());
+}
+
+void MainWindow::push_selection_history(
+    DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable)
+{
+    bool const active = session_for_canvas(canvas_) == &session;
+    if (coalescable && session.selection_step_coalescable && !session.undo_stack.empty()) {
+        if (active) {
+            statusBar()->showMessage(label);
+        }
+        update_undo_redo_actions();
+        return;
+    }
+    session.undo_stack.push_back(HistorySnapshot{session.document, session.revision, before});
+    drop_oldest_beyond_limit(session.undo_stack);
+    session.redo_stack.clear();
+    session.selection_step_coalescable = coalescable;
+    if (active) {
+        update_history(label);
+        statusBar()->showMessage(label);
+    }
+    update_undo_redo_actions();
+}
+
+void MainWindow::undo()
+{
+    restore_history_entry(true);
+}
+
+void MainWindow::redo()
+{
+    restore_history_entry(false);
+}
+
+void MainWindow::restore_history_entry(bool from_undo)
+{
+    if (!has_active_document() || preview_dialog_edit_locked()) {
+        return;
+    }
+    DocumentSession& active = session();
+    std::vector<HistorySnapshot>& source = from_undo ? active.undo_stack : active.redo_stack;
+    std::vector<HistorySnapshot>& target = from_undo ? active.redo_stack : active.undo_stack;
+    if (source.empty()) {
+        return;
+    }
+    CanvasWidget* canvas = active.canvas;
+    target.push_back(HistorySnapshot{std::move(active.document), active.revision, selection_of(canvas)});
+    HistorySnapshot restored = std::move(source.back());
+    source.pop_back();
+    active.document = std::move(restored.document);
+    active.revision = restored.revision;
+    active.selection_step_coalescable = false;
+
+    std::optional<QRegion> const region = history_restore_region(target.back().document, active.document);
+    if (canvas != nullptr) {
+        canvas->set_document_for_history_restore(&active.document, region.has_value() && region->isEmpty());
+        canvas->apply_selection_snapshot(restored.selection);
+    }
+    refresh_layer_list();
+    refresh_layer_controls();
+    refresh_channel_panel();
+    update_document_action_state();
+    if (canvas != nullptr) {
+        repaint_after_history_restore(canvas, region);
+    }
+    QString const label = from_undo ? tr("Undo") : tr("Redo");
+    statusBar()->showMessage(label);
+    update_history(label);
+    update_undo_redo_actions();
+    refresh_document_tab_titles();
+}
+
+void MainWindow::repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region)
+{
+    if (!region.has_value()) {
+        canvas->document_changed();
+    } else if (region->isEmpty()) {
+        return;
+    } else if (region_pixel_area(*region) >= history_full_repaint_pixels) {
+        canvas->document_changed();
+    } else {
+        canvas->document_changed(*region);
+    }
+}
+
+void MainWindow::update_history(QString const& label)
+{
+    if (history_list_ != nullptr) {
+        history_list_->insertItem(0, label);
+        history_list_->setCurrentRow(0);
+    }
+    refresh_document_info();
+}
+
+void MainWindow::update_undo_redo_actions()
+{
+    DocumentSession const* active = session_for_canvas(canvas_);
+    bool const usable = active != nullptr && !preview_dialog_edit_locked();
+    if (undo_action_ != nullptr) {
+        undo_action_->setEnabled(usable && !active->undo_stack.empty());
+    }
+    if (redo_action_ != nullptr) {
+        redo_action_->setEnabled(usable && !active->redo_stack.empty());
+    }
+}
+
+} // namespace velmor::ui
