@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/model/document.h"
+#include "filters/engine/filter_registry.h"
 #include "formats/export/image_save_options.h"
 #include "ui/canvas/core/canvas_info.h"
 #include "ui/canvas/core/canvas_tool.h"
+#include "ui/canvas/core/edit_target.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
@@ -11,6 +13,7 @@
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/frame/stress_test.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
+#include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/startup/update_check.h"
 
 #include <QByteArray>
@@ -22,6 +25,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -211,6 +215,12 @@ public:
     // ---------------------------------------------------------------------
     // Geometry and view settings
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void new_guide_dialog();
+    void new_guide_layout_dialog();
+    void clear_selected_guides();
+    void clear_guides();
+    void set_window_screen_size(QSize size);
     void load_pen_input_settings();
     void apply_pen_input_settings(CanvasWidget* canvas);
     void load_view_settings();
@@ -251,14 +261,56 @@ public:
     // Menus and actions
     // ---------------------------------------------------------------------
     void create_actions();
-    // The Preferences dialog with its shortcut page; OK applies the changes.
+    // The Preferences dialog; OK applies every tab to the window, its canvases
+    // and the settings, and the stress-test button runs the test after it.
     void show_preferences();
     void retranslate_bound_children();
     void refresh_language_actions();
+    // Legacy plug-ins: files are only classified, never loaded or run.
+    void scan_legacy_plugins();
+    bool register_legacy_plugin_path(QString const& path, QList<QString>* report);
+    void add_legacy_plugin_action(PluginDescriptor const& descriptor);
+    void run_legacy_plugin(QString id);
+    QMenu* legacy_plugins_menu() const { return legacy_plugins_menu_; }
+    PluginHost const& legacy_plugins() const { return legacy_plugins_; }
+    // The Type menu, which holds only the Type tool's action.
+    QMenu* type_menu() const { return type_menu_; }
+    QMenu* window_menu() const { return window_menu_; }
+    // The profiling stress test from Preferences: asks first, closes every
+    // document, runs the test and reports in the status bar.
+    void run_stress_test_interactive(StressPreset preset);
+    // Commands of the adjustment, filter, smart-object and palette families,
+    // which no one builds yet; each refuses in the status bar.
+    void place_embedded_file();
+    void convert_to_smart_object();
+    void open_smart_object_contents();
+    void replace_smart_object_contents();
+    void update_smart_object_content();
+    void relink_smart_object_contents();
+    void embed_linked_smart_object();
+    void export_smart_object_contents();
+    void new_smart_object_via_copy();
+    void convert_for_smart_filters();
+    void edit_active_adjustment_layer();
+    void new_levels_adjustment_layer();
+    void new_curves_adjustment_layer();
+    void new_hue_saturation_adjustment_layer();
+    void new_color_balance_adjustment_layer();
+    void levels_dialog();
+    void curves_dialog();
+    void hue_saturation_dialog();
+    void color_balance_dialog();
+    void apply_filter(QString const& filter_id);
+    void visual_filter_gallery_dialog();
+    void convert_document_to_rgb();
+    void convert_document_to_indexed();
+    void snap_layers_to_palette(bool active_layer_only);
 
     // ---------------------------------------------------------------------
     // Tool palette, options bar and tool settings
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void define_brush_tip_from_selection();
     void load_tool_settings();
     void save_tool_settings();
     void refresh_options_bar();
@@ -345,6 +397,15 @@ public:
     // ---------------------------------------------------------------------
     // File commands
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void import_from_scanner();
+    void import_sprite_sheet();
+    bool save_document_as();
+    void export_flat_image();
+    void export_sprite_sheet();
+    void page_setup();
+    void print_document();
+    void set_tile_preview_visible(bool visible, QAction* action);
     // Opens each non-empty path in order; an empty list does nothing.
     void open_command_line_files(QList<QString> const& paths);
     // Brings the window to the front (restored, shown, raised, active), then
@@ -365,6 +426,34 @@ public:
     // ---------------------------------------------------------------------
     // Layer commands and layers panel
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void add_layer();
+    void create_layer_folder();
+    void layer_via_copy();
+    void layer_via_cut();
+    void add_layer_mask();
+    void set_layer_edit_target_ui(LayerEditTarget target, bool announce);
+    void set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool announce);
+    void set_mask_overlay_shown(bool shown);
+    void set_layer_mask_view_shown(bool shown);
+    void delete_active_layer_mask();
+    void set_active_layer_mask_linked(bool linked);
+    void set_active_layer_mask_disabled(bool disabled);
+    void invert_active_layer_mask();
+    void apply_active_layer_mask();
+    void toggle_active_layer_clipping();
+    void edit_active_layer_style();
+    void copy_active_layer_style();
+    void paste_layer_style_to_selected_layers();
+    void delete_selected_layer_styles();
+    void rasterize_active_layers();
+    void rasterize_active_layer_styles();
+    void duplicate_active_layer();
+    void merge_visible_to_new_layer();
+    void merge_down();
+    void rename_active_layer();
+    void delete_active_layer();
+    void move_active_layer(int direction);
     void refresh_layer_list();
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
@@ -374,6 +463,8 @@ public:
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void toggle_quick_mask_mode();
     void refresh_channel_panel();
     void refresh_document_info();
     void update_canvas_info(CanvasInfoState const& state);
@@ -394,6 +485,13 @@ public:
     // ---------------------------------------------------------------------
     // Floating windows
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void float_active_document();
+    void dock_active_document();
+    void float_all_documents();
+    void consolidate_all_to_tabs();
+    void tile_float_windows();
+    void cascade_float_windows();
     bool any_document_floated() const;
     void float_document_session(DocumentSession& session);
 
@@ -447,7 +545,77 @@ private:
     QDockWidget* history_dock_ = nullptr;
 
     // Menus and actions
-    QMenu* language_menu_ = nullptr;
+    void build_file_menu(QMenu* menu);
+    void build_edit_and_select_menus(QMenu* edit, QMenu* select);
+    void build_layer_menu(QMenu* menu);
+    void build_image_menu(QMenu* menu);
+    void build_filter_menu(QMenu* menu);
+    void build_plugins_menu(QMenu* menu);
+    void build_view_menu(QMenu* menu);
+    void build_window_menu(QMenu* menu);
+    void build_help_menu_and_languages(QMenu* menu);
+    void bind_menu_texts();
+    void add_filter_adjustment_action(
+        QMenu* menu, char const* text, char const* object_name, QString const& filter_id, QKeySequence const& keys);
+    void run_selection_step(char const* label, void (CanvasWidget::*change)());
+    void set_view_aid(char const* settings_key, void (CanvasWidget::*apply)(bool), bool on);
+    void toggle_layer_mask_editing(bool checked);
+    void refuse_pending_command(char const* command);
+    QMenu* type_menu_ = nullptr;
+    QMenu* window_menu_ = nullptr;
+    QMenu* recent_files_menu_ = nullptr;
+    QMenu* recent_folders_menu_ = nullptr;
+    QAction* quick_mask_action_ = nullptr;
+    QAction* layer_style_action_ = nullptr;
+    QAction* copy_layer_style_action_ = nullptr;
+    QAction* paste_layer_style_action_ = nullptr;
+    QAction* delete_layer_style_action_ = nullptr;
+    QAction* rasterize_action_ = nullptr;
+    QAction* rasterize_layer_style_action_ = nullptr;
+    QAction* clipping_mask_action_ = nullptr;
+    QAction* convert_to_smart_object_action_ = nullptr;
+    QAction* edit_smart_object_action_ = nullptr;
+    QAction* replace_smart_object_action_ = nullptr;
+    QAction* export_smart_object_action_ = nullptr;
+    QAction* smart_object_via_copy_action_ = nullptr;
+    QAction* update_smart_object_action_ = nullptr;
+    QAction* relink_smart_object_action_ = nullptr;
+    QAction* embed_smart_object_action_ = nullptr;
+    QAction* smart_object_to_normal_action_ = nullptr;
+    QAction* delete_layer_mask_action_ = nullptr;
+    QAction* link_layer_mask_action_ = nullptr;
+    QAction* disable_layer_mask_action_ = nullptr;
+    QAction* invert_layer_mask_action_ = nullptr;
+    QAction* apply_layer_mask_action_ = nullptr;
+    QAction* edit_layer_mask_action_ = nullptr;
+    QAction* mask_overlay_action_ = nullptr;
+    QAction* view_layer_mask_action_ = nullptr;
+    QAction* image_mode_rgb_action_ = nullptr;
+    QAction* image_mode_indexed_action_ = nullptr;
+    QAction* snap_layer_to_palette_action_ = nullptr;
+    QAction* snap_image_to_palette_action_ = nullptr;
+    QAction* rulers_action_ = nullptr;
+    QAction* grid_action_ = nullptr;
+    QAction* guides_action_ = nullptr;
+    QAction* snap_action_ = nullptr;
+    QAction* lock_guides_action_ = nullptr;
+    QAction* snap_to_guides_action_ = nullptr;
+    QAction* snap_to_grid_action_ = nullptr;
+    QAction* snap_to_document_action_ = nullptr;
+    QAction* snap_to_layers_action_ = nullptr;
+    QAction* snap_to_selection_action_ = nullptr;
+    QAction* tile_preview_action_ = nullptr;
+    QAction* language_english_action_ = nullptr;
+    QAction* language_japanese_action_ = nullptr;
+    QAction* float_document_action_ = nullptr;
+    QAction* dock_document_action_ = nullptr;
+    QAction* float_all_action_ = nullptr;
+    QAction* consolidate_tabs_action_ = nullptr;
+    QAction* tile_windows_action_ = nullptr;
+    QAction* cascade_windows_action_ = nullptr;
+    FilterRegistry filters_;
+    PluginHost legacy_plugins_;
+    QMenu* legacy_plugins_menu_ = nullptr;
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;

@@ -107,6 +107,4 @@ void MainWindow::load_recent_folders() {}
 
 void MainWindow::rebuild_recent_folders_menu() {}
 
-void MainWindow::load_bundled_legacy_plugins() {}
-
 } // namespace velmor::ui

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -463,9 +464,19 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     // The two controls that act at once.
     QObject::connect(language, &QComboBox::currentIndexChanged, &dialog, [&] {
         QString const code = language->currentData().toString();
-        if (!code.isEmpty() && LocalizationManager::instance().set_language(code, true) && request.language_switched) {
-            request.language_switched();
+        if (code.isEmpty()) {
+            return;
         }
+        if (LocalizationManager::instance().set_language(code, true)) {
+            if (request.language_switched) {
+                request.language_switched();
+            }
+            return;
+        }
+        // The translation files are missing and English stays: the combo
+        // says which language is in force, not which one was asked for.
+        QSignalBlocker const blocker(language);
+        select_data(language, LocalizationManager::instance().current_language());
     });
     QObject::connect(run_stress, &QPushButton::clicked, &dialog, [&] {
         QString const token = stress->currentData().toString();

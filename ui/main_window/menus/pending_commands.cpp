@@ -1,0 +1,377 @@
+// Menu commands whose families are still being built: each refuses in the
+// status bar with "<Command> is not available yet." The family that builds a
+// command takes its stand-in out of this file.
+
+#include "ui/main_window/main_window.h"
+
+namespace velmor::ui {
+
+// Geometry and view settings
+void MainWindow::new_guide_dialog()
+{
+    refuse_pending_command("New Guide");
+}
+
+void MainWindow::new_guide_layout_dialog()
+{
+    refuse_pending_command("New Guide Layout");
+}
+
+void MainWindow::clear_selected_guides()
+{
+    refuse_pending_command("Clear Selected Guides");
+}
+
+void MainWindow::clear_guides()
+{
+    refuse_pending_command("Clear Guides");
+}
+
+void MainWindow::set_window_screen_size(QSize)
+{
+    refuse_pending_command("Set Screen Size");
+}
+
+// Tool palette, options bar and tool settings
+void MainWindow::define_brush_tip_from_selection()
+{
+    refuse_pending_command("Define Brush Tip from Selection");
+}
+
+// File commands
+void MainWindow::import_from_scanner()
+{
+    refuse_pending_command("Import from Scanner");
+}
+
+void MainWindow::import_sprite_sheet()
+{
+    refuse_pending_command("Import Sprite Sheet");
+}
+
+bool MainWindow::save_document_as()
+{
+    refuse_pending_command("Save As");
+    return false;
+}
+
+void MainWindow::export_flat_image()
+{
+    refuse_pending_command("Export Flat Image");
+}
+
+void MainWindow::export_sprite_sheet()
+{
+    refuse_pending_command("Export Sprite Sheet");
+}
+
+void MainWindow::page_setup()
+{
+    refuse_pending_command("Page Setup");
+}
+
+void MainWindow::print_document()
+{
+    refuse_pending_command("Print");
+}
+
+void MainWindow::set_tile_preview_visible(bool, QAction*)
+{
+    refuse_pending_command("Seamless Tile Preview");
+}
+
+// Layer commands and layers panel
+void MainWindow::add_layer()
+{
+    refuse_pending_command("New Layer");
+}
+
+void MainWindow::create_layer_folder()
+{
+    refuse_pending_command("New Folder");
+}
+
+void MainWindow::layer_via_copy()
+{
+    refuse_pending_command("Layer Via Copy");
+}
+
+void MainWindow::layer_via_cut()
+{
+    refuse_pending_command("Layer Via Cut");
+}
+
+void MainWindow::add_layer_mask()
+{
+    refuse_pending_command("Add Layer Mask");
+}
+
+void MainWindow::set_layer_edit_target_ui(LayerEditTarget, bool)
+{
+    refuse_pending_command("Edit Layer Mask");
+}
+
+void MainWindow::set_smart_filter_mask_edit_target_ui(std::uint64_t, MaskDisplayMode, bool)
+{
+    refuse_pending_command("Edit Smart Filter Mask");
+}
+
+void MainWindow::set_mask_overlay_shown(bool)
+{
+    refuse_pending_command("Show Mask Overlay");
+}
+
+void MainWindow::set_layer_mask_view_shown(bool)
+{
+    refuse_pending_command("View Layer Mask");
+}
+
+void MainWindow::delete_active_layer_mask()
+{
+    refuse_pending_command("Delete Layer Mask");
+}
+
+void MainWindow::set_active_layer_mask_linked(bool)
+{
+    refuse_pending_command("Link Layer Mask");
+}
+
+void MainWindow::set_active_layer_mask_disabled(bool)
+{
+    refuse_pending_command("Disable Layer Mask");
+}
+
+void MainWindow::invert_active_layer_mask()
+{
+    refuse_pending_command("Invert Layer Mask");
+}
+
+void MainWindow::apply_active_layer_mask()
+{
+    refuse_pending_command("Apply Layer Mask");
+}
+
+void MainWindow::toggle_active_layer_clipping()
+{
+    refuse_pending_command("Create Clipping Mask");
+}
+
+void MainWindow::edit_active_layer_style()
+{
+    refuse_pending_command("Edit Layer Styles");
+}
+
+void MainWindow::copy_active_layer_style()
+{
+    refuse_pending_command("Copy Layer Style");
+}
+
+void MainWindow::paste_layer_style_to_selected_layers()
+{
+    refuse_pending_command("Paste Layer Style");
+}
+
+void MainWindow::delete_selected_layer_styles()
+{
+    refuse_pending_command("Delete Layer Style");
+}
+
+void MainWindow::rasterize_active_layers()
+{
+    refuse_pending_command("Rasterize");
+}
+
+void MainWindow::rasterize_active_layer_styles()
+{
+    refuse_pending_command("Rasterize (including layer style)");
+}
+
+void MainWindow::duplicate_active_layer()
+{
+    refuse_pending_command("Duplicate Layer");
+}
+
+void MainWindow::merge_visible_to_new_layer()
+{
+    refuse_pending_command("Merge Visible to New Layer");
+}
+
+void MainWindow::merge_down()
+{
+    refuse_pending_command("Merge Down");
+}
+
+void MainWindow::rename_active_layer()
+{
+    refuse_pending_command("Rename Layer");
+}
+
+void MainWindow::delete_active_layer()
+{
+    refuse_pending_command("Delete Layer");
+}
+
+void MainWindow::move_active_layer(int)
+{
+    refuse_pending_command("Move Layer");
+}
+
+// Channel commands, channels and info panels
+void MainWindow::toggle_quick_mask_mode()
+{
+    refuse_pending_command("Quick Mask");
+}
+
+// Floating windows
+void MainWindow::float_active_document()
+{
+    refuse_pending_command("Float in Window");
+}
+
+void MainWindow::dock_active_document()
+{
+    refuse_pending_command("Dock to Tabs");
+}
+
+void MainWindow::float_all_documents()
+{
+    refuse_pending_command("Float All in Windows");
+}
+
+void MainWindow::consolidate_all_to_tabs()
+{
+    refuse_pending_command("Consolidate All to Tabs");
+}
+
+void MainWindow::tile_float_windows()
+{
+    refuse_pending_command("Tile");
+}
+
+void MainWindow::cascade_float_windows()
+{
+    refuse_pending_command("Cascade");
+}
+
+// Menus and actions
+void MainWindow::place_embedded_file()
+{
+    refuse_pending_command("Place Embedded");
+}
+
+void MainWindow::convert_to_smart_object()
+{
+    refuse_pending_command("Convert to Smart Object");
+}
+
+void MainWindow::open_smart_object_contents()
+{
+    refuse_pending_command("Edit Smart Object Contents");
+}
+
+void MainWindow::replace_smart_object_contents()
+{
+    refuse_pending_command("Replace Smart Object Contents");
+}
+
+void MainWindow::update_smart_object_content()
+{
+    refuse_pending_command("Update Smart Object Content");
+}
+
+void MainWindow::relink_smart_object_contents()
+{
+    refuse_pending_command("Relink to File");
+}
+
+void MainWindow::embed_linked_smart_object()
+{
+    refuse_pending_command("Embed Linked Smart Object");
+}
+
+void MainWindow::export_smart_object_contents()
+{
+    refuse_pending_command("Export Smart Object Contents");
+}
+
+void MainWindow::new_smart_object_via_copy()
+{
+    refuse_pending_command("New Smart Object via Copy");
+}
+
+void MainWindow::convert_for_smart_filters()
+{
+    refuse_pending_command("Convert for Smart Filters");
+}
+
+void MainWindow::edit_active_adjustment_layer()
+{
+    refuse_pending_command("Edit Adjustment");
+}
+
+void MainWindow::new_levels_adjustment_layer()
+{
+    refuse_pending_command("New Levels Adjustment Layer");
+}
+
+void MainWindow::new_curves_adjustment_layer()
+{
+    refuse_pending_command("New Curves Adjustment Layer");
+}
+
+void MainWindow::new_hue_saturation_adjustment_layer()
+{
+    refuse_pending_command("New Hue/Saturation Adjustment Layer");
+}
+
+void MainWindow::new_color_balance_adjustment_layer()
+{
+    refuse_pending_command("New Color Balance Adjustment Layer");
+}
+
+void MainWindow::levels_dialog()
+{
+    refuse_pending_command("Levels");
+}
+
+void MainWindow::curves_dialog()
+{
+    refuse_pending_command("Curves");
+}
+
+void MainWindow::hue_saturation_dialog()
+{
+    refuse_pending_command("Hue/Saturation");
+}
+
+void MainWindow::color_balance_dialog()
+{
+    refuse_pending_command("Color Balance");
+}
+
+void MainWindow::apply_filter(QString const&)
+{
+    refuse_pending_command("Filter");
+}
+
+void MainWindow::visual_filter_gallery_dialog()
+{
+    refuse_pending_command("Visual Filters & Looks");
+}
+
+void MainWindow::convert_document_to_rgb()
+{
+    refuse_pending_command("RGB Color");
+}
+
+void MainWindow::convert_document_to_indexed()
+{
+    refuse_pending_command("Indexed Color");
+}
+
+void MainWindow::snap_layers_to_palette(bool)
+{
+    refuse_pending_command("Snap to Palette");
+}
+
+} // namespace velmor::ui
