@@ -1,6 +1,8 @@
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
+#include "ui/shell/localization/localization_manager.h"
 #include "ui/canvas/canvas_widget.h"
 #include "core/model/layer_locks.h"
 #include "ui/shell/settings/app_settings.h"
@@ -303,6 +305,30 @@ TEST_F(MenuBar, PendingCommandsSayTheyAreNotAvailableYet)
     action("layerNewAction")->trigger();
     EXPECT_TRUE(window->statusBar()->currentMessage().endsWith(QStringLiteral(" is not available yet.")))
         << window->statusBar()->currentMessage().toStdString();
+}
+
+TEST_F(MenuBar, ALanguageChangeRetranslatesTheBoundTextsOnly)
+{
+    test::JapaneseTranslationFolder folder;
+    ASSERT_TRUE(folder.ready());
+    ASSERT_TRUE(LocalizationManager::instance().set_language(QStringLiteral("ja"), false));
+    QTest::qWait(0); // the window hears of the change through its event queue
+    EXPECT_EQ(window->menuBar()->actions().value(2)->text(), QString::fromUtf8("イメージ(&I)"));
+    EXPECT_EQ(action("imageAdjustLevelsAction")->text(), QString::fromUtf8("レベル補正(&L)..."));
+    EXPECT_EQ(action("editSelectAllAction")->text(), QString::fromUtf8("すべてを選択(&A)"));
+    EXPECT_EQ(window->findChild<QMenu*>(QStringLiteral("filterBlurMenu"))->title(), QString::fromUtf8("ぼかし"));
+    EXPECT_EQ(action("filterConvertForSmartFiltersAction")->statusTip(),
+        QString::fromUtf8("編集可能なフィルターのためにアクティブレイヤーをスマートオブジェクトに変換します"));
+    // Texts outside the bound table keep the language they were built in.
+    EXPECT_EQ(action("imageAdjustInvertAction")->text(), QStringLiteral("&Invert"));
+    EXPECT_EQ(action("editWarpTransformAction")->text(), QStringLiteral("Warp Transform"));
+    EXPECT_EQ(action("layerViewMaskAction")->text(), QStringLiteral("View Layer Mask"));
+    EXPECT_EQ(action("preferencesLanguageJapaneseAction")->text(), QString::fromUtf8("日本語"));
+    EXPECT_TRUE(action("preferencesLanguageJapaneseAction")->isChecked());
+    LocalizationManager::instance().set_language(QStringLiteral("en"), false);
+    QTest::qWait(0);
+    EXPECT_EQ(action("imageAdjustLevelsAction")->text(), QStringLiteral("&Levels..."));
+    EXPECT_TRUE(action("preferencesLanguageEnglishAction")->isChecked());
 }
 
 } // namespace
