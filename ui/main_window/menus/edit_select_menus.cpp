@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QSignalBlocker>
 
 namespace velmor::ui {
 
@@ -88,6 +89,10 @@ void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
             // refuses, so a refused toggle leaves the check as it was.
             toggle_quick_mask_mode();
             refresh_quick_mask_ui();
+            // The toolkit flipped the check before the command ran; it shows
+            // the canvas's state, whatever the command did.
+            QSignalBlocker const blocker(quick_mask_action_);
+            quick_mask_action_->setChecked(canvas_ != nullptr && canvas_->quick_mask_active());
         });
     QAction* grow = add_menu_row(*this, nullptr,
         {"&Grow", "selectGrowAction", nullptr, {}, true, true, false, true, Icon::of_code("GR")},

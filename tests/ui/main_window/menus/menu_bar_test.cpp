@@ -302,6 +302,15 @@ TEST_F(MenuBar, ScanReportsWindowsBinariesAndGreyscaleRunsAsOneUndoStepUnlessLoc
 
 TEST_F(MenuBar, PendingCommandsSayTheyAreNotAvailableYet)
 {
+    // A refused quick-mask toggle leaves the check showing the canvas.
+    QAction* quick_mask = action("selectQuickMaskAction");
+    bool const before = window->active_canvas()->quick_mask_active();
+    quick_mask->trigger();
+    EXPECT_EQ(quick_mask->isChecked(), window->active_canvas()->quick_mask_active());
+    if (window->active_canvas()->quick_mask_active() != before) {
+        quick_mask->trigger();
+    }
+
     action("layerNewAction")->trigger();
     EXPECT_TRUE(window->statusBar()->currentMessage().endsWith(QStringLiteral(" is not available yet.")))
         << window->statusBar()->currentMessage().toStdString();
