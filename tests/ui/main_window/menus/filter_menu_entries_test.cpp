@@ -100,6 +100,7 @@ TEST(FilterMenuEntries, OtherCategoriesFollowTheSubmenusAndFailuresReachTheRepor
 
 TEST(MenuActionHelpers, CodesTextsAndZoomKeys)
 {
+    velmor::test::test_application(); // the platform's key bindings need it
     EXPECT_EQ(icon_code_from_text(QStringLiteral("Dust & Scratches")), QStringLiteral("DUS"));
     EXPECT_EQ(icon_code_from_text(QStringLiteral("&Invert")), QStringLiteral("&IN"));
     EXPECT_EQ(icon_code_from_text(QStringLiteral("1x")), QStringLiteral("1X"));
