@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -338,6 +340,135 @@ TEST_F(MenuBar, ALanguageChangeRetranslatesTheBoundTextsOnly)
     QTest::qWait(0);
     EXPECT_EQ(action("imageAdjustLevelsAction")->text(), QStringLiteral("&Levels..."));
     EXPECT_TRUE(action("preferencesLanguageEnglishAction")->isChecked());
+}
+
+TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
+{
+    // Each source text of the menus' part of the table, in table order; a
+    // text that stands twice ("Guides", "Grid") is bound twice.
+    static char const* const table[] = {
+        "&New",
+        "&Open...",
+        "Open &Recent File",
+        "Open Recent &Folder",
+        "&Save",
+        "Save &As...",
+        "Export &Flat Image...",
+        "Page Set&up...",
+        "&Print...",
+        "&Close",
+        "Close &All",
+        "&Preferences...",
+        "&Quit",
+        "&Undo",
+        "&Redo",
+        "Cu&t",
+        "&Copy",
+        "Copy Merged",
+        "&Paste",
+        "Free &Transform...",
+        "Select &All",
+        "&Clear Selection",
+        "&Reselect",
+        "&Inverse",
+        "Edit in &Quick Mask Mode",
+        "&Grow",
+        "Simi&lar",
+        "&Expand...",
+        "Con&tract...",
+        "&Border...",
+        "Load Layer &Transparency",
+        "&Stroke Selection",
+        "Define Brush Tip from Selection",
+        "&New Layer",
+        "New &Folder",
+        "New &Adjustment Layer",
+        "Layer Via &Copy",
+        "Layer Via Cu&t",
+        "Add Layer &Mask",
+        "&Edit Layer Mask",
+        "Show Mask &Overlay",
+        "&Delete Layer Mask",
+        "Link Layer &Mask",
+        "&Disable Layer Mask",
+        "&Invert Layer Mask",
+        "&Apply Layer Mask",
+        "&Edit Adjustment...",
+        "Edit Layer &Styles...",
+        "Copy Layer Style",
+        "Paste Layer Style",
+        "Delete Layer Style",
+        "Rasterize",
+        "Rasterize (including layer style)",
+        "&Duplicate Layer",
+        "Merge &Visible to New Layer",
+        "Merge &Down",
+        "&Rename Layer...",
+        "&Delete Layer",
+        "&Fill Layer / Selection",
+        "Fill With &Background Color",
+        "&Clear Layer / Selection",
+        "Flip Layer &Horizontal",
+        "Flip Layer &Vertical",
+        "Move Layer &Up",
+        "Move Layer &Down",
+        "&Adjustments",
+        "&Levels...",
+        "&Curves...",
+        "&Hue/Saturation...",
+        "Color &Balance...",
+        "&Image Size...",
+        "&Canvas Size...",
+        "&Crop to Selection",
+        "Rotate 90 &Clockwise",
+        "Rotate 90 Counterclockwise",
+        "&Scan Legacy Photoshop Plug-ins...",
+        "Legacy Photoshop Plug-ins",
+        "Zoom &In",
+        "Zoom &Out",
+        "&Fit on Screen",
+        "&Actual Pixels",
+        "Show Selection &Edges",
+        "&Rulers",
+        "&Grid",
+        "&Guides",
+        "&Snap",
+        "Lock Guides",
+        "Snap &To",
+        "Guides",
+        "Grid",
+        "Document Bounds and Center",
+        "Layer Bounds and Centers",
+        "Selection Bounds and Center",
+        "Guide Operations",
+        "New Guide...",
+        "New Guide Layout...",
+        "Clear Selected Guides",
+        "Clear Guides",
+        "Set Screen Size",
+        "Force Refresh",
+        "&English",
+        "&About Velmor"};
+    std::map<QString, int> bound;
+    for (QAction* entry : window->findChildren<QAction*>()) {
+        QString const source = entry->property("velmor.translationText").toString();
+        if (!source.isEmpty()) {
+            ++bound[source];
+        }
+    }
+    std::map<QString, int> wanted;
+    for (char const* text : table) {
+        ++wanted[QString::fromUtf8(text)];
+    }
+    EXPECT_EQ(std::size(table), 102u);
+    for (auto const& [text, count] : wanted) {
+        EXPECT_GE(bound[text], count) << text.toStdString();
+    }
+    for (char const* unbound : {"I&mport", "Place &Embedded...", "Export Layers as Sprite S&heet...", "Warp Transform",
+             "View Layer Mask", "Smart Objects", "Convert to Smart Object", "Seamless &Tile Preview", "&Invert",
+             "&RGB Color", "Create Clipping Mask"}) {
+        EXPECT_EQ(bound.count(QString::fromUtf8(unbound)), 0u) << unbound;
+    }
 }
 
 } // namespace
