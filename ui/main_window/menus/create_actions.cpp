@@ -56,8 +56,10 @@ void MainWindow::create_actions()
     build_window_menu(window_menu_);
     build_help_menu_and_languages(help);
 
-    // The tool palette and the options bar come from their own family; their
-    // tool bars' view toggles close the Window menu.
+    // Here the tool palette and the options bar are built
+    // (create_tool_palette(), create_options_bar()), so that the closing steps
+    // below find their tool bars and controls; their tool bars' view toggles
+    // close the Window menu.
     struct ToolBarToggle {
         char const* object_name;
         char const* title;
