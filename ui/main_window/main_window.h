@@ -311,6 +311,10 @@ public:
     // ---------------------------------------------------------------------
     // Menu commands built elsewhere; until then each refuses in the status bar.
     void define_brush_tip_from_selection();
+    // "Edit Stops..." and the gradient preview button: the gradient stops
+    // dialog on the active canvas's gradient; OK hands the canvas the stops
+    // or the foreground-to-background pair, Cancel changes nothing.
+    void edit_gradient_stops();
     void load_tool_settings();
     void save_tool_settings();
     void refresh_options_bar();

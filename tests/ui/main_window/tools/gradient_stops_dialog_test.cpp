@@ -1,6 +1,8 @@
 #include "ui/main_window/tools/gradient_stops_dialog.h"
 
+#include "ui/canvas/canvas_widget.h"
 #include "ui/dialogs/layer_style/gradient_stops_editor_widget.h"
+#include "ui/main_window/main_window.h"
 #include "tests/support/qt_test_application.h"
 
 #include <QApplication>
@@ -154,6 +156,37 @@ TEST(GradientStopsPreview, PresetsSampleThirtyThreeStopsOrSixtyFiveForNoise)
     EXPECT_EQ(stops.back().color, (EditColor{255, 255, 255, 128}));
     definition.form = LayerStyleGradientForm::noise;
     EXPECT_EQ(gradient_preset_stops(definition, red, blue).size(), 65u);
+}
+
+TEST(GradientStopsWindow, OkHandsTheCanvasItsStopsAndResetGoesBackToTheColours)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    MainWindow window;
+    CanvasWidget* canvas = window.active_canvas();
+    ASSERT_TRUE(canvas);
+    auto answer = [](std::function<void(QDialog&, QTableWidget&)> script) {
+        QTimer::singleShot(0, [script] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("gradientStopsDialog") && widget->isVisible()) {
+                    auto* dialog = qobject_cast<QDialog*>(widget);
+                    script(*dialog, *dialog->findChild<QTableWidget*>(QStringLiteral("gradientStopsTable")));
+                    dialog->accept();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no gradient stops dialog";
+        });
+    };
+    answer([](QDialog&, QTableWidget& table) { table.item(1, 0)->setText(QStringLiteral("60")); });
+    window.edit_gradient_stops();
+    ASSERT_TRUE(canvas->gradient_stops().has_value());
+    EXPECT_FLOAT_EQ(canvas->gradient_stops()->back().location, 0.6f);
+    answer([](QDialog& dialog, QTableWidget&) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("gradientResetStopsButton")), Qt::LeftButton);
+    });
+    window.edit_gradient_stops();
+    EXPECT_FALSE(canvas->gradient_stops().has_value());
 }
 
 } // namespace
