@@ -5,6 +5,7 @@
 #include "app/single_instance.h"
 #include "app/single_instance_message.h"
 #include "app/startup.h"
+#include "app/startup_profile.h"
 #include "app/velmor_application.h"
 #include "ui/main_window/main_window.h"
 #include "ui/shell/icons/app_icons.h"
@@ -27,6 +28,7 @@ using namespace velmor;
 
 int main(int argc, char** argv)
 {
+    app::StartupProfile profile;
     // The toolkit reads the scale when the application object is created.
     app::apply_interface_scale_from_settings();
 
@@ -69,6 +71,7 @@ int main(int argc, char** argv)
     }
 
     ui::MainWindow window;
+    profile.window_constructed();
     int exit_code = 0;
     {
         QLocalServer server;
@@ -76,6 +79,7 @@ int main(int argc, char** argv)
             app::start_single_instance_server(server, window);
         }
         window.show();
+        profile.window_shown(&window);
 
         if (request.stress_test) {
             ui::StressTestOptions options;

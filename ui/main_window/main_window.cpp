@@ -1,5 +1,7 @@
 #include "ui/main_window/main_window.h"
 
+#include "filters/engine/builtin_filter.h"
+#include "formats/export/ico_png_codec.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
@@ -10,7 +12,9 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -19,6 +23,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <map>
 
 namespace velmor::ui {
 
@@ -31,6 +37,9 @@ MainWindow::MainWindow(QWidget* parent)
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);
     zoom_status_bar_->setObjectName(QStringLiteral("mainStatusBar"));
+
+    register_builtin_filters(filters_);
+    install_ico_png_codec();
 
     if (use_custom_window_chrome()) {
         setWindowFlag(Qt::FramelessWindowHint, true);
@@ -98,6 +107,10 @@ MainWindow::MainWindow(QWidget* parent)
     refresh_layer_controls();
     update_document_action_state();
     update_undo_redo_actions();
+    // One application-wide filter sees every widget's events, the tab
+    // widget's, its bar's and the canvases' among them; a second filter on
+    // those would route their events twice.
+    qApp->installEventFilter(this);
 
     refresh_document_window_title();
     setWindowIcon(velmor_app_icon());
@@ -114,6 +127,13 @@ MainWindow::MainWindow(QWidget* parent)
     mask_edit_chip_->setFocusPolicy(Qt::NoFocus);
     bind_widget_text(mask_edit_chip_, "Editing layer mask (click to exit)");
     bind_tooltip(mask_edit_chip_, "Paint tools are editing the layer mask. Click to edit the layer pixels again.");
+    connect(mask_edit_chip_, &QToolButton::clicked, this, [this] {
+        if (canvas_ != nullptr && canvas_->quick_mask_active()) {
+            toggle_quick_mask_mode();
+        } else {
+            set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
+        }
+    });
     zoom_status_bar_->addPermanentWidget(mask_edit_chip_, 0);
     mask_edit_chip_->hide();
 
@@ -121,6 +141,12 @@ MainWindow::MainWindow(QWidget* parent)
     palette_mode_chip_->setObjectName(QStringLiteral("paletteModeChip"));
     palette_mode_chip_->setCursor(Qt::PointingHandCursor);
     palette_mode_chip_->setFocusPolicy(Qt::NoFocus);
+    connect(palette_mode_chip_, &QToolButton::clicked, this, [this] {
+        if (auto* palette = findChild<QDockWidget*>(QStringLiteral("paletteDock"))) {
+            palette->show();
+            palette->raise();
+        }
+    });
     zoom_status_bar_->addPermanentWidget(palette_mode_chip_, 0);
     palette_mode_chip_->hide();
 
@@ -143,6 +169,14 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     closing_ = true;
+    qApp->removeEventFilter(this);
+    // Cursor overrides belong to the application and would outlive the window.
+    clear_spacebar_canvas_pan_cursor();
+    if (pen_cursor_active_) {
+        QApplication::restoreOverrideCursor();
+        pen_cursor_active_ = false;
+    }
+    clear_window_resize_cursor();
     // Each canvas points at its session's document and may still have render
     // work in flight: the canvas and its floating window go first (the canvas
     // stops its worker as it dies), then the document and its history.
@@ -197,6 +231,9 @@ void MainWindow::retranslate_ui()
     refresh_language_actions();
     retranslate_blend_combo();
     retranslate_brush_preset_combo();
+    if (auto* text_size = findChild<QDoubleSpinBox*>(QStringLiteral("textSizeSpin"))) {
+        text_size->setSuffix(tr(" pt"));
+    }
     for (QAction* action : findChildren<QAction*>()) {
         refresh_action_tooltip(action);
     }
@@ -239,19 +276,36 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     if (commit_active_text_editor()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    // Sessions are re-found by id: a save prompt runs an event loop.
-    std::vector<std::int64_t> ids;
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
-        ids.push_back(session->id);
-    }
-    for (std::int64_t const id : ids) {
-        DocumentSession* session = session_with_id(id);
-        if (session != nullptr && !confirm_close_session(*session)) {
-            show_hidden_float_windows();
-            event->ignore();
-            return;
+    // Children are asked before their parents: saving a child commits into
+    // its parent, which must not have been passed already. A session changed
+    // while the prompts ran (such a commit) is asked again. Sessions are
+    // re-found by id, since a prompt runs an event loop.
+    std::map<std::int64_t, std::uint64_t> answered_revisions;
+    for (int round = 0; round <= static_cast<int>(sessions_.size()); ++round) {
+        bool asked = false;
+        for (std::int64_t const id : close_confirmation_order()) {
+            DocumentSession* session = session_with_id(id);
+            if (session == nullptr) {
+                continue;
+            }
+            auto const answered = answered_revisions.find(id);
+            if (answered != answered_revisions.end() && answered->second == session->revision) {
+                continue;
+            }
+            asked = true;
+            if (!confirm_close_session(*session)) {
+                show_hidden_float_windows();
+                event->ignore();
+                return;
+            }
+            if (DocumentSession const* after = session_with_id(id)) {
+                answered_revisions[id] = after->revision;
+            }
+        }
+        if (!asked) {
+            break;
         }
     }
     save_window_geometry();
@@ -267,6 +321,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::build_window_style_sheet()
 {
     setStyleSheet(main_window_style_sheet());
+    // The sheet changes the title bars' heights: collapsed docks take the
+    // new height.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (button->property("dockCollapseButton").toBool()) {
+            Q_EMIT button->toggled(button->isChecked());
+        }
+    }
 }
 
 void MainWindow::refresh_zoom_field()

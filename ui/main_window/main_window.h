@@ -12,6 +12,7 @@
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/frame/stress_test.h"
+#include "ui/main_window/frame/view_settings_store.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/startup/update_check.h"
@@ -37,6 +38,13 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QTextEdit;
+class QTimer;
+class QWheelEvent;
 class QDockWidget;
 class QImage;
 class QListWidget;
@@ -162,6 +170,10 @@ public:
         DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable);
     void undo();
     void redo();
+    // For a command that fails after its snapshot: puts the session back to
+    // the snapshot and drops it, leaving nothing of the failed state to redo.
+    // False when there is no snapshot to go back to.
+    bool roll_back_undo_snapshot(DocumentSession& session);
     void update_history(QString const& label);
     void update_undo_redo_actions();
     QListWidget* history_list() const { return history_list_; }
@@ -202,6 +214,8 @@ public:
         QAction* action, QString const& id, QList<QKeySequence> const& keys, QString const& category = {});
     void show_about();
     HotkeyRegistry& hotkey_registry() { return hotkeys_; }
+    // The built-in filters, registered once while the window is built.
+    FilterRegistry const& filter_registry() const { return filters_; }
     std::vector<QAction*> const& document_actions() const { return document_actions_; }
     std::vector<QWidget*> const& document_widgets() const { return document_widgets_; }
 
@@ -211,32 +225,76 @@ public:
     // The one place where a new canvas gets its name, lock state, view and
     // pen settings and the window's callbacks.
     void configure_canvas(CanvasWidget* canvas);
+    // The window filters every event of the application (installed at the
+    // end of construction).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool handle_spacebar_canvas_pan_event(QObject* watched, QEvent* event);
+    void update_spacebar_canvas_pan_cursor(Qt::CursorShape shape);
+    void clear_spacebar_canvas_pan_cursor();
+    bool spacebar_canvas_pan_target_in_window(QWidget* target) const;
+    bool spacebar_canvas_pan_target_is_canvas(QWidget* target) const;
+    bool spacebar_canvas_pan_blocked_by_text_input(QWidget* target) const;
+    void update_pen_cursor_override(QObject* watched, QEvent* event);
+    void update_pen_hover_tooltip(QObject* watched, QEvent* event);
+    void show_pen_hover_tooltip();
+    // Runs `apply` now and again after every language change; an empty
+    // function is ignored.
+    void register_retranslation(std::function<void()> apply);
+    void retranslate_bound_children();
+    void retranslate_blend_combo();
+    void retranslate_brush_preset_combo();
+    void refresh_language_actions();
+    // Set by the on-canvas text editor: the next left press on the canvas is
+    // consumed.
+    void set_swallow_next_canvas_press(bool on) { swallow_next_canvas_press_ = on; }
 
     // ---------------------------------------------------------------------
     // Geometry and view settings
     // ---------------------------------------------------------------------
-    // Menu commands built elsewhere; until then each refuses in the status bar.
-    void new_guide_dialog();
-    void new_guide_layout_dialog();
-    void clear_selected_guides();
-    void clear_guides();
-    void set_window_screen_size(QSize size);
     void load_pen_input_settings();
-    void apply_pen_input_settings(CanvasWidget* canvas);
+    void save_pen_input_settings() const;
+    void apply_pen_input_settings(CanvasWidget* canvas) const;
     void load_view_settings();
-    void apply_canvas_aid_settings(CanvasWidget* canvas);
+    void save_view_settings() const;
+    void apply_canvas_aid_settings(CanvasWidget* canvas) const;
+    void apply_canvas_aids_to_every_canvas() const;
+    // The shared view aids and pen record; whoever changes them applies them
+    // to the canvases and saves them.
+    CanvasAidPreferences& canvas_aids() { return canvas_aids_; }
+    PenInputPreferences& pen_input() { return pen_input_; }
     void handle_pen_button_action(PenButtonAction action);
     void set_ruler_unit_preference(MeasurementUnit unit);
+    void new_guide_dialog();
+    void new_guide_layout_dialog();
+    // One undo step: optionally clears the guides, then splits the width into
+    // `columns` and the height into `rows` equal parts with guides.
+    void add_guide_layout(int columns, int rows, bool clear_existing);
+    void clear_guides();
+    void clear_selected_guides();
     // Grid spacing in 1/32 pixel that new documents with the model's default
     // grid take.
     std::int32_t grid_spacing_preference() const;
     void configure_window_chrome();
+    // The normal geometry and maximized state of the last run; false when
+    // none was stored (the caller then picks the default size).
     bool restore_window_geometry();
     void clamp_window_to_available_screen();
-    void save_window_geometry();
-    void ensure_native_resizable_frame();
+    void save_window_geometry() const;
+    // Leaves the maximized state for a drag by the menu bar, the pointer
+    // keeping its relative place across the window.
+    void restore_maximized_under_cursor(QPoint global_position);
+    void restore_window_from_maximize();
+    // `size` in device pixels.
+    void set_window_screen_size(QSize size);
+    void set_right_dock_stack_width(int width);
+    bool handle_right_dock_resize_event(QObject* watched, QEvent* event);
+    // Hooks of a custom frameless chrome, which is off: the native frame,
+    // title bar and edge resizing are the platform's.
     bool use_custom_window_chrome() const;
+    void ensure_native_resizable_frame();
+    void position_window_chrome_controls();
     void resync_native_frame_geometry();
+    bool handle_window_resize_event(QObject* watched, QEvent* event);
     void clear_window_resize_cursor();
     // Saves a picture of the window, or of its first descendant named
     // `widget_name`, or of `rect` inside it when the rectangle is not
@@ -251,10 +309,12 @@ public:
     // Docks
     // ---------------------------------------------------------------------
     void create_docks();
-    // The widget inside the dock of that object name ("layersDock",
-    // "channelsDock", "propertiesDock", "infoDock"): an empty container with
-    // a vertical box layout that the dock's panel is built into; null before
-    // create_docks or for an unknown name.
+    // The container a dock's panel is built into, with its vertical box
+    // layout: "layersDock" gives "layersPanel", "channelsDock" its content
+    // widget, "propertiesDock" "propertiesPanel" (inside
+    // "propertiesScrollArea"), "infoDock" its content widget. Null before
+    // create_docks, for the History dock (its list is the undo code's) and for
+    // an unknown name.
     QWidget* dock_content_container(QString const& dock_name) const;
 
     // ---------------------------------------------------------------------
@@ -264,8 +324,6 @@ public:
     // The Preferences dialog; OK applies every tab to the window, its canvases
     // and the settings, and the stress-test button runs the test after it.
     void show_preferences();
-    void retranslate_bound_children();
-    void refresh_language_actions();
     // Legacy plug-ins: files are only classified, never loaded or run.
     void scan_legacy_plugins();
     bool register_legacy_plugin_path(QString const& path, QList<QString>* report);
@@ -324,9 +382,11 @@ public:
     void sync_brush_controls_from_canvas();
     void refresh_gradient_controls_from_canvas();
     void apply_selection_modes_to_canvas(CanvasWidget* canvas);
+    // The marquee, feather, anti-aliasing and shape options the window keeps
+    // for every canvas, handed to a new or newly active canvas.
+    void apply_remembered_tool_options(CanvasWidget* canvas);
     void apply_active_brush_settings_to_canvas(CanvasWidget* canvas);
     void stash_active_brush_settings(CanvasWidget* canvas);
-    void retranslate_brush_preset_combo();
     // Keeps `mode` as the current selection tool's mode when the canvas
     // reports it as its own.
     void remember_selection_mode_for_current_tool(CanvasWidget& canvas, SelectionMode mode);
@@ -335,6 +395,7 @@ public:
     void show_picked_color_in_color_panel(QColor const& color);
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
+    void activate_tool(CanvasTool tool);
 
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
@@ -426,6 +487,12 @@ public:
     void load_recent_folders();
     void rebuild_recent_folders_menu();
     void load_bundled_legacy_plugins();
+    void show_recent_file_context_menu(QMenu* menu, QPoint pos);
+    // True when the drag carries files the window opens (the event is then
+    // accepted).
+    bool accept_open_file_drag(QDragMoveEvent* event);
+    // True when the drop was taken (opened or refused with a message).
+    bool open_dropped_files(QDropEvent* event);
 
     // ---------------------------------------------------------------------
     // Layer commands and layers panel
@@ -436,7 +503,6 @@ public:
     void layer_via_copy();
     void layer_via_cut();
     void add_layer_mask();
-    void set_layer_edit_target_ui(LayerEditTarget target, bool announce);
     void set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool announce);
     void set_mask_overlay_shown(bool shown);
     void set_layer_mask_view_shown(bool shown);
@@ -462,13 +528,15 @@ public:
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
-    void retranslate_blend_combo();
+    bool handle_layer_action_button_drag_event(QObject* watched, QEvent* event);
+    // End a coalesced opacity or fill-opacity slider edit, so its value is in
+    // the document before a snapshot, undo, redo or save reads it.
+    void finish_pending_layer_opacity_edit();
+    void finish_pending_layer_fill_opacity_edit();
 
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
     // ---------------------------------------------------------------------
-    // Menu commands built elsewhere; until then each refuses in the status bar.
-    void toggle_quick_mask_mode();
     void refresh_channel_panel();
     void refresh_document_info();
     void update_canvas_info(CanvasInfoState const& state);
@@ -476,10 +544,18 @@ public:
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
     void set_channel_panel_availability(bool document_available, bool creation_available);
+    void toggle_quick_mask_mode();
+    void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
     void finish_active_text_editor();
     void add_text_at(QPoint point, QRect rect);
+    void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
+    void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
+    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event);
+    // The editor's resize handle under a canvas point, or null.
+    QWidget* text_editor_resize_handle_at(QTextEdit* editor, QPoint canvas_position);
+    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event);
     void handle_canvas_view_changed(CanvasWidget* canvas);
     bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
         PixelBuffer const& pixels);
@@ -498,9 +574,14 @@ public:
     void cascade_float_windows();
     bool any_document_floated() const;
     void float_document_session(DocumentSession& session);
+    void tear_off_document_tab(int index, QPoint global_position);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A close that arrives while a canvas waits for long work (events run
     // during the wait) is deferred until the work ends.
     void closeEvent(QCloseEvent* event) override;
@@ -511,10 +592,26 @@ private:
     bool run_stress_test(StressTestOptions const& options);
     void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
     void restore_history_entry(bool from_undo);
+    void finish_pending_opacity_edits();
+    void restart_smart_filter_mask_edit(
+        CanvasWidget& canvas, Document const& document, std::uint64_t owner, MaskDisplayMode mode);
+    // Sessions in the order the window's close asks them: every smart-object
+    // child before its parent.
+    std::vector<std::int64_t> close_confirmation_order() const;
     QAction* action_for_command(QString const& id) const;
     void disable_document_actions_marked(char const* property);
     DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;
     void bring_preview_lock_canvas_back();
+    void make_right_dock_resize_host(QDockWidget* dock);
+    void place_right_dock_resize_handle(QDockWidget* dock);
+    bool handle_text_editor_key(QTextEdit* editor, QKeyEvent* key);
+    bool handle_text_editor_canvas_event(QObject* watched, QEvent* event);
+    QTextEdit* unfinished_text_editor() const;
+    void handle_text_editor_wheel(QTextEdit* editor, QWheelEvent* wheel);
+    bool handle_menu_bar_event(QEvent* event);
+    bool handle_document_tab_bar_event(QEvent* event);
+    QWidget* spacebar_pan_target(QObject* watched) const;
+    void reset_spacebar_pan();
 
     bool closing_ = false;
 
@@ -528,6 +625,7 @@ private:
     QAction* redo_action_ = nullptr;
 
     // Action state and edit lock
+    FilterRegistry filters_;
     HotkeyRegistry hotkeys_;
     std::vector<QAction*> document_actions_;
     std::vector<QWidget*> document_widgets_;
@@ -544,6 +642,29 @@ private:
 
     // Retranslation callbacks run on every language change, in order.
     std::vector<std::function<void()>> retranslators_;
+
+    // Canvas wiring and events
+    bool space_held_ = false;
+    bool pan_dragging_ = false;
+    bool pan_cursor_active_ = false;
+    bool pen_cursor_active_ = false;
+    QPointer<QWidget> pen_hover_widget_;
+    QPoint pen_hover_position_;
+    QTimer* pen_hover_timer_ = nullptr;
+    bool swallow_next_canvas_press_ = false;
+    bool menu_bar_dragging_ = false;
+    QPoint menu_bar_drag_offset_;
+    int pressed_tab_index_ = -1;
+    QPoint pressed_tab_position_;
+
+    // Geometry and view settings
+    CanvasAidPreferences canvas_aids_;
+    PenInputPreferences pen_input_;
+    bool right_dock_resizing_ = false;
+    int right_dock_press_x_ = 0;
+    int right_dock_start_width_ = 0;
+    QWidget* window_chrome_controls_ = nullptr;
+    bool resize_cursor_active_ = false;
 
     // Docks
     QDockWidget* history_dock_ = nullptr;
@@ -562,7 +683,7 @@ private:
     void add_filter_adjustment_action(
         QMenu* menu, char const* text, char const* object_name, QString const& filter_id, QKeySequence const& keys);
     void run_selection_step(char const* label, void (CanvasWidget::*change)());
-    void set_view_aid(char const* settings_key, void (CanvasWidget::*apply)(bool), bool on);
+    void set_view_aid(bool ViewAidSettings::*field, bool on);
     void toggle_layer_mask_editing(bool checked);
     void refuse_pending_command(char const* command);
     QMenu* type_menu_ = nullptr;
@@ -617,12 +738,12 @@ private:
     QAction* consolidate_tabs_action_ = nullptr;
     QAction* tile_windows_action_ = nullptr;
     QAction* cascade_windows_action_ = nullptr;
-    FilterRegistry filters_;
     PluginHost legacy_plugins_;
     QMenu* legacy_plugins_menu_ = nullptr;
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
+    CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Document commands
     // Copy's work; true when this very call put a pixel copy on the clipboards.
@@ -634,5 +755,14 @@ private:
     std::optional<InternalClipboard> internal_clipboard_;
     std::optional<QByteArray> clipboard_fingerprint_;
 };
+
+// The width the dock column takes for a requested width: at least 280, and
+// at most the window's width less 260 once the window is wider than 540.
+int right_dock_stack_width_for(int window_width, int requested);
+// Where a window leaving the maximized state under the pointer starts, so the
+// pointer keeps its relative place across the window's width.
+int left_keeping_pointer_place(int maximized_left, int maximized_width, int pointer_x, int target_width);
+// A size in device pixels as a window size at that device pixel ratio.
+QSize logical_size_for_device_pixels(QSize device_pixels, double ratio);
 
 } // namespace velmor::ui

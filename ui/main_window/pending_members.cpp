@@ -4,6 +4,8 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/canvas/canvas_widget.h"
+
 namespace velmor::ui {
 
 // Tool palette, options bar and tool settings
@@ -16,18 +18,30 @@ void MainWindow::update_selection_mode_buttons(SelectionMode) {}
 void MainWindow::sync_brush_controls_from_canvas() {}
 void MainWindow::refresh_gradient_controls_from_canvas() {}
 void MainWindow::apply_selection_modes_to_canvas(CanvasWidget*) {}
+void MainWindow::apply_remembered_tool_options(CanvasWidget*) {}
 void MainWindow::apply_active_brush_settings_to_canvas(CanvasWidget*) {}
 void MainWindow::stash_active_brush_settings(CanvasWidget*) {}
-void MainWindow::retranslate_brush_preset_combo() {}
 void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode) {}
 void MainWindow::show_picked_color_in_color_panel(QColor const&) {}
+void MainWindow::activate_tool(CanvasTool tool)
+{
+    current_tool_ = tool;
+    if (canvas_ != nullptr) {
+        canvas_->set_tool(tool);
+    }
+}
 
 // Layer commands and layers panel
 void MainWindow::refresh_layer_list() {}
 void MainWindow::refresh_layer_controls() {}
 void MainWindow::refresh_layer_thumbnails() {}
+void MainWindow::finish_pending_layer_opacity_edit() {}
+void MainWindow::finish_pending_layer_fill_opacity_edit() {}
 void MainWindow::reveal_layer_in_layer_list(std::uint64_t) {}
-void MainWindow::retranslate_blend_combo() {}
+bool MainWindow::handle_layer_action_button_drag_event(QObject*, QEvent*)
+{
+    return false;
+}
 
 // Channel commands, channels and info panels
 void MainWindow::refresh_channel_panel() {}
@@ -35,12 +49,28 @@ void MainWindow::refresh_document_info() {}
 void MainWindow::update_canvas_info(CanvasInfoState const&) {}
 void MainWindow::refresh_quick_mask_ui() {}
 void MainWindow::set_channel_panel_availability(bool, bool) {}
+void MainWindow::toggle_quick_mask_mode() {}
+void MainWindow::set_layer_edit_target_ui(LayerEditTarget, bool) {}
 bool MainWindow::commit_active_text_editor()
 {
     return false;
 }
 void MainWindow::finish_active_text_editor() {}
 void MainWindow::add_text_at(QPoint, QRect) {}
+void MainWindow::commit_text_editor(QTextEdit*, QPoint, std::optional<std::uint64_t>) {}
+void MainWindow::cancel_text_editor(QTextEdit*, std::optional<std::uint64_t>) {}
+bool MainWindow::handle_text_editor_transform_overlay_event(QTextEdit*, QEvent*)
+{
+    return false;
+}
+QWidget* MainWindow::text_editor_resize_handle_at(QTextEdit*, QPoint)
+{
+    return nullptr;
+}
+bool MainWindow::handle_text_editor_resize_event(QWidget*, QTextEdit*, QEvent*)
+{
+    return false;
+}
 void MainWindow::handle_canvas_view_changed(CanvasWidget*) {}
 bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
 {
@@ -66,5 +96,6 @@ bool MainWindow::any_document_floated() const
     return false;
 }
 void MainWindow::float_document_session(DocumentSession&) {}
+void MainWindow::tear_off_document_tab(int, QPoint) {}
 
 } // namespace velmor::ui

@@ -107,4 +107,16 @@ void MainWindow::load_recent_folders() {}
 
 void MainWindow::rebuild_recent_folders_menu() {}
 
+void MainWindow::show_recent_file_context_menu(QMenu*, QPoint) {}
+
+bool MainWindow::accept_open_file_drag(QDragMoveEvent*)
+{
+    return false;
+}
+
+bool MainWindow::open_dropped_files(QDropEvent*)
+{
+    return false;
+}
+
 } // namespace velmor::ui

@@ -111,11 +111,6 @@ bool MainWindow::save_debug_screenshot(QString const& path, QString const& widge
     return file.commit();
 }
 
-void MainWindow::refresh_native_frame_after_overlay()
-{
-    QTimer::singleShot(0, this, [this] { update(); });
-}
-
 void MainWindow::start_cli_stress_test(StressTestOptions options)
 {
     options.from_command_line = true;

@@ -1,26 +1,133 @@
-// Where the window sits and how big it is: restored from the last run,
-// clamped to the screen, and the native frame kept.
+// Where the window sits and how big it is: restored from the last run, kept
+// inside the screen, dragged out of the maximized state by its menu bar, and
+// the width of the dock column on the right. The native frame stays, so the
+// custom chrome hooks change nothing visible.
 
 #include "ui/main_window/main_window.h"
 
 #include "ui/shell/settings/app_settings.h"
 
+#include <QApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmor::ui {
 
+namespace {
+
+constexpr char normal_geometry_key[] = "window/normalGeometry";
+constexpr char maximized_key[] = "window/maximized";
+constexpr int right_dock_minimum_width = 280;
+constexpr int right_dock_handle_width = 7;
+
+constexpr char const* right_dock_names[] = {"layersDock", "channelsDock", "historyDock", "propertiesDock", "infoDock"};
+
+bool usable_rect(QRect const& rect)
+{
+    return rect.isValid() && rect.width() > 0 && rect.height() > 0;
+}
+
+} // namespace
+
+int right_dock_stack_width_for(int window_width, int requested)
+{
+    int const upper = window_width > 540 ? window_width - 260 : right_dock_minimum_width;
+    return requested < right_dock_minimum_width ? right_dock_minimum_width : std::min(requested, upper);
+}
+
+int left_keeping_pointer_place(int maximized_left, int maximized_width, int pointer_x, int target_width)
+{
+    double const ratio = maximized_width > 0 ? double(pointer_x - maximized_left) / maximized_width : 0.5;
+    return pointer_x - static_cast<int>(ratio * target_width);
+}
+
+QSize logical_size_for_device_pixels(QSize device_pixels, double ratio)
+{
+    double const used = ratio > 0.0 ? ratio : 1.0;
+    return QSize(static_cast<int>(std::lround(device_pixels.width() / used)),
+        static_cast<int>(std::lround(device_pixels.height() / used)));
+}
+
 bool MainWindow::use_custom_window_chrome() const
 {
-    // The native frame stays on every platform this program runs on.
     return false;
 }
 
 void MainWindow::configure_window_chrome() {}
 
-bool MainWindow::restore_window_geometry()
+void MainWindow::ensure_native_resizable_frame() {}
+
+void MainWindow::resync_native_frame_geometry() {}
+
+void MainWindow::position_window_chrome_controls()
+{
+    if (window_chrome_controls_ == nullptr || menuBar() == nullptr) {
+        return;
+    }
+    window_chrome_controls_->move(std::max(0, menuBar()->width() - window_chrome_controls_->width()), 0);
+    window_chrome_controls_->raise();
+}
+
+bool MainWindow::handle_window_resize_event(QObject* /*watched*/, QEvent* /*event*/)
 {
     return false;
+}
+
+void MainWindow::clear_window_resize_cursor()
+{
+    if (resize_cursor_active_) {
+        QApplication::restoreOverrideCursor();
+        resize_cursor_active_ = false;
+    }
+}
+
+void MainWindow::refresh_native_frame_after_overlay()
+{
+    // With the native frame a repaint of the window is all an overlay needs.
+    QTimer::singleShot(0, this, [this] { update(); });
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, [] {});
+}
+
+bool MainWindow::restore_window_geometry()
+{
+    QSettings settings = app_settings();
+    QVariant const stored = settings.value(QLatin1String(normal_geometry_key));
+    if (!stored.canConvert<QRect>()) {
+        return false;
+    }
+    QRect const rect = stored.toRect();
+    if (rect.isEmpty() || !rect.isValid()) {
+        return false;
+    }
+    setGeometry(rect);
+    clamp_window_to_available_screen();
+    if (settings.value(QLatin1String(maximized_key), false).toBool()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    return true;
+}
+
+void MainWindow::save_window_geometry() const
+{
+    QSettings settings = app_settings();
+    QRect const normal = normalGeometry();
+    if (usable_rect(normal)) {
+        settings.setValue(QLatin1String(normal_geometry_key), normal);
+    }
+    settings.setValue(QLatin1String(maximized_key), isMaximized());
 }
 
 void MainWindow::clamp_window_to_available_screen()
@@ -29,19 +136,138 @@ void MainWindow::clamp_window_to_available_screen()
     if (screen == nullptr) {
         return;
     }
-    QRect const available = screen->availableGeometry();
-    QSize const size = this->size().boundedTo(available.size());
-    if (size != this->size()) {
-        resize(size);
+    QRect const area = screen->availableGeometry();
+    if (!area.isValid()) {
+        return;
+    }
+    if (width() > area.width() || height() > area.height()) {
+        resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    }
+    QRect const frame = frameGeometry();
+    int left = frame.left();
+    int top = frame.top();
+    if (left + frame.width() - 1 > area.right()) {
+        left = area.right() - frame.width() + 1;
+    }
+    if (top + frame.height() - 1 > area.bottom()) {
+        top = area.bottom() - frame.height() + 1;
+    }
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+    move(left, top);
+}
+
+void MainWindow::restore_maximized_under_cursor(QPoint global_position)
+{
+    if (!isMaximized()) {
+        return;
+    }
+    QRect const maximized = geometry();
+    int const full_width = maximized.width();
+    QRect const normal = normalGeometry();
+    QSize const target = usable_rect(normal) ? normal.size() : QSize(maximized.width() / 2, maximized.height() / 2);
+    showNormal();
+    if (usable_rect(normal) && normal.size() != size()) {
+        setGeometry(normal);
+    }
+    int const bar_half = menuBar() != nullptr ? menuBar()->height() / 2 : 0;
+    int const left = left_keeping_pointer_place(maximized.left(), full_width, global_position.x(), target.width());
+    int const top = global_position.y() - std::min(bar_half, target.height() / 2);
+    move(left, top);
+}
+
+void MainWindow::restore_window_from_maximize()
+{
+    QRect const normal = normalGeometry();
+    showNormal();
+    if (usable_rect(normal) && normal.size() != size()) {
+        setGeometry(normal);
     }
 }
 
-void MainWindow::save_window_geometry() {}
+void MainWindow::set_window_screen_size(QSize size)
+{
+    if (isMaximized() || isFullScreen()) {
+        showNormal();
+    }
+    resize(logical_size_for_device_pixels(size, devicePixelRatioF()));
+}
 
-void MainWindow::ensure_native_resizable_frame() {}
+void MainWindow::set_right_dock_stack_width(int width)
+{
+    int const used = right_dock_stack_width_for(this->width(), width);
+    for (char const* name : right_dock_names) {
+        if (auto* dock = findChild<QDockWidget*>(QLatin1String(name))) {
+            dock->setFixedWidth(used);
+            dock->updateGeometry();
+        }
+    }
+}
 
-void MainWindow::resync_native_frame_geometry() {}
-
-void MainWindow::clear_window_resize_cursor() {}
+bool MainWindow::handle_right_dock_resize_event(QObject* watched, QEvent* event)
+{
+    // Every event of the application passes here: the property lookups run
+    // only for the five kinds that matter.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
+        return false;
+    }
+    if (widget->property("velmor.rightDockResizeHost").toBool()) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+            if (auto* handle = widget->findChild<QWidget*>(QStringLiteral("rightDockResizeHandle"))) {
+                handle->setGeometry(0, 0, right_dock_handle_width, widget->height());
+                handle->raise();
+            }
+        }
+        return false;
+    }
+    if (!widget->property("velmor.rightDockResizeHandle").toBool()) {
+        return false;
+    }
+    auto* dock = qobject_cast<QDockWidget*>(widget->parentWidget());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || dock == nullptr) {
+            return false;
+        }
+        right_dock_resizing_ = true;
+        right_dock_press_x_ = mouse->globalPosition().toPoint().x();
+        right_dock_start_width_ = dock->width();
+        widget->grabMouse();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!right_dock_resizing_ || !(mouse->buttons() & Qt::LeftButton)) {
+            return false;
+        }
+        set_right_dock_stack_width(right_dock_start_width_ + right_dock_press_x_ - mouse->globalPosition().toPoint().x());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!right_dock_resizing_ || mouse->button() != Qt::LeftButton) {
+            return false;
+        }
+        set_right_dock_stack_width(right_dock_start_width_ + right_dock_press_x_ - mouse->globalPosition().toPoint().x());
+        right_dock_resizing_ = false;
+        widget->releaseMouse();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 } // namespace velmor::ui

@@ -43,6 +43,7 @@ QWidget#historyDockTitle, QWidget#channelsDockTitle, QWidget#propertiesDockTitle
 QWidget#historyDockTitle QLabel, QWidget#channelsDockTitle QLabel, QWidget#propertiesDockTitle QLabel, QWidget#infoDockTitle QLabel, QWidget#layersDockTitle QLabel {
     font-weight: 600; color: #f0f0f0; }
 QToolButton[dockCollapseButton="true"] { min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px; color: #cfd3d8; font-weight: 700; }
+QToolButton[dockCollapseButton="true"]:checked { background: transparent; border: 1px solid transparent; }
 QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit, QPlainTextEdit {
     background: #2b2b2b; color: #e6e6e6; border: 1px solid #5a5a5a; selection-background-color: #3a414a; min-height: 20px; }
 QListView::item { min-height: 48px; }

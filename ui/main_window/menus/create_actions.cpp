@@ -3,10 +3,8 @@
 
 #include "ui/main_window/main_window.h"
 
-#include "filters/engine/builtin_filter.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
-#include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QAction>
@@ -19,9 +17,6 @@ namespace velmor::ui {
 
 void MainWindow::create_actions()
 {
-    if (filters_.filters().empty()) {
-        register_builtin_filters(filters_);
-    }
     struct Title {
         char const* source;
         QMenu** keep;
@@ -112,17 +107,6 @@ void MainWindow::bind_menu_texts()
         if (!action->property(translation_text_property).toString().isEmpty()) {
             refresh_action_tooltip(action);
         }
-    }
-}
-
-void MainWindow::refresh_language_actions()
-{
-    QString const language = LocalizationManager::instance().current_language();
-    if (language_english_action_) {
-        language_english_action_->setChecked(language == QLatin1String("en"));
-    }
-    if (language_japanese_action_) {
-        language_japanese_action_->setChecked(language == QLatin1String("ja"));
     }
 }
 

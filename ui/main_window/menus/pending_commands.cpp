@@ -6,32 +6,6 @@
 
 namespace velmor::ui {
 
-// Geometry and view settings
-void MainWindow::new_guide_dialog()
-{
-    refuse_pending_command("New Guide");
-}
-
-void MainWindow::new_guide_layout_dialog()
-{
-    refuse_pending_command("New Guide Layout");
-}
-
-void MainWindow::clear_selected_guides()
-{
-    refuse_pending_command("Clear Selected Guides");
-}
-
-void MainWindow::clear_guides()
-{
-    refuse_pending_command("Clear Guides");
-}
-
-void MainWindow::set_window_screen_size(QSize)
-{
-    refuse_pending_command("Set Screen Size");
-}
-
 // Tool palette, options bar and tool settings
 void MainWindow::define_brush_tip_from_selection()
 {
@@ -104,11 +78,6 @@ void MainWindow::layer_via_cut()
 void MainWindow::add_layer_mask()
 {
     refuse_pending_command("Add Layer Mask");
-}
-
-void MainWindow::set_layer_edit_target_ui(LayerEditTarget, bool)
-{
-    refuse_pending_command("Edit Layer Mask");
 }
 
 void MainWindow::set_smart_filter_mask_edit_target_ui(std::uint64_t, MaskDisplayMode, bool)
@@ -214,12 +183,6 @@ void MainWindow::delete_active_layer()
 void MainWindow::move_active_layer(int)
 {
     refuse_pending_command("Move Layer");
-}
-
-// Channel commands, channels and info panels
-void MainWindow::toggle_quick_mask_mode()
-{
-    refuse_pending_command("Quick Mask");
 }
 
 // Floating windows

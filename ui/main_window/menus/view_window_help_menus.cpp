@@ -7,12 +7,10 @@
 #include "ui/main_window/menus/menu_rows.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
-#include "ui/shell/settings/app_settings.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QSettings>
 
 namespace velmor::ui {
 
@@ -22,15 +20,11 @@ using Icon = MenuIcon;
 
 } // namespace
 
-void MainWindow::set_view_aid(char const* settings_key, void (CanvasWidget::*apply)(bool), bool on)
+void MainWindow::set_view_aid(bool ViewAidSettings::*field, bool on)
 {
-    for (auto const& session : sessions_) {
-        if (session->canvas != nullptr) {
-            (session->canvas->*apply)(on);
-        }
-    }
-    QSettings settings = app_settings();
-    settings.setValue(QString::fromLatin1(settings_key), on);
+    canvas_aids_.view.*field = on;
+    apply_canvas_aids_to_every_canvas();
+    save_view_settings();
 }
 
 void MainWindow::build_view_menu(QMenu* menu)
@@ -65,17 +59,12 @@ void MainWindow::build_view_menu(QMenu* menu)
         on_canvas([](CanvasWidget& canvas) { canvas.toggle_selection_edges_visible(); }));
     menu->addSeparator();
 
-    // The ten toggles start from the active canvas's aids (or the stored
-    // ones) and move every canvas and the settings together.
-    ViewAidSettings aids;
-    if (canvas_ != nullptr) {
-        aids = canvas_->view_aids();
-    }
+    // The ten toggles start from the window's canvas aids and move every
+    // canvas and the settings together.
+    ViewAidSettings const& aids = canvas_aids_.view;
     struct Toggle {
         MenuRow row;
-        char const* settings_key;
-        void (CanvasWidget::*apply)(bool);
-        bool initial;
+        bool ViewAidSettings::*field;
         QAction** keep;
     };
     QMenu* snap_to = nullptr;
@@ -83,41 +72,38 @@ void MainWindow::build_view_menu(QMenu* menu)
     Toggle const toggles[] = {
         {{"&Rulers", "viewToggleRulersAction", "view.rulers", portable_keys({"Ctrl+R"}), true, false, true, true,
              Icon::of_code("RU")},
-            "view/rulersVisible", &CanvasWidget::set_rulers_visible, aids.rulers_visible, &rulers_action_},
+            &ViewAidSettings::rulers_visible, &rulers_action_},
         {{"&Grid", "viewToggleGridAction", "view.grid", portable_keys({"Ctrl+'"}), true, false, true, true,
              Icon::of_code("GRD")},
-            "view/gridVisible", &CanvasWidget::set_grid_visible, aids.grid_visible, &grid_action_},
+            &ViewAidSettings::grid_visible, &grid_action_},
         {{"&Guides", "viewToggleGuidesAction", "view.guides", portable_keys({"Ctrl+;"}), true, false, true, true,
              Icon::of_code("GDE")},
-            "view/guidesVisible", &CanvasWidget::set_guides_visible, aids.guides_visible, &guides_action_},
+            &ViewAidSettings::guides_visible, &guides_action_},
         {{"&Snap", "viewToggleSnapAction", "view.snap", portable_keys({"Ctrl+Shift+;"}), true, false, true, true,
              Icon::of_code("SN")},
-            "view/snapEnabled", &CanvasWidget::set_snap_enabled, aids.snap_enabled, &snap_action_},
+            &ViewAidSettings::snap_enabled, &snap_action_},
         {{"Lock Guides", "viewLockGuidesAction", "view.lock_guides", portable_keys({"Ctrl+Alt+;"}), true, false, true,
              true, Icon::of_code("LK")},
-            "view/guidesLocked", &CanvasWidget::set_guides_locked, aids.guides_locked, &lock_guides_action_},
+            &ViewAidSettings::guides_locked, &lock_guides_action_},
     };
     Toggle const snap_targets[] = {
-        {{"Guides", "viewSnapToGuidesAction", nullptr, {}, true, false, true, true}, "view/snapToGuides",
-            &CanvasWidget::set_snap_to_guides, aids.snap_to_guides, &snap_to_guides_action_},
-        {{"Grid", "viewSnapToGridAction", nullptr, {}, true, false, true, true}, "view/snapToGrid",
-            &CanvasWidget::set_snap_to_grid, aids.snap_to_grid, &snap_to_grid_action_},
+        {{"Guides", "viewSnapToGuidesAction", nullptr, {}, true, false, true, true}, &ViewAidSettings::snap_to_guides,
+            &snap_to_guides_action_},
+        {{"Grid", "viewSnapToGridAction", nullptr, {}, true, false, true, true}, &ViewAidSettings::snap_to_grid,
+            &snap_to_grid_action_},
         {{"Document Bounds and Center", "viewSnapToDocumentAction", nullptr, {}, true, false, true, true},
-            "view/snapToDocument", &CanvasWidget::set_snap_to_document, aids.snap_to_document,
-            &snap_to_document_action_},
+            &ViewAidSettings::snap_to_document, &snap_to_document_action_},
         {{"Layer Bounds and Centers", "viewSnapToLayersAction", nullptr, {}, true, false, true, true},
-            "view/snapToLayers", &CanvasWidget::set_snap_to_layers, aids.snap_to_layers, &snap_to_layers_action_},
+            &ViewAidSettings::snap_to_layers, &snap_to_layers_action_},
         {{"Selection Bounds and Center", "viewSnapToSelectionAction", nullptr, {}, true, false, true, true},
-            "view/snapToSelection", &CanvasWidget::set_snap_to_selection, aids.snap_to_selection,
-            &snap_to_selection_action_},
+            &ViewAidSettings::snap_to_selection, &snap_to_selection_action_},
     };
-    auto add_toggle = [this](QMenu* target, Toggle const& toggle) {
-        char const* key = toggle.settings_key;
-        auto apply = toggle.apply;
+    auto add_toggle = [this, &aids](QMenu* target, Toggle const& toggle) {
+        auto field = toggle.field;
         // Checked before the handler is connected, so building changes nothing.
         QAction* action = add_menu_row(*this, target, toggle.row, nullptr);
-        action->setChecked(toggle.initial);
-        connect_guarded_toggle(action, this, [this, key, apply](bool on) { set_view_aid(key, apply, on); },
+        action->setChecked(aids.*field);
+        connect_guarded_toggle(action, this, [this, field](bool on) { set_view_aid(field, on); },
             status_report(*this));
         *toggle.keep = action;
     };

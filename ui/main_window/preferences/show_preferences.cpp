@@ -5,10 +5,8 @@
 #include "ui/main_window/main_window.h"
 
 #include "ui/canvas/canvas_widget.h"
-#include "ui/main_window/preferences/preference_settings.h"
 #include "ui/main_window/preferences/preferences_dialog.h"
 #include "ui/shell/dialogs/message_boxes.h"
-#include "ui/shell/settings/app_settings.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -19,20 +17,23 @@ namespace velmor::ui {
 
 void MainWindow::show_preferences()
 {
-    QSettings settings = app_settings();
     PreferencesRequest request;
-    request.values.canvas_aids = read_view_aid_settings(settings);
-    request.values.grid_spacing32 = read_grid_spacing32(settings);
-    request.values.pen_input = read_pen_input_settings(settings);
-    request.values.wheel_zooms = read_wheel_zooms(settings);
+    request.values.canvas_aids = canvas_aids_.view;
+    request.values.grid_spacing32 = canvas_aids_.grid_spacing32;
+    request.values.pen_input = pen_input_.pen;
+    request.values.wheel_zooms = pen_input_.wheel_zooms;
     request.hotkeys = &hotkeys_;
     request.menu_bar = menuBar();
     request.language_switched = [this] { refresh_language_actions(); };
-    MeasurementUnit const unit_before = request.values.canvas_aids.ruler_unit;
 
     PreferencesOutcome const outcome = run_preferences_dialog(this, request);
     if (outcome.accepted) {
         PreferencesValues const& values = outcome.values;
+        bool const unit_changed = values.canvas_aids.ruler_unit != canvas_aids_.view.ruler_unit;
+        pen_input_.pen = values.pen_input;
+        pen_input_.wheel_zooms = values.wheel_zooms;
+        canvas_aids_.view = values.canvas_aids;
+        canvas_aids_.grid_spacing32 = values.grid_spacing32;
         if (canvas_ != nullptr && has_active_document()) {
             GridSettings const& grid = document().grid_settings();
             if (grid.horizontal_cycle != values.grid_spacing32 || grid.vertical_cycle != values.grid_spacing32) {
@@ -42,7 +43,7 @@ void MainWindow::show_preferences()
                 canvas_->document_changed();
             }
         }
-        ViewAidSettings const& aids = values.canvas_aids;
+        ViewAidSettings const& aids = canvas_aids_.view;
         std::pair<QAction*, bool> const checks[] = {{rulers_action_, aids.rulers_visible},
             {grid_action_, aids.grid_visible}, {guides_action_, aids.guides_visible}, {snap_action_, aids.snap_enabled},
             {lock_guides_action_, aids.guides_locked}, {snap_to_guides_action_, aids.snap_to_guides},
@@ -50,24 +51,19 @@ void MainWindow::show_preferences()
             {snap_to_layers_action_, aids.snap_to_layers}, {snap_to_selection_action_, aids.snap_to_selection}};
         for (auto const& [action, checked] : checks) {
             if (action != nullptr) {
+                // The record already holds the value: the toggle's handler
+                // would only apply and save it a second time.
                 QSignalBlocker const blocker(action);
                 action->setChecked(checked);
             }
         }
         for (auto const& session : sessions_) {
-            if (session->canvas != nullptr) {
-                apply_view_aids(*session->canvas, aids);
-                session->canvas->set_pen_input_settings(values.pen_input);
-                session->canvas->set_wheel_zooms(values.wheel_zooms);
-            }
+            apply_canvas_aid_settings(session->canvas);
+            apply_pen_input_settings(session->canvas);
         }
-        write_pen_input_settings(settings, values.pen_input, values.wheel_zooms);
-        write_view_aid_settings(settings, aids, values.grid_spacing32);
-        settings.sync();
-        // The window's own records of the aids and the pen follow the keys.
-        load_pen_input_settings();
-        load_view_settings();
-        if (aids.ruler_unit != unit_before) {
+        save_pen_input_settings();
+        save_view_settings();
+        if (unit_changed) {
             refresh_document_info();
         }
     }

@@ -6,10 +6,13 @@
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
+#include "ui/main_window/sessions/tool_settings_carry.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/brush_steps.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
@@ -17,6 +20,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace velmor::ui {
@@ -56,18 +61,28 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
     CanvasWidget* const previous = canvas_;
     bool const first_document = previous == nullptr;
     if (previous != nullptr) {
-        canvas->set_brush_size(previous->brush_size());
-        canvas->set_brush_opacity(previous->brush_opacity());
-        canvas->set_brush_softness(previous->brush_softness());
-        canvas->set_brush_build_up(previous->brush_build_up());
+        carry_tool_settings(*previous, *canvas);
     } else if (BrushPreset const* preset = find_brush_preset(QString::fromLatin1(default_startup_brush_preset_id()))) {
         canvas->set_brush_build_up(preset->build_up);
         canvas->set_brush_size(preset->size);
         canvas->set_brush_opacity(preset->opacity);
         canvas->set_brush_softness(preset->softness);
     }
+    // The options bar's check boxes are what the user sees: they win.
+    struct OptionCheck {
+        char const* name;
+        void (CanvasWidget::*apply)(bool);
+    };
+    for (OptionCheck const& check : {OptionCheck{"moveAutoSelectCheck", &CanvasWidget::set_auto_select_layer},
+             OptionCheck{"moveShowTransformControlsCheck", &CanvasWidget::set_show_transform_controls},
+             OptionCheck{"cloneAlignedCheck", &CanvasWidget::set_clone_aligned}}) {
+        if (auto* box = findChild<QCheckBox*>(QLatin1String(check.name))) {
+            (canvas->*check.apply)(box->isChecked());
+        }
+    }
     apply_selection_modes_to_canvas(canvas);
     canvas->set_tool(current_tool_);
+    apply_remembered_tool_options(canvas);
     apply_canvas_aid_settings(canvas);
 
     sessions_.push_back(std::move(session));
@@ -83,6 +98,13 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
     // The canvas has its size only once the tab is laid out.
     QTimer::singleShot(0, canvas, [canvas] { canvas->fit_to_view(); });
     if (first_document) {
+        if (auto* presets = findChild<QComboBox*>(QStringLiteral("brushPresetCombo"))) {
+            int const row = presets->findData(QString::fromLatin1(default_startup_brush_preset_id()));
+            if (row >= 0) {
+                QSignalBlocker const block(presets);
+                presets->setCurrentIndex(row);
+            }
+        }
         sync_brush_controls_from_canvas();
     }
     refresh_document_tab_titles();
@@ -167,6 +189,29 @@ std::vector<MainWindow::DocumentSession*> MainWindow::open_smart_object_child_se
         }
     }
     return children;
+}
+
+std::vector<std::int64_t> MainWindow::close_confirmation_order() const
+{
+    std::vector<std::int64_t> order;
+    std::set<std::int64_t> placed;
+    // Depth first, children before the session itself; a link that loops or
+    // names a closed parent ends at the session.
+    std::function<void(DocumentSession const&)> place = [&](DocumentSession const& session) {
+        if (!placed.insert(session.id).second) {
+            return;
+        }
+        for (std::unique_ptr<DocumentSession> const& child : sessions_) {
+            if (child->smart_object_parent && child->smart_object_parent->parent_session_id == session.id) {
+                place(*child);
+            }
+        }
+        order.push_back(session.id);
+    };
+    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        place(*session);
+    }
+    return order;
 }
 
 bool MainWindow::session_is_modified(DocumentSession const& session) const
@@ -264,6 +309,7 @@ void MainWindow::activate_document_canvas(CanvasWidget* canvas)
         canvas_ = canvas;
         apply_selection_modes_to_canvas(canvas);
         canvas->set_tool(current_tool_);
+        apply_remembered_tool_options(canvas);
         if (changed) {
             apply_active_brush_settings_to_canvas(canvas);
             sync_brush_controls_from_canvas();
@@ -281,7 +327,10 @@ void MainWindow::activate_document_canvas(CanvasWidget* canvas)
     refresh_channel_panel();
     refresh_document_info();
     refresh_color_buttons();
-    refresh_quick_mask_ui();
+    if (QAction* quick_mask = action_for_command(QStringLiteral("select.quick_mask"))) {
+        QSignalBlocker const block(quick_mask);
+        quick_mask->setChecked(canvas_ != nullptr && canvas_->quick_mask_active());
+    }
     if (canvas_ != nullptr) {
         canvas_->refresh_info_display();
     }

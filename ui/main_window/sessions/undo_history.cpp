@@ -5,6 +5,7 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/sessions/history_restore_region.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/ui_profile.h"
 
 #include <QAction>
@@ -48,6 +49,9 @@ void MainWindow::push_undo_snapshot(QString const& label)
 void MainWindow::push_undo_snapshot(DocumentSession& session, QString const& label)
 {
     bool const active = session_for_canvas(canvas_) == &session;
+    if (active) {
+        finish_pending_opacity_edits();
+    }
     auto const started = std::chrono::steady_clock::now();
     std::uint64_t const revision = session.revision;
 
@@ -92,6 +96,9 @@ void MainWindow::push_selection_history(
     DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable)
 {
     bool const active = session_for_canvas(canvas_) == &session;
+    if (active) {
+        finish_pending_opacity_edits();
+    }
     if (coalescable && session.selection_step_coalescable && !session.undo_stack.empty()) {
         if (active) {
             statusBar()->showMessage(label);
@@ -120,8 +127,15 @@ void MainWindow::redo()
     restore_history_entry(false);
 }
 
+void MainWindow::finish_pending_opacity_edits()
+{
+    finish_pending_layer_opacity_edit();
+    finish_pending_layer_fill_opacity_edit();
+}
+
 void MainWindow::restore_history_entry(bool from_undo)
 {
+    finish_pending_opacity_edits();
     if (!has_active_document() || preview_dialog_edit_locked()) {
         return;
     }
@@ -132,6 +146,15 @@ void MainWindow::restore_history_entry(bool from_undo)
         return;
     }
     CanvasWidget* canvas = active.canvas;
+    // A smart filter's mask being edited stays in edit after the restore.
+    std::optional<std::uint64_t> mask_owner;
+    CanvasWidget::MaskDisplayMode mask_mode = CanvasWidget::MaskDisplayMode::Off;
+    if (canvas != nullptr) {
+        if (canvas->editing_smart_filter_mask()) {
+            mask_owner = canvas->smart_filter_mask_target().owner_id;
+        }
+        mask_mode = canvas->mask_display_mode();
+    }
     target.push_back(HistorySnapshot{std::move(active.document), active.revision, selection_of(canvas)});
     HistorySnapshot restored = std::move(source.back());
     source.pop_back();
@@ -142,6 +165,9 @@ void MainWindow::restore_history_entry(bool from_undo)
     std::optional<QRegion> const region = history_restore_region(target.back().document, active.document);
     if (canvas != nullptr) {
         canvas->set_document_for_history_restore(&active.document, region.has_value() && region->isEmpty());
+        if (mask_owner) {
+            restart_smart_filter_mask_edit(*canvas, active.document, *mask_owner, mask_mode);
+        }
         canvas->apply_selection_snapshot(restored.selection);
     }
     refresh_layer_list();
@@ -156,6 +182,48 @@ void MainWindow::restore_history_entry(bool from_undo)
     update_history(label);
     update_undo_redo_actions();
     refresh_document_tab_titles();
+}
+
+void MainWindow::restart_smart_filter_mask_edit(
+    CanvasWidget& canvas, Document const& document, std::uint64_t owner, CanvasWidget::MaskDisplayMode mode)
+{
+    Layer const* layer = document.find_layer(owner);
+    SmartFilterStack const* stack = layer != nullptr ? layer->smart_filter_stack() : nullptr;
+    if (stack == nullptr || stack->unsupported != 0) {
+        return;
+    }
+    if (std::optional<PixelBuffer> mask = materialize_smart_filter_mask(stack->mask, document.width(), document.height())) {
+        canvas.set_smart_filter_mask_edit_target(owner, std::move(*mask), mode);
+    }
+}
+
+bool MainWindow::roll_back_undo_snapshot(DocumentSession& session)
+{
+    if (session.undo_stack.empty()) {
+        return false;
+    }
+    // The half-done state is dropped, not kept for redo: redoing a failed
+    // command would bring its failure back.
+    HistorySnapshot restored = std::move(session.undo_stack.back());
+    session.undo_stack.pop_back();
+    session.document = std::move(restored.document);
+    session.revision = restored.revision;
+    session.selection_step_coalescable = false;
+    if (session.canvas != nullptr) {
+        session.canvas->set_document_for_history_restore(&session.document, false);
+        session.canvas->apply_selection_snapshot(restored.selection);
+        session.canvas->document_changed();
+    }
+    if (session_for_canvas(canvas_) == &session) {
+        refresh_layer_list();
+        refresh_layer_controls();
+        refresh_channel_panel();
+        update_document_action_state();
+        refresh_document_info();
+    }
+    update_undo_redo_actions();
+    refresh_document_tab_titles();
+    return true;
 }
 
 void MainWindow::repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region)

@@ -217,6 +217,14 @@ TEST_F(ActionState, AnEyedropperPickOnAnyCanvasNamesTheColour)
     canvas->set_picked_color(QColor(255, 0, 0));
     EXPECT_EQ(canvas->primary_color(), QColor(255, 0, 0));
     EXPECT_EQ(window->statusBar()->currentMessage(), "Picked color 255, 0, 0 (#FF0000)");
+
+    // A background document's canvas (a floating window, say) reports too.
+    window->reset_document(8, 8, Qt::white, "New document", 72);
+    ASSERT_NE(window->active_canvas(), canvas);
+    canvas->set_picked_color(QColor(0, 128, 255));
+    EXPECT_EQ(canvas->primary_color(), QColor(0, 128, 255));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Picked color 0, 128, 255 (#0080FF)");
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
 } // namespace

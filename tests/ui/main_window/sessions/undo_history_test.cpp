@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace velmor;
@@ -190,6 +192,97 @@ TEST_F(Sessions, ClosingAModifiedDocumentAsksFirst)
     answer_with(QMessageBox::No);
     EXPECT_TRUE(window->close_active_document());
     EXPECT_EQ(window->sessions().size(), open - 1);
+}
+
+TEST_F(Sessions, ANewDocumentTakesTheToolSettingsOfTheActiveOne)
+{
+    CanvasWidget* before = window->active_canvas();
+    before->set_brush_size(33);
+    before->set_wand_tolerance(77);
+    before->set_gradient_reverse(true);
+    before->set_clone_aligned(false);
+    window->reset_document(8, 8, Qt::white, "New document", 72);
+    CanvasWidget* after = window->active_canvas();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(after->brush_size(), 33);
+    EXPECT_EQ(after->wand_tolerance(), 77);
+    EXPECT_TRUE(after->gradient_reverse());
+    EXPECT_FALSE(after->clone_aligned());
+    EXPECT_FALSE(after->gradient_stops().has_value()) << "no stops of its own to copy";
+    EXPECT_EQ(after->tool(), window->current_tool());
+}
+
+TEST_F(Sessions, AFailedCommandRollsBackWithoutARedoStep)
+{
+    window->push_undo_snapshot("Fill");
+    paint_first_red(7);
+    EXPECT_TRUE(window->roll_back_undo_snapshot(active()));
+    EXPECT_EQ(first_red(), 255);
+    EXPECT_TRUE(active().undo_stack.empty());
+    EXPECT_TRUE(active().redo_stack.empty()) << "nothing of the failed state to redo";
+    EXPECT_FALSE(window->session_is_modified(active()));
+    EXPECT_EQ(window->active_canvas()->document(), &window->document());
+    EXPECT_FALSE(window->roll_back_undo_snapshot(active()));
+}
+
+TEST_F(Sessions, TheSnapshotIsTakenBeforeTheWaitLetsTimersRun)
+{
+    qputenv("VELMOR_UNDO_SNAPSHOT_TEST_DELAY_MS", "300");
+    qputenv("VELMOR_PROCESSING_OVERLAY_DELAY_MS", "0");
+    bool overlay_seen = false;
+    QTimer::singleShot(60, window, [&overlay_seen] {
+        overlay_seen = window->active_canvas()->processing_overlay_visible();
+        paint_first_red(9); // a queued call that edits the document during the wait
+    });
+    window->push_undo_snapshot("Fill");
+    qunsetenv("VELMOR_UNDO_SNAPSHOT_TEST_DELAY_MS");
+    qunsetenv("VELMOR_PROCESSING_OVERLAY_DELAY_MS");
+    EXPECT_TRUE(overlay_seen) << "the wait shows the Processing overlay";
+    EXPECT_FALSE(window->active_canvas()->processing_overlay_visible());
+    ASSERT_EQ(active().undo_stack.size(), 1u);
+    EXPECT_EQ(active().undo_stack.back().document.layers()[0].pixels().pixel(0, 0)[0], 255)
+        << "the snapshot holds the state from before the push";
+}
+
+TEST_F(Sessions, TheWindowAsksChildrenBeforeParentsAndAgainAfterAChange)
+{
+    MainWindow::DocumentSession& parent = active();
+    parent.title = "Parent";
+    window->push_undo_snapshot("Fill");
+    window->reset_document(8, 8, Qt::white, "New document", 72);
+    MainWindow::DocumentSession& child = active();
+    child.title = "Child";
+    child.smart_object_parent = MainWindow::SmartObjectParentLink{parent.id, "uuid", false};
+    window->push_undo_snapshot("Fill");
+    std::int64_t const child_id = child.id;
+
+    QStringList asked;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        asked << box->text();
+        // While the parent is asked, its child changes: it must be asked again.
+        if (box->text().contains("Parent") && asked.size() == 2) {
+            window->mark_session_modified(*window->session_with_id(child_id));
+        }
+        if (asked.size() < 3) {
+            QTimer::singleShot(0, answer);
+        }
+        box->button(QMessageBox::No)->click();
+    };
+    // Only these two are modified; the others close without asking.
+    for (auto const& session : window->sessions()) {
+        if (session->id != child_id && session->id != parent.id) {
+            session->saved_revision = session->revision;
+        }
+    }
+    QTimer::singleShot(0, answer);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, (QStringList{"Save changes to Child before closing?", "Save changes to Parent before closing?",
+                         "Save changes to Child before closing?"}));
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+#include "ui/main_window/main_window.h"
+
+#include "tests/ui/main_window/shown_window_suite.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+class Docks : public test::ShownWindowSuite<Docks> {
+protected:
+    static QDockWidget* dock(char const* name) { return window->findChild<QDockWidget*>(name); }
+    static QToolButton* collapse_button(char const* key)
+    {
+        return window->findChild<QToolButton*>(QString::fromLatin1(key) + "DockCollapseButton");
+    }
+};
+
+TEST_F(Docks, LayersFrontsTheTabbedPairAndTheRestStartCollapsed)
+{
+    struct Case {
+        char const* name;
+        char const* key;
+        bool expanded;
+    };
+    for (Case const c : {Case{"layersDock", "layers", true}, Case{"channelsDock", "channels", true},
+             Case{"historyDock", "history", false}, Case{"propertiesDock", "properties", false},
+             Case{"infoDock", "info", false}}) {
+        QDockWidget* d = dock(c.name);
+        ASSERT_NE(d, nullptr) << c.name;
+        EXPECT_EQ(window->dockWidgetArea(d), Qt::RightDockWidgetArea) << c.name;
+        EXPECT_GE(d->minimumWidth(), 280) << c.name;
+        EXPECT_GE(d->width(), 280) << c.name;
+        QToolButton* button = collapse_button(c.key);
+        ASSERT_NE(button, nullptr) << c.key;
+        EXPECT_EQ(button->text(), c.expanded ? "v" : ">") << c.key;
+        EXPECT_EQ(d->titleBarWidget()->objectName(), QString::fromLatin1(c.key) + "DockTitle");
+        if (!c.expanded) {
+            EXPECT_EQ(d->maximumHeight(), d->titleBarWidget()->sizeHint().height() + 8) << c.name;
+            EXPECT_EQ(d->height(), d->maximumHeight()) << c.name;
+        }
+    }
+    EXPECT_EQ(window->tabifiedDockWidgets(dock("layersDock")), QList<QDockWidget*>{dock("channelsDock")});
+    EXPECT_FALSE(dock("layersDock")->visibleRegion().isEmpty()) << "Layers is in front";
+    EXPECT_TRUE(dock("channelsDock")->visibleRegion().isEmpty());
+    EXPECT_EQ(window->findChild<QLabel*>("historyDockTitleLabel")->text(), "History");
+    EXPECT_EQ(dock("historyDock")->widget(), window->history_list());
+}
+
+TEST_F(Docks, CollapsingPinsTheHeightToTheTitleAndExpandingRestoresIt)
+{
+    QDockWidget* layers = dock("layersDock");
+    QToolButton* button = collapse_button("layers");
+    int const collapsed = layers->titleBarWidget()->sizeHint().height() + 8;
+    button->click();
+    EXPECT_EQ(button->text(), ">");
+    EXPECT_EQ(button->toolTip(), "Expand panel");
+    EXPECT_FALSE(window->dock_content_container("layersDock")->isVisibleTo(layers));
+    EXPECT_EQ(layers->minimumHeight(), collapsed);
+    EXPECT_EQ(layers->maximumHeight(), collapsed);
+    button->click();
+    EXPECT_EQ(layers->minimumHeight(), 300);
+    EXPECT_EQ(layers->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_TRUE(window->dock_content_container("layersDock")->isVisibleTo(layers));
+
+    QDockWidget* properties = dock("propertiesDock");
+    collapse_button("properties")->click();
+    EXPECT_EQ(properties->maximumHeight(), 230);
+    EXPECT_EQ(properties->minimumHeight(), 0) << "no minimum of its own";
+    collapse_button("properties")->click();
+}
+
+TEST_F(Docks, TheHandleDragWidensTheColumn)
+{
+    QDockWidget* layers = dock("layersDock");
+    auto* handle = layers->findChild<QWidget*>("rightDockResizeHandle", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->width(), 7);
+    int const start = layers->width();
+    QPoint const press = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(press - QPoint(40, 0)), handle->mapToGlobal(QPointF(press - QPoint(40, 0))),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, press - QPoint(40, 0));
+    EXPECT_EQ(layers->width(), right_dock_stack_width_for(window->width(), start + 40));
+    EXPECT_EQ(dock("infoDock")->width(), layers->width());
+}
+
+} // namespace

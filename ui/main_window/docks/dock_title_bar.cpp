@@ -1,0 +1,98 @@
+#include "ui/main_window/docks/dock_title_bar.h"
+
+#include "ui/shell/localization/translation_binding.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace velmor::ui {
+
+namespace {
+
+constexpr int dock_minimum_width = 280;
+constexpr int dock_content_minimum_width = 262;
+constexpr int collapsed_extra_height = 8;
+
+// The title's height once the style sheet has reached its children, so a
+// collapsed dock fits the title it will show.
+int polished_height_hint(QWidget* title)
+{
+    if (title == nullptr) {
+        return 0;
+    }
+    title->ensurePolished();
+    for (QWidget* child : title->findChildren<QWidget*>()) {
+        child->ensurePolished();
+    }
+    if (title->layout() != nullptr) {
+        title->layout()->invalidate();
+    }
+    return title->sizeHint().height();
+}
+
+} // namespace
+
+void apply_dock_panel_expanded(
+    QDockWidget* dock, QWidget* content, QToolButton* button, int min_height, int max_height, bool expanded)
+{
+    content->setVisible(expanded);
+    button->setText(expanded ? QStringLiteral("v") : QStringLiteral(">"));
+    button->setToolTip(expanded ? QCoreApplication::translate("QObject", "Collapse panel")
+                                : QCoreApplication::translate("QObject", "Expand panel"));
+    int const collapsed = polished_height_hint(dock->titleBarWidget()) + collapsed_extra_height;
+    // A dock without a minimum of its own is pinned as well while collapsed:
+    // otherwise its layout squeezes it to the bare title.
+    dock->setMinimumHeight(expanded ? std::max(min_height, 0) : collapsed);
+    dock->setMaximumHeight(expanded ? max_height : collapsed);
+    dock->updateGeometry();
+}
+
+void install_dock_title_bar(
+    QDockWidget* dock, QWidget* content, QString const& key, int min_height, int max_height, bool expanded)
+{
+    dock->setMinimumWidth(dock_minimum_width);
+    content->setMinimumWidth(dock_content_minimum_width);
+    if (min_height != 0) {
+        dock->setMinimumHeight(min_height);
+    }
+    dock->setMaximumHeight(max_height);
+
+    auto* title = new QWidget(dock);
+    title->setObjectName(key + QStringLiteral("DockTitle"));
+    title->setMinimumWidth(dock_content_minimum_width);
+    auto* layout = new QHBoxLayout(title);
+    layout->setContentsMargins(7, 3, 7, 3);
+    layout->setSpacing(6);
+
+    auto* button = new QToolButton(title);
+    button->setObjectName(key + QStringLiteral("DockCollapseButton"));
+    button->setProperty("dockCollapseButton", true);
+    button->setAutoRaise(false);
+    button->setCheckable(true);
+    button->setChecked(expanded);
+    button->setFixedSize(18, 18);
+    layout->addWidget(button);
+
+    auto* label = new QLabel(dock->windowTitle(), title);
+    label->setObjectName(key + QStringLiteral("DockTitleLabel"));
+    QVariant const source = dock->property(translation_text_property);
+    if (source.isValid()) {
+        label->setProperty(translation_context_property, dock->property(translation_context_property));
+        label->setProperty(translation_text_property, source);
+        apply_bound_translation(label);
+    }
+    layout->addWidget(label, 1);
+
+    QObject::connect(button, &QToolButton::toggled, dock, [dock, content, button, min_height, max_height](bool on) {
+        apply_dock_panel_expanded(dock, content, button, min_height, max_height, on);
+    });
+    dock->setTitleBarWidget(title);
+    apply_dock_panel_expanded(dock, content, button, min_height, max_height, expanded);
+}
+
+} // namespace velmor::ui
