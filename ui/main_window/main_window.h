@@ -358,6 +358,9 @@ public:
     void curves_dialog();
     void hue_saturation_dialog();
     void color_balance_dialog();
+    // The registered filter on the active layer's pixels as one undo step
+    // ("Filter: <name>"), at the filter's default settings until the settings
+    // dialogs are built.
     void apply_filter(QString const& filter_id);
     void visual_filter_gallery_dialog();
     void convert_document_to_rgb();

@@ -312,11 +312,6 @@ void MainWindow::color_balance_dialog()
     refuse_pending_command("Color Balance");
 }
 
-void MainWindow::apply_filter(QString const&)
-{
-    refuse_pending_command("Filter");
-}
-
 void MainWindow::visual_filter_gallery_dialog()
 {
     refuse_pending_command("Visual Filters & Looks");

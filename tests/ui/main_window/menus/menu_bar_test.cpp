@@ -471,4 +471,36 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
     }
 }
 
+TEST_F(MenuBar, FilterEntriesApplyToTheActiveLayerAsOneStepAndRespectLocks)
+{
+    Document& document = window->document();
+    Layer& layer = document.add_pixel_layer("Filtered", PixelBuffer(document.width(), document.height(), PixelFormat::rgba8()));
+    unsigned long long const id = layer.id();
+    std::uint8_t* pixel = layer.pixels().pixel(1, 1);
+    pixel[0] = 255;
+    pixel[1] = 0;
+    pixel[2] = 0;
+    pixel[3] = 90;
+    MainWindow::DocumentSession& active = window->session();
+    std::size_t const steps = active.undo_stack.size();
+
+    set_layer_locks_image_pixels(*document.find_layer(id), true);
+    action("imageAdjustInvertAction")->trigger();
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Layer pixels are locked."));
+    EXPECT_EQ(active.undo_stack.size(), steps);
+
+    set_layer_locks_image_pixels(*document.find_layer(id), false);
+    set_layer_locks_transparent_pixels(*document.find_layer(id), true);
+    action("imageAdjustInvertAction")->trigger();
+    EXPECT_EQ(active.undo_stack.size(), steps + 1);
+    EXPECT_TRUE(window->history_list()->item(0)->text().startsWith(QStringLiteral("Filter: ")));
+    std::uint8_t const* after = window->document().find_layer(id)->pixels().pixel(1, 1);
+    EXPECT_EQ(after[0], 0);
+    EXPECT_EQ(after[1], 255);
+    EXPECT_EQ(after[3], 90) << "a transparency lock keeps the alpha";
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QStringLiteral("Applied ")));
+    window->undo();
+    EXPECT_EQ(window->document().find_layer(id)->pixels().pixel(1, 1)[0], 255);
+}
+
 } // namespace
