@@ -7,13 +7,13 @@
 #include "app/startup.h"
 #include "app/startup_profile.h"
 #include "app/velmor_application.h"
+#include "ui/main_window/files/image_reader_limit.h"
 #include "ui/main_window/main_window.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/startup/startup_splash.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QLocalServer>
 #include <QPointer>
 #include <QTimer>
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ui::velmor_app_icon());
     // Large flat images are the editor's daily work; the toolkit's default
     // refuses anything above 128 MB of decoded pixels.
-    QImageReader::setAllocationLimit(4096);
+    ui::raise_image_reader_allocation_limit();
 
     QSet<QString> font_folders_seen;
     for (QString const& folder : app::application_font_folders(QCoreApplication::applicationDirPath())) {

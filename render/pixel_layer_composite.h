@@ -19,6 +19,13 @@ concept TargetWithRowBlend = requires(Target& target, std::uint8_t const* row) {
     target.blend_rgba8_row(0, 0, row, 0, 0, 1.0f);
 };
 
+// Targets that blend a layer's own four-byte pixels with its alphas worked
+// out inside the blend kernel.
+template <class Target>
+concept TargetWithLayerRowKernels = requires(Target& target, std::uint8_t const* row, float const* mask) {
+    target.blend_layer_row(0, 0, row, mask, row, 1.0f, 1.0f, 0, BlendMode::normal);
+};
+
 // composite_base_pixels on a target with row kernels, for every case that
 // writes through blend_pixel (all but the special fill): the alphas of a piece
 // of a row are worked out as the pixel loop works them out, then blended at once.
@@ -40,6 +47,18 @@ void composite_base_rows(Target& target, Layer const& layer, PixelBuffer const& 
             int const n = std::min(row_chunk, work_rect.x + work_rect.width - x0);
             std::uint8_t const* s = row + std::size_t(x0 - layer_rect.x) * pixel_bytes;
             std::uint8_t const* mask_bytes = mask_on ? mask_row_bytes(layer, x0, y, n, mask_placement) : nullptr;
+            if constexpr (TargetWithLayerRowKernels<Target>) {
+                // Without Blend If nothing reads the alphas before the blend:
+                // the kernel works them out on the way.
+                if (pixel_bytes == 4 && !blend_if_on) {
+                    if (mask_on && mask_bytes == nullptr) {
+                        mask_alpha_row(layer, x0, y, n, mask_placement, mask);
+                    }
+                    target.blend_layer_row(x0, y, s, mask_on && mask_bytes == nullptr ? mask : nullptr, mask_bytes,
+                        layer.opacity(), layer.fill_opacity(), n, layer.blend_mode());
+                    continue;
+                }
+            }
             if (mask_bytes != nullptr) {
                 kernels.layer_alpha_mask_bytes(
                     s, int(pixel_bytes), mask_bytes, layer.opacity(), layer.fill_opacity(), n, alpha);

@@ -140,6 +140,8 @@ namespace {
 
 // One overlay layer of the document's size through each kernel build this
 // machine runs, row by row over a half-opaque backdrop: the kernels alone.
+// range(1): 0 the layer's alphas in a pass of their own, then the blend; 1
+// the alphas worked out inside the blend kernel.
 void BM_RowKernelOverlay(benchmark::State& state)
 {
     std::vector<velmor::render_detail::RowKernels const*> builds{&velmor::render_detail::baseline_row_kernels(),
@@ -156,9 +158,15 @@ void BM_RowKernelOverlay(benchmark::State& state)
         bytes[i] = 255; // every other pixel opaque
     }
     std::vector<float> alpha(width);
+    bool const fused = state.range(1) != 0;
     for (auto _ : state) {
         for (int y = 0; y < height; ++y) {
             std::uint8_t const* row = source.data().data() + std::size_t(y) * width * 4;
+            if (fused) {
+                kernels->layer_into_rgba8(bytes + std::size_t(y) * width * 4, row, nullptr, nullptr, 1.0f, 1.0f,
+                    width, velmor::BlendMode::overlay);
+                continue;
+            }
             kernels->layer_alpha(row, 4, nullptr, 1.0f, 1.0f, width, alpha.data());
             kernels->into_rgba8(bytes + std::size_t(y) * width * 4, row, 4, alpha.data(), width,
                 velmor::BlendMode::overlay);
@@ -169,6 +177,9 @@ void BM_RowKernelOverlay(benchmark::State& state)
     state.counters["ns/px"] = benchmark::Counter(double(width) * height * double(state.iterations()) * 1e-9,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RowKernelOverlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RowKernelOverlay)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -15,13 +15,18 @@ constexpr std::int8_t terminal_parent = -2;
 } // namespace
 
 GridMaxflow::GridMaxflow(int w, int h)
-    : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0), node_count(width * height)
 {
+    reset(w, h);
+}
+
+void GridMaxflow::reset(int w, int h)
+{
+    width = w > 0 && h > 0 ? w : 0;
+    height = w > 0 && h > 0 ? h : 0;
+    node_count = width * height;
     for (int k = 0; k < 8; ++k)
         offsets_[k] = direction_dy[k] * width + direction_dx[k];
     auto const n = static_cast<std::size_t>(node_count);
-    if (n == 0)
-        return;
     neighbor_caps.assign(n * 8, 0.0f);
     terminal_caps.assign(n, 0.0f);
     tree.assign(n, 0);
@@ -29,6 +34,11 @@ GridMaxflow::GridMaxflow(int w, int h)
     parent_offset.assign(n, 0);
     timestamp.assign(n, 0);
     dist.assign(n, 0);
+    active.clear();
+    active_head = 0;
+    orphans.clear();
+    time = 0;
+    flow = 0.0;
 }
 
 int GridMaxflow::neighbor(int node, int dir) const

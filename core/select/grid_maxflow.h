@@ -18,6 +18,9 @@ namespace velmor::detail {
 // caller's responsibility.
 struct GridMaxflow {
     GridMaxflow(int width, int height);
+    // Makes this the fresh graph of a width x height grid, keeping the memory
+    // it already holds, so a caller solving again and again faults no new pages.
+    void reset(int width, int height);
 
     int neighbor(int node, int dir) const;
     // Replaces the node's terminal capacity by source - sink and pre-pays
@@ -26,6 +29,13 @@ struct GridMaxflow {
     // One undirected edge of equal capacity both ways; nothing happens when the
     // two cells are not neighbours.
     void set_neighbor_cap(int node, int other, float cap);
+    // The same edge given by its direction from `node`, which must have a
+    // neighbour there.
+    void set_neighbor_cap_towards(int node, int dir, float value)
+    {
+        cap(node, dir) = value;
+        cap(node + offsets_[dir], reverse(dir)) = value;
+    }
     bool is_source_side(int node) const { return tree[static_cast<std::size_t>(node)] == 1; }
 
     double solve();

@@ -51,9 +51,8 @@ bool find_seed_box(QuickSelectInput const& in, bool subtract, SeedBox& box)
     return found;
 }
 
-CellGrid build_cells(QuickSelectInput const& in, Rect region, bool subtract)
+void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGrid& grid)
 {
-    CellGrid grid;
     grid.region = region;
     grid.level = detail::quick_select_level(region);
     int const s = 1 << grid.level;
@@ -99,14 +98,14 @@ CellGrid build_cells(QuickSelectInput const& in, Rect region, bool subtract)
             grid.seeded[cell] = seeded ? 1 : 0;
         }
     }
-    return grid;
 }
 
-// Two passes of a 3 x 3 box filter with clamped coordinates, per channel.
-std::vector<std::uint32_t> smooth_colors(CellGrid const& grid)
+// Two passes of a 3 x 3 box filter with clamped coordinates, per channel,
+// into `current`; `next` is room for the passes.
+void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, std::vector<std::uint32_t>& next)
 {
-    std::vector<std::uint32_t> current = grid.colors;
-    std::vector<std::uint32_t> next(current.size());
+    current.assign(grid.colors.begin(), grid.colors.end());
+    next.resize(current.size());
     int const w = grid.width;
     int const h = grid.height;
     for (int pass = 0; pass < 2; ++pass) {
@@ -130,7 +129,6 @@ std::vector<std::uint32_t> smooth_colors(CellGrid const& grid)
         }
         current.swap(next);
     }
-    return current;
 }
 
 double squared_difference(std::uint32_t a, std::uint32_t b)
@@ -211,12 +209,12 @@ ColorModels build_color_models(QuickSelectInput const& in, Rect region, SeedBox 
     return models;
 }
 
-// 3-4 chamfer distance from the seeded cells, 3 per cell step.
-std::vector<std::int32_t> seed_distances(CellGrid const& grid)
+// 3-4 chamfer distance from the seeded cells, 3 per cell step, into `d`.
+void seed_distances(CellGrid const& grid, std::vector<std::int32_t>& d)
 {
     int const w = grid.width;
     int const h = grid.height;
-    std::vector<std::int32_t> d(grid.seeded.size());
+    d.resize(grid.seeded.size());
     for (std::size_t i = 0; i < d.size(); ++i)
         d[i] = grid.seeded[i] != 0 ? 0 : unreached_distance;
     auto at = [&](int x, int y) -> std::int32_t& { return d[static_cast<std::size_t>(y) * w + x]; };
@@ -250,7 +248,6 @@ std::vector<std::int32_t> seed_distances(CellGrid const& grid)
             at(x, y) = v;
         }
     }
-    return d;
 }
 
 double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& smooth)
@@ -282,7 +279,7 @@ void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::v
 {
     int const w = grid.width;
     int const h = grid.height;
-    auto edge = [&](int a, int b, bool diagonal) {
+    auto edge = [&](int a, int b, int dir, bool diagonal) {
         if (params.subtract && (grid.selected[static_cast<std::size_t>(a)] == 0
                                 || grid.selected[static_cast<std::size_t>(b)] == 0))
             return;
@@ -291,19 +288,20 @@ void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::v
         double w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
         if (diagonal)
             w_edge = w_edge * 0.7071067811865475;
-        graph.set_neighbor_cap(a, b, static_cast<float>(w_edge));
+        graph.set_neighbor_cap_towards(a, dir, static_cast<float>(w_edge));
     };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int const cell = y * w + x;
+            // Directions 0, 3, 6 and 7: towards (+1, 0), (0, +1), (+1, +1), (-1, +1).
             if (x + 1 < w)
-                edge(cell, cell + 1, false);
+                edge(cell, cell + 1, 0, false);
             if (y + 1 < h) {
-                edge(cell, cell + w, false);
+                edge(cell, cell + w, 3, false);
                 if (x + 1 < w)
-                    edge(cell, cell + w + 1, true);
+                    edge(cell, cell + w + 1, 6, true);
                 if (x > 0)
-                    edge(cell, cell + w - 1, true);
+                    edge(cell, cell + w - 1, 7, true);
             }
         }
     }
@@ -367,6 +365,12 @@ void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, 
 
 namespace detail {
 
+QuickSelectScratch& quick_select_scratch()
+{
+    thread_local QuickSelectScratch scratch;
+    return scratch;
+}
+
 QuickSelectMargin quick_select_margin(QuickSelectParams const& params)
 {
     double const m =
@@ -414,13 +418,18 @@ QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int 
         Rect{seeds.x0 - reach, seeds.y0 - reach, seeds.x1 + 1 - seeds.x0 + 2 * reach, seeds.y1 + 1 - seeds.y0 + 2 * reach},
         Rect::from_size(width, height));
 
-    CellGrid const grid = build_cells(in, region, params.subtract);
-    std::vector<std::uint32_t> const smooth = smooth_colors(grid);
+    detail::QuickSelectScratch& scratch = detail::quick_select_scratch();
+    CellGrid& grid = scratch.grid;
+    build_cells(in, region, params.subtract, grid);
+    std::vector<std::uint32_t>& smooth = scratch.smooth;
+    smooth_colors(grid, smooth, scratch.smooth_next);
     ColorModels const models = build_color_models(in, region, seeds, params);
-    std::vector<std::int32_t> const distances = seed_distances(grid);
+    std::vector<std::int32_t>& distances = scratch.distances;
+    seed_distances(grid, distances);
     double const beta = contrast_scale(grid, smooth);
 
-    detail::GridMaxflow graph(grid.width, grid.height);
+    detail::GridMaxflow& graph = scratch.graph;
+    graph.reset(grid.width, grid.height);
     set_neighbor_edges(graph, grid, smooth, beta, params);
     set_terminal_edges(graph, in, grid, models, distances, margin, params);
     graph.solve();

@@ -21,6 +21,26 @@ struct CellGrid {
     std::vector<std::uint8_t> seeded;
 };
 
+// The working memory of quick_select_segment, one per thread, reused from
+// call to call: every buffer is refilled before it is read, so nothing of one
+// call reaches the next, and a stroke's calls after the first fault no fresh
+// pages. It keeps the largest call's memory for the thread's life.
+struct QuickSelectScratch {
+    CellGrid grid;
+    std::vector<std::uint32_t> smooth;
+    std::vector<std::uint32_t> smooth_next;
+    std::vector<std::int32_t> distances;
+    GridMaxflow graph{0, 0};
+    // The refinement's per-pixel marks and its flood stack.
+    std::vector<std::uint8_t> label;
+    std::vector<std::uint8_t> locked;
+    std::vector<std::uint8_t> kept;
+    std::vector<std::uint8_t> changed;
+    std::vector<std::uint8_t> reached;
+    std::vector<std::int32_t> stack;
+};
+QuickSelectScratch& quick_select_scratch();
+
 // The inclusive bounding box of the stroke's seed pixels inside its rectangle.
 struct SeedBox {
     int x0 = 0;

@@ -46,12 +46,17 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
     int const w = g.width;
     int const h = g.height;
     auto const n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    std::vector<std::uint8_t> label(n, 0);
-    std::vector<std::uint8_t> locked(n, 0);
-    std::vector<std::uint8_t> kept(n, 0);
-    std::vector<std::uint8_t> changed(n, 0);
-    std::vector<std::uint8_t> reached(n, 0);
-    std::vector<std::int32_t> stack;
+    QuickSelectScratch& scratch = quick_select_scratch();
+    std::vector<std::uint8_t>& label = scratch.label;
+    std::vector<std::uint8_t>& locked = scratch.locked;
+    std::vector<std::uint8_t>& kept = scratch.kept;
+    std::vector<std::uint8_t>& changed = scratch.changed;
+    std::vector<std::uint8_t>& reached = scratch.reached;
+    for (std::vector<std::uint8_t>* marks : {&label, &locked, &kept, &changed, &reached}) {
+        marks->assign(n, 0);
+    }
+    std::vector<std::int32_t>& stack = scratch.stack;
+    stack.clear();
     stack.reserve(1024);
 
     bool const subtract = params.subtract;

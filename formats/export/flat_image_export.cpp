@@ -10,6 +10,7 @@
 #include "formats/ilbm/ilbm_document_io.h"
 #include "formats/pcx/pcx_document_io.h"
 #include "formats/registry/format_registry.h"
+#include "formats/shared/qt_paths.h"
 #include "formats/tga/tga_document_io.h"
 #include "render/document_render.h"
 #include "render/flatten_rgba8.h"
@@ -28,13 +29,6 @@
 namespace velmor::ui {
 
 namespace {
-
-std::filesystem::path to_path(QString const& path)
-{
-    QByteArray const utf8 = path.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<char8_t const*>(utf8.constData()),
-                                               static_cast<std::size_t>(utf8.size())));
-}
 
 PixelBuffer scale_pixels(PixelBuffer const& source, int s)
 {
@@ -200,13 +194,13 @@ void write_flat_image_file(const Document& document, const QString& path, const 
         throw std::runtime_error("HEIC/HEIF images are read-only in Velmor; save as PNG or PSD instead.");
     }
     if (e == "tga") {
-        tga::DocumentIo::write_file(document, to_path(path));
+        tga::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path));
     } else if (e == "gif") {
-        gif::write_file(document, to_path(path));
+        gif::write_file(document, formats::filesystem_path_from_utf8(path));
     } else if (e == "pcx") {
-        pcx::DocumentIo::write_file(document, to_path(path));
+        pcx::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path));
     } else if (e == "lbm" || e == "iff" || e == "bbm") {
-        ilbm::DocumentIo::write_file(document, to_path(path));
+        ilbm::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path));
     } else if (e == "ico" || e == "cur") {
         ico::set_png_codec(&decode_ico_png, &encode_ico_png);
         ico::WriteOptions ico_options;
@@ -221,14 +215,14 @@ void write_flat_image_file(const Document& document, const QString& path, const 
         ico_options.cursor = e == "cur";
         ico_options.hotspot_x = options.cursor_hotspot_x;
         ico_options.hotspot_y = options.cursor_hotspot_y;
-        ico::DocumentIo::write_file(document, to_path(path), ico_options);
+        ico::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path), ico_options);
     } else if (e == "bmp") {
         bmp::WriteOptions bmp_options;
         bmp_options.encoding = options.bmp_encoding;
         bmp_options.palette_mode = options.bmp_palette_mode;
         bmp_options.keep_document_palette = true;
         bmp_options.palette_path = options.bmp_palette_path.toStdString();
-        bmp::DocumentIo::write_file(document, to_path(path), bmp_options);
+        bmp::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path), bmp_options);
     } else if (format.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0 && in_palette_mode(document)) {
         write_with_toolkit(indexed_png_image(document), path, -1);
     } else {

@@ -624,13 +624,21 @@ struct Staged<ClippedCoverageDestination> {
     }
 };
 
-template <class Destination, class Blend>
-void run_row(Destination const& destination, std::uint8_t const* colors, int color_bytes, float const* alpha,
+// Where run_row takes the alphas from: a ready row of floats, or the layer's
+// own pixels (LayerAlpha, below) worked out on the way.
+struct ArrayAlpha {
+    float const* values;
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t i) const { return load_f(values + i); }
+    float at(std::ptrdiff_t i) const { return values[i]; }
+};
+
+template <class Destination, class Blend, class Alpha>
+void run_row(Destination const& destination, std::uint8_t const* colors, int color_bytes, Alpha const& alpha,
     int count, Blend const& blend)
 {
     std::ptrdiff_t i = 0;
     for (; i + lanes <= count; i += lanes) {
-        VF const raw = load_f(alpha + i);
+        VF const raw = alpha.lanes_at(i);
         if (!any_lane(raw > splat(0.0f))) {
             continue; // a transparent run
         }
@@ -647,7 +655,7 @@ void run_row(Destination const& destination, std::uint8_t const* colors, int col
         for (int c = 0; c < 3; ++c) {
             source[k * 4 + c] = colors[(i + k) * color_bytes + c];
         }
-        raw[k] = alpha[i + k];
+        raw[k] = alpha.at(i + k);
     }
     Staged<Destination> staged;
     staged.take(destination, i, n);
@@ -655,9 +663,9 @@ void run_row(Destination const& destination, std::uint8_t const* colors, int col
     staged.give(destination, i, n);
 }
 
-template <class Destination>
+template <class Destination, class Alpha>
 void run_row_for_mode(Destination const& destination, std::uint8_t const* colors, int color_bytes,
-    float const* alpha, int count, BlendMode mode)
+    Alpha const& alpha, int count, BlendMode mode)
 {
     if (count <= 0) {
         return;
@@ -707,25 +715,25 @@ void run_row_for_mode(Destination const& destination, std::uint8_t const* colors
 void into_rgba8(std::uint8_t* pixels, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
     BlendMode mode)
 {
-    run_row_for_mode(Rgba8Destination{pixels}, colors, color_bytes, alpha, count, mode);
+    run_row_for_mode(Rgba8Destination{pixels}, colors, color_bytes, ArrayAlpha{alpha}, count, mode);
 }
 
 void into_rgb8(std::uint8_t* pixels, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
     BlendMode mode)
 {
-    run_row_for_mode(Rgb8Destination{pixels}, colors, color_bytes, alpha, count, mode);
+    run_row_for_mode(Rgb8Destination{pixels}, colors, color_bytes, ArrayAlpha{alpha}, count, mode);
 }
 
 void into_coverage(std::uint8_t* rgb, float* coverage, std::uint8_t const* colors, int color_bytes,
     float const* alpha, int count, BlendMode mode)
 {
-    run_row_for_mode(CoverageDestination{rgb, coverage}, colors, color_bytes, alpha, count, mode);
+    run_row_for_mode(CoverageDestination{rgb, coverage}, colors, color_bytes, ArrayAlpha{alpha}, count, mode);
 }
 
 void into_clipped_coverage(std::uint8_t* rgb, float* coverage, float const* shape, std::uint8_t const* colors,
     int color_bytes, float const* alpha, int count, BlendMode mode)
 {
-    run_row_for_mode(ClippedCoverageDestination{rgb, coverage, shape}, colors, color_bytes, alpha, count, mode);
+    run_row_for_mode(ClippedCoverageDestination{rgb, coverage, shape}, colors, color_bytes, ArrayAlpha{alpha}, count, mode);
 }
 
 // The mask of layer_alpha: none (1), one float per pixel, or one byte per
@@ -793,6 +801,68 @@ void layer_alpha_mask_bytes(std::uint8_t const* pixels, int pixel_bytes, std::ui
     float fill_opacity, int count, float* alpha)
 {
     layer_alpha_with(pixels, pixel_bytes, ByteMask{mask}, opacity, fill_opacity, count, alpha);
+}
+
+// The alphas of layer_alpha_with for four-byte pixels, a vector or a pixel at
+// a time, with the same operations in the same order.
+template <class Mask>
+struct LayerAlpha {
+    std::uint8_t const* pixels;
+    Mask mask;
+    float opacity;
+    float fill_opacity;
+    bool fill;
+    ROW_KERNEL_INLINE VF lanes_at(std::ptrdiff_t i) const
+    {
+        VF const sa = byte_fraction((VI)(load_u32(pixels + i * 4) >> 24));
+        VF a = sa * mask.lanes_at(i) * splat(opacity);
+        if (fill) {
+            a = a * splat(fill_opacity);
+        }
+        return a;
+    }
+    float at(std::ptrdiff_t i) const
+    {
+        float const sa = float(pixels[i * 4 + 3]) / 255.0f;
+        float a = sa * mask.at(i) * opacity;
+        if (fill) {
+            a = a * fill_opacity;
+        }
+        return a;
+    }
+};
+
+template <class Destination>
+void run_layer_row(Destination const& destination, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    bool const fill = fill_opacity != 1.0f;
+    if (mask_bytes != nullptr) {
+        run_row_for_mode(destination, layer_pixels, 4,
+            LayerAlpha<ByteMask>{layer_pixels, ByteMask{mask_bytes}, opacity, fill_opacity, fill}, count, mode);
+    } else if (mask != nullptr) {
+        run_row_for_mode(destination, layer_pixels, 4,
+            LayerAlpha<FloatMask>{layer_pixels, FloatMask{mask}, opacity, fill_opacity, fill}, count, mode);
+    } else {
+        run_row_for_mode(
+            destination, layer_pixels, 4, LayerAlpha<NoMask>{layer_pixels, NoMask{}, opacity, fill_opacity, fill}, count, mode);
+    }
+}
+
+void layer_into_rgba8(std::uint8_t* pixels, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    if (count > 0) {
+        run_layer_row(Rgba8Destination{pixels}, layer_pixels, mask, mask_bytes, opacity, fill_opacity, count, mode);
+    }
+}
+
+void layer_into_rgb8(std::uint8_t* pixels, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    if (count > 0) {
+        run_layer_row(Rgb8Destination{pixels}, layer_pixels, mask, mask_bytes, opacity, fill_opacity, count, mode);
+    }
 }
 
 // mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
@@ -989,7 +1059,7 @@ void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
-    layer_alpha_mask_bytes, mix_into_rgba8,
+    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, mix_into_rgba8,
     mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE

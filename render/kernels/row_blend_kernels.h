@@ -73,6 +73,14 @@ struct RowKernels {
     // The same with the mask given as its bytes, each standing for byte / 255.
     void (*layer_alpha_mask_bytes)(std::uint8_t const* pixels, int pixel_bytes, std::uint8_t const* mask,
         float opacity, float fill_opacity, int count, float* alpha);
+    // into_rgba8 and into_rgb8 of a layer's own four-byte pixels with the
+    // alphas layer_alpha (float `mask`) or layer_alpha_mask_bytes (`mask_bytes`)
+    // gives them, worked out on the way instead of in a pass of their own; at
+    // most one mask, none when both are null.
+    void (*layer_into_rgba8)(std::uint8_t* pixels, std::uint8_t const* layer_pixels, float const* mask,
+        std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode);
+    void (*layer_into_rgb8)(std::uint8_t* pixels, std::uint8_t const* layer_pixels, float const* mask,
+        std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode);
     // mix_pixels(stored pixel, result, weight) for every pixel whose weight is
     // above 0 (the others stay), the result given as three colour bytes and a
     // float alpha per pixel; the destination stores it by its own rule.

@@ -123,6 +123,10 @@ void QImageRenderTarget::blend_rgba8_row(int x, int y, std::uint8_t const* pixel
     // source, backdrop and opacity, so the row takes the float road's
     // arithmetic in its order (alpha / 255 times mask 1 times opacity), eight
     // pixels at a time.
+    if (bytes_per_pixel == 4) {
+        blend_layer_row(x, y, pixels, nullptr, nullptr, opacity, 1.0f, count, BlendMode::normal);
+        return;
+    }
     render_detail::RowKernels const& kernels = render_detail::row_kernels();
     float alpha[render_detail::row_chunk];
     for (int done = 0; done < count; done += render_detail::row_chunk) {
@@ -131,6 +135,23 @@ void QImageRenderTarget::blend_rgba8_row(int x, int y, std::uint8_t const* pixel
         kernels.layer_alpha(chunk, bytes_per_pixel, nullptr, opacity, 1.0f, n, alpha);
         blend_row(x + done, y, chunk, bytes_per_pixel, alpha, n, BlendMode::normal);
     }
+}
+
+void QImageRenderTarget::blend_layer_row(int x, int y, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    std::uint8_t const* source = layer_pixels + std::size_t(first) * 4;
+    float const* mask_from = mask != nullptr ? mask + first : nullptr;
+    std::uint8_t const* mask_bytes_from = mask_bytes != nullptr ? mask_bytes + first : nullptr;
+    std::uint8_t* row = at(x + first, y);
+    render_detail::RowKernels const& kernels = render_detail::row_kernels();
+    (has_alpha_ ? kernels.layer_into_rgba8 : kernels.layer_into_rgb8)(
+        row, source, mask_from, mask_bytes_from, opacity, fill_opacity, span.count(), mode);
 }
 
 void QImageRenderTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,

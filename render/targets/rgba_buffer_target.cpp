@@ -108,6 +108,19 @@ void RgbaBufferTarget::blend_row(int x, int y, std::uint8_t const* colors, int c
         alpha + first, end - first, mode);
 }
 
+void RgbaBufferTarget::blend_layer_row(int x, int y, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    int const first = span.first;
+    row_kernels().layer_into_rgba8(at(x + first, y), layer_pixels + std::size_t(first) * 4,
+        mask != nullptr ? mask + first : nullptr, mask_bytes != nullptr ? mask_bytes + first : nullptr, opacity,
+        fill_opacity, span.count(), mode);
+}
+
 void RgbaBufferTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
 {
     read_pixel_row(*this, x, y, count, rgb, alpha);

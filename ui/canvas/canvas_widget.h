@@ -52,6 +52,8 @@ enum class ShapeKind : std::int32_t;
 
 namespace velmor::ui {
 
+class RegionLookup;
+
 // What a dialog that borrows the canvas for reading receives.
 struct CanvasReadGesture {
     QPoint document_point;
@@ -349,6 +351,10 @@ public:
     bool selection_has_partial_alpha() const { return !selection_tools_.mask.isNull(); }
     int selection_alpha_at(QPoint point) const;
     bool selection_contains(QPoint point) const;
+    // Point tests of the selection region that search its bands: the paint
+    // tools ask for every pixel, and QRegion::contains walks all rectangles.
+    // Built on first use after each change of the selection.
+    std::shared_ptr<RegionLookup const> const& selection_lookup() const;
     SelectionMode selection_operation(Qt::KeyboardModifiers modifiers) const;
     SelectionMode effective_selection_mode() const;
     void set_selection_mode(SelectionMode mode);
@@ -767,6 +773,7 @@ private:
     bool show_transform_controls_ = true;
     bool auto_select_layer_ = true;
     QRegion selection_region_;
+    mutable std::shared_ptr<RegionLookup const> selection_lookup_;
     // Mutable for the ants' outline cache, which the paint event fills.
     mutable SelectionToolState selection_tools_;
     mutable QuickMaskState quick_mask_;

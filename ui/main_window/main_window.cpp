@@ -52,6 +52,7 @@ MainWindow::MainWindow(QWidget* parent)
     document_tabs_->setMovable(true);
     document_tabs_->setAcceptDrops(true);
     setAcceptDrops(true);
+    set_up_file_commands();
     suppress_native_tab_bar_base(*document_tabs_);
     if (QTabBar* bar = document_tabs_->tabBar()) {
         bar->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -15,6 +15,7 @@
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/plugins/plugin_host.h"
+#include "ui/shell/scanner/scanner_import.h"
 #include "ui/shell/startup/update_check.h"
 
 #include <QByteArray>
@@ -23,11 +24,13 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPageLayout>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +49,7 @@ class QTextEdit;
 class QTimer;
 class QWheelEvent;
 class QDockWidget;
+class QDropEvent;
 class QImage;
 class QListWidget;
 class QMenu;
@@ -54,7 +58,9 @@ class QToolButton;
 
 namespace velmor::ui {
 
+class BrushTipLibrary;
 class CanvasWidget;
+class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -370,8 +376,6 @@ public:
     // ---------------------------------------------------------------------
     // Tool palette, options bar and tool settings
     // ---------------------------------------------------------------------
-    // Menu commands built elsewhere; until then each refuses in the status bar.
-    void define_brush_tip_from_selection();
     // "Edit Stops..." and the gradient preview button: the gradient stops
     // dialog on the active canvas's gradient; OK hands the canvas the stops
     // or the foreground-to-background pair, Cancel changes nothing.
@@ -398,7 +402,23 @@ public:
     void show_picked_color_in_color_panel(QColor const& color);
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
+    void schedule_save_tool_settings();
+    // Built once, after the menus (a second call does nothing).
+    void create_tool_palette();
+    void create_options_bar();
+    // Triggers the palette's action of the tool, as a click would.
     void activate_tool(CanvasTool tool);
+    void choose_primary_color();
+    void choose_secondary_color();
+    void swap_colors();
+    void default_colors();
+    BrushTipLibrary* brush_tip_library();
+    void set_active_brush_tip(QString const& id, bool show_message);
+    void import_brush_tips_from_abr();
+    void open_brush_tip_manager();
+    void define_brush_tip_from_selection();
+    // The palette, the options bar and their state; made on first use.
+    ToolWorkbench& tool_workbench();
 
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
@@ -465,37 +485,66 @@ public:
     // ---------------------------------------------------------------------
     // File commands
     // ---------------------------------------------------------------------
-    // Menu commands built elsewhere; until then each refuses in the status bar.
-    void import_from_scanner();
-    void import_sprite_sheet();
-    bool save_document_as();
-    void export_flat_image();
-    void export_sprite_sheet();
-    void page_setup();
-    void print_document();
-    void set_tile_preview_visible(bool visible, QAction* action);
-    // Opens each non-empty path in order; an empty list does nothing.
+    // File > Open: the Open dialog in the last open folder.
+    void open_document();
+    // The Open dialog in `folder` (a recent folder), or in the last open
+    // folder when it is gone.
+    void open_dialog_in_folder(QString const& folder);
+    // Opens one file as a new session, loading it on a worker thread behind
+    // the busy dialog; a failure shows "Open failed". True when it opened.
+    bool open_document_path(QString const& path);
+    // Opens each non-empty path, made absolute, in order.
     void open_command_line_files(QList<QString> const& paths);
     // Brings the window to the front (restored, shown, raised, active), then
     // opens the paths.
     void activate_for_second_instance(QList<QString> const& paths);
-    // Opens one file as a new session; a failure is a status-bar message.
-    bool open_document_path(QString const& path);
-    // File > Open: asks for files and opens them.
-    void open_document();
-    bool save_document();
-    void show_update_available(UpdateInfo const& info);
-    void load_recent_files();
-    void rebuild_recent_files_menu();
-    void load_recent_folders();
-    void rebuild_recent_folders_menu();
-    void load_bundled_legacy_plugins();
-    void show_recent_file_context_menu(QMenu* menu, QPoint pos);
-    // True when the drag carries files the window opens (the event is then
-    // accepted).
-    bool accept_open_file_drag(QDragMoveEvent* event);
-    // True when the drop was taken (opened or refused with a message).
+    // Drag-enter and drag-move: true when the drag carries a file that can be
+    // opened. Refused under the preview edit lock.
+    bool accept_open_file_drag(QDropEvent* event);
+    // A drop: opens every openable file in drag order, right after the drop
+    // event; false (with a status message) when there is none.
     bool open_dropped_files(QDropEvent* event);
+    // Construction: the page layout Print and Page Setup start from.
+    void set_up_file_commands();
+    bool save_document();
+    bool save_document_as();
+    bool save_document_to_path(QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed);
+    bool confirm_flatten_layers_for_save();
+    ImageSaveOptions image_save_defaults_for_document() const;
+    void persist_image_save_defaults(ImageSaveOptions const& options);
+    void export_flat_image();
+    void import_sprite_sheet();
+    void export_sprite_sheet();
+    // View > Seamless Tile Preview: shows (or raises) the one preview window,
+    // or closes it; closing the window unchecks `action`.
+    void set_tile_preview_visible(bool visible, QAction* action);
+    QWidget* tile_preview_window() const { return tile_preview_window_; }
+    void import_from_scanner();
+    void finish_scanner_import(ScannerAcquireResult const& result, bool delete_file);
+    void show_update_available(UpdateInfo const& info);
+    void add_recent_file(QString const& path);
+    void add_recent_folder(QString const& path);
+    void load_recent_files();
+    void load_recent_folders();
+    void save_recent_files();
+    void save_recent_folders();
+    void rebuild_recent_files_menu();
+    void rebuild_recent_folders_menu();
+    void configure_recent_files_context_menu(QMenu* menu);
+    void show_recent_file_context_menu(QMenu* menu, QPoint const& position);
+    void show_recent_file_context_menu(QPoint const& position);
+    void reveal_path_in_file_explorer(QString const& path, bool is_file);
+    void open_recent_document(QString const& path);
+    QStringList const& recent_files() const { return recent_files_; }
+    QStringList const& recent_folders() const { return recent_folders_; }
+    // "fileOpenRecentMenu" and "fileOpenRecentFolderMenu", when the File menu
+    // has them.
+    QMenu* recent_files_menu() const;
+    QMenu* recent_folders_menu() const;
+    void page_setup();
+    void print_document();
+    // The menus' bundled legacy plug-ins; there are none to load yet.
+    void load_bundled_legacy_plugins();
 
     // ---------------------------------------------------------------------
     // Layer commands and layers panel
@@ -746,6 +795,7 @@ private:
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
+    ToolWorkbench* tools_ = nullptr; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Document commands
@@ -757,6 +807,19 @@ private:
     void rebind_canvas_after_geometry_change();
     std::optional<InternalClipboard> internal_clipboard_;
     std::optional<QByteArray> clipboard_fingerprint_;
+
+    // File commands
+    // A new session's canvas fitted and its history begun with one label.
+    void begin_history_of_new_session(QString const& label);
+    // Refusals shared by drags and drops: nothing under the edit lock or for
+    // a null event; else the openable files, the event accepted when there
+    // are some.
+    std::optional<QStringList> openable_files_of_drag(QDropEvent* event);
+    QStringList recent_files_;
+    QStringList recent_folders_;
+    bool scanner_import_pending_ = false;
+    QPageLayout print_page_layout_;
+    QPointer<QWidget> tile_preview_window_;
 };
 
 // The width the dock column takes for a requested width: at least 280, and

@@ -8,28 +8,9 @@
 
 namespace velmor::ui {
 
-// Tool palette, options bar and tool settings
-void MainWindow::load_tool_settings() {}
-void MainWindow::save_tool_settings() {}
-void MainWindow::refresh_options_bar() {}
-void MainWindow::refresh_color_buttons() {}
-void MainWindow::refresh_text_color_button() {}
-void MainWindow::update_selection_mode_buttons(SelectionMode) {}
-void MainWindow::sync_brush_controls_from_canvas() {}
+// Tool palette, options bar and tool settings: the gradient stops dialog's
+// share (the preview and method controls from the canvas).
 void MainWindow::refresh_gradient_controls_from_canvas() {}
-void MainWindow::apply_selection_modes_to_canvas(CanvasWidget*) {}
-void MainWindow::apply_remembered_tool_options(CanvasWidget*) {}
-void MainWindow::apply_active_brush_settings_to_canvas(CanvasWidget*) {}
-void MainWindow::stash_active_brush_settings(CanvasWidget*) {}
-void MainWindow::remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode) {}
-void MainWindow::show_picked_color_in_color_panel(QColor const&) {}
-void MainWindow::activate_tool(CanvasTool tool)
-{
-    current_tool_ = tool;
-    if (canvas_ != nullptr) {
-        canvas_->set_tool(tool);
-    }
-}
 
 // Layer commands and layers panel
 void MainWindow::refresh_layer_list() {}

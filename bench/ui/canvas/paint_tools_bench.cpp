@@ -144,6 +144,47 @@ void BM_CanvasMaskFloodFillWhole(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasMaskFloodFillWhole)->Unit(benchmark::kMillisecond);
 
+// The 3000 x 2000 elliptical selection (about 2000 rectangles), set for one
+// benchmark and dropped after it.
+struct EllipseSelection {
+    explicit EllipseSelection(BenchCanvas& bench_) : bench(bench_)
+    {
+        bench.canvas.set_selection_from_region(QRegion(QRect(500, 500, 3000, 2000), QRegion::Ellipse));
+    }
+    ~EllipseSelection() { bench.canvas.set_selection_from_region(QRegion()); }
+    BenchCanvas& bench;
+};
+
+// A whole mask filled from one click through the ellipse, alternately white
+// and black: every pixel asks whether the selection holds it.
+void BM_CanvasMaskFloodFillThroughEllipse(benchmark::State& state)
+{
+    BenchCanvas& bench = shared_canvas();
+    prepare_brush(bench, 12, 0, 100);
+    ActiveLayerMask mask(bench, 0);
+    EllipseSelection selection(bench);
+    bool white = true;
+    for (auto _ : state) {
+        bench.canvas.set_primary_color(white ? QColor(255, 255, 255) : QColor(0, 0, 0));
+        white = !white;
+        benchmark::DoNotOptimize(bench.canvas.flood_fill_mask(QPoint(2000, 1500)));
+    }
+}
+BENCHMARK(BM_CanvasMaskFloodFillThroughEllipse)->Unit(benchmark::kMillisecond);
+
+// A linear gradient over the active layer through the ellipse.
+void BM_CanvasGradientThroughEllipse(benchmark::State& state)
+{
+    BenchCanvas& bench = shared_canvas();
+    prepare_brush(bench, 12, 0, 100);
+    bench.canvas.set_secondary_color(QColor(250, 240, 10));
+    EllipseSelection selection(bench);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.canvas.draw_gradient(QPoint(500, 500), QPoint(3500, 2500)));
+    }
+}
+BENCHMARK(BM_CanvasGradientThroughEllipse)->Unit(benchmark::kMillisecond);
+
 // A clone press and release of a 60 px brush with a current render cache.
 void BM_CanvasClonePress(benchmark::State& state)
 {

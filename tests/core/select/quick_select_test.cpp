@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -324,6 +326,59 @@ TEST(QuickSelect, MarginGrowsWithTheBrush)
         detail::QuickSelectMargin const m = detail::quick_select_margin(params);
         EXPECT_DOUBLE_EQ(m.cost_scale, c.scale) << c.radius << " " << c.percent;
         EXPECT_EQ(m.pixels, c.pixels) << c.radius << " " << c.percent;
+    }
+}
+
+} // namespace
+} // namespace velmor
+
+namespace velmor {
+namespace {
+
+// Working memory is reused between calls on a thread; nothing of one call may
+// reach the next. Calls of different sizes, with and without a selection,
+// adding and subtracting, give in any order what each gives on a fresh thread.
+TEST(QuickSelect, CallsInAnyOrderGiveWhatEachGivesOnAFreshThread)
+{
+    struct Call {
+        Image image;
+        std::vector<std::uint8_t> selection;
+        std::vector<std::uint8_t> stroke;
+        Rect rect;
+        QuickSelectParams params;
+    };
+    auto make = [](int size, int radius, int brush, bool subtract, bool selected) {
+        Call call{noisy_disc(size, size / 2, size / 2, radius), {}, disc_mask(size, size / 2 + 3, size / 2 - 2, brush),
+            disc_box(size / 2 + 3, size / 2 - 2, brush), {}};
+        call.params.radius = brush;
+        call.params.subtract = subtract;
+        // A subtracting stroke works on the selected disc; an adding one next
+        // to a selection that covers part of it.
+        if (selected)
+            call.selection = subtract ? disc_mask(size, size / 2, size / 2, radius)
+                                      : disc_mask(size, size / 2 - radius / 2, size / 2, radius / 2);
+        return call;
+    };
+    std::vector<Call> const calls = {
+        make(1000, 300, 25, false, false), // cells of 2 x 2 pixels
+        make(120, 40, 6, false, true),
+        make(300, 90, 12, true, true),
+        make(60, 20, 3, false, false),
+    };
+    auto run = [](Call const& c) {
+        QuickSelectResult const r = quick_select_segment(c.image.rgba.data(), c.image.width, c.image.height,
+            c.image.width * 4L, c.selection.empty() ? nullptr : c.selection.data(), c.stroke.data(), c.rect, c.params);
+        return std::make_pair(r.mask, r.runs);
+    };
+    std::vector<std::pair<std::vector<std::uint8_t>, std::vector<QuickSelectRun>>> fresh(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        std::thread([&, i] { fresh[i] = run(calls[i]); }).join();
+        EXPECT_FALSE(fresh[i].second.empty()) << i;
+    }
+    for (std::size_t i : {0, 1, 0, 2, 3, 2, 1, 3, 0}) {
+        auto const again = run(calls[i]);
+        EXPECT_EQ(again.first, fresh[i].first) << i;
+        EXPECT_EQ(again.second, fresh[i].second) << i;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace velmor;
@@ -531,6 +532,66 @@ TEST(RowBlendKernels, LayerAlphaIsAlphaTimesMaskTimesOpacityTimesFill)
                             ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(alpha[std::size_t(i)]))
                                 << kernels->name << " pixel " << i << " opacity " << opacity << " fill " << fill;
                         }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Blending a layer's pixels with their alphas worked out inside the kernel
+// leaves the bytes of the two passes it replaces (layer_alpha, then the blend),
+// over every mode, both destinations, each kind of mask, and rows of every
+// length cut at every offset.
+TEST(RowBlendKernels, LayerRowsGiveTheBytesOfTheAlphaPassThenTheBlend)
+{
+    int const n = 256 * 5;
+    std::mt19937 random(29);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(n) * 4);
+    std::vector<std::uint8_t> backdrop(static_cast<std::size_t>(n) * 4);
+    std::vector<std::uint8_t> mask_bytes(static_cast<std::size_t>(n));
+    std::vector<float> mask(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 4; ++c) {
+            pixels[std::size_t(i) * 4 + c] = std::uint8_t(random());
+            backdrop[std::size_t(i) * 4 + c] = std::uint8_t(random());
+        }
+        // Runs of transparent, opaque and odd alphas, over opaque and empty backdrops.
+        int const run = (i / 24) % 4;
+        pixels[std::size_t(i) * 4 + 3] = run == 0 ? 0 : run == 1 ? 255 : pixels[std::size_t(i) * 4 + 3];
+        backdrop[std::size_t(i) * 4 + 3] = (i / 40) % 3 == 0 ? 255 : (i / 40) % 3 == 1 ? 0 : backdrop[std::size_t(i) * 4 + 3];
+        mask_bytes[std::size_t(i)] = (i / 16) % 3 == 0 ? 255 : std::uint8_t(random());
+        mask[std::size_t(i)] = float(mask_bytes[std::size_t(i)]) / 255.0f;
+    }
+    for (RowKernels const* kernels : kernel_builds()) {
+        for (BlendMode mode : every_mode()) {
+            for (auto [opacity, fill] : {std::pair{1.0f, 1.0f}, {0.62f, 1.0f}, {1.0f, 0.4f}, {0.0f, 1.0f}}) {
+                for (int masked : {0, 1, 2}) {
+                    for (bool rgba : {true, false}) {
+                        int const bytes = rgba ? 4 : 3;
+                        std::vector<std::uint8_t> fused(static_cast<std::size_t>(n) * bytes);
+                        for (int i = 0; i < n; ++i) {
+                            std::memcpy(fused.data() + std::size_t(i) * bytes, backdrop.data() + std::size_t(i) * 4,
+                                std::size_t(bytes));
+                        }
+                        std::vector<std::uint8_t> passes = fused;
+                        in_rows(static_cast<std::size_t>(n), [&](std::size_t first, int count) {
+                            std::uint8_t const* from = pixels.data() + first * 4;
+                            float const* m = masked == 1 ? mask.data() + first : nullptr;
+                            std::uint8_t const* mb = masked == 2 ? mask_bytes.data() + first : nullptr;
+                            (rgba ? kernels->layer_into_rgba8 : kernels->layer_into_rgb8)(
+                                fused.data() + first * bytes, from, m, mb, opacity, fill, count, mode);
+                            std::vector<float> alpha(static_cast<std::size_t>(count));
+                            if (mb != nullptr) {
+                                kernels->layer_alpha_mask_bytes(from, 4, mb, opacity, fill, count, alpha.data());
+                            } else {
+                                kernels->layer_alpha(from, 4, m, opacity, fill, count, alpha.data());
+                            }
+                            (rgba ? kernels->into_rgba8 : kernels->into_rgb8)(
+                                passes.data() + first * bytes, from, 4, alpha.data(), count, mode);
+                        });
+                        ASSERT_EQ(fused, passes) << kernels->name << " mode " << int(mode) << " opacity " << opacity
+                                                 << " fill " << fill << " mask " << masked << " rgba " << rgba;
                     }
                 }
             }

@@ -4,7 +4,9 @@
 #include "ui/main_window/frame/stress_test.h"
 #include "ui/canvas/canvas_widget.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QImage>
 #include <QStatusBar>
 #include <QDialog>
@@ -21,6 +23,23 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
+// Closes every message box that opens while it lives and keeps its text.
+struct MessageBoxCloser {
+    QStringList texts;
+    QTimer timer;
+    MessageBoxCloser()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->objectName() + ": " + box->text();
+                box->reject();
+            }
+        });
+        timer.start();
+    }
+};
+
 TEST(MainWindow, OpensCommandLineFilesInOrderSkippingEmptyOnes)
 {
     test::test_application();
@@ -34,9 +53,12 @@ TEST(MainWindow, OpensCommandLineFilesInOrderSkippingEmptyOnes)
 
     MainWindow window;
     window.open_command_line_files({});
+    MessageBoxCloser boxes;
     window.open_command_line_files(
         {folder.filePath("small.png"), QString(), folder.filePath("broken.png"), folder.filePath("tall.png")});
-    ASSERT_EQ(window.sessions().size(), 3u); // the unreadable file is a status message, not a session
+    ASSERT_EQ(window.sessions().size(), 3u); // the unreadable file is a message, not a session
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().startsWith("openFailedMessageBox: "));
     EXPECT_EQ(window.sessions()[1]->document.width(), 5);
     EXPECT_EQ(window.sessions()[2]->document.height(), 9);
 }
@@ -52,16 +74,16 @@ TEST(MainWindow, OpensLayeredAndOtherFormatsThroughTheProgramsOwnReaders)
     EXPECT_EQ(window.sessions()[2]->document.width(), 200);
     EXPECT_EQ(window.sessions()[2]->document.height(), 32);
 
-    // A file the reader refuses is a sentence in the status bar, not a session.
+    // A file the reader refuses is the reader's own sentence, not a session.
     QTemporaryDir folder;
     QFile damaged(folder.filePath("damaged.psd"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("8BPS not really");
     damaged.close();
+    MessageBoxCloser boxes;
     window.open_command_line_files({folder.filePath("damaged.psd")});
     EXPECT_EQ(window.sessions().size(), 3u);
-    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith("Could not open \"damaged.psd\": "))
-        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(boxes.texts, QStringList{"openFailedMessageBox: Unsupported PSD/PSB version"});
 }
 
 TEST(MainWindow, SavesDebugScreenshotsOfTheWindowAWidgetOrARegion)

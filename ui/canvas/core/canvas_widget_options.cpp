@@ -3,6 +3,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/selection/selection_geometry.h"
 #include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/helpers/region_lookup.h"
 
 #include <cmath>
 #include <memory>
@@ -103,7 +104,8 @@ EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity
         for (QRect const& rect : region) {
             options.selection_rects.push_back(to_core_rect(rect));
         }
-        auto copy = std::make_shared<QRegion const>(region);
+        // The primitives ask for every pixel: the tests must not walk the region.
+        std::shared_ptr<RegionLookup const> const lookup = canvas.selection_lookup();
         if (canvas.selection_has_partial_alpha()) {
             // Soft selections clip by their coverage; the mask is shared, so
             // the callbacks stay valid after the selection changes.
@@ -114,8 +116,8 @@ EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity
                 return static_cast<float>(mask_value_at(mask, rect, QPoint(x, y))) / 255.0f;
             };
         } else {
-            options.selection_contains = [copy](int x, int y) { return copy->contains(QPoint(x, y)); };
-            options.selection_coverage = [copy](int x, int y) { return copy->contains(QPoint(x, y)) ? 1.0f : 0.0f; };
+            options.selection_contains = [lookup](int x, int y) { return lookup->contains(x, y); };
+            options.selection_coverage = [lookup](int x, int y) { return lookup->contains(x, y) ? 1.0f : 0.0f; };
         }
     }
     return options;

@@ -160,39 +160,4 @@ QCursor zoom_cursor(bool zoom_out)
     return QCursor(pixmap, 10, 10);
 }
 
-QCursor eyedropper_cursor()
-{
-    static QCursor const cursor = [] {
-        QPixmap pixmap = transparent_pixmap(32);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        QPointF const tip(5, 27);
-        QPointF const joint(15.6, 16.4);
-        QPointF const bulb(20.5, 11.5);
-        QPointF const across(0.70710678, 0.70710678);
-        struct Pass {
-            QColor colour;
-            double shaft;
-            double collar;
-            double radius;
-        };
-        for (Pass const& pass : {Pass{halo_dark, 5.0, 6.0, 5.5}, Pass{halo_light, 2.6, 3.2, 4.3}}) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(pen_of(pass.colour, pass.shaft, Qt::RoundCap));
-            painter.drawLine(tip, joint);
-            painter.setPen(pen_of(pass.colour, pass.collar, Qt::RoundCap));
-            painter.drawLine(joint - 3.0 * across, joint + 3.0 * across);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(pass.colour);
-            painter.drawEllipse(bulb, pass.radius, pass.radius);
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(116, 192, 255));
-        painter.drawEllipse(QRectF(tip - QPointF(1.9, 1.9), QSizeF(3.8, 3.8)));
-        painter.end();
-        return QCursor(pixmap, 5, 27);
-    }();
-    return cursor;
-}
-
 } // namespace velmor::ui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/canvas/selection/selection_mode.h"
+// The eyedropper is the shell's one cursor, shared with the colour picker.
+#include "ui/shell/icons/eyedropper_cursor.h"
 
 #include <QCursor>
 #include <QPixmap>
@@ -22,7 +24,5 @@ QCursor selection_crosshair_cursor(SelectionMode mode);
 QCursor magic_wand_cursor(SelectionMode mode);
 // The magnifier, plus or minus, hot spot (10, 10).
 QCursor zoom_cursor(bool zoom_out);
-// The eyedropper, hot spot at its tip (5, 27); built once.
-QCursor eyedropper_cursor();
 
 } // namespace velmor::ui

@@ -7,6 +7,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/paint_tools/brush_footprint.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
+#include "ui/shell/helpers/region_lookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ QRect CanvasWidget::draw_mask_brush_segment(QPointF from, QPointF to, bool erase
                 }
                 QPointF const c = closest_segment_point(from, to, x, y);
                 float k = brush_footprint_coverage(r, input.softness, input.roundness, x - c.x(), y - c.y(), input.angle);
-                if (clips && !selection_region_.contains(QPoint(x, y))) {
+                if (clips && !selection_lookup()->contains(x, y)) {
                     k = 0.0f;
                 }
                 paint(*target->pixels, target->bounds, x, y, k);
@@ -92,7 +93,7 @@ QRect CanvasWidget::draw_mask_brush_segment(QPointF from, QPointF to, bool erase
         if (!area.contains(x, y) || !selection_allows(QPoint(x, y))) {
             return;
         }
-        float const k = clips ? (selection_region_.contains(QPoint(x, y)) ? 1.0f : 0.0f) : 1.0f;
+        float const k = clips ? (selection_lookup()->contains(x, y) ? 1.0f : 0.0f) : 1.0f;
         paint(*target->pixels, target->bounds, x, y, k);
     });
     return changed;
@@ -148,7 +149,7 @@ QRect CanvasWidget::clone_brush_segment(QPoint from, QPoint to)
         if (!selection_allows(QPoint(x, y))) {
             return;
         }
-        if (selected && !selection_region_.contains(QPoint(x, y))) {
+        if (selected && !selection_lookup()->contains(x, y)) {
             return;
         }
         if (palette != nullptr) {

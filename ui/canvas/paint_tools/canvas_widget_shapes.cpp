@@ -8,6 +8,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/canvas/paint_tools/shape_geometry.h"
+#include "ui/shell/helpers/region_lookup.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -251,7 +252,7 @@ QRect CanvasWidget::render_mask_shape(QRect rect, bool erase, ShapeKind kind)
                 continue;
             }
             float f = brush_.opacity / 100.0f * shape_pixel_coverage(params, x, y);
-            if (clips && !selection_region_.contains(QPoint(x, y))) {
+            if (clips && !selection_lookup()->contains(x, y)) {
                 f = 0.0f;
             }
             if (f <= 0.0f) {
@@ -306,7 +307,7 @@ QRect CanvasWidget::draw_mask_gradient(QPoint start, QPoint end)
             }
             EditColor const g = gradient_color_at(stops, opacity, gradient_reverse_, t);
             float f = g.a / 255.0f;
-            if (clips && !selection_region_.contains(QPoint(x, y))) {
+            if (clips && !selection_lookup()->contains(x, y)) {
                 f = 0.0f;
             }
             if (f <= 0.0f) {

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/selection/selection_geometry.h"
+#include "ui/shell/helpers/region_lookup.h"
 
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -45,7 +46,7 @@ int CanvasWidget::selection_alpha_at(QPoint point) const
     if (!selection_tools_.mask.isNull()) {
         return mask_value_at(selection_tools_.mask, selection_tools_.mask_rect, point);
     }
-    return selection_region_.contains(point) ? 255 : 0;
+    return selection_lookup()->contains(point.x(), point.y()) ? 255 : 0;
 }
 
 bool CanvasWidget::selection_contains(QPoint point) const
@@ -56,7 +57,15 @@ bool CanvasWidget::selection_contains(QPoint point) const
     if (!selection_tools_.mask.isNull()) {
         return mask_value_at(selection_tools_.mask, selection_tools_.mask_rect, point) > 0;
     }
-    return selection_region_.contains(point);
+    return selection_lookup()->contains(point.x(), point.y());
+}
+
+std::shared_ptr<RegionLookup const> const& CanvasWidget::selection_lookup() const
+{
+    if (!selection_lookup_) {
+        selection_lookup_ = std::make_shared<RegionLookup const>(selection_region_);
+    }
+    return selection_lookup_;
 }
 
 SelectionMode CanvasWidget::selection_operation(Qt::KeyboardModifiers modifiers) const
@@ -125,6 +134,7 @@ void CanvasWidget::set_selection_from_region(QRegion region)
         region = region.intersected(QRect(0, 0, document_->width(), document_->height()));
     }
     selection_region_ = region;
+    selection_lookup_.reset();
     selection_tools_.outline_region = region;
     selection_tools_.mask_rect = QRect();
     selection_tools_.mask = QImage();
@@ -142,6 +152,7 @@ void CanvasWidget::set_selection_from_mask(QRegion region, QRect rect, QImage ma
         }
     }
     selection_region_ = region;
+    selection_lookup_.reset();
     if (!region.isEmpty() && !mask.isNull() && mask.format() == QImage::Format_Grayscale8 && mask.size() == rect.size()
         && mask_has_partial_values(mask)) {
         selection_tools_.mask_rect = rect;
@@ -160,6 +171,7 @@ void CanvasWidget::set_selection_state(SelectionSnapshot const& state)
 {
     invalidate_selection_outline();
     selection_region_ = state.region;
+    selection_lookup_.reset();
     selection_tools_.outline_region
         = state.outline_region.isEmpty() && !state.region.isEmpty() ? state.region : state.outline_region;
     selection_tools_.mask_rect = state.mask_rect;

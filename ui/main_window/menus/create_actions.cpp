@@ -51,10 +51,11 @@ void MainWindow::create_actions()
     build_window_menu(window_menu_);
     build_help_menu_and_languages(help);
 
-    // Here the tool palette and the options bar are built
-    // (create_tool_palette(), create_options_bar()), so that the closing steps
-    // below find their tool bars and controls; their tool bars' view toggles
-    // close the Window menu.
+    // The tool palette (whose Type tool fills the Type menu) and the options
+    // bar come before the closing steps, which bind their texts; their tool
+    // bars' view toggles close the Window menu.
+    create_tool_palette();
+    create_options_bar();
     struct ToolBarToggle {
         char const* object_name;
         char const* title;

@@ -6,54 +6,6 @@
 
 namespace velmor::ui {
 
-// Tool palette, options bar and tool settings
-void MainWindow::define_brush_tip_from_selection()
-{
-    refuse_pending_command("Define Brush Tip from Selection");
-}
-
-// File commands
-void MainWindow::import_from_scanner()
-{
-    refuse_pending_command("Import from Scanner");
-}
-
-void MainWindow::import_sprite_sheet()
-{
-    refuse_pending_command("Import Sprite Sheet");
-}
-
-bool MainWindow::save_document_as()
-{
-    refuse_pending_command("Save As");
-    return false;
-}
-
-void MainWindow::export_flat_image()
-{
-    refuse_pending_command("Export Flat Image");
-}
-
-void MainWindow::export_sprite_sheet()
-{
-    refuse_pending_command("Export Sprite Sheet");
-}
-
-void MainWindow::page_setup()
-{
-    refuse_pending_command("Page Setup");
-}
-
-void MainWindow::print_document()
-{
-    refuse_pending_command("Print");
-}
-
-void MainWindow::set_tile_preview_visible(bool, QAction*)
-{
-    refuse_pending_command("Seamless Tile Preview");
-}
-
 // Layer commands and layers panel
 void MainWindow::add_layer()
 {

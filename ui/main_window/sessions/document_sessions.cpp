@@ -68,18 +68,6 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
         canvas->set_brush_opacity(preset->opacity);
         canvas->set_brush_softness(preset->softness);
     }
-    // The options bar's check boxes are what the user sees: they win.
-    struct OptionCheck {
-        char const* name;
-        void (CanvasWidget::*apply)(bool);
-    };
-    for (OptionCheck const& check : {OptionCheck{"moveAutoSelectCheck", &CanvasWidget::set_auto_select_layer},
-             OptionCheck{"moveShowTransformControlsCheck", &CanvasWidget::set_show_transform_controls},
-             OptionCheck{"cloneAlignedCheck", &CanvasWidget::set_clone_aligned}}) {
-        if (auto* box = findChild<QCheckBox*>(QLatin1String(check.name))) {
-            (canvas->*check.apply)(box->isChecked());
-        }
-    }
     apply_selection_modes_to_canvas(canvas);
     canvas->set_tool(current_tool_);
     apply_remembered_tool_options(canvas);

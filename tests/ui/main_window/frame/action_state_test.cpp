@@ -27,7 +27,11 @@ protected:
     {
         test::test_application();
         window = new MainWindow;
-        auto add = [](char const* id, char const* name = nullptr, QVariant data = {}) {
+        auto add = [](char const* id, char const* name = nullptr, QVariant data = {}) -> QAction* {
+            // The window's own command (the tool palette's tools) when it has one.
+            if (HotkeyCommand const* own = window->hotkey_registry().find_command(QLatin1String(id))) {
+                return own->action;
+            }
             auto* action = new QAction(QString::fromLatin1(id), window);
             if (name != nullptr) {
                 action->setObjectName(QLatin1String(name));

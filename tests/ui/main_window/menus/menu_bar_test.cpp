@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -110,6 +111,13 @@ TEST_F(MenuBar, ElevenMenusInOrderWithoutIconsAndOnlyTheFilterMenuNamed)
         check_icons(menu(index));
     }
     EXPECT_FALSE(action("imageSizeAction")->icon().isNull());
+    ASSERT_EQ(menu(4)->actions().size(), 1) << "the Type menu holds the Type tool only";
+    EXPECT_EQ(menu(4)->actions().front()->data().toInt(), static_cast<int>(CanvasTool::Type));
+    QList<QAction*> const window_entries = menu(9)->actions();
+    ASSERT_GE(window_entries.size(), 2);
+    EXPECT_EQ(window_entries[window_entries.size() - 2]->text(), QStringLiteral("Tool Palette"));
+    EXPECT_EQ(window_entries.back()->text(), QStringLiteral("Options"));
+    EXPECT_EQ(window_entries.back()->menuRole(), QAction::NoRole);
     // The five selection commands are one object in Edit and Select.
     for (char const* shared : {"editSelectAllAction", "editDeselectAction", "selectReselectAction",
              "selectInverseAction", "editStrokeSelectionAction"}) {
@@ -183,10 +191,17 @@ TEST_F(MenuBar, WithoutADocumentOnlyTheDocumentFreeEntriesStayEnabled)
              "pluginsScanLegacyAction"}) {
         EXPECT_TRUE(action(enabled)->isEnabled()) << enabled;
     }
-    for (char const* name : {"fileOpenRecentMenu", "fileImportMenu", "windowSetScreenSizeMenu"}) {
+    for (char const* name : {"fileImportMenu", "windowSetScreenSizeMenu"}) {
         auto* submenu = window->findChild<QMenu*>(QString::fromLatin1(name));
         ASSERT_TRUE(submenu) << name;
         EXPECT_TRUE(submenu->menuAction()->isEnabled()) << name;
+    }
+    // The recent submenus need no document (an empty list greys them out).
+    for (char const* name : {"fileOpenRecentMenu", "fileOpenRecentFolderMenu"}) {
+        auto* submenu = window->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_TRUE(submenu) << name;
+        auto const& documents = window->document_actions();
+        EXPECT_EQ(std::find(documents.begin(), documents.end(), submenu->menuAction()), documents.end()) << name;
     }
     for (char const* disabled : {"fileSaveAction", "fileCloseAllAction", "editCutAction", "editSelectAllAction",
              "selectQuickMaskAction", "layerNewAction", "imageSizeAction", "imageAdjustInvertAction",

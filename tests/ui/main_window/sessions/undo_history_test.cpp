@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -200,7 +201,12 @@ TEST_F(Sessions, ANewDocumentTakesTheToolSettingsOfTheActiveOne)
     before->set_brush_size(33);
     before->set_wand_tolerance(77);
     before->set_gradient_reverse(true);
-    before->set_clone_aligned(false);
+    // As the user turns it off: the options bar's box, which every new
+    // canvas follows.
+    auto* aligned = window->findChild<QCheckBox*>(QStringLiteral("cloneAlignedCheck"));
+    ASSERT_NE(aligned, nullptr);
+    aligned->setChecked(false);
+    EXPECT_FALSE(before->clone_aligned());
     window->reset_document(8, 8, Qt::white, "New document", 72);
     CanvasWidget* after = window->active_canvas();
     ASSERT_NE(after, before);
@@ -210,6 +216,7 @@ TEST_F(Sessions, ANewDocumentTakesTheToolSettingsOfTheActiveOne)
     EXPECT_FALSE(after->clone_aligned());
     EXPECT_FALSE(after->gradient_stops().has_value()) << "no stops of its own to copy";
     EXPECT_EQ(after->tool(), window->current_tool());
+    aligned->setChecked(true);
 }
 
 TEST_F(Sessions, AFailedCommandRollsBackWithoutARedoStep)

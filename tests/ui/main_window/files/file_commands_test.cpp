@@ -1,0 +1,492 @@
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/dialogs/export/tile_preview_window.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QSettings>
+#include <QSpinBox>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// Answers every message box that opens while it lives: records its object
+// name and presses the button given for that name (the default otherwise).
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::map<QString, QMessageBox::StandardButton> answers = {})
+        : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            seen << box->objectName();
+            texts << box->text();
+            auto const answer = answers_.find(box->objectName());
+            QAbstractButton* button = answer != answers_.end() ? box->button(answer->second) : nullptr;
+            if (button == nullptr) {
+                button = box->defaultButton() != nullptr ? static_cast<QAbstractButton*>(box->defaultButton())
+                                                         : box->buttons().value(0);
+            }
+            button->click();
+        });
+        timer_.start();
+    }
+
+    QStringList seen;
+    QStringList texts;
+
+private:
+    std::map<QString, QMessageBox::StandardButton> answers_;
+    QTimer timer_;
+};
+
+class FileCommands : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::test_application();
+        test::clear_test_settings();
+        window = new MainWindow;
+        window->show();
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override { window->reset_document(16, 16, Qt::white, "New document", 72); }
+
+    static QString status() { return window->statusBar()->currentMessage(); }
+    static QString tab_text()
+    {
+        QTabWidget* tabs = window->document_tabs();
+        return tabs->tabText(tabs->indexOf(window->active_canvas()));
+    }
+    static QString save_picture(QTemporaryDir const& folder, QString const& name, char const* format = nullptr)
+    {
+        QImage image(6, 4, QImage::Format_RGBA8888);
+        image.fill(QColor(10, 200, 30, 255));
+        QString const path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    static QByteArray bytes_of(QString const& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static inline MainWindow* window = nullptr;
+};
+
+TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "beach.png");
+    std::size_t const before = window->sessions().size();
+    window->push_undo_snapshot("Fill");
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_EQ(window->sessions().size(), before + 1);
+    EXPECT_EQ(window->session().title, "beach.png");
+    EXPECT_EQ(window->session().path, path);
+    ASSERT_EQ(window->history_list()->count(), 1);
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Open");
+    EXPECT_TRUE(window->session().undo_stack.empty());
+    EXPECT_EQ(status(), "Opened " + path);
+    EXPECT_EQ(tab_text(), "beach.png");
+    EXPECT_EQ(window->findChild<QObject*>("openProgressDialog"), nullptr);
+
+    window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/dispose_none.gif"));
+    EXPECT_EQ(status(), "Opened dispose_none.gif. Animated image: imported the first frame only (5 frames in the file)");
+}
+
+TEST_F(FileCommands, AFailedOpenShowsTheReadersSentenceAndAddsNothing)
+{
+    QTemporaryDir folder;
+    QString const fake = save_picture(folder, "fake.psd", "PNG");
+    std::size_t const before = window->sessions().size();
+    BoxAnswerer boxes;
+    EXPECT_FALSE(window->open_document_path(fake));
+    EXPECT_EQ(window->sessions().size(), before);
+    ASSERT_EQ(boxes.seen, QStringList{"openFailedMessageBox"});
+    EXPECT_FALSE(boxes.texts.first().isEmpty());
+    EXPECT_FALSE(boxes.texts.first().contains("fake.psd")) << "the PSD reader's own sentence";
+}
+
+TEST_F(FileCommands, AFlatSaveOfLayersWarnsOnceAndKeepsTheSession)
+{
+    QTemporaryDir folder;
+    window->push_undo_snapshot("New Layer");
+    window->document().add_pixel_layer("Layer 2", PixelBuffer(16, 16, PixelFormat::rgba8()));
+    QString const title = window->session().title;
+    QString const path = folder.filePath("copy.png");
+    {
+        BoxAnswerer boxes({{"flattenLayersMessageBox", QMessageBox::Save}});
+        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+        EXPECT_EQ(boxes.seen, QStringList{"flattenLayersMessageBox"});
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(status(), "Saved flattened copy " + path);
+    EXPECT_EQ(window->session().title, title);
+    EXPECT_TRUE(window->session().path.isEmpty());
+    EXPECT_TRUE(tab_text().endsWith("*"));
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Save");
+
+    // Cancel writes nothing.
+    QString const cancelled = folder.filePath("cancelled.png");
+    BoxAnswerer cancel({{"flattenLayersMessageBox", QMessageBox::Cancel}});
+    EXPECT_FALSE(window->save_document_to_path(cancelled, std::nullopt, false));
+    EXPECT_FALSE(QFile::exists(cancelled));
+}
+
+TEST_F(FileCommands, SavingAdoptsTheFileAndAFailureChangesNothing)
+{
+    QTemporaryDir folder;
+    window->push_undo_snapshot("Fill");
+    window->document().layers()[0].pixels().pixel(0, 0)[0] = 7;
+    QString const path = folder.filePath("picture.psd");
+    ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+    EXPECT_EQ(window->session().path, path);
+    EXPECT_EQ(tab_text(), "picture.psd");
+    EXPECT_EQ(status(), "Saved " + path);
+
+    window->push_undo_snapshot("Fill");
+    window->document().layers()[0].pixels().pixel(0, 0)[0] = 9;
+    QByteArray const saved = bytes_of(path);
+    QDir(folder.path()).mkdir("taken.psd");
+    {
+        BoxAnswerer boxes;
+        EXPECT_FALSE(window->save_document_to_path(folder.filePath("taken.psd"), std::nullopt, false));
+        EXPECT_EQ(boxes.seen, QStringList{"saveFailedMessageBox"});
+    }
+    EXPECT_EQ(window->session().path, path);
+    EXPECT_EQ(tab_text(), "picture.psd*");
+    EXPECT_EQ(bytes_of(path), saved);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.psd"});
+}
+
+TEST_F(FileCommands, AsepriteWarnsForChannelsThenFill)
+{
+    QTemporaryDir folder;
+    window->document().channels().push_back(
+        DocumentChannel(1, "Alpha 1", DocumentChannelKind::alpha, PixelBuffer(16, 16, PixelFormat::gray8())));
+    window->document().layers()[0].set_fill_opacity(0.5f);
+    BoxAnswerer boxes({{"discardSavedChannelsMessageBox", QMessageBox::Save},
+        {"discardFillOpacityMessageBox", QMessageBox::Cancel}});
+    EXPECT_FALSE(window->save_document_to_path(folder.filePath("art.aseprite"), std::nullopt, false));
+    EXPECT_EQ(boxes.seen, (QStringList{"discardSavedChannelsMessageBox", "discardFillOpacityMessageBox"}));
+    EXPECT_FALSE(QFile::exists(folder.filePath("art.aseprite")));
+}
+
+TEST_F(FileCommands, ASecondSaveToTheSameJpegReusesItsOptions)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(window->open_document_path(save_picture(folder, "flat.png")));
+    QString const path = folder.filePath("photo.jpg");
+    ImageSaveOptions low;
+    low.jpeg_quality = 5;
+    BoxAnswerer boxes;
+    ASSERT_TRUE(window->save_document_to_path(path, low, false)) << boxes.seen.join(",").toStdString();
+    qint64 const small = QFileInfo(path).size();
+    ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
+    EXPECT_EQ(QFileInfo(path).size(), small);
+    EXPECT_TRUE(boxes.seen.isEmpty());
+    EXPECT_EQ(window->session().title, "photo.jpg");
+    ASSERT_TRUE(window->session().save_options.has_value());
+    EXPECT_EQ(window->session().save_options->jpeg_quality, 5);
+}
+
+TEST_F(FileCommands, RecentFilesForgetAVanishedFile)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "gone & back.png");
+    window->add_recent_file(path);
+    EXPECT_EQ(window->recent_files().first(), path);
+    QFile::remove(path);
+    window->open_recent_document(path);
+    EXPECT_FALSE(window->recent_files().contains(path));
+    EXPECT_EQ(status(), "Recent file is missing");
+}
+
+TEST_F(FileCommands, DropsOpenByContentAndRefuseFolders)
+{
+    QTemporaryDir folder;
+    QString const hidden_png = save_picture(folder, "picture.dat", "PNG");
+    QMimeData refused;
+    refused.setUrls({QUrl::fromLocalFile(folder.path())});
+    QDropEvent refused_drop(QPointF(5, 5), Qt::CopyAction, &refused, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(window->open_dropped_files(&refused_drop));
+    EXPECT_EQ(status(), "Drop a supported image or Photoshop document");
+
+    QMimeData accepted;
+    accepted.setUrls({QUrl::fromLocalFile(hidden_png)});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &accepted, Qt::LeftButton, Qt::NoModifier);
+    std::size_t const before = window->sessions().size();
+    EXPECT_TRUE(window->open_dropped_files(&drop));
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    // The opens start right after the drop event.
+    for (int i = 0; i < 500 && window->sessions().size() == before; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(window->sessions().size(), before + 1);
+    EXPECT_EQ(window->session().title, "picture.dat");
+}
+
+TEST_F(FileCommands, AFakeScannerFileOpensAsAnUnsavedScan)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "scan.png");
+    qputenv("VELMOR_FAKE_SCANNER_FILE", path.toUtf8());
+    window->import_from_scanner();
+    qunsetenv("VELMOR_FAKE_SCANNER_FILE");
+    EXPECT_EQ(window->session().title, "Scanned Image");
+    EXPECT_TRUE(window->session().path.isEmpty());
+    EXPECT_EQ(tab_text(), "Scanned Image*");
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Import from scanner");
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(FileCommands, TheUpdateLinkOpensOnlyForTheWeb)
+{
+    window->statusBar()->showMessage("before");
+    UpdateInfo info{"linux", "0.30", QUrl("file:///usr/bin/true")};
+    auto answer = [](char const* button) {
+        QTimer::singleShot(0, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), "updateAvailableMessageBox");
+            EXPECT_TRUE(box->text().startsWith("Velmor 0.30 is available. You are using version 0.20."));
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text() == button) {
+                    candidate->click();
+                }
+            }
+        });
+    };
+    answer("Not Now");
+    window->show_update_available(info);
+    EXPECT_EQ(status(), "before");
+    answer("Download");
+    window->show_update_available(info);
+    EXPECT_EQ(status(), "Could not open the download link");
+}
+
+TEST_F(FileCommands, RecentMenusListEntriesAndRangesInTheFileMenu)
+{
+    auto* files = new QMenu("Open Recent File", window);
+    files->setObjectName("fileOpenRecentMenu");
+    window->rebuild_recent_files_menu();
+    if (QAction* clear = files->findChild<QAction*>("fileClearRecentAction")) {
+        clear->trigger();
+        QCoreApplication::processEvents();
+    }
+    for (int i = 1; i <= 52; ++i) {
+        window->add_recent_file(QStringLiteral("/nowhere/%1 & co.png").arg(i));
+    }
+    QList<QAction*> const actions = files->actions();
+    ASSERT_GE(actions.size(), 53);
+    EXPECT_EQ(actions.first()->text(), "&1 /nowhere/52 && co.png");
+    QMenu* range = files->findChild<QMenu*>("fileOpenRecentRangeMenu51");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->title(), "Recent Files 51-52");
+    EXPECT_TRUE(range->property("velmor.recentFilesMenu").toBool());
+    EXPECT_TRUE(files->property("velmor.recentFilesMenu").toBool());
+    // An entry's context menu copies its path without opening it.
+    std::size_t const sessions = window->sessions().size();
+    files->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->objectName(), "recentFileContextMenu");
+        popup->findChild<QAction*>("recentFileCopyPathAction")->activate(QAction::Trigger);
+        popup->close();
+    });
+    window->show_recent_file_context_menu(files, files->actionGeometry(actions.first()).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/nowhere/52 & co.png");
+    EXPECT_EQ(status(), "File path copied");
+    EXPECT_EQ(window->sessions().size(), sessions);
+    files->close();
+
+    files->findChild<QAction*>("fileClearRecentAction")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->recent_files().isEmpty());
+    EXPECT_FALSE(files->isEnabled());
+    delete files;
+}
+
+TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
+{
+    QAction action;
+    action.setCheckable(true);
+    action.setChecked(true);
+    window->set_tile_preview_visible(true, &action);
+    QWidget* first = window->tile_preview_window();
+    ASSERT_NE(first, nullptr);
+    window->set_tile_preview_visible(true, &action);
+    EXPECT_EQ(window->tile_preview_window(), first);
+    EXPECT_EQ(window->findChildren<TilePreviewWindow*>().size(), 1);
+    EXPECT_FALSE(static_cast<TilePreviewWindow*>(first)->tile().isNull());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(action.isChecked());
+    EXPECT_EQ(window->tile_preview_window(), nullptr);
+
+    action.setChecked(true);
+    window->set_tile_preview_visible(true, &action);
+    ASSERT_NE(window->tile_preview_window(), nullptr);
+    window->set_tile_preview_visible(false, &action);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->tile_preview_window(), nullptr);
+}
+
+// Answers the next file dialog with a name in its folder, keeping the
+// initial selection and filter it was shown with.
+struct FileDialogAnswer {
+    QString object_name;
+    QString initial;
+    QString filter;
+    explicit FileDialogAnswer(QString const& name)
+    {
+        QTimer::singleShot(0, [this, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            object_name = dialog->objectName();
+            initial = dialog->selectedFiles().value(0);
+            filter = dialog->selectedNameFilter();
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(name);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    }
+};
+
+TEST_F(FileCommands, SaveAsSuggestsAPhotoshopNameForLayersAndAdoptsTheFile)
+{
+    QTemporaryDir folder;
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("lastSaveDirectory", folder.path());
+    window->session().title = "Layers 2.1";
+    FileDialogAnswer answer(folder.filePath("kept"));
+    ASSERT_TRUE(window->save_document());
+    EXPECT_EQ(answer.object_name, "saveAsFileDialog");
+    EXPECT_EQ(QFileInfo(answer.initial).fileName(), "Layers 2.1.psd");
+    EXPECT_EQ(answer.filter, "Photoshop Document (*.psd *.psb)");
+    EXPECT_EQ(window->session().path, folder.filePath("kept.psd"));
+    EXPECT_EQ(tab_text(), "kept.psd");
+    EXPECT_EQ(window->recent_files().first(), folder.filePath("kept.psd"));
+}
+
+TEST_F(FileCommands, ExportFlatImageLeavesTheSessionUntouched)
+{
+    QTemporaryDir folder;
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("lastSaveDirectory", folder.path());
+    window->session().title = "scan.jpg";
+    window->push_undo_snapshot("Fill");
+    window->document().layers()[0].pixels().pixel(0, 0)[0] = 3;
+    QString const before = tab_text();
+    FileDialogAnswer answer(folder.filePath("flat.psb"));
+    window->export_flat_image();
+    EXPECT_EQ(answer.object_name, "exportFlatImageFileDialog");
+    EXPECT_EQ(QFileInfo(answer.initial).fileName(), "scan.png");
+    QByteArray const bytes = bytes_of(folder.filePath("flat.psb"));
+    ASSERT_GE(bytes.size(), 6);
+    EXPECT_EQ(bytes[5], 2) << "a .psb name gets a version-2 file";
+    EXPECT_EQ(status(), "Exported " + folder.filePath("flat.psb"));
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Export flat image");
+    EXPECT_EQ(tab_text(), before);
+    EXPECT_TRUE(window->session().path.isEmpty());
+}
+
+TEST_F(FileCommands, AFlatExportOverTheSessionsOwnFileLeavesItUnsaved)
+{
+    QTemporaryDir folder;
+    QString const path = save_picture(folder, "own.png");
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_EQ(tab_text(), "own.png");
+    FileDialogAnswer answer(path);
+    // Then the file dialog's question whether to replace the file, and the
+    // options dialog, which asks for the export scale alone.
+    QTimer options;
+    options.setInterval(5);
+    QObject::connect(&options, &QTimer::timeout, [] {
+        if (auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            replace->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->objectName() == "exportScaleOptionsDialog") {
+            dialog->findChild<QSpinBox*>("exportScaleSpin")->setValue(2);
+            dialog->accept();
+        }
+    });
+    options.start();
+    window->export_flat_image();
+    EXPECT_EQ(QImage(path).width(), 12) << "written at twice the size";
+    EXPECT_EQ(tab_text(), "own.png*");
+}
+
+TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
+{
+    QString const gif = QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/dispose_none.gif");
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("imports/showPsdWarningsAndInfo", true);
+    {
+        BoxAnswerer boxes;
+        ASSERT_TRUE(window->open_document_path(gif));
+        ASSERT_EQ(boxes.seen, QStringList{"importNoticesMessageBox"});
+        EXPECT_EQ(boxes.texts.first(),
+            "dispose_none.gif opened with notes:\n\n• Animated image: imported the first frame only (5 frames in the file)");
+    }
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").remove("imports/showPsdWarningsAndInfo");
+
+    std::size_t const before = window->sessions().size();
+    window->begin_preview_dialog_edit_lock();
+    EXPECT_FALSE(window->open_document_path(gif));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(gif)});
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(window->accept_open_file_drag(&enter));
+    window->end_preview_dialog_edit_lock();
+    EXPECT_EQ(window->sessions().size(), before);
+
+    // A drag that offers only a move keeps the move.
+    QDragEnterEvent move_only(QPoint(4, 4), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(window->accept_open_file_drag(&move_only));
+    EXPECT_EQ(move_only.dropAction(), Qt::MoveAction);
+    EXPECT_TRUE(move_only.isAccepted());
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "ui/main_window/files/image_save_defaults.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/dialogs/export/image_save_options_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+TEST(ImageSaveDefaults, StartFromTheLastChoiceFittedToTheDocument)
+{
+    test::test_application();
+    test::clear_test_settings();
+    Document const small(40, 20, PixelFormat::rgba8());
+    EXPECT_EQ(image_save_defaults_for(small).ico_sizes, (std::vector<int>{16, 24, 32}));
+    EXPECT_EQ(image_save_defaults_for(small).jpeg_quality, 95);
+
+    ImageSaveOptions chosen;
+    chosen.jpeg_quality = 61;
+    chosen.bmp_encoding = bmp::Encoding::rgb24;
+    store_image_save_defaults(chosen, nullptr);
+    EXPECT_EQ(image_save_defaults_for(small).jpeg_quality, 61);
+    EXPECT_EQ(image_save_defaults_for(small).bmp_encoding, bmp::Encoding::rgb24);
+
+    // A palette document's BMP depth follows its palette and is not stored.
+    Document palette(8, 8, PixelFormat::rgba8());
+    palette.palette_editing() = PaletteEditing{{RgbColor{0, 0, 0}, RgbColor{255, 255, 255}, RgbColor{9, 9, 9}}};
+    EXPECT_EQ(image_save_defaults_for(palette).bmp_encoding, bmp::Encoding::indexed2);
+    EXPECT_EQ(image_save_defaults_for(palette).ico_sizes, (std::vector<int>{16}) );
+    ImageSaveOptions indexed = image_save_defaults_for(palette);
+    store_image_save_defaults(indexed, &palette);
+    EXPECT_EQ(image_save_defaults_for(small).bmp_encoding, bmp::Encoding::rgb24);
+}
+
+TEST(ImageSaveOptionsDialog, AsksOnlyWhereThereIsSomethingToChoose)
+{
+    test::test_application();
+    test::clear_test_settings();
+    ImageSaveOptions starting;
+    starting.jpeg_quality = 80;
+    std::optional<ImageSaveOptions> const png = prompt_image_save_options(nullptr, "png", starting, false);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->jpeg_quality, 80);
+
+    QString dialog_name;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog_name = dialog->objectName();
+        dialog->findChild<QSpinBox*>("jpegQualitySpin")->setValue(33);
+        dialog->findChild<QSpinBox*>("exportScaleSpin")->setValue(3);
+        dialog->accept();
+    });
+    std::optional<ImageSaveOptions> const jpeg = prompt_image_save_options(nullptr, "jpg", starting, true);
+    EXPECT_EQ(dialog_name, "jpegOptionsDialog");
+    ASSERT_TRUE(jpeg.has_value());
+    EXPECT_EQ(jpeg->jpeg_quality, 33);
+    EXPECT_EQ(jpeg->export_scale, 3);
+
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(prompt_image_save_options(nullptr, "png", starting, true).has_value());
+}
+
+} // namespace

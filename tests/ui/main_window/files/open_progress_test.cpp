@@ -1,0 +1,89 @@
+#include "ui/main_window/files/open_progress.h"
+
+#include "tests/support/qt_test_application.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+TEST(OpenProgress, LoadsBehindABusyDialogWhileEventsRun)
+{
+    test::test_application();
+    QMainWindow window;
+    window.show();
+    std::atomic<bool> released{false};
+    bool dialog_seen = false;
+    QString label;
+    // The loader only ends once a timer on the window's thread has fired,
+    // which needs the wait to keep handling events.
+    QTimer::singleShot(30, &window, [&] {
+        auto* dialog = window.findChild<QProgressDialog*>("openProgressDialog");
+        dialog_seen = dialog != nullptr && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+        if (dialog != nullptr) {
+            label = dialog->labelText();
+        }
+        released = true;
+    });
+    OpenDocumentResult result = load_behind_busy_dialog(&window, "/pictures/beach.png", [&](QString const& path) {
+        while (!released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        OpenDocumentResult loaded;
+        loaded.title = path;
+        return loaded;
+    });
+    EXPECT_TRUE(dialog_seen);
+    EXPECT_EQ(label, "Opening beach.png...");
+    EXPECT_EQ(result.title, "/pictures/beach.png");
+    EXPECT_EQ(window.findChild<QProgressDialog*>("openProgressDialog"), nullptr);
+
+    EXPECT_THROW(load_behind_busy_dialog(&window, "/pictures/bad.png",
+                     [](QString const&) -> OpenDocumentResult { throw std::runtime_error("Unable to open file: x"); }),
+        std::runtime_error);
+    EXPECT_EQ(window.findChild<QProgressDialog*>("openProgressDialog"), nullptr);
+}
+
+TEST(OpenProgress, ShowsTheFailureWithoutAStoreMarker)
+{
+    test::test_application();
+    QMainWindow window;
+    QString title;
+    QString text;
+    QString name;
+    QTimer::singleShot(0, &window, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            name = box->objectName();
+            box->accept();
+        }
+    });
+    show_open_failed_message(&window, "[heif-package-missing]  Install the HEIF codec.  ");
+    EXPECT_EQ(title, "Open failed");
+    EXPECT_EQ(text, "Install the HEIF codec.");
+    EXPECT_EQ(name, "openFailedMessageBox");
+}
+
+TEST(OpenProgress, SummarisesImportNotesInTheStatusLine)
+{
+    test::test_application();
+    EXPECT_EQ(open_status_message("/p/a.png", "a.png", {}), "Opened /p/a.png");
+    EXPECT_EQ(open_status_message("/p/a.gif", "a.gif", {"Only one"}), "Opened a.gif. Only one");
+    EXPECT_EQ(open_status_message("/p/a.psd", "a.psd", {"First", "Second", "Third"}),
+        "Opened a.psd. First (+2 more import note(s))");
+}
+
+} // namespace

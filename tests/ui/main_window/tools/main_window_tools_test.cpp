@@ -1,0 +1,252 @@
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/tools/tool_workbench.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// One window for the suite, shown and active so that shortcuts reach it.
+class MainWindowTools : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::test_application();
+        test::clear_test_settings();
+        window = new MainWindow;
+        window->show();
+        QApplication::setActiveWindow(window);
+        (void)QTest::qWaitForWindowActive(window);
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override
+    {
+        window->activate_tool(CanvasTool::Brush);
+        window->activateWindow();
+    }
+    template <typename T>
+    static T* find(char const* name)
+    {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString status() { return window->statusBar()->currentMessage(); }
+    static void press(QKeySequence const& keys)
+    {
+        QTest::keySequence(window, keys);
+        QApplication::processEvents();
+    }
+
+    static inline MainWindow* window = nullptr;
+};
+
+TEST_F(MainWindowTools, ThePaletteStartsOnBrushWithItsObjectNames)
+{
+    EXPECT_TRUE(find<QAction>("toolBrushAction")->isChecked());
+    EXPECT_EQ(window->current_tool(), CanvasTool::Brush);
+    EXPECT_EQ(find<QAction>("toolPickAction")->data().toInt(), 16);
+    EXPECT_TRUE(find<QAction>("toolLineAction")->shortcut().isEmpty());
+    auto* palette = find<QToolBar>("toolPalette");
+    EXPECT_EQ(palette->width(), 43);
+    EXPECT_EQ(window->toolBarArea(palette), Qt::LeftToolBarArea);
+    EXPECT_EQ(window->toolBarArea(find<QToolBar>("Options")), Qt::TopToolBarArea);
+    EXPECT_EQ(window->active_canvas()->tool(), CanvasTool::Brush);
+}
+
+TEST_F(MainWindowTools, ShortcutsChooseToolsAndFlyoutsFollow)
+{
+    press(QKeySequence(Qt::SHIFT | Qt::Key_M));
+    EXPECT_EQ(window->current_tool(), CanvasTool::EllipticalMarquee);
+    EXPECT_TRUE(find<QAction>("toolEllipticalMarqueeAction")->isChecked());
+    auto* marquee = find<QToolButton>("marqueeToolButton");
+    EXPECT_EQ(marquee->defaultAction()->objectName(), "toolEllipticalMarqueeAction");
+    press(QKeySequence(Qt::Key_B));
+    EXPECT_EQ(window->current_tool(), CanvasTool::Brush);
+    QTest::mouseClick(marquee, Qt::LeftButton);
+    EXPECT_EQ(window->current_tool(), CanvasTool::EllipticalMarquee);
+    EXPECT_EQ(status(), "Elliptical Marquee");
+}
+
+TEST_F(MainWindowTools, DoubleClickingZoomShowsActualPixels)
+{
+    window->active_canvas()->set_zoom_centered(0.25);
+    QTest::mouseDClick(find<QToolButton>("zoomToolButton"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(window->active_canvas()->zoom(), 1.0);
+    EXPECT_EQ(status(), "Actual Pixels");
+}
+
+TEST_F(MainWindowTools, PresetAndBrushSizeKeys)
+{
+    auto* presets = find<QComboBox>("brushPresetCombo");
+    presets->setCurrentIndex(presets->findData("ink"));
+    CanvasWidget* canvas = window->active_canvas();
+    EXPECT_EQ(canvas->brush_size(), 12);
+    EXPECT_EQ(canvas->brush_opacity(), 92);
+    EXPECT_EQ(canvas->brush_softness(), 20);
+    EXPECT_EQ(status(), "Brush preset: Ink");
+
+    auto* size = find<QSpinBox>("brushSizeSpin");
+    struct Case {
+        int start;
+        QKeySequence keys;
+        int expected;
+    };
+    Case const cases[] = {
+        {20, QKeySequence(Qt::Key_BracketRight), 22},
+        {22, QKeySequence(Qt::Key_BracketLeft), 20},
+        {10, QKeySequence(QStringLiteral("Shift+]")), 13},
+        {10, QKeySequence(QStringLiteral("Shift+[")), 8},
+    };
+    for (Case const& c : cases) {
+        size->setValue(c.start);
+        press(c.keys);
+        EXPECT_EQ(size->value(), c.expected) << c.keys.toString().toStdString();
+        EXPECT_EQ(canvas->brush_size(), c.expected);
+    }
+    window->activate_tool(CanvasTool::QuickSelect);
+    find<QSpinBox>("quickSelectSizeSpin")->setValue(500);
+    press(QKeySequence(Qt::Key_BracketRight));
+    EXPECT_EQ(canvas->quick_select_size(), 512);
+}
+
+TEST_F(MainWindowTools, TheEraserKeepsItsOwnSlot)
+{
+    auto* size = find<QSpinBox>("brushSizeSpin");
+    size->setValue(30);
+    window->activate_tool(CanvasTool::Eraser);
+    size->setValue(64);
+    window->activate_tool(CanvasTool::Brush);
+    EXPECT_EQ(size->value(), 30);
+    window->activate_tool(CanvasTool::Eraser);
+    EXPECT_EQ(window->active_canvas()->brush_size(), 64);
+    EXPECT_EQ(app_settings().value("tools/eraserSize").toInt(), 64);
+}
+
+TEST_F(MainWindowTools, ALaterDocumentKeepsTheStoredToolOptions)
+{
+    CanvasWidget* first = window->active_canvas();
+    first->set_quick_select_size(222);
+    first->set_fill_opacity(35);
+    first->set_transform_interpolation(TransformInterpolation::Bilinear);
+    first->set_wand_tolerance(90);
+    window->reset_document(64, 48, QColor(Qt::white), "New document", 72.0);
+    CanvasWidget* later = window->active_canvas();
+    ASSERT_NE(later, first);
+    EXPECT_EQ(later->quick_select_size(), 222);
+    EXPECT_EQ(later->fill_opacity(), 35);
+    EXPECT_EQ(later->transform_interpolation(), TransformInterpolation::Bilinear);
+    EXPECT_EQ(later->wand_tolerance(), 90);
+    window->save_tool_settings();
+    EXPECT_EQ(app_settings().value("tools/quickSelectSize").toInt(), 222);
+    EXPECT_EQ(app_settings().value("tools/fillOpacity").toInt(), 35);
+    EXPECT_EQ(app_settings().value("tools/transformInterpolation").toInt(), 1);
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+TEST_F(MainWindowTools, WithoutADocumentToolShortcutsDoNothing)
+{
+    ASSERT_TRUE(window->close_active_document());
+    ASSERT_FALSE(window->has_active_document());
+    EXPECT_FALSE(find<QAction>("toolMoveAction")->isEnabled());
+    EXPECT_FALSE(find<QAction>("colorSwapAction")->isEnabled());
+    press(QKeySequence(Qt::Key_V));
+    EXPECT_EQ(window->current_tool(), CanvasTool::Brush);
+    window->reset_document(1024, 768, QColor(Qt::white), "New document", 300.0);
+    EXPECT_TRUE(find<QAction>("toolMoveAction")->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, TheOptionsBarReflowsAfterASwitch)
+{
+    window->activate_tool(CanvasTool::MagicWand);
+    QApplication::processEvents();
+    auto* tolerance = find<QWidget>("wandToleranceSpin");
+    auto* contiguous = find<QWidget>("wandContiguousCheck");
+    EXPECT_TRUE(tolerance->isVisible());
+    EXPECT_EQ(contiguous->geometry().top(), 3);
+    EXPECT_EQ(contiguous->geometry().left(), tolerance->geometry().right() + 1 + 5);
+    EXPECT_FALSE(find<QWidget>("brushSizeSpin")->isVisible());
+    window->activate_tool(CanvasTool::Brush);
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QWidget>("brushSizeSpin")->isVisible());
+    EXPECT_EQ(find<QWidget>("brushSizeSpin")->geometry().top(), 3);
+    EXPECT_FALSE(tolerance->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, EveryDocumentGetsTheWindowsRememberedOptions)
+{
+    window->activate_tool(CanvasTool::Marquee);
+    find<QComboBox>("selectionStyleCombo")->setCurrentIndex(2);
+    find<QSpinBox>("selectionFixedWidthSpin")->setValue(300);
+    find<QAction>("selectionSubtractModeAction")->trigger();
+    find<QCheckBox>("moveAutoSelectCheck")->setChecked(false);
+    CanvasWidget* first = window->active_canvas();
+    window->reset_document(64, 48, QColor(Qt::white), "New document", 72.0);
+    CanvasWidget* second = window->active_canvas();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->marquee_style(), MarqueeStyle::FixedSize);
+    EXPECT_EQ(second->marquee_fixed_size().width(), 300);
+    EXPECT_EQ(second->selection_mode(), SelectionMode::Subtract);
+    EXPECT_FALSE(second->auto_select_layer());
+    EXPECT_TRUE(find<QAction>("selectionSubtractModeAction")->isChecked());
+    // Back on the first document, the same memory.
+    first->set_marquee_style(MarqueeStyle::Normal);
+    window->activate_document_canvas(first);
+    EXPECT_EQ(first->marquee_style(), MarqueeStyle::FixedSize);
+    EXPECT_EQ(first->selection_mode(), SelectionMode::Subtract);
+    find<QAction>("selectionNewModeAction")->trigger();
+    find<QComboBox>("selectionStyleCombo")->setCurrentIndex(0);
+    find<QCheckBox>("moveAutoSelectCheck")->setChecked(true);
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, ANarrowWindowGivesTheOptionsBarAnotherRow)
+{
+    window->activate_tool(CanvasTool::Brush);
+    QSize const before = window->size();
+    window->resize(1400, 800);
+    QApplication::processEvents();
+    auto* content = find<QWidget>("OptionsContent");
+    int const wide = content->height();
+    window->resize(560, 800);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(content->height(), wide);
+    EXPECT_LE(content->width(), 560);
+    window->resize(before);
+    QApplication::processEvents();
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// File > Export Flat Image: the active document as one flattened picture,
+// leaving the session as it was.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/dialogs/export/image_save_options_dialog.h"
+#include "ui/main_window/files/document_writing.h"
+#include "ui/main_window/files/file_format_table.h"
+#include "ui/main_window/files/image_save_defaults.h"
+#include "ui/main_window/files/save_decisions.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/file_dialog_folders.h"
+
+#include <QStatusBar>
+
+#include <exception>
+
+namespace velmor::ui {
+
+void MainWindow::export_flat_image()
+{
+    if (!has_active_document()) {
+        statusBar()->showMessage(tr("No document"));
+        return;
+    }
+    finish_active_text_editor();
+    std::int64_t const session_id = session().id;
+    QString const initial = flat_export_initial_path(session().title, tr("Untitled"));
+    QString selected_filter;
+    QString const answer = get_save_file_name(this, tr("Export Flat Image"), initial, flat_export_filters(),
+        &selected_filter, QStringLiteral("exportFlatImageFileDialog"), {});
+    if (answer.isEmpty()) {
+        return;
+    }
+    QString const path = path_with_filter_extension(answer, selected_filter);
+    QString const extension = lower_suffix(path);
+    bool const photoshop = extension == QLatin1String("psd") || extension == QLatin1String("psb");
+    try {
+        ImageSaveOptions options;
+        if (!photoshop) {
+            std::optional<ImageSaveOptions> chosen =
+                prompt_image_save_options(this, extension, image_save_defaults_for_document(), true);
+            if (!chosen) {
+                return;
+            }
+            options = *chosen;
+        }
+        DocumentSession* target = session_with_id(session_id);
+        if (target == nullptr) {
+            return;
+        }
+        write_flat_export_file(target->document, path, extension, options);
+        if (!photoshop && image_save_options_apply_to_extension(extension)) {
+            persist_image_save_defaults(options);
+        }
+        remember_save_directory_for_path(path);
+        // The session's own file now holds only the flat picture.
+        if (!target->path.isEmpty() && paths_name_same_file(target->path, path)) {
+            mark_session_modified(*target);
+        }
+        update_history(tr("Export flat image"));
+        statusBar()->showMessage(tr("Exported %1").arg(path));
+    } catch (std::exception const& error) {
+        show_critical_message(
+            this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
+    }
+}
+
+ImageSaveOptions MainWindow::image_save_defaults_for_document() const
+{
+    return has_active_document() ? image_save_defaults_for(document()) : image_save_defaults_for(Document(1, 1, PixelFormat::rgba8()));
+}
+
+void MainWindow::persist_image_save_defaults(ImageSaveOptions const& options)
+{
+    store_image_save_defaults(options, has_active_document() ? &document() : nullptr);
+}
+
+} // namespace velmor::ui

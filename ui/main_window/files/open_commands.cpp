@@ -1,0 +1,119 @@
+// File > Open, command-line files, a second start of the program and the
+// Open dialog of a recent folder: every way a file is opened ends in
+// open_document_path.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/files/document_loading.h"
+#include "ui/main_window/files/file_format_table.h"
+#include "ui/main_window/files/open_progress.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include <exception>
+
+namespace velmor::ui {
+
+void MainWindow::open_document()
+{
+    open_dialog_in_folder(initial_open_directory());
+}
+
+void MainWindow::open_dialog_in_folder(QString const& folder)
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    QString const start = QFileInfo(folder).isDir() ? folder : initial_open_directory();
+    QString const path = get_open_file_name(
+        this, tr("Open"), start, open_file_dialog_filter(), nullptr, QStringLiteral("openFileDialog"));
+    if (!path.isEmpty()) {
+        open_document_path(path);
+    }
+}
+
+bool MainWindow::open_document_path(QString const& path)
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return false;
+    }
+    OpenDocumentResult result;
+    try {
+        // Camera raw files have no develop dialog yet: they are developed with
+        // the default settings through the same loader, behind the busy dialog.
+        result = load_behind_busy_dialog(this, path, &load_document_for_open);
+        add_document_session(std::move(result.document), result.title, path);
+        show_compatibility_report_after_open(path);
+    } catch (std::exception const& error) {
+        show_open_failed_message(this, QString::fromUtf8(error.what()));
+        return false;
+    }
+    begin_history_of_new_session(tr("Open"));
+    add_recent_file(path);
+    QFileInfo const info(path);
+    if (info.absoluteDir().exists()) {
+        app_settings().setValue(QStringLiteral("lastOpenDirectory"), info.absoluteDir().absolutePath());
+    }
+    add_recent_folder(info.absolutePath());
+    statusBar()->showMessage(open_status_message(path, result.title, result.notes));
+    if (!result.notes.isEmpty() && app_settings().value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool()) {
+        QStringList bullets;
+        for (QString const& note : result.notes) {
+            bullets << QStringLiteral("• ") + note;
+        }
+        show_information_message(this, tr("Import Notes"),
+            tr("%1 opened with notes:\n\n%2").arg(result.title, bullets.join(QLatin1Char('\n'))),
+            QStringLiteral("importNoticesMessageBox"));
+    }
+    return true;
+}
+
+void MainWindow::begin_history_of_new_session(QString const& label)
+{
+    if (canvas_ != nullptr) {
+        canvas_->fit_to_view();
+    }
+    DocumentSession& created = session();
+    created.undo_stack.clear();
+    created.redo_stack.clear();
+    if (history_list_ != nullptr) {
+        history_list_->clear();
+    }
+    update_history(label);
+    refresh_layer_list();
+    refresh_layer_controls();
+    update_undo_redo_actions();
+}
+
+void MainWindow::open_command_line_files(QList<QString> const& paths)
+{
+    for (QString const& path : paths) {
+        if (!path.isEmpty()) {
+            open_document_path(QFileInfo(path).absoluteFilePath());
+        }
+    }
+}
+
+void MainWindow::activate_for_second_instance(QList<QString> const& paths)
+{
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    if (!isVisible()) {
+        show();
+    }
+    raise();
+    activateWindow();
+    open_command_line_files(paths);
+}
+
+} // namespace velmor::ui

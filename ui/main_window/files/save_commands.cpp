@@ -1,0 +1,192 @@
+// File > Save and File > Save As, and the one routine that writes the
+// active document to a path with the warnings that may stand before it.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/dialogs/export/image_save_options_dialog.h"
+#include "ui/main_window/files/document_writing.h"
+#include "ui/main_window/files/file_format_table.h"
+#include "ui/main_window/files/save_decisions.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/file_dialog_folders.h"
+
+#include <QFileInfo>
+#include <QStatusBar>
+
+#include <exception>
+
+namespace velmor::ui {
+
+namespace {
+
+bool answered_save(QWidget* parent, QString const& title, QString const& text, QString const& object_name)
+{
+    return show_warning_message(parent, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel,
+               object_name)
+        == QMessageBox::Save;
+}
+
+} // namespace
+
+bool MainWindow::save_document()
+{
+    if (!has_active_document()) {
+        statusBar()->showMessage(tr("No document"));
+        return false;
+    }
+    finish_active_text_editor();
+    DocumentSession& active = session();
+    if (active.smart_object_parent && !active.smart_object_parent->linked_file) {
+        // Embedded contents are written back into their parent by the smart
+        // object commands; until those exist, such a session saves as a copy.
+        return save_document_as();
+    }
+    if (active.path.isEmpty()) {
+        return save_document_as();
+    }
+    QString const extension = lower_suffix(active.path);
+    if (extension_is_read_only_format(extension)) {
+        return save_document_as();
+    }
+    if (save_is_flattening(active.document, extension)) {
+        return save_document_as();
+    }
+    return save_document_to_path(active.path, std::nullopt, false);
+}
+
+bool MainWindow::save_document_as()
+{
+    if (!has_active_document()) {
+        statusBar()->showMessage(tr("No document"));
+        return false;
+    }
+    finish_active_text_editor();
+    DocumentSession& active = session();
+    QString const initial = save_as_initial_path(active.document, active.path, active.title, tr("Untitled.psd"));
+    QString selected_filter = save_filter_for_extension(lower_suffix(initial));
+    QString const answer = get_save_file_name(this, tr("Save As"), initial, save_as_filters(), &selected_filter,
+        QStringLiteral("saveAsFileDialog"), recent_files_);
+    if (answer.isEmpty()) {
+        return false;
+    }
+    QString const path = path_with_filter_extension(answer, selected_filter);
+    QString const extension = lower_suffix(path);
+    if (!has_active_document()) {
+        return false;
+    }
+    bool flatten_confirmed = false;
+    if (save_is_flattening(session().document, extension)) {
+        if (!confirm_flatten_layers_for_save()) {
+            return false;
+        }
+        flatten_confirmed = true;
+    }
+    std::optional<ImageSaveOptions> options;
+    if (extension != QLatin1String("psd") && extension != QLatin1String("psb")
+        && image_save_options_apply_to_extension(extension)) {
+        try {
+            options = prompt_image_save_options(this, extension, image_save_defaults_for_document(), false);
+        } catch (std::exception const& error) {
+            show_critical_message(
+                this, tr("Save failed"), QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));
+            return false;
+        }
+        if (!options) {
+            return false;
+        }
+    }
+    return save_document_to_path(path, options, flatten_confirmed);
+}
+
+bool MainWindow::confirm_flatten_layers_for_save()
+{
+    bool const linked = has_active_document() && session().smart_object_parent && session().smart_object_parent->linked_file;
+    QString const text = linked
+        ? tr("This file format cannot store layers. Continue saving and flatten the linked file?")
+        : tr("This file format cannot store layers, so Velmor will save a flattened copy. The open document will keep "
+             "its layers and unsaved changes. To keep layers in the file, save as a Photoshop document (.psd) "
+             "instead.");
+    return answered_save(this, tr("Layers Will Be Flattened"), text, QStringLiteral("flattenLayersMessageBox"));
+}
+
+bool MainWindow::save_document_to_path(
+    QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed)
+{
+    if (!has_active_document()) {
+        statusBar()->showMessage(tr("No document"));
+        return false;
+    }
+    finish_active_text_editor();
+    std::int64_t const session_id = session().id;
+    QString const extension = lower_suffix(path);
+    bool const flattening = save_is_flattening(session().document, extension);
+    if (flattening && !flatten_confirmed && !confirm_flatten_layers_for_save()) {
+        return false;
+    }
+    if (extension != QLatin1String("psd") && extension != QLatin1String("psb") && !document().channels().empty()
+        && !answered_save(this, tr("Saved Channels Will Be Discarded"),
+            tr("This file format cannot store saved channels. Continue saving and discard them?"),
+            QStringLiteral("discardSavedChannelsMessageBox"))) {
+        return false;
+    }
+    if ((extension == QLatin1String("aseprite") || extension == QLatin1String("ase"))
+        && layers_use_fill_opacity(document().layers())
+        && !answered_save(this, tr("Fill Opacity Will Be Discarded"),
+            tr("Aseprite files cannot store Photoshop Fill Opacity. Continue saving without Fill Opacity?"),
+            QStringLiteral("discardFillOpacityMessageBox"))) {
+        return false;
+    }
+    // The boxes above ran event loops: the session may have closed meanwhile.
+    DocumentSession* target = session_with_id(session_id);
+    if (target == nullptr || !has_active_document() || &session() != target) {
+        return false;
+    }
+    ImageSaveOptions in_force;
+    try {
+        in_force = save_options_in_force(options, path, extension, target->save_options, target->save_options_path,
+            target->save_options_extension, image_save_defaults_for_document());
+        write_document_file(target->document, path, extension, in_force);
+    } catch (std::exception const& error) {
+        show_critical_message(
+            this, tr("Save failed"), QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));
+        return false;
+    }
+    bool const has_options = image_save_options_apply_to_extension(extension);
+    bool const linked = target->smart_object_parent && target->smart_object_parent->linked_file;
+    remember_save_directory_for_path(path);
+    if (!flattening || linked) {
+        target->path = path;
+        target->title = QFileInfo(path).fileName();
+        if (extension == QLatin1String("psd") || extension == QLatin1String("psb") || !has_options) {
+            target->save_options.reset();
+            target->save_options_path.clear();
+            target->save_options_extension.clear();
+        } else {
+            target->save_options = in_force;
+            target->save_options_path = path;
+            target->save_options_extension = extension;
+            persist_image_save_defaults(in_force);
+        }
+        set_session_saved(*target);
+        update_history(tr("Save"));
+        add_recent_file(path);
+        statusBar()->showMessage(tr("Saved %1").arg(path));
+    } else {
+        if (has_options) {
+            persist_image_save_defaults(in_force);
+        }
+        // The session's own file now holds only the flattened picture: the
+        // document must still count as unsaved, or closing it would lose the
+        // layers without a question.
+        if (!target->path.isEmpty() && paths_name_same_file(target->path, path)) {
+            mark_session_modified(*target);
+        }
+        update_history(tr("Save"));
+        add_recent_file(path);
+        statusBar()->showMessage(tr("Saved flattened copy %1").arg(path));
+    }
+    return true;
+}
+
+} // namespace velmor::ui

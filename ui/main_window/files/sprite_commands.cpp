@@ -1,0 +1,149 @@
+// File > Import > Sprite Sheet to Layers and File > Export Layers as Sprite
+// Sheet.
+
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_tree.h"
+#include "formats/bridge/image_bridge.h"
+#include "formats/export/flat_image_export.h"
+#include "ui/dialogs/export/image_save_options_dialog.h"
+#include "ui/dialogs/export/sprite_sheet.h"
+#include "ui/dialogs/export/tile_preview_window.h"
+#include "ui/main_window/files/file_format_table.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/file_dialog_folders.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStatusBar>
+
+#include <exception>
+#include <stdexcept>
+
+namespace velmor::ui {
+
+void MainWindow::import_sprite_sheet()
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    QString const path = get_open_file_name(this, tr("Sprite Sheet to Layers"), initial_open_directory(),
+        open_file_dialog_filter(), nullptr, QStringLiteral("spriteSheetImportFileDialog"));
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        QImage image = reader.read();
+        if (image.isNull()) {
+            throw std::runtime_error(reader.errorString().toStdString());
+        }
+        image = image.convertToFormat(QImage::Format_RGBA8888);
+        std::optional<SpriteSheetImportOptions> const options = prompt_sprite_sheet_import_options(this, image.size());
+        if (!options) {
+            return;
+        }
+        std::optional<Document> frames = slice_sprite_sheet(image, *options, tr("Frame %1"));
+        if (!frames) {
+            show_information_message(this, tr("Sprite Sheet to Layers"),
+                tr("No non-empty cells were found with these settings."), QStringLiteral("spriteSheetEmptyMessageBox"));
+            return;
+        }
+        std::size_t const count = frames->layers().size();
+        if (std::optional<unsigned long long> const active = default_non_group_layer_id(frames->layers())) {
+            frames->set_active_layer(*active);
+        }
+        add_document_session(std::move(*frames), tr("Sprite Frames"), QString());
+        begin_history_of_new_session(tr("Import sprite sheet"));
+        mark_session_modified(session());
+        statusBar()->showMessage(tr("Imported %1 frames from %2").arg(count).arg(path));
+    } catch (std::exception const& error) {
+        show_critical_message(
+            this, tr("Import failed"), QString::fromUtf8(error.what()), QStringLiteral("openFailedMessageBox"));
+    }
+}
+
+void MainWindow::export_sprite_sheet()
+{
+    if (!has_active_document()) {
+        statusBar()->showMessage(tr("No document"));
+        return;
+    }
+    finish_active_text_editor();
+    std::int64_t const session_id = session().id;
+    int frames = 0;
+    for (Layer const& layer : document().layers()) {
+        frames += layer.visible() ? 1 : 0;
+    }
+    if (frames == 0) {
+        show_information_message(this, tr("Export Sprite Sheet"), tr("There are no visible layers to export."),
+            QStringLiteral("spriteSheetNoLayersMessageBox"));
+        return;
+    }
+    std::optional<SpriteSheetExportOptions> const options = prompt_sprite_sheet_export_options(this, frames);
+    if (!options || session_with_id(session_id) == nullptr) {
+        return;
+    }
+    QImage const sheet = compose_sprite_sheet(session_with_id(session_id)->document, *options);
+    if (sheet.isNull()) {
+        return;
+    }
+    QString const title = session_with_id(session_id)->title;
+    QString const base = QFileInfo(title.isEmpty() ? tr("Untitled") : title).completeBaseName();
+    QString selected_filter;
+    QString const answer = get_save_file_name(this, tr("Export Sprite Sheet"),
+        file_dialog_initial_path(QString(), base + QStringLiteral("-sheet.png")), flat_export_filters(),
+        &selected_filter, QStringLiteral("spriteSheetExportFileDialog"), {});
+    if (answer.isEmpty()) {
+        return;
+    }
+    QString const path = path_with_filter_extension(answer, selected_filter);
+    QString const extension = lower_suffix(path);
+    try {
+        std::optional<ImageSaveOptions> const chosen =
+            prompt_image_save_options(this, extension, image_save_defaults_for_document(), true);
+        DocumentSession* target = session_with_id(session_id);
+        if (!chosen || target == nullptr) {
+            return;
+        }
+        Document sheet_document = document_from_qimage(sheet, "Sprite Sheet");
+        sheet_document.print_settings() = target->document.print_settings();
+        write_flat_image_file(sheet_document, path, extension, *chosen);
+        remember_save_directory_for_path(path);
+        statusBar()->showMessage(tr("Exported sprite sheet %1").arg(path));
+    } catch (std::exception const& error) {
+        show_critical_message(
+            this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
+    }
+}
+
+void MainWindow::set_tile_preview_visible(bool visible, QAction* action)
+{
+    if (!visible) {
+        if (tile_preview_window_ != nullptr) {
+            tile_preview_window_->close();
+        }
+        return;
+    }
+    if (tile_preview_window_ == nullptr) {
+        auto* preview = new TilePreviewWindow(
+            [this]() -> Document const* { return has_active_document() ? &document() : nullptr; }, this);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QAction> guarded(action);
+        connect(preview, &TilePreviewWindow::preview_closed, this, [guarded] {
+            if (guarded != nullptr) {
+                guarded->setChecked(false);
+            }
+        });
+        tile_preview_window_ = preview;
+    }
+    tile_preview_window_->show();
+    tile_preview_window_->raise();
+    tile_preview_window_->activateWindow();
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,68 @@
+#include "ui/main_window/tools/options_bar_registry.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace velmor::ui {
+
+void OptionsBarRegistry::register_option(QWidget* widget, std::vector<CanvasTool> tools)
+{
+    if (widget != nullptr) {
+        option_widgets.push_back({widget, std::move(tools)});
+    }
+}
+
+void OptionsBarRegistry::clear()
+{
+    option_widgets.clear();
+    transform_option_widgets.clear();
+    warp_option_widgets.clear();
+    transform_session_widgets.clear();
+}
+
+namespace {
+
+void show_and_enable(std::vector<QWidget*> const& widgets, bool on)
+{
+    for (QWidget* widget : widgets) {
+        if (widget != nullptr) {
+            widget->setVisible(on);
+            widget->setEnabled(on);
+        }
+    }
+}
+
+} // namespace
+
+void apply_options_bar_visibility(
+    OptionsBarRegistry const& registry, OptionsBarState const& state, QWidget const* dynamics_button)
+{
+    bool const session = state.free_transform || state.warp;
+    for (OptionWidgetBinding const& binding : registry.option_widgets) {
+        QWidget* widget = binding.widget;
+        if (widget == nullptr) {
+            continue;
+        }
+        bool const visible = !session
+            && (binding.tools.empty() || std::find(binding.tools.begin(), binding.tools.end(), state.tool) != binding.tools.end());
+        // Only a change reaches the widget: every reflow and style pass a
+        // needless setVisible starts is paid on each tool switch.
+        if (widget->isHidden() == visible) {
+            widget->setVisible(visible);
+        }
+        bool const enabled = widget == dynamics_button ? state.editable && state.dynamics_has_tip : state.editable;
+        widget->setEnabled(enabled);
+        if (auto* button = qobject_cast<QToolButton*>(widget); button != nullptr && button->defaultAction() != nullptr) {
+            button->defaultAction()->setVisible(visible);
+            button->defaultAction()->setEnabled(state.editable);
+        }
+    }
+    show_and_enable(registry.transform_option_widgets, state.free_transform);
+    show_and_enable(registry.warp_option_widgets, state.warp);
+    show_and_enable(registry.transform_session_widgets, session);
+}
+
+} // namespace velmor::ui

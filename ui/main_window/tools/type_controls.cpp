@@ -1,0 +1,173 @@
+#include "ui/main_window/tools/type_controls.h"
+
+#include "core/model/document.h"
+#include "ui/main_window/tools/options_bar_layout.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/layer_row_styles.h"
+#include "ui/shell/helpers/text_size_units.h"
+#include "ui/shell/icons/app_icons.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace velmor::ui {
+
+namespace {
+
+QString tr_window(char const* source)
+{
+    return QCoreApplication::translate("velmor::ui::MainWindow", source);
+}
+
+std::function<void()> forward(std::function<void()> const& hook)
+{
+    return [hook] {
+        if (hook) {
+            hook();
+        }
+    };
+}
+
+QPushButton* add_text_button(OptionsBarBuilder const& builder, char const* name, QString const& text,
+    QString const& tip, bool checkable)
+{
+    auto* button = new QPushButton(text, builder.content);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setCheckable(checkable);
+    button->setFixedSize(30, 26);
+    builder.add(button, {CanvasTool::Type});
+    return button;
+}
+
+QPushButton* add_text_session_button(OptionsBarBuilder const& builder, char const* name, QString const& tip, QIcon const& icon)
+{
+    auto* button = new QPushButton(builder.content);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setFixedWidth(30);
+    button->setProperty("optionsSessionButton", true);
+    button->setFocusPolicy(Qt::NoFocus);
+    builder.layout->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TypeControls build_type_controls(
+    OptionsBarBuilder const& builder, TypeHooks const& type, Document const* document, int stored_smoothing)
+{
+    TypeControls c;
+    OptionsBarHooks const hooks = builder.hooks;
+    std::vector<CanvasTool> const text = {CanvasTool::Type};
+
+    builder.add_label(tr_window("Font:"), text);
+    c.font_combo = new QFontComboBox(builder.content);
+    c.font_combo->setObjectName(QStringLiteral("textFontCombo"));
+    c.font_combo->setCurrentFont(builder.content->window()->font());
+    c.font_combo->setFixedWidth(210);
+    builder.add(c.font_combo, text);
+    builder.add_label(tr_window("Size:"), text);
+    c.size_spin = new QDoubleSpinBox(builder.content);
+    c.size_spin->setObjectName(QStringLiteral("textSizeSpin"));
+    c.size_spin->setDecimals(3);
+    c.size_spin->setRange(0.01, 10000);
+    c.size_spin->setSingleStep(0.25);
+    c.size_spin->setSuffix(tr_window(" pt"));
+    c.size_spin->setValue(document != nullptr ? text_pixels_to_points(48, *document) : 48.0 * 72.0 / 300.0);
+    configure_toolbar_spinbox(c.size_spin, 74);
+    builder.add(c.size_spin, text);
+    QPointer<QDoubleSpinBox> guarded_size = c.size_spin;
+    hooks.retranslation([guarded_size] {
+        if (guarded_size) {
+            guarded_size->setSuffix(tr_window(" pt"));
+        }
+    });
+    c.bold_button = add_text_button(builder, "textBoldButton", tr_window("B"), tr_window("Bold"), true);
+    QFont bold = c.bold_button->font();
+    bold.setWeight(QFont::Bold);
+    c.bold_button->setFont(bold);
+    c.italic_button = add_text_button(builder, "textItalicButton", tr_window("I"), tr_window("Italic"), true);
+    QFont italic = c.italic_button->font();
+    italic.setItalic(true);
+    c.italic_button->setFont(italic);
+    builder.add_label(tr_window("Smoothing:"), text);
+    c.smoothing_combo = new QComboBox(builder.content);
+    c.smoothing_combo->setObjectName(QStringLiteral("textSmoothingCombo"));
+    c.smoothing_combo->setToolTip(tr_window("Text smoothing"));
+    static constexpr std::pair<char const*, int> smoothing[] = {{QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "None"), 0},
+        {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sharp"), 4}, {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Crisp"), 2},
+        {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Strong"), 1}, {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Smooth"), 3},
+        {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Windows LCD"), 5}, {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Windows"), 6}};
+    for (auto const& [label, data] : smoothing) {
+        c.smoothing_combo->addItem(tr_window(label), data);
+    }
+    c.smoothing_combo->setFixedWidth(116);
+    set_text_smoothing_combo_value(c.smoothing_combo, stored_smoothing);
+    builder.add(c.smoothing_combo, text);
+    builder.add_label(tr_window("Color:"), text);
+    c.color_button = add_text_button(builder, "textColorButton", tr_window("T"), tr_window("Text color"), false);
+    builder.add_label(tr_window("Align:"), text);
+    c.align_left_button = add_text_button(builder, "textAlignLeftButton", tr_window("L"), tr_window("Align Left"), true);
+    c.align_left_button->setChecked(true);
+    c.align_center_button = add_text_button(builder, "textAlignCenterButton", tr_window("C"), tr_window("Align Center"), true);
+    c.align_right_button = add_text_button(builder, "textAlignRightButton", tr_window("R"), tr_window("Align Right"), true);
+    c.align_group = new QButtonGroup(builder.content);
+    c.align_group->setExclusive(true);
+    c.align_group->addButton(c.align_left_button);
+    c.align_group->addButton(c.align_center_button);
+    c.align_group->addButton(c.align_right_button);
+    c.warp_button = new QPushButton(tr_window("Warp..."), builder.content);
+    c.warp_button->setObjectName(QStringLiteral("textWarpButton"));
+    c.warp_button->setToolTip(tr_window("Warp Text (Photoshop-style styles: arc, flag, fish, ...)"));
+    builder.add(c.warp_button, text);
+    c.character_button = new QPushButton(tr_window("Character..."), builder.content);
+    c.character_button->setObjectName(QStringLiteral("textCharacterButton"));
+    c.character_button->setToolTip(tr_window("Character panel (leading, tracking, glyph scales)"));
+    c.character_button->setFocusPolicy(Qt::NoFocus);
+    builder.add(c.character_button, text);
+
+    QObject* const owner = builder.content;
+    QObject::connect(c.character_button, &QPushButton::clicked, owner, forward(type.open_character_dialog));
+    QObject::connect(c.font_combo, &QFontComboBox::currentFontChanged, owner, forward(type.apply_family));
+    QObject::connect(c.size_spin, &QDoubleSpinBox::valueChanged, owner, [type, hooks] {
+        forward(type.apply_size)();
+        hooks.document_info();
+    });
+    QObject::connect(c.bold_button, &QPushButton::toggled, owner, forward(type.apply_bold));
+    QObject::connect(c.italic_button, &QPushButton::toggled, owner, forward(type.apply_italic));
+    QObject::connect(c.smoothing_combo, &QComboBox::currentIndexChanged, owner, [type, hooks] {
+        forward(type.apply_smoothing)();
+        hooks.save();
+        hooks.document_info();
+    });
+    QObject::connect(c.color_button, &QPushButton::clicked, owner, forward(type.choose_text_color));
+    auto align = [apply = type.apply_alignment](Qt::Alignment alignment) {
+        return [apply, alignment] {
+            if (apply) {
+                apply(alignment);
+            }
+        };
+    };
+    QObject::connect(c.align_left_button, &QPushButton::clicked, owner, align(Qt::AlignLeft));
+    QObject::connect(c.align_center_button, &QPushButton::clicked, owner, align(Qt::AlignHCenter));
+    QObject::connect(c.align_right_button, &QPushButton::clicked, owner, align(Qt::AlignRight));
+    QObject::connect(c.warp_button, &QPushButton::clicked, owner, forward(type.warp_text));
+
+    c.apply_button = add_text_session_button(
+        builder, "textApplyButton", tr_window("Apply text edit"), simple_icon(QStringLiteral("ok"), QColor(160, 220, 165)));
+    c.cancel_button = add_text_session_button(builder, "textCancelButton", tr_window("Cancel text edit"),
+        simple_icon(QStringLiteral("clear"), QColor(255, 150, 150)));
+    QObject::connect(c.apply_button, &QPushButton::clicked, owner, forward(type.commit_text));
+    QObject::connect(c.cancel_button, &QPushButton::clicked, owner, forward(type.cancel_text));
+    return c;
+}
+
+} // namespace velmor::ui
