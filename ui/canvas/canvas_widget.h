@@ -468,6 +468,13 @@ public:
     void set_transform_cursor_for_handle(TransformHandle handle);
     void update_free_transform_preview(QPointF document_point, Qt::KeyboardModifiers modifiers);
     void refresh_transform_composited_preview_cache();
+    void refresh_free_transform_preview_caches();
+    // The Move tool's transform controls: the box and handles around the
+    // layer it took up; grabbing a handle opens a free transform.
+    std::optional<QRectF> move_transform_controls_rect() const;
+    std::optional<QRectF> transform_controls_rect_for_layer(Layer const& layer) const;
+    void set_move_transform_controls_layer(std::optional<std::uint64_t> id);
+    TransformHandle move_transform_controls_handle_at(QPoint widget) const;
 
     // Warp of one pixel layer through a 4 x 4 mesh.
     bool begin_warp_transform();
@@ -486,6 +493,14 @@ public:
     void set_warp_handle_document_position(int index, QPointF document_point);
     int warp_handle_at(QPoint widget) const;
     Quadrilateral warp_document_quad() const;
+    void prepare_warp_source();
+    // Hands an open warp to free transform; a changed warp stays pending and
+    // is baked once at the final commit.
+    bool switch_warp_to_free_transform();
+    bool resume_pending_warp_session();
+    void commit_free_transform_with_pending_warp();
+    void clear_pending_warp();
+    bool warp_pending() const { return pending_warp_.present; }
     SelectionSnapshot capture_selection_snapshot() const;
     SelectionSnapshot selection_snapshot_before_edit() const { return selection_tools_.edit_base; }
     void record_selection_history(QString const& label, SelectionSnapshot const& before, bool coalescable);
@@ -709,6 +724,21 @@ private:
     void draw_transform_controls(QPainter& painter, QRectF box, double angle) const;
     QTransform free_transform_image_transform() const;
     QTransform free_transform_document_transform() const;
+    // Ends an edit that took a whole-document backup instead of an undo step:
+    // a failure restores the backup, a success records the step under label.
+    bool bake_warp_into_layer(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement, double source_width,
+        double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds);
+    bool commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement, double source_width,
+        double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds);
+    bool free_transform_needs_composited_preview(Layer const& layer) const;
+    // The cursor, repaint, callback and hint that follow opening a session.
+    void show_free_transform_opened();
+    void update_move_transform_controls_dirty(std::optional<QRectF> previous);
+    void draw_move_transform_controls(QPainter& painter) const;
+    bool grab_move_transform_controls_handle(QPoint widget, QPointF document_point);
+    void start_free_transform_handle_drag(TransformHandle handle, QPointF document_point);
+    void show_warp_opened();
+    void finish_guarded_layer_edit(std::optional<Document> backup, bool failed, QString const& label);
     bool warp_press(QPoint widget, QPointF document_point);
     bool warp_move(QPoint widget, QPointF document_point);
     bool warp_release(QPointF document_point);
@@ -780,6 +810,15 @@ private:
     MagneticLassoState magnetic_;
     FreeTransformState free_transform_;
     WarpState warp_;
+    PendingWarp pending_warp_;
+    // The opaque rectangle the Move tool's controls frame, per layer state.
+    struct MoveControlsCache {
+        std::uint64_t layer_id = 0;
+        std::uint64_t pixel_revision = 0;
+        Rect bounds{};
+        std::optional<QRect> opaque;
+    };
+    mutable MoveControlsCache move_controls_cache_;
     TransformInterpolation transform_interpolation_ = TransformInterpolation::Bicubic;
     CanvasAnchor transform_reference_ = CanvasAnchor::center;
     std::optional<QPoint> clone_source_;

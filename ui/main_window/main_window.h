@@ -13,6 +13,8 @@
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/frame/stress_test.h"
 #include "ui/main_window/frame/view_settings_store.h"
+#include "ui/panels/channels/channel_panel.h"
+#include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
@@ -20,6 +22,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QMargins>
 #include <QImage>
 #include <QKeySequence>
 #include <QList>
@@ -53,13 +56,19 @@ class QDropEvent;
 class QImage;
 class QListWidget;
 class QMenu;
+class QLabel;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace velmor::ui {
 
 class BrushTipLibrary;
 class CanvasWidget;
+class DocumentFloatWindow;
+class GradientLibrary;
+class PatternLibrary;
+class StyleLibrary;
 class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
@@ -543,7 +552,8 @@ public:
     QMenu* recent_folders_menu() const;
     void page_setup();
     void print_document();
-    // The menus' bundled legacy plug-ins; there are none to load yet.
+    // Registers the legacy plug-in files of the test folder beside the
+    // program (Plugins menu); none is loaded or run.
     void load_bundled_legacy_plugins();
 
     // ---------------------------------------------------------------------
@@ -554,25 +564,8 @@ public:
     void create_layer_folder();
     void layer_via_copy();
     void layer_via_cut();
-    void add_layer_mask();
-    void set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool announce);
-    void set_mask_overlay_shown(bool shown);
-    void set_layer_mask_view_shown(bool shown);
-    void delete_active_layer_mask();
-    void set_active_layer_mask_linked(bool linked);
-    void set_active_layer_mask_disabled(bool disabled);
-    void invert_active_layer_mask();
-    void apply_active_layer_mask();
     void toggle_active_layer_clipping();
-    void edit_active_layer_style();
-    void copy_active_layer_style();
-    void paste_layer_style_to_selected_layers();
-    void delete_selected_layer_styles();
-    void rasterize_active_layers();
-    void rasterize_active_layer_styles();
     void duplicate_active_layer();
-    void merge_visible_to_new_layer();
-    void merge_down();
     void rename_active_layer();
     void delete_active_layer();
     void move_active_layer(int direction);
@@ -586,17 +579,80 @@ public:
     void finish_pending_layer_opacity_edit();
     void finish_pending_layer_fill_opacity_edit();
 
+    // Masks, merging, rasterizing, styles
+    void add_layer_mask();
+    void delete_active_layer_mask();
+    void set_active_layer_mask_linked(bool linked);
+    void set_active_layer_mask_disabled(bool disabled);
+    void invert_active_layer_mask();
+    void apply_active_layer_mask();
+    void set_mask_overlay_shown(bool shown);
+    void set_layer_mask_view_shown(bool shown);
+    // True when the layer's smart-filter mask became the canvas's target.
+    bool set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status);
+    void merge_down();
+    void merge_visible_to_new_layer();
+    void rasterize_active_layers();
+    void rasterize_active_layer_styles();
+    void edit_active_layer_style();
+    void copy_active_layer_style();
+    void paste_layer_style_to_selected_layers();
+    void delete_selected_layer_styles();
+    void refresh_layer_style_action_states();
+    // Created on first use, with their default presets brought up to date
+    // once; never null, owned by the window.
+    PatternLibrary* pattern_library();
+    StyleLibrary* style_library();
+    GradientLibrary* gradient_library();
+
+private:
+    // The window's own layer-style clipboard, shared by every document.
+    struct LayerStyleClipboard {
+        LayerStyle style;
+        LayerBlendIf blend_if;
+        bool has_blend_if = false; // the source's Blend If could not be decoded otherwise
+        std::vector<PatternResource> patterns;
+    };
+    std::optional<LayerStyleClipboard> layer_style_clipboard_;
+    PatternLibrary* pattern_library_ = nullptr;
+    StyleLibrary* style_library_ = nullptr;
+    GradientLibrary* gradient_library_ = nullptr;
+
+public:
+
     // ---------------------------------------------------------------------
     // Channel commands, channels and info panels
     // ---------------------------------------------------------------------
+    // Builds the Channels panel with its six actions and the Properties and
+    // Info contents into their docks; after create_docks.
+    void create_channel_and_info_panels();
     void refresh_channel_panel();
+    void refresh_edit_target_chip();
     void refresh_document_info();
     void update_canvas_info(CanvasInfoState const& state);
     void refresh_quick_mask_ui();
+    void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status);
+    // The saved channel of the panel's current alpha or spot row, or null.
+    DocumentChannel* selected_panel_channel();
+    DocumentChannel const* selected_panel_channel() const;
+    void create_alpha_channel();
+    void save_selection_as_channel();
+    void load_channel_as_selection();
+    void load_channel_as_selection(ChannelPanel::RowKind kind, std::uint64_t channel_id);
+    void rename_active_channel();
+    void invert_active_channel();
+    void delete_active_channel();
+    void reorder_channels_from_panel(std::vector<std::uint64_t> order);
+    // After a whole-document transform replaced the document: the saved
+    // channel or component that was the target is the target again.
+    void restore_channel_target_after_document_reset(
+        LayerEditTarget target, std::optional<std::uint64_t> channel_id, MaskDisplayMode mode);
+    void toggle_quick_mask_mode();
+    QPixmap cached_channel_thumbnail(DocumentChannel const& channel);
+    ChannelPanel* channel_panel() const { return channel_panel_; }
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
     void set_channel_panel_availability(bool document_available, bool creation_available);
-    void toggle_quick_mask_mode();
     void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
@@ -617,16 +673,24 @@ public:
     // ---------------------------------------------------------------------
     // Floating windows
     // ---------------------------------------------------------------------
-    // Menu commands built elsewhere; until then each refuses in the status bar.
+    bool any_document_floated() const;
+    void float_document_session(DocumentSession& session);
+    void dock_document_session(DocumentSession& session);
+    void tear_off_document_tab(int index, QPoint global_position);
     void float_active_document();
     void dock_active_document();
     void float_all_documents();
     void consolidate_all_to_tabs();
     void tile_float_windows();
     void cascade_float_windows();
-    bool any_document_floated() const;
-    void float_document_session(DocumentSession& session);
-    void tear_off_document_tab(int index, QPoint global_position);
+    QRect document_workspace_global() const;
+    bool handle_float_window_close_request(DocumentFloatWindow* window);
+    void handle_float_window_activated(DocumentFloatWindow* window);
+    void handle_float_window_drag_moved(DocumentFloatWindow* window);
+    QRect float_dock_zone_global() const;
+    void set_float_dock_highlight_visible(bool visible);
+    void update_float_dock_highlight(QPoint global_position);
+    void maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -798,6 +862,28 @@ private:
     ToolWorkbench* tools_ = nullptr; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
+    // Channel commands, channels and info panels
+    void add_saved_channel(bool from_selection);
+    // The panel's current row when it is an alpha channel that exists.
+    DocumentChannel* selected_alpha_channel();
+    void commit_open_canvas_edits(CanvasWidget* canvas);
+    ChannelPanel* channel_panel_ = nullptr;
+    QWidget* properties_panel_ = nullptr;
+    QLabel* canvas_info_label_ = nullptr;
+    ChannelThumbnailCache channel_thumbnail_cache_;
+    QuickMaskThumbnailSlot quick_mask_thumbnail_;
+
+    // Floating windows
+    void poll_float_dock_drop();
+    void move_every_session(bool to_float);
+    void arrange_float_windows(
+        std::function<std::vector<QRect>(QRect, std::vector<QMargins> const&)> const& layout);
+    // Restores a minimized window, floats every document and lists the
+    // floating windows in session order.
+    std::vector<DocumentFloatWindow*> float_windows_for_arranging();
+    QWidget* float_dock_highlight_ = nullptr;
+    QTimer* float_dock_timer_ = nullptr;
+    std::int64_t float_dock_session_id_ = 0;
     // Document commands
     // Copy's work; true when this very call put a pixel copy on the clipboards.
     bool copy_selection_made_pixel_copy();

@@ -25,13 +25,6 @@ bool MainWindow::handle_layer_action_button_drag_event(QObject*, QEvent*)
 }
 
 // Channel commands, channels and info panels
-void MainWindow::refresh_channel_panel() {}
-void MainWindow::refresh_document_info() {}
-void MainWindow::update_canvas_info(CanvasInfoState const&) {}
-void MainWindow::refresh_quick_mask_ui() {}
-void MainWindow::set_channel_panel_availability(bool, bool) {}
-void MainWindow::toggle_quick_mask_mode() {}
-void MainWindow::set_layer_edit_target_ui(LayerEditTarget, bool) {}
 bool MainWindow::commit_active_text_editor()
 {
     return false;
@@ -52,7 +45,6 @@ bool MainWindow::handle_text_editor_resize_event(QWidget*, QTextEdit*, QEvent*)
 {
     return false;
 }
-void MainWindow::handle_canvas_view_changed(CanvasWidget*) {}
 bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
 {
     return false;
@@ -65,18 +57,5 @@ bool MainWindow::render_transformed_text_layer(CanvasWidget*, std::uint64_t)
 {
     return false;
 }
-
-// Floating windows
-bool MainWindow::any_document_floated() const
-{
-    for (auto const& session : sessions_) {
-        if (session->float_window != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-void MainWindow::float_document_session(DocumentSession&) {}
-void MainWindow::tear_off_document_tab(int, QPoint) {}
 
 } // namespace velmor::ui

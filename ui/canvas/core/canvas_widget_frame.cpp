@@ -64,6 +64,7 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
     end_selection_drags();
     reset_free_transform_session_state();
     reset_warp_state();
+    clear_pending_warp();
     std::optional<std::uint64_t> kept_channel;
     std::optional<LayerEditTarget> kept_component;
     MaskDisplayMode const kept_mode = mask_display_mode_;
@@ -77,6 +78,24 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
     clear_move_state();
     end_zoom_drag();
     zoom_box_active_ = false;
+    // The quick mask paints the old document's selection; it survives only
+    // an undo to a document of the same size.
+    bool const quick_mask_ends = quick_mask_.active
+        && (!history_restore || document == nullptr || document_ == nullptr
+            || document->width() != document_->width() || document->height() != document_->height());
+    if (quick_mask_ends) {
+        quick_mask_.active = false;
+        quick_mask_.pixels = PixelBuffer();
+        primary_color_ = quick_mask_.saved_primary;
+        secondary_color_ = quick_mask_.saved_secondary;
+        quick_mask_.pending = false;
+        quick_mask_.pending_before = SelectionSnapshot{};
+        quick_mask_.pending_label.clear();
+        quick_mask_.dirty = QRegion();
+        ++quick_mask_.revision;
+        invalidate_quick_mask_display();
+        invalidate_selection_outline();
+    }
     document_ = document;
     guide_drag_ = GuideDragState{};
     selected_guide_ = -1;
@@ -119,6 +138,12 @@ void CanvasWidget::set_document_internal(Document* document, bool history_restor
         constrain_pan();
     }
     update();
+    if (quick_mask_ends) {
+        update_tool_cursor();
+        if (quick_mask_changed_callback_) {
+            quick_mask_changed_callback_();
+        }
+    }
 }
 
 void CanvasWidget::set_tool(CanvasTool tool)

@@ -119,12 +119,20 @@ void CanvasWidget::update_tool_cursor()
         return;
     }
     if (tool_ == CanvasTool::QuickSelect) {
-        // The quick-select cursor arrives with the selection tools; until
-        // then its outline overlay or a crosshair shows the brush.
-        setCursor(Qt::CrossCursor);
-        if (brush_outline_uses_overlay() && outline_.hovering) {
-            update(brush_hover_outline_rect().adjusted(-2, -2, 2, 2));
+        if (brush_outline_uses_overlay()) {
+            // The overlay draws the brush; the pointer only marks its centre.
+            setCursor(Qt::CrossCursor);
+            if (outline_.hovering) {
+                update(brush_hover_outline_rect().adjusted(-2, -2, 2, 2));
+            }
+            return;
         }
+        // Quick select adds or subtracts; Shift with Alt shows as adding.
+        SelectionMode mode = selection_operation(modifiers);
+        if (mode == SelectionMode::Intersect) {
+            mode = SelectionMode::Add;
+        }
+        setCursor(quick_select_cursor(mode));
         return;
     }
     if (apply_selection_cursor_for_mode(cursor_selection_mode(modifiers))) {

@@ -121,6 +121,16 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
             bool const horizontal = document_->guides()[static_cast<std::size_t>(guide)].orientation
                 == GuideOrientation::horizontal;
             setCursor(horizontal ? Qt::SplitVCursor : Qt::SplitHCursor);
+        } else if (TransformHandle const handle = tool_ == CanvasTool::Move
+                       ? move_transform_controls_handle_at(point)
+                       : TransformHandle::None;
+                   handle != TransformHandle::None) {
+            set_transform_cursor_for_handle(handle);
+            if (handle == TransformHandle::Move && auto_select_layer_) {
+                update_move_hover_outline(point, modifiers);
+            } else {
+                clear_move_hover_outline();
+            }
         } else {
             track_brush_hover_position(point);
             update_tool_cursor();

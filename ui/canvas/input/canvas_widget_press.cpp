@@ -188,8 +188,11 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    if (!document_contains(document_point) && !(button == Qt::LeftButton && is_painting_tool(t)) && !may_start_outside(tool_)) {
-        move_.transform_controls_layer.reset();
+    bool const on_controls_handle = tool_ == CanvasTool::Move
+        && static_cast<int>(move_transform_controls_handle_at(point)) > static_cast<int>(TransformHandle::Move);
+    if (!document_contains(document_point) && !(button == Qt::LeftButton && is_painting_tool(t)) && !may_start_outside(tool_)
+        && !on_controls_handle) {
+        set_move_transform_controls_layer(std::nullopt);
         return;
     }
     if (button != Qt::LeftButton) {
@@ -210,7 +213,11 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (tool_ == CanvasTool::Move) {
-        move_press(point, document_point);
+        // A grabbed handle of the Move tool's controls opens a free transform
+        // with that handle held.
+        if (!grab_move_transform_controls_handle(point, document_point_f)) {
+            move_press(point, document_point);
+        }
         return;
     }
     if (is_selection_tool(tool_) && quick_mask_.active) {

@@ -72,6 +72,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     painter.restore();
     draw_free_transform(painter);
     draw_warp_transform(painter);
+    draw_move_transform_controls(painter);
 
     if (target.width() - 1 > 0 && target.height() - 1 > 0) {
         painter.setPen(document_border_color);

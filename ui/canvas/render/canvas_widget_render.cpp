@@ -80,6 +80,7 @@ void CanvasWidget::document_changed()
     async_render_rerun_ = false;
     cache_.mark_stale();
     mask_display_.drop();
+    refresh_free_transform_preview_caches();
     notify_document_changed(DocumentChangeReason::Edit);
     update();
 }
@@ -108,6 +109,7 @@ void CanvasWidget::document_changed_impl(QRegion const& region, bool already_pad
 {
     ++async_render_generation_;
     async_render_rerun_ = false;
+    refresh_free_transform_preview_caches();
     if (document_ == nullptr || !isVisible() || region.isEmpty() || cache_.stale() || cache_.image().isNull()) {
         cache_.mark_stale();
         notify_document_changed(reason);
@@ -153,6 +155,7 @@ void CanvasWidget::document_changed_async_preview()
         document_changed();
         return;
     }
+    refresh_free_transform_preview_caches();
     notify_document_changed(DocumentChangeReason::Edit);
     if (!isVisible()) {
         ++async_render_generation_;
@@ -174,6 +177,7 @@ void CanvasWidget::force_refresh()
     }
     ++async_render_generation_;
     async_render_rerun_ = false;
+    refresh_free_transform_preview_caches();
     cache_.set_full_image(render_document_rgba(*document_));
     ++cache_.diagnostics().forced_refreshes;
     show_status(tr("Forced refresh"));

@@ -2,6 +2,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
+#include "core/model/smart_object_placement.h"
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
@@ -86,7 +87,19 @@ bool needs_compositing(Layer const& layer)
 {
     bool const mask = layer.mask() && !layer.mask()->disabled;
     return std::abs(layer.opacity() - 1.0f) > 0.001f || std::abs(layer.fill_opacity() - 1.0f) > 0.001f
-        || layer.blend_mode() != BlendMode::normal || mask;
+        || layer.blend_mode() != BlendMode::normal || mask
+        || (layer.layer_style().show_effects && !layer.layer_style().empty());
+}
+
+std::array<double, 8> mapped_corners(QTransform const& t, std::array<double, 8> const& corners)
+{
+    std::array<double, 8> out{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QPointF const q = t.map(QPointF(corners[2 * i], corners[2 * i + 1]));
+        out[2 * i] = q.x();
+        out[2 * i + 1] = q.y();
+    }
+    return out;
 }
 
 LayerAffineTransform affine_from(QTransform const& t)
@@ -95,6 +108,11 @@ LayerAffineTransform affine_from(QTransform const& t)
 }
 
 } // namespace
+
+bool CanvasWidget::free_transform_needs_composited_preview(Layer const& layer) const
+{
+    return needs_compositing(layer);
+}
 
 QTransform CanvasWidget::free_transform_image_transform() const
 {
@@ -129,10 +147,7 @@ bool CanvasWidget::begin_free_transform()
         return false;
     }
     if (warp_.active) {
-        // Handing an open warp to free transform and back is not built yet:
-        // the warp has to be applied or cancelled first.
-        show_status(tr("Apply or cancel the warp before a free transform."));
-        return false;
+        return switch_warp_to_free_transform();
     }
     Layer* layer = nullptr;
     if (document_ != nullptr) {
@@ -157,11 +172,8 @@ bool CanvasWidget::begin_free_transform()
         show_layer_position_locked_message();
         return false;
     }
-    if (layer_is_smart_object(*layer)) {
-        // Smart objects carry a placement that a transform has to update
-        // alongside their pixels; until that is built they are refused
-        // rather than left with a placement that no longer matches.
-        show_status(tr("Smart objects can't be transformed here yet. Rasterize the layer first."));
+    if (layer_is_smart_object(*layer) && !smart_object_lock_reason(*layer).empty()) {
+        show_status(tr("This smart object is preview-only and can't be transformed. Rasterize the layer first."));
         return false;
     }
     std::optional<QRect> const opaque = opaque_pixel_local_rect(*layer);
@@ -176,12 +188,17 @@ bool CanvasWidget::begin_free_transform()
     move_.transform_controls_layer.reset();
     f.opaque_rect = *opaque;
     f.source_rect = f.box = f.drag_start_box = QRectF(opaque->translated(layer->bounds().x, layer->bounds().y));
-    f.needs_composited_preview = needs_compositing(*layer);
+    f.needs_composited_preview = free_transform_needs_composited_preview(*layer);
+    show_free_transform_opened();
+    return true;
+}
+
+void CanvasWidget::show_free_transform_opened()
+{
     setCursor(Qt::ArrowCursor);
     update();
     notify_transform_controls_changed();
     show_status(tr("Drag handles to transform. Shift keeps aspect ratio."));
-    return true;
 }
 
 void CanvasWidget::reset_free_transform_session_state()
@@ -245,6 +262,35 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
                                .convertToFormat(QImage::Format_RGBA8888);
 }
 
+void CanvasWidget::refresh_free_transform_preview_caches()
+{
+    // A document changed from outside (a panel, a filter, history) while a
+    // session is open: the images under the preview must follow it.
+    FreeTransformState& f = free_transform_;
+    if (f.active && f.layer_id && !f.source_image.isNull() && document_ != nullptr) {
+        Layer const* layer = document_->find_layer(*f.layer_id);
+        if (layer != nullptr) {
+            f.needs_composited_preview = needs_compositing(*layer);
+            if (!f.needs_composited_preview) {
+                f.background_image = qimage_from_document_rect_with_hidden_layers(
+                    *document_, QRect(0, 0, document_->width(), document_->height()), false, {*f.layer_id});
+            }
+        }
+        refresh_transform_composited_preview_cache();
+        if (isVisible()) {
+            update();
+        }
+    }
+    WarpState& w = warp_;
+    if (w.active && w.layer_id && !w.source_image.isNull() && document_ != nullptr) {
+        w.background_image = QImage();
+        prepare_warp_source();
+        if (isVisible()) {
+            update();
+        }
+    }
+}
+
 void CanvasWidget::finish_free_transform()
 {
     if (free_transform_.active) {
@@ -258,6 +304,7 @@ void CanvasWidget::cancel_free_transform()
         return;
     }
     reset_free_transform_session_state();
+    clear_pending_warp();
     update_tool_cursor();
     update();
     notify_transform_controls_changed();
@@ -271,12 +318,17 @@ void CanvasWidget::commit_free_transform()
     }
     auto close = [&] {
         reset_free_transform_session_state();
+        clear_pending_warp();
         update_tool_cursor();
         update();
         notify_transform_controls_changed();
     };
     if (document_ == nullptr || !f.layer_id || f.source_image.isNull()) {
         close();
+        return;
+    }
+    if (pending_warp_.present) {
+        commit_free_transform_with_pending_warp();
         return;
     }
     Layer* layer = document_->find_layer(*f.layer_id);
@@ -307,13 +359,22 @@ void CanvasWidget::commit_free_transform()
         return;
     }
     PixelBuffer pixels = pixels_from_image_rgba(resampled.image);
-    if (before_edit_callback_) {
+    std::uint64_t const layer_id = layer->id();
+    bool const rerender_required = move_layer_requires_smart_filter_rerender(*layer);
+    // A smart-filter re-render can fail after the layer changed; the copy
+    // lets the document go back whole, and the undo step is taken only once
+    // the edit is known to have succeeded.
+    std::optional<Document> backup;
+    if (rerender_required) {
+        backup = *document_;
+    } else if (before_edit_callback_) {
         before_edit_callback_(tr("Free Transform"));
     }
     QTransform const document_transform = free_transform_document_transform();
     layer->set_pixels(std::move(pixels));
     layer->set_bounds(p);
     Rect new_bounds = p;
+    bool failed = false;
     if (layer_is_text(*layer)) {
         LayerMetadata& metadata = layer->metadata();
         std::optional<LayerAffineTransform> old;
@@ -330,17 +391,54 @@ void CanvasWidget::commit_free_transform()
         metadata["velmor.text.transform"]
             = serialize_layer_affine_transform(compose_layer_affine_transform(affine_from(document_transform), previous));
         metadata["velmor.text.raster_status"] = "velmor_raster";
-        if (text_layer_transform_render_callback_ && text_layer_transform_render_callback_(layer->id())) {
-            if (Layer const* rendered = document_->find_layer(*f.layer_id)) {
+        if (text_layer_transform_render_callback_ && text_layer_transform_render_callback_(layer_id)) {
+            if (Layer const* rendered = document_->find_layer(layer_id)) {
                 new_bounds = rendered->bounds();
             }
         }
+    } else if (layer_is_smart_object(*layer) && smart_object_lock_reason(*layer).empty()) {
+        if (std::optional<SmartObjectPlacement> placement = smart_object_placement_from_layer(*layer)) {
+            placement->transform = mapped_corners(document_transform, placement->transform);
+            store_smart_object_placement(*layer, *placement);
+            mark_layer_smart_object_block_dirty(*layer);
+            layer->metadata()[smart_object_raster_status_key] = "velmor_raster";
+            bool const rendered = smart_object_transform_render_callback_ && smart_object_transform_render_callback_(layer_id);
+            if (rendered) {
+                if (Layer const* after = document_->find_layer(layer_id)) {
+                    new_bounds = after->bounds();
+                }
+            } else if (rerender_required) {
+                failed = true;
+            }
+        }
     }
+    finish_guarded_layer_edit(std::move(backup), failed, tr("Free Transform"));
     close();
+    if (failed) {
+        new_bounds = old_bounds;
+    }
     document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height)
                          .united(QRect(new_bounds.x, new_bounds.y, new_bounds.width, new_bounds.height)));
-    show_status(tr("Transformed layer"));
+    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Transformed layer"));
     notify_transform_controls_changed();
+}
+
+void CanvasWidget::finish_guarded_layer_edit(std::optional<Document> backup, bool failed, QString const& label)
+{
+    if (!backup || document_ == nullptr) {
+        return;
+    }
+    if (failed) {
+        *document_ = std::move(*backup);
+        return;
+    }
+    // The undo snapshot must show the document before the edit.
+    Document edited = std::move(*document_);
+    *document_ = std::move(*backup);
+    if (before_edit_callback_) {
+        before_edit_callback_(label);
+    }
+    *document_ = std::move(edited);
 }
 
 QPointF CanvasWidget::transform_reference_position(QRectF box, double angle) const
@@ -560,8 +658,7 @@ void CanvasWidget::update_free_transform_preview(QPointF p, Qt::KeyboardModifier
 
 bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
 {
-    FreeTransformState& f = free_transform_;
-    if (!f.active) {
+    if (!free_transform_.active) {
         return false;
     }
     TransformHandle const handle = transform_handle_at(widget);
@@ -572,6 +669,13 @@ bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
         cancel_free_transform();
         return true;
     }
+    start_free_transform_handle_drag(handle, document_point);
+    return true;
+}
+
+void CanvasWidget::start_free_transform_handle_drag(TransformHandle handle, QPointF document_point)
+{
+    FreeTransformState& f = free_transform_;
     f.handle_drag = true;
     f.drag_handle = handle;
     f.drag_start_point = document_point;
@@ -579,7 +683,6 @@ bool CanvasWidget::free_transform_press(QPoint widget, QPointF document_point)
     f.drag_start_angle = f.angle;
     f.drag_start_flip_x = f.flip_x;
     f.drag_start_flip_y = f.flip_y;
-    return true;
 }
 
 bool CanvasWidget::free_transform_move(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers)

@@ -2,12 +2,16 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
+#include "core/model/smart_object_placement.h"
+#include "core/model/smart_object_store.h"
+#include "core/warp/smart_object_warp.h"
 #include "core/warp/warp_styles.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/dialogs/smart_objects/smart_object_decode.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -53,6 +57,56 @@ Quadrilateral placed_quad(WarpMeshGrid const& mesh, Homography const& placement)
     return quad;
 }
 
+Homography homography_from_transform(QTransform const& t)
+{
+    return {t.m11(), t.m21(), t.dx(), t.m12(), t.m22(), t.dy(), 0, 0, 1};
+}
+
+bool is_identity(Homography const& h)
+{
+    Homography const identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (std::abs(h[i] - identity[i]) > 0.000000001) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Homography multiplied(Homography const& a, Homography const& b)
+{
+    Homography out{};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                sum += a[3 * r + k] * b[3 * k + c];
+            }
+            out[3 * r + c] = sum;
+        }
+    }
+    return out;
+}
+
+// The layer's pixels through the mesh at bake quality (a sample about every
+// 4 document pixels, at most 128 cells an axis).
+ResampledImage baked_warp_image(WarpMeshGrid const& mesh, Homography const& placement, QImage const& source,
+    TransformInterpolation interpolation)
+{
+    std::optional<WarpSurfaceGrid> const grid
+        = build_warp_surface_grid(mesh, placed_quad(mesh, placement), source.width(), source.height(), 4, 128);
+    if (!grid) {
+        return {};
+    }
+    return resample_warped_rgba8(source, *grid, interpolation);
+}
+
+bool usable(ResampledImage const& warped)
+{
+    return !warped.image.isNull() && warped.image.width() >= 1 && warped.image.height() >= 1
+        && warped.image.width() == warped.placement.width && warped.image.height() == warped.placement.height;
+}
+
 } // namespace
 
 Quadrilateral CanvasWidget::warp_document_quad() const
@@ -68,6 +122,9 @@ bool CanvasWidget::begin_warp_transform()
     }
     if (warp_.active) {
         return true;
+    }
+    if (free_transform_.active && pending_warp_.present) {
+        return resume_pending_warp_session();
     }
     Layer* layer = nullptr;
     if (document_ != nullptr) {
@@ -95,33 +152,75 @@ bool CanvasWidget::begin_warp_transform()
                        "smart object or rasterize first."));
         return false;
     }
-    if (layer_is_smart_object(*layer)) {
-        // A smart object keeps its warp as data beside its placement and is
-        // re-rendered from its source; until that path exists it is refused
-        // rather than baked, which would lose the source link.
-        show_status(tr("Smart objects can't be warped here yet. Rasterize the layer first."));
+    bool const smart_object = layer_is_smart_object(*layer);
+    if (smart_object && !smart_object_lock_reason(*layer).empty()) {
+        show_status(tr("This smart object is preview-only and can't be warped. Rasterize the layer first."));
         return false;
     }
-    QImage const source = qimage_from_pixel_buffer(layer->pixels()).convertToFormat(QImage::Format_RGBA8888);
-    if (source.isNull() || source.width() < 1 || source.height() < 1) {
-        show_status(tr("Layer has no pixels to warp"));
-        return false;
-    }
-    Homography placement{1, 0, static_cast<double>(layer->bounds().x), 0, 1, static_cast<double>(layer->bounds().y), 0, 0, 1};
-    if (free_transform_.active) {
-        QTransform const a = free_transform_document_transform();
-        Homography const am{a.m11(), a.m21(), a.dx(), a.m12(), a.m22(), a.dy(), 0, 0, 1};
-        Homography combined{};
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                double sum = 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    sum += am[static_cast<std::size_t>(3 * r + k)] * placement[static_cast<std::size_t>(3 * k + c)];
-                }
-                combined[static_cast<std::size_t>(3 * r + c)] = sum;
+    QImage source;
+    double source_width = 0.0;
+    double source_height = 0.0;
+    WarpMeshGrid mesh;
+    Homography placement{};
+    if (smart_object) {
+        // The warp bends the smart object's own contents, not its rendering,
+        // so its source is decoded and placed where the layer shows it.
+        std::optional<SmartObjectPlacement> const placed = smart_object_placement_from_layer(*layer);
+        SmartObjectSource const* stored
+            = document_->metadata().smart_objects.find(smart_object_source_uuid(*layer));
+        std::optional<QImage> decoded;
+        if (placed && stored != nullptr) {
+            decoded = decode_smart_object_source_image(*stored);
+        }
+        if (!decoded || decoded->isNull()) {
+            show_status(tr("This smart object's contents can't be decoded for warping"));
+            return false;
+        }
+        source = *decoded;
+        source_width = placed->width > 0 ? placed->width : source.width();
+        source_height = placed->height > 0 ? placed->height : source.height();
+        std::optional<SmartObjectWarp> const existing = smart_object_warp_from_layer(*layer);
+        if (existing && !existing->xs.empty() && existing->xs.size() == existing->ys.size()) {
+            WarpMeshGrid stored_mesh;
+            stored_mesh.columns = existing->u_order;
+            stored_mesh.rows = existing->v_order;
+            stored_mesh.xs = existing->xs;
+            stored_mesh.ys = existing->ys;
+            mesh = elevate_warp_mesh_to_cubic(stored_mesh);
+            if (existing->right - existing->left > 0) {
+                source_width = existing->right - existing->left;
+            }
+            if (existing->bottom - existing->top > 0) {
+                source_height = existing->bottom - existing->top;
             }
         }
-        placement = combined;
+        if (mesh.xs.empty()) {
+            mesh = identity_warp_mesh(0, 0, source_width, source_height, 4, 4);
+        }
+        MeshBounds const b = mesh_bounds(mesh);
+        std::optional<Homography> const onto = homography_from_rect_to_quad(b.x0, b.y0, b.x1, b.y1, placed->transform);
+        if (!onto) {
+            return false;
+        }
+        placement = *onto;
+    } else {
+        source = qimage_from_pixel_buffer(layer->pixels()).convertToFormat(QImage::Format_RGBA8888);
+        if (source.isNull() || source.width() < 1 || source.height() < 1) {
+            show_status(tr("Layer has no pixels to warp"));
+            return false;
+        }
+        source_width = source.width();
+        source_height = source.height();
+        mesh = identity_warp_mesh(0, 0, source_width, source_height, 4, 4);
+        placement = {1, 0, static_cast<double>(layer->bounds().x), 0, 1, static_cast<double>(layer->bounds().y), 0, 0, 1};
+    }
+    bool folded = false;
+    if (free_transform_.active) {
+        Homography const a = homography_from_transform(free_transform_document_transform());
+        if (!is_identity(a)) {
+            placement = multiplied(a, placement);
+            folded = true;
+        }
     }
     std::optional<Homography> const inverse = invert_homography(placement);
     if (!inverse) {
@@ -133,28 +232,51 @@ bool CanvasWidget::begin_warp_transform()
     WarpState& w = warp_;
     w.active = true;
     w.layer_id = id;
-    w.source_width = source.width();
-    w.source_height = source.height();
-    w.mesh = w.start_mesh = identity_warp_mesh(0, 0, w.source_width, w.source_height, 4, 4);
+    w.is_smart_object = smart_object;
+    w.source_width = source_width;
+    w.source_height = source_height;
+    w.mesh = w.start_mesh = mesh;
     w.placement = placement;
     w.inverse_placement = *inverse;
-    w.source_image = source;
+    w.source_image = source.convertToFormat(QImage::Format_RGBA8888);
+    w.free_transform_folded = folded;
+    show_warp_opened();
+    return true;
+}
+
+void CanvasWidget::show_warp_opened()
+{
     move_.transform_controls_layer.reset();
-    // The background comes from a render with the layer hidden, never from
-    // hiding it in the user's document.
-    w.background_image = qimage_from_document_rect_with_hidden_layers(
-        *document_, QRect(0, 0, document_->width(), document_->height()), false, {id});
-    refresh_warp_preview_cache();
+    prepare_warp_source();
     setCursor(Qt::ArrowCursor);
     update();
     notify_transform_controls_changed();
     show_status(tr("Drag the warp grid handles. Enter applies, Esc cancels."));
-    return true;
+}
+
+void CanvasWidget::prepare_warp_source()
+{
+    WarpState& w = warp_;
+    if (!w.active || !w.layer_id || w.source_image.isNull() || document_ == nullptr) {
+        return;
+    }
+    if (w.background_image.isNull()) {
+        // The background comes from a render with the layer hidden, never
+        // from hiding it in the user's document.
+        w.background_image = qimage_from_document_rect_with_hidden_layers(
+            *document_, QRect(0, 0, document_->width(), document_->height()), false, {*w.layer_id});
+    }
+    refresh_warp_preview_cache();
 }
 
 void CanvasWidget::reset_warp_state()
 {
     warp_ = WarpState{};
+}
+
+void CanvasWidget::clear_pending_warp()
+{
+    pending_warp_ = PendingWarp{};
 }
 
 void CanvasWidget::refresh_warp_preview_cache()
@@ -198,6 +320,47 @@ void CanvasWidget::cancel_warp_transform()
     notify_transform_controls_changed();
 }
 
+bool CanvasWidget::bake_warp_into_layer(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement,
+    double source_width, double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds)
+{
+    std::uint64_t const id = layer.id();
+    bool const rerender_required = move_layer_requires_smart_filter_rerender(layer);
+    bool const produced = usable(warped);
+    if (produced) {
+        layer.set_pixels(pixels_from_image_rgba(warped.image));
+        layer.set_bounds(warped.placement);
+        bounds = warped.placement;
+    }
+    if (!is_smart_object) {
+        return produced;
+    }
+    SmartObjectWarp stored;
+    stored.style = "warpCustom";
+    stored.orientation = "Hrzn";
+    stored.top = 0;
+    stored.left = 0;
+    stored.bottom = source_height;
+    stored.right = source_width;
+    stored.u_order = mesh.columns;
+    stored.v_order = mesh.rows;
+    stored.xs = mesh.xs;
+    stored.ys = mesh.ys;
+    layer.metadata()[smart_object_warp_key] = serialize_smart_object_warp(stored);
+    if (std::optional<SmartObjectPlacement> placed = smart_object_placement_from_layer(layer)) {
+        placed->transform = placed_quad(mesh, placement);
+        store_smart_object_placement(layer, *placed);
+    }
+    mark_layer_smart_object_block_dirty(layer);
+    layer.metadata()[smart_object_raster_status_key] = "velmor_raster";
+    if (smart_object_transform_render_callback_ && smart_object_transform_render_callback_(id)) {
+        if (Layer const* rendered = document_ != nullptr ? document_->find_layer(id) : nullptr) {
+            bounds = rendered->bounds();
+        }
+        return true;
+    }
+    return !rerender_required;
+}
+
 void CanvasWidget::commit_warp_transform()
 {
     WarpState& w = warp_;
@@ -211,9 +374,7 @@ void CanvasWidget::commit_warp_transform()
     }
     Rect const old_bounds = layer->bounds();
     QRect const old_rect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height);
-    bool const identity_placement = w.placement == Homography{1, 0, static_cast<double>(old_bounds.x), 0, 1,
-                                                       static_cast<double>(old_bounds.y), 0, 0, 1};
-    if (w.mesh == w.start_mesh && identity_placement) {
+    if (!w.free_transform_folded && w.mesh == w.start_mesh) {
         reset_warp_state();
         update_tool_cursor();
         document_changed(old_rect);
@@ -221,27 +382,186 @@ void CanvasWidget::commit_warp_transform()
         notify_transform_controls_changed();
         return;
     }
-    std::optional<WarpSurfaceGrid> const grid = build_warp_surface_grid(
-        w.mesh, warp_document_quad(), w.source_image.width(), w.source_image.height(), 4, 128);
-    ResampledImage warped;
-    if (grid) {
-        warped = resample_warped_rgba8(w.source_image, *grid, transform_interpolation_);
-    }
-    if (warped.image.isNull() || warped.image.width() != warped.placement.width
-        || warped.image.height() != warped.placement.height) {
+    ResampledImage const warped = baked_warp_image(w.mesh, w.placement, w.source_image, transform_interpolation_);
+    if (!usable(warped)) {
+        // Nothing is changed and no undo step taken for a warp that could
+        // not be made, so the layer is never emptied.
         show_status(tr("The warped layer could not be made; the layer was left unchanged."));
         return;
     }
-    if (before_edit_callback_) {
-        before_edit_callback_(tr("Warp Transform"));
-    }
-    layer->set_pixels(pixels_from_image_rgba(warped.image));
-    layer->set_bounds(warped.placement);
-    Rect const p = warped.placement;
+    Rect bounds = old_bounds;
+    bool const failed = !commit_baked_warp(*layer, w.mesh, w.placement, w.source_width, w.source_height, warped,
+        w.is_smart_object, bounds);
     reset_warp_state();
     update_tool_cursor();
-    document_changed(old_rect.united(QRect(p.x, p.y, p.width, p.height)));
-    show_status(tr("Warped layer"));
+    document_changed(old_rect.united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
+    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Warped layer"));
+    notify_transform_controls_changed();
+}
+
+bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement,
+    double source_width, double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds)
+{
+    Rect const old_bounds = layer.bounds();
+    std::optional<Document> backup;
+    if (move_layer_requires_smart_filter_rerender(layer)) {
+        backup = *document_;
+    } else if (before_edit_callback_) {
+        before_edit_callback_(tr("Warp Transform"));
+    }
+    bool const baked
+        = bake_warp_into_layer(layer, mesh, placement, source_width, source_height, warped, is_smart_object, bounds);
+    bool const failed = !baked && backup.has_value();
+    finish_guarded_layer_edit(std::move(backup), failed, tr("Warp Transform"));
+    if (failed) {
+        bounds = old_bounds;
+    }
+    return !failed;
+}
+
+bool CanvasWidget::switch_warp_to_free_transform()
+{
+    WarpState& w = warp_;
+    if (!w.active) {
+        return false;
+    }
+    Layer* layer = document_ != nullptr && w.layer_id ? document_->find_layer(*w.layer_id) : nullptr;
+    if (layer == nullptr) {
+        cancel_warp_transform();
+        return false;
+    }
+    if (!w.free_transform_folded && w.mesh == w.start_mesh) {
+        reset_warp_state();
+        bool const opened = begin_free_transform();
+        if (!opened) {
+            update_tool_cursor();
+            update();
+            notify_transform_controls_changed();
+        }
+        return opened;
+    }
+    ResampledImage const warped = baked_warp_image(w.mesh, w.placement, w.source_image, transform_interpolation_);
+    if (!usable(warped)) {
+        return false;
+    }
+    PendingWarp& pending = pending_warp_;
+    pending.present = true;
+    pending.changed = true;
+    pending.is_smart_object = w.is_smart_object;
+    pending.mesh = w.mesh;
+    pending.start_mesh = w.start_mesh;
+    pending.placement = w.placement;
+    pending.source_width = w.source_width;
+    pending.source_height = w.source_height;
+    pending.style = w.style;
+    pending.style_value = w.style_value;
+    pending.source_image = w.source_image;
+    std::uint64_t const id = *w.layer_id;
+    reset_warp_state();
+
+    // The free transform works on the warped picture; the pending warp keeps
+    // its own source so the final commit resamples only once.
+    reset_free_transform_session_state();
+    FreeTransformState& f = free_transform_;
+    f.active = true;
+    f.layer_id = id;
+    Rect const p = warped.placement;
+    f.source_rect = f.box = f.drag_start_box = QRectF(p.x, p.y, p.width, p.height);
+    f.opaque_rect = QRect(0, 0, warped.image.width(), warped.image.height());
+    f.source_image = warped.image;
+    f.needs_composited_preview = free_transform_needs_composited_preview(*layer);
+    f.background_image = qimage_from_document_rect_with_hidden_layers(
+        *document_, QRect(0, 0, document_->width(), document_->height()), false, {id});
+    refresh_transform_composited_preview_cache();
+    move_.transform_controls_layer.reset();
+    show_free_transform_opened();
+    return true;
+}
+
+bool CanvasWidget::resume_pending_warp_session()
+{
+    PendingWarp& pending = pending_warp_;
+    FreeTransformState& f = free_transform_;
+    if (!f.active || !pending.present || !f.layer_id) {
+        return false;
+    }
+    if (document_ == nullptr || document_->find_layer(*f.layer_id) == nullptr) {
+        reset_free_transform_session_state();
+        clear_pending_warp();
+        update_tool_cursor();
+        update();
+        notify_transform_controls_changed();
+        return false;
+    }
+    Homography placement = pending.placement;
+    bool folded_now = false;
+    Homography const a = homography_from_transform(free_transform_document_transform());
+    if (!is_identity(a)) {
+        placement = multiplied(a, placement);
+        folded_now = true;
+    }
+    std::optional<Homography> const inverse = invert_homography(placement);
+    if (!inverse) {
+        return false;
+    }
+    std::uint64_t const id = *f.layer_id;
+    reset_warp_state();
+    WarpState& w = warp_;
+    w.active = true;
+    w.layer_id = id;
+    w.is_smart_object = pending.is_smart_object;
+    w.mesh = pending.mesh;
+    w.start_mesh = pending.start_mesh;
+    w.placement = placement;
+    w.inverse_placement = *inverse;
+    w.source_width = pending.source_width;
+    w.source_height = pending.source_height;
+    w.style = pending.style;
+    w.style_value = pending.style_value;
+    w.source_image = pending.source_image;
+    w.free_transform_folded = folded_now || pending.changed;
+    reset_free_transform_session_state();
+    clear_pending_warp();
+    show_warp_opened();
+    return true;
+}
+
+void CanvasWidget::commit_free_transform_with_pending_warp()
+{
+    FreeTransformState& f = free_transform_;
+    PendingWarp& pending = pending_warp_;
+    auto close = [&] {
+        reset_free_transform_session_state();
+        clear_pending_warp();
+        update_tool_cursor();
+        update();
+        notify_transform_controls_changed();
+    };
+    Layer* layer = document_ != nullptr && f.layer_id ? document_->find_layer(*f.layer_id) : nullptr;
+    if (layer == nullptr) {
+        close();
+        return;
+    }
+    Homography placement = pending.placement;
+    Homography const a = homography_from_transform(free_transform_document_transform());
+    if (!is_identity(a)) {
+        placement = multiplied(a, placement);
+    }
+    Rect const old_bounds = layer->bounds();
+    ResampledImage const warped = baked_warp_image(pending.mesh, placement, pending.source_image, transform_interpolation_);
+    if (!usable(warped)) {
+        show_status(tr("The warped layer could not be made; the layer was left unchanged."));
+        return;
+    }
+    Rect bounds = old_bounds;
+    bool const failed = !commit_baked_warp(*layer, pending.mesh, placement, pending.source_width,
+        pending.source_height, warped, pending.is_smart_object, bounds);
+    reset_free_transform_session_state();
+    clear_pending_warp();
+    update_tool_cursor();
+    document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height)
+                         .united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
+    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Warped layer"));
     notify_transform_controls_changed();
 }
 

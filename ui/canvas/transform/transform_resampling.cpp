@@ -17,6 +17,23 @@ struct Sample {
     double a = 0.0;
 };
 
+// Every premultiplied channel value a x c / 255 for bytes a and c, computed
+// exactly as a tap computes it, so a lookup gives the same double as the
+// division it saves (sixty-four a bicubic sample).
+std::vector<double> const& premultiplied_table()
+{
+    static std::vector<double> const table = [] {
+        std::vector<double> values(256 * 256);
+        for (int a = 0; a < 256; ++a) {
+            for (int c = 0; c < 256; ++c) {
+                values[static_cast<std::size_t>(a * 256 + c)] = static_cast<double>(a) * c / 255.0;
+            }
+        }
+        return values;
+    }();
+    return table;
+}
+
 // Reads premultiplied taps of a straight RGBA8888 image; outside is clear.
 class SourceSampler {
 public:
@@ -25,6 +42,7 @@ public:
         , stride_(image.bytesPerLine())
         , width_(image.width())
         , height_(image.height())
+        , premultiplied_(premultiplied_table().data())
     {
     }
 
@@ -34,8 +52,8 @@ public:
             return {};
         }
         uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_ + 4 * x;
-        double const a = p[3];
-        return Sample{a * p[0] / 255.0, a * p[1] / 255.0, a * p[2] / 255.0, a};
+        double const* row = premultiplied_ + 256 * p[3];
+        return Sample{row[p[0]], row[p[1]], row[p[2]], static_cast<double>(p[3])};
     }
 
     Sample sample(double x, double y, TransformInterpolation interpolation) const
@@ -53,6 +71,11 @@ public:
         int const c = static_cast<int>(cx);
         int const d = static_cast<int>(cy);
         Sample sum;
+        if (c + 2 < 0 || d + 2 < 0 || c - 1 >= width_ || d - 1 >= height_) {
+            // Every tap lies outside, where the source is clear: a rotated
+            // layer's corners are mostly such pixels.
+            return sum;
+        }
         auto add = [&](int tx, int ty, double weight) {
             if (weight == 0.0) {
                 return;
@@ -70,15 +93,48 @@ public:
             add(c + 1, d + 1, fx * fy);
             return sum;
         }
-        std::array<double, 4> wx{};
-        std::array<double, 4> wy{};
-        for (int k = 0; k < 4; ++k) {
-            wx[static_cast<std::size_t>(k)] = cubic(std::abs(x - 0.5 - (c - 1 + k)));
-            wy[static_cast<std::size_t>(k)] = cubic(std::abs(y - 0.5 - (d - 1 + k)));
+        std::array<double, 4> const wx = cubic_weights(x, c);
+        std::array<double, 4> const wy = cubic_weights(y, d);
+        if (interior(c, d)) {
+            return interior_bicubic(c, d, wx, wy);
         }
         for (int j = 0; j < 4; ++j) {
             for (int i = 0; i < 4; ++i) {
                 add(c - 1 + i, d - 1 + j, wx[static_cast<std::size_t>(i)] * wy[static_cast<std::size_t>(j)]);
+            }
+        }
+        return sum;
+    }
+
+    // The four bicubic weights along one axis for position x, whose first
+    // tap column is c - 1 with c = floor(x - 0.5).
+    static std::array<double, 4> cubic_weights(double x, int c)
+    {
+        std::array<double, 4> w{};
+        for (int k = 0; k < 4; ++k) {
+            w[static_cast<std::size_t>(k)] = cubic(std::abs(x - 0.5 - (c - 1 + k)));
+        }
+        return w;
+    }
+
+    bool interior(int c, int d) const { return c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_; }
+
+    // All sixteen taps lie inside: they are read row by row without the
+    // bounds test, summed in the same order with the same products as the
+    // general path, so the bytes match it.
+    Sample interior_bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
+    {
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                double const* premultiplied = premultiplied_ + 256 * p[3];
+                sum.r += premultiplied[p[0]] * weight;
+                sum.g += premultiplied[p[1]] * weight;
+                sum.b += premultiplied[p[2]] * weight;
+                sum.a += static_cast<double>(p[3]) * weight;
             }
         }
         return sum;
@@ -101,6 +157,7 @@ private:
     qsizetype stride_;
     int width_;
     int height_;
+    double const* premultiplied_;
 };
 
 int rounded_byte(double value)
@@ -150,6 +207,50 @@ void for_row_bands(int height, long long pixels, Rows const& rows)
     }
 }
 
+// A scale and move without rotation: every column shares its source x and
+// every row its source y, so their weights are worked out once, from the
+// same expressions the per-pixel path evaluates.
+void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform const& inverse, int x0, int y0, QImage& out)
+{
+    struct Axis {
+        double position = 0.0;
+        int first = 0;
+        std::array<double, 4> weights{};
+    };
+    auto axis = [](double position) {
+        Axis a;
+        a.position = position;
+        a.first = static_cast<int>(std::floor(position - 0.5));
+        a.weights = SourceSampler::cubic_weights(position, a.first);
+        return a;
+    };
+    int const width = out.width();
+    int const height = out.height();
+    std::vector<Axis> columns(static_cast<std::size_t>(width));
+    for (int j = 0; j < width; ++j) {
+        double const fx = x0 + j + 0.5;
+        columns[static_cast<std::size_t>(j)] = axis(inverse.m11() * fx + inverse.m21() * 0.5 + inverse.dx());
+    }
+    std::vector<Axis> rows(static_cast<std::size_t>(height));
+    for (int i = 0; i < height; ++i) {
+        double const fy = y0 + i + 0.5;
+        rows[static_cast<std::size_t>(i)] = axis(inverse.m12() * 0.5 + inverse.m22() * fy + inverse.dy());
+    }
+    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            uchar* row = out.scanLine(i);
+            Axis const& v = rows[static_cast<std::size_t>(i)];
+            for (int j = 0; j < width; ++j) {
+                Axis const& u = columns[static_cast<std::size_t>(j)];
+                Sample const s = sampler.interior(u.first, v.first)
+                    ? sampler.interior_bicubic(u.first, v.first, u.weights, v.weights)
+                    : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
+                write_sample(row + 4 * j, s);
+            }
+        }
+    });
+}
+
 } // namespace
 
 ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
@@ -175,12 +276,32 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     }
     SourceSampler const sampler(rgba);
     QImage& out = result.image;
+    bool const affine = inverse.type() <= QTransform::TxShear;
+    if (affine && interpolation == TransformInterpolation::Bicubic && inverse.m12() == 0.0 && inverse.m21() == 0.0) {
+        resample_axis_aligned_bicubic(sampler, inverse, x0, y0, out);
+        return result;
+    }
+    double const m11 = inverse.m11();
+    double const m12 = inverse.m12();
+    double const m21 = inverse.m21();
+    double const m22 = inverse.m22();
+    double const dx = inverse.dx();
+    double const dy = inverse.dy();
     for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             uchar* row = out.scanLine(i);
+            double const fy = y0 + i + 0.5;
             for (int j = 0; j < width; ++j) {
-                QPointF const at = inverse.map(QPointF(x0 + j + 0.5, y0 + i + 0.5));
-                write_sample(row + 4 * j, sampler.sample(at.x(), at.y(), interpolation));
+                double const fx = x0 + j + 0.5;
+                if (affine) {
+                    // The affine map as the toolkit computes it, without its
+                    // per-point type dispatch.
+                    write_sample(row + 4 * j,
+                        sampler.sample(m11 * fx + m21 * fy + dx, m12 * fx + m22 * fy + dy, interpolation));
+                } else {
+                    QPointF const at = inverse.map(QPointF(fx, fy));
+                    write_sample(row + 4 * j, sampler.sample(at.x(), at.y(), interpolation));
+                }
             }
         }
     });

@@ -29,6 +29,26 @@ struct WarpState {
     QImage source_image;
     QImage background_image;
     QImage preview_image;
+    bool is_smart_object = false;
+    // A free transform was folded into the placement, so even an unchanged
+    // mesh has something to commit.
+    bool free_transform_folded = false;
+};
+
+// A changed warp kept while a free transform works on its result; the final
+// commit bakes it once from its own source with the free transform folded in.
+struct PendingWarp {
+    bool present = false;
+    bool changed = false;
+    bool is_smart_object = false;
+    WarpMeshGrid mesh;
+    WarpMeshGrid start_mesh;
+    Homography placement{};
+    double source_width = 0.0;
+    double source_height = 0.0;
+    QString style = QStringLiteral("warpCustom");
+    double style_value = 0.0;
+    QImage source_image;
 };
 
 } // namespace velmor::ui

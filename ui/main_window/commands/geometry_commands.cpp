@@ -213,12 +213,11 @@ void MainWindow::rebind_canvas_after_geometry_change()
     MaskDisplayMode const mode = canvas_->mask_display_mode();
     canvas_->set_document(&document());
     // The channel or mask being edited stays the target when it survived the change.
-    if (target == LayerEditTarget::DocumentChannel && channel && document().find_channel(*channel) != nullptr) {
-        canvas_->set_document_channel_edit_target(*channel, mode);
-    } else if (target == LayerEditTarget::LayerMask || is_component_target(target)) {
+    if (target == LayerEditTarget::LayerMask) {
         canvas_->set_layer_edit_target(target);
         canvas_->set_mask_display_mode(mode);
     }
+    restore_channel_target_after_document_reset(target, channel, mode);
 }
 
 } // namespace velmor::ui

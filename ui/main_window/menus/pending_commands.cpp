@@ -27,99 +27,14 @@ void MainWindow::layer_via_cut()
     refuse_pending_command("Layer Via Cut");
 }
 
-void MainWindow::add_layer_mask()
-{
-    refuse_pending_command("Add Layer Mask");
-}
-
-void MainWindow::set_smart_filter_mask_edit_target_ui(std::uint64_t, MaskDisplayMode, bool)
-{
-    refuse_pending_command("Edit Smart Filter Mask");
-}
-
-void MainWindow::set_mask_overlay_shown(bool)
-{
-    refuse_pending_command("Show Mask Overlay");
-}
-
-void MainWindow::set_layer_mask_view_shown(bool)
-{
-    refuse_pending_command("View Layer Mask");
-}
-
-void MainWindow::delete_active_layer_mask()
-{
-    refuse_pending_command("Delete Layer Mask");
-}
-
-void MainWindow::set_active_layer_mask_linked(bool)
-{
-    refuse_pending_command("Link Layer Mask");
-}
-
-void MainWindow::set_active_layer_mask_disabled(bool)
-{
-    refuse_pending_command("Disable Layer Mask");
-}
-
-void MainWindow::invert_active_layer_mask()
-{
-    refuse_pending_command("Invert Layer Mask");
-}
-
-void MainWindow::apply_active_layer_mask()
-{
-    refuse_pending_command("Apply Layer Mask");
-}
-
 void MainWindow::toggle_active_layer_clipping()
 {
     refuse_pending_command("Create Clipping Mask");
 }
 
-void MainWindow::edit_active_layer_style()
-{
-    refuse_pending_command("Edit Layer Styles");
-}
-
-void MainWindow::copy_active_layer_style()
-{
-    refuse_pending_command("Copy Layer Style");
-}
-
-void MainWindow::paste_layer_style_to_selected_layers()
-{
-    refuse_pending_command("Paste Layer Style");
-}
-
-void MainWindow::delete_selected_layer_styles()
-{
-    refuse_pending_command("Delete Layer Style");
-}
-
-void MainWindow::rasterize_active_layers()
-{
-    refuse_pending_command("Rasterize");
-}
-
-void MainWindow::rasterize_active_layer_styles()
-{
-    refuse_pending_command("Rasterize (including layer style)");
-}
-
 void MainWindow::duplicate_active_layer()
 {
     refuse_pending_command("Duplicate Layer");
-}
-
-void MainWindow::merge_visible_to_new_layer()
-{
-    refuse_pending_command("Merge Visible to New Layer");
-}
-
-void MainWindow::merge_down()
-{
-    refuse_pending_command("Merge Down");
 }
 
 void MainWindow::rename_active_layer()
@@ -135,37 +50,6 @@ void MainWindow::delete_active_layer()
 void MainWindow::move_active_layer(int)
 {
     refuse_pending_command("Move Layer");
-}
-
-// Floating windows
-void MainWindow::float_active_document()
-{
-    refuse_pending_command("Float in Window");
-}
-
-void MainWindow::dock_active_document()
-{
-    refuse_pending_command("Dock to Tabs");
-}
-
-void MainWindow::float_all_documents()
-{
-    refuse_pending_command("Float All in Windows");
-}
-
-void MainWindow::consolidate_all_to_tabs()
-{
-    refuse_pending_command("Consolidate All to Tabs");
-}
-
-void MainWindow::tile_float_windows()
-{
-    refuse_pending_command("Tile");
-}
-
-void MainWindow::cascade_float_windows()
-{
-    refuse_pending_command("Cascade");
 }
 
 // Menus and actions

@@ -47,6 +47,7 @@ void apply_document_geometry_change(
             window.refresh_layer_list();
             window.refresh_layer_controls();
         }
+        window.refresh_channel_panel();
         window.refresh_document_info();
         window.update_undo_redo_actions();
     }

@@ -496,6 +496,38 @@ TEST(QuickMask, EnteringLeavingAndEditsRecordSelectionSteps)
     EXPECT_EQ(f.canvas.quick_mask_pixels().width(), 0);
 }
 
+TEST(QuickMask, BindingAnotherDocumentTurnsItOffOnceAndAnUndoOfTheSameSizeKeepsIt)
+{
+    SelectionFixture f;
+    int changes = 0;
+    f.canvas.set_quick_mask_changed_callback([&] { ++changes; });
+    QColor const primary = f.canvas.primary_color();
+    f.canvas.set_quick_mask_active(true);
+    ASSERT_EQ(changes, 1);
+
+    Document same_size = f.document;
+    f.canvas.set_document_for_history_restore(&same_size, false);
+    EXPECT_TRUE(f.canvas.quick_mask_active());
+    EXPECT_EQ(changes, 1);
+
+    Document other_size(120, 80, PixelFormat::rgba8());
+    other_size.add_pixel_layer("Background", test::filled_rgba8(120, 80, 0, 0, 0, 255));
+    f.canvas.set_document_for_history_restore(&other_size, false);
+    EXPECT_FALSE(f.canvas.quick_mask_active());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(f.canvas.primary_color(), primary);
+    EXPECT_EQ(f.canvas.quick_mask_pixels().width(), 0);
+
+    f.canvas.set_document(&f.document);
+    f.canvas.set_quick_mask_active(true);
+    Document another = f.document;
+    f.canvas.set_document(&another);
+    EXPECT_FALSE(f.canvas.quick_mask_active());
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(f.canvas.primary_color(), primary);
+    EXPECT_TRUE(f.history.empty()); // nothing of the old document's selection is recorded
+}
+
 TEST(QuickMask, InverseFillRefusalsAndFeatheredRoundTrip)
 {
     SelectionFixture f;
@@ -555,6 +587,12 @@ TEST(QuickSelect, AStrokeFindsItsRegionAndTheFirstNewStrokeSwitchesToAdd)
         }
     }
     f.canvas.document_changed();
+    f.canvas.set_quick_select_size(32);
+    f.canvas.set_tool(CanvasTool::QuickSelect);
+    // The tool's own cursor: the brush circle at zoom 1 (overlay outlines
+    // start only above 155 screen pixels).
+    EXPECT_EQ(f.canvas.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f.canvas.cursor().pixmap().size(), QSize(37, 37));
     f.canvas.set_quick_select_size(10);
     f.drag({30, 50}, {50, 50});
     ASSERT_TRUE(f.canvas.has_selection());

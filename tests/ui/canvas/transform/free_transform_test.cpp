@@ -163,4 +163,47 @@ TEST(FreeTransform, NumericScaleBeyondTheLimitIsRefusedAndTextLayersCarryTheirTr
     EXPECT_EQ(f.top().bounds(), (Rect{-50, 0, 400, 200}));
 }
 
+TEST(FreeTransform, GrabbingAMoveToolHandleOpensAFreeTransformWithThatHandleHeld)
+{
+    TransformFixture f;
+    EXPECT_FALSE(f.canvas.move_transform_controls_rect());
+    // A click on the layer takes it up and frames its opaque pixels.
+    QPoint const inside = f.at(QPointF(100, 100));
+    send_mouse(f.canvas, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(f.canvas.move_transform_controls_rect());
+    EXPECT_EQ(*f.canvas.move_transform_controls_rect(), QRectF(50, 50, 200, 100));
+    EXPECT_TRUE(f.labels.isEmpty());
+
+    QPoint const corner
+        = f.canvas.transform_handle_position(TransformHandle::BottomRight, QRectF(50, 50, 200, 100), 0).toPoint();
+    send_mouse(f.canvas, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(f.canvas.free_transform_active());
+    EXPECT_TRUE(f.canvas.free_transform_state().handle_drag);
+    EXPECT_FALSE(f.canvas.move_transform_controls_rect()); // the session's own box replaces them
+    send_mouse(f.canvas, QEvent::MouseMove, corner + QPoint(20, 10), Qt::NoButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, corner + QPoint(20, 10), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas.free_transform_state().box, QRectF(50, 50, 220, 110));
+    EXPECT_TRUE(f.labels.isEmpty()); // nothing moved: the press went to the transform
+    f.canvas.setFocus();
+    send_key(f.canvas, Qt::Key_Return);
+    EXPECT_EQ(f.labels, QStringList{"Free Transform"});
+    Rect const b = f.top().bounds(); // the bicubic kernel reaches a pixel beyond the box
+    EXPECT_TRUE(QRect(b.x, b.y, b.width, b.height).adjusted(1, 1, -1, -1).contains(QRect(51, 51, 218, 108)));
+    EXPECT_LE(b.width, 222);
+
+    // The controls come back around the new pixels; a press outside the
+    // document puts them away.
+    send_mouse(f.canvas, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(f.canvas.move_transform_controls_rect());
+    QRectF const framed = *f.canvas.move_transform_controls_rect();
+    EXPECT_TRUE(framed.contains(QRectF(50, 50, 220, 110)));
+    EXPECT_LE(framed.width(), 222);
+    QPoint const outside = f.at(QPointF(-20, -20));
+    send_mouse(f.canvas, QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(f.canvas.move_transform_controls_rect());
+}
+
 } // namespace

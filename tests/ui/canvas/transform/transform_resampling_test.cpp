@@ -120,4 +120,60 @@ TEST(TransformResampling, WarpGridsOfTheIdentityReproduceAndDegenerateGridsStayC
     EXPECT_EQ(line.image.pixelColor(0, 0).alpha(), 0);
 }
 
+// Taps near the edge read the transparent outside; taps of the same
+// picture framed in clear pixels read those instead. Both must give the same
+// bytes, for rotations and for projective maps alike.
+TEST(TransformResampling, AClearFrameAroundTheSourceChangesNoByte)
+{
+    QImage const source = noise_image(23, 17, 11);
+    QImage framed(source.width() + 8, source.height() + 8, QImage::Format_RGBA8888);
+    framed.fill(0);
+    for (int y = 0; y < source.height(); ++y) {
+        std::copy_n(source.constScanLine(y), 4 * source.width(), framed.scanLine(y + 4) + 16);
+    }
+    QTransform rotation;
+    rotation.translate(9.25, -3.5);
+    rotation.rotate(30);
+    rotation.scale(1.7, 0.8);
+    QTransform projective(1.1, 0.05, 0.001, 0.1, 0.9, 0.002, 4, 5, 1);
+    for (QTransform const& transform : {rotation, projective}) {
+        QTransform const shifted = QTransform::fromTranslate(-4, -4) * transform;
+        for (TransformInterpolation const kernel : kernels) {
+            ResampledImage const plain = resample_transformed_rgba8(source, transform, kernel);
+            ResampledImage const wide = resample_transformed_rgba8(framed, shifted, kernel);
+            int const ox = plain.placement.x - wide.placement.x;
+            int const oy = plain.placement.y - wide.placement.y;
+            ASSERT_GE(ox, 0);
+            ASSERT_GE(oy, 0);
+            for (int y = 0; y < plain.image.height(); ++y) {
+                for (int x = 0; x < plain.image.width(); ++x) {
+                    ASSERT_EQ(plain.image.pixel(x, y), wide.image.pixel(x + ox, y + oy))
+                        << static_cast<int>(kernel) << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// A scale without rotation takes a path that works each column's and row's
+// weights out once; the same map written projectively (every coefficient
+// doubled, exact in binary) goes through the per-pixel path.
+TEST(TransformResampling, AxisAlignedScalesMatchThePerPixelPath)
+{
+    QImage const source = noise_image(19, 13, 5);
+    struct Case {
+        double sx, sy, dx, dy;
+    };
+    Case const cases[] = {{1.5, 0.75, 3.25, -2.5}, {-2.0, 1.25, 40.0, 0.5}, {0.625, 3.0, 0.0, 0.0}};
+    for (Case const& c : cases) {
+        QTransform const affine(c.sx, 0, 0, c.sy, c.dx, c.dy);
+        QTransform const projective(2 * c.sx, 0, 0, 0, 2 * c.sy, 0, 2 * c.dx, 2 * c.dy, 2);
+        ASSERT_EQ(projective.type(), QTransform::TxProject);
+        ResampledImage const fast = resample_transformed_rgba8(source, affine, TransformInterpolation::Bicubic);
+        ResampledImage const reference = resample_transformed_rgba8(source, projective, TransformInterpolation::Bicubic);
+        ASSERT_EQ(fast.placement, reference.placement) << c.sx;
+        EXPECT_EQ(fast.image, reference.image) << c.sx;
+    }
+}
+
 } // namespace

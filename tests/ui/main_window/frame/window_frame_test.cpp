@@ -276,7 +276,6 @@ TEST_F(WindowFrame, ATabDraggedMoreThan24PixelsOffTheBarTearsOff)
 {
     QTabBar* bar = window->document_tabs()->tabBar();
     ASSERT_GE(bar->count(), 1);
-    QPoint const on_tab = bar->tabRect(0).center();
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(at), bar->mapToGlobal(QPointF(at)),
             type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
@@ -288,10 +287,15 @@ TEST_F(WindowFrame, ATabDraggedMoreThan24PixelsOffTheBarTearsOff)
         bool tears_off;
     };
     for (Case const c : {Case{bottom + 24, false}, Case{bottom + 25, true}, Case{-24, false}, Case{-25, true}}) {
+        // The visible part of the current tab: with many documents the bar
+        // scrolls, and a drag may scroll it further.
+        QPoint const on_tab = bar->tabRect(bar->currentIndex()).intersected(bar->rect()).center();
         send(QEvent::MouseButtonPress, on_tab, Qt::LeftButton);
         QPoint const away(on_tab.x(), c.y);
         EXPECT_EQ(send(QEvent::MouseMove, away, Qt::LeftButton), c.tears_off) << c.y;
         send(QEvent::MouseButtonRelease, away, Qt::NoButton);
+        // A torn-off tab floats: docked again, the next case has its tab.
+        window->consolidate_all_to_tabs();
     }
 }
 

@@ -1,0 +1,127 @@
+#include "tests/ui/main_window/commands/layers/layer_command_window.h"
+
+#include "core/model/layer_locks.h"
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::test;
+
+class LayerMergeCommands : public LayerCommandWindow {
+protected:
+    static std::uint8_t const* pixel_at(Layer const& layer, int x, int y)
+    {
+        return layer.pixels().pixel(x - layer.bounds().x, y - layer.bounds().y);
+    }
+};
+
+TEST_F(LayerMergeCommands, MergeDownRefusesWithoutALayerBelow)
+{
+    open(20, 20, {pixel_layer(1, "Bottom", Rect{0, 0, 20, 20}, 255, 255, 255),
+                     pixel_layer(2, "Top", Rect{0, 0, 5, 5}, 255, 0, 0)});
+    document().set_active_layer(1);
+    window->merge_down();
+    EXPECT_EQ(status(), "No layer below to merge");
+    EXPECT_EQ(document().layers().size(), 2u);
+    EXPECT_EQ(undo_steps(), 0u);
+}
+
+TEST_F(LayerMergeCommands, MergeDownBakesTheUpperLayerIntoTheOneBelow)
+{
+    Layer top = pixel_layer(2, "Top", Rect{4, 4, 4, 4}, 255, 0, 0);
+    top.set_opacity(0.5f);
+    open(20, 20, {pixel_layer(1, "Bottom", Rect{0, 0, 8, 8}, 0, 0, 255), std::move(top)});
+    window->merge_down();
+    EXPECT_EQ(status(), "Merged layer down");
+    EXPECT_EQ(last_undo_label(), "Merge down");
+    ASSERT_EQ(document().layers().size(), 1u);
+    Layer const& merged = document().layers().front();
+    EXPECT_EQ(merged.id(), 1u);
+    EXPECT_EQ(merged.name(), "Bottom");
+    EXPECT_EQ(merged.bounds(), (Rect{0, 0, 8, 8}));
+    std::uint8_t const* blended = pixel_at(merged, 5, 5);
+    EXPECT_NEAR(blended[0], 128, 2);
+    EXPECT_NEAR(blended[2], 127, 2);
+    EXPECT_EQ(document().active_layer_id(), 1u);
+    window->undo();
+    EXPECT_EQ(document().layers().size(), 2u);
+}
+
+TEST_F(LayerMergeCommands, AHiddenLayerBelowIsDroppedAndTheUpperKeepsItsId)
+{
+    Layer hidden = pixel_layer(1, "Hidden", Rect{0, 0, 8, 8}, 0, 0, 255);
+    hidden.set_visible(false);
+    open(20, 20, {std::move(hidden), pixel_layer(2, "Top", Rect{2, 2, 3, 3}, 255, 0, 0)});
+    window->merge_down();
+    ASSERT_EQ(document().layers().size(), 1u);
+    EXPECT_EQ(document().layers().front().id(), 2u);
+    EXPECT_EQ(document().layers().front().bounds(), (Rect{2, 2, 3, 3}));
+}
+
+TEST_F(LayerMergeCommands, OneSelectedGroupFlattensIntoAPixelLayerWithItsIdAndName)
+{
+    Layer group(5, "Folder", LayerKind::group);
+    group.add_child(pixel_layer(6, "A", Rect{0, 0, 4, 4}, 255, 0, 0));
+    group.add_child(pixel_layer(7, "B", Rect{2, 2, 4, 4}, 0, 255, 0));
+    open(10, 10, {pixel_layer(1, "Background", Rect{0, 0, 10, 10}, 255, 255, 255), std::move(group)});
+    canvas()->set_selected_layer_ids({5, 6}); // the group counts once
+    window->merge_down();
+    EXPECT_EQ(status(), "Merged layers down");
+    Layer const& merged = layer(5);
+    EXPECT_EQ(merged.kind(), LayerKind::pixel);
+    EXPECT_EQ(merged.name(), "Folder");
+    EXPECT_EQ(merged.bounds(), (Rect{0, 0, 6, 6}));
+    EXPECT_EQ(pixel_at(merged, 3, 3)[1], 255);
+    EXPECT_EQ(document().find_layer(6), nullptr);
+}
+
+TEST_F(LayerMergeCommands, LockedOrEmptyTargetsAreRefused)
+{
+    Layer hidden = pixel_layer(2, "Hidden", Rect{0, 0, 4, 4}, 255, 0, 0);
+    hidden.set_visible(false);
+    Layer hidden_below = pixel_layer(1, "Below", Rect{0, 0, 4, 4}, 255, 0, 0);
+    hidden_below.set_visible(false);
+    open(10, 10, {std::move(hidden_below), std::move(hidden)});
+    window->merge_down();
+    EXPECT_EQ(status(), "Nothing to merge down");
+
+    open(10, 10, {pixel_layer(1, "Below", Rect{0, 0, 4, 4}, 0, 0, 255), pixel_layer(2, "Top", Rect{0, 0, 4, 4}, 255, 0, 0)});
+    set_layer_locks_image_pixels(layer(1), true);
+    window->merge_down();
+    EXPECT_EQ(status(), "Target layer pixels are locked. Unlock image pixels to merge down.");
+    EXPECT_EQ(document().layers().size(), 2u);
+    EXPECT_EQ(undo_steps(), 0u);
+}
+
+TEST_F(LayerMergeCommands, MergeVisibleKeepsUncoveredAreasTransparent)
+{
+    Layer hidden = pixel_layer(2, "Hidden", Rect{0, 0, 10, 10}, 0, 255, 0);
+    hidden.set_visible(false);
+    open(10, 10, {pixel_layer(1, "Red", Rect{0, 0, 5, 5}, 255, 0, 0), std::move(hidden)});
+    window->merge_visible_to_new_layer();
+    EXPECT_EQ(status(), "Merged visible layers to a new layer");
+    Layer const& merged = document().layers().back();
+    EXPECT_EQ(merged.name(), "Merged Visible");
+    EXPECT_EQ(document().active_layer_id(), merged.id());
+    EXPECT_EQ(merged.pixels().pixel(1, 1)[0], 255);
+    EXPECT_EQ(merged.pixels().pixel(1, 1)[3], 255);
+    EXPECT_EQ(merged.pixels().pixel(8, 8)[3], 0) << "nothing visible covers it";
+
+    // All hidden: a fully transparent layer, not a black one.
+    layer(1).set_visible(false);
+    layer(merged.id()).set_visible(false);
+    window->merge_visible_to_new_layer();
+    PixelBuffer const& empty = document().layers().back().pixels();
+    EXPECT_TRUE(std::ranges::all_of(empty.data(), [](std::uint8_t v) { return v == 0; }));
+}
+
+TEST_F(LayerMergeCommands, MergeVisibleRefusesLayersItCannotFlattenAndChangesNothing)
+{
+    open(4, 4, {Layer(1, "Deep", PixelBuffer(4, 4, PixelFormat::rgb16()))});
+    window->merge_visible_to_new_layer();
+    EXPECT_EQ(status(), "Merge Visible supports documents of 8-bit layers only.");
+    EXPECT_EQ(document().layers().size(), 1u);
+    EXPECT_EQ(undo_steps(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/model/layer.h"
+#include "core/model/pattern_store.h"
+#include "core/pixels/blend_if.h"
+#include "core/pixels/blend_mode.h"
+#include "core/pixels/colors.h"
+#include "core/model/layer_style.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace velmor::ui {
+
+class PatternLibrary;
+class StyleLibrary;
+class GradientLibrary;
+
+// What the Layer Style dialog hands back, and passes to each live preview.
+struct LayerStyleSettings {
+    int opacity = 100; // percent
+    BlendMode blend_mode = BlendMode::normal;
+    LayerStyle layer_style;
+    LayerBlendIf blend_if;
+    // The user chose to replace a Blend If payload that could not be decoded.
+    bool replace_unsupported_blend_if = false;
+    int fill_opacity = 100; // percent
+};
+
+using LayerStylePreview = std::function<void(LayerStyleSettings const&)>;
+using OpenPatternAsImage = std::function<void(QString const& name, PixelBuffer const& pixels)>;
+
+// Stands in for the dialog until it is built: answers through the installed
+// runner; without one it refuses (nothing) and `layer_style_dialog_available`
+// is false, so callers say so instead of opening nothing.
+using LayerStyleDialogRunner = std::function<std::optional<LayerStyleSettings>(
+    Layer const& layer, LayerStylePreview const& preview, OpenPatternAsImage const& open_pattern)>;
+void set_layer_style_dialog_runner(LayerStyleDialogRunner runner);
+bool layer_style_dialog_available();
+
+std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, Layer const& layer,
+    LayerStylePreview const& preview, PatternStore const& document_patterns, PatternLibrary* pattern_library,
+    StyleLibrary* style_library, OpenPatternAsImage const& open_pattern, GradientLibrary* gradient_library,
+    RgbColor foreground, RgbColor background);
+
+} // namespace velmor::ui

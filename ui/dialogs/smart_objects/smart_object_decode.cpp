@@ -1,0 +1,134 @@
+#include "ui/dialogs/smart_objects/smart_object_decode.h"
+
+#include "formats/psd/document_io.h"
+#include "formats/registry/builtin_formats.h"
+#include "formats/registry/format_registry.h"
+#include "render/document_render.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <span>
+#include <string>
+
+namespace velmor::ui {
+
+namespace {
+
+std::string source_extension(std::string const& name)
+{
+    std::size_t const dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= name.size()) {
+        return {};
+    }
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return extension;
+}
+
+bool has_translucent_pixel(QImage const& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t const* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[4 * x + 3] < 255) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QImage rendered(Document const& document)
+{
+    QImage const image = qimage_from_document(document, true);
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
+}
+
+// A PSD's stored composite is its flattened picture; where it is wholly
+// opaque it may be a file written without transparency in the composite, so
+// the layers are read and rendered to recover the transparency they hold.
+std::optional<QImage> decode_psd(std::span<std::uint8_t const> bytes)
+{
+    psd::ReadOptions composite_options;
+    composite_options.composite_only = true;
+    QImage composite;
+    try {
+        composite = rendered(psd::DocumentIo::read(bytes, composite_options));
+    } catch (std::exception const&) {
+        return std::nullopt;
+    }
+    if (composite.isNull()) {
+        return std::nullopt;
+    }
+    if (has_translucent_pixel(composite)) {
+        return composite;
+    }
+    try {
+        QImage const layered = rendered(psd::DocumentIo::read(bytes, psd::ReadOptions{}));
+        if (!layered.isNull() && has_translucent_pixel(layered)) {
+            return layered;
+        }
+    } catch (std::exception const&) {
+    }
+    return composite;
+}
+
+FormatHandler const* handler_for(std::string const& extension, std::span<std::uint8_t const> bytes)
+{
+    FormatRegistry const& registry = builtin_format_registry();
+    if (!extension.empty()) {
+        FormatHandler const* handler = registry.find_by_extension(extension);
+        if (handler != nullptr && handler->read && (!handler->sniff || handler->sniff(bytes))) {
+            return handler;
+        }
+        return nullptr;
+    }
+    for (FormatHandler const& handler : registry.handlers()) {
+        if (handler.read && handler.sniff && handler.sniff(bytes)) {
+            return &handler;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& source)
+{
+    if (source.kind != SmartObjectSourceKind::embedded || !source.data || source.data->empty()) {
+        return std::nullopt;
+    }
+    std::span<std::uint8_t const> const bytes(source.data->data(), source.data->size());
+    if (psd::DocumentIo::can_read(bytes)) {
+        return decode_psd(bytes);
+    }
+    if (bytes.size() < static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        QImage const image = QImage::fromData(QByteArray::fromRawData(
+            reinterpret_cast<char const*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        if (!image.isNull()) {
+            QImage converted = image.convertToFormat(QImage::Format_RGBA8888);
+            if (!converted.isNull()) {
+                return converted;
+            }
+        }
+    }
+    FormatHandler const* handler = handler_for(source_extension(source.name), bytes);
+    if (handler == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        QImage image = rendered(handler->read(bytes).document);
+        if (!image.isNull()) {
+            return image;
+        }
+    } catch (std::exception const&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,254 @@
+// Merge Down and Merge Visible to New Layer: layers combined into pixels
+// through the compositor.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_bounds.h"
+#include "core/model/layer_locks.h"
+#include "core/model/layer_tree.h"
+#include "core/model/smart_object_metadata.h"
+#include "formats/bridge/image_bridge.h"
+#include "render/compositor.h"
+#include "render/document_render.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/command_layer_ids.h"
+#include "ui/main_window/commands/layers/layer_text_data.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
+
+#include <QCoreApplication>
+#include <QStatusBar>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <stdexcept>
+
+namespace velmor::ui {
+
+namespace {
+
+QRect qrect_of(Rect const& rect)
+{
+    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+// Each list bottom to top, a group before its children.
+void number_in_tree_order(std::vector<Layer> const& layers, std::map<unsigned long long, std::size_t>& order)
+{
+    for (Layer const& layer : layers) {
+        order.emplace(layer.id(), order.size());
+        number_in_tree_order(layer.children(), order);
+    }
+}
+
+bool effectively_visible(std::vector<Layer> const& layers, Layer const& layer)
+{
+    if (!layer.visible()) {
+        return false;
+    }
+    std::vector<unsigned long long> groups;
+    collect_layer_ancestor_groups(layers, layer.id(), groups);
+    return std::all_of(groups.begin(), groups.end(), [&](unsigned long long id) {
+        Layer const* group = find_layer_in_tree(layers, id);
+        return group == nullptr || group->visible();
+    });
+}
+
+// The copy a merge source adds to the merge, or none when it draws nothing
+// of its own there.
+std::optional<Layer> contributing_copy(std::vector<Layer> const& layers, Layer const& layer)
+{
+    if (!effectively_visible(layers, layer)) {
+        return std::nullopt;
+    }
+    if (layer.kind() == LayerKind::group || layer.kind() == LayerKind::adjustment) {
+        return layer;
+    }
+    if (layer.kind() == LayerKind::pixel && !layer.pixels().empty()) {
+        return layer;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void MainWindow::merge_down()
+{
+    if (!has_active_document()) {
+        return;
+    }
+    if (canvas_ != nullptr) {
+        canvas_->finish_free_transform();
+    }
+    if (commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Document& doc = document();
+    std::vector<std::uint64_t> const targets = command_layer_ids(doc, canvas_);
+    QString const select_text = tr("Select a layer to merge down");
+    std::vector<unsigned long long> roots;
+    for (std::uint64_t id : targets) {
+        if (std::find(roots.begin(), roots.end(), id) != roots.end() || doc.find_layer(id) == nullptr) {
+            continue;
+        }
+        std::vector<unsigned long long> groups;
+        collect_layer_ancestor_groups(doc.layers(), id, groups);
+        bool const inside_target = std::any_of(groups.begin(), groups.end(), [&](unsigned long long group) {
+            return std::find(targets.begin(), targets.end(), group) != targets.end();
+        });
+        if (!inside_target) {
+            roots.push_back(id);
+        }
+    }
+    if (roots.empty()) {
+        statusBar()->showMessage(select_text);
+        return;
+    }
+    std::map<unsigned long long, std::size_t> order;
+    number_in_tree_order(doc.layers(), order);
+    std::sort(roots.begin(), roots.end(), [&](auto a, auto b) { return order[a] < order[b]; });
+
+    std::vector<unsigned long long> sources;
+    if (roots.size() == 1 && doc.find_layer(roots.front())->kind() != LayerKind::group) {
+        auto const location = find_layer_location(std::as_const(doc).layers(), roots.front());
+        if (!location || location->second == 0) {
+            statusBar()->showMessage(tr("No layer below to merge"));
+            return;
+        }
+        sources = {(*location->first)[location->second - 1].id(), roots.front()};
+    } else {
+        sources = roots;
+    }
+
+    Document merged(doc.width(), doc.height(), doc.format());
+    std::optional<unsigned long long> target;
+    Rect bounds;
+    for (unsigned long long id : sources) {
+        Layer const* source = std::as_const(doc).find_layer(id);
+        if (source == nullptr) {
+            statusBar()->showMessage(select_text);
+            return;
+        }
+        std::optional<Layer> copy = contributing_copy(doc.layers(), *source);
+        if (!copy) {
+            continue;
+        }
+        bounds = unite_rect(bounds, layer_render_bounds(*source));
+        Layer const& added = merged.add_layer(std::move(*copy));
+        bounds = unite_rect(bounds, layer_render_bounds(added));
+        if (!target) {
+            target = id;
+        }
+    }
+    if (!target) {
+        statusBar()->showMessage(tr("Nothing to merge down"));
+        return;
+    }
+    if ((layer_effective_lock_flags(doc.layers(), *target) & layer_lock_image_pixels) != 0) {
+        statusBar()->showMessage(tr("Target layer pixels are locked. Unlock image pixels to merge down."));
+        return;
+    }
+    Rect const rect = intersect_rect(bounds, Rect::from_size(doc.width(), doc.height()));
+    if (rect.empty()) {
+        statusBar()->showMessage(tr("Nothing to merge down"));
+        return;
+    }
+    merged.metadata().patterns = doc.metadata().patterns;
+    PixelBuffer pixels;
+    try {
+        QImage const image = qimage_from_document_rect(merged, qrect_of(rect), true);
+        if (image.isNull()) {
+            statusBar()->showMessage(tr("Nothing to merge down"));
+            return;
+        }
+        pixels = pixels_from_image_rgba(image);
+    } catch (std::exception const&) {
+        // The render ran out of memory; nothing has changed yet.
+        statusBar()->showMessage(tr("Not enough memory to merge down."));
+        return;
+    }
+
+    push_undo_snapshot(tr("Merge down"));
+    Document& work = document();
+    auto location = find_layer_location(work.layers(), *target);
+    if (!location) {
+        refresh_layer_list();
+        refresh_layer_controls();
+        statusBar()->showMessage(select_text);
+        return;
+    }
+    Layer& result = (*location->first)[location->second];
+    if (result.kind() == LayerKind::pixel) {
+        result.set_pixels(std::move(pixels));
+        result.set_bounds(rect);
+        result.set_opacity(1.0f);
+        result.set_fill_opacity(1.0f);
+        result.set_blend_mode(BlendMode::normal);
+        result.clear_mask();
+        result.layer_style() = LayerStyle{};
+        strip_text_layer_data(result);
+        strip_layer_smart_object_data(work, result);
+        clear_layer_psd_style_source(result);
+        result.set_visible(true);
+    } else {
+        Layer replacement(result.id(), result.name(), std::move(pixels));
+        replacement.set_bounds(rect);
+        result = std::move(replacement);
+    }
+    for (unsigned long long id : sources) {
+        if (id != *target) {
+            work.remove_layer(id);
+        }
+    }
+    work.set_active_layer(*target);
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (canvas_ != nullptr) {
+        canvas_->document_changed(qrect_of(unite_rect(bounds, rect)));
+    }
+    statusBar()->showMessage(sources.size() == 2 ? tr("Merged layer down") : tr("Merged layers down"));
+}
+
+void MainWindow::merge_visible_to_new_layer()
+{
+    if (!has_active_document()) {
+        return;
+    }
+    Document const& doc = document();
+    // The composite's coverage is its alpha: what no visible layer covers
+    // stays transparent rather than turning black.
+    std::vector<unsigned char> coverage;
+    PixelBuffer flat;
+    PixelBuffer pixels;
+    try {
+        flat = Compositor{}.flatten_rgb8(doc, &coverage);
+        pixels = PixelBuffer(doc.width(), doc.height(), PixelFormat::rgba8());
+    } catch (std::bad_alloc const&) {
+        statusBar()->showMessage(tr("Not enough memory to merge the visible layers."));
+        return;
+    } catch (std::invalid_argument const&) {
+        // Nothing has changed yet: the document stays as it was.
+        statusBar()->showMessage(tr("Merge Visible supports documents of 8-bit layers only."));
+        return;
+    }
+    for (int y = 0; y < doc.height(); ++y) {
+        for (int x = 0; x < doc.width(); ++x) {
+            std::uint8_t const* from = flat.pixel(x, y);
+            std::uint8_t* to = pixels.pixel(x, y);
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = coverage[static_cast<std::size_t>(y) * doc.width() + x];
+        }
+    }
+    push_undo_snapshot(tr("Merge visible"));
+    document().add_pixel_layer(tr("Merged Visible").toStdString(), std::move(pixels));
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (canvas_ != nullptr) {
+        canvas_->document_changed();
+    }
+    statusBar()->showMessage(tr("Merged visible layers to a new layer"));
+}
+
+} // namespace velmor::ui

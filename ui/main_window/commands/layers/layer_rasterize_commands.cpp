@@ -1,0 +1,233 @@
+// Rasterize and Rasterize Layer Style: what the program draws for a layer
+// becomes the layer's own pixels.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_bounds.h"
+#include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/smart_object_metadata.h"
+#include "formats/bridge/image_bridge.h"
+#include "render/document_render.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/command_layer_ids.h"
+#include "ui/main_window/commands/layers/layer_text_data.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
+#include "ui/shell/helpers/layer_predicates.h"
+
+#include <QCoreApplication>
+#include <QStatusBar>
+
+#include <optional>
+
+namespace velmor::ui {
+
+namespace {
+
+QRect qrect_of(Rect const& rect)
+{
+    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+struct RasterizedLayer {
+    unsigned long long id = 0;
+    PixelBuffer pixels;
+    Rect rect;
+    Rect old_render_bounds;
+    bool text = false;
+    bool smart_object = false;
+};
+
+struct RenderedPixels {
+    PixelBuffer pixels;
+    Rect rect;
+};
+
+// The layer drawn alone, at full opacity and Normal, without its mask and
+// Blend If (those still apply to the new pixels), clipped to the document.
+std::optional<RenderedPixels> rasterize_layer_pixels(Document const& document, Layer const& layer, bool include_style)
+{
+    if (!layer_has_rasterizable_content(layer)) {
+        return std::nullopt;
+    }
+    Layer copy = layer;
+    copy.set_visible(true);
+    copy.set_opacity(1.0f);
+    if (!include_style) {
+        copy.set_fill_opacity(1.0f);
+        copy.layer_style() = LayerStyle{};
+    }
+    copy.set_blend_mode(BlendMode::normal);
+    copy.clear_mask();
+    copy.set_blend_if_payload({}, true);
+    copy.set_clipped(false);
+    if (copy.pixels().empty()) {
+        // Text without pixels would need its layout drawn first; nothing to
+        // keep until the text engine draws it.
+        return std::nullopt;
+    }
+    Rect const own = include_style ? layer_render_bounds(copy) : layer_pixel_bounds(copy);
+    Rect const rect = intersect_rect(own, Rect::from_size(document.width(), document.height()));
+    if (rect.empty()) {
+        return std::nullopt;
+    }
+    Document alone(document.width(), document.height(), document.format());
+    alone.metadata().patterns = document.metadata().patterns;
+    alone.add_layer(std::move(copy));
+    QImage const image = qimage_from_document_rect(alone, qrect_of(rect), true);
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return RenderedPixels{pixels_from_image_rgba(image), rect};
+}
+
+QString rasterized_text_layer_name(Layer const& layer)
+{
+    QString const name = QString::fromUtf8(layer.name()).trimmed();
+    QString const prefixes[] = {QStringLiteral("Text: "),
+        QCoreApplication::translate("velmor::ui::MainWindow", "Text: %1").arg(QString())};
+    for (QString const& prefix : prefixes) {
+        if (prefix.isEmpty() || !name.startsWith(prefix, Qt::CaseInsensitive)) {
+            continue;
+        }
+        QString const rest = name.mid(prefix.size()).trimmed();
+        if (!rest.isEmpty()) {
+            return rest;
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+void MainWindow::rasterize_active_layers()
+{
+    if (!has_active_document()) {
+        return;
+    }
+    if (commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Document const& doc = document();
+    std::vector<std::uint64_t> const ids = command_layer_ids(doc, canvas_);
+    if (ids.empty()) {
+        return;
+    }
+    std::vector<RasterizedLayer> results;
+    bool any_locked = false;
+    for (std::uint64_t id : ids) {
+        Layer const* layer = doc.find_layer(id);
+        if (layer == nullptr) {
+            continue;
+        }
+        if ((layer_effective_lock_flags(doc.layers(), id) & layer_lock_image_pixels) != 0) {
+            any_locked = true;
+            continue;
+        }
+        if (!layer_can_rasterize(*layer)) {
+            continue;
+        }
+        if (std::optional<RenderedPixels> rendered = rasterize_layer_pixels(doc, *layer, false)) {
+            results.push_back({id, std::move(rendered->pixels), rendered->rect, layer_render_bounds(*layer),
+                layer_is_text(*layer), layer_is_smart_object(*layer)});
+        }
+    }
+    if (results.empty()) {
+        statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.") : tr("No rasterizable layers selected"));
+        return;
+    }
+    bool const one = results.size() == 1;
+    push_undo_snapshot(one ? tr("Rasterize layer") : tr("Rasterize layers"));
+    Document& work = document();
+    Rect changed;
+    for (RasterizedLayer& result : results) {
+        Layer* layer = work.find_layer(result.id);
+        if (layer == nullptr) {
+            continue;
+        }
+        changed = unite_rect(changed, result.old_render_bounds);
+        layer->set_pixels(std::move(result.pixels));
+        layer->set_bounds(result.rect);
+        if (result.text) {
+            layer->set_name(rasterized_text_layer_name(*layer).toStdString());
+            strip_text_layer_data(*layer);
+        }
+        if (result.smart_object) {
+            strip_layer_smart_object_data(work, *layer);
+        }
+        changed = unite_rect(changed, layer_render_bounds(*layer));
+    }
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (canvas_ != nullptr) {
+        canvas_->document_changed(qrect_of(changed));
+    }
+    statusBar()->showMessage(one ? tr("Rasterized layer") : tr("Rasterized layers"));
+}
+
+void MainWindow::rasterize_active_layer_styles()
+{
+    if (!has_active_document()) {
+        return;
+    }
+    if (commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Document const& doc = document();
+    std::vector<std::uint64_t> const ids = command_layer_ids(doc, canvas_);
+    if (ids.empty()) {
+        return;
+    }
+    std::vector<RasterizedLayer> results;
+    bool any_locked = false;
+    for (std::uint64_t id : ids) {
+        Layer const* layer = doc.find_layer(id);
+        if (layer == nullptr) {
+            continue;
+        }
+        if ((layer_effective_lock_flags(doc.layers(), id) & layer_lock_image_pixels) != 0) {
+            any_locked = true;
+            continue;
+        }
+        if (!layer_can_rasterize_layer_style(*layer)) {
+            continue;
+        }
+        if (std::optional<RenderedPixels> rendered = rasterize_layer_pixels(doc, *layer, true)) {
+            results.push_back({id, std::move(rendered->pixels), rendered->rect, layer_render_bounds(*layer),
+                layer_is_text(*layer), false});
+        }
+    }
+    if (results.empty()) {
+        statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.") : tr("No layer styles to rasterize"));
+        return;
+    }
+    bool const one = results.size() == 1;
+    push_undo_snapshot(one ? tr("Rasterize layer style") : tr("Rasterize layer styles"));
+    Document& work = document();
+    Rect changed;
+    for (RasterizedLayer& result : results) {
+        Layer* layer = work.find_layer(result.id);
+        if (layer == nullptr) {
+            continue;
+        }
+        changed = unite_rect(changed, result.old_render_bounds);
+        layer->set_pixels(std::move(result.pixels));
+        layer->set_bounds(result.rect);
+        clear_layer_psd_style_source(*layer);
+        layer->layer_style() = LayerStyle{};
+        layer->set_fill_opacity(1.0f);
+        if (result.text) {
+            layer->set_name(rasterized_text_layer_name(*layer).toStdString());
+            strip_text_layer_data(*layer);
+        }
+        strip_layer_smart_object_data(work, *layer);
+        changed = unite_rect(changed, layer_render_bounds(*layer));
+    }
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (canvas_ != nullptr) {
+        canvas_->document_changed(qrect_of(changed));
+    }
+    statusBar()->showMessage(one ? tr("Rasterized layer style") : tr("Rasterized layer styles"));
+}
+
+} // namespace velmor::ui

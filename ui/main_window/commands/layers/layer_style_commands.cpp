@@ -1,0 +1,449 @@
+// Layer styles from the window's side: the Layer Style dialog with a live
+// preview and one undo step, the style clipboard, deleting styles, the
+// actions' states, and the preset libraries.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_bounds.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/dialogs/layer_style/layer_style_settings.h"
+#include "ui/libraries/gradients/gradient_library.h"
+#include "ui/libraries/patterns/pattern_library.h"
+#include "ui/libraries/patterns/pattern_library_entry.h"
+#include "ui/libraries/styles/style_library.h"
+#include "ui/main_window/commands/command_layer_ids.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTextEdit>
+
+namespace velmor::ui {
+
+namespace {
+
+QRect qrect_of(Rect const& rect)
+{
+    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+RgbColor rgb_of(QColor const& color)
+{
+    return RgbColor{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+        static_cast<std::uint8_t>(color.blue())};
+}
+
+struct SavedBlendIf {
+    LayerBlendIf thresholds;
+    std::vector<std::uint8_t> payload;
+    bool rgb_compatible = true;
+};
+
+// The layer as the dialog found it, and the document's patterns then.
+struct SavedLayerStyleValues {
+    Document* document = nullptr;
+    CanvasWidget* canvas = nullptr;
+    unsigned long long layer_id = 0;
+    float opacity = 1.0f;
+    float fill_opacity = 1.0f;
+    BlendMode blend_mode = BlendMode::normal;
+    LayerStyle style;
+    SavedBlendIf blend_if;
+    std::vector<PatternResource> patterns;
+};
+
+struct PendingPatternImage {
+    QString name;
+    PixelBuffer pixels;
+};
+
+void apply_layer_style_settings(SavedBlendIf const& saved, Layer& layer, LayerStyleSettings const& settings)
+{
+    layer.set_opacity(std::clamp(static_cast<float>(settings.opacity) / 100.0f, 0.0f, 1.0f));
+    layer.set_fill_opacity(std::clamp(static_cast<float>(settings.fill_opacity) / 100.0f, 0.0f, 1.0f));
+    layer.set_blend_mode(settings.blend_mode);
+    layer.layer_style() = settings.layer_style;
+    if (settings.replace_unsupported_blend_if || !(settings.blend_if == saved.thresholds)) {
+        layer.set_blend_if(settings.blend_if, settings.replace_unsupported_blend_if);
+    } else {
+        // Untouched, even an undecodable payload comes back byte for byte.
+        layer.set_blend_if_payload(saved.payload, saved.rgb_compatible);
+    }
+}
+
+void restore_saved_layer_style_values(SavedLayerStyleValues const& saved) noexcept
+{
+    saved.document->metadata().patterns.patterns = saved.patterns;
+    Layer* layer = saved.document->find_layer(saved.layer_id);
+    if (layer == nullptr) {
+        return;
+    }
+    Rect const before = layer_render_bounds(*layer);
+    layer->set_opacity(saved.opacity);
+    layer->set_fill_opacity(saved.fill_opacity);
+    layer->set_blend_mode(saved.blend_mode);
+    layer->layer_style() = saved.style;
+    layer->set_blend_if_payload(saved.blend_if.payload, saved.blend_if.rgb_compatible);
+    if (saved.canvas != nullptr) {
+        saved.canvas->document_changed(qrect_of(unite_rect(before, layer_render_bounds(*layer))));
+    }
+}
+
+// Puts the layer back as the dialog found it on every way out, exceptions
+// included, unless the accepted result was written.
+class RestoreOnExit {
+public:
+    explicit RestoreOnExit(SavedLayerStyleValues const& saved) : saved_(saved) {}
+    ~RestoreOnExit()
+    {
+        if (armed_) {
+            restore_saved_layer_style_values(saved_);
+        }
+    }
+    RestoreOnExit(RestoreOnExit const&) = delete;
+    RestoreOnExit& operator=(RestoreOnExit const&) = delete;
+    void disarm() { armed_ = false; }
+
+private:
+    SavedLayerStyleValues const& saved_;
+    bool armed_ = true;
+};
+
+void ensure_style_patterns(Document& document, LayerStyle const& style, PatternLibrary* library,
+    std::vector<PatternResource> const* first)
+{
+    std::vector<std::string> ids;
+    collect_referenced_pattern_ids(style, ids);
+    PatternStore& store = document.metadata().patterns;
+    for (std::string const& id : ids) {
+        if (store.find(id) != nullptr) {
+            continue;
+        }
+        if (first != nullptr) {
+            auto found = std::find_if(
+                first->begin(), first->end(), [&](PatternResource const& resource) { return resource.id == id; });
+            if (found != first->end()) {
+                store.adopt(*found);
+                continue;
+            }
+        }
+        if (library != nullptr) {
+            if (std::optional<PatternResource> resource = library->resource(QString::fromStdString(id))) {
+                store.adopt(*resource);
+                continue;
+            }
+        }
+        if (std::optional<PatternResource> bundled = bundled_pattern_resource(id)) {
+            store.adopt(*bundled);
+        }
+    }
+}
+
+void open_pending_pattern_images(MainWindow& window, std::vector<PendingPatternImage>& pending)
+{
+    for (PendingPatternImage& entry : pending) {
+        Document document(entry.pixels.width(), entry.pixels.height(), PixelFormat::rgba8());
+        document.add_pixel_layer(entry.name.toStdString(), entry.pixels);
+        window.add_document_session(std::move(document), entry.name, QString());
+        MainWindow::DocumentSession& session = window.session();
+        session.undo_stack.clear();
+        session.redo_stack.clear();
+        if (window.history_list() != nullptr) {
+            window.history_list()->clear();
+        }
+        window.update_history(QCoreApplication::translate("velmor::ui::MainWindow", "Open pattern as image"));
+        window.update_undo_redo_actions();
+        window.statusBar()->showMessage(
+            QCoreApplication::translate("velmor::ui::MainWindow", "Opened pattern \"%1\" as a new image").arg(entry.name));
+    }
+    pending.clear();
+}
+
+} // namespace
+
+void MainWindow::edit_active_layer_style()
+{
+    if (preview_dialog_edit_locked()) {
+        show_preview_dialog_edit_lock_message();
+        return;
+    }
+    if (!has_active_document()) {
+        return;
+    }
+    if (canvas_ != nullptr && canvas_->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")) != nullptr
+        && commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Document& doc = document();
+    Layer const* layer = doc.active_layer_id() ? doc.find_layer(*doc.active_layer_id()) : nullptr;
+    if (layer == nullptr) {
+        return;
+    }
+    if (!layer_style_dialog_available()) {
+        statusBar()->showMessage(tr("Layer Style is not available yet."));
+        return;
+    }
+    SavedLayerStyleValues saved;
+    saved.document = &doc;
+    saved.canvas = canvas_;
+    saved.layer_id = layer->id();
+    saved.opacity = layer->opacity();
+    saved.fill_opacity = layer->fill_opacity();
+    saved.blend_mode = layer->blend_mode();
+    saved.style = layer->layer_style();
+    saved.blend_if = {layer->blend_if(), layer->raw_psd_blending_ranges(), layer->blend_if_rgb_compatible()};
+    saved.patterns = doc.metadata().patterns.patterns;
+    std::vector<PendingPatternImage> pending;
+
+    std::optional<LayerStyleSettings> accepted;
+    {
+        PreviewDialogEditLock lock = lock_preview_dialog_edits();
+        RestoreOnExit restore(saved);
+        LayerStylePreview preview = [this, &saved](LayerStyleSettings const& settings) {
+            Layer* target = saved.document->find_layer(saved.layer_id);
+            if (target == nullptr) {
+                return;
+            }
+            std::vector<PatternResource> const current = saved.document->metadata().patterns.patterns;
+            saved.document->metadata().patterns.patterns = saved.patterns;
+            ensure_style_patterns(*saved.document, settings.layer_style, pattern_library(), &current);
+            apply_layer_style_settings(saved.blend_if, *target, settings);
+            if (saved.canvas != nullptr) {
+                saved.canvas->document_changed_async_preview();
+            }
+        };
+        OpenPatternAsImage open_pattern = [this, &pending](QString const& name, PixelBuffer const& pixels) {
+            pending.push_back({name, pixels});
+            statusBar()->showMessage(
+                tr("\"%1\" will open as a new image when the Layer Style dialog closes").arg(name));
+        };
+        QColor const foreground = canvas_ != nullptr ? canvas_->primary_color() : QColor(Qt::black);
+        QColor const background = canvas_ != nullptr ? canvas_->secondary_color() : QColor(Qt::white);
+        accepted = request_layer_style_settings(this, *layer, preview, doc.metadata().patterns, pattern_library(),
+            style_library(), open_pattern, gradient_library(), rgb_of(foreground), rgb_of(background));
+        std::vector<PatternResource> const previewed = doc.metadata().patterns.patterns;
+        // The restore runs here, before the snapshot, on every way out: the
+        // snapshot holds the layer exactly as the dialog found it.
+        restore_saved_layer_style_values(saved);
+        restore.disarm();
+        lock.release();
+        if (accepted) {
+            push_undo_snapshot(tr("Layer style"));
+            if (Layer* target = document().find_layer(saved.layer_id)) {
+                clear_layer_psd_style_source(*target);
+                ensure_style_patterns(document(), accepted->layer_style, pattern_library(), &previewed);
+                Rect const before = layer_render_bounds(*target);
+                apply_layer_style_settings(saved.blend_if, *target, *accepted);
+                if (canvas_ != nullptr) {
+                    canvas_->document_changed(qrect_of(unite_rect(before, layer_render_bounds(*target))));
+                }
+            }
+        }
+    }
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (accepted) {
+        statusBar()->showMessage(tr("Updated layer style"));
+    }
+    open_pending_pattern_images(*this, pending);
+}
+
+void MainWindow::copy_active_layer_style()
+{
+    if (!has_active_document()) {
+        return;
+    }
+    Document const& doc = document();
+    std::vector<std::uint64_t> const ids = command_layer_ids(doc, canvas_);
+    Layer const* layer = ids.size() == 1 ? doc.find_layer(ids.front()) : nullptr;
+    if (layer == nullptr) {
+        refresh_layer_style_action_states();
+        return;
+    }
+    LayerStyleClipboard clipboard;
+    clipboard.style = layer->layer_style();
+    clipboard.has_blend_if = layer->blend_if_payload_status() != BlendIfPayloadStatus::unsupported;
+    if (clipboard.has_blend_if) {
+        clipboard.blend_if = layer->blend_if();
+    }
+    std::vector<std::string> pattern_ids;
+    collect_referenced_pattern_ids(clipboard.style, pattern_ids);
+    for (std::string const& id : pattern_ids) {
+        if (PatternResource const* resource = doc.metadata().patterns.find(id)) {
+            clipboard.patterns.push_back(*resource);
+        }
+    }
+    // Pasting writes the style from the model, so a marker kept only to write
+    // the source's own effect block back unedited would lie about it.
+    for (SatinEffect& satin : clipboard.style.satins) {
+        satin.custom_contour_preserved = false;
+    }
+    layer_style_clipboard_ = std::move(clipboard);
+    update_history(tr("Copy layer style"));
+    statusBar()->showMessage(tr("Copied layer style"));
+    refresh_layer_style_action_states();
+}
+
+void MainWindow::paste_layer_style_to_selected_layers()
+{
+    if (!has_active_document() || !layer_style_clipboard_) {
+        refresh_layer_style_action_states();
+        return;
+    }
+    std::vector<unsigned long long> targets;
+    for (std::uint64_t id : command_layer_ids(document(), canvas_)) {
+        if (document().find_layer(id) != nullptr) {
+            targets.push_back(id);
+        }
+    }
+    if (targets.empty()) {
+        refresh_layer_style_action_states();
+        return;
+    }
+    push_undo_snapshot(tr("Paste layer style"));
+    Document& doc = document();
+    for (PatternResource const& pattern : layer_style_clipboard_->patterns) {
+        doc.metadata().patterns.adopt(pattern);
+    }
+    ensure_style_patterns(doc, layer_style_clipboard_->style, pattern_library(), nullptr);
+    Rect changed;
+    int count = 0;
+    for (unsigned long long id : targets) {
+        Layer* layer = doc.find_layer(id);
+        if (layer == nullptr) {
+            continue;
+        }
+        changed = unite_rect(changed, layer_render_bounds(*layer));
+        clear_layer_psd_style_source(*layer);
+        layer->layer_style() = layer_style_clipboard_->style;
+        if (layer_style_clipboard_->has_blend_if) {
+            layer->set_blend_if(layer_style_clipboard_->blend_if, true);
+        }
+        changed = unite_rect(changed, layer_render_bounds(*layer));
+        ++count;
+    }
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (canvas_ != nullptr) {
+        canvas_->document_changed(qrect_of(changed));
+    }
+    statusBar()->showMessage(tr("Pasted layer style to %1 layer(s)").arg(count));
+}
+
+void MainWindow::delete_selected_layer_styles()
+{
+    if (!has_active_document()) {
+        return;
+    }
+    std::vector<unsigned long long> targets;
+    for (std::uint64_t id : command_layer_ids(document(), canvas_)) {
+        Layer const* layer = document().find_layer(id);
+        if (layer != nullptr && !layer->layer_style().empty()) {
+            targets.push_back(id);
+        }
+    }
+    if (targets.empty()) {
+        refresh_layer_style_action_states();
+        return;
+    }
+    push_undo_snapshot(tr("Delete layer style"));
+    Rect changed;
+    int count = 0;
+    for (unsigned long long id : targets) {
+        Layer* layer = document().find_layer(id);
+        if (layer == nullptr || layer->layer_style().empty()) {
+            continue;
+        }
+        changed = unite_rect(changed, layer_render_bounds(*layer));
+        clear_layer_psd_style_source(*layer);
+        layer->layer_style() = LayerStyle{};
+        changed = unite_rect(changed, layer_render_bounds(*layer));
+        ++count;
+    }
+    refresh_layer_list();
+    refresh_layer_controls();
+    if (canvas_ != nullptr) {
+        canvas_->document_changed(qrect_of(changed));
+    }
+    statusBar()->showMessage(tr("Deleted layer style from %1 layer(s)").arg(count));
+}
+
+void MainWindow::refresh_layer_style_action_states()
+{
+    bool copy = false;
+    bool paste = false;
+    bool remove = false;
+    if (has_active_document() && !preview_dialog_edit_locked()) {
+        std::vector<std::uint64_t> const ids = command_layer_ids(document(), canvas_);
+        int existing = 0;
+        for (std::uint64_t id : ids) {
+            if (Layer const* layer = document().find_layer(id)) {
+                ++existing;
+                remove = remove || !layer->layer_style().empty();
+            }
+        }
+        copy = ids.size() == 1 && existing == 1;
+        paste = existing > 0 && layer_style_clipboard_.has_value();
+    }
+    auto set = [this](char const* name, bool enabled) {
+        if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) {
+            action->setEnabled(enabled);
+        }
+    };
+    set("layerCopyStyleAction", copy);
+    set("layerPasteStyleAction", paste);
+    set("layerDeleteStyleAction", remove);
+}
+
+PatternLibrary* MainWindow::pattern_library()
+{
+    if (pattern_library_ == nullptr) {
+        pattern_library_ = new PatternLibrary(QString(), this);
+        QSettings settings = app_settings();
+        int const version = settings.value(QStringLiteral("patterns/defaultPatternsVersion"), 0).toInt();
+        if (version <= 1) {
+            pattern_library_->restore_default_patterns(version);
+            if (pattern_library_->has_all_default_patterns_introduced_after(version)) {
+                settings.setValue(QStringLiteral("patterns/defaultPatternsVersion"), 2);
+            }
+        }
+    }
+    return pattern_library_;
+}
+
+StyleLibrary* MainWindow::style_library()
+{
+    if (style_library_ == nullptr) {
+        style_library_ = new StyleLibrary(QString(), this);
+        QSettings settings = app_settings();
+        int const version = settings.value(QStringLiteral("styles/defaultStylesVersion"), 0).toInt();
+        if (version <= 1) {
+            style_library_->restore_default_styles(version);
+            if (style_library_->has_all_default_styles_introduced_after(version)) {
+                settings.setValue(QStringLiteral("styles/defaultStylesVersion"), 2);
+            }
+        }
+    }
+    return style_library_;
+}
+
+GradientLibrary* MainWindow::gradient_library()
+{
+    if (gradient_library_ == nullptr) {
+        gradient_library_ = new GradientLibrary(QString(), this);
+        QSettings settings = app_settings();
+        int const version = settings.value(QStringLiteral("gradients/defaultGradientsVersion"), 0).toInt();
+        if (version <= 0) {
+            gradient_library_->restore_default_gradients(version);
+            if (gradient_library_->has_all_default_gradients_introduced_after(version)) {
+                settings.setValue(QStringLiteral("gradients/defaultGradientsVersion"), 1);
+            }
+        }
+    }
+    return gradient_library_;
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,95 @@
+#include "ui/main_window/floating/float_window_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+namespace {
+
+QRect client_in_frame(QPoint frame_top_left, QSize frame_size, QMargins const& frame)
+{
+    int const width = std::max(frame_size.width() - frame.left() - frame.right(), arranged_client_minimum_size.width());
+    int const height =
+        std::max(frame_size.height() - frame.top() - frame.bottom(), arranged_client_minimum_size.height());
+    return QRect(frame_top_left.x() + frame.left(), frame_top_left.y() + frame.top(), width, height);
+}
+
+} // namespace
+
+QRect floated_window_geometry(QSize canvas_size, QPoint workspace_top_left, int floating_before,
+    std::optional<QRect> available_screen)
+{
+    int width = std::max(canvas_size.width(), floated_window_minimum_size.width());
+    int height = std::max(canvas_size.height(), floated_window_minimum_size.height());
+    int const offset = float_window_first_offset + float_window_offset_step * std::max(floating_before, 0);
+    int x = workspace_top_left.x() + offset;
+    int y = workspace_top_left.y() + offset;
+    if (available_screen) {
+        QRect const& screen = *available_screen;
+        width = std::min(width, static_cast<int>(std::lround(0.9 * screen.width())));
+        height = std::min(height, static_cast<int>(std::lround(0.9 * screen.height())));
+        x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() - width));
+        y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - height));
+    }
+    return QRect(x, y, width, height);
+}
+
+int dock_insertion_index(int tab_index_before_float, int tab_count)
+{
+    if (tab_index_before_float < 0) {
+        return 0;
+    }
+    return std::min(tab_index_before_float, std::max(tab_count, 0));
+}
+
+std::vector<QRect> tiled_client_geometries(QRect workspace, std::vector<QMargins> const& frames)
+{
+    std::vector<QRect> result;
+    int const count = static_cast<int>(frames.size());
+    if (count == 0) {
+        return result;
+    }
+    int const columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    int const rows = (count + columns - 1) / columns;
+    int const cell_width = workspace.width() / columns;
+    int const cell_height = workspace.height() / rows;
+    result.reserve(frames.size());
+    for (int index = 0; index < count; ++index) {
+        QPoint const cell(workspace.left() + (index % columns) * cell_width, workspace.top() + (index / columns) * cell_height);
+        result.push_back(client_in_frame(cell, QSize(cell_width, cell_height), frames[static_cast<std::size_t>(index)]));
+    }
+    return result;
+}
+
+std::vector<QRect> cascaded_client_geometries(QRect workspace, std::vector<QMargins> const& frames)
+{
+    std::vector<QRect> result;
+    result.reserve(frames.size());
+    int const width = (3 * workspace.width()) / 5;
+    int const height = (3 * workspace.height()) / 5;
+    int step = 0;
+    for (QMargins const& frame : frames) {
+        int const offset = cascade_step * step;
+        QPoint corner = workspace.topLeft();
+        if (workspace.right() >= workspace.left() + width + offset && workspace.bottom() >= workspace.top() + height + offset) {
+            corner += QPoint(offset, offset);
+            ++step;
+        } else {
+            step = 1;
+        }
+        result.push_back(client_in_frame(corner, QSize(width, height), frame));
+    }
+    return result;
+}
+
+QRect float_dock_zone(QRect tab_widget_global, std::optional<QRect> tab_bar_global)
+{
+    if (tab_bar_global) {
+        return QRect(QPoint(tab_widget_global.left(), tab_bar_global->top() - dock_zone_margin),
+            QPoint(tab_widget_global.right(), tab_bar_global->bottom() + dock_zone_margin));
+    }
+    return QRect(tab_widget_global.left(), tab_widget_global.top(), tab_widget_global.width(), empty_dock_zone_height);
+}
+
+} // namespace velmor::ui
