@@ -103,6 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
     rebuild_recent_folders_menu();
     load_bundled_legacy_plugins();
     create_docks();
+    create_layers_panel_controls();
     create_channel_and_info_panels();
     hotkeys_.apply_to_actions();
     refresh_layer_list();

@@ -52,9 +52,12 @@ class QTextEdit;
 class QTimer;
 class QWheelEvent;
 class QDockWidget;
+class QEvent;
 class QDropEvent;
 class QImage;
 class QListWidget;
+class QListWidgetItem;
+class QPixmap;
 class QMenu;
 class QLabel;
 class QTabWidget;
@@ -67,8 +70,10 @@ class BrushTipLibrary;
 class CanvasWidget;
 class DocumentFloatWindow;
 class GradientLibrary;
+class LayerListWidget;
 class PatternLibrary;
 class StyleLibrary;
+struct LayerPanelState;
 class ToolWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
@@ -560,24 +565,56 @@ public:
     // Layer commands and layers panel
     // ---------------------------------------------------------------------
     // Menu commands built elsewhere; until then each refuses in the status bar.
-    void add_layer();
-    void create_layer_folder();
     void layer_via_copy();
     void layer_via_cut();
-    void toggle_active_layer_clipping();
-    void duplicate_active_layer();
-    void rename_active_layer();
-    void delete_active_layer();
-    void move_active_layer(int direction);
+
     void refresh_layer_list();
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
+    // Builds the Layers panel into the Layers dock and connects it.
+    void create_layers_panel_controls();
+    LayerListWidget* layer_list() const;
+    // The selected rows' layer ids, top row first.
+    std::vector<std::uint64_t> selected_layer_ids() const;
+    // The selected rows' ids, or the active layer's alone when no row is
+    // selected.
+    std::vector<std::uint64_t> selected_or_active_layer_ids() const;
+    QPixmap cached_layer_content_thumbnail(Layer const& layer);
+    QPixmap cached_layer_mask_thumbnail(Layer const& layer);
+    void toggle_layer_folder_expanded(std::uint64_t layer_id);
+    void set_layer_visibility_from_item(QListWidgetItem* item);
+    void handle_layer_drop();
+    void reorder_layers_from_list();
     bool handle_layer_action_button_drag_event(QObject* watched, QEvent* event);
-    // End a coalesced opacity or fill-opacity slider edit, so its value is in
-    // the document before a snapshot, undo, redo or save reads it.
+    void add_layer();
+    void create_layer_folder();
+    void create_layer_folder_from_layers(std::vector<std::uint64_t> ids);
+    void duplicate_active_layer();
+    void duplicate_layers(std::vector<std::uint64_t> ids);
+    void rename_active_layer();
+    void delete_active_layer();
+    void delete_layers(std::vector<std::uint64_t> ids);
+    void move_active_layer(int step);
+    void set_active_layer_visible(bool visible);
+    void set_active_layer_lock_flag(unsigned int flag, bool on);
+    void set_active_layer_lock_all(bool on);
+    void set_layer_lock_flag_state(std::uint64_t layer_id, unsigned int flag, bool on);
+    unsigned int layer_id_effective_lock_flags(std::uint64_t layer_id) const;
+    unsigned int layer_id_ancestor_lock_flags(std::uint64_t layer_id) const;
+    // Opacity and fill edits coalesce a drag into one undo step, bound to
+    // the session they opened in.
+    void set_active_layer_opacity(int percent);
+    void apply_pending_layer_opacity();
     void finish_pending_layer_opacity_edit();
+    void reset_pending_layer_opacity_edit();
+    void set_active_layer_fill_opacity(int percent);
+    void apply_pending_layer_fill_opacity();
     void finish_pending_layer_fill_opacity_edit();
+    void reset_pending_layer_fill_opacity_edit();
+    void set_active_layer_blend(int index);
+    void toggle_active_layer_clipping();
+    void set_active_layer_from_selection();
 
     // Masks, merging, rasterizing, styles
     void add_layer_mask();
@@ -859,6 +896,20 @@ private:
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;
+
+    // Layer commands and layers panel
+    void reset_layer_controls();
+    QAction* layer_menu_action(char const* object_name) const;
+    void set_layer_action_state(char const* object_name, bool enabled, std::optional<bool> checked = std::nullopt);
+    // The common refusal of the property edits: silent while the controls
+    // are being written, the edit-lock message while a preview holds it.
+    bool layer_edit_guard_refuses();
+    void apply_lock_change(std::function<void(Layer&)> const& change, QString const& message);
+    void feed_layer_value_edit(int percent, bool fill);
+    void apply_layer_value_edit(std::int64_t session_id, std::vector<std::uint64_t> const& ids, int value, bool fill);
+    void finish_layer_reorder();
+    Layer* active_layer_with_mask_or_refuse();
+    std::shared_ptr<LayerPanelState> layer_panel_;
     ToolWorkbench* tools_ = nullptr; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 

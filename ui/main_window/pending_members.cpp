@@ -12,17 +12,6 @@ namespace velmor::ui {
 // share (the preview and method controls from the canvas).
 void MainWindow::refresh_gradient_controls_from_canvas() {}
 
-// Layer commands and layers panel
-void MainWindow::refresh_layer_list() {}
-void MainWindow::refresh_layer_controls() {}
-void MainWindow::refresh_layer_thumbnails() {}
-void MainWindow::finish_pending_layer_opacity_edit() {}
-void MainWindow::finish_pending_layer_fill_opacity_edit() {}
-void MainWindow::reveal_layer_in_layer_list(std::uint64_t) {}
-bool MainWindow::handle_layer_action_button_drag_event(QObject*, QEvent*)
-{
-    return false;
-}
 
 // Channel commands, channels and info panels
 bool MainWindow::commit_active_text_editor()

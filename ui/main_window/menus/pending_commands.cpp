@@ -7,16 +7,6 @@
 namespace velmor::ui {
 
 // Layer commands and layers panel
-void MainWindow::add_layer()
-{
-    refuse_pending_command("New Layer");
-}
-
-void MainWindow::create_layer_folder()
-{
-    refuse_pending_command("New Folder");
-}
-
 void MainWindow::layer_via_copy()
 {
     refuse_pending_command("Layer Via Copy");
@@ -25,31 +15,6 @@ void MainWindow::layer_via_copy()
 void MainWindow::layer_via_cut()
 {
     refuse_pending_command("Layer Via Cut");
-}
-
-void MainWindow::toggle_active_layer_clipping()
-{
-    refuse_pending_command("Create Clipping Mask");
-}
-
-void MainWindow::duplicate_active_layer()
-{
-    refuse_pending_command("Duplicate Layer");
-}
-
-void MainWindow::rename_active_layer()
-{
-    refuse_pending_command("Rename Layer");
-}
-
-void MainWindow::delete_active_layer()
-{
-    refuse_pending_command("Delete Layer");
-}
-
-void MainWindow::move_active_layer(int)
-{
-    refuse_pending_command("Move Layer");
 }
 
 // Menus and actions

@@ -38,12 +38,20 @@ void restyle_layer_rows(QListWidget* list)
         QString const background = selected ? QStringLiteral("#3c4651") : group ? QStringLiteral("#292d31")
                                                                                 : QStringLiteral("#242628");
         QString const border = selected ? QStringLiteral("#4f91ca") : QStringLiteral("#303338");
-        widget->setStyleSheet(QStringLiteral("QWidget#layerRowWidget { background: %1; border-bottom: 1px solid %2; }")
-                                  .arg(background, border));
+        QString const style
+            = QStringLiteral("QWidget#layerRowWidget { background: %1; border-bottom: 1px solid %2; }")
+                  .arg(background, border);
+        // Setting a style sheet re-polishes the whole row: only when it differs.
+        if (widget->styleSheet() != style) {
+            widget->setStyleSheet(style);
+        }
         if (auto* name = widget->findChild<QLabel*>(QStringLiteral("layerRowName"))) {
-            QFont font = name->font();
-            font.setWeight(list->currentItem() == item || group ? QFont::Bold : QFont::Normal);
-            name->setFont(font);
+            QFont::Weight const weight = list->currentItem() == item || group ? QFont::Bold : QFont::Normal;
+            if (name->font().weight() != weight) {
+                QFont font = name->font();
+                font.setWeight(weight);
+                name->setFont(font);
+            }
         }
     }
 }

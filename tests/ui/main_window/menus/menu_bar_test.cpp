@@ -328,7 +328,7 @@ TEST_F(MenuBar, PendingCommandsSayTheyAreNotAvailableYet)
         quick_mask->trigger();
     }
 
-    action("layerNewAction")->trigger();
+    action("filterGalleryAction")->trigger();
     EXPECT_TRUE(window->statusBar()->currentMessage().endsWith(QStringLiteral(" is not available yet.")))
         << window->statusBar()->currentMessage().toStdString();
 }

@@ -120,6 +120,8 @@ TEST_F(LayerStyleCommands, CopyPasteAndDeleteActOnTheListedLayers)
 
     layer(1).layer_style().drop_shadows.front().enabled = false;
     layer(1).layer_style().pattern_overlays.front().enabled = false;
+    // The paste rebuilt the Layers panel, which selects only the active row.
+    canvas()->set_selected_layer_ids({3, 2, 1});
     window->delete_selected_layer_styles();
     EXPECT_EQ(status(), "Deleted layer style from 2 layer(s)") << "all-disabled effects are not a target";
     EXPECT_FALSE(layer(1).layer_style().drop_shadows.empty());

@@ -1,0 +1,203 @@
+// The controls above the Layers list and the layer and mask actions of the
+// Layer menu, brought into line with the active layer.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/layers/layer_panel_state.h"
+#include "ui/panels/layers/layer_list_rows.h"
+#include "ui/panels/layers/layer_list_widget.h"
+#include "ui/shell/helpers/layer_predicates.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace velmor::ui {
+namespace {
+
+char const* const lock_tips[] = {"Lock transparent pixels", "Lock image pixels", "Lock position", "Lock all"};
+
+void set_lock_button_state(QWidget* widget, bool checked, bool mixed, QString const& text)
+{
+    auto* button = qobject_cast<QToolButton*>(widget);
+    if (button == nullptr) {
+        return;
+    }
+    QSignalBlocker const blocker(button);
+    button->setChecked(checked);
+    button->setProperty("mixed", mixed);
+    button->setToolTip(mixed ? QCoreApplication::translate("QObject", "%1\nMixed selection").arg(text) : text);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+void set_percent(QSlider* slider, QSpinBox* spin, int value)
+{
+    if (slider != nullptr) {
+        QSignalBlocker const blocker(slider);
+        slider->setValue(value);
+    }
+    if (spin != nullptr) {
+        QSignalBlocker const blocker(spin);
+        spin->setValue(value);
+    }
+}
+
+int percent_of(float value)
+{
+    return static_cast<int>(std::lround(static_cast<double>(value) * 100.0));
+}
+
+} // namespace
+
+QAction* MainWindow::layer_menu_action(char const* object_name) const
+{
+    // The window's own actions, then the menu bar's: a search of the whole
+    // window would walk every row of every panel on each refresh.
+    QString const name = QString::fromLatin1(object_name);
+    if (auto* action = findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) {
+        return action;
+    }
+    QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return bar != nullptr ? bar->findChild<QAction*>(name) : nullptr;
+}
+
+void MainWindow::set_layer_action_state(char const* object_name, bool enabled, std::optional<bool> checked)
+{
+    if (QAction* action = layer_menu_action(object_name)) {
+        QSignalBlocker const blocker(action);
+        action->setEnabled(enabled);
+        if (checked) {
+            action->setChecked(*checked);
+        }
+    }
+}
+
+void MainWindow::reset_layer_controls()
+{
+    LayersPanelWidgets& w = layer_panel_->widgets;
+    set_percent(w.opacity_slider, w.opacity_spin, 100);
+    set_percent(w.fill_slider, w.fill_spin, 100);
+    if (w.fill_slider != nullptr) {
+        w.fill_slider->setEnabled(false);
+        w.fill_spin->setEnabled(false);
+    }
+    if (w.blend_combo != nullptr) {
+        QSignalBlocker const blocker(w.blend_combo);
+        w.blend_combo->setCurrentIndex(0);
+    }
+    QList<QToolButton*> const locks = w.lock_buttons();
+    for (int i = 0; i < locks.size(); ++i) {
+        set_lock_button_state(locks[i], false, false, tr(lock_tips[i]));
+    }
+    set_layer_action_state("layerBlendingOptionsAction", false);
+    for (char const* name : {"layerRasterizeAction", "layerRasterizeLayerStyleAction", "layerDeleteMaskAction",
+             "layerInvertMaskAction", "layerApplyMaskAction"}) {
+        set_layer_action_state(name, false);
+    }
+    set_layer_action_state("layerLinkMaskAction", false, true);
+    for (char const* name : {"layerDisableMaskAction", "layerEditMaskAction", "layerMaskOverlayAction",
+             "layerViewMaskAction"}) {
+        set_layer_action_state(name, false, false);
+    }
+}
+
+void MainWindow::refresh_layer_controls()
+{
+    if (!layer_panel_) {
+        refresh_document_info();
+        return;
+    }
+    LayerPanelState& state = *layer_panel_;
+    refresh_convert_for_smart_filters_action_state();
+    if (!state.controls_updating) {
+        finish_pending_layer_opacity_edit();
+        finish_pending_layer_fill_opacity_edit();
+    }
+    bool const was_updating = state.controls_updating;
+    state.controls_updating = true;
+    Layer const* layer = nullptr;
+    if (has_active_document() && document().active_layer_id()) {
+        layer = std::as_const(document()).find_layer(*document().active_layer_id());
+    }
+    if (layer == nullptr) {
+        reset_layer_controls();
+        state.controls_updating = was_updating;
+        refresh_document_info();
+        return;
+    }
+    LayersPanelWidgets& w = state.widgets;
+    Document const& doc = std::as_const(document());
+    bool const group = layer->kind() == LayerKind::group;
+    set_percent(w.opacity_slider, w.opacity_spin, percent_of(layer->opacity()));
+    set_percent(w.fill_slider, w.fill_spin, percent_of(layer->fill_opacity()));
+    w.fill_slider->setEnabled(!group);
+    w.fill_spin->setEnabled(!group);
+    {
+        QSignalBlocker const blocker(w.blend_combo);
+        int const index = w.blend_combo->findData(static_cast<int>(layer->blend_mode()), Qt::UserRole,
+            Qt::MatchExactly | Qt::MatchCaseSensitive);
+        w.blend_combo->setCurrentIndex(index < 0 ? 0 : index);
+    }
+
+    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
+    std::vector<unsigned int> flags;
+    for (std::uint64_t id : ids) {
+        Layer const* selected = doc.find_layer(id);
+        flags.push_back(selected != nullptr ? layer_lock_flags(*selected) & 7U : 0U);
+    }
+    unsigned int const bits[] = {1, 2, 4, 7};
+    QList<QToolButton*> const locks = w.lock_buttons();
+    for (int i = 0; i < 4; ++i) {
+        bool all = !flags.empty();
+        bool any = false;
+        for (unsigned int f : flags) {
+            all = all && (f & bits[i]) == bits[i];
+            any = any || (f & bits[i]) != 0;
+        }
+        set_lock_button_state(locks[i], all, any && !all, tr(lock_tips[i]));
+    }
+
+    set_layer_action_state("layerBlendingOptionsAction", !preview_dialog_edit_locked());
+    bool const has_mask = layer->mask().has_value();
+    SmartFilterStack const* stack = layer->smart_filter_stack();
+    bool const editable_filter_mask = stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()
+        && smart_filter_mask_document_editing_supported(doc.width(), doc.height());
+    bool const blocked = preview_dialog_edit_locked() || (layer_id_effective_lock_flags(layer->id()) & 2U) != 0;
+    bool const editing_filter_mask = canvas_ != nullptr && canvas_->layer_edit_target() == LayerEditTarget::SmartFilterMask;
+    set_layer_action_state("layerRasterizeAction", !blocked && layer_can_rasterize(*layer));
+    set_layer_action_state("layerRasterizeLayerStyleAction", !blocked && layer_can_rasterize_layer_style(*layer));
+    set_layer_action_state("layerDeleteMaskAction", !blocked && has_mask);
+    set_layer_action_state("layerLinkMaskAction", !blocked && has_mask, layer_mask_linked(*layer));
+    set_layer_action_state("layerDisableMaskAction", !blocked && (has_mask || editable_filter_mask),
+        editing_filter_mask ? (stack != nullptr && !stack->mask.enabled) : (has_mask && layer->mask()->disabled));
+    set_layer_action_state("layerInvertMaskAction", !blocked && (has_mask || editable_filter_mask));
+    set_layer_action_state("layerApplyMaskAction", !blocked && has_mask && layer->kind() == LayerKind::pixel);
+
+    if (canvas_ != nullptr && canvas_->layer_edit_target() == LayerEditTarget::LayerMask && !has_mask) {
+        canvas_->set_layer_edit_target(LayerEditTarget::LayerPixels);
+    }
+    bool const editing_mask
+        = canvas_ != nullptr && ((has_mask && canvas_->layer_edit_target() == LayerEditTarget::LayerMask) || editing_filter_mask);
+    set_layer_action_state("layerEditMaskAction", !preview_dialog_edit_locked() && (has_mask || editable_filter_mask),
+        editing_mask);
+    set_layer_action_state("layerMaskOverlayAction", has_mask || editable_filter_mask);
+    set_layer_action_state("layerViewMaskAction", has_mask || editable_filter_mask);
+    if (canvas_ != nullptr) {
+        update_layer_target_styles(w.list, layer->id(), static_cast<int>(canvas_->layer_edit_target()));
+    }
+    state.controls_updating = was_updating;
+    refresh_document_info();
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,210 @@
+// The Layers list from the model: rebuilds, thumbnails in place, folders
+// opened and closed, a layer brought into view, and the rows' eye buttons.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_bounds.h"
+#include "core/model/layer_tree.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/measurement_units.h"
+#include "ui/main_window/commands/layers/layer_panel_state.h"
+#include "ui/panels/layers/layer_list_rows.h"
+#include "ui/panels/layers/layer_list_widget.h"
+#include "ui/shell/helpers/layer_row_styles.h"
+#include "ui/shell/helpers/ui_profile.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <chrono>
+
+namespace velmor::ui {
+
+std::vector<std::uint64_t> MainWindow::selected_layer_ids() const
+{
+    LayerListWidget const* list = layer_list();
+    return list != nullptr ? list->selected_layer_ids_top_to_bottom() : std::vector<std::uint64_t>{};
+}
+
+std::vector<std::uint64_t> MainWindow::selected_or_active_layer_ids() const
+{
+    std::vector<std::uint64_t> ids = selected_layer_ids();
+    if (ids.empty() && has_active_document() && document().active_layer_id()) {
+        ids.push_back(*document().active_layer_id());
+    }
+    return ids;
+}
+
+QPixmap MainWindow::cached_layer_content_thumbnail(Layer const& layer)
+{
+    return layer_panel_ ? layer_panel_->thumbnails.content(layer) : render_layer_thumbnail(layer);
+}
+
+QPixmap MainWindow::cached_layer_mask_thumbnail(Layer const& layer)
+{
+    if (!layer.mask()) {
+        return {};
+    }
+    return layer_panel_ ? layer_panel_->thumbnails.mask(layer) : render_layer_mask_thumbnail(*layer.mask());
+}
+
+void MainWindow::refresh_layer_list()
+{
+    LayerListWidget* list = layer_list();
+    if (list == nullptr) {
+        return;
+    }
+    LayerPanelState& state = *layer_panel_;
+    state.list_refreshing = true;
+    LayerListRebuildInputs inputs;
+    if (has_active_document()) {
+        inputs.document = &std::as_const(document());
+        inputs.collapsed_groups = &session().collapsed_group_ids;
+        inputs.edit_target = canvas_ != nullptr ? static_cast<int>(canvas_->layer_edit_target()) : 0;
+    }
+    LayerRowCallbacks& callbacks = inputs.callbacks;
+    callbacks.content_thumbnail = [this](Layer const& layer) { return cached_layer_content_thumbnail(layer); };
+    callbacks.mask_thumbnail = [this](Layer const& layer) { return cached_layer_mask_thumbnail(layer); };
+    callbacks.on_toggle_folder = [this](std::uint64_t id) { toggle_layer_folder_expanded(id); };
+    auto activate = [this](std::uint64_t id) {
+        if (!has_active_document() || document().find_layer(id) == nullptr) {
+            return false;
+        }
+        if (document().active_layer_id() != id) {
+            document().set_active_layer(id);
+        }
+        return true;
+    };
+    callbacks.on_mask_link_toggled = [this, activate](std::uint64_t id, bool linked) {
+        if (!has_active_document()) {
+            return;
+        }
+        Layer const* layer = document().find_layer(id);
+        if (layer == nullptr || !layer->mask()) {
+            return;
+        }
+        activate(id);
+        set_active_layer_mask_linked(linked);
+    };
+    callbacks.on_toggle_clipping = [this, activate](std::uint64_t id) {
+        if (!has_active_document() || document().find_layer(id) == nullptr) {
+            return;
+        }
+        reveal_layer_in_layer_list(id);
+        activate(id);
+        toggle_active_layer_clipping();
+    };
+    int const current_row = rebuild_layer_list_rows(list, inputs);
+    (void)current_row;
+    state.list_refreshing = false;
+    if (canvas_ != nullptr) {
+        canvas_->set_selected_layer_ids(selected_layer_ids());
+    }
+    // Painted on the next cycle, not at once: a synchronous repaint flushes
+    // the whole window, canvas included, and can wait for its render.
+    list->viewport()->update();
+}
+
+void MainWindow::refresh_layer_thumbnails()
+{
+    auto const started = std::chrono::steady_clock::now();
+    LayerListWidget* list = layer_list();
+    if (list == nullptr || !has_active_document()) {
+        return;
+    }
+    LayerThumbnailRefreshCounts const counts
+        = refresh_layer_row_thumbnails(list, std::as_const(document()), layer_panel_->thumbnails);
+    double const elapsed
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    log_ui_profile("refresh_layer_thumbnails", elapsed, layer_thumbnail_refresh_detail(counts).toStdString());
+}
+
+void MainWindow::toggle_layer_folder_expanded(std::uint64_t layer_id)
+{
+    if (!has_active_document()) {
+        return;
+    }
+    Layer const* layer = std::as_const(document()).find_layer(layer_id);
+    if (layer == nullptr || layer->kind() != LayerKind::group || layer->children().empty()) {
+        return;
+    }
+    std::set<unsigned long long>& collapsed = session().collapsed_group_ids;
+    QString message;
+    if (collapsed.erase(layer_id) > 0) {
+        message = tr("Folder expanded");
+    } else {
+        collapsed.insert(layer_id);
+        message = tr("Folder collapsed");
+    }
+    refresh_layer_list();
+    statusBar()->showMessage(message);
+}
+
+void MainWindow::reveal_layer_in_layer_list(std::uint64_t layer_id)
+{
+    LayerListWidget* list = layer_list();
+    if (list == nullptr || !has_active_document()) {
+        return;
+    }
+    std::vector<unsigned long long> groups;
+    if (!collect_layer_ancestor_groups(std::as_const(document()).layers(), layer_id, groups)) {
+        return;
+    }
+    for (unsigned long long group : groups) {
+        session().collapsed_group_ids.erase(group);
+    }
+    refresh_layer_list();
+    if (QListWidgetItem* item = list->item_for_layer_id(layer_id)) {
+        list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        restyle_layer_rows(list);
+    }
+}
+
+void MainWindow::set_layer_visibility_from_item(QListWidgetItem* item)
+{
+    if (item == nullptr || !layer_panel_ || layer_panel_->list_refreshing || !has_active_document()) {
+        return;
+    }
+    std::uint64_t const id = item->data(layer_id_role).toULongLong();
+    Layer* layer = document().find_layer(id);
+    if (layer == nullptr) {
+        return;
+    }
+    bool const visible = item->checkState() == Qt::Checked;
+    if (layer->visible() == visible) {
+        return;
+    }
+    layer->set_visible(visible);
+    // No undo step, but the document has changed: a save must not be skipped
+    // and closing must ask.
+    mark_session_modified(session());
+    item->setForeground(visible ? QColor(0xe2, 0xe6, 0xed) : QColor(0x7e, 0x84, 0x8e));
+    LayerListWidget* list = layer_list();
+    if (QWidget* row = list->itemWidget(item)) {
+        if (auto* eye = row->findChild<QToolButton*>(QStringLiteral("layerVisibilityCheck"))) {
+            QSignalBlocker const blocker(eye);
+            eye->setChecked(visible);
+            apply_layer_eye_state(eye, visible);
+        }
+        for (char const* name : {"layerRowName", "layerRowDetails", "layerFxBadgeButton", "layerSmartObjectBadgeButton"}) {
+            for (QWidget* child : row->findChildren<QWidget*>(QString::fromLatin1(name))) {
+                child->setEnabled(visible);
+            }
+        }
+    }
+    bool const group = layer->kind() == LayerKind::group;
+    if (canvas_ != nullptr) {
+        canvas_->document_changed_effect_bounds(to_qrect(layer_render_bounds(*layer)));
+    }
+    refresh_layer_controls();
+    if (group) {
+        refresh_layer_list();
+    } else {
+        restyle_layer_rows(list);
+    }
+    statusBar()->showMessage(visible ? tr("Layer shown") : tr("Layer hidden"));
+}
+
+} // namespace velmor::ui

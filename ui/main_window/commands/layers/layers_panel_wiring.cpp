@@ -1,0 +1,164 @@
+// Building the Layers panel into its dock and connecting its controls, the
+// list's callbacks and the drop buttons to the window's commands.
+#include "ui/main_window/main_window.h"
+
+#include "core/model/layer_tree.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/layers/layer_panel_state.h"
+#include "ui/panels/layers/layer_list_widget.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace velmor::ui {
+namespace {
+
+// Hands the drag events of the drop buttons to the window first.
+class LayerDropButtonFilter final : public QObject {
+public:
+    explicit LayerDropButtonFilter(MainWindow* window)
+        : QObject(window)
+        , window_(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return window_->handle_layer_action_button_drag_event(watched, event);
+    }
+
+private:
+    MainWindow* window_;
+};
+
+} // namespace
+
+LayerListWidget* MainWindow::layer_list() const
+{
+    return layer_panel_ ? layer_panel_->widgets.list : nullptr;
+}
+
+void MainWindow::create_layers_panel_controls()
+{
+    if (layer_panel_) {
+        return;
+    }
+    layer_panel_ = std::make_shared<LayerPanelState>();
+    LayerPanelState& state = *layer_panel_;
+    state.opacity_edit = std::make_unique<CoalescedLayerEdit>(this,
+        [this](std::int64_t session_id, std::vector<std::uint64_t> const& ids, int value) {
+            apply_layer_value_edit(session_id, ids, value, false);
+        });
+    state.fill_edit = std::make_unique<CoalescedLayerEdit>(this,
+        [this](std::int64_t session_id, std::vector<std::uint64_t> const& ids, int value) {
+            apply_layer_value_edit(session_id, ids, value, true);
+        });
+
+    // The rows' details and tool tips show the new value once the edit closes.
+    state.opacity_edit->set_closed_callback([this] { refresh_layer_list(); });
+    state.fill_edit->set_closed_callback([this] { refresh_layer_list(); });
+
+    QWidget* container = dock_content_container(QStringLiteral("layersDock"));
+    state.widgets = create_layers_panel(container != nullptr ? container : this);
+    if (container == nullptr) {
+        state.widgets.panel->hide();
+    }
+    LayersPanelWidgets& w = state.widgets;
+    LayerListWidget* list = w.list;
+
+    list->set_drop_finished_callback([this] { handle_layer_drop(); });
+    list->set_clip_boundary_callbacks(
+        [this](std::uint64_t upper, std::uint64_t) {
+            if (!has_active_document()) {
+                return false;
+            }
+            auto const location = find_layer_location(std::as_const(document()).layers(), upper);
+            if (!location) {
+                return false;
+            }
+            Layer const& layer = (*location->first)[location->second];
+            if (layer.kind() == LayerKind::group) {
+                return false;
+            }
+            return layer.clipped() || effective_clip_base(*location->first, location->second) != nullptr;
+        },
+        [this](std::uint64_t upper) {
+            if (!has_active_document() || document().find_layer(upper) == nullptr) {
+                return;
+            }
+            reveal_layer_in_layer_list(upper);
+            if (document().active_layer_id() != upper) {
+                document().set_active_layer(upper);
+            }
+            toggle_active_layer_clipping();
+        });
+    list->set_thumbnail_click_callback([this](QListWidgetItem* item, LayerCtrlClickTarget target, Qt::KeyboardModifiers) {
+        if (!has_active_document() || item == nullptr) {
+            return;
+        }
+        std::uint64_t const id = item->data(layer_id_role).toULongLong();
+        if (document().find_layer(id) == nullptr) {
+            return;
+        }
+        if (document().active_layer_id() != id) {
+            document().set_active_layer(id);
+        }
+        if (canvas_ != nullptr) {
+            canvas_->set_layer_edit_target(target == LayerCtrlClickTarget::Mask ? LayerEditTarget::LayerMask
+                                                                                : LayerEditTarget::LayerPixels);
+        }
+        refresh_layer_controls();
+    });
+    list->set_file_drop_callback([this](QList<QUrl> const& urls) {
+        for (QUrl const& url : urls) {
+            open_document_path(url.toLocalFile());
+        }
+    });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { set_active_layer_from_selection(); });
+    connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { set_layer_visibility_from_item(item); });
+    connect(list->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        LayerListWidget* layers = layer_list();
+        if (layer_panel_->list_refreshing || layers == nullptr || layers->drop_in_progress()) {
+            return;
+        }
+        QTimer::singleShot(0, this, [this] { reorder_layers_from_list(); });
+    });
+
+    connect(w.blend_combo, &QComboBox::currentIndexChanged, this, [this](int index) { set_active_layer_blend(index); });
+    connect(w.opacity_spin, &QSpinBox::valueChanged, this, [this](int value) { set_active_layer_opacity(value); });
+    connect(w.opacity_slider, &QSlider::sliderReleased, this, [this] { finish_pending_layer_opacity_edit(); });
+    connect(w.opacity_spin, &QSpinBox::editingFinished, this, [this] { finish_pending_layer_opacity_edit(); });
+    connect(w.fill_spin, &QSpinBox::valueChanged, this, [this](int value) { set_active_layer_fill_opacity(value); });
+    connect(w.fill_slider, &QSlider::sliderReleased, this, [this] { finish_pending_layer_fill_opacity_edit(); });
+    connect(w.fill_spin, &QSpinBox::editingFinished, this, [this] { finish_pending_layer_fill_opacity_edit(); });
+    for (QToolButton* button : {w.lock_transparent, w.lock_pixels, w.lock_position}) {
+        unsigned int const flag = button->property("layerLockFlag").toUInt();
+        connect(button, &QToolButton::toggled, this, [this, flag](bool on) { set_active_layer_lock_flag(flag, on); });
+    }
+    connect(w.lock_all, &QToolButton::toggled, this, [this](bool on) { set_active_layer_lock_all(on); });
+    connect(w.new_layer, &QPushButton::clicked, this, [this] { add_layer(); });
+    connect(w.new_folder, &QPushButton::clicked, this, [this] { create_layer_folder(); });
+    connect(w.duplicate, &QPushButton::clicked, this, [this] { duplicate_active_layer(); });
+    connect(w.rename, &QPushButton::clicked, this, [this] { rename_active_layer(); });
+    connect(w.delete_layer, &QPushButton::clicked, this, [this] { delete_active_layer(); });
+
+    state.drop_button_filter = new LayerDropButtonFilter(this);
+    for (QAbstractButton* button : w.drop_buttons()) {
+        button->installEventFilter(state.drop_button_filter);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{w.blend_combo, w.opacity_slider, w.opacity_spin,
+             w.fill_slider, w.fill_spin, w.lock_transparent, w.lock_pixels, w.lock_position, w.lock_all, w.new_layer,
+             w.new_folder, w.new_adjustment, w.duplicate, w.rename, w.delete_layer}) {
+        register_document_widget(widget);
+    }
+}
+
+} // namespace velmor::ui
