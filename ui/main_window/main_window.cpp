@@ -86,7 +86,6 @@ MainWindow::MainWindow(QWidget* parent)
     reset_document(1024, 768, QColor(Qt::white), tr("New document"), 300.0);
     load_tool_settings();
     create_actions();
-    create_tool_palette(), create_options_bar();
     load_view_settings();
     if (canvas_ != nullptr) {
         Document& first = document();

@@ -16,6 +16,7 @@
 #include "ui/panels/channels/channel_panel.h"
 #include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
+#include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
 #include "ui/shell/startup/update_check.h"
 
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -339,12 +341,59 @@ public:
     // Menus and actions
     // ---------------------------------------------------------------------
     void create_actions();
-    // The Preferences dialog with its shortcut page; OK applies the changes.
+    // The Preferences dialog; OK applies every tab to the window, its canvases
+    // and the settings, and the stress-test button runs the test after it.
     void show_preferences();
+    // Legacy plug-ins: files are only classified, never loaded or run.
+    void scan_legacy_plugins();
+    bool register_legacy_plugin_path(QString const& path, QList<QString>* report);
+    void add_legacy_plugin_action(PluginDescriptor const& descriptor);
+    void run_legacy_plugin(QString id);
+    QMenu* legacy_plugins_menu() const { return legacy_plugins_menu_; }
+    PluginHost const& legacy_plugins() const { return legacy_plugins_; }
+    // The Type menu, which holds only the Type tool's action.
+    QMenu* type_menu() const { return type_menu_; }
+    QMenu* window_menu() const { return window_menu_; }
+    // The profiling stress test from Preferences: asks first, closes every
+    // document, runs the test and reports in the status bar.
+    void run_stress_test_interactive(StressPreset preset);
+    // Commands of the adjustment, filter, smart-object and palette families,
+    // which no one builds yet; each refuses in the status bar.
+    void place_embedded_file();
+    void convert_to_smart_object();
+    void open_smart_object_contents();
+    void replace_smart_object_contents();
+    void update_smart_object_content();
+    void relink_smart_object_contents();
+    void embed_linked_smart_object();
+    void export_smart_object_contents();
+    void new_smart_object_via_copy();
+    void convert_for_smart_filters();
+    void edit_active_adjustment_layer();
+    void new_levels_adjustment_layer();
+    void new_curves_adjustment_layer();
+    void new_hue_saturation_adjustment_layer();
+    void new_color_balance_adjustment_layer();
+    void levels_dialog();
+    void curves_dialog();
+    void hue_saturation_dialog();
+    void color_balance_dialog();
+    // The registered filter on the active layer's pixels as one undo step
+    // ("Filter: <name>"), at the filter's default settings until the settings
+    // dialogs are built.
+    void apply_filter(QString const& filter_id);
+    void visual_filter_gallery_dialog();
+    void convert_document_to_rgb();
+    void convert_document_to_indexed();
+    void snap_layers_to_palette(bool active_layer_only);
 
     // ---------------------------------------------------------------------
     // Tool palette, options bar and tool settings
     // ---------------------------------------------------------------------
+    // "Edit Stops..." and the gradient preview button: the gradient stops
+    // dialog on the active canvas's gradient; OK hands the canvas the stops
+    // or the foreground-to-background pair, Cancel changes nothing.
+    void edit_gradient_stops();
     void load_tool_settings();
     void save_tool_settings();
     void refresh_options_bar();
@@ -508,12 +557,17 @@ public:
     QMenu* recent_folders_menu() const;
     void page_setup();
     void print_document();
-    // The menus' bundled legacy plug-ins; there are none to load yet.
+    // Registers the legacy plug-in files of the test folder beside the
+    // program (Plugins menu); none is loaded or run.
     void load_bundled_legacy_plugins();
 
     // ---------------------------------------------------------------------
     // Layer commands and layers panel
     // ---------------------------------------------------------------------
+    // Menu commands built elsewhere; until then each refuses in the status bar.
+    void layer_via_copy();
+    void layer_via_cut();
+
     void refresh_layer_list();
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
@@ -774,7 +828,76 @@ private:
     QDockWidget* history_dock_ = nullptr;
 
     // Menus and actions
-    QMenu* language_menu_ = nullptr;
+    void build_file_menu(QMenu* menu);
+    void build_edit_and_select_menus(QMenu* edit, QMenu* select);
+    void build_layer_menu(QMenu* menu);
+    void build_image_menu(QMenu* menu);
+    void build_filter_menu(QMenu* menu);
+    void build_plugins_menu(QMenu* menu);
+    void build_view_menu(QMenu* menu);
+    void build_window_menu(QMenu* menu);
+    void build_help_menu_and_languages(QMenu* menu);
+    void bind_menu_texts();
+    void add_filter_adjustment_action(
+        QMenu* menu, char const* text, char const* object_name, QString const& filter_id, QKeySequence const& keys);
+    void run_selection_step(char const* label, void (CanvasWidget::*change)());
+    void set_view_aid(bool ViewAidSettings::*field, bool on);
+    void toggle_layer_mask_editing(bool checked);
+    void refuse_pending_command(char const* command);
+    QMenu* type_menu_ = nullptr;
+    QMenu* window_menu_ = nullptr;
+    QMenu* recent_files_menu_ = nullptr;
+    QMenu* recent_folders_menu_ = nullptr;
+    QAction* quick_mask_action_ = nullptr;
+    QAction* layer_style_action_ = nullptr;
+    QAction* copy_layer_style_action_ = nullptr;
+    QAction* paste_layer_style_action_ = nullptr;
+    QAction* delete_layer_style_action_ = nullptr;
+    QAction* rasterize_action_ = nullptr;
+    QAction* rasterize_layer_style_action_ = nullptr;
+    QAction* clipping_mask_action_ = nullptr;
+    QAction* convert_to_smart_object_action_ = nullptr;
+    QAction* edit_smart_object_action_ = nullptr;
+    QAction* replace_smart_object_action_ = nullptr;
+    QAction* export_smart_object_action_ = nullptr;
+    QAction* smart_object_via_copy_action_ = nullptr;
+    QAction* update_smart_object_action_ = nullptr;
+    QAction* relink_smart_object_action_ = nullptr;
+    QAction* embed_smart_object_action_ = nullptr;
+    QAction* smart_object_to_normal_action_ = nullptr;
+    QAction* delete_layer_mask_action_ = nullptr;
+    QAction* link_layer_mask_action_ = nullptr;
+    QAction* disable_layer_mask_action_ = nullptr;
+    QAction* invert_layer_mask_action_ = nullptr;
+    QAction* apply_layer_mask_action_ = nullptr;
+    QAction* edit_layer_mask_action_ = nullptr;
+    QAction* mask_overlay_action_ = nullptr;
+    QAction* view_layer_mask_action_ = nullptr;
+    QAction* image_mode_rgb_action_ = nullptr;
+    QAction* image_mode_indexed_action_ = nullptr;
+    QAction* snap_layer_to_palette_action_ = nullptr;
+    QAction* snap_image_to_palette_action_ = nullptr;
+    QAction* rulers_action_ = nullptr;
+    QAction* grid_action_ = nullptr;
+    QAction* guides_action_ = nullptr;
+    QAction* snap_action_ = nullptr;
+    QAction* lock_guides_action_ = nullptr;
+    QAction* snap_to_guides_action_ = nullptr;
+    QAction* snap_to_grid_action_ = nullptr;
+    QAction* snap_to_document_action_ = nullptr;
+    QAction* snap_to_layers_action_ = nullptr;
+    QAction* snap_to_selection_action_ = nullptr;
+    QAction* tile_preview_action_ = nullptr;
+    QAction* language_english_action_ = nullptr;
+    QAction* language_japanese_action_ = nullptr;
+    QAction* float_document_action_ = nullptr;
+    QAction* dock_document_action_ = nullptr;
+    QAction* float_all_action_ = nullptr;
+    QAction* consolidate_tabs_action_ = nullptr;
+    QAction* tile_windows_action_ = nullptr;
+    QAction* cascade_windows_action_ = nullptr;
+    PluginHost legacy_plugins_;
+    QMenu* legacy_plugins_menu_ = nullptr;
 
     // Tool palette, options bar and tool settings
     CanvasTool current_tool_ = CanvasTool::Brush;

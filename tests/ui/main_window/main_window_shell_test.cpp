@@ -1,4 +1,4 @@
-// The shell services as the main window uses them: the language menu with
+// The shell services as the main window uses them: the language actions with
 // live retranslation, and the status bar's zoom field.
 #include "ui/main_window/main_window.h"
 
@@ -32,7 +32,7 @@ QAction* menu_bar_action(MainWindow& window, int index)
     return window.menuBar()->actions().value(index);
 }
 
-TEST(MainWindowShell, TheLanguageMenuRetranslatesTheWindowLive)
+TEST(MainWindowShell, TheLanguageActionsRetranslateTheWindowLive)
 {
     velmor::test::test_application();
     velmor::test::clear_test_settings();
@@ -40,10 +40,8 @@ TEST(MainWindowShell, TheLanguageMenuRetranslatesTheWindowLive)
     ASSERT_TRUE(files->ready());
 
     MainWindow window;
-    auto* language = window.findChild<QMenu*>("languageMenu");
-    ASSERT_NE(language, nullptr);
-    QAction* japanese = window.findChild<QAction*>("languageAction.ja");
-    QAction* english = window.findChild<QAction*>("languageAction.en");
+    QAction* japanese = window.findChild<QAction*>("preferencesLanguageJapaneseAction");
+    QAction* english = window.findChild<QAction*>("preferencesLanguageEnglishAction");
     ASSERT_NE(japanese, nullptr);
     EXPECT_TRUE(english->isChecked());
     EXPECT_EQ(menu_bar_action(window, 0)->text(), "&File");
@@ -57,7 +55,7 @@ TEST(MainWindowShell, TheLanguageMenuRetranslatesTheWindowLive)
     EXPECT_EQ(menu_bar_action(window, 0)->text(), QString::fromUtf8("ファイル(&F)"));
     EXPECT_EQ(open->text(), QString::fromUtf8("開く(&O)..."));
     EXPECT_EQ(open->toolTip(), QString::fromUtf8("開く(O)... (Ctrl+O)"));
-    EXPECT_EQ(window.hotkey_registry().find_command("view.zoomIn")->action->text(), QString::fromUtf8("ズームイン(&I)"));
+    EXPECT_EQ(window.hotkey_registry().find_command("view.zoom_in")->action->text(), QString::fromUtf8("ズームイン(&I)"));
     EXPECT_EQ(window.findChild<ZoomPercentEdit*>("statusZoomEdit")->toolTip(),
         QString::fromUtf8("ズーム率。新しい値を入力して Enter を押します。"));
 
@@ -80,7 +78,7 @@ TEST(MainWindowShell, PreferencesSwitchTheLanguageAtOnce)
     MainWindow window;
     QString combo_before;
     QTimer::singleShot(0, &window, [&] {
-        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        auto* dialog = window.findChild<QDialog*>("velmorPreferencesDialog");
         ASSERT_NE(dialog, nullptr);
         auto* combo = dialog->findChild<QComboBox*>("preferencesLanguageCombo");
         ASSERT_NE(combo, nullptr);
@@ -91,14 +89,14 @@ TEST(MainWindowShell, PreferencesSwitchTheLanguageAtOnce)
     window.show_preferences();
     EXPECT_EQ(combo_before, "en");
     EXPECT_EQ(LocalizationManager::instance().current_language(), "ja");
-    EXPECT_TRUE(window.findChild<QAction*>("languageAction.ja")->isChecked());
+    EXPECT_TRUE(window.findChild<QAction*>("preferencesLanguageJapaneseAction")->isChecked());
     EXPECT_EQ(velmor::ui::app_settings().value("preferences/language").toString(), "ja");
     LocalizationManager::instance().set_language("en", false);
     files.reset();
 
     // Without the files the choice falls back, and the combo says so.
     QTimer::singleShot(0, &window, [&] {
-        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        auto* dialog = window.findChild<QDialog*>("velmorPreferencesDialog");
         auto* combo = dialog->findChild<QComboBox*>("preferencesLanguageCombo");
         combo->setCurrentIndex(combo->findData("ja"));
         combo_before = combo->currentData().toString();

@@ -141,7 +141,7 @@ TEST(MainWindow, PreferencesShowTheShortcutPageAndCancelChangesNothing)
     EXPECT_EQ(open->action->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Open)});
     bool page_found = false;
     QTimer::singleShot(0, &window, [&] {
-        auto* dialog = window.findChild<QDialog*>("preferencesDialog");
+        auto* dialog = window.findChild<QDialog*>("velmorPreferencesDialog");
         ASSERT_NE(dialog, nullptr);
         auto* page = dialog->findChild<QWidget*>("hotkeyEditorPanel");
         page_found = page != nullptr && page->findChild<QWidget*>("hotkeyRow.file.open") != nullptr;
@@ -167,11 +167,11 @@ TEST(MainWindow, ShowsEachDocumentInAFittedCanvasThatTheViewMenuZooms)
     QPoint const middle = canvas->widget_position(QPoint(512, 384));
     EXPECT_EQ(canvas->grab().toImage().pixelColor(middle), QColor(Qt::white));
 
-    window.hotkey_registry().find_command("view.zoomIn")->action->trigger();
-    EXPECT_NEAR(canvas->zoom(), fitted * 2.0, 1e-12);
-    window.hotkey_registry().find_command("view.actualPixels")->action->trigger();
+    window.hotkey_registry().find_command("view.zoom_in")->action->trigger();
+    EXPECT_NEAR(canvas->zoom(), fitted * 1.25, 1e-12);
+    window.hotkey_registry().find_command("view.actual_pixels")->action->trigger();
     EXPECT_EQ(canvas->zoom(), 1.0);
-    window.hotkey_registry().find_command("view.fit")->action->trigger();
+    window.hotkey_registry().find_command("view.fit_on_screen")->action->trigger();
     EXPECT_NEAR(canvas->zoom(), fitted, 1e-12);
 }
 

@@ -717,10 +717,10 @@ void MainWindow::retranslate_brush_preset_combo()
 void MainWindow::refresh_language_actions()
 {
     QString const language = LocalizationManager::instance().current_language();
-    if (auto* english = findChild<QAction*>(QStringLiteral("languageAction.en"))) {
+    if (auto* english = findChild<QAction*>(QStringLiteral("preferencesLanguageEnglishAction"))) {
         english->setChecked(language == QLatin1String("en"));
     }
-    if (auto* japanese = findChild<QAction*>(QStringLiteral("languageAction.ja"))) {
+    if (auto* japanese = findChild<QAction*>(QStringLiteral("preferencesLanguageJapaneseAction"))) {
         japanese->setChecked(language == QLatin1String("ja"));
     }
 }

@@ -32,6 +32,7 @@ ToolWorkbench& MainWindow::tool_workbench()
         };
         services.finish_active_text_editor = [this] { finish_active_text_editor(); };
         services.refresh_gradient_controls = [this] { refresh_gradient_controls_from_canvas(); };
+        services.edit_gradient_stops = [this] { edit_gradient_stops(); };
         services.tool_changed = [this](CanvasTool tool) { current_tool_ = tool; };
         tools_ = new ToolWorkbench(*this, std::move(services));
     }

@@ -50,6 +50,14 @@ protected:
         filter = add("velmor.filters.gaussian_blur");
         quick_mask_blocked = add("test.quick_mask_blocked");
         quick_mask_blocked->setProperty("velmor.quickMaskBlocked", true);
+        // The menu bar's own Cut and filter entries hold those commands
+        // (a command id goes to the first action registered under it).
+        if (auto* real = window->findChild<QAction*>(QStringLiteral("editCutAction"))) {
+            cut = real;
+        }
+        if (auto* real = window->findChild<QAction*>(QStringLiteral("filterAction_velmor_filters_gaussian_blur"))) {
+            filter = real;
+        }
         window->register_document_action(nullptr);
         window->register_document_widget(nullptr);
         widget = new QWidget(window);

@@ -1,0 +1,272 @@
+// Layer: create, mask, style, convert, merge, fill, flip and order layers,
+// and the layer actions the layers panel's context menu uses.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/menus/menu_rows.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace velmor::ui {
+
+namespace {
+
+using Icon = MenuIcon;
+
+} // namespace
+
+void MainWindow::toggle_layer_mask_editing(bool checked)
+{
+    if (!checked) {
+        set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
+        return;
+    }
+    if (!has_active_document() || !document().active_layer_id()) {
+        return;
+    }
+    std::uint64_t const id = *document().active_layer_id();
+    Layer const* layer = document().find_layer(id);
+    if (layer && layer->mask()) {
+        set_layer_edit_target_ui(LayerEditTarget::LayerMask, true);
+    } else {
+        set_smart_filter_mask_edit_target_ui(id, MaskDisplayMode::Overlay, true);
+    }
+}
+
+void MainWindow::build_layer_menu(QMenu* menu)
+{
+    QColor const folder(245, 205, 105);
+    QAction* add = add_menu_row(*this, menu,
+        {"&New Layer", "layerNewAction", nullptr, {}, true, false, false, true, Icon::of_code("new")},
+        [this](bool) { add_layer(); });
+    QAction* new_folder = add_menu_row(*this, menu,
+        {"New &Folder", "layerNewFolderAction", nullptr, {}, true, false, false, true, Icon::of_code("dir", folder)},
+        [this](bool) { create_layer_folder(); });
+
+    QMenu* adjustment = add_submenu(*this, menu, "New &Adjustment Layer", "layerNewAdjustmentMenu", true, true);
+    add_menu_row(*this, adjustment,
+        {"&Levels...", "layerNewLevelsAdjustmentAction", nullptr, {}, true, false, false, false, Icon::of_code("LVL")},
+        [this](bool) { new_levels_adjustment_layer(); });
+    add_menu_row(*this, adjustment,
+        {"&Curves...", "layerNewCurvesAdjustmentAction", nullptr, {}, true, false, false, false, Icon::of_code("CRV")},
+        [this](bool) { new_curves_adjustment_layer(); });
+    add_menu_row(*this, adjustment,
+        {"&Hue/Saturation...", "layerNewHueSaturationAdjustmentAction", nullptr, {}, true, false, false, false,
+            Icon::of_code("HSL")},
+        [this](bool) { new_hue_saturation_adjustment_layer(); });
+    add_menu_row(*this, adjustment,
+        {"Color &Balance...", "layerNewColorBalanceAdjustmentAction", nullptr, {}, true, false, false, false,
+            Icon::of_code("CB")},
+        [this](bool) { new_color_balance_adjustment_layer(); });
+
+    QAction* via_copy = add_menu_row(*this, menu,
+        {"Layer Via &Copy", "layerViaCopyAction", nullptr, {}, true, false, false, true, Icon::of_code("copy")},
+        [this](bool) { layer_via_copy(); });
+    QAction* via_cut = add_menu_row(*this, menu,
+        {"Layer Via Cu&t", "layerViaCutAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("cut", QColor(255, 185, 120))},
+        [this](bool) { layer_via_cut(); });
+    QAction* add_mask = add_menu_row(*this, menu,
+        {"Add Layer &Mask", "layerAddMaskAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("mask", QColor(210, 220, 230))},
+        [this](bool) { add_layer_mask(); });
+    edit_layer_mask_action_ = add_menu_row(*this, menu,
+        {"&Edit Layer Mask", "layerEditMaskAction", nullptr, {}, false, false, true, true,
+            Icon::of_code("mask", QColor(150, 205, 255))},
+        [this](bool checked) { toggle_layer_mask_editing(checked); });
+    mask_overlay_action_ = add_menu_row(*this, menu,
+        {"Show Mask &Overlay", "layerMaskOverlayAction", nullptr, {}, false, false, true, true,
+            Icon::of_code("mask", QColor(255, 120, 120))},
+        [this](bool checked) { set_mask_overlay_shown(checked); });
+    view_layer_mask_action_ = add_menu_row(*this, menu,
+        {"View Layer Mask", "layerViewMaskAction", nullptr, {}, false, false, true, false,
+            Icon::of_code("mask", QColor(235, 235, 235))},
+        [this](bool checked) { set_layer_mask_view_shown(checked); });
+    delete_layer_mask_action_ = add_menu_row(*this, menu,
+        {"&Delete Layer Mask", "layerDeleteMaskAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("mask", QColor(255, 150, 150))},
+        [this](bool) { delete_active_layer_mask(); });
+    link_layer_mask_action_ = add_menu_row(*this, menu,
+        {"Link Layer &Mask", "layerLinkMaskAction", nullptr, {}, false, false, true, true,
+            Icon::of_code("link", QColor(210, 220, 230))},
+        [this](bool checked) { set_active_layer_mask_linked(checked); });
+    disable_layer_mask_action_ = add_menu_row(*this, menu,
+        {"&Disable Layer Mask", "layerDisableMaskAction", nullptr, {}, false, false, true, true,
+            Icon::of_code("off", QColor(255, 190, 120))},
+        [this](bool checked) { set_active_layer_mask_disabled(checked); });
+    invert_layer_mask_action_ = add_menu_row(*this, menu,
+        {"&Invert Layer Mask", "layerInvertMaskAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("inv", QColor(210, 220, 230))},
+        [this](bool) { invert_active_layer_mask(); });
+    apply_layer_mask_action_ = add_menu_row(*this, menu,
+        {"&Apply Layer Mask", "layerApplyMaskAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("ok", QColor(160, 220, 165))},
+        [this](bool) { apply_active_layer_mask(); });
+    // Re-texted by the layer controls' refresh ("Release Clipping Mask").
+    clipping_mask_action_ = add_menu_row(*this, menu,
+        {"Create Clipping Mask", "layerClippingMaskAction", nullptr, {}, true, false, false, false,
+            Icon::of_code("clip", QColor(150, 205, 255))},
+        [this](bool) { toggle_active_layer_clipping(); });
+    menu->addSeparator();
+    QAction* edit_adjustment = add_menu_row(*this, menu,
+        {"&Edit Adjustment...", "layerEditAdjustmentAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("ADJ", QColor(190, 220, 255))},
+        [this](bool) { edit_active_adjustment_layer(); });
+    layer_style_action_ = add_menu_row(*this, nullptr,
+        {"Edit Layer &Styles...", "layerBlendingOptionsAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("fx", QColor(170, 210, 255))},
+        [this](bool) { edit_active_layer_style(); });
+    menu->addAction(layer_style_action_);
+
+    QMenu* smart = add_submenu(*this, menu, "Smart Objects", "layerSmartObjectsMenu", false, false);
+    struct SmartRow {
+        char const* text;
+        char const* object_name;
+        void (MainWindow::*command)();
+        QAction** keep;
+    };
+    SmartRow const smart_rows[] = {
+        {"Convert to Smart Object", "layerConvertSmartObjectAction", &MainWindow::convert_to_smart_object,
+            &convert_to_smart_object_action_},
+        {"Edit Smart Object Contents", "layerSmartObjectEditAction", &MainWindow::open_smart_object_contents,
+            &edit_smart_object_action_},
+        {"Replace Smart Object Contents...", "layerSmartObjectReplaceAction",
+            &MainWindow::replace_smart_object_contents, &replace_smart_object_action_},
+        {"Update Smart Object Content", "layerSmartObjectUpdateAction", &MainWindow::update_smart_object_content,
+            &update_smart_object_action_},
+        {"Relink to File...", "layerSmartObjectRelinkAction", &MainWindow::relink_smart_object_contents,
+            &relink_smart_object_action_},
+        {"Embed Linked Smart Object", "layerSmartObjectEmbedAction", &MainWindow::embed_linked_smart_object,
+            &embed_smart_object_action_},
+        {"Export Smart Object Contents...", "layerSmartObjectExportAction",
+            &MainWindow::export_smart_object_contents, &export_smart_object_action_},
+        {"New Smart Object via Copy", "layerSmartObjectViaCopyAction", &MainWindow::new_smart_object_via_copy,
+            &smart_object_via_copy_action_},
+    };
+    for (SmartRow const& row : smart_rows) {
+        auto command = row.command;
+        *row.keep = add_menu_row(*this, nullptr, {row.text, row.object_name},
+            [this, command](bool) {
+                if (has_active_document()) {
+                    (this->*command)();
+                }
+            });
+        smart->addAction(*row.keep);
+    }
+    smart->addSeparator();
+    smart_object_to_normal_action_ = add_menu_row(*this, nullptr,
+        {"Convert to Normal Layer (Rasterize)", "layerSmartObjectToNormalAction", nullptr, {}, false, false, false,
+            false, Icon::of_code("RA", QColor(220, 220, 160))},
+        [this](bool) {
+            if (has_active_document()) {
+                rasterize_active_layers();
+            }
+        });
+    smart->addAction(smart_object_to_normal_action_);
+    menu->addSeparator();
+
+    QAction* duplicate = add_menu_row(*this, menu,
+        {"&Duplicate Layer", "layerDuplicateAction", nullptr, {}, true, false, false, true, Icon::of_code("dup")},
+        [this](bool) { duplicate_active_layer(); });
+    QAction* merge_visible = add_menu_row(*this, menu,
+        {"Merge &Visible to New Layer", "layerMergeVisibleAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("merge")},
+        [this](bool) { merge_visible_to_new_layer(); });
+    QAction* merge = add_menu_row(*this, menu,
+        {"Merge &Down", "layerMergeDownAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("merge", QColor(160, 220, 255))},
+        [this](bool) { merge_down(); });
+    QAction* rename = add_menu_row(*this, menu,
+        {"&Rename Layer...", nullptr, nullptr, {}, true, false, false, true, Icon::of_code("RN")},
+        [this](bool) { rename_active_layer(); });
+    QAction* remove = add_menu_row(*this, menu,
+        {"&Delete Layer", "layerDeleteAction", nullptr, {}, true, false, false, true, Icon::of_code("trash")},
+        [this](bool) { delete_active_layer(); });
+    menu->addSeparator();
+    QAction* fill = add_menu_row(*this, menu,
+        {"&Fill Layer / Selection", "layerFillForegroundAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("fill")},
+        [this](bool) { fill_active_layer(); });
+    QAction* fill_background = add_menu_row(*this, menu,
+        {"Fill With &Background Color", "layerFillBackgroundAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("fill", QColor(160, 190, 255))},
+        [this](bool) {
+            if (canvas_ != nullptr) {
+                fill_active_layer_with_color(canvas_->secondary_color(), tr("Fill background"));
+            }
+        });
+    QAction* clear = add_menu_row(*this, menu,
+        {"&Clear Layer / Selection", "layerClearAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("clear")},
+        [this](bool) { clear_active_layer(); });
+    menu->addSeparator();
+    QAction* flip_h = add_menu_row(*this, menu,
+        {"Flip Layer &Horizontal", nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FH")},
+        [this](bool) { flip_active_layer_horizontal(); });
+    QAction* flip_v = add_menu_row(*this, menu,
+        {"Flip Layer &Vertical", nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FV")},
+        [this](bool) { flip_active_layer_vertical(); });
+    menu->addSeparator();
+    QAction* up = add_menu_row(*this, menu,
+        {"Move Layer &Up", nullptr, nullptr, {}, true, false, false, true, Icon::of_style(QStyle::SP_ArrowUp)},
+        [this](bool) { move_active_layer(1); });
+    QAction* down = add_menu_row(*this, menu,
+        {"Move Layer &Down", nullptr, nullptr, {}, true, false, false, true, Icon::of_style(QStyle::SP_ArrowDown)},
+        [this](bool) { move_active_layer(-1); });
+
+    // For the layers panel's context menu only.
+    copy_layer_style_action_ = add_menu_row(*this, nullptr,
+        {"Copy Layer Style", "layerCopyStyleAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("fx", QColor(170, 210, 255))},
+        [this](bool) { copy_active_layer_style(); });
+    paste_layer_style_action_ = add_menu_row(*this, nullptr,
+        {"Paste Layer Style", "layerPasteStyleAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("fx", QColor(170, 210, 255))},
+        [this](bool) { paste_layer_style_to_selected_layers(); });
+    delete_layer_style_action_ = add_menu_row(*this, nullptr,
+        {"Delete Layer Style", "layerDeleteStyleAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("fx", QColor(255, 150, 150))},
+        [this](bool) { delete_selected_layer_styles(); });
+    rasterize_action_ = add_menu_row(*this, nullptr,
+        {"Rasterize", "layerRasterizeAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("RA", QColor(220, 220, 160))},
+        [this](bool) { rasterize_active_layers(); });
+    rasterize_layer_style_action_ = add_menu_row(*this, nullptr,
+        {"Rasterize (including layer style)", "layerRasterizeLayerStyleAction", nullptr, {}, false, false, false, true,
+            Icon::of_code("fx", QColor(170, 210, 255))},
+        [this](bool) { rasterize_active_layer_styles(); });
+
+    // Registration order of the layer commands.
+    QList<QKeySequence> const none;
+    register_hotkey(add, QStringLiteral("layer.new"), portable_keys({"Ctrl+Shift+N"}));
+    register_hotkey(via_copy, QStringLiteral("layer.via_copy"), portable_keys({"Ctrl+J"}));
+    register_hotkey(via_cut, QStringLiteral("layer.via_cut"), portable_keys({"Ctrl+Shift+J"}));
+    register_hotkey(merge_visible, QStringLiteral("layer.merge_visible"), portable_keys({"Ctrl+Shift+E"}));
+    register_hotkey(merge, QStringLiteral("layer.merge_down"), portable_keys({"Ctrl+E"}));
+    register_hotkey(edit_layer_mask_action_, QStringLiteral("layer.edit_mask"),
+        QKeySequence(Qt::CTRL | Qt::Key_Backslash));
+    register_hotkey(mask_overlay_action_, QStringLiteral("layer.mask_overlay"), QKeySequence(Qt::Key_Backslash));
+    register_hotkey(view_layer_mask_action_, QStringLiteral("layer.view_mask"), none);
+    register_hotkey(fill, QStringLiteral("layer.fill"), portable_keys({"Alt+Backspace"}));
+    register_hotkey(fill_background, QStringLiteral("layer.fill_background"), portable_keys({"Ctrl+Backspace"}));
+    register_hotkey(clear, QStringLiteral("layer.clear"), portable_keys({"Backspace", "Del"}));
+    register_hotkey(new_folder, QStringLiteral("layer.new_folder"), none);
+    register_hotkey(add_mask, QStringLiteral("layer.add_mask"), none);
+    register_hotkey(delete_layer_mask_action_, QStringLiteral("layer.delete_mask"), none);
+    register_hotkey(invert_layer_mask_action_, QStringLiteral("layer.invert_mask"), none);
+    register_hotkey(apply_layer_mask_action_, QStringLiteral("layer.apply_mask"), none);
+    register_hotkey(clipping_mask_action_, QStringLiteral("layer.toggle_clipping_mask"), portable_keys({"Ctrl+Alt+G"}));
+    register_hotkey(edit_adjustment, QStringLiteral("layer.edit_adjustment"), none);
+    register_hotkey(layer_style_action_, QStringLiteral("layer.styles"), none);
+    register_hotkey(duplicate, QStringLiteral("layer.duplicate"), none);
+    register_hotkey(rename, QStringLiteral("layer.rename"), none);
+    register_hotkey(remove, QStringLiteral("layer.delete"), none);
+    register_hotkey(flip_h, QStringLiteral("layer.flip_horizontal"), none);
+    register_hotkey(flip_v, QStringLiteral("layer.flip_vertical"), none);
+    register_hotkey(up, QStringLiteral("layer.move_up"), none);
+    register_hotkey(down, QStringLiteral("layer.move_down"), none);
+}
+
+} // namespace velmor::ui

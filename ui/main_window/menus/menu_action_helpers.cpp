@@ -1,0 +1,75 @@
+#include "ui/main_window/menus/menu_action_helpers.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace velmor::ui {
+
+void run_guarded(std::function<void()> const& work, std::function<void(QString const&)> const& report)
+{
+    QString failure;
+    try {
+        work();
+        return;
+    } catch (std::exception const& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QCoreApplication::translate("velmor::ui::MainWindow", "The command failed unexpectedly.");
+    }
+    if (failure.isEmpty()) {
+        failure = QCoreApplication::translate("velmor::ui::MainWindow", "The command failed unexpectedly.");
+    }
+    if (report) {
+        report(failure);
+    }
+}
+
+void connect_guarded_trigger(QAction* action, QObject* context, std::function<void(bool)> handler,
+    std::function<void(QString const&)> report)
+{
+    if (!action || !handler) {
+        return;
+    }
+    QObject::connect(action, &QAction::triggered, context,
+        [handler = std::move(handler), report = std::move(report)](bool checked) {
+            run_guarded([&] { handler(checked); }, report);
+        });
+}
+
+void connect_guarded_toggle(QAction* action, QObject* context, std::function<void(bool)> handler,
+    std::function<void(QString const&)> report)
+{
+    if (!action || !handler) {
+        return;
+    }
+    QObject::connect(action, &QAction::toggled, context,
+        [handler = std::move(handler), report = std::move(report)](bool checked) {
+            run_guarded([&] { handler(checked); }, report);
+        });
+}
+
+QString icon_code_from_text(QString const& text)
+{
+    return text.left(3).toUpper();
+}
+
+QString literal_menu_text(QString const& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return doubled;
+}
+
+QList<QKeySequence> zoom_in_default_keys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    QKeySequence const equals(Qt::CTRL | Qt::Key_Equal);
+    if (!keys.contains(equals)) {
+        keys.append(equals);
+    }
+    return keys;
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,226 @@
+// View (zoom, rulers, grid, guides, snapping), Window (document windows,
+// screen sizes, refresh), Help, and the two language actions.
+
+#include "ui/main_window/main_window.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/menus/menu_rows.h"
+#include "ui/shell/localization/localization_manager.h"
+#include "ui/shell/localization/translation_binding.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace velmor::ui {
+
+namespace {
+
+using Icon = MenuIcon;
+
+} // namespace
+
+void MainWindow::set_view_aid(bool ViewAidSettings::*field, bool on)
+{
+    canvas_aids_.view.*field = on;
+    apply_canvas_aids_to_every_canvas();
+    save_view_settings();
+}
+
+void MainWindow::build_view_menu(QMenu* menu)
+{
+    auto on_canvas = [this](void (*command)(CanvasWidget&)) {
+        return [this, command](bool) {
+            if (canvas_ != nullptr) {
+                command(*canvas_);
+            }
+        };
+    };
+    QAction* zoom_in = add_menu_row(*this, menu,
+        {"Zoom &In", "viewZoomInAction", "view.zoom_in", zoom_in_default_keys(), true, false, false, true,
+            Icon::of_code("zoomIn")},
+        on_canvas([](CanvasWidget& canvas) { canvas.set_zoom_centered(canvas.zoom() * 1.25); }));
+    (void)zoom_in;
+    add_menu_row(*this, menu,
+        {"Zoom &Out", "viewZoomOutAction", "view.zoom_out", QKeySequence::keyBindings(QKeySequence::ZoomOut), true,
+            false, false, true, Icon::of_code("zoomOut")},
+        on_canvas([](CanvasWidget& canvas) { canvas.set_zoom_centered(canvas.zoom() * 0.8); }));
+    add_menu_row(*this, menu,
+        {"&Fit on Screen", "viewFitOnScreenAction", "view.fit_on_screen", portable_keys({"Ctrl+0"}), true, false,
+            false, true, Icon::of_code("fit")},
+        on_canvas([](CanvasWidget& canvas) { canvas.fit_to_view(); }));
+    add_menu_row(*this, menu,
+        {"&Actual Pixels", "viewActualPixelsAction", "view.actual_pixels", portable_keys({"Ctrl+1"}), true, false,
+            false, true, Icon::of_code("1x")},
+        on_canvas([](CanvasWidget& canvas) { canvas.set_zoom_centered(1.0); }));
+    add_menu_row(*this, menu,
+        {"Show Selection &Edges", "viewToggleSelectionEdgesAction", "view.selection_edges",
+            portable_keys({"Ctrl+H"}), true, false, false, true, Icon::of_code("SE")},
+        on_canvas([](CanvasWidget& canvas) { canvas.toggle_selection_edges_visible(); }));
+    menu->addSeparator();
+
+    // The ten toggles start from the window's canvas aids and move every
+    // canvas and the settings together.
+    ViewAidSettings const& aids = canvas_aids_.view;
+    struct Toggle {
+        MenuRow row;
+        bool ViewAidSettings::*field;
+        QAction** keep;
+    };
+    QMenu* snap_to = nullptr;
+    QMenu* guide_operations = nullptr;
+    Toggle const toggles[] = {
+        {{"&Rulers", "viewToggleRulersAction", "view.rulers", portable_keys({"Ctrl+R"}), true, false, true, true,
+             Icon::of_code("RU")},
+            &ViewAidSettings::rulers_visible, &rulers_action_},
+        {{"&Grid", "viewToggleGridAction", "view.grid", portable_keys({"Ctrl+'"}), true, false, true, true,
+             Icon::of_code("GRD")},
+            &ViewAidSettings::grid_visible, &grid_action_},
+        {{"&Guides", "viewToggleGuidesAction", "view.guides", portable_keys({"Ctrl+;"}), true, false, true, true,
+             Icon::of_code("GDE")},
+            &ViewAidSettings::guides_visible, &guides_action_},
+        {{"&Snap", "viewToggleSnapAction", "view.snap", portable_keys({"Ctrl+Shift+;"}), true, false, true, true,
+             Icon::of_code("SN")},
+            &ViewAidSettings::snap_enabled, &snap_action_},
+        {{"Lock Guides", "viewLockGuidesAction", "view.lock_guides", portable_keys({"Ctrl+Alt+;"}), true, false, true,
+             true, Icon::of_code("LK")},
+            &ViewAidSettings::guides_locked, &lock_guides_action_},
+    };
+    Toggle const snap_targets[] = {
+        {{"Guides", "viewSnapToGuidesAction", nullptr, {}, true, false, true, true}, &ViewAidSettings::snap_to_guides,
+            &snap_to_guides_action_},
+        {{"Grid", "viewSnapToGridAction", nullptr, {}, true, false, true, true}, &ViewAidSettings::snap_to_grid,
+            &snap_to_grid_action_},
+        {{"Document Bounds and Center", "viewSnapToDocumentAction", nullptr, {}, true, false, true, true},
+            &ViewAidSettings::snap_to_document, &snap_to_document_action_},
+        {{"Layer Bounds and Centers", "viewSnapToLayersAction", nullptr, {}, true, false, true, true},
+            &ViewAidSettings::snap_to_layers, &snap_to_layers_action_},
+        {{"Selection Bounds and Center", "viewSnapToSelectionAction", nullptr, {}, true, false, true, true},
+            &ViewAidSettings::snap_to_selection, &snap_to_selection_action_},
+    };
+    auto add_toggle = [this, &aids](QMenu* target, Toggle const& toggle) {
+        auto field = toggle.field;
+        // Checked before the handler is connected, so building changes nothing.
+        QAction* action = add_menu_row(*this, target, toggle.row, nullptr);
+        action->setChecked(aids.*field);
+        connect_guarded_toggle(action, this, [this, field](bool on) { set_view_aid(field, on); },
+            status_report(*this));
+        *toggle.keep = action;
+    };
+    for (Toggle const& toggle : toggles) {
+        add_toggle(menu, toggle);
+    }
+    snap_to = add_submenu(*this, menu, "Snap &To", "viewSnapToMenu", true, true);
+    for (Toggle const& toggle : snap_targets) {
+        add_toggle(snap_to, toggle);
+    }
+    guide_operations = add_submenu(*this, menu, "Guide Operations", "viewGuideOperationsMenu", true, true);
+    add_menu_row(*this, guide_operations,
+        {"New Guide...", "viewNewGuideAction", "view.new_guide", {}, true, false, false, true, Icon::of_code("NG")},
+        [this](bool) { new_guide_dialog(); });
+    add_menu_row(*this, guide_operations,
+        {"New Guide Layout...", "viewNewGuideLayoutAction", "view.new_guide_layout", {}, true, false, false, true,
+            Icon::of_code("NGL")},
+        [this](bool) { new_guide_layout_dialog(); });
+    add_menu_row(*this, guide_operations,
+        {"Clear Selected Guides", "viewClearSelectedGuidesAction", "view.clear_selected_guides", {}, true, false,
+            false, true, Icon::of_code("CSG")},
+        [this](bool) { clear_selected_guides(); });
+    add_menu_row(*this, guide_operations,
+        {"Clear Guides", "viewClearGuidesAction", "view.clear_guides", {}, true, false, false, true,
+            Icon::of_code("CG")},
+        [this](bool) { clear_guides(); });
+    menu->addSeparator();
+    tile_preview_action_ = add_menu_row(*this, menu,
+        {"Seamless &Tile Preview", "viewTilePreviewAction", "view.tile_preview", {}, false, false, true, false},
+        [this](bool checked) { set_tile_preview_visible(checked, tile_preview_action_); }, true);
+}
+
+void MainWindow::build_window_menu(QMenu* menu)
+{
+    struct Entry {
+        char const* text;
+        char const* object_name;
+        char const* hotkey_id;
+        void (MainWindow::*command)();
+        QAction** keep;
+    };
+    Entry const arrangement[] = {
+        {"Float in &Window", "windowFloatDocumentAction", "window.float_document", &MainWindow::float_active_document,
+            &float_document_action_},
+        {"&Dock to Tabs", "windowDockDocumentAction", "window.dock_document", &MainWindow::dock_active_document,
+            &dock_document_action_},
+        {"Float A&ll in Windows", "windowFloatAllAction", "window.float_all", &MainWindow::float_all_documents,
+            &float_all_action_},
+        {"&Consolidate All to Tabs", "windowConsolidateTabsAction", "window.consolidate_all_to_tabs",
+            &MainWindow::consolidate_all_to_tabs, &consolidate_tabs_action_},
+        {"&Tile", "windowTileAction", "window.tile_windows", &MainWindow::tile_float_windows, &tile_windows_action_},
+        {"Ca&scade", "windowCascadeAction", "window.cascade_windows", &MainWindow::cascade_float_windows,
+            &cascade_windows_action_},
+    };
+    for (Entry const& entry : arrangement) {
+        auto command = entry.command;
+        *entry.keep = add_menu_row(*this, menu, {entry.text, entry.object_name, entry.hotkey_id, {}, true, false,
+                                                    false, true},
+            [this, command](bool) { (this->*command)(); });
+        if (entry.keep == &consolidate_tabs_action_ || entry.keep == &cascade_windows_action_) {
+            menu->addSeparator();
+        }
+    }
+
+    QMenu* sizes = add_submenu(*this, menu, "Set Screen Size", "windowSetScreenSizeMenu", false, true);
+    struct ScreenSize {
+        int width;
+        int height;
+        char const* text;
+    };
+    static ScreenSize const screen_sizes[] = {{1280, 720, QT_TR_NOOP("1280 x 720 (HD)")},
+        {1366, 768, QT_TR_NOOP("1366 x 768")}, {1600, 900, QT_TR_NOOP("1600 x 900")},
+        {1920, 1080, QT_TR_NOOP("1920 x 1080 (Full HD)")}, {2560, 1440, QT_TR_NOOP("2560 x 1440 (QHD)")},
+        {3840, 2160, QT_TR_NOOP("3840 x 2160 (4K UHD)")}};
+    for (ScreenSize const& size : screen_sizes) {
+        QAction* action = sizes->addAction(tr(size.text));
+        action->setObjectName(QStringLiteral("windowSetScreenSize%1x%2Action").arg(size.width).arg(size.height));
+        bind_action_text(action, size.text);
+        QSize const wanted(size.width, size.height);
+        connect_guarded_trigger(action, this, [this, wanted](bool) { set_window_screen_size(wanted); },
+            status_report(*this));
+    }
+    add_menu_row(*this, menu,
+        {"Force Refresh", "windowForceRefreshAction", "window.force_refresh", portable_keys({"F5"}), true, false,
+            false, true, Icon::of_code("RF")},
+        [this](bool) {
+            if (canvas_ != nullptr) {
+                canvas_->force_refresh();
+            }
+        });
+}
+
+void MainWindow::build_help_menu_and_languages(QMenu* menu)
+{
+    QAction* about = add_menu_row(*this, menu, {"&About Velmor", nullptr, nullptr, {}, false, false, false, true},
+        [this](bool) { show_about(); });
+    about->setMenuRole(QAction::AboutRole);
+
+    // The language actions sit in no menu: Preferences holds the language
+    // choice; these carry it for shortcuts the user assigns.
+    language_english_action_ = new QAction(tr("&English"), this);
+    language_english_action_->setObjectName(QStringLiteral("preferencesLanguageEnglishAction"));
+    bind_action_text(language_english_action_, "&English");
+    language_japanese_action_ = new QAction(QStringLiteral("日本語"), this);
+    language_japanese_action_->setObjectName(QStringLiteral("preferencesLanguageJapaneseAction"));
+    auto* languages = new QActionGroup(this);
+    languages->setExclusive(true);
+    for (auto [action, code] : {std::pair{language_english_action_, "en"}, std::pair{language_japanese_action_, "ja"}}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+        QString const language = QString::fromLatin1(code);
+        connect_guarded_trigger(action, this, [this, language](bool) {
+            LocalizationManager::instance().set_language(language, true);
+            refresh_language_actions();
+        }, status_report(*this));
+    }
+    refresh_language_actions();
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,542 @@
+#include "ui/main_window/preferences/preferences_dialog.h"
+
+#include "ui/main_window/preferences/grid_overlay_preview.h"
+#include "ui/shell/dialogs/dialog_chrome.h"
+#include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/hotkeys/hotkey_editor_panel.h"
+#include "ui/shell/localization/localization_manager.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+namespace {
+
+QString tw(char const* source)
+{
+    return QCoreApplication::translate("velmor::ui::MainWindow", source);
+}
+
+struct Page {
+    QScrollArea* scroll = nullptr;
+    QVBoxLayout* layout = nullptr;
+};
+
+Page add_preferences_page(QTabWidget* tabs)
+{
+    Page page;
+    page.scroll = new QScrollArea(tabs);
+    page.scroll->setObjectName(QStringLiteral("preferencesTabScroll"));
+    page.scroll->setWidgetResizable(true);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    page.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* widget = new QWidget(page.scroll);
+    widget->setObjectName(QStringLiteral("preferencesTabPage"));
+    page.layout = new QVBoxLayout(widget);
+    page.layout->setContentsMargins(12, 12, 12, 12);
+    page.layout->setSpacing(10);
+    page.scroll->setWidget(widget);
+    return page;
+}
+
+void finish_page(QTabWidget* tabs, Page const& page, QString const& title)
+{
+    page.layout->addStretch(1);
+    tabs->addTab(page.scroll, title);
+}
+
+QFormLayout* add_panel(Page const& page, char const* object_name)
+{
+    auto* panel = new QFrame(page.layout->parentWidget());
+    panel->setObjectName(QString::fromLatin1(object_name));
+    panel->setProperty("preferencesPanel", true);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* form = new QFormLayout(panel);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setHorizontalSpacing(14);
+    form->setVerticalSpacing(10);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    page.layout->addWidget(panel);
+    return form;
+}
+
+QCheckBox* make_check(QWidget* parent, char const* text, char const* object_name, bool checked)
+{
+    auto* box = new QCheckBox(tw(text), parent);
+    box->setObjectName(QString::fromLatin1(object_name));
+    box->setChecked(checked);
+    return box;
+}
+
+QSpinBox* make_percent_spin(QWidget* parent, char const* object_name, int value)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(object_name));
+    spin->setRange(1, 100);
+    spin->setSuffix(QStringLiteral("%"));
+    spin->setValue(value);
+    return spin;
+}
+
+QComboBox* make_combo(QWidget* parent, char const* object_name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(object_name));
+    return combo;
+}
+
+// The item whose data is `value`, else the first.
+void select_data(QComboBox* combo, QVariant const& value)
+{
+    int const index = combo->findData(value);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void fill_pen_button_combo(QComboBox* combo, PenButtonAction current)
+{
+    static char const* const texts[] = {"None", "Pan canvas", "Zoom canvas (drag)", "Pick color", "Set clone source",
+        "Swap colors", "Undo", "Redo", "Toggle eraser", "Increase brush size", "Decrease brush size"};
+    for (int value = 0; value < 11; ++value) {
+        combo->addItem(tw(texts[value]), value);
+    }
+    select_data(combo, static_cast<int>(current));
+}
+
+struct PenControls {
+    QCheckBox* enabled = nullptr;
+    QCheckBox* pressure_size = nullptr;
+    QSpinBox* size_minimum = nullptr;
+    QCheckBox* pressure_opacity = nullptr;
+    QSpinBox* opacity_minimum = nullptr;
+    QCheckBox* eraser_tip = nullptr;
+    QComboBox* primary = nullptr;
+    QComboBox* secondary = nullptr;
+    QCheckBox* tilt = nullptr;
+    QSpinBox* tilt_minimum = nullptr;
+};
+
+void update_pen_control_states(PenControls const& pen)
+{
+    bool const on = pen.enabled->isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             pen.pressure_size, pen.pressure_opacity, pen.eraser_tip, pen.primary, pen.secondary, pen.tilt}) {
+        widget->setEnabled(on);
+    }
+    pen.size_minimum->setEnabled(on && pen.pressure_size->isChecked());
+    pen.opacity_minimum->setEnabled(on && pen.pressure_opacity->isChecked());
+    pen.tilt_minimum->setEnabled(on && pen.tilt->isChecked());
+}
+
+void set_color_button(QPushButton* button, QColor const& color)
+{
+    button->setText(color_button_text(color));
+    button->setToolTip(color_button_text(color));
+    button->setIcon(QIcon(color_button_swatch(color)));
+    button->setIconSize(QSize(48, 24));
+    button->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+}
+
+QString preferences_style_rules()
+{
+    QString const d = QStringLiteral("QDialog#velmorPreferencesDialog ");
+    QString const buttons = d + QStringLiteral("QPushButton#preferencesGridColorButton, ") + d
+        + QStringLiteral("QPushButton#preferencesGuideColorButton");
+    QString const hovered = d + QStringLiteral("QPushButton#preferencesGridColorButton:hover, ") + d
+        + QStringLiteral("QPushButton#preferencesGuideColorButton:hover");
+    return d + QStringLiteral("QTabWidget::pane { border: 1px solid #444444; background: #2b2b2b; top: -1px; }")
+        + d
+        + QStringLiteral("QTabBar::tab { background: #2b2b2b; border: 1px solid #444444; border-bottom-color: #2b2b2b; "
+                         "color: #dcdcdc; padding: 7px 18px; min-width: 92px; }")
+        + d + QStringLiteral("QTabBar::tab:hover:!selected { background: #343434; }") + d
+        + QStringLiteral("QTabBar::tab:selected { background: #383838; color: #ffffff; border-bottom-color: #383838; }")
+        + d
+        + QStringLiteral("QFrame[preferencesPanel=\"true\"] { background: #303030; border: 1px solid #464646; "
+                         "border-radius: 4px; }")
+        + buttons
+        + QStringLiteral(" { background: #3a3a3a; border: 1px solid #626262; border-radius: 3px; color: #f0f0f0; "
+                         "min-height: 30px; min-width: 158px; padding: 3px 9px; text-align: left; }")
+        + hovered + QStringLiteral(" { border-color: #80bfff; background: #404040; }") + d
+        + QStringLiteral("QLabel#preferencesGridOverlayPreview { background: #202020; border: 1px solid #575757; "
+                         "padding: 0; }")
+        + d + QStringLiteral("QScrollArea#preferencesTabScroll, ") + d
+        + QStringLiteral("QWidget#preferencesTabPage { background: transparent; }") + d
+        + QStringLiteral("QWidget#preferencesVisibilityRow, ") + d
+        + QStringLiteral("QWidget#preferencesSnapTargetsRow { background: transparent; }");
+}
+
+QWidget* make_grid_row(QWidget* parent, char const* object_name, QGridLayout*& grid)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(object_name));
+    grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(6);
+    return row;
+}
+
+} // namespace
+
+int grid_spacing32_from_pixels(double pixels)
+{
+    double const scaled = std::round(pixels * 32.0);
+    if (!std::isfinite(scaled)) {
+        return 1;
+    }
+    return static_cast<int>(std::clamp(scaled, 1.0, 320000.0));
+}
+
+PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest const& request)
+{
+    PreferencesOutcome outcome;
+    outcome.values = request.values;
+    QSettings settings = app_settings();
+    ViewAidSettings const& aids = request.values.canvas_aids;
+    PenInputSettings const& pen_input = request.values.pen_input;
+    QColor grid_color = aids.grid_color;
+    QColor guide_color = aids.guide_color;
+
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("velmorPreferencesDialog"));
+    auto* outer = new QVBoxLayout(&dialog);
+    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, tw("Preferences"), DialogChromeCloseMode::Close);
+    dialog.setMinimumSize(650, 430);
+    dialog.resize(700, 560);
+
+    auto* tabs = new QTabWidget(&dialog);
+    tabs->setObjectName(QStringLiteral("preferencesTabWidget"));
+    tabs->setDocumentMode(true);
+    suppress_native_tab_bar_base(*tabs);
+    content->addWidget(tabs, 1);
+    auto* button_box = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    button_box->setObjectName(QStringLiteral("preferencesButtonBox"));
+    QObject::connect(button_box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    content->addWidget(button_box);
+    dialog.setStyleSheet(dialog.styleSheet() + preferences_style_rules() + dialog_spinbox_button_style());
+
+    // Application.
+    Page const application = add_preferences_page(tabs);
+    QFormLayout* form = add_panel(application, "preferencesApplicationGroup");
+    QWidget* panel = form->parentWidget();
+    QComboBox* language = make_combo(panel, "preferencesLanguageCombo");
+    language->addItem(tw("English"), QStringLiteral("en"));
+    language->addItem(QStringLiteral("日本語"), QStringLiteral("ja"));
+    select_data(language, LocalizationManager::instance().current_language());
+    form->addRow(tw("Language:"), language);
+
+    QComboBox* scale = make_combo(panel, "preferencesGuiScaleCombo");
+    for (int percent : {100, 125, 150, 175, 200}) {
+        scale->addItem(QStringLiteral("%1%").arg(percent), percent);
+    }
+    int const stored_scale = settings.value(QStringLiteral("preferences/guiScalePercent"), 100).toInt();
+    select_data(scale, std::clamp(stored_scale, 100, 200));
+    form->addRow(tw("Interface scale:"), scale);
+
+    QCheckBox* updates = make_check(panel, "Check for updates on startup", "preferencesCheckForUpdatesCheck",
+        settings.value(QStringLiteral("updates/checkOnStartup"), true).toBool());
+    form->addRow(updates);
+    QCheckBox* psd_warnings = make_check(panel, "Show import warnings and notes in a popup (status bar otherwise)",
+        "preferencesShowPsdImportWarningsCheck",
+        settings.value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool());
+    psd_warnings->setToolTip(tw("When enabled, opening a file shows the PSD compatibility report and an Import "
+                                "Notes popup. When disabled, import notes appear only in the status bar."));
+    form->addRow(psd_warnings);
+    QCheckBox* raw_develop = make_check(panel, "Show the develop dialog when opening camera raw files",
+        "preferencesShowRawDevelopCheck", settings.value(QStringLiteral("imports/showRawDevelopDialog"), true).toBool());
+    raw_develop->setToolTip(tw("When disabled, camera raw files open immediately with neutral develop settings "
+                               "(as-shot white balance, no adjustments)."));
+    form->addRow(raw_develop);
+    QComboBox* indexed = make_combo(panel, "preferencesIndexedOpenCombo");
+    indexed->addItem(tw("Ask every time"), QStringLiteral("ask"));
+    indexed->addItem(tw("Always use the palette"), QStringLiteral("always"));
+    indexed->addItem(tw("Always edit as RGB"), QStringLiteral("never"));
+    select_data(indexed, settings.value(QStringLiteral("imports/adoptIndexedPalette"), QStringLiteral("ask")).toString());
+    form->addRow(tw("Opening indexed images:"), indexed);
+
+    form = add_panel(application, "preferencesDevelopmentGroup");
+    panel = form->parentWidget();
+    auto* heading = new QLabel(tw("Development"), panel);
+    QFont bold = heading->font();
+    bold.setWeight(QFont::Bold);
+    heading->setFont(bold);
+    form->addRow(heading);
+    auto* explanation = new QLabel(tw("The profiling stress test builds a large scripted scene to measure rendering "
+                                      "performance. It closes all open documents and takes several minutes. "
+                                      "Primarily a development tool."),
+        panel);
+    explanation->setWordWrap(true);
+    form->addRow(explanation);
+    QComboBox* stress = make_combo(panel, "preferencesStressSizeCombo");
+    stress->addItem(tw("Quick (1024 px)"), stress_preset_name(StressPreset::quick));
+    stress->addItem(tw("Small (2048 px)"), stress_preset_name(StressPreset::small));
+    stress->addItem(tw("Standard (4096 px)"), stress_preset_name(StressPreset::standard));
+    stress->addItem(tw("Huge (8192 px, needs lots of RAM)"), stress_preset_name(StressPreset::huge));
+    select_data(stress,
+        settings.value(QStringLiteral("development/stressPreset"), stress_preset_name(StressPreset::quick)).toString());
+    form->addRow(tw("Stress test size:"), stress);
+    auto* run_stress = new QPushButton(tw("Run Profiling Stress Test..."), panel);
+    run_stress->setObjectName(QStringLiteral("preferencesRunStressTestButton"));
+    run_stress->setAutoDefault(false);
+    form->addRow(run_stress);
+    finish_page(tabs, application, tw("Application"));
+
+    // Pen.
+    Page const pen_page = add_preferences_page(tabs);
+    form = add_panel(pen_page, "preferencesPenGroup");
+    panel = form->parentWidget();
+    PenControls pen;
+    pen.enabled = make_check(panel, "Enable pen and tablet input", "preferencesPenEnabledCheck", pen_input.enabled);
+    form->addRow(pen.enabled);
+    pen.pressure_size = make_check(panel, "Pressure controls brush size", "preferencesPenPressureSizeCheck",
+        pen_input.pressure_size);
+    form->addRow(pen.pressure_size);
+    pen.size_minimum = make_percent_spin(panel, "preferencesPenPressureSizeMinSpin", pen_input.pressure_size_min_percent);
+    form->addRow(tw("Minimum size:"), pen.size_minimum);
+    pen.pressure_opacity = make_check(panel, "Pressure controls opacity", "preferencesPenPressureOpacityCheck",
+        pen_input.pressure_opacity);
+    form->addRow(pen.pressure_opacity);
+    pen.opacity_minimum =
+        make_percent_spin(panel, "preferencesPenPressureOpacityMinSpin", pen_input.pressure_opacity_min_percent);
+    form->addRow(tw("Minimum opacity:"), pen.opacity_minimum);
+    pen.eraser_tip = make_check(panel, "Use eraser tip as Eraser", "preferencesPenEraserTipCheck", pen_input.use_eraser_tip);
+    form->addRow(pen.eraser_tip);
+    QCheckBox* wheel = make_check(panel, "Scroll wheel zooms the canvas", "preferencesPenWheelZoomCheck",
+        request.values.wheel_zooms);
+    wheel->setToolTip(tw("Also applies to a pen button set to Scroll. Hold Ctrl or Shift while scrolling to pan."));
+    form->addRow(wheel);
+    pen.primary = make_combo(panel, "preferencesPenPrimaryButtonCombo");
+    fill_pen_button_combo(pen.primary, pen_input.primary_button);
+    form->addRow(tw("Upper pen button:"), pen.primary);
+    pen.secondary = make_combo(panel, "preferencesPenSecondaryButtonCombo");
+    fill_pen_button_combo(pen.secondary, pen_input.secondary_button);
+    form->addRow(tw("Lower pen button:"), pen.secondary);
+    auto* hint = new QLabel(
+        tw("Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is "
+           "over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to "
+           "Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express "
+           "keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, "
+           "and E for the eraser."),
+        panel);
+    hint->setObjectName(QStringLiteral("preferencesPenPadButtonsHint"));
+    hint->setWordWrap(true);
+    hint->setEnabled(false);
+    form->addRow(hint);
+    pen.tilt = make_check(panel, "Tilt shapes brush dabs", "preferencesPenTiltShapeCheck", pen_input.tilt_shape);
+    form->addRow(pen.tilt);
+    pen.tilt_minimum = make_percent_spin(panel, "preferencesPenTiltMinRoundnessSpin", pen_input.tilt_min_roundness_percent);
+    form->addRow(tw("Minimum tilt roundness:"), pen.tilt_minimum);
+    update_pen_control_states(pen);
+    for (QCheckBox* box : {pen.enabled, pen.pressure_size, pen.pressure_opacity, pen.tilt}) {
+        QObject::connect(box, &QCheckBox::toggled, &dialog, [pen] { update_pen_control_states(pen); });
+    }
+    finish_page(tabs, pen_page, tw("Pen"));
+
+    // Grid and Guides.
+    Page const grid_page = add_preferences_page(tabs);
+    form = add_panel(grid_page, "preferencesCanvasAidsGroup");
+    panel = form->parentWidget();
+    QComboBox* units = make_combo(panel, "preferencesRulerUnitsCombo");
+    for (MeasurementUnit unit : {MeasurementUnit::Pixels, MeasurementUnit::Inches, MeasurementUnit::Centimeters,
+             MeasurementUnit::Millimeters, MeasurementUnit::Points, MeasurementUnit::Percent}) {
+        units->addItem(measurement_unit_name(unit), measurement_unit_settings_token(unit));
+    }
+    select_data(units, measurement_unit_settings_token(aids.ruler_unit));
+    form->addRow(tw("Ruler units:"), units);
+    QGridLayout* grid = nullptr;
+    QWidget* visibility = make_grid_row(panel, "preferencesVisibilityRow", grid);
+    QCheckBox* rulers = make_check(visibility, "Show rulers", "preferencesShowRulersCheck", aids.rulers_visible);
+    QCheckBox* grid_visible = make_check(visibility, "Show grid", "preferencesShowGridCheck", aids.grid_visible);
+    QCheckBox* guides = make_check(visibility, "Show guides", "preferencesShowGuidesCheck", aids.guides_visible);
+    QCheckBox* lock_guides = make_check(visibility, "Lock guides", "preferencesLockGuidesCheck", aids.guides_locked);
+    grid->addWidget(rulers, 0, 0);
+    grid->addWidget(grid_visible, 0, 1);
+    grid->addWidget(guides, 1, 0);
+    grid->addWidget(lock_guides, 1, 1);
+    form->addRow(tw("Default visibility:"), visibility);
+    auto* spacing = new QDoubleSpinBox(panel);
+    spacing->setObjectName(QStringLiteral("preferencesGridSpacingSpin"));
+    spacing->setRange(0.03125, 10000.0);
+    spacing->setDecimals(3);
+    spacing->setSuffix(tw(" px"));
+    spacing->setValue(request.values.grid_spacing32 * 0.03125);
+    form->addRow(tw("Grid spacing:"), spacing);
+    auto* subdivisions = new QSpinBox(panel);
+    subdivisions->setObjectName(QStringLiteral("preferencesGridSubdivisionsSpin"));
+    subdivisions->setRange(1, 64);
+    subdivisions->setValue(aids.grid_subdivisions);
+    form->addRow(tw("Grid subdivisions:"), subdivisions);
+    QComboBox* style = make_combo(panel, "preferencesGridStyleCombo");
+    style->addItem(tw("Lines"), 0);
+    style->addItem(tw("Dots"), 1);
+    style->setCurrentIndex(aids.grid_style > 0 ? 1 : 0);
+    form->addRow(tw("Grid style:"), style);
+    auto* grid_button = new QPushButton(panel);
+    grid_button->setObjectName(QStringLiteral("preferencesGridColorButton"));
+    grid_button->setAutoDefault(false);
+    set_color_button(grid_button, grid_color);
+    form->addRow(tw("Grid color:"), grid_button);
+    auto* guide_button = new QPushButton(panel);
+    guide_button->setObjectName(QStringLiteral("preferencesGuideColorButton"));
+    guide_button->setAutoDefault(false);
+    set_color_button(guide_button, guide_color);
+    form->addRow(tw("Guide color:"), guide_button);
+    auto* preview = new QLabel(panel);
+    preview->setObjectName(QStringLiteral("preferencesGridOverlayPreview"));
+    preview->setFixedSize(218, 86);
+    preview->setAlignment(Qt::AlignCenter);
+    form->addRow(tw("Overlay preview:"), preview);
+    auto redraw = [&] {
+        preview->setPixmap(render_grid_overlay_preview(
+            grid_color, guide_color, subdivisions->value(), style->currentData().toInt()));
+    };
+    redraw();
+    QObject::connect(subdivisions, &QSpinBox::valueChanged, &dialog, [&] { redraw(); });
+    QObject::connect(style, &QComboBox::currentIndexChanged, &dialog, [&] { redraw(); });
+    auto choose_color = [&](QColor& working, QPushButton* button, char const* title) {
+        QColor const chosen = QColorDialog::getColor(working, &dialog, tw(title), QColorDialog::ShowAlphaChannel);
+        if (chosen.isValid()) {
+            working = chosen;
+            set_color_button(button, working);
+            redraw();
+        }
+    };
+    QObject::connect(grid_button, &QPushButton::clicked, &dialog,
+        [&] { choose_color(grid_color, grid_button, "Grid Color"); });
+    QObject::connect(guide_button, &QPushButton::clicked, &dialog,
+        [&] { choose_color(guide_color, guide_button, "Guide Color"); });
+    finish_page(tabs, grid_page, tw("Grid and Guides"));
+
+    // Snapping.
+    Page const snap_page = add_preferences_page(tabs);
+    form = add_panel(snap_page, "preferencesSnappingGroup");
+    panel = form->parentWidget();
+    QCheckBox* snap = make_check(panel, "Enable snapping", "preferencesSnapCheck", aids.snap_enabled);
+    form->addRow(tw("Snap:"), snap);
+    QWidget* targets = make_grid_row(panel, "preferencesSnapTargetsRow", grid);
+    QCheckBox* snap_guides = make_check(targets, "Guides", "preferencesSnapGuidesCheck", aids.snap_to_guides);
+    QCheckBox* snap_grid = make_check(targets, "Grid", "preferencesSnapGridCheck", aids.snap_to_grid);
+    QCheckBox* snap_document =
+        make_check(targets, "Document bounds and center", "preferencesSnapDocumentCheck", aids.snap_to_document);
+    QCheckBox* snap_layers =
+        make_check(targets, "Layer bounds and centers", "preferencesSnapLayersCheck", aids.snap_to_layers);
+    QCheckBox* snap_selection =
+        make_check(targets, "Selection bounds and center", "preferencesSnapSelectionCheck", aids.snap_to_selection);
+    grid->addWidget(snap_guides, 0, 0);
+    grid->addWidget(snap_grid, 0, 1);
+    grid->addWidget(snap_document, 1, 0, 1, 2);
+    grid->addWidget(snap_layers, 2, 0, 1, 2);
+    grid->addWidget(snap_selection, 3, 0, 1, 2);
+    form->addRow(tw("Snap targets:"), targets);
+    finish_page(tabs, snap_page, tw("Snapping"));
+
+    // Hotkeys.
+    HotkeyEditorPanel* hotkeys = nullptr;
+    if (request.hotkeys) {
+        Page const hotkey_page = add_preferences_page(tabs);
+        hotkeys = new HotkeyEditorPanel(*request.hotkeys, request.menu_bar, hotkey_page.layout->parentWidget());
+        hotkey_page.layout->addWidget(hotkeys);
+        finish_page(tabs, hotkey_page, tw("Hotkeys"));
+    }
+
+    // The two controls that act at once.
+    QObject::connect(language, &QComboBox::currentIndexChanged, &dialog, [&] {
+        QString const code = language->currentData().toString();
+        if (code.isEmpty()) {
+            return;
+        }
+        if (LocalizationManager::instance().set_language(code, true)) {
+            if (request.language_switched) {
+                request.language_switched();
+            }
+            return;
+        }
+        // The translation files are missing and English stays: the combo
+        // says which language is in force, not which one was asked for.
+        QSignalBlocker const blocker(language);
+        select_data(language, LocalizationManager::instance().current_language());
+    });
+    QObject::connect(run_stress, &QPushButton::clicked, &dialog, [&] {
+        QString const token = stress->currentData().toString();
+        app_settings().setValue(QStringLiteral("development/stressPreset"), token);
+        outcome.stress_request = stress_preset_from_string(token).value_or(StressPreset::standard);
+        dialog.accept();
+    });
+
+    if (exec_dialog(dialog) != QDialog::Accepted) {
+        return outcome;
+    }
+    outcome.accepted = true;
+    if (hotkeys) {
+        hotkeys->commit();
+    }
+    int const spacing32 = grid_spacing32_from_pixels(spacing->value());
+    settings.setValue(QStringLiteral("updates/checkOnStartup"), updates->isChecked());
+    settings.setValue(QStringLiteral("imports/showPsdWarningsAndInfo"), psd_warnings->isChecked());
+    settings.setValue(QStringLiteral("imports/showRawDevelopDialog"), raw_develop->isChecked());
+    settings.setValue(QStringLiteral("imports/adoptIndexedPalette"), indexed->currentData().toString());
+    int const chosen_scale = scale->currentData().toInt();
+    if (chosen_scale != stored_scale) {
+        settings.setValue(QStringLiteral("preferences/guiScalePercent"), chosen_scale);
+        settings.sync();
+        show_information_message(parent, tw("Interface Scale"),
+            tw("Restart Velmor for the new interface scale to take effect."),
+            QStringLiteral("preferencesInterfaceScaleMessageBox"));
+    }
+    QString const unit_token = units->currentData().toString();
+    settings.setValue(QStringLiteral("view/rulerUnits"), unit_token);
+
+    PreferencesValues& values = outcome.values;
+    values.canvas_aids.ruler_unit = measurement_unit_from_settings_token(unit_token, MeasurementUnit::Pixels);
+    values.pen_input.enabled = pen.enabled->isChecked();
+    values.pen_input.pressure_size = pen.pressure_size->isChecked();
+    values.pen_input.pressure_size_min_percent = pen.size_minimum->value();
+    values.pen_input.pressure_opacity = pen.pressure_opacity->isChecked();
+    values.pen_input.pressure_opacity_min_percent = pen.opacity_minimum->value();
+    values.pen_input.use_eraser_tip = pen.eraser_tip->isChecked();
+    values.pen_input.primary_button = static_cast<PenButtonAction>(pen.primary->currentData().toInt());
+    values.pen_input.secondary_button = static_cast<PenButtonAction>(pen.secondary->currentData().toInt());
+    values.pen_input.tilt_shape = pen.tilt->isChecked();
+    values.pen_input.tilt_min_roundness_percent = pen.tilt_minimum->value();
+    values.wheel_zooms = wheel->isChecked();
+    values.canvas_aids.rulers_visible = rulers->isChecked();
+    values.canvas_aids.grid_visible = grid_visible->isChecked();
+    values.canvas_aids.guides_visible = guides->isChecked();
+    values.canvas_aids.guides_locked = lock_guides->isChecked();
+    values.canvas_aids.snap_enabled = snap->isChecked();
+    values.canvas_aids.snap_to_guides = snap_guides->isChecked();
+    values.canvas_aids.snap_to_grid = snap_grid->isChecked();
+    values.canvas_aids.snap_to_document = snap_document->isChecked();
+    values.canvas_aids.snap_to_layers = snap_layers->isChecked();
+    values.canvas_aids.snap_to_selection = snap_selection->isChecked();
+    values.grid_spacing32 = spacing32;
+    values.canvas_aids.grid_subdivisions = subdivisions->value();
+    values.canvas_aids.grid_style = style->currentData().toInt();
+    values.canvas_aids.grid_color = grid_color;
+    values.canvas_aids.guide_color = guide_color;
+    return outcome;
+}
+
+} // namespace velmor::ui
