@@ -574,6 +574,8 @@ public:
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
     // The list's right-click menu; pos is in the list viewport's coordinates.
     void show_layer_context_menu(QPoint const& pos);
+    // The shared clipping action's text and enabled state for the active layer.
+    void refresh_layer_clipping_action_state();
     // Builds the Layers panel into the Layers dock and connects it.
     void create_layers_panel_controls();
     LayerListWidget* layer_list() const;

@@ -90,6 +90,31 @@ private:
 
 } // namespace
 
+void MainWindow::refresh_layer_clipping_action_state()
+{
+    QAction* action = findChild<QAction*>(QStringLiteral("layerClippingMaskAction"));
+    if (action == nullptr) {
+        return;
+    }
+    LayerLocation<std::vector<Layer> const> location;
+    if (canvas_ != nullptr && has_active_document() && document().active_layer_id()) {
+        location = find_layer_location(std::as_const(document()).layers(), *document().active_layer_id());
+    }
+    if (!location) {
+        action->setText(tr("Create Clipping Mask"));
+        action->setEnabled(false);
+        return;
+    }
+    Layer const& layer = (*location->first)[location->second];
+    if (layer.kind() == LayerKind::group || layer.clipped()) {
+        action->setText(layer.clipped() ? tr("Release Clipping Mask") : tr("Create Clipping Mask"));
+        action->setEnabled(layer.kind() != LayerKind::group);
+        return;
+    }
+    action->setText(tr("Create Clipping Mask"));
+    action->setEnabled(effective_clip_base(*location->first, location->second) != nullptr);
+}
+
 void MainWindow::show_layer_context_menu(QPoint const& pos)
 {
     LayerListWidget* list = layer_list();
@@ -145,6 +170,10 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
 
     entries.add_shared(&menu, this, "layerBlendingOptionsAction", tr("Edit Layer &Styles..."), active,
         [this](bool) { edit_active_layer_style(); });
+    if (QAction* clipping = findChild<QAction*>(QStringLiteral("layerClippingMaskAction"))) {
+        refresh_layer_clipping_action_state();
+        menu.addAction(clipping);
+    }
     QMenu* style_menu = menu.addMenu(tr("Layer Style"));
     style_menu->setObjectName(QStringLiteral("layerContextStyleMenu"));
     refresh_layer_style_action_states();

@@ -117,6 +117,7 @@ void MainWindow::refresh_layer_controls()
     // The style actions live in menus, not the panel, so they follow the
     // active layer whether or not the panel is built.
     refresh_layer_style_action_states();
+    refresh_layer_clipping_action_state();
     if (!layer_panel_) {
         refresh_document_info();
         return;

@@ -110,6 +110,10 @@ TEST_F(LayerContextMenuTest, LockChecksNeedTheBitOnEveryTargetsOwnFlags)
     EXPECT_FALSE(states["Lock Image Pixels"].checked);
     EXPECT_FALSE(states["Lock All"].checked);
     EXPECT_FALSE(states["Rasterize"].enabled) << "a plain pixel layer has nothing to rasterize";
+    EXPECT_TRUE(states["Create Clipping Mask"].enabled) << "a pixel layer lies below";
+    list()->clearSelection();
+    EXPECT_FALSE(right_click(row_position(1))["Create Clipping Mask"].enabled) << "the bottom layer has no base";
+    select_rows({1, 2});
 
     right_click(row_position(2), "Lock All");
     EXPECT_EQ(layer_lock_flags(layer(1)) & 7U, 7U);
