@@ -139,17 +139,7 @@ void MainWindow::open_new_document_session(Document document, QString const& lab
     // numbers come back once documents are closed.
     QString const title = QStringLiteral("Untitled-%1").arg(sessions_.size() + 1);
     add_document_session(std::move(document), title, QString());
-
-    DocumentSession& created = *sessions_.back();
-    created.undo_stack.clear();
-    created.redo_stack.clear();
-    if (history_list_ != nullptr) {
-        history_list_->clear();
-    }
-    update_history(label);
-    refresh_layer_list();
-    refresh_layer_controls();
-    update_undo_redo_actions();
+    begin_history_of_new_session(label);
 }
 
 void MainWindow::resize_image_dialog()
