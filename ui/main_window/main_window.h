@@ -948,6 +948,9 @@ private:
     // File commands
     // A new session's canvas fitted and its history begun with one label.
     void begin_history_of_new_session(QString const& label);
+    // The active session's undo and redo emptied and its History begun
+    // with one label.
+    void start_session_history(QString const& label);
     // Refusals shared by drags and drops: nothing under the edit lock or for
     // a null event; else the openable files, the event accepted when there
     // are some.
