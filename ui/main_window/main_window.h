@@ -567,6 +567,9 @@ public:
     // Menu commands built elsewhere; until then each refuses in the status bar.
     void layer_via_copy();
     void layer_via_cut();
+    // The selected pixels of the chosen top-level pixel layers as a new layer
+    // on top, cleared from their sources when `cut`; false when refused.
+    bool add_layer_from_selected_pixels(bool cut);
 
     void refresh_layer_list();
     void refresh_layer_controls();
