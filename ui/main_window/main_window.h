@@ -567,6 +567,9 @@ public:
     // Menu commands built elsewhere; until then each refuses in the status bar.
     void layer_via_copy();
     void layer_via_cut();
+    // The selected pixels of the chosen top-level pixel layers as a new layer
+    // on top, cleared from their sources when `cut`; false when refused.
+    bool add_layer_from_selected_pixels(bool cut);
 
     void refresh_layer_list();
     void refresh_layer_controls();
@@ -954,6 +957,9 @@ private:
     // File commands
     // A new session's canvas fitted and its history begun with one label.
     void begin_history_of_new_session(QString const& label);
+    // The active session's undo and redo emptied and its History begun
+    // with one label.
+    void start_session_history(QString const& label);
     // Refusals shared by drags and drops: nothing under the edit lock or for
     // a null event; else the openable files, the event accepted when there
     // are some.

@@ -82,6 +82,11 @@ void MainWindow::begin_history_of_new_session(QString const& label)
     if (canvas_ != nullptr) {
         canvas_->fit_to_view();
     }
+    start_session_history(label);
+}
+
+void MainWindow::start_session_history(QString const& label)
+{
     DocumentSession& created = session();
     created.undo_stack.clear();
     created.redo_stack.clear();

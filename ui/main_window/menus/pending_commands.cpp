@@ -6,17 +6,6 @@
 
 namespace velmor::ui {
 
-// Layer commands and layers panel
-void MainWindow::layer_via_copy()
-{
-    refuse_pending_command("Layer Via Copy");
-}
-
-void MainWindow::layer_via_cut()
-{
-    refuse_pending_command("Layer Via Cut");
-}
-
 // Menus and actions
 void MainWindow::place_embedded_file()
 {

@@ -138,18 +138,10 @@ void MainWindow::open_new_document_session(Document document, QString const& lab
     // Numbered by the documents open now, not by a running count: the
     // numbers come back once documents are closed.
     QString const title = QStringLiteral("Untitled-%1").arg(sessions_.size() + 1);
+    // Not fitted here: the first document is made before the window is laid
+    // out, and the canvas fits itself once it has its size.
     add_document_session(std::move(document), title, QString());
-
-    DocumentSession& created = *sessions_.back();
-    created.undo_stack.clear();
-    created.redo_stack.clear();
-    if (history_list_ != nullptr) {
-        history_list_->clear();
-    }
-    update_history(label);
-    refresh_layer_list();
-    refresh_layer_controls();
-    update_undo_redo_actions();
+    start_session_history(label);
 }
 
 void MainWindow::resize_image_dialog()

@@ -96,6 +96,34 @@ QString rasterized_text_layer_name(Layer const& layer)
     return name;
 }
 
+// Renders every listed layer that may be rasterized (its own pixels, or
+// with its style when `with_style`); layers whose image pixels are locked,
+// own or inherited, are skipped and reported through `any_locked`.
+std::vector<RasterizedLayer> render_layers_to_rasterize(
+    Document const& doc, std::vector<std::uint64_t> const& ids, bool with_style, bool& any_locked)
+{
+    std::vector<RasterizedLayer> results;
+    any_locked = false;
+    for (std::uint64_t id : ids) {
+        Layer const* layer = doc.find_layer(id);
+        if (layer == nullptr) {
+            continue;
+        }
+        if ((layer_effective_lock_flags(doc.layers(), id) & layer_lock_image_pixels) != 0) {
+            any_locked = true;
+            continue;
+        }
+        if (!(with_style ? layer_can_rasterize_layer_style(*layer) : layer_can_rasterize(*layer))) {
+            continue;
+        }
+        if (std::optional<RenderedPixels> rendered = rasterize_layer_pixels(doc, *layer, with_style)) {
+            results.push_back({id, std::move(rendered->pixels), rendered->rect, layer_render_bounds(*layer),
+                layer_is_text(*layer), !with_style && layer_is_smart_object(*layer)});
+        }
+    }
+    return results;
+}
+
 } // namespace
 
 void MainWindow::rasterize_active_layers()
@@ -111,25 +139,8 @@ void MainWindow::rasterize_active_layers()
     if (ids.empty()) {
         return;
     }
-    std::vector<RasterizedLayer> results;
     bool any_locked = false;
-    for (std::uint64_t id : ids) {
-        Layer const* layer = doc.find_layer(id);
-        if (layer == nullptr) {
-            continue;
-        }
-        if ((layer_effective_lock_flags(doc.layers(), id) & layer_lock_image_pixels) != 0) {
-            any_locked = true;
-            continue;
-        }
-        if (!layer_can_rasterize(*layer)) {
-            continue;
-        }
-        if (std::optional<RenderedPixels> rendered = rasterize_layer_pixels(doc, *layer, false)) {
-            results.push_back({id, std::move(rendered->pixels), rendered->rect, layer_render_bounds(*layer),
-                layer_is_text(*layer), layer_is_smart_object(*layer)});
-        }
-    }
+    std::vector<RasterizedLayer> results = render_layers_to_rasterize(doc, ids, false, any_locked);
     if (results.empty()) {
         statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.") : tr("No rasterizable layers selected"));
         return;
@@ -176,25 +187,8 @@ void MainWindow::rasterize_active_layer_styles()
     if (ids.empty()) {
         return;
     }
-    std::vector<RasterizedLayer> results;
     bool any_locked = false;
-    for (std::uint64_t id : ids) {
-        Layer const* layer = doc.find_layer(id);
-        if (layer == nullptr) {
-            continue;
-        }
-        if ((layer_effective_lock_flags(doc.layers(), id) & layer_lock_image_pixels) != 0) {
-            any_locked = true;
-            continue;
-        }
-        if (!layer_can_rasterize_layer_style(*layer)) {
-            continue;
-        }
-        if (std::optional<RenderedPixels> rendered = rasterize_layer_pixels(doc, *layer, true)) {
-            results.push_back({id, std::move(rendered->pixels), rendered->rect, layer_render_bounds(*layer),
-                layer_is_text(*layer), false});
-        }
-    }
+    std::vector<RasterizedLayer> results = render_layers_to_rasterize(doc, ids, true, any_locked);
     if (results.empty()) {
         statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.") : tr("No layer styles to rasterize"));
         return;
