@@ -27,16 +27,26 @@ TEST(OpenProgress, LoadsBehindABusyDialogWhileEventsRun)
     std::atomic<bool> released{false};
     bool dialog_seen = false;
     QString label;
-    // The loader only ends once a timer on the window's thread has fired,
-    // which needs the wait to keep handling events.
-    QTimer::singleShot(30, &window, [&] {
+    // The loader only ends once a timer on the window's thread has seen the
+    // dialog shown, which needs the wait to keep handling events. The timer
+    // looks until the dialog shows (it is shown a few event passes into the
+    // wait) and gives up after five seconds.
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
         auto* dialog = window.findChild<QProgressDialog*>("openProgressDialog");
-        dialog_seen = dialog != nullptr && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal;
+        bool const shown = dialog != nullptr && dialog->isVisible();
+        if (!shown && ++ticks < 1000) {
+            return;
+        }
+        dialog_seen = shown && dialog->windowModality() == Qt::WindowModal;
         if (dialog != nullptr) {
             label = dialog->labelText();
         }
         released = true;
+        poll.stop();
     });
+    poll.start(5);
     OpenDocumentResult result = load_behind_busy_dialog(&window, "/pictures/beach.png", [&](QString const& path) {
         while (!released) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
