@@ -638,6 +638,8 @@ public:
     void merge_visible_to_new_layer();
     void rasterize_active_layers();
     void rasterize_active_layer_styles();
+    // Both rasterize commands: the layers alone, or with their styles baked in.
+    void rasterize_selected_layers(bool with_style);
     void edit_active_layer_style();
     void copy_active_layer_style();
     void paste_layer_style_to_selected_layers();

@@ -128,53 +128,15 @@ std::vector<RasterizedLayer> render_layers_to_rasterize(
 
 void MainWindow::rasterize_active_layers()
 {
-    if (!has_active_document()) {
-        return;
-    }
-    if (commit_active_text_editor()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    Document const& doc = document();
-    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
-    if (ids.empty()) {
-        return;
-    }
-    bool any_locked = false;
-    std::vector<RasterizedLayer> results = render_layers_to_rasterize(doc, ids, false, any_locked);
-    if (results.empty()) {
-        statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.") : tr("No rasterizable layers selected"));
-        return;
-    }
-    bool const one = results.size() == 1;
-    push_undo_snapshot(one ? tr("Rasterize layer") : tr("Rasterize layers"));
-    Document& work = document();
-    Rect changed;
-    for (RasterizedLayer& result : results) {
-        Layer* layer = work.find_layer(result.id);
-        if (layer == nullptr) {
-            continue;
-        }
-        changed = unite_rect(changed, result.old_render_bounds);
-        layer->set_pixels(std::move(result.pixels));
-        layer->set_bounds(result.rect);
-        if (result.text) {
-            layer->set_name(rasterized_text_layer_name(*layer).toStdString());
-            strip_text_layer_data(*layer);
-        }
-        if (result.smart_object) {
-            strip_layer_smart_object_data(work, *layer);
-        }
-        changed = unite_rect(changed, layer_render_bounds(*layer));
-    }
-    refresh_layer_list();
-    refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed(qrect_of(changed));
-    }
-    statusBar()->showMessage(one ? tr("Rasterized layer") : tr("Rasterized layers"));
+    rasterize_selected_layers(false);
 }
 
 void MainWindow::rasterize_active_layer_styles()
+{
+    rasterize_selected_layers(true);
+}
+
+void MainWindow::rasterize_selected_layers(bool with_style)
 {
     if (!has_active_document()) {
         return;
@@ -188,13 +150,16 @@ void MainWindow::rasterize_active_layer_styles()
         return;
     }
     bool any_locked = false;
-    std::vector<RasterizedLayer> results = render_layers_to_rasterize(doc, ids, true, any_locked);
+    std::vector<RasterizedLayer> results = render_layers_to_rasterize(doc, ids, with_style, any_locked);
     if (results.empty()) {
-        statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.") : tr("No layer styles to rasterize"));
+        statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.")
+                : with_style                ? tr("No layer styles to rasterize")
+                                            : tr("No rasterizable layers selected"));
         return;
     }
     bool const one = results.size() == 1;
-    push_undo_snapshot(one ? tr("Rasterize layer style") : tr("Rasterize layer styles"));
+    push_undo_snapshot(with_style ? (one ? tr("Rasterize layer style") : tr("Rasterize layer styles"))
+                                  : (one ? tr("Rasterize layer") : tr("Rasterize layers")));
     Document& work = document();
     Rect changed;
     for (RasterizedLayer& result : results) {
@@ -205,14 +170,18 @@ void MainWindow::rasterize_active_layer_styles()
         changed = unite_rect(changed, result.old_render_bounds);
         layer->set_pixels(std::move(result.pixels));
         layer->set_bounds(result.rect);
-        clear_layer_psd_style_source(*layer);
-        layer->layer_style() = LayerStyle{};
-        layer->set_fill_opacity(1.0f);
+        if (with_style) {
+            clear_layer_psd_style_source(*layer);
+            layer->layer_style() = LayerStyle{};
+            layer->set_fill_opacity(1.0f);
+        }
         if (result.text) {
             layer->set_name(rasterized_text_layer_name(*layer).toStdString());
             strip_text_layer_data(*layer);
         }
-        strip_layer_smart_object_data(work, *layer);
+        if (with_style || result.smart_object) {
+            strip_layer_smart_object_data(work, *layer);
+        }
         changed = unite_rect(changed, layer_render_bounds(*layer));
     }
     refresh_layer_list();
@@ -220,7 +189,8 @@ void MainWindow::rasterize_active_layer_styles()
     if (canvas_ != nullptr) {
         canvas_->document_changed(qrect_of(changed));
     }
-    statusBar()->showMessage(one ? tr("Rasterized layer style") : tr("Rasterized layer styles"));
+    statusBar()->showMessage(with_style ? (one ? tr("Rasterized layer style") : tr("Rasterized layer styles"))
+                                        : (one ? tr("Rasterized layer") : tr("Rasterized layers")));
 }
 
 } // namespace velmor::ui
