@@ -10,8 +10,8 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/move/move_layer_tests.h"
-#include "ui/dialogs/dialog_image_conversion.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
+#include "ui/dialogs/dialog_image_conversion.h"
 #include "ui/dialogs/smart_objects/smart_object_decode.h"
 
 #include <QKeyEvent>
