@@ -37,6 +37,10 @@ struct GridMaxflow {
         cap(node + offsets_[dir], reverse(dir)) = value;
     }
     bool is_source_side(int node) const { return tree[static_cast<std::size_t>(node)] == 1; }
+    // The state a solve leaves, whatever the layout inside.
+    std::uint8_t tree_of(int node) const { return tree[static_cast<std::size_t>(node)]; }
+    float residual(int node, int dir) const { return cap(node, dir); }
+    float terminal_residual(int node) const { return terminal_caps[static_cast<std::size_t>(node)]; }
 
     double solve();
 
