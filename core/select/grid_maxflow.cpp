@@ -39,6 +39,17 @@ void GridMaxflow::reset(int w, int h)
     orphans.clear();
     time = 0;
     flow = 0.0;
+    // A tree path visits each node at most once, plus the root.
+    source_path_.resize(n + 1);
+    sink_path_.resize(n + 1);
+    check_path_.resize(n + 1);
+    forget_walked_paths();
+}
+
+void GridMaxflow::forget_walked_paths()
+{
+    source_walk_ = WalkedPath{};
+    sink_walk_ = WalkedPath{};
 }
 
 int GridMaxflow::neighbor(int node, int dir) const
@@ -83,6 +94,7 @@ double GridMaxflow::solve()
     orphans.clear();
     active_head = 0;
     time = 0;
+    forget_walked_paths();
     // The queue only grows during a solve; starting with room for every node
     // once saves most of the regrowth copies.
     active.reserve(static_cast<std::size_t>(node_count));
@@ -147,6 +159,7 @@ void GridMaxflow::grow(int& node, int& dir)
                 }
                 return;
             } else if (timestamp[qi] <= timestamp[pi] && dist[qi] > dist[pi] + 1) {
+                ++tree_version_[t];
                 set_parent(q, reverse(j));
                 timestamp[qi] = timestamp[pi];
                 dist[qi] = dist[pi] + 1;
@@ -162,68 +175,102 @@ void GridMaxflow::grow(int& node, int& dir)
 
 void GridMaxflow::make_orphan(int node)
 {
+    ++tree_version_[tree[static_cast<std::size_t>(node)]];
     parent[static_cast<std::size_t>(node)] = no_parent;
     orphans.push_back(node);
 }
 
 void GridMaxflow::augment(int a, int d)
 {
-    int const b = neighbor(a, d);
+    int const b = a + offsets_[d];
 
+    // The bottleneck walks are the only ones that must follow parents one
+    // load after the other; they note the nodes they pass, so that the updates
+    // below touch the same edges, in the same order, without walking again.
+    //
+    // A tree whose parents have not changed since the last walk from the same
+    // node gives the same path again: then only the capacities are read anew.
+    // Successive paths often start at the same node, since the search goes on
+    // from the node where the trees last met.
+    std::int32_t* const source_path = source_path_.data();
+    std::int32_t* const sink_path = sink_path_.data();
     float f = cap(a, d);
-    int n = a;
-    while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        int const up = up_from(n);
-        f = std::min(f, cap(up, reverse(k)));
-        n = up;
+    if (!source_walk_.still_valid(a, tree_version_[1])) {
+        int steps = 0;
+        int n = a;
+        while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
+            int const k = parent[static_cast<std::size_t>(n)];
+            int const up = up_from(n);
+            f = std::min(f, cap(up, reverse(k)));
+            source_path[steps++] = n;
+            n = up;
+        }
+        source_walk_ = WalkedPath{a, n, steps, tree_version_[1]};
+    } else {
+        for (int i = 0; i < source_walk_.steps; ++i) {
+            int const m = source_path[i];
+            int const k = parent[static_cast<std::size_t>(m)];
+            f = std::min(f, cap(up_from(m), reverse(k)));
+        }
     }
-    f = std::min(f, terminal_caps[static_cast<std::size_t>(n)]);
-    n = b;
-    while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        f = std::min(f, cap(n, k));
-        n = up_from(n);
+    int const source_steps = source_walk_.steps;
+    int const source_root = source_walk_.root;
+    f = std::min(f, terminal_caps[static_cast<std::size_t>(source_root)]);
+    if (!sink_walk_.still_valid(b, tree_version_[2])) {
+        int steps = 0;
+        int n = b;
+        while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
+            int const k = parent[static_cast<std::size_t>(n)];
+            f = std::min(f, cap(n, k));
+            sink_path[steps++] = n;
+            n = up_from(n);
+        }
+        sink_walk_ = WalkedPath{b, n, steps, tree_version_[2]};
+    } else {
+        for (int i = 0; i < sink_walk_.steps; ++i) {
+            int const m = sink_path[i];
+            f = std::min(f, cap(m, parent[static_cast<std::size_t>(m)]));
+        }
     }
-    f = std::min(f, -terminal_caps[static_cast<std::size_t>(n)]);
+    int const sink_steps = sink_walk_.steps;
+    int const sink_root = sink_walk_.root;
+    f = std::min(f, -terminal_caps[static_cast<std::size_t>(sink_root)]);
 
     cap(a, d) -= f;
     cap(b, reverse(d)) += f;
 
-    n = a;
-    for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        if (k == terminal_parent) {
-            float& t = terminal_caps[static_cast<std::size_t>(n)];
-            t -= f;
-            if (t <= 0.0f)
-                make_orphan(n);
-            break;
-        }
-        int const up = up_from(n);
-        cap(up, reverse(k)) -= f;
-        cap(n, k) += f;
-        if (cap(up, reverse(k)) <= 0.0f)
-            make_orphan(n);
-        n = up;
+    for (int i = 0; i < source_steps; ++i) {
+        int const m = source_path[i];
+        int const k = parent[static_cast<std::size_t>(m)];
+        int const up = up_from(m);
+        float& towards_child = cap(up, reverse(k));
+        towards_child -= f;
+        cap(m, k) += f;
+        if (towards_child <= 0.0f)
+            make_orphan(m);
+    }
+    {
+        float& t = terminal_caps[static_cast<std::size_t>(source_root)];
+        t -= f;
+        if (t <= 0.0f)
+            make_orphan(source_root);
     }
 
-    n = b;
-    for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        if (k == terminal_parent) {
-            float& t = terminal_caps[static_cast<std::size_t>(n)];
-            t += f;
-            if (t >= 0.0f)
-                make_orphan(n);
-            break;
-        }
-        int const up = up_from(n);
-        cap(n, k) -= f;
+    for (int i = 0; i < sink_steps; ++i) {
+        int const m = sink_path[i];
+        int const k = parent[static_cast<std::size_t>(m)];
+        int const up = up_from(m);
+        float& towards_parent = cap(m, k);
+        towards_parent -= f;
         cap(up, reverse(k)) += f;
-        if (cap(n, k) <= 0.0f)
-            make_orphan(n);
-        n = up;
+        if (towards_parent <= 0.0f)
+            make_orphan(m);
+    }
+    {
+        float& t = terminal_caps[static_cast<std::size_t>(sink_root)];
+        t += f;
+        if (t >= 0.0f)
+            make_orphan(sink_root);
     }
 
     flow += static_cast<double>(f);
@@ -260,6 +307,7 @@ void GridMaxflow::process_orphan(int p)
             best_dir = j;
         }
     }
+    ++tree_version_[t];
     if (best_dir >= 0) {
         set_parent(p, best_dir);
         timestamp[pi] = time;
@@ -284,37 +332,36 @@ bool GridMaxflow::has_root_path(int q)
 {
     if (timestamp[static_cast<std::size_t>(q)] == time)
         return true;
+    // Walk up until the root or a node already confirmed at this time,
+    // noting the nodes to confirm on the way.
+    std::int32_t* const path = check_path_.data();
     int steps = 0;
+    int confirmed = 0;
     std::int32_t base = 1;
     int n = q;
     for (;;) {
         int const k = parent[static_cast<std::size_t>(n)];
         if (k == terminal_parent) {
             base = 1;
+            path[steps] = n;  // the root is confirmed too, at distance 1
+            confirmed = steps + 1;
             break;
         }
         if (k == no_parent)
             return false;
+        path[steps] = n;
         n = up_from(n);
         ++steps;
         if (timestamp[static_cast<std::size_t>(n)] == time) {
             base = dist[static_cast<std::size_t>(n)];
+            confirmed = steps;
             break;
         }
     }
-    n = q;
-    int remaining = steps;
-    for (;;) {
-        auto const ni = static_cast<std::size_t>(n);
+    for (int i = 0; i < confirmed; ++i) {
+        auto const ni = static_cast<std::size_t>(path[i]);
         timestamp[ni] = time;
-        dist[ni] = base + remaining;
-        int const k = parent[ni];
-        if (k == terminal_parent)
-            break;
-        n = up_from(n);
-        --remaining;
-        if (timestamp[static_cast<std::size_t>(n)] == time)
-            break;
+        dist[ni] = base + (steps - i);
     }
     return true;
 }

@@ -91,6 +91,25 @@ private:
     }
 
     int offsets_[8] = {};
+    // The nodes of the tree paths walked last, room for the longest: the
+    // path from a node to its root, the root left out.
+    std::vector<std::int32_t> source_path_;
+    std::vector<std::int32_t> sink_path_;
+    std::vector<std::int32_t> check_path_;
+    // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
+    // its parent, so that a noted path is known to be still the tree's path.
+    // New leaves lie on no existing path and raise nothing.
+    std::uint64_t tree_version_[3] = {};
+    struct WalkedPath {
+        int start = -1;
+        int root = -1;
+        int steps = 0;
+        std::uint64_t version = 0;
+        bool still_valid(int from, std::uint64_t now) const { return start == from && version == now; }
+    };
+    WalkedPath source_walk_;
+    WalkedPath sink_walk_;
+    void forget_walked_paths();
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };
