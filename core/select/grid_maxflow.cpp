@@ -1,6 +1,7 @@
 #include "core/select/grid_maxflow.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace velmor::detail {
@@ -44,6 +45,27 @@ void GridMaxflow::reset(int w, int h)
     sink_path_.resize(n + 1);
     check_path_.resize(n + 1);
     forget_walked_paths();
+}
+
+void GridMaxflow::note_open_edges()
+{
+    auto const n = static_cast<std::size_t>(node_count);
+    open_.assign(n, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int const node = y * width + x;
+            unsigned out = 0;
+            unsigned in = 0;
+            for (int j = 0; j < 8; ++j) {
+                int const q = neighbor_at(node, x, y, j);
+                if (q < 0)
+                    continue;
+                out |= static_cast<unsigned>(cap(node, j) > 0.0f) << j;
+                in |= static_cast<unsigned>(cap(q, reverse(j)) > 0.0f) << j;
+            }
+            open_[static_cast<std::size_t>(node)] = static_cast<std::uint16_t>(out | (in << 8));
+        }
+    }
 }
 
 void GridMaxflow::forget_walked_paths()
@@ -98,6 +120,7 @@ double GridMaxflow::solve()
     // The queue only grows during a solve; starting with room for every node
     // once saves most of the regrowth copies.
     active.reserve(static_cast<std::size_t>(node_count));
+    note_open_edges();
     for (int node = 0; node < node_count; ++node) {
         float const t = terminal_caps[static_cast<std::size_t>(node)];
         auto const i = static_cast<std::size_t>(node);
@@ -133,15 +156,14 @@ void GridMaxflow::grow(int& node, int& dir)
             ++active_head;
             continue;
         }
-        int const px = p % width;
-        int const py = p / width;
-        for (int j = 0; j < 8; ++j) {
-            int const q = neighbor_at(p, px, py, j);
-            if (q < 0)
-                continue;
-            float const c = t == 1 ? cap(p, j) : cap(q, reverse(j));
-            if (!(c > 0.0f))
-                continue;
+        // The directions, lowest first, whose edge has room in the tree's
+        // direction (away from the source, towards the sink).
+        unsigned const bits = open_[pi];
+        unsigned open = t == 1 ? bits & 0xFFu : bits >> 8;
+        while (open != 0) {
+            int const j = std::countr_zero(open);
+            open &= open - 1;
+            int const q = p + offsets_[j];
             auto const qi = static_cast<std::size_t>(q);
             if (tree[qi] == 0) {
                 tree[qi] = t;
@@ -236,16 +258,25 @@ void GridMaxflow::augment(int a, int d)
     int const sink_root = sink_walk_.root;
     f = std::min(f, -terminal_caps[static_cast<std::size_t>(sink_root)]);
 
-    cap(a, d) -= f;
-    cap(b, reverse(d)) += f;
+    float const meeting_forward = cap(a, d);
+    float const meeting_back = cap(b, reverse(d));
+    cap(a, d) = meeting_forward - f;
+    cap(b, reverse(d)) = meeting_back + f;
+    note_open(a, d, meeting_forward, cap(a, d));
+    note_open(b, reverse(d), meeting_back, cap(b, reverse(d)));
 
     for (int i = 0; i < source_steps; ++i) {
         int const m = source_path[i];
         int const k = parent[static_cast<std::size_t>(m)];
         int const up = up_from(m);
-        float& towards_child = cap(up, reverse(k));
-        towards_child -= f;
-        cap(m, k) += f;
+        float const child_before = cap(up, reverse(k));
+        float const parent_before = cap(m, k);
+        float const towards_child = child_before - f;
+        float const towards_parent = parent_before + f;
+        cap(up, reverse(k)) = towards_child;
+        cap(m, k) = towards_parent;
+        note_open(up, reverse(k), child_before, towards_child);
+        note_open(m, k, parent_before, towards_parent);
         if (towards_child <= 0.0f)
             make_orphan(m);
     }
@@ -260,9 +291,14 @@ void GridMaxflow::augment(int a, int d)
         int const m = sink_path[i];
         int const k = parent[static_cast<std::size_t>(m)];
         int const up = up_from(m);
-        float& towards_parent = cap(m, k);
-        towards_parent -= f;
-        cap(up, reverse(k)) += f;
+        float const parent_before = cap(m, k);
+        float const child_before = cap(up, reverse(k));
+        float const towards_parent = parent_before - f;
+        float const towards_child = child_before + f;
+        cap(m, k) = towards_parent;
+        cap(up, reverse(k)) = towards_child;
+        note_open(m, k, parent_before, towards_parent);
+        note_open(up, reverse(k), child_before, towards_child);
         if (towards_parent <= 0.0f)
             make_orphan(m);
     }
@@ -291,16 +327,15 @@ void GridMaxflow::process_orphan(int p)
 {
     auto const pi = static_cast<std::size_t>(p);
     std::uint8_t const t = tree[pi];
-    int const px = p % width;
-    int const py = p / width;
     int best_dir = -1;
     std::int32_t best_dist = INT32_MAX;
-    for (int j = 0; j < 8; ++j) {
-        int const q = neighbor_at(p, px, py, j);
-        if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
-            continue;
-        float const c = t == 1 ? cap(q, reverse(j)) : cap(p, j);
-        if (!(c > 0.0f) || !has_root_path(q))
+    // Candidates are neighbours whose edge has room towards p in the tree's
+    // direction (from the parent in the source tree, to it in the sink tree).
+    unsigned const open = t == 1 ? open_[pi] >> 8 : open_[pi] & 0xFFu;
+    for (unsigned bits = open; bits != 0; bits &= bits - 1) {
+        int const j = std::countr_zero(bits);
+        int const q = p + offsets_[j];
+        if (tree[static_cast<std::size_t>(q)] != t || !has_root_path(q))
             continue;
         if (dist[static_cast<std::size_t>(q)] < best_dist) {
             best_dist = dist[static_cast<std::size_t>(q)];
@@ -314,14 +349,15 @@ void GridMaxflow::process_orphan(int p)
         dist[pi] = best_dist + 1;
         return;
     }
+    int const px = p % width;
+    int const py = p / width;
     for (int j = 0; j < 8; ++j) {
         int const q = neighbor_at(p, px, py, j);
         if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
             continue;
         if (parent[static_cast<std::size_t>(q)] == reverse(j))
             make_orphan(q);
-        float const c = t == 1 ? cap(q, reverse(j)) : cap(p, j);
-        if (c > 0.0f)
+        if ((open >> j) & 1u)
             active.push_back(q);
     }
     tree[pi] = 0;

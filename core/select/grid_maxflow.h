@@ -54,8 +54,9 @@ struct GridMaxflow {
     // The code of the opposite direction.
     static constexpr int reverse(int dir)
     {
-        constexpr int opposite[8] = {1, 0, 3, 2, 7, 6, 5, 4};
-        return opposite[dir];
+        // 0 <-> 1 and 2 <-> 3 flip the low bit, 4 <-> 7 and 5 <-> 6 the low
+        // two: arithmetic, so that no table is kept on the stack in the walks.
+        return dir ^ (1 + ((dir >> 1) & 2));
     }
 
     std::int32_t width = 0;
@@ -108,6 +109,26 @@ private:
         bool still_valid(int from, std::uint64_t now) const { return start == from && version == now; }
     };
     WalkedPath source_walk_;
+    // Bit k of open_[n]: the edge from n in direction k has room (above 0);
+    // bit 8 + k: the edge from that neighbour back to n has. The search reads
+    // one number a node instead of eight scattered capacities; only
+    // directions inside the grid are ever set. Not bytes, so that the
+    // compiler need not fear they overwrite the capacities.
+    std::vector<std::uint16_t> open_;
+    void note_open_edges();
+    // Keeps the bits of the edge from node in direction dir true when its
+    // residual capacity goes from `before` to `after`; only a capacity that
+    // fills up or empties (rare) touches them.
+    void note_open(int node, int dir, float before, float after)
+    {
+        if ((before > 0.0f) == (after > 0.0f))
+            return;
+        std::uint16_t* const bits = open_.data();
+        bits[node] = static_cast<std::uint16_t>(bits[node] ^ (1u << dir));
+        int const back = 8 + reverse(dir);
+        std::uint16_t& in = bits[node + offsets_[dir]];
+        in = static_cast<std::uint16_t>(in ^ (1u << back));
+    }
     WalkedPath sink_walk_;
     void forget_walked_paths();
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
