@@ -50,18 +50,28 @@ void GridMaxflow::reset(int w, int h)
 void GridMaxflow::note_open_edges()
 {
     auto const n = static_cast<std::size_t>(node_count);
-    open_.assign(n, 0);
+    open_.resize(n);
+    float const* const caps = neighbor_caps.data();
     for (int y = 0; y < height; ++y) {
+        bool const inner_row = y > 0 && y + 1 < height;
         for (int x = 0; x < width; ++x) {
             int const node = y * width + x;
             unsigned out = 0;
             unsigned in = 0;
-            for (int j = 0; j < 8; ++j) {
-                int const q = neighbor_at(node, x, y, j);
-                if (q < 0)
-                    continue;
-                out |= static_cast<unsigned>(cap(node, j) > 0.0f) << j;
-                in |= static_cast<unsigned>(cap(q, reverse(j)) > 0.0f) << j;
+            if (inner_row && x > 0 && x + 1 < width) {
+                for (int j = 0; j < 8; ++j) {
+                    int const q = node + offsets_[j];
+                    out |= static_cast<unsigned>(caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(j)] > 0.0f) << j;
+                    in |= static_cast<unsigned>(caps[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(reverse(j))] > 0.0f) << j;
+                }
+            } else {
+                for (int j = 0; j < 8; ++j) {
+                    int const q = neighbor_at(node, x, y, j);
+                    if (q < 0)
+                        continue;
+                    out |= static_cast<unsigned>(cap(node, j) > 0.0f) << j;
+                    in |= static_cast<unsigned>(cap(q, reverse(j)) > 0.0f) << j;
+                }
             }
             open_[static_cast<std::size_t>(node)] = static_cast<std::uint16_t>(out | (in << 8));
         }

@@ -101,30 +101,40 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
 }
 
 // Two passes of a 3 x 3 box filter with clamped coordinates, per channel,
-// into `current`; `next` is room for the passes.
-void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, std::vector<std::uint32_t>& next)
+// into `current`; `next` is room for the passes. The nine integers of a
+// channel are summed as three row sums of three, which is the same sum: the
+// four channels ride in 16-bit lanes of one 64-bit number (at most 9 x 255).
+void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, std::vector<std::uint32_t>& next,
+                   std::vector<std::uint64_t>& rows)
 {
     current.assign(grid.colors.begin(), grid.colors.end());
     next.resize(current.size());
     int const w = grid.width;
     int const h = grid.height;
+    rows.resize(current.size());
+    auto widen = [](std::uint32_t c) {
+        return static_cast<std::uint64_t>(c & 0xFFu) | (static_cast<std::uint64_t>((c >> 8) & 0xFFu) << 16)
+               | (static_cast<std::uint64_t>((c >> 16) & 0xFFu) << 32) | (static_cast<std::uint64_t>(c >> 24) << 48);
+    };
     for (int pass = 0; pass < 2; ++pass) {
+        // Sums of three along each row, the ends clamped.
         for (int y = 0; y < h; ++y) {
+            std::uint32_t const* in = current.data() + static_cast<std::size_t>(y) * w;
+            std::uint64_t* out = rows.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                out[x] = widen(in[std::max(x - 1, 0)]) + widen(in[x]) + widen(in[std::min(x + 1, w - 1)]);
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint64_t const* above = rows.data() + static_cast<std::size_t>(std::max(y - 1, 0)) * w;
+            std::uint64_t const* row = rows.data() + static_cast<std::size_t>(y) * w;
+            std::uint64_t const* below = rows.data() + static_cast<std::size_t>(std::min(y + 1, h - 1)) * w;
+            std::uint32_t* out = next.data() + static_cast<std::size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
-                int sums[4] = {0, 0, 0, 0};
-                for (int dy = -1; dy <= 1; ++dy) {
-                    int const yy = std::clamp(y + dy, 0, h - 1);
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int const xx = std::clamp(x + dx, 0, w - 1);
-                        std::uint32_t const c = current[static_cast<std::size_t>(yy) * w + xx];
-                        for (int k = 0; k < 4; ++k)
-                            sums[k] += channel(c, k);
-                    }
-                }
-                std::uint32_t out = 0;
+                std::uint64_t const sums = above[x] + row[x] + below[x];
+                std::uint32_t packed = 0;
                 for (int k = 0; k < 4; ++k)
-                    out |= static_cast<std::uint32_t>(sums[k] / 9) << (8 * k);
-                next[static_cast<std::size_t>(y) * w + x] = out;
+                    packed |= static_cast<std::uint32_t>(((sums >> (16 * k)) & 0xFFFFu) / 9) << (8 * k);
+                out[x] = packed;
             }
         }
         current.swap(next);
@@ -317,6 +327,9 @@ void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, 
     bool const pin_top = g.y > 0;
     bool const pin_bottom = g.y + g.height < in.height;
     bool const weak = models.foreground_total < 1.0 || models.background_total < 32.0;
+    std::array<double, bin_count> colour_cost_bg;
+    std::array<double, bin_count> colour_cost_fg;
+    std::array<bool, bin_count> colour_cost_known{};
 
     for (int cy = 0; cy < grid.height; ++cy) {
         for (int cx = 0; cx < grid.width; ++cx) {
@@ -347,15 +360,22 @@ void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, 
 
             std::uint32_t const color = grid.colors[i];
             auto const bin = static_cast<std::size_t>(color_bin(channel(color, 0), channel(color, 1), channel(color, 2)));
-            double const p_fg = models.foreground_total > 0.0 ? models.foreground[bin] / models.foreground_total : 0.0;
-            double const p_bg = models.background_total > 0.0 ? models.background[bin] / models.background_total : 0.0;
-            double const r = (p_fg + 1e-4) / (p_fg + p_bg + 2e-4);
-            double const cost_bg = std::min(-std::log(1.0 - r + 1e-9), 10.0);
+            // The two colour costs depend on the bin alone; each bin's pair is
+            // worked out the first time a cell of that bin asks.
+            if (!colour_cost_known[bin]) {
+                double const p_fg = models.foreground_total > 0.0 ? models.foreground[bin] / models.foreground_total : 0.0;
+                double const p_bg = models.background_total > 0.0 ? models.background[bin] / models.background_total : 0.0;
+                double const r = (p_fg + 1e-4) / (p_fg + p_bg + 2e-4);
+                colour_cost_bg[bin] = std::min(-std::log(1.0 - r + 1e-9), 10.0);
+                colour_cost_fg[bin] = std::min(-std::log(r + 1e-9), 10.0);
+                colour_cost_known[bin] = true;
+            }
+            double const cost_bg = colour_cost_bg[bin];
             double const dist = static_cast<double>(static_cast<std::int64_t>(distances[i]) << grid.level) / 3.0;
             double const u = dist / margin;
             double const near = std::min(u, 1.0);
             double const penalty = std::min(1.2 * (near * near) + (u > 1.0 ? 8.0 * ((u - 1.0) * (u - 1.0)) : 0.0), 20.0);
-            double const cost_fg = std::min(-std::log(r + 1e-9), 10.0) + 0.35 + penalty;
+            double const cost_fg = colour_cost_fg[bin] + 0.35 + penalty;
             graph.set_terminal_caps(cell, static_cast<float>(cost_bg), static_cast<float>(cost_fg));
         }
     }
@@ -422,7 +442,7 @@ QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int 
     CellGrid& grid = scratch.grid;
     build_cells(in, region, params.subtract, grid);
     std::vector<std::uint32_t>& smooth = scratch.smooth;
-    smooth_colors(grid, smooth, scratch.smooth_next);
+    smooth_colors(grid, smooth, scratch.smooth_next, scratch.smooth_rows);
     ColorModels const models = build_color_models(in, region, seeds, params);
     std::vector<std::int32_t>& distances = scratch.distances;
     seed_distances(grid, distances);
