@@ -62,6 +62,7 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
     grid.colors.assign(n, 0);
     grid.selected.assign(n, 0);
     grid.seeded.assign(n, 0);
+    long const full_cell = static_cast<long>(s) * s;
 
     for (int cy = 0; cy < grid.height; ++cy) {
         int const y0 = region.y + cy * s;
@@ -89,8 +90,16 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
             }
             long const count = static_cast<long>(x1 - x0) * (y1 - y0);
             std::uint32_t color = 0;
-            for (int c = 0; c < 4; ++c)
-                color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+            // Whole cells hold a power of two pixels (one at full resolution),
+            // and the sums are never negative, so a shift gives the quotient
+            // without four divisions a cell.
+            if (count == full_cell) {
+                for (int c = 0; c < 4; ++c)
+                    color |= static_cast<std::uint32_t>(sums[c] >> (2 * grid.level)) << (8 * c);
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+            }
             std::size_t const cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid.width)
                                      + static_cast<std::size_t>(cx);
             grid.colors[cell] = color;
