@@ -40,10 +40,16 @@ void GridMaxflow::reset(int w, int h)
     orphans.clear();
     time = 0;
     flow = 0.0;
-    // A tree path visits each node at most once, plus the root.
-    source_path_.resize(n + 1);
-    sink_path_.resize(n + 1);
+    // A tree path visits each node at most once.
+    for (PathMemo* memo : {&source_memo_, &sink_memo_}) {
+        memo->nodes.resize(n + 1);
+        memo->placed.resize(n + 1);
+        memo->slot.assign(n, 0);
+    }
+    walk_prefix_.resize(n + 1);
     check_path_.resize(n + 1);
+    parent_epoch_.assign(n, 0);
+    epoch_ = 0;
     forget_walked_paths();
 }
 
@@ -80,8 +86,70 @@ void GridMaxflow::note_open_edges()
 
 void GridMaxflow::forget_walked_paths()
 {
-    source_walk_ = WalkedPath{};
-    sink_walk_ = WalkedPath{};
+    source_memo_.length = 0;
+    sink_memo_.length = 0;
+}
+
+template <bool Source>
+int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
+{
+    std::int32_t* const nodes = memo.nodes.data();
+    std::uint32_t* const placed = memo.placed.data();
+    std::int32_t* const slot = memo.slot.data();
+    std::int32_t* const prefix = walk_prefix_.data();
+    int const length = memo.length;
+    // Entries below `trusted` still hang as noted; found by one scan when the
+    // walk first meets the memo, unless the tree has not changed at all.
+    bool const unchanged = memo.version == tree_version_[Source ? 1 : 2];
+    int trusted = unchanged ? length : -1;
+    int joined = -1;
+    int steps = 0;
+    int n = start;
+    for (;;) {
+        int const s = slot[static_cast<std::size_t>(n)];
+        if (s < length && nodes[s] == n) {
+            if (trusted < 0) {
+                trusted = 0;
+                while (trusted < length && parent_epoch_[static_cast<std::size_t>(nodes[trusted])] <= placed[trusted])
+                    ++trusted;
+            }
+            if (s < trusted) {
+                joined = s;
+                break;
+            }
+        }
+        int const k = parent[static_cast<std::size_t>(n)];
+        if (k == terminal_parent)
+            break;
+        int const up = up_from(n);
+        f = std::min(f, Source ? cap(up, reverse(k)) : cap(n, k));
+        prefix[steps++] = n;
+        n = up;
+    }
+    int base = 0;
+    if (joined >= 0) {
+        // The rest of the way, in walk order, as noted.
+        for (int j = joined; j > 0; --j) {
+            int const m = nodes[j];
+            int const k = parent[static_cast<std::size_t>(m)];
+            f = std::min(f, Source ? cap(nodes[j - 1], reverse(k)) : cap(m, k));
+        }
+        base = joined + 1;
+    } else {
+        nodes[0] = n;
+        placed[0] = epoch_;
+        slot[static_cast<std::size_t>(n)] = 0;
+        base = 1;
+    }
+    for (int i = steps - 1, j = base; i >= 0; --i, ++j) {
+        int const m = prefix[i];
+        nodes[j] = m;
+        placed[j] = epoch_;
+        slot[static_cast<std::size_t>(m)] = j;
+    }
+    memo.length = base + steps;
+    memo.version = tree_version_[Source ? 1 : 2];
+    return memo.length;
 }
 
 int GridMaxflow::neighbor(int node, int dir) const
@@ -207,6 +275,7 @@ void GridMaxflow::grow(int& node, int& dir)
 
 void GridMaxflow::make_orphan(int node)
 {
+    note_parent_change(node);
     ++tree_version_[tree[static_cast<std::size_t>(node)]];
     parent[static_cast<std::size_t>(node)] = no_parent;
     orphans.push_back(node);
@@ -217,55 +286,16 @@ void GridMaxflow::augment(int a, int d)
     int const b = a + offsets_[d];
 
     // The bottleneck walks are the only ones that must follow parents one
-    // load after the other; they note the nodes they pass, so that the updates
+    // load after the other; they leave the paths noted, so that the updates
     // below touch the same edges, in the same order, without walking again.
-    //
-    // A tree whose parents have not changed since the last walk from the same
-    // node gives the same path again: then only the capacities are read anew.
-    // Successive paths often start at the same node, since the search goes on
-    // from the node where the trees last met.
-    std::int32_t* const source_path = source_path_.data();
-    std::int32_t* const sink_path = sink_path_.data();
     float f = cap(a, d);
-    if (!source_walk_.still_valid(a, tree_version_[1])) {
-        int steps = 0;
-        int n = a;
-        while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
-            int const k = parent[static_cast<std::size_t>(n)];
-            int const up = up_from(n);
-            f = std::min(f, cap(up, reverse(k)));
-            source_path[steps++] = n;
-            n = up;
-        }
-        source_walk_ = WalkedPath{a, n, steps, tree_version_[1]};
-    } else {
-        for (int i = 0; i < source_walk_.steps; ++i) {
-            int const m = source_path[i];
-            int const k = parent[static_cast<std::size_t>(m)];
-            f = std::min(f, cap(up_from(m), reverse(k)));
-        }
-    }
-    int const source_steps = source_walk_.steps;
-    int const source_root = source_walk_.root;
+    int const source_length = walk_to_root<true>(a, f, source_memo_);
+    std::int32_t const* const source_path = source_memo_.nodes.data();
+    int const source_root = source_path[0];
     f = std::min(f, terminal_caps[static_cast<std::size_t>(source_root)]);
-    if (!sink_walk_.still_valid(b, tree_version_[2])) {
-        int steps = 0;
-        int n = b;
-        while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
-            int const k = parent[static_cast<std::size_t>(n)];
-            f = std::min(f, cap(n, k));
-            sink_path[steps++] = n;
-            n = up_from(n);
-        }
-        sink_walk_ = WalkedPath{b, n, steps, tree_version_[2]};
-    } else {
-        for (int i = 0; i < sink_walk_.steps; ++i) {
-            int const m = sink_path[i];
-            f = std::min(f, cap(m, parent[static_cast<std::size_t>(m)]));
-        }
-    }
-    int const sink_steps = sink_walk_.steps;
-    int const sink_root = sink_walk_.root;
+    int const sink_length = walk_to_root<false>(b, f, sink_memo_);
+    std::int32_t const* const sink_path = sink_memo_.nodes.data();
+    int const sink_root = sink_path[0];
     f = std::min(f, -terminal_caps[static_cast<std::size_t>(sink_root)]);
 
     float const meeting_forward = cap(a, d);
@@ -275,7 +305,7 @@ void GridMaxflow::augment(int a, int d)
     note_open(a, d, meeting_forward, cap(a, d));
     note_open(b, reverse(d), meeting_back, cap(b, reverse(d)));
 
-    for (int i = 0; i < source_steps; ++i) {
+    for (int i = source_length - 1; i > 0; --i) {
         int const m = source_path[i];
         int const k = parent[static_cast<std::size_t>(m)];
         int const up = up_from(m);
@@ -297,7 +327,7 @@ void GridMaxflow::augment(int a, int d)
             make_orphan(source_root);
     }
 
-    for (int i = 0; i < sink_steps; ++i) {
+    for (int i = sink_length - 1; i > 0; --i) {
         int const m = sink_path[i];
         int const k = parent[static_cast<std::size_t>(m)];
         int const up = up_from(m);
@@ -370,6 +400,7 @@ void GridMaxflow::process_orphan(int p)
         if ((open >> j) & 1u)
             active.push_back(q);
     }
+    note_parent_change(p);
     tree[pi] = 0;
     parent[pi] = no_parent;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -87,28 +89,54 @@ private:
     int up_from(int node) const { return node + parent_offset[static_cast<std::size_t>(node)]; }
     void set_parent(int node, int dir)
     {
+        note_parent_change(node);
         parent[static_cast<std::size_t>(node)] = static_cast<std::int8_t>(dir);
         parent_offset[static_cast<std::size_t>(node)] = offsets_[dir];
     }
 
     int offsets_[8] = {};
-    // The nodes of the tree paths walked last, room for the longest: the
-    // path from a node to its root, the root left out.
-    std::vector<std::int32_t> source_path_;
-    std::vector<std::int32_t> sink_path_;
+    // The last path walked in each tree, root first: entry 0 is the root and
+    // entry j + 1 hangs from entry j. A later walk that meets a node of it
+    // takes the rest of the way from it instead of loading parent after
+    // parent, provided no node from there to the root has changed its parent
+    // since it was noted. Successive augmenting paths share most of their way,
+    // since the search goes on from the node where the trees last met.
+    struct PathMemo {
+        std::vector<std::int32_t> nodes;     // root first
+        std::vector<std::uint32_t> placed;   // parent_epoch_ time each entry was noted
+        std::vector<std::int32_t> slot;      // per node: where it was last noted
+        int length = 0;
+        // tree_version_ when the memo was last brought up to date: while it
+        // holds, every entry is still the tree's path.
+        std::uint64_t version = 0;
+    };
+    PathMemo source_memo_;
+    PathMemo sink_memo_;
+    // Walks from `start` to its tree's root, taking the bottleneck of the
+    // tree edges into f in walk order, and leaves the path in the memo;
+    // returns its length (root included).
+    template <bool Source>
+    int walk_to_root(int start, float& f, PathMemo& memo);
+    std::vector<std::int32_t> walk_prefix_;
     std::vector<std::int32_t> check_path_;
     // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
-    // its parent, so that a noted path is known to be still the tree's path.
-    // New leaves lie on no existing path and raise nothing.
+    // its parent. New leaves lie on no existing path and raise nothing.
     std::uint64_t tree_version_[3] = {};
-    struct WalkedPath {
-        int start = -1;
-        int root = -1;
-        int steps = 0;
-        std::uint64_t version = 0;
-        bool still_valid(int from, std::uint64_t now) const { return start == from && version == now; }
-    };
-    WalkedPath source_walk_;
+    // The time of each node's last change of parent, from a counter raised
+    // at every change.
+    std::vector<std::uint32_t> parent_epoch_;
+    std::uint32_t epoch_ = 0;
+    void note_parent_change(int node)
+    {
+        if (epoch_ == UINT32_MAX) {
+            // After four billion changes: start the count again and forget
+            // the memos, whose times would no longer compare.
+            std::fill(parent_epoch_.begin(), parent_epoch_.end(), 0u);
+            epoch_ = 0;
+            forget_walked_paths();
+        }
+        parent_epoch_[static_cast<std::size_t>(node)] = ++epoch_;
+    }
     // Bit k of open_[n]: the edge from n in direction k has room (above 0);
     // bit 8 + k: the edge from that neighbour back to n has. The search reads
     // one number a node instead of eight scattered capacities; only
@@ -129,7 +157,6 @@ private:
         std::uint16_t& in = bits[node + offsets_[dir]];
         in = static_cast<std::uint16_t>(in ^ (1u << back));
     }
-    WalkedPath sink_walk_;
     void forget_walked_paths();
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
