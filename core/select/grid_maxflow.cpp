@@ -43,6 +43,8 @@ void GridMaxflow::reset(int w, int h)
     // A tree path visits each node at most once.
     for (PathMemo* memo : {&source_memo_, &sink_memo_}) {
         memo->nodes.resize(n + 1);
+        memo->forward.resize(n + 1);
+        memo->backward.resize(n + 1);
         memo->placed.resize(n + 1);
         memo->slot.assign(n, 0);
     }
@@ -94,6 +96,9 @@ template <bool Source>
 int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
 {
     std::int32_t* const nodes = memo.nodes.data();
+    std::int32_t* const forward = memo.forward.data();
+    std::int32_t* const backward = memo.backward.data();
+    float const* const caps = neighbor_caps.data();
     std::uint32_t* const placed = memo.placed.data();
     std::int32_t* const slot = memo.slot.data();
     std::int32_t* const prefix = walk_prefix_.data();
@@ -129,11 +134,8 @@ int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
     int base = 0;
     if (joined >= 0) {
         // The rest of the way, in walk order, as noted.
-        for (int j = joined; j > 0; --j) {
-            int const m = nodes[j];
-            int const k = parent[static_cast<std::size_t>(m)];
-            f = std::min(f, Source ? cap(nodes[j - 1], reverse(k)) : cap(m, k));
-        }
+        for (int j = joined; j > 0; --j)
+            f = std::min(f, caps[forward[j]]);
         base = joined + 1;
     } else {
         nodes[0] = n;
@@ -143,7 +145,12 @@ int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
     }
     for (int i = steps - 1, j = base; i >= 0; --i, ++j) {
         int const m = prefix[i];
+        int const k = parent[static_cast<std::size_t>(m)];
+        int const to_child = nodes[j - 1] * 8 + reverse(k);
+        int const to_parent = m * 8 + k;
         nodes[j] = m;
+        forward[j] = Source ? to_child : to_parent;
+        backward[j] = Source ? to_parent : to_child;
         placed[j] = epoch_;
         slot[static_cast<std::size_t>(m)] = j;
     }
@@ -305,43 +312,14 @@ void GridMaxflow::augment(int a, int d)
     note_open(a, d, meeting_forward, cap(a, d));
     note_open(b, reverse(d), meeting_back, cap(b, reverse(d)));
 
-    for (int i = source_length - 1; i > 0; --i) {
-        int const m = source_path[i];
-        int const k = parent[static_cast<std::size_t>(m)];
-        int const up = up_from(m);
-        float const child_before = cap(up, reverse(k));
-        float const parent_before = cap(m, k);
-        float const towards_child = child_before - f;
-        float const towards_parent = parent_before + f;
-        cap(up, reverse(k)) = towards_child;
-        cap(m, k) = towards_parent;
-        note_open(up, reverse(k), child_before, towards_child);
-        note_open(m, k, parent_before, towards_parent);
-        if (towards_child <= 0.0f)
-            make_orphan(m);
-    }
+    push_along(source_memo_, source_length, f);
     {
         float& t = terminal_caps[static_cast<std::size_t>(source_root)];
         t -= f;
         if (t <= 0.0f)
             make_orphan(source_root);
     }
-
-    for (int i = sink_length - 1; i > 0; --i) {
-        int const m = sink_path[i];
-        int const k = parent[static_cast<std::size_t>(m)];
-        int const up = up_from(m);
-        float const parent_before = cap(m, k);
-        float const child_before = cap(up, reverse(k));
-        float const towards_parent = parent_before - f;
-        float const towards_child = child_before + f;
-        cap(m, k) = towards_parent;
-        cap(up, reverse(k)) = towards_child;
-        note_open(m, k, parent_before, towards_parent);
-        note_open(up, reverse(k), child_before, towards_child);
-        if (towards_parent <= 0.0f)
-            make_orphan(m);
-    }
+    push_along(sink_memo_, sink_length, f);
     {
         float& t = terminal_caps[static_cast<std::size_t>(sink_root)];
         t += f;
@@ -350,6 +328,31 @@ void GridMaxflow::augment(int a, int d)
     }
 
     flow += static_cast<double>(f);
+}
+
+void GridMaxflow::push_along(PathMemo const& memo, int length, float f)
+{
+    // From the path's start up to the root's child: the edge in the tree's
+    // direction loses f, the one back gains it, and a child whose edge is
+    // used up becomes an orphan.
+    float* const caps = neighbor_caps.data();
+    std::int32_t const* const nodes = memo.nodes.data();
+    std::int32_t const* const forward = memo.forward.data();
+    std::int32_t const* const backward = memo.backward.data();
+    for (int j = length - 1; j > 0; --j) {
+        std::int32_t const used = forward[j];
+        std::int32_t const back = backward[j];
+        float const used_before = caps[used];
+        float const back_before = caps[back];
+        float const used_after = used_before - f;
+        float const back_after = back_before + f;
+        caps[used] = used_after;
+        caps[back] = back_after;
+        note_open(used >> 3, used & 7, used_before, used_after);
+        note_open(back >> 3, back & 7, back_before, back_after);
+        if (used_after <= 0.0f)
+            make_orphan(nodes[j]);
+    }
 }
 
 void GridMaxflow::adopt()

@@ -103,6 +103,11 @@ private:
     // since the search goes on from the node where the trees last met.
     struct PathMemo {
         std::vector<std::int32_t> nodes;     // root first
+        // For entry j > 0, the capacities of the edge between it and entry
+        // j - 1, as indices into neighbor_caps: the one in the tree's
+        // direction (that the flow uses up) and the one back.
+        std::vector<std::int32_t> forward;
+        std::vector<std::int32_t> backward;
         std::vector<std::uint32_t> placed;   // parent_epoch_ time each entry was noted
         std::vector<std::int32_t> slot;      // per node: where it was last noted
         int length = 0;
@@ -117,6 +122,8 @@ private:
     // returns its length (root included).
     template <bool Source>
     int walk_to_root(int start, float& f, PathMemo& memo);
+    // Pushes f along the first `length` entries of a walked path.
+    void push_along(PathMemo const& memo, int length, float f);
     std::vector<std::int32_t> walk_prefix_;
     std::vector<std::int32_t> check_path_;
     // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
