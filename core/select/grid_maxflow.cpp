@@ -233,30 +233,39 @@ double GridMaxflow::solve()
 
 void GridMaxflow::grow(int& node, int& dir)
 {
+    // Plain pointers: stores to the byte arrays would otherwise make the
+    // compiler load every array's address again after each one.
+    std::uint8_t* const trees = tree.data();
+    std::uint32_t* const stamps = timestamp.data();
+    std::int32_t* const dists = dist.data();
+    std::uint16_t const* const open_bits = open_.data();
     while (active_head < active.size()) {
         int const p = active[active_head];
         auto const pi = static_cast<std::size_t>(p);
-        std::uint8_t const t = tree[pi];
+        std::uint8_t const t = trees[pi];
         if (t == 0) {
             ++active_head;
             continue;
         }
+        std::uint32_t const p_stamp = stamps[pi];
+        std::int32_t const below = dists[pi] + 1;
         // The directions, lowest first, whose edge has room in the tree's
         // direction (away from the source, towards the sink).
-        unsigned const bits = open_[pi];
+        unsigned const bits = open_bits[pi];
         unsigned open = t == 1 ? bits & 0xFFu : bits >> 8;
         while (open != 0) {
             int const j = std::countr_zero(open);
             open &= open - 1;
             int const q = p + offsets_[j];
             auto const qi = static_cast<std::size_t>(q);
-            if (tree[qi] == 0) {
-                tree[qi] = t;
+            std::uint8_t const tq = trees[qi];
+            if (tq == 0) {
+                trees[qi] = t;
                 set_parent(q, reverse(j));
-                timestamp[qi] = timestamp[pi];
-                dist[qi] = dist[pi] + 1;
+                stamps[qi] = p_stamp;
+                dists[qi] = below;
                 active.push_back(q);
-            } else if (tree[qi] != t) {
+            } else if (tq != t) {
                 if (t == 1) {
                     node = p;
                     dir = j;
@@ -265,11 +274,11 @@ void GridMaxflow::grow(int& node, int& dir)
                     dir = reverse(j);
                 }
                 return;
-            } else if (timestamp[qi] <= timestamp[pi] && dist[qi] > dist[pi] + 1) {
+            } else if (stamps[qi] <= p_stamp && dists[qi] > below) {
                 ++tree_version_[t];
                 set_parent(q, reverse(j));
-                timestamp[qi] = timestamp[pi];
-                dist[qi] = dist[pi] + 1;
+                stamps[qi] = p_stamp;
+                dists[qi] = below;
             }
         }
         ++active_head;
@@ -348,8 +357,13 @@ void GridMaxflow::push_along(PathMemo const& memo, int length, float f)
         float const back_after = back_before + f;
         caps[used] = used_after;
         caps[back] = back_after;
-        note_open(used >> 3, used & 7, used_before, used_after);
-        note_open(back >> 3, back & 7, back_before, back_after);
+        // Whether either edge filled up or emptied, with one test.
+        bool const used_flips = (used_before > 0.0f) != (used_after > 0.0f);
+        bool const back_flips = (back_before > 0.0f) != (back_after > 0.0f);
+        if (used_flips | back_flips) [[unlikely]] {
+            note_open(used >> 3, used & 7, used_before, used_after);
+            note_open(back >> 3, back & 7, back_before, back_after);
+        }
         if (used_after <= 0.0f)
             make_orphan(nodes[j]);
     }
@@ -369,7 +383,9 @@ void GridMaxflow::adopt()
 void GridMaxflow::process_orphan(int p)
 {
     auto const pi = static_cast<std::size_t>(p);
-    std::uint8_t const t = tree[pi];
+    std::uint8_t* const trees = tree.data();
+    std::int32_t const* const dists = dist.data();
+    std::uint8_t const t = trees[pi];
     int best_dir = -1;
     std::int32_t best_dist = INT32_MAX;
     // Candidates are neighbours whose edge has room towards p in the tree's
@@ -378,10 +394,10 @@ void GridMaxflow::process_orphan(int p)
     for (unsigned bits = open; bits != 0; bits &= bits - 1) {
         int const j = std::countr_zero(bits);
         int const q = p + offsets_[j];
-        if (tree[static_cast<std::size_t>(q)] != t || !has_root_path(q))
+        if (trees[static_cast<std::size_t>(q)] != t || !has_root_path(q))
             continue;
-        if (dist[static_cast<std::size_t>(q)] < best_dist) {
-            best_dist = dist[static_cast<std::size_t>(q)];
+        if (dists[static_cast<std::size_t>(q)] < best_dist) {
+            best_dist = dists[static_cast<std::size_t>(q)];
             best_dir = j;
         }
     }
@@ -396,7 +412,7 @@ void GridMaxflow::process_orphan(int p)
     int const py = p / width;
     for (int j = 0; j < 8; ++j) {
         int const q = neighbor_at(p, px, py, j);
-        if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
+        if (q < 0 || trees[static_cast<std::size_t>(q)] != t)
             continue;
         if (parent[static_cast<std::size_t>(q)] == reverse(j))
             make_orphan(q);
@@ -404,13 +420,18 @@ void GridMaxflow::process_orphan(int p)
             active.push_back(q);
     }
     note_parent_change(p);
-    tree[pi] = 0;
+    trees[pi] = 0;
     parent[pi] = no_parent;
 }
 
 bool GridMaxflow::has_root_path(int q)
 {
-    if (timestamp[static_cast<std::size_t>(q)] == time)
+    std::uint32_t* const stamps = timestamp.data();
+    std::int32_t* const dists = dist.data();
+    std::int8_t const* const parents = parent.data();
+    std::int32_t const* const steps_up = parent_offset.data();
+    std::uint32_t const now = time;
+    if (stamps[static_cast<std::size_t>(q)] == now)
         return true;
     // Walk up until the root or a node already confirmed at this time,
     // noting the nodes to confirm on the way.
@@ -420,7 +441,7 @@ bool GridMaxflow::has_root_path(int q)
     std::int32_t base = 1;
     int n = q;
     for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
+        int const k = parents[static_cast<std::size_t>(n)];
         if (k == terminal_parent) {
             base = 1;
             path[steps] = n;  // the root is confirmed too, at distance 1
@@ -430,18 +451,18 @@ bool GridMaxflow::has_root_path(int q)
         if (k == no_parent)
             return false;
         path[steps] = n;
-        n = up_from(n);
+        n += steps_up[static_cast<std::size_t>(n)];
         ++steps;
-        if (timestamp[static_cast<std::size_t>(n)] == time) {
-            base = dist[static_cast<std::size_t>(n)];
+        if (stamps[static_cast<std::size_t>(n)] == now) {
+            base = dists[static_cast<std::size_t>(n)];
             confirmed = steps;
             break;
         }
     }
     for (int i = 0; i < confirmed; ++i) {
         auto const ni = static_cast<std::size_t>(path[i]);
-        timestamp[ni] = time;
-        dist[ni] = base + (steps - i);
+        stamps[ni] = now;
+        dists[ni] = base + (steps - i);
     }
     return true;
 }
