@@ -45,13 +45,9 @@ void GridMaxflow::reset(int w, int h)
         memo->nodes.resize(n + 1);
         memo->forward.resize(n + 1);
         memo->backward.resize(n + 1);
-        memo->placed.resize(n + 1);
-        memo->slot.assign(n, 0);
     }
     walk_prefix_.resize(n + 1);
     check_path_.resize(n + 1);
-    parent_epoch_.assign(n, 0);
-    epoch_ = 0;
     forget_walked_paths();
 }
 
@@ -99,30 +95,19 @@ int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
     std::int32_t* const forward = memo.forward.data();
     std::int32_t* const backward = memo.backward.data();
     float const* const caps = neighbor_caps.data();
-    std::uint32_t* const placed = memo.placed.data();
-    std::int32_t* const slot = memo.slot.data();
-    std::int32_t* const prefix = walk_prefix_.data();
+    std::uint64_t const version = tree_version_[Source ? 1 : 2];
     int const length = memo.length;
-    // Entries below `trusted` still hang as noted; found by one scan when the
-    // walk first meets the memo, unless the tree has not changed at all.
-    bool const unchanged = memo.version == tree_version_[Source ? 1 : 2];
-    int trusted = unchanged ? length : -1;
-    int joined = -1;
+    if (length > 0 && nodes[length - 1] == start && memo.version == version) {
+        // The same path as last time: only the capacities are read anew, in
+        // walk order.
+        for (int j = length - 1; j > 0; --j)
+            f = std::min(f, caps[forward[j]]);
+        return length;
+    }
+    std::int32_t* const prefix = walk_prefix_.data();
     int steps = 0;
     int n = start;
     for (;;) {
-        int const s = slot[static_cast<std::size_t>(n)];
-        if (s < length && nodes[s] == n) {
-            if (trusted < 0) {
-                trusted = 0;
-                while (trusted < length && parent_epoch_[static_cast<std::size_t>(nodes[trusted])] <= placed[trusted])
-                    ++trusted;
-            }
-            if (s < trusted) {
-                joined = s;
-                break;
-            }
-        }
         int const k = parent[static_cast<std::size_t>(n)];
         if (k == terminal_parent)
             break;
@@ -131,19 +116,8 @@ int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
         prefix[steps++] = n;
         n = up;
     }
-    int base = 0;
-    if (joined >= 0) {
-        // The rest of the way, in walk order, as noted.
-        for (int j = joined; j > 0; --j)
-            f = std::min(f, caps[forward[j]]);
-        base = joined + 1;
-    } else {
-        nodes[0] = n;
-        placed[0] = epoch_;
-        slot[static_cast<std::size_t>(n)] = 0;
-        base = 1;
-    }
-    for (int i = steps - 1, j = base; i >= 0; --i, ++j) {
+    nodes[0] = n;
+    for (int i = steps - 1, j = 1; i >= 0; --i, ++j) {
         int const m = prefix[i];
         int const k = parent[static_cast<std::size_t>(m)];
         int const to_child = nodes[j - 1] * 8 + reverse(k);
@@ -151,11 +125,9 @@ int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
         nodes[j] = m;
         forward[j] = Source ? to_child : to_parent;
         backward[j] = Source ? to_parent : to_child;
-        placed[j] = epoch_;
-        slot[static_cast<std::size_t>(m)] = j;
     }
-    memo.length = base + steps;
-    memo.version = tree_version_[Source ? 1 : 2];
+    memo.length = steps + 1;
+    memo.version = version;
     return memo.length;
 }
 
@@ -291,7 +263,6 @@ void GridMaxflow::grow(int& node, int& dir)
 
 void GridMaxflow::make_orphan(int node)
 {
-    note_parent_change(node);
     ++tree_version_[tree[static_cast<std::size_t>(node)]];
     parent[static_cast<std::size_t>(node)] = no_parent;
     orphans.push_back(node);
@@ -419,7 +390,6 @@ void GridMaxflow::process_orphan(int p)
         if ((open >> j) & 1u)
             active.push_back(q);
     }
-    note_parent_change(p);
     trees[pi] = 0;
     parent[pi] = no_parent;
 }

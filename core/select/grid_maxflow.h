@@ -89,17 +89,15 @@ private:
     int up_from(int node) const { return node + parent_offset[static_cast<std::size_t>(node)]; }
     void set_parent(int node, int dir)
     {
-        note_parent_change(node);
         parent[static_cast<std::size_t>(node)] = static_cast<std::int8_t>(dir);
         parent_offset[static_cast<std::size_t>(node)] = offsets_[dir];
     }
 
     int offsets_[8] = {};
     // The last path walked in each tree, root first: entry 0 is the root and
-    // entry j + 1 hangs from entry j. A later walk that meets a node of it
-    // takes the rest of the way from it instead of loading parent after
-    // parent, provided no node from there to the root has changed its parent
-    // since it was noted. Successive augmenting paths share most of their way,
+    // entry j + 1 hangs from entry j. A walk from the same node while the
+    // tree has kept its parents takes it again instead of loading parent
+    // after parent; successive augmenting paths often start at the same node,
     // since the search goes on from the node where the trees last met.
     struct PathMemo {
         std::vector<std::int32_t> nodes;     // root first
@@ -108,11 +106,8 @@ private:
         // direction (that the flow uses up) and the one back.
         std::vector<std::int32_t> forward;
         std::vector<std::int32_t> backward;
-        std::vector<std::uint32_t> placed;   // parent_epoch_ time each entry was noted
-        std::vector<std::int32_t> slot;      // per node: where it was last noted
         int length = 0;
-        // tree_version_ when the memo was last brought up to date: while it
-        // holds, every entry is still the tree's path.
+        // tree_version_ when the path was walked.
         std::uint64_t version = 0;
     };
     PathMemo source_memo_;
@@ -127,23 +122,9 @@ private:
     std::vector<std::int32_t> walk_prefix_;
     std::vector<std::int32_t> check_path_;
     // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
-    // its parent. New leaves lie on no existing path and raise nothing.
+    // its parent, so that a walked path is known to be still the tree's path.
+    // New leaves lie on no existing path and raise nothing.
     std::uint64_t tree_version_[3] = {};
-    // The time of each node's last change of parent, from a counter raised
-    // at every change.
-    std::vector<std::uint32_t> parent_epoch_;
-    std::uint32_t epoch_ = 0;
-    void note_parent_change(int node)
-    {
-        if (epoch_ == UINT32_MAX) {
-            // After four billion changes: start the count again and forget
-            // the memos, whose times would no longer compare.
-            std::fill(parent_epoch_.begin(), parent_epoch_.end(), 0u);
-            epoch_ = 0;
-            forget_walked_paths();
-        }
-        parent_epoch_[static_cast<std::size_t>(node)] = ++epoch_;
-    }
     // Bit k of open_[n]: the edge from n in direction k has room (above 0);
     // bit 8 + k: the edge from that neighbour back to n has. The search reads
     // one number a node instead of eight scattered capacities; only
