@@ -150,11 +150,13 @@ void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, st
     }
 }
 
-double squared_difference(std::uint32_t a, std::uint32_t b)
+// The squares of byte differences and their sums are whole numbers far
+// below 2^53, so summing them as integers gives exactly the double sum.
+std::int32_t squared_difference(std::uint32_t a, std::uint32_t b)
 {
-    double d = 0.0;
+    std::int32_t d = 0;
     for (int c = 0; c < 4; ++c) {
-        double const e = channel(a, c) - channel(b, c);
+        std::int32_t const e = channel(a, c) - channel(b, c);
         d += e * e;
     }
     return d;
@@ -273,7 +275,7 @@ double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& sm
 {
     int const w = grid.width;
     int const h = grid.height;
-    double sum = 0.0;
+    std::int64_t sum = 0;
     long pairs = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -290,7 +292,7 @@ double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& sm
     }
     if (pairs == 0)
         return 1e-6;
-    return sum / static_cast<double>(pairs) + 1e-6;
+    return static_cast<double>(sum) / static_cast<double>(pairs) + 1e-6;
 }
 
 void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::vector<std::uint32_t> const& smooth,
@@ -298,13 +300,27 @@ void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::v
 {
     int const w = grid.width;
     int const h = grid.height;
+    constexpr std::int32_t small_difference = 4096;
+    std::array<double, small_difference> weights;
+    std::array<bool, small_difference> weight_known{};
     auto edge = [&](int a, int b, int dir, bool diagonal) {
         if (params.subtract && (grid.selected[static_cast<std::size_t>(a)] == 0
                                 || grid.selected[static_cast<std::size_t>(b)] == 0))
             return;
-        double const d = squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
-        double const t = std::clamp((d / beta - 2.0) * 0.25, 0.0, 1.0);
-        double w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
+        std::int32_t const d = squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
+        // The weight depends on the whole number d alone; neighbouring
+        // smoothed colours are close, so the small ones are kept per call.
+        double w_edge;
+        if (d < small_difference && weight_known[static_cast<std::size_t>(d)]) {
+            w_edge = weights[static_cast<std::size_t>(d)];
+        } else {
+            double const t = std::clamp((static_cast<double>(d) / beta - 2.0) * 0.25, 0.0, 1.0);
+            w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
+            if (d < small_difference) {
+                weights[static_cast<std::size_t>(d)] = w_edge;
+                weight_known[static_cast<std::size_t>(d)] = true;
+            }
+        }
         if (diagonal)
             w_edge = w_edge * 0.7071067811865475;
         graph.set_neighbor_cap_towards(a, dir, static_cast<float>(w_edge));
