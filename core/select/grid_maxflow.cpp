@@ -42,12 +42,12 @@ void GridMaxflow::reset(int w, int h)
     flow = 0.0;
     // A tree path visits each node at most once.
     for (PathMemo* memo : {&source_memo_, &sink_memo_}) {
-        memo->nodes.resize(n + 1);
-        memo->forward.resize(n + 1);
-        memo->backward.resize(n + 1);
+        memo->nodes.ensure(n + 1);
+        memo->forward.ensure(n + 1);
+        memo->backward.ensure(n + 1);
     }
-    walk_prefix_.resize(n + 1);
-    check_path_.resize(n + 1);
+    walk_prefix_.ensure(n + 1);
+    check_path_.ensure(n + 1);
     forget_walked_paths();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velmor::detail {
@@ -99,13 +98,28 @@ private:
     // tree has kept its parents takes it again instead of loading parent
     // after parent; successive augmenting paths often start at the same node,
     // since the search goes on from the node where the trees last met.
+    // Room for a path of every node: left uninitialised, since a path
+    // touches only its first entries and zero-filling the rest would fault in
+    // memory that is never used.
+    struct PathBuffer {
+        std::unique_ptr<std::int32_t[]> entries;
+        std::size_t size = 0;
+        void ensure(std::size_t n)
+        {
+            if (n > size) {
+                entries.reset(new std::int32_t[n]);
+                size = n;
+            }
+        }
+        std::int32_t* data() const { return entries.get(); }
+    };
     struct PathMemo {
-        std::vector<std::int32_t> nodes;     // root first
+        PathBuffer nodes;     // root first
         // For entry j > 0, the capacities of the edge between it and entry
         // j - 1, as indices into neighbor_caps: the one in the tree's
         // direction (that the flow uses up) and the one back.
-        std::vector<std::int32_t> forward;
-        std::vector<std::int32_t> backward;
+        PathBuffer forward;
+        PathBuffer backward;
         int length = 0;
         // tree_version_ when the path was walked.
         std::uint64_t version = 0;
@@ -119,8 +133,8 @@ private:
     int walk_to_root(int start, float& f, PathMemo& memo);
     // Pushes f along the first `length` entries of a walked path.
     void push_along(PathMemo const& memo, int length, float f);
-    std::vector<std::int32_t> walk_prefix_;
-    std::vector<std::int32_t> check_path_;
+    PathBuffer walk_prefix_;
+    PathBuffer check_path_;
     // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
     // its parent, so that a walked path is known to be still the tree's path.
     // New leaves lie on no existing path and raise nothing.
