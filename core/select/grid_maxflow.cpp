@@ -56,28 +56,48 @@ void GridMaxflow::note_open_edges()
     auto const n = static_cast<std::size_t>(node_count);
     open_.resize(n);
     float const* const caps = neighbor_caps.data();
+    std::uint16_t* const bits = open_.data();
+    // The directions of each border that lead off the grid.
+    constexpr unsigned off_left = (1u << 1) | (1u << 5) | (1u << 7);
+    constexpr unsigned off_right = (1u << 0) | (1u << 4) | (1u << 6);
+    constexpr unsigned off_top = (1u << 2) | (1u << 4) | (1u << 5);
+    constexpr unsigned off_bottom = (1u << 3) | (1u << 6) | (1u << 7);
+    auto inside = [&](int x, int y) {
+        unsigned m = 0xFFu;
+        if (x == 0)
+            m &= ~off_left;
+        if (x + 1 == width)
+            m &= ~off_right;
+        if (y == 0)
+            m &= ~off_top;
+        if (y + 1 == height)
+            m &= ~off_bottom;
+        return m;
+    };
+    // First each node's own edges, read in one stream ...
     for (int y = 0; y < height; ++y) {
-        bool const inner_row = y > 0 && y + 1 < height;
+        for (int x = 0; x < width; ++x) {
+            auto const node = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            float const* const c = caps + node * 8;
+            unsigned out = 0;
+            for (int j = 0; j < 8; ++j)
+                out |= static_cast<unsigned>(c[j] > 0.0f) << j;
+            bits[node] = static_cast<std::uint16_t>(out & inside(x, y));
+        }
+    }
+    // ... then the edges back to it, which are its neighbours' own.
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             int const node = y * width + x;
-            unsigned out = 0;
+            unsigned const m = inside(x, y);
             unsigned in = 0;
-            if (inner_row && x > 0 && x + 1 < width) {
-                for (int j = 0; j < 8; ++j) {
-                    int const q = node + offsets_[j];
-                    out |= static_cast<unsigned>(caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(j)] > 0.0f) << j;
-                    in |= static_cast<unsigned>(caps[static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(reverse(j))] > 0.0f) << j;
-                }
-            } else {
-                for (int j = 0; j < 8; ++j) {
-                    int const q = neighbor_at(node, x, y, j);
-                    if (q < 0)
-                        continue;
-                    out |= static_cast<unsigned>(cap(node, j) > 0.0f) << j;
-                    in |= static_cast<unsigned>(cap(q, reverse(j)) > 0.0f) << j;
-                }
+            for (int j = 0; j < 8; ++j) {
+                if (((m >> j) & 1u) == 0)
+                    continue;
+                unsigned const theirs = bits[static_cast<std::size_t>(node + offsets_[j])];
+                in |= ((theirs >> reverse(j)) & 1u) << j;
             }
-            open_[static_cast<std::size_t>(node)] = static_cast<std::uint16_t>(out | (in << 8));
+            bits[static_cast<std::size_t>(node)] = static_cast<std::uint16_t>(bits[static_cast<std::size_t>(node)] | (in << 8));
         }
     }
 }
