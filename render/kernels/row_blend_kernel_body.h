@@ -264,17 +264,35 @@ struct PixelBlend {
     }
 };
 
-ROW_KERNEL_INLINE VI composite_channel(VI si, VI di, VI bi, VF as, VF ab, VF keep_source, VF keep_backdrop,
-    VF both, VF ao, VI drawn)
+// The sum that composite_blended_rgb divides by the alpha out.
+ROW_KERNEL_INLINE VF composite_sum(VI si, VI di, VI bi, VF as, VF ab, VF keep_source, VF keep_backdrop, VF both)
 {
     VF const sv = to_float(si);
     VF const dv = to_float(di);
     VF const bv = to_float(bi);
-    VF const v = (ab * dv * keep_source + as * sv * keep_backdrop + both * bv) / ao;
-    return clamp_byte_v(v) & drawn;
+    return ab * dv * keep_source + as * sv * keep_backdrop + both * bv;
 }
 
-// composite_blended_rgb with as and ab already clamped.
+// Lanes whose value v (at least 0) lies farther than 2^-12 from every whole
+// number and a half, held to 255 as clamp_byte_v holds it: any value within
+// 2^-12 of v rounds to the same byte.
+ROW_KERNEL_INLINE VI clear_of_halves(VF v)
+{
+    VF const inside = held_to(v, 255.0f);
+    VF const rest = inside - to_float(__builtin_convertvector(inside, VI)) - splat(0.5f);
+    VF const distance = select(rest < splat(0.0f), -rest, rest);
+    return distance > splat(1.0f / 4096.0f);
+}
+
+// composite_blended_rgb with as and ab already clamped. Its three divisions
+// by the same alpha out ao are one division and three products where that
+// gives the same bytes: sum * (1 / ao) is within three roundings of sum / ao
+// (relative error 3 * 2^-24, and the value is at most 255 plus roundings, so
+// the two lie less than 2^-14 apart); where every drawn lane of every
+// channel lies farther than 2^-12 from a rounding edge of clamp_byte, both
+// round to the same byte. Otherwise, and where ao is so small that its
+// reciprocal could leave the float range, the lanes divide as the scalar
+// code does.
 ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Channels const& b, VF as, VF ab)
 {
     VF const one = splat(1.0f);
@@ -283,9 +301,18 @@ ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Chann
     VF const ao = as + ab * keep_source;
     VF const both = ab * as;
     VI const drawn = ao > splat(0.0f);
-    return {composite_channel(s.r, d.r, b.r, as, ab, keep_source, keep_backdrop, both, ao, drawn),
-        composite_channel(s.g, d.g, b.g, as, ab, keep_source, keep_backdrop, both, ao, drawn),
-        composite_channel(s.b, d.b, b.b, as, ab, keep_source, keep_backdrop, both, ao, drawn)};
+    VF const sum_r = composite_sum(s.r, d.r, b.r, as, ab, keep_source, keep_backdrop, both);
+    VF const sum_g = composite_sum(s.g, d.g, b.g, as, ab, keep_source, keep_backdrop, both);
+    VF const sum_b = composite_sum(s.b, d.b, b.b, as, ab, keep_source, keep_backdrop, both);
+    VF const inverse = one / ao;
+    VF const r = sum_r * inverse;
+    VF const g = sum_g * inverse;
+    VF const bl = sum_b * inverse;
+    VI const safe = (ao >= splat(0x1p-100f)) & clear_of_halves(r) & clear_of_halves(g) & clear_of_halves(bl);
+    if (all_lanes(safe | ~drawn)) {
+        return {clamp_byte_v(r) & drawn, clamp_byte_v(g) & drawn, clamp_byte_v(bl) & drawn};
+    }
+    return {clamp_byte_v(sum_r / ao) & drawn, clamp_byte_v(sum_g / ao) & drawn, clamp_byte_v(sum_b / ao) & drawn};
 }
 
 // composite_blended_rgb over an opaque backdrop (ab exactly 1), term by term:
