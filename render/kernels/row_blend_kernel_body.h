@@ -139,6 +139,16 @@ ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
     return whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
 }
 
+// clamp_byte_v of values known to lie in [0, 255.5): holding such a value to
+// [0, 255] first changes no byte (one above 255 truncates to 255 and its rest
+// is below a half), so the two instructions that hold it are left out.
+ROW_KERNEL_INLINE VI round_byte_v(VF v)
+{
+    VI const whole = __builtin_convertvector(v, VI);
+    VF const rest = v - to_float(whole);
+    return whole - (VI)(rest >= splat(0.5f));
+}
+
 // Exact x / 255 rounded down for 0 <= x < 65535.
 ROW_KERNEL_INLINE VI div255(VI x)
 {
@@ -264,35 +274,17 @@ struct PixelBlend {
     }
 };
 
-// The sum that composite_blended_rgb divides by the alpha out.
-ROW_KERNEL_INLINE VF composite_sum(VI si, VI di, VI bi, VF as, VF ab, VF keep_source, VF keep_backdrop, VF both)
+ROW_KERNEL_INLINE VI composite_channel(VI si, VI di, VI bi, VF as, VF ab, VF keep_source, VF keep_backdrop,
+    VF both, VF ao, VI drawn)
 {
     VF const sv = to_float(si);
     VF const dv = to_float(di);
     VF const bv = to_float(bi);
-    return ab * dv * keep_source + as * sv * keep_backdrop + both * bv;
+    VF const v = (ab * dv * keep_source + as * sv * keep_backdrop + both * bv) / ao;
+    return clamp_byte_v(v) & drawn;
 }
 
-// Lanes whose value v (at least 0) lies farther than 2^-12 from every whole
-// number and a half, held to 255 as clamp_byte_v holds it: any value within
-// 2^-12 of v rounds to the same byte.
-ROW_KERNEL_INLINE VI clear_of_halves(VF v)
-{
-    VF const inside = held_to(v, 255.0f);
-    VF const rest = inside - to_float(__builtin_convertvector(inside, VI)) - splat(0.5f);
-    VF const distance = select(rest < splat(0.0f), -rest, rest);
-    return distance > splat(1.0f / 4096.0f);
-}
-
-// composite_blended_rgb with as and ab already clamped. Its three divisions
-// by the same alpha out ao are one division and three products where that
-// gives the same bytes: sum * (1 / ao) is within three roundings of sum / ao
-// (relative error 3 * 2^-24, and the value is at most 255 plus roundings, so
-// the two lie less than 2^-14 apart); where every drawn lane of every
-// channel lies farther than 2^-12 from a rounding edge of clamp_byte, both
-// round to the same byte. Otherwise, and where ao is so small that its
-// reciprocal could leave the float range, the lanes divide as the scalar
-// code does.
+// composite_blended_rgb with as and ab already clamped.
 ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Channels const& b, VF as, VF ab)
 {
     VF const one = splat(1.0f);
@@ -301,18 +293,9 @@ ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Chann
     VF const ao = as + ab * keep_source;
     VF const both = ab * as;
     VI const drawn = ao > splat(0.0f);
-    VF const sum_r = composite_sum(s.r, d.r, b.r, as, ab, keep_source, keep_backdrop, both);
-    VF const sum_g = composite_sum(s.g, d.g, b.g, as, ab, keep_source, keep_backdrop, both);
-    VF const sum_b = composite_sum(s.b, d.b, b.b, as, ab, keep_source, keep_backdrop, both);
-    VF const inverse = one / ao;
-    VF const r = sum_r * inverse;
-    VF const g = sum_g * inverse;
-    VF const bl = sum_b * inverse;
-    VI const safe = (ao >= splat(0x1p-100f)) & clear_of_halves(r) & clear_of_halves(g) & clear_of_halves(bl);
-    if (all_lanes(safe | ~drawn)) {
-        return {clamp_byte_v(r) & drawn, clamp_byte_v(g) & drawn, clamp_byte_v(bl) & drawn};
-    }
-    return {clamp_byte_v(sum_r / ao) & drawn, clamp_byte_v(sum_g / ao) & drawn, clamp_byte_v(sum_b / ao) & drawn};
+    return {composite_channel(s.r, d.r, b.r, as, ab, keep_source, keep_backdrop, both, ao, drawn),
+        composite_channel(s.g, d.g, b.g, as, ab, keep_source, keep_backdrop, both, ao, drawn),
+        composite_channel(s.b, d.b, b.b, as, ab, keep_source, keep_backdrop, both, ao, drawn)};
 }
 
 // composite_blended_rgb over an opaque backdrop (ab exactly 1), term by term:
@@ -321,11 +304,13 @@ ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Chann
 // as in [0, 1] (1 - as is exact from 1/2 up; below, its rounding error is at
 // most a quarter of the spacing of floats just under 1, so the sum rounds
 // back to 1), so the division by it changes nothing either. What is left
-// rounds exactly as the full formula does.
+// rounds exactly as the full formula does. With as in [0, 1] and the bytes
+// at most 255, both products and their sum lie in [0, 255 * (1 + 3 * 2^-24)],
+// below 255.5, so they are rounded without being held first.
 ROW_KERNEL_INLINE Channels composite_over_opaque(Channels const& d, Channels const& b, VF as)
 {
     VF const keep_source = splat(1.0f) - as;
-    auto channel = [&](VI di, VI bi) { return clamp_byte_v(to_float(di) * keep_source + as * to_float(bi)); };
+    auto channel = [&](VI di, VI bi) { return round_byte_v(to_float(di) * keep_source + as * to_float(bi)); };
     return {channel(d.r, b.r), channel(d.g, b.g), channel(d.b, b.b)};
 }
 
