@@ -877,6 +877,15 @@ void layer_into_rgb8(std::uint8_t* pixels, std::uint8_t const* layer_pixels, flo
     }
 }
 
+void layer_into_coverage(std::uint8_t* rgb, float* coverage, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    if (count > 0) {
+        run_layer_row(
+            CoverageDestination{rgb, coverage}, layer_pixels, mask, mask_bytes, opacity, fill_opacity, count, mode);
+    }
+}
+
 // mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
 // with the backdrop's colour and alpha given; the mixed colour and alpha.
 struct Mixed {
@@ -1071,7 +1080,7 @@ void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
-    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, mix_into_rgba8,
+    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, layer_into_coverage, mix_into_rgba8,
     mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
