@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace velmor::ui {
@@ -24,6 +25,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void set(int x, int y) { cells_[index(x, y)] = 1; }
+    // Sets the cells x..x + count - 1 of row y.
+    void set_run(int x, int y, int count) { std::memset(cells_.data() + index(x, y), 1, static_cast<std::size_t>(count)); }
+    // Row y's cells from x = -1 on (the border included), for scanning.
+    std::uint8_t const* row(int y) const { return cells_.data() + index(-1, y); }
     bool at(int x, int y) const { return cells_[index(x, y)] != 0; }
     bool visited(int x, int y) const { return visited_[static_cast<std::size_t>(y) * width_ + x]; }
     void visit(int x, int y) { visited_[static_cast<std::size_t>(y) * width_ + x] = true; }
@@ -105,10 +110,24 @@ OutlineLoop follow_loop(CellGrid& grid, int start_x, int start_y, int start_dire
 std::vector<OutlineLoop> trace_grid(CellGrid& grid, QPoint origin)
 {
     std::vector<OutlineLoop> loops;
+    int const w = grid.width();
     for (int y = 0; y <= grid.height(); ++y) {
-        for (int x = 0; x < grid.width(); ++x) {
-            bool const above = grid.at(x, y - 1);
-            bool const below = grid.at(x, y);
+        // Most edges join two equal cells; eight of them are compared at once.
+        std::uint8_t const* above_row = grid.row(y - 1) + 1;
+        std::uint8_t const* below_row = grid.row(y) + 1;
+        for (int x = 0; x < w; ++x) {
+            if (x + 8 <= w) {
+                std::uint64_t above_bytes;
+                std::uint64_t below_bytes;
+                std::memcpy(&above_bytes, above_row + x, 8);
+                std::memcpy(&below_bytes, below_row + x, 8);
+                if (above_bytes == below_bytes) {
+                    x += 7;
+                    continue;
+                }
+            }
+            bool const above = above_row[x] != 0;
+            bool const below = below_row[x] != 0;
             if (above == below || grid.visited(x, y)) {
                 continue;
             }
@@ -140,9 +159,7 @@ std::vector<OutlineLoop> trace_selection_outlines(QRegion const& region)
     CellGrid grid(bounds.width(), bounds.height());
     for (QRect const& rect : region) {
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                grid.set(x - bounds.left(), y - bounds.top());
-            }
+            grid.set_run(rect.left() - bounds.left(), y - bounds.top(), rect.width());
         }
     }
     return trace_grid(grid, bounds.topLeft());

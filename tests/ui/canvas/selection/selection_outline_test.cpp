@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace velmor::ui;
@@ -121,6 +123,47 @@ TEST(SelectionOutline, AKeptDeviceTraceGivesTheLoopsOfAFreshTraceAfterEveryPan)
         if (c.region == grid) {
             EXPECT_GT(reused, 0); // the whole-pixel pans in view were not traced again
         }
+    }
+}
+
+TEST(SelectionOutline, LoopsOfRandomRegionsWalkEveryBoundaryEdgeOnce)
+{
+    // Regions of random rectangles, wide and narrow, so that boundaries fall
+    // on every column of the scan: the loops together are as long as the
+    // region's boundary, and each edge they walk separates a selected cell
+    // from an empty one.
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        QRegion region;
+        int const count = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            region += QRect(static_cast<int>(random() % 60), static_cast<int>(random() % 40),
+                1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 9));
+        }
+        auto const selected = [&](int x, int y) { return region.contains(QPoint(x, y)); };
+        long boundary = 0;
+        for (int y = -1; y <= 50; ++y) {
+            for (int x = -1; x <= 90; ++x) {
+                boundary += selected(x, y) != selected(x + 1, y) ? 1 : 0;
+                boundary += selected(x, y) != selected(x, y + 1) ? 1 : 0;
+            }
+        }
+        long walked = 0;
+        for (OutlineLoop const& loop : trace_selection_outlines(region)) {
+            for (qsizetype i = 0; i < loop.points.size(); ++i) {
+                QPoint const a = loop.points[i].toPoint();
+                QPoint const b = loop.points[(i + 1) % loop.points.size()].toPoint();
+                walked += std::abs(b.x() - a.x()) + std::abs(b.y() - a.y());
+                if (a.y() == b.y()) { // horizontal: the cell below the edge differs from the one above
+                    int const x = std::min(a.x(), b.x());
+                    EXPECT_NE(selected(x, a.y() - 1), selected(x, a.y()));
+                } else {
+                    int const y = std::min(a.y(), b.y());
+                    EXPECT_NE(selected(a.x() - 1, y), selected(a.x(), y));
+                }
+            }
+        }
+        EXPECT_EQ(walked, boundary) << "round " << round;
     }
 }
 
