@@ -23,3 +23,28 @@ function(velmor_add_area_library name)
   add_library(${name} STATIC ${sources} ${headers})
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
+
+# The engine and format libraries parse the same standard, toolkit and model
+# headers in almost every file; parsed once per library they make a cold
+# build (and the sanitizer build of the fuzz targets) shorter. Files that pick
+# their own instruction set keep parsing for themselves, since a precompiled
+# header must match the flags of the file that uses it.
+function(velmor_precompile_engine_headers target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional>
+    <span> <stdexcept> <string> <string_view> <vector>
+    <QtCore/QByteArray> <QtCore/QString> <QtGui/QImage>
+    "${PROJECT_SOURCE_DIR}/core/model/document.h")
+  # The toolkit's lower-case keyword macros (slots, emit) would otherwise reach
+  # every file through the shared header.
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    if(source MATCHES "_(avx2|avx512|sse4)[^/]*\\.cpp$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
