@@ -1,8 +1,12 @@
 #include "ui/canvas/transform/transform_resampling.h"
 
+#include "core/transform/parallel_jobs.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -308,14 +312,158 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     return result;
 }
 
-ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
-    TransformInterpolation interpolation)
+namespace {
+
+// One cell of a warp grid with what its pixels need: the target bounding box
+// (clipped to the image, rows not yet to a piece), its inversion and the
+// source positions of its four corners.
+struct WarpCell {
+    BilinearCellInverse inverse;
+    double u00, u10, u11, u01;
+    double v00, v10, v11, v01;
+    int top, bottom, left, right;
+};
+
+std::vector<WarpCell> warp_cells(WarpSurfaceGrid const& grid, int x0, int width)
 {
-    ResampledImage result;
-    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    int const cols = grid.columns;
+    int const rows = grid.rows;
+    auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
+    std::vector<WarpCell> cells;
+    cells.reserve(static_cast<std::size_t>(cols - 1) * static_cast<std::size_t>(rows - 1));
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+            double lo_x = grid.xs[corner[0]];
+            double hi_x = lo_x;
+            double lo_y = grid.ys[corner[0]];
+            double hi_y = lo_y;
+            for (std::size_t k : corner) {
+                lo_x = std::min(lo_x, grid.xs[k]);
+                hi_x = std::max(hi_x, grid.xs[k]);
+                lo_y = std::min(lo_y, grid.ys[k]);
+                hi_y = std::max(hi_y, grid.ys[k]);
+            }
+            cells.push_back(WarpCell{
+                BilinearCellInverse(grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
+                    grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]),
+                grid.source_xs[corner[0]], grid.source_xs[corner[1]], grid.source_xs[corner[2]],
+                grid.source_xs[corner[3]], grid.source_ys[corner[0]], grid.source_ys[corner[1]],
+                grid.source_ys[corner[2]], grid.source_ys[corner[3]], static_cast<int>(std::floor(lo_y)),
+                static_cast<int>(std::ceil(hi_y)) + 1, std::max(static_cast<int>(std::floor(lo_x)), x0),
+                std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width)});
+        }
+    }
+    return cells;
+}
+
+// Output rows [y0 + begin, y0 + end) of a warp: every cell in grid order, so
+// each pixel is still kept by the first cell that covers it.
+[[gnu::always_inline]] inline void warp_rows(std::vector<WarpCell> const& cells, SourceSampler const& sampler,
+    TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0, int width, int begin,
+    int end)
+{
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin), 0);
+    for (WarpCell const& cell : cells) {
+        int const top = std::max(cell.top, y0 + begin);
+        int const bottom = std::min(cell.bottom, y0 + end);
+        for (int py = top; py < bottom; ++py) {
+            uchar* row = bits + static_cast<qsizetype>(py - y0) * stride;
+            std::uint8_t* cover_row = covered.data() + static_cast<std::size_t>(py - y0 - begin) * width;
+            for (int px = cell.left; px < cell.right; ++px) {
+                std::uint8_t& cover = cover_row[px - x0];
+                if (cover != 0) {
+                    continue;
+                }
+                double s = 0.0;
+                double t = 0.0;
+                if (!cell.inverse.invert(px + 0.5, py + 0.5, s, t)) {
+                    continue;
+                }
+                double const u = (cell.u00 * (1.0 - s) + cell.u10 * s) * (1.0 - t) + (cell.u01 * (1.0 - s) + cell.u11 * s) * t;
+                double const v = (cell.v00 * (1.0 - s) + cell.v10 * s) * (1.0 - t) + (cell.v01 * (1.0 - s) + cell.v11 * s) * t;
+                write_sample(row + 4 * (px - x0), sampler.sample(u, v, interpolation));
+                cover = 1;
+            }
+        }
+    }
+}
+
+// The same rows built for a processor with a fused multiply-add: the
+// inversion's one fma becomes an instruction, with the same correctly
+// rounded result as the library call.
+__attribute__((target("fma"))) void warp_rows_with_fma(std::vector<WarpCell> const& cells,
+    SourceSampler const& sampler, TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0,
+    int width, int begin, int end)
+{
+    warp_rows(cells, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
+}
+
+void warp_rows_plain(std::vector<WarpCell> const& cells, SourceSampler const& sampler,
+    TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0, int width, int begin,
+    int end)
+{
+    warp_rows(cells, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
+}
+
+bool plain_warp_rows_forced = false;
+
+bool warp_grid_usable(WarpSurfaceGrid const& grid)
+{
+    int const cols = grid.columns;
+    int const rows = grid.rows;
+    std::size_t const points = std::min(grid.xs.size(), grid.ys.size());
+    std::size_t const needed = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
+    return cols >= 2 && rows >= 2 && points >= needed && grid.source_xs.size() >= needed
+        && grid.source_ys.size() >= needed;
+}
+
+// Fills `out` (cleared first when `clear`) through the grid, in pieces of
+// rows on threads.
+void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, TransformInterpolation interpolation,
+    Rect placement, uchar* bits, qsizetype stride, bool clear)
+{
+    int const width = placement.width;
+    int const height = placement.height;
+    bool const usable = warp_grid_usable(grid) && !rgba.isNull();
+    std::vector<WarpCell> const cells = usable ? warp_cells(grid, placement.x, width) : std::vector<WarpCell>{};
+    SourceSampler const sampler(rgba);
+    static bool const has_fma = __builtin_cpu_supports("fma");
+    bool const fma = has_fma && !plain_warp_rows_forced;
+    long long const pixels = static_cast<long long>(width) * height;
+    // A few pieces a thread, so a thread that starts late or shares its core
+    // holds the rest back by one piece only.
+    int const pieces = pixels < 65536 ? 1 : std::min(height, 32);
+    int const rows_per_piece = (height + pieces - 1) / pieces;
+    velmor::detail::run_jobs_in_parallel(static_cast<std::size_t>(pieces), [&](std::size_t index) {
+        int const begin = static_cast<int>(index) * rows_per_piece;
+        int const end = std::min(height, begin + rows_per_piece);
+        if (begin >= end) {
+            return;
+        }
+        if (clear) {
+            for (int y = begin; y < end; ++y) {
+                std::memset(bits + static_cast<qsizetype>(y) * stride, 0, static_cast<std::size_t>(width) * 4);
+            }
+        }
+        if (cells.empty()) {
+            return;
+        }
+        if (fma) {
+            warp_rows_with_fma(cells, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
+        } else {
+            warp_rows_plain(cells, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
+        }
+    });
+}
+
+} // namespace
+
+std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid)
+{
     std::size_t const points = std::min(grid.xs.size(), grid.ys.size());
     if (points == 0) {
-        return result;
+        return std::nullopt;
     }
     auto const [min_x, max_x] = std::minmax_element(grid.xs.begin(), grid.xs.begin() + static_cast<std::ptrdiff_t>(points));
     auto const [min_y, max_y] = std::minmax_element(grid.ys.begin(), grid.ys.begin() + static_cast<std::ptrdiff_t>(points));
@@ -323,69 +471,37 @@ ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const
     int const y0 = static_cast<int>(std::floor(*min_y)) - 1;
     int const width = std::max(static_cast<int>(std::ceil(*max_x) - std::floor(*min_x)) + 2, 1);
     int const height = std::max(static_cast<int>(std::ceil(*max_y) - std::floor(*min_y)) + 2, 1);
-    result.placement = Rect{x0, y0, width, height};
-    result.image = QImage(width, height, QImage::Format_RGBA8888);
+    return Rect{x0, y0, width, height};
+}
+
+ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation)
+{
+    ResampledImage result;
+    std::optional<Rect> const placement = warped_placement(grid);
+    if (!placement) {
+        return result;
+    }
+    result.placement = *placement;
+    result.image = QImage(placement->width, placement->height, QImage::Format_RGBA8888);
     if (result.image.isNull()) {
         return result;
     }
-    result.image.fill(0);
-    int const cols = grid.columns;
-    int const rows = grid.rows;
-    std::size_t const needed = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
-    if (cols < 2 || rows < 2 || points < needed || grid.source_xs.size() < needed || grid.source_ys.size() < needed
-        || rgba.isNull()) {
-        return result;
-    }
-    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    SourceSampler const sampler(rgba);
-    auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
-    // Every band visits the cells in the same order and writes only its own
-    // rows, so each pixel is still kept by the first cell that covers it.
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int band_begin, int band_end) {
-        for (int r = 0; r + 1 < rows; ++r) {
-            for (int c = 0; c + 1 < cols; ++c) {
-                std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                double lo_x = grid.xs[corner[0]];
-                double hi_x = lo_x;
-                double lo_y = grid.ys[corner[0]];
-                double hi_y = lo_y;
-                for (std::size_t k : corner) {
-                    lo_x = std::min(lo_x, grid.xs[k]);
-                    hi_x = std::max(hi_x, grid.xs[k]);
-                    lo_y = std::min(lo_y, grid.ys[k]);
-                    hi_y = std::max(hi_y, grid.ys[k]);
-                }
-                int const top = std::max(static_cast<int>(std::floor(lo_y)), y0 + band_begin);
-                int const bottom = std::min(static_cast<int>(std::ceil(hi_y)) + 1, y0 + band_end);
-                int const left = std::max(static_cast<int>(std::floor(lo_x)), x0);
-                int const right = std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width);
-                for (int py = top; py < bottom; ++py) {
-                    uchar* row = result.image.scanLine(py - y0);
-                    for (int px = left; px < right; ++px) {
-                        std::uint8_t& cover = covered[static_cast<std::size_t>(py - y0) * width + (px - x0)];
-                        if (cover != 0) {
-                            continue;
-                        }
-                        std::optional<std::pair<double, double>> const st = invert_bilinear_cell(px + 0.5, py + 0.5,
-                            grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
-                            grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]);
-                        if (!st) {
-                            continue;
-                        }
-                        auto const [s, t] = *st;
-                        auto blend = [&](std::vector<double> const& values) {
-                            return (values[corner[0]] * (1.0 - s) + values[corner[1]] * s) * (1.0 - t)
-                                + (values[corner[3]] * (1.0 - s) + values[corner[2]] * s) * t;
-                        };
-                        write_sample(row + 4 * (px - x0),
-                            sampler.sample(blend(grid.source_xs), blend(grid.source_ys), interpolation));
-                        cover = 1;
-                    }
-                }
-            }
-        }
-    });
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    fill_warped_rows(rgba, grid, interpolation, *placement, result.image.bits(), result.image.bytesPerLine(), true);
     return result;
+}
+
+void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    fill_warped_rows(rgba, grid, interpolation, placement, bits, stride, false);
+}
+
+void force_plain_warp_rows_for_testing(bool plain)
+{
+    plain_warp_rows_forced = plain;
 }
 
 } // namespace velmor::ui

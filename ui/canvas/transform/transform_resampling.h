@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QTransform>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace velmor::ui {
 
@@ -35,5 +37,17 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
 // visiting the cells in the same order, so the bytes do not depend on it.
 ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation);
+
+// Where resample_warped_rgba8 places the grid's image; none for an empty grid.
+std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid);
+
+// resample_warped_rgba8 into rows the caller holds: `placement` is
+// warped_placement(grid), and the rows (RGBA8888, `stride` bytes apart) are
+// already transparent. The same bytes.
+void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride);
+
+// Tests: runs the warp without the fused multiply-add build of its rows.
+void force_plain_warp_rows_for_testing(bool plain);
 
 } // namespace velmor::ui

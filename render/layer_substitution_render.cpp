@@ -1,0 +1,139 @@
+#include "render/layer_substitution_render.h"
+
+#include "render/cache/style_mask_cache.h"
+#include "render/document_render.h"
+#include "render/layer_composite_support.h"
+#include "render/layer_tree_compositor.h"
+#include "render/screen_compositor.h"
+#include "render/targets/qimage_render_target.h"
+
+#include "core/transform/parallel_jobs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace velmor::ui {
+
+namespace {
+
+// The index of the top-level layer when the walk of the top-level list starts
+// a clipping group (or a lone layer) there, exactly as the walk groups them.
+std::optional<std::size_t> cut_index(std::vector<Layer> const& layers, unsigned long long layer_id)
+{
+    std::size_t i = 0;
+    while (i < layers.size()) {
+        if (layers[i].id() == layer_id) {
+            return i;
+        }
+        std::size_t const j = render_detail::clipping_group_end(layers, i);
+        bool const grouped = j != i + 1 && layers[i].kind() == LayerKind::pixel;
+        i = grouped ? j : i + 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<Layer> layers_from(std::vector<Layer> const& layers, std::size_t index)
+{
+    return std::vector<Layer>(layers.begin() + static_cast<std::ptrdiff_t>(index), layers.end());
+}
+
+} // namespace
+
+LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsigned long long layer_id)
+    : layer_id_(layer_id)
+{
+    std::vector<Layer> const& layers = document.layers();
+    std::optional<std::size_t> const index = cut_index(layers, layer_id);
+    if (!index || render_detail::layers_use_underlying_blend_if(layers)
+        || render_detail::layers_have_layer_styles(layers_from(layers, *index)) || document.width() < 1
+        || document.height() < 1) {
+        return;
+    }
+    std::vector<unsigned long long> hidden;
+    for (std::size_t i = *index; i < layers.size(); ++i) {
+        hidden.push_back(layers[i].id());
+    }
+    // Hiding every layer from the cut upward leaves the walk of the layers
+    // beneath as it is in the full render.
+    QImage below = qimage_from_document_rect_with_hidden_layers(
+        document, QRect(0, 0, document.width(), document.height()), false, hidden);
+    if (below.format() != QImage::Format_RGB888 || below.width() != document.width()
+        || below.height() != document.height()) {
+        return;
+    }
+    index_ = *index;
+    below_ = std::move(below);
+}
+
+QImage LayerSubstitutionRender::render(
+    Document const& document, unsigned long long layer_id, PixelBuffer const& pixels, Rect bounds) const
+{
+    std::vector<Layer> const& layers = document.layers();
+    if (!is_cut() || layer_id != layer_id_ || index_ >= layers.size() || layers[index_].id() != layer_id_
+        || below_.width() != document.width() || below_.height() != document.height()) {
+        return qimage_from_document_rect_with_layer_pixels(
+            document, QRect(0, 0, document.width(), document.height()), false, layer_id, pixels, bounds)
+            .convertToFormat(QImage::Format_RGBA8888);
+    }
+    int const width = document.width();
+    int const height = document.height();
+    QImage out(width, height, QImage::Format_RGBA8888);
+    if (out.isNull()) {
+        throw std::runtime_error("There is not enough memory to render the document preview.");
+    }
+    std::vector<Layer> const above = layers_from(layers, index_);
+    render_detail::LayerBoundsOverride record;
+    record.layer_id = layer_id_;
+    record.bounds = bounds;
+    record.pixels = &pixels;
+    render_detail::LayerBoundsOverrides const overrides{record};
+    std::optional<DocumentStyleMaskProvider> const provider
+        = document_style_mask_provider(width, height, {render_detail::style_mask_substitute(layer_id_, pixels)});
+    render_detail::WalkContext const context{Rect::from_size(width, height), &overrides, false,
+        provider ? &*provider : nullptr, &document.metadata().patterns};
+
+    std::uint8_t* const out_bits = out.bits();
+    qsizetype const out_stride = out.bytesPerLine();
+    int const pieces = std::min(height, 32);
+    int const rows = (height + pieces - 1) / pieces;
+    velmor::detail::run_jobs_in_parallel(static_cast<std::size_t>(pieces), [&](std::size_t index) {
+        int const first = static_cast<int>(index) * rows;
+        int const end = std::min(height, first + rows);
+        if (first >= end) {
+            return;
+        }
+        Rect const piece{0, first, width, end - first};
+        QImage rgb(width, piece.height, QImage::Format_RGB888);
+        if (rgb.isNull()) {
+            throw std::runtime_error("There is not enough memory to render the document preview.");
+        }
+        for (int y = 0; y < piece.height; ++y) {
+            std::memcpy(rgb.scanLine(y), below_.constScanLine(first + y), static_cast<std::size_t>(width) * 3);
+        }
+        QImageRenderTarget target(&rgb, 0, first);
+        // The same walk the full render makes over these rows, strip by strip.
+        for (Rect const& strip : render_detail::walk_strips(piece)) {
+            render_detail::WalkContext strip_context = context;
+            strip_context.clip = intersect_rect(context.clip, strip);
+            render_detail::composite_screen_layers(target, above, render_detail::ScreenWalk{strip_context, nullptr});
+        }
+        for (int y = 0; y < piece.height; ++y) {
+            std::uint8_t const* s = rgb.constScanLine(y);
+            std::uint8_t* d = out_bits + static_cast<qsizetype>(first + y) * out_stride;
+            for (int x = 0; x < width; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+            }
+        }
+    });
+    out.setDotsPerMeterX(render_detail::dots_per_meter(document.print_settings().horizontal_resolution));
+    out.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
+    return out;
+}
+
+} // namespace velmor::ui
