@@ -33,20 +33,19 @@ public:
     unsigned long long layer_id() const { return layer_id_; }
     // The layers beneath are kept, so renders draw only from the layer up.
     bool is_cut() const { return !below_.isNull(); }
-    // The layers beneath the cut (RGB888 over white), null without a cut.
-    // When the layer is the topmost, this is the render with the layer hidden.
-    QImage const& below() const { return below_; }
-    bool cut_below_topmost_layer(Document const& document) const
-    {
-        return is_cut() && index_ + 1 == document.layers().size();
-    }
 
     // The document with the pixels of layer `layer_id` replaced by `pixels`
     // at `bounds`; null for an empty document. Another layer than the
     // prepared one gets the full render.
     QImage render(Document const& document, unsigned long long layer_id, PixelBuffer const& pixels, Rect bounds) const;
 
+    // The bytes of qimage_from_document_rect_with_hidden_layers over the
+    // whole document without alpha, the prepared layer hidden (RGB888).
+    QImage render_with_layer_hidden(Document const& document) const;
+
 private:
+    bool cut_fits(Document const& document) const;
+
     unsigned long long layer_id_ = 0;
     std::size_t index_ = 0;
     QImage below_; // RGB888: the layers under the cut over white

@@ -262,13 +262,10 @@ void CanvasWidget::prepare_warp_source()
     }
     if (w.background_image.isNull()) {
         // The background comes from a render with the layer hidden, never
-        // from hiding it in the user's document. Under the topmost layer the
-        // layers kept for the previews are that very render.
+        // from hiding it in the user's document; it continues from the
+        // layers beneath, kept for the previews.
         w.preview_render = LayerSubstitutionRender(*document_, *w.layer_id);
-        w.background_image = w.preview_render.cut_below_topmost_layer(*document_)
-            ? w.preview_render.below()
-            : qimage_from_document_rect_with_hidden_layers(
-                  *document_, QRect(0, 0, document_->width(), document_->height()), false, {*w.layer_id});
+        w.background_image = w.preview_render.render_with_layer_hidden(*document_);
     }
     refresh_warp_preview_cache();
 }
