@@ -357,16 +357,94 @@ std::vector<WarpCell> warp_cells(WarpSurfaceGrid const& grid, int x0, int width)
     return cells;
 }
 
+// The premultiplied taps of one window of the source, worked out once for a
+// cell instead of once for each of the sixteen taps of each of its pixels:
+// the same doubles the sampler's table gives, summed in the same order as
+// its interior bicubic path, so the bytes are the same.
+class PremultipliedWindow {
+public:
+    // Columns [x0, x1) and rows [y0, y1), already inside the image.
+    void fill(QImage const& rgba, int x0, int y0, int x1, int y1)
+    {
+        x0_ = x0;
+        y0_ = y0;
+        width_ = std::max(x1 - x0, 0);
+        height_ = std::max(y1 - y0, 0);
+        values_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+        double const* table = premultiplied_table().data();
+        double* out = values_.data();
+        for (int y = y0; y < y0 + height_; ++y) {
+            uchar const* p = rgba.constScanLine(y) + 4 * x0;
+            for (int x = 0; x < width_; ++x, p += 4, out += 4) {
+                double const* row = table + 256 * p[3];
+                out[0] = row[p[0]];
+                out[1] = row[p[1]];
+                out[2] = row[p[2]];
+                out[3] = static_cast<double>(p[3]);
+            }
+        }
+    }
+
+    // The taps of columns c - 1 .. c + 2 and rows d - 1 .. d + 2 lie inside.
+    bool holds(int c, int d) const
+    {
+        return c - 1 >= x0_ && d - 1 >= y0_ && c + 2 < x0_ + width_ && d + 2 < y0_ + height_;
+    }
+
+    Sample bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
+    {
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            double const* p = values_.data()
+                + (static_cast<std::size_t>(d - 1 + j - y0_) * static_cast<std::size_t>(width_) + (c - 1 - x0_)) * 4;
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                sum.r += p[0] * weight;
+                sum.g += p[1] * weight;
+                sum.b += p[2] * weight;
+                sum.a += p[3] * weight;
+            }
+        }
+        return sum;
+    }
+
+private:
+    std::vector<double> values_;
+    int x0_ = 0;
+    int y0_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The source window a cell's bicubic taps read, with a pixel to spare on
+// every side, clipped to the image.
+void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell)
+{
+    double const lo_u = std::min({cell.u00, cell.u10, cell.u11, cell.u01});
+    double const hi_u = std::max({cell.u00, cell.u10, cell.u11, cell.u01});
+    double const lo_v = std::min({cell.v00, cell.v10, cell.v11, cell.v01});
+    double const hi_v = std::max({cell.v00, cell.v10, cell.v11, cell.v01});
+    auto bounded = [](double value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
+    };
+    window.fill(rgba, bounded(std::floor(lo_u - 0.5) - 2.0, rgba.width()), bounded(std::floor(lo_v - 0.5) - 2.0, rgba.height()),
+        bounded(std::floor(hi_u - 0.5) + 4.0, rgba.width()), bounded(std::floor(hi_v - 0.5) + 4.0, rgba.height()));
+}
+
 // Output rows [y0 + begin, y0 + end) of a warp: every cell in grid order, so
 // each pixel is still kept by the first cell that covers it.
-[[gnu::always_inline]] inline void warp_rows(std::vector<WarpCell> const& cells, SourceSampler const& sampler,
-    TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0, int width, int begin,
-    int end)
+[[gnu::always_inline]] inline void warp_rows(std::vector<WarpCell> const& cells, QImage const& rgba,
+    SourceSampler const& sampler, TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0,
+    int width, int begin, int end)
 {
     std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin), 0);
+    bool const bicubic = interpolation == TransformInterpolation::Bicubic;
+    PremultipliedWindow window;
     for (WarpCell const& cell : cells) {
         int const top = std::max(cell.top, y0 + begin);
         int const bottom = std::min(cell.bottom, y0 + end);
+        bool window_filled = false;
         for (int py = top; py < bottom; ++py) {
             uchar* row = bits + static_cast<qsizetype>(py - y0) * stride;
             std::uint8_t* cover_row = covered.data() + static_cast<std::size_t>(py - y0 - begin) * width;
@@ -382,8 +460,24 @@ std::vector<WarpCell> warp_cells(WarpSurfaceGrid const& grid, int x0, int width)
                 }
                 double const u = (cell.u00 * (1.0 - s) + cell.u10 * s) * (1.0 - t) + (cell.u01 * (1.0 - s) + cell.u11 * s) * t;
                 double const v = (cell.v00 * (1.0 - s) + cell.v10 * s) * (1.0 - t) + (cell.v01 * (1.0 - s) + cell.v11 * s) * t;
-                write_sample(row + 4 * (px - x0), sampler.sample(u, v, interpolation));
                 cover = 1;
+                if (bicubic) {
+                    // The sampler's interior bicubic path, from the window.
+                    int const c = static_cast<int>(std::floor(u - 0.5));
+                    int const d = static_cast<int>(std::floor(v - 0.5));
+                    if (sampler.interior(c, d)) {
+                        if (!window_filled) {
+                            fill_cell_window(window, rgba, cell);
+                            window_filled = true;
+                        }
+                        if (window.holds(c, d)) {
+                            write_sample(row + 4 * (px - x0),
+                                window.bicubic(c, d, SourceSampler::cubic_weights(u, c), SourceSampler::cubic_weights(v, d)));
+                            continue;
+                        }
+                    }
+                }
+                write_sample(row + 4 * (px - x0), sampler.sample(u, v, interpolation));
             }
         }
     }
@@ -393,17 +487,17 @@ std::vector<WarpCell> warp_cells(WarpSurfaceGrid const& grid, int x0, int width)
 // inversion's one fma becomes an instruction, with the same correctly
 // rounded result as the library call.
 __attribute__((target("fma"))) void warp_rows_with_fma(std::vector<WarpCell> const& cells,
-    SourceSampler const& sampler, TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0,
-    int width, int begin, int end)
+    QImage const& rgba, SourceSampler const& sampler, TransformInterpolation interpolation, uchar* bits,
+    qsizetype stride, int x0, int y0, int width, int begin, int end)
 {
-    warp_rows(cells, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
+    warp_rows(cells, rgba, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
 }
 
-void warp_rows_plain(std::vector<WarpCell> const& cells, SourceSampler const& sampler,
+void warp_rows_plain(std::vector<WarpCell> const& cells, QImage const& rgba, SourceSampler const& sampler,
     TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0, int width, int begin,
     int end)
 {
-    warp_rows(cells, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
+    warp_rows(cells, rgba, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
 }
 
 bool plain_warp_rows_forced = false;
@@ -450,9 +544,11 @@ void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, Transform
             return;
         }
         if (fma) {
-            warp_rows_with_fma(cells, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
+            warp_rows_with_fma(
+                cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
         } else {
-            warp_rows_plain(cells, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
+            warp_rows_plain(
+                cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
         }
     });
 }
