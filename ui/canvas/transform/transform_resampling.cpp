@@ -1,7 +1,12 @@
 #include "ui/canvas/transform/transform_resampling.h"
 
+#include "core/transform/parallel_jobs.h"
+
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -62,10 +67,10 @@ public:
             if (x < 0.0 || y < 0.0 || x >= width_ || y >= height_) {
                 return {};
             }
-            return tap(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+            return tap(static_cast<int>(floored(x)), static_cast<int>(floored(y)));
         }
-        double const cx = std::floor(x - 0.5);
-        double const cy = std::floor(y - 0.5);
+        double const cx = floored(x - 0.5);
+        double const cy = floored(y - 0.5);
         double const fx = x - 0.5 - cx;
         double const fy = y - 0.5 - cy;
         int const c = static_cast<int>(cx);
@@ -124,6 +129,29 @@ public:
     // general path, so the bytes match it.
     Sample interior_bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
     {
+#if defined(__SSE2__)
+        // Two channels a register: each lane takes the same products and
+        // sums in the same order as the scalar loop below, so the doubles
+        // are the same.
+        __m128d rg = _mm_setzero_pd();
+        __m128d ba = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m128d const weight = _mm_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                double const* premultiplied = premultiplied_ + 256 * p[3];
+                rg = _mm_add_pd(rg, _mm_mul_pd(_mm_setr_pd(premultiplied[p[0]], premultiplied[p[1]]), weight));
+                ba = _mm_add_pd(ba, _mm_mul_pd(_mm_setr_pd(premultiplied[p[2]], static_cast<double>(p[3])), weight));
+            }
+        }
+        Sample sum;
+        _mm_storel_pd(&sum.r, rg);
+        _mm_storeh_pd(&sum.g, rg);
+        _mm_storel_pd(&sum.b, ba);
+        _mm_storeh_pd(&sum.a, ba);
+        return sum;
+#else
         Sample sum;
         for (int j = 0; j < 4; ++j) {
             uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
@@ -138,6 +166,18 @@ public:
             }
         }
         return sum;
+#endif
+    }
+
+    // std::floor without its library call where the value fits an int
+    // (every position near the source does); the same double either way.
+    static double floored(double v)
+    {
+        if (!(std::abs(v) < 1073741824.0)) {
+            return std::floor(v);
+        }
+        int const t = static_cast<int>(v);
+        return static_cast<double>(t > v ? t - 1 : t);
     }
 
 private:
@@ -160,16 +200,24 @@ private:
     double const* premultiplied_;
 };
 
+// Rounds half away from zero, as std::round does, without its library
+// call: the value is first held within -1 .. 256, which changes no clamped
+// byte, so the truncation to an integer is exact.
 int rounded_byte(double value)
 {
-    return static_cast<int>(std::clamp(std::round(value), 0.0, 255.0));
+    double const v = std::clamp(value, -1.0, 256.0);
+    int const truncated = static_cast<int>(v);
+    double const fraction = v - truncated;
+    int const rounded = fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
+    return std::clamp(rounded, 0, 255);
 }
 
 void write_sample(uchar* pixel, Sample const& s)
 {
+    // A positive rounded alpha is exactly a positive clamped one.
     int const alpha = rounded_byte(s.a);
     pixel[3] = static_cast<uchar>(alpha);
-    if (std::round(s.a) > 0.0 && alpha > 0) {
+    if (alpha > 0) {
         pixel[0] = static_cast<uchar>(rounded_byte(s.r * 255.0 / alpha));
         pixel[1] = static_cast<uchar>(rounded_byte(s.g * 255.0 / alpha));
         pixel[2] = static_cast<uchar>(rounded_byte(s.b * 255.0 / alpha));
@@ -207,6 +255,26 @@ void for_row_bands(int height, long long pixels, Rows const& rows)
     }
 }
 
+// Runs `rows(begin, end)` over small bands of rows that threads take in
+// turn, so that rows of unequal cost (a rotated layer is widest in the
+// middle) keep every thread busy to the end; each row is written by exactly
+// one band, so the result does not depend on the split.
+template <typename Rows>
+void for_balanced_row_bands(int width, int height, Rows const& rows)
+{
+    long long const pixels = static_cast<long long>(width) * height;
+    if (pixels < 65536 || height < 2) {
+        rows(0, height);
+        return;
+    }
+    int const band = std::clamp(32768 / std::max(width, 1), 1, 64);
+    std::size_t const bands = static_cast<std::size_t>((height + band - 1) / band);
+    detail::run_jobs_in_parallel(bands, [&](std::size_t index) {
+        int const begin = static_cast<int>(index) * band;
+        rows(begin, std::min(height, begin + band));
+    });
+}
+
 // A scale and move without rotation: every column shares its source x and
 // every row its source y, so their weights are worked out once, from the
 // same expressions the per-pixel path evaluates.
@@ -220,7 +288,7 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
     auto axis = [](double position) {
         Axis a;
         a.position = position;
-        a.first = static_cast<int>(std::floor(position - 0.5));
+        a.first = static_cast<int>(SourceSampler::floored(position - 0.5));
         a.weights = SourceSampler::cubic_weights(position, a.first);
         return a;
     };
@@ -236,9 +304,11 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
         double const fy = y0 + i + 0.5;
         rows[static_cast<std::size_t>(i)] = axis(inverse.m12() * 0.5 + inverse.m22() * fy + inverse.dy());
     }
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+    uchar* const bits = out.bits();
+    qsizetype const stride = out.bytesPerLine();
+    for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
-            uchar* row = out.scanLine(i);
+            uchar* row = bits + static_cast<qsizetype>(i) * stride;
             Axis const& v = rows[static_cast<std::size_t>(i)];
             for (int j = 0; j < width; ++j) {
                 Axis const& u = columns[static_cast<std::size_t>(j)];
@@ -268,12 +338,14 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     if (result.image.isNull()) {
         return result;
     }
-    result.image.fill(0);
     bool invertible = false;
     QTransform const inverse = transform.inverted(&invertible);
     if (!invertible || rgba.isNull()) {
+        result.image.fill(0);
         return result;
     }
+    // Every output pixel is written below, transparent ones too, so the
+    // image is not cleared first: the bands touch their rows once.
     SourceSampler const sampler(rgba);
     QImage& out = result.image;
     bool const affine = inverse.type() <= QTransform::TxShear;
@@ -287,9 +359,11 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     double const m22 = inverse.m22();
     double const dx = inverse.dx();
     double const dy = inverse.dy();
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+    uchar* const bits = out.bits();
+    qsizetype const stride = out.bytesPerLine();
+    for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
-            uchar* row = out.scanLine(i);
+            uchar* row = bits + static_cast<qsizetype>(i) * stride;
             double const fy = y0 + i + 0.5;
             for (int j = 0; j < width; ++j) {
                 double const fx = x0 + j + 0.5;
