@@ -4,6 +4,7 @@
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
 #include "formats/bridge/image_bridge.h"
+#include "core/transform/parallel_jobs.h"
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
@@ -105,6 +106,61 @@ std::array<double, 8> mapped_corners(QTransform const& t, std::array<double, 8> 
 LayerAffineTransform affine_from(QTransform const& t)
 {
     return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+}
+
+// The opaque render as the RGBA8888 image the session keeps and as the
+// painter's RGB32 in one pass over bands of rows: the same bytes the
+// toolkit's conversions give, without its two single passes a drag step.
+void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
+{
+    if (rendered.format() != QImage::Format_RGB888) {
+        rgba = rendered.convertToFormat(QImage::Format_RGBA8888);
+        display = QImage();
+        return;
+    }
+    int const width = rendered.width();
+    int const height = rendered.height();
+    rgba = QImage(width, height, QImage::Format_RGBA8888);
+    display = QImage(width, height, QImage::Format_RGB32);
+    if (rgba.isNull() || display.isNull()) {
+        rgba = rendered.convertToFormat(QImage::Format_RGBA8888);
+        display = QImage();
+        return;
+    }
+    rgba.setDotsPerMeterX(rendered.dotsPerMeterX());
+    rgba.setDotsPerMeterY(rendered.dotsPerMeterY());
+    int const band = std::max(1, 65536 / std::max(width, 1));
+    detail::run_jobs_in_parallel(static_cast<std::size_t>((height + band - 1) / band), [&](std::size_t index) {
+        int const first = static_cast<int>(index) * band;
+        for (int y = first; y < std::min(height, first + band); ++y) {
+            uchar const* from = rendered.constScanLine(y);
+            uchar* to = rgba.scanLine(y);
+            auto* shown = reinterpret_cast<quint32*>(display.scanLine(y));
+            for (int x = 0; x < width; ++x, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = 255;
+                shown[x] = qRgb(from[0], from[1], from[2]);
+            }
+        }
+    });
+}
+
+// `image` in the painter's own format, remade only when `image` changed.
+QImage const& painter_copy(QImage const& image, QImage& copy, qint64& key)
+{
+    if (image.isNull()) {
+        copy = QImage();
+        key = 0;
+        return image;
+    }
+    if (copy.isNull() || key != image.cacheKey()) {
+        QImage::Format const format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        copy = image.format() == format ? image : image.convertToFormat(format);
+        key = image.cacheKey();
+    }
+    return copy.isNull() ? image : copy;
 }
 
 } // namespace
@@ -216,6 +272,11 @@ void CanvasWidget::reset_free_transform_session_state()
     f.composited_preview = QImage();
     f.needs_composited_preview = false;
     f.opaque_rect = QRect();
+    f.composite_base.reset();
+    f.composited_display = QImage();
+    f.background_display = QImage();
+    f.source_display = QImage();
+    f.background_display_key = f.source_display_key = 0;
 }
 
 bool CanvasWidget::prepare_free_transform_source()
@@ -235,6 +296,7 @@ bool CanvasWidget::prepare_free_transform_source()
         return false;
     }
     f.source_image = qimage_from_pixel_buffer(layer->pixels()).copy(f.opaque_rect).convertToFormat(QImage::Format_RGBA8888);
+    f.composite_base.reset();
     // The background is rendered with the layer hidden in the render only:
     // the user's document is never changed for a preview.
     f.background_image = qimage_from_document_rect_with_hidden_layers(
@@ -247,8 +309,10 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
 {
     FreeTransformState& f = free_transform_;
     f.composited_preview = QImage();
+    f.composited_display = QImage();
     if (!f.needs_composited_preview || !f.active || !f.layer_id || f.source_image.isNull() || document_ == nullptr
         || document_->find_layer(*f.layer_id) == nullptr) {
+        f.composite_base.reset();
         return;
     }
     ResampledImage const resampled
@@ -256,10 +320,16 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
     if (resampled.image.isNull()) {
         return;
     }
-    f.composited_preview = qimage_from_document_rect_with_layer_pixels(*document_,
-        QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id,
-        pixels_from_image_rgba(resampled.image), resampled.placement)
-                               .convertToFormat(QImage::Format_RGBA8888);
+    if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
+        std::optional<LayerPreviewBase> base = LayerPreviewBase::make(*document_, *f.layer_id);
+        f.composite_base = base ? std::make_shared<LayerPreviewBase const>(std::move(*base)) : nullptr;
+    }
+    PixelBuffer const pixels = pixels_from_image_rgba(resampled.image);
+    QImage const rendered = f.composite_base
+        ? f.composite_base->render_with_layer_pixels(*document_, pixels, resampled.placement)
+        : qimage_from_document_rect_with_layer_pixels(*document_, QRect(0, 0, document_->width(), document_->height()),
+              false, *f.layer_id, pixels, resampled.placement);
+    split_opaque_render(rendered, f.composited_preview, f.composited_display);
 }
 
 void CanvasWidget::refresh_free_transform_preview_caches()
@@ -269,6 +339,8 @@ void CanvasWidget::refresh_free_transform_preview_caches()
     FreeTransformState& f = free_transform_;
     if (f.active && f.layer_id && !f.source_image.isNull() && document_ != nullptr) {
         Layer const* layer = document_->find_layer(*f.layer_id);
+        // The layers under the transformed one may have changed.
+        f.composite_base.reset();
         if (layer != nullptr) {
             f.needs_composited_preview = needs_compositing(*layer);
             if (!f.needs_composited_preview) {
@@ -788,7 +860,9 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
     }
     if (!f.source_image.isNull()) {
         QRectF const document_target = widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height()));
-        QImage const& under = f.composited_preview.isNull() ? f.background_image : f.composited_preview;
+        QImage const& under = !f.composited_preview.isNull()
+            ? (f.composited_display.isNull() ? f.composited_preview : f.composited_display)
+            : painter_copy(f.background_image, f.background_display, f.background_display_key);
         if (!under.isNull()) {
             painter.drawImage(document_target, under);
         }
@@ -798,7 +872,8 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
                 QPainter::SmoothPixmapTransform, transform_interpolation_ != TransformInterpolation::NearestNeighbor);
             painter.translate(mapped.center());
             painter.rotate(f.angle);
-            painter.drawImage(QRectF(-mapped.width() / 2, -mapped.height() / 2, mapped.width(), mapped.height()), f.source_image);
+            painter.drawImage(QRectF(-mapped.width() / 2, -mapped.height() / 2, mapped.width(), mapped.height()),
+                painter_copy(f.source_image, f.source_display, f.source_display_key));
             painter.restore();
         }
     }
