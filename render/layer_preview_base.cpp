@@ -30,10 +30,11 @@ std::vector<Rect> row_bands(Rect clip)
 
 // Draws layers [first, end) of the top level over the rows of `band` of
 // `image`, strip by strip, as the unstyled walk does.
-void walk_range(QImage& image, Document const& document, Rect band, std::size_t first, std::size_t end,
-    render_detail::LayerBoundsOverrides const* overrides, render_detail::StyleMaskProvider const* provider)
+void walk_range(uchar* bits, qsizetype stride, Document const& document, Rect band, std::size_t first,
+    std::size_t end, render_detail::LayerBoundsOverrides const* overrides,
+    render_detail::StyleMaskProvider const* provider)
 {
-    QImage rows(image.scanLine(band.y), band.width, band.height, image.bytesPerLine(), image.format());
+    QImage rows(bits + qsizetype(band.y) * stride, band.width, band.height, stride, QImage::Format_RGB888);
     QImageRenderTarget target(&rows, band.x, band.y);
     std::vector<Layer> const& layers = document.layers();
     for (Rect const& strip : render_detail::walk_strips(band)) {
@@ -71,19 +72,31 @@ std::optional<LayerPreviewBase> LayerPreviewBase::make(Document const& document,
     Rect const whole = Rect::from_size(document.width(), document.height());
     std::optional<DocumentStyleMaskProvider> const provider = document_style_mask_provider(whole.width, whole.height);
     std::vector<Rect> const bands = row_bands(whole);
+    uchar* const bits = base.below_.bits();
+    qsizetype const stride = base.below_.bytesPerLine();
     detail::run_jobs_in_parallel(bands.size(), [&](std::size_t index) {
         Rect const band = bands[index];
         for (int y = band.y; y < band.y + band.height; ++y) {
-            std::memset(base.below_.scanLine(y), 255, std::size_t(band.width) * 3);
+            std::memset(bits + qsizetype(y) * stride, 255, std::size_t(band.width) * 3);
         }
-        walk_range(base.below_, document, band, 0, i, nullptr, provider ? &*provider : nullptr);
+        walk_range(bits, stride, document, band, 0, i, nullptr, provider ? &*provider : nullptr);
     });
     return base;
 }
 
 QImage LayerPreviewBase::render_with_layer_pixels(Document const& document, PixelBuffer const& pixels, Rect bounds) const
 {
-    QImage result(below_.width(), below_.height(), QImage::Format_RGB888);
+    QImage result;
+    render_with_layer_pixels_into(document, pixels, bounds, result);
+    return result;
+}
+
+void LayerPreviewBase::render_with_layer_pixels_into(
+    Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& result) const
+{
+    if (result.size() != below_.size() || result.format() != QImage::Format_RGB888 || !result.isDetached()) {
+        result = QImage(below_.width(), below_.height(), QImage::Format_RGB888);
+    }
     if (result.isNull()) {
         throw std::runtime_error("There is not enough memory to render the document.");
     }
@@ -97,17 +110,18 @@ QImage LayerPreviewBase::render_with_layer_pixels(Document const& document, Pixe
     Rect const whole = Rect::from_size(below_.width(), below_.height());
     std::vector<Rect> const bands = row_bands(whole);
     std::size_t const row_bytes = std::size_t(whole.width) * 3;
+    uchar* const rows = result.bits();
+    qsizetype const stride = result.bytesPerLine();
     detail::run_jobs_in_parallel(bands.size(), [&](std::size_t index) {
         Rect const band = bands[index];
         for (int y = band.y; y < band.y + band.height; ++y) {
-            std::memcpy(result.scanLine(y), below_.constScanLine(y), row_bytes);
+            std::memcpy(rows + qsizetype(y) * stride, below_.constScanLine(y), row_bytes);
         }
-        walk_range(result, document, band, index_, document.layers().size(), &overrides,
+        walk_range(rows, stride, document, band, index_, document.layers().size(), &overrides,
             provider ? &*provider : nullptr);
     });
     result.setDotsPerMeterX(below_.dotsPerMeterX());
     result.setDotsPerMeterY(below_.dotsPerMeterY());
-    return result;
 }
 
 } // namespace velmor::ui

@@ -29,6 +29,11 @@ public:
     // whole document, false, layer_id, pixels, bounds) for the same document
     // (the layers under the cut as they were when this was made).
     QImage render_with_layer_pixels(Document const& document, PixelBuffer const& pixels, Rect bounds) const;
+    // The same into `target`, whose memory is used again when it already
+    // has the size and format and shares it with no other image: a drag
+    // step then writes into warm pages instead of tens of fresh megabytes.
+    void render_with_layer_pixels_into(
+        Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const;
 
     unsigned long long layer_id() const { return layer_id_; }
 

@@ -3,8 +3,8 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
-#include "formats/bridge/image_bridge.h"
 #include "core/transform/parallel_jobs.h"
+#include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace velmor::ui {
@@ -120,8 +121,14 @@ void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
     }
     int const width = rendered.width();
     int const height = rendered.height();
-    rgba = QImage(width, height, QImage::Format_RGBA8888);
-    display = QImage(width, height, QImage::Format_RGB32);
+    // The images of the last step are written again when nothing else holds
+    // them.
+    if (rgba.size() != rendered.size() || rgba.format() != QImage::Format_RGBA8888 || !rgba.isDetached()) {
+        rgba = QImage(width, height, QImage::Format_RGBA8888);
+    }
+    if (display.size() != rendered.size() || display.format() != QImage::Format_RGB32 || !display.isDetached()) {
+        display = QImage(width, height, QImage::Format_RGB32);
+    }
     if (rgba.isNull() || display.isNull()) {
         rgba = rendered.convertToFormat(QImage::Format_RGBA8888);
         display = QImage();
@@ -130,12 +137,14 @@ void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
     rgba.setDotsPerMeterX(rendered.dotsPerMeterX());
     rgba.setDotsPerMeterY(rendered.dotsPerMeterY());
     int const band = std::max(1, 65536 / std::max(width, 1));
+    uchar* const rgba_bits = rgba.bits();
+    uchar* const display_bits = display.bits();
     detail::run_jobs_in_parallel(static_cast<std::size_t>((height + band - 1) / band), [&](std::size_t index) {
         int const first = static_cast<int>(index) * band;
         for (int y = first; y < std::min(height, first + band); ++y) {
             uchar const* from = rendered.constScanLine(y);
-            uchar* to = rgba.scanLine(y);
-            auto* shown = reinterpret_cast<quint32*>(display.scanLine(y));
+            uchar* to = rgba_bits + static_cast<qsizetype>(y) * rgba.bytesPerLine();
+            auto* shown = reinterpret_cast<quint32*>(display_bits + static_cast<qsizetype>(y) * display.bytesPerLine());
             for (int x = 0; x < width; ++x, from += 3, to += 4) {
                 to[0] = from[0];
                 to[1] = from[1];
@@ -143,6 +152,26 @@ void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
                 to[3] = 255;
                 shown[x] = qRgb(from[0], from[1], from[2]);
             }
+        }
+    });
+}
+
+// The resampled RGBA8888 image as the layer pixels a render reads, written
+// into `pixels` again when it has the size (a writable access, so caches
+// keyed by the bytes see new ones), in bands of rows on threads.
+void copy_into_layer_pixels(QImage const& image, PixelBuffer& pixels)
+{
+    if (pixels.width() != image.width() || pixels.height() != image.height() || pixels.format() != PixelFormat::rgba8()) {
+        pixels = PixelBuffer(image.width(), image.height(), PixelFormat::rgba8());
+    }
+    std::uint8_t* const bytes = pixels.data().data();
+    std::size_t const row_bytes = static_cast<std::size_t>(image.width()) * 4;
+    int const height = image.height();
+    int const band = std::max(1, 65536 / std::max(image.width(), 1));
+    detail::run_jobs_in_parallel(static_cast<std::size_t>((height + band - 1) / band), [&](std::size_t index) {
+        int const first = static_cast<int>(index) * band;
+        for (int y = first; y < std::min(height, first + band); ++y) {
+            std::memcpy(bytes + static_cast<std::size_t>(y) * row_bytes, image.constScanLine(y), row_bytes);
         }
     });
 }
@@ -274,6 +303,8 @@ void CanvasWidget::reset_free_transform_session_state()
     f.opaque_rect = QRect();
     f.composite_base.reset();
     f.composited_display = QImage();
+    f.composite_layer_pixels = PixelBuffer();
+    f.composite_render = QImage();
     f.background_display = QImage();
     f.source_display = QImage();
     f.background_display_key = f.source_display_key = 0;
@@ -308,6 +339,9 @@ bool CanvasWidget::prepare_free_transform_source()
 void CanvasWidget::refresh_transform_composited_preview_cache()
 {
     FreeTransformState& f = free_transform_;
+    // Kept aside so that the next render writes into their memory.
+    QImage reused_preview = std::move(f.composited_preview);
+    QImage reused_display = std::move(f.composited_display);
     f.composited_preview = QImage();
     f.composited_display = QImage();
     if (!f.needs_composited_preview || !f.active || !f.layer_id || f.source_image.isNull() || document_ == nullptr
@@ -324,12 +358,21 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
         std::optional<LayerPreviewBase> base = LayerPreviewBase::make(*document_, *f.layer_id);
         f.composite_base = base ? std::make_shared<LayerPreviewBase const>(std::move(*base)) : nullptr;
     }
-    PixelBuffer const pixels = pixels_from_image_rgba(resampled.image);
-    QImage const rendered = f.composite_base
-        ? f.composite_base->render_with_layer_pixels(*document_, pixels, resampled.placement)
-        : qimage_from_document_rect_with_layer_pixels(*document_, QRect(0, 0, document_->width(), document_->height()),
-              false, *f.layer_id, pixels, resampled.placement);
-    split_opaque_render(rendered, f.composited_preview, f.composited_display);
+    if (resampled.image.format() != QImage::Format_RGBA8888) {
+        f.composite_layer_pixels = pixels_from_image_rgba(resampled.image);
+    } else {
+        copy_into_layer_pixels(resampled.image, f.composite_layer_pixels);
+    }
+    PixelBuffer const& pixels = f.composite_layer_pixels;
+    if (f.composite_base) {
+        f.composite_base->render_with_layer_pixels_into(*document_, pixels, resampled.placement, f.composite_render);
+    } else {
+        f.composite_render = qimage_from_document_rect_with_layer_pixels(*document_,
+            QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id, pixels, resampled.placement);
+    }
+    split_opaque_render(f.composite_render, reused_preview, reused_display);
+    f.composited_preview = std::move(reused_preview);
+    f.composited_display = std::move(reused_display);
 }
 
 void CanvasWidget::refresh_free_transform_preview_caches()

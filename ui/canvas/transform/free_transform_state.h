@@ -60,6 +60,10 @@ struct FreeTransformState {
     // background's and source's are made at the first frame that needs them
     // (keyed by the image they copy), the composited preview's with it.
     QImage composited_display;
+    // What a drag step writes into again instead of fresh memory each time:
+    // the resampled layer as the render reads it, and the render.
+    PixelBuffer composite_layer_pixels;
+    QImage composite_render;
     mutable QImage background_display;
     mutable qint64 background_display_key = 0;
     mutable QImage source_display;

@@ -169,6 +169,66 @@ public:
 #endif
     }
 
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Row y of the source as premultiplied taps, four doubles a pixel: the
+    // values tap() gives, each worked out once for every output pixel that
+    // reads it.
+    void premultiplied_row(int y, std::vector<double>& out) const
+    {
+        out.resize(static_cast<std::size_t>(width_) * 4);
+        uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
+        double* to = out.data();
+        for (int x = 0; x < width_; ++x, p += 4, to += 4) {
+            double const* row = premultiplied_ + 256 * p[3];
+            to[0] = row[p[0]];
+            to[1] = row[p[1]];
+            to[2] = row[p[2]];
+            to[3] = static_cast<double>(p[3]);
+        }
+    }
+
+    // interior_bicubic from premultiplied rows: rows[k] holds source row
+    // d - 1 + k. The same products summed in the same order.
+    static Sample interior_bicubic_from_rows(std::array<double const*, 4> const& rows, int c,
+        std::array<double, 4> const& wx, std::array<double, 4> const& wy)
+    {
+#if defined(__SSE2__)
+        __m128d rg = _mm_setzero_pd();
+        __m128d ba = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m128d const weight = _mm_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                rg = _mm_add_pd(rg, _mm_mul_pd(_mm_loadu_pd(p), weight));
+                ba = _mm_add_pd(ba, _mm_mul_pd(_mm_loadu_pd(p + 2), weight));
+            }
+        }
+        Sample sum;
+        _mm_storel_pd(&sum.r, rg);
+        _mm_storeh_pd(&sum.g, rg);
+        _mm_storel_pd(&sum.b, ba);
+        _mm_storeh_pd(&sum.a, ba);
+        return sum;
+#else
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                sum.r += p[0] * weight;
+                sum.g += p[1] * weight;
+                sum.b += p[2] * weight;
+                sum.a += p[3] * weight;
+            }
+        }
+        return sum;
+#endif
+    }
+
     // std::floor without its library call where the value fits an int
     // (every position near the source does); the same double either way.
     static double floored(double v)
@@ -307,9 +367,33 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
     uchar* const bits = out.bits();
     qsizetype const stride = out.bytesPerLine();
     for_balanced_row_bands(width, height, [&](int begin, int end) {
+        // The four source rows an interior output row reads, premultiplied
+        // once; slot y % 4, so the next output row keeps the rows it shares.
+        std::array<std::vector<double>, 4> cached;
+        std::array<int, 4> cached_row{-1, -1, -1, -1};
         for (int i = begin; i < end; ++i) {
             uchar* row = bits + static_cast<qsizetype>(i) * stride;
             Axis const& v = rows[static_cast<std::size_t>(i)];
+            if (v.first >= 1 && v.first + 2 < sampler.height()) {
+                std::array<double const*, 4> taps{};
+                for (int k = 0; k < 4; ++k) {
+                    int const y = v.first - 1 + k;
+                    std::size_t const slot = static_cast<std::size_t>(y & 3);
+                    if (cached_row[slot] != y) {
+                        sampler.premultiplied_row(y, cached[slot]);
+                        cached_row[slot] = y;
+                    }
+                    taps[static_cast<std::size_t>(k)] = cached[slot].data();
+                }
+                for (int j = 0; j < width; ++j) {
+                    Axis const& u = columns[static_cast<std::size_t>(j)];
+                    Sample const s = u.first >= 1 && u.first + 2 < sampler.width()
+                        ? SourceSampler::interior_bicubic_from_rows(taps, u.first, u.weights, v.weights)
+                        : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
+                    write_sample(row + 4 * j, s);
+                }
+                continue;
+            }
             for (int j = 0; j < width; ++j) {
                 Axis const& u = columns[static_cast<std::size_t>(j)];
                 Sample const s = sampler.interior(u.first, v.first)
