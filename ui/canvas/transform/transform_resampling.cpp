@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -122,6 +125,18 @@ public:
         return w;
     }
 
+#if defined(__SSE2__)
+    static Sample from_lanes(__m128d rg, __m128d ba)
+    {
+        Sample sum;
+        _mm_storel_pd(&sum.r, rg);
+        _mm_storeh_pd(&sum.g, rg);
+        _mm_storel_pd(&sum.b, ba);
+        _mm_storeh_pd(&sum.a, ba);
+        return sum;
+    }
+#endif
+
     bool interior(int c, int d) const { return c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_; }
 
     // All sixteen taps lie inside: they are read row by row without the
@@ -145,12 +160,7 @@ public:
                 ba = _mm_add_pd(ba, _mm_mul_pd(_mm_setr_pd(premultiplied[p[2]], static_cast<double>(p[3])), weight));
             }
         }
-        Sample sum;
-        _mm_storel_pd(&sum.r, rg);
-        _mm_storeh_pd(&sum.g, rg);
-        _mm_storel_pd(&sum.b, ba);
-        _mm_storeh_pd(&sum.a, ba);
-        return sum;
+        return from_lanes(rg, ba);
 #else
         Sample sum;
         for (int j = 0; j < 4; ++j) {
@@ -206,12 +216,7 @@ public:
                 ba = _mm_add_pd(ba, _mm_mul_pd(_mm_loadu_pd(p + 2), weight));
             }
         }
-        Sample sum;
-        _mm_storel_pd(&sum.r, rg);
-        _mm_storeh_pd(&sum.g, rg);
-        _mm_storel_pd(&sum.b, ba);
-        _mm_storeh_pd(&sum.a, ba);
-        return sum;
+        return from_lanes(rg, ba);
 #else
         Sample sum;
         for (int j = 0; j < 4; ++j) {
@@ -338,13 +343,74 @@ void for_balanced_row_bands(int width, int height, Rows const& rows)
 // A scale and move without rotation: every column shares its source x and
 // every row its source y, so their weights are worked out once, from the
 // same expressions the per-pixel path evaluates.
+struct Axis {
+    double position = 0.0;
+    int first = 0;
+    std::array<double, 4> weights{};
+};
+
+// One output row of the axis-aligned path whose four source rows are the
+// premultiplied `taps`: interior columns from them, the others tap by tap.
+template <typename Interior>
+inline void axis_aligned_row(SourceSampler const& sampler, std::array<double const*, 4> const& taps,
+    Axis const* columns, int width, Axis const& v, uchar* row, Interior const& interior)
+{
+    for (int j = 0; j < width; ++j) {
+        Axis const& u = columns[j];
+        Sample const s = u.first >= 1 && u.first + 2 < sampler.width()
+            ? interior(taps, u.first, u.weights, v.weights)
+            : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
+        write_sample(row + 4 * j, s);
+    }
+}
+
+void axis_aligned_row_baseline(SourceSampler const& sampler, std::array<double const*, 4> const& taps,
+    Axis const* columns, int width, Axis const& v, uchar* row)
+{
+    axis_aligned_row(sampler, taps, columns, width, v, row, SourceSampler::interior_bicubic_from_rows);
+}
+
+#if defined(__x86_64__)
+// The same row with the four channels of a tap in one register where the
+// processor has them (chosen at run time): every lane takes the products and
+// sums of the scalar loop in its order, so the doubles are the same.
+__attribute__((target("avx"))) void axis_aligned_row_avx(SourceSampler const& sampler,
+    std::array<double const*, 4> const& taps, Axis const* columns, int width, Axis const& v, uchar* row)
+{
+    auto interior = [](std::array<double const*, 4> const& rows, int c, std::array<double, 4> const& wx,
+                        std::array<double, 4> const& wy) __attribute__((target("avx"))) {
+        __m256d sum = _mm256_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m256d const weight = _mm256_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(p), weight));
+            }
+        }
+        alignas(32) double lanes[4];
+        _mm256_store_pd(lanes, sum);
+        return Sample{lanes[0], lanes[1], lanes[2], lanes[3]};
+    };
+    axis_aligned_row(sampler, taps, columns, width, v, row, interior);
+}
+#endif
+
+using AxisAlignedRow = void (*)(SourceSampler const&, std::array<double const*, 4> const&, Axis const*, int,
+    Axis const&, uchar*);
+
+AxisAlignedRow axis_aligned_row_kernel()
+{
+#if defined(__x86_64__)
+    static AxisAlignedRow const chosen = __builtin_cpu_supports("avx") ? axis_aligned_row_avx : axis_aligned_row_baseline;
+    return chosen;
+#else
+    return axis_aligned_row_baseline;
+#endif
+}
+
 void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform const& inverse, int x0, int y0, QImage& out)
 {
-    struct Axis {
-        double position = 0.0;
-        int first = 0;
-        std::array<double, 4> weights{};
-    };
     auto axis = [](double position) {
         Axis a;
         a.position = position;
@@ -366,6 +432,7 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
     }
     uchar* const bits = out.bits();
     qsizetype const stride = out.bytesPerLine();
+    AxisAlignedRow const row_kernel = axis_aligned_row_kernel();
     for_balanced_row_bands(width, height, [&](int begin, int end) {
         // The four source rows an interior output row reads, premultiplied
         // once; slot y % 4, so the next output row keeps the rows it shares.
@@ -385,13 +452,7 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
                     }
                     taps[static_cast<std::size_t>(k)] = cached[slot].data();
                 }
-                for (int j = 0; j < width; ++j) {
-                    Axis const& u = columns[static_cast<std::size_t>(j)];
-                    Sample const s = u.first >= 1 && u.first + 2 < sampler.width()
-                        ? SourceSampler::interior_bicubic_from_rows(taps, u.first, u.weights, v.weights)
-                        : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
-                    write_sample(row + 4 * j, s);
-                }
+                row_kernel(sampler, taps, columns.data(), width, v, row);
                 continue;
             }
             for (int j = 0; j < width; ++j) {
