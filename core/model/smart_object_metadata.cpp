@@ -47,6 +47,20 @@ std::string smart_object_lock_reason(Layer const& layer)
     return metadata_value(layer, smart_object_lock_key);
 }
 
+bool smart_object_is_preview_only(Layer const& layer)
+{
+    if (!layer_is_smart_object(layer)) {
+        return false;
+    }
+    std::string const reason = smart_object_lock_reason(layer);
+    return !reason.empty() && reason != smart_object_linked_lock_reason;
+}
+
+bool smart_object_is_linked(Layer const& layer)
+{
+    return layer_is_smart_object(layer) && smart_object_lock_reason(layer) == smart_object_linked_lock_reason;
+}
+
 bool layer_smart_object_block_dirty(Layer const& layer)
 {
     return has_metadata(layer, smart_object_block_dirty_key);

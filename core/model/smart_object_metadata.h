@@ -29,6 +29,16 @@ bool layer_is_smart_object(Layer const& layer);
 std::string smart_object_source_uuid(Layer const& layer);
 std::string smart_object_placed_uuid(Layer const& layer);
 std::string smart_object_lock_reason(Layer const& layer);
+// The lock reason of a linked smart object: its pixels are still rendered
+// from its contents (the linked file), which may be edited and transformed.
+inline constexpr char const* smart_object_linked_lock_reason = "external";
+// A smart object that shows a rendering stored by another program and
+// cannot render again ("filters", "warp", "non_affine" and the like): any
+// lock reason but the linked one. Its pixels must not be resampled as if
+// they were its contents.
+bool smart_object_is_preview_only(Layer const& layer);
+// A smart object whose contents are a linked file.
+bool smart_object_is_linked(Layer const& layer);
 
 // Whether the kept placed-layer block must be regenerated on writing.
 bool layer_smart_object_block_dirty(Layer const& layer);

@@ -4,9 +4,14 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmor::formats {
 
@@ -21,6 +26,72 @@ std::vector<std::uint8_t> read_whole_file(std::filesystem::path const& path, cha
         throw std::runtime_error(open_message);
     }
     return bytes;
+}
+
+namespace {
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+} // namespace
+
+RegularFileBytes read_regular_file(std::filesystem::path const& path, std::uint64_t max_bytes)
+{
+    RegularFileBytes result;
+    Descriptor file;
+    // Without O_NONBLOCK opening a pipe that has no writer would wait forever.
+    do {
+        file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (file.fd < 0 && errno == EINTR);
+    if (file.fd < 0) {
+        result.outcome = errno == ENOENT || errno == ENOTDIR ? RegularFileRead::missing : RegularFileRead::cannot_open;
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        result.outcome = RegularFileRead::cannot_read;
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.outcome = RegularFileRead::not_regular;
+        return result;
+    }
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+        result.outcome = RegularFileRead::too_large;
+        return result;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    // One byte more than the size asks for, so a file that grew is noticed.
+    std::uint8_t extra = 0;
+    for (;;) {
+        bool const past_end = done == bytes.size();
+        std::uint8_t* target = past_end ? &extra : bytes.data() + done;
+        std::size_t const wanted = past_end ? 1 : bytes.size() - done;
+        ssize_t const n = ::read(file.fd, target, wanted);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (n < 0 || (n > 0 && past_end) || (n == 0 && !past_end)) {
+            result.outcome = RegularFileRead::cannot_read;
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    result.outcome = RegularFileRead::read;
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 void write_file_atomically(std::filesystem::path const& path, std::span<std::uint8_t const> bytes,

@@ -14,6 +14,20 @@ namespace velmor::formats {
 // `open_message` when the file cannot be opened or read.
 std::vector<std::uint8_t> read_whole_file(std::filesystem::path const& path, char const* open_message);
 
+enum class RegularFileRead { read, missing, not_regular, cannot_open, too_large, cannot_read };
+
+struct RegularFileBytes {
+    RegularFileRead outcome = RegularFileRead::missing;
+    std::vector<std::uint8_t> bytes; // the whole file when `outcome` is `read`
+};
+
+// The whole of a regular file of at most `max_bytes` bytes, for files named
+// by outside data (a document's links). The opened descriptor is checked, not
+// the name, so a name swapped for a pipe or a device after any earlier check
+// is never waited on nor read; a file whose size changes while it is read is
+// refused as `cannot_read`. Never throws for an unreadable file.
+RegularFileBytes read_regular_file(std::filesystem::path const& path, std::uint64_t max_bytes);
+
 // Writes the bytes to a temporary file beside the target and renames it over
 // the target only once every byte is on disk, so a failed save leaves the old
 // file as it was. No folder is created. Throws std::runtime_error with

@@ -6,11 +6,10 @@
 // The window layer is not part of the fuzz build; the loader needs only the
 // formats and QtGui, so its source files are compiled in here.
 #include "ui/main_window/files/document_loading.cpp"
-#include "ui/main_window/smart_objects/smart_object_paths.cpp"
+#include "ui/dialogs/smart_objects/smart_object_paths.cpp"
+#include "fuzz/ui/image_reading_application.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -18,10 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    // As at start-up: big enough for real photos, bounded for hostile headers.
-    QImageReader::setAllocationLimit(512);
+    velmor::fuzz::start_image_reading_application(argc, argv);
     return 0;
 }
 

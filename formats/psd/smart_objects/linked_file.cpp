@@ -1,7 +1,6 @@
 #include "formats/psd/smart_objects/linked_file.h"
 
-#include <fstream>
-#include <system_error>
+#include "formats/shared/file_io.h"
 
 namespace velmor::psd {
 
@@ -81,30 +80,16 @@ LinkedFileContents read_linked_file(const SmartObjectSource& source, const std::
         return result;
     }
     for (const std::filesystem::path& path : candidates) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            continue;
-        }
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error) {
-            continue;
-        }
-        if (size > max_bytes) {
+        formats::RegularFileBytes read = formats::read_regular_file(path, max_bytes);
+        if (read.outcome == formats::RegularFileRead::too_large) {
             result.error = "The smart object's linked file '" + path.string() + "' is larger than " +
                            std::to_string(max_bytes) + " bytes and was not read.";
             return result;
         }
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
+        if (read.outcome != formats::RegularFileRead::read) {
             continue;
         }
-        Bytes bytes(static_cast<std::size_t>(size));
-        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        // A file that grew or shrank since its size was taken is not trusted.
-        if (file.gcount() != static_cast<std::streamsize>(bytes.size()) || file.peek() != std::ifstream::traits_type::eof()) {
-            continue;
-        }
-        result.bytes = std::move(bytes);
+        result.bytes = std::move(read.bytes);
         result.path = path;
         return result;
     }

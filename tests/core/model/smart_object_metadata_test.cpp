@@ -61,6 +61,39 @@ TEST(SmartObjectMetadata, AccessorsReadTheirKeys)
     EXPECT_EQ(smart_object_lock_reason(layer), "The linked file is missing.");
 }
 
+TEST(SmartObjectMetadata, OnlyTheLinkedLockLeavesASmartObjectRenderable)
+{
+    struct Case {
+        char const* lock; // null: no lock key
+        bool preview_only;
+        bool linked;
+    };
+    Case const cases[] = {
+        {nullptr, false, false},
+        {"", false, false},
+        {"external", false, true},
+        {"filters", true, false},
+        {"warp", true, false},
+        {"non_affine", true, false},
+        {"unparsed", true, false},
+        {"External", true, false},
+    };
+    for (Case const& c : cases) {
+        Layer layer = smart_layer();
+        if (c.lock != nullptr) {
+            layer.metadata()[smart_object_lock_key] = c.lock;
+        }
+        EXPECT_EQ(smart_object_is_preview_only(layer), c.preview_only) << (c.lock ? c.lock : "none");
+        EXPECT_EQ(smart_object_is_linked(layer), c.linked) << (c.lock ? c.lock : "none");
+    }
+    // A plain layer is neither, whatever its keys say.
+    Layer plain = plain_layer();
+    plain.metadata()[smart_object_lock_key] = "warp";
+    EXPECT_FALSE(smart_object_is_preview_only(plain));
+    plain.metadata()[smart_object_lock_key] = "external";
+    EXPECT_FALSE(smart_object_is_linked(plain));
+}
+
 TEST(SmartObjectMetadata, MarkingTheBlockDirty)
 {
     // Not a smart object: nothing changes, revisions included.

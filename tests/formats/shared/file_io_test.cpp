@@ -2,12 +2,17 @@
 #include "formats/ilbm/ilbm_document_io.h"
 #include "formats/palette/palette_files.h"
 #include "formats/pcx/pcx_document_io.h"
+#include "formats/shared/file_io.h"
 #include "formats/tga/tga_document_io.h"
 #include "tests/formats/support/format_test_support.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace velmor::formats {
 namespace {
@@ -89,6 +94,43 @@ TEST(AtomicWrite, ReadersNameTheLayerAfterTheFile)
     EXPECT_EQ(runtime_error_of([&] { pcx::DocumentIo::read_file(folder / "none.pcx", nullptr); }), "Could not open PCX file");
     EXPECT_EQ(runtime_error_of([&] { ilbm::DocumentIo::read_file(folder / "none.lbm", nullptr); }), "Could not open IFF ILBM file");
     EXPECT_EQ(runtime_error_of([&] { bmp::DocumentIo::read_file(folder / "none.bmp"); }), "Could not open BMP file");
+}
+
+TEST(RegularFileRead, OnlyWholeRegularFilesWithinTheCapAreRead)
+{
+    QTemporaryDir dir;
+    std::filesystem::path const folder = dir.path().toStdString();
+    std::ofstream(folder / "ten.bin", std::ios::binary) << std::string(10, 'x');
+    std::ofstream(folder / "empty.bin", std::ios::binary);
+    std::filesystem::create_directories(folder / "folder.bin");
+    ASSERT_EQ(::mkfifo((folder / "pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "ten.bin", folder / "link.bin");
+    std::filesystem::create_symlink("/dev/zero", folder / "device.bin");
+
+    struct Case {
+        char const* name;
+        std::uint64_t cap;
+        RegularFileRead outcome;
+        std::size_t size;
+    };
+    Case const cases[] = {
+        {"ten.bin", 10, RegularFileRead::read, 10},
+        {"link.bin", 10, RegularFileRead::read, 10},
+        {"empty.bin", 10, RegularFileRead::read, 0},
+        {"ten.bin", 9, RegularFileRead::too_large, 0},
+        {"missing.bin", 10, RegularFileRead::missing, 0},
+        {"missing/inner.bin", 10, RegularFileRead::missing, 0},
+        {"folder.bin", 10, RegularFileRead::not_regular, 0},
+        // A pipe without a writer and an endless device must not block.
+        {"pipe.bin", 10, RegularFileRead::not_regular, 0},
+        {"device.bin", 10, RegularFileRead::not_regular, 0},
+    };
+    for (Case const& c : cases) {
+        RegularFileBytes const read = read_regular_file(folder / c.name, c.cap);
+        EXPECT_EQ(read.outcome, c.outcome) << c.name;
+        EXPECT_EQ(read.bytes.size(), c.size) << c.name;
+    }
+    EXPECT_EQ(read_regular_file(folder / "ten.bin", 10).bytes, std::vector<std::uint8_t>(10, 'x'));
 }
 
 } // namespace

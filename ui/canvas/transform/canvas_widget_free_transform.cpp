@@ -8,6 +8,7 @@
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
+#include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/dialogs/dialog_image_conversion.h"
 
 #include <QKeyEvent>
@@ -257,8 +258,14 @@ bool CanvasWidget::begin_free_transform()
         show_layer_position_locked_message();
         return false;
     }
-    if (layer_is_smart_object(*layer) && !smart_object_lock_reason(*layer).empty()) {
+    // A linked smart object renders from its file like an embedded one from
+    // its bytes, so only a stored rendering refuses the transform.
+    if (smart_object_is_preview_only(*layer)) {
         show_status(tr("This smart object is preview-only and can't be transformed. Rasterize the layer first."));
+        return false;
+    }
+    if (std::optional<QString> const refusal = linked_smart_object_transform_refusal(*document_, *layer, document_folder())) {
+        show_status(*refusal);
         return false;
     }
     std::optional<QRect> const opaque = opaque_pixel_local_rect(*layer);
@@ -511,7 +518,7 @@ void CanvasWidget::commit_free_transform()
                 new_bounds = rendered->bounds();
             }
         }
-    } else if (layer_is_smart_object(*layer) && smart_object_lock_reason(*layer).empty()) {
+    } else if (layer_is_smart_object(*layer) && !smart_object_is_preview_only(*layer)) {
         if (std::optional<SmartObjectPlacement> placement = smart_object_placement_from_layer(*layer)) {
             placement->transform = mapped_corners(document_transform, placement->transform);
             store_smart_object_placement(*layer, *placement);

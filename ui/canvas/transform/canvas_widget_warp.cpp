@@ -10,6 +10,7 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/move/move_layer_tests.h"
+#include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/dialogs/dialog_image_conversion.h"
 #include "ui/dialogs/smart_objects/smart_object_decode.h"
 
@@ -153,7 +154,7 @@ bool CanvasWidget::begin_warp_transform()
         return false;
     }
     bool const smart_object = layer_is_smart_object(*layer);
-    if (smart_object && !smart_object_lock_reason(*layer).empty()) {
+    if (smart_object_is_preview_only(*layer)) {
         show_status(tr("This smart object is preview-only and can't be warped. Rasterize the layer first."));
         return false;
     }
@@ -170,7 +171,15 @@ bool CanvasWidget::begin_warp_transform()
             = document_->metadata().smart_objects.find(smart_object_source_uuid(*layer));
         std::optional<QImage> decoded;
         if (placed && stored != nullptr) {
-            decoded = decode_smart_object_source_image(*stored);
+            // A linked source is read from its file, whose absence or
+            // failure is said as such rather than as undecodable contents.
+            DecodedSmartObjectSource const contents = decode_smart_object_source(*stored, document_folder());
+            if (contents.problem != SmartObjectSourceProblem::none
+                && contents.problem != SmartObjectSourceProblem::undecodable) {
+                show_status(smart_object_source_problem_message(contents.problem, *stored, contents.linked_path));
+                return false;
+            }
+            decoded = contents.image;
         }
         if (!decoded || decoded->isNull()) {
             show_status(tr("This smart object's contents can't be decoded for warping"));

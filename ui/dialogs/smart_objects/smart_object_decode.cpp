@@ -3,7 +3,10 @@
 #include "formats/psd/document_io.h"
 #include "formats/registry/builtin_formats.h"
 #include "formats/registry/format_registry.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/qt_paths.h"
 #include "render/document_render.h"
+#include "ui/dialogs/smart_objects/smart_object_paths.h"
 
 #include <QByteArray>
 
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -129,6 +133,47 @@ std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& 
     } catch (std::exception const&) {
     }
     return std::nullopt;
+}
+
+DecodedSmartObjectSource decode_smart_object_source(SmartObjectSource const& source, QString const& document_folder)
+{
+    DecodedSmartObjectSource result;
+    if (source.kind == SmartObjectSourceKind::embedded) {
+        result.image = decode_smart_object_source_image(source);
+        result.problem = result.image ? SmartObjectSourceProblem::none : SmartObjectSourceProblem::undecodable;
+        return result;
+    }
+    // Alias records name a file in a form only their own system reads.
+    std::optional<QString> const path = source.kind == SmartObjectSourceKind::external
+        ? resolve_smart_object_external_path(source, document_folder)
+        : std::nullopt;
+    if (!path) {
+        result.problem = SmartObjectSourceProblem::linked_file_not_found;
+        return result;
+    }
+    result.linked_path = *path;
+    formats::RegularFileBytes read
+        = formats::read_regular_file(formats::filesystem_path_from_utf8(*path), linked_smart_object_file_limit);
+    if (read.outcome == formats::RegularFileRead::too_large) {
+        result.problem = SmartObjectSourceProblem::linked_file_too_large;
+        return result;
+    }
+    if (read.outcome != formats::RegularFileRead::read || read.bytes.empty()) {
+        result.problem = SmartObjectSourceProblem::linked_file_unreadable;
+        return result;
+    }
+    // The copy keeps the name, so its extension still picks the reader.
+    SmartObjectSource embedded = source;
+    embedded.kind = SmartObjectSourceKind::embedded;
+    embedded.data = std::make_shared<std::vector<std::uint8_t> const>(std::move(read.bytes));
+    result.image = decode_smart_object_source_image(embedded);
+    result.problem = result.image ? SmartObjectSourceProblem::none : SmartObjectSourceProblem::undecodable;
+    return result;
+}
+
+std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& source, QString const& document_folder)
+{
+    return decode_smart_object_source(source, document_folder).image;
 }
 
 } // namespace velmor::ui

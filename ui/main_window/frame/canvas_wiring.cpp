@@ -5,6 +5,7 @@
 
 #include "ui/canvas/canvas_widget.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
@@ -127,6 +128,11 @@ void MainWindow::configure_canvas(CanvasWidget* canvas)
             statusBar()->showMessage(tr("Could not rebuild the Smart Filter preview and cache"));
         }
         return rendered;
+    });
+    // Asked each time, so a Save As that moves the document is followed.
+    canvas->set_document_folder_callback([this, bound] {
+        DocumentSession const* owner = session_for_canvas(bound.data());
+        return owner == nullptr || owner->path.isEmpty() ? QString() : QFileInfo(owner->path).absolutePath();
     });
     canvas->set_text_layer_transform_render_callback(
         [this, bound](std::uint64_t layer_id) { return render_transformed_text_layer(bound.data(), layer_id); });

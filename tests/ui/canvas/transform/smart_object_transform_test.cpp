@@ -5,12 +5,17 @@
 #include "core/model/smart_object_placement.h"
 #include "core/model/smart_object_store.h"
 #include "core/warp/smart_object_warp.h"
+#include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/canvas/transform/transform_test_canvas.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,14 +28,20 @@ using namespace velmor::ui;
 using test::send_key;
 using test::send_mouse;
 
-SharedBytes png_bytes(int width, int height)
+QByteArray png_data(int width, int height, QColor colour)
 {
     QImage image(width, height, QImage::Format_RGBA8888);
-    image.fill(QColor(30, 90, 200, 255));
+    image.fill(colour);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return data;
+}
+
+SharedBytes png_bytes(int width, int height)
+{
+    QByteArray const data = png_data(width, height, QColor(30, 90, 200, 255));
     return std::make_shared<std::vector<std::uint8_t> const>(data.begin(), data.end());
 }
 
@@ -184,6 +195,179 @@ TEST(SmartObjectTransform, AFailedSmartFilterRenderRestoresTheDocumentWithoutASt
     EXPECT_EQ(f.labels, QStringList{"Free Transform"});
     EXPECT_EQ(f.statuses.last(), "Transformed layer");
     EXPECT_NE(f.corners(), before);
+}
+
+void write_file(QString const& path, QByteArray const& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray green_png(int width, int height)
+{
+    return png_data(width, height, QColor(20, 220, 40, 255));
+}
+
+// The fixture's smart object turned into one linked to "linked.png" beside
+// the document, in a folder the canvas asks its host for each time.
+struct LinkedSmartObjectFixture : SmartObjectFixture {
+    LinkedSmartObjectFixture()
+    {
+        write_file(file_path(), green_png(120, 80));
+        SmartObjectSource source;
+        source.kind = SmartObjectSourceKind::external;
+        source.uuid = "linked-1";
+        source.name = "linked.png";
+        source.file_type = "png ";
+        source.relative_path = "linked.png";
+        SmartObjectLinkBlock block;
+        block.key = "lnkE";
+        block.sources.push_back(source);
+        document.metadata().smart_objects.blocks.push_back(block);
+        SmartObjectPlacement placement = *smart_object_placement_from_layer(top());
+        placement.source_uuid = "linked-1";
+        store_smart_object_placement(top(), placement);
+        top().metadata()[smart_object_lock_key] = "external";
+        folder = dir.path();
+        canvas.set_document_folder_callback([this] { return folder; });
+    }
+    QString file_path() const { return dir.filePath(QStringLiteral("linked.png")); }
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    QString folder;
+};
+
+TEST(SmartObjectTransform, ALinkedSmartObjectTransformsAndWarpsFromItsFile)
+{
+    LinkedSmartObjectFixture f;
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    f.canvas.set_transform_reference_point(CanvasAnchor::top_left);
+    ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(40, 30), 200, 200, 0));
+    f.canvas.commit_free_transform();
+    EXPECT_EQ(f.statuses.last(), "Transformed layer");
+    EXPECT_EQ(f.labels, QStringList{"Free Transform"});
+    EXPECT_EQ(f.rendered, QList<std::uint64_t>{f.top_id});
+    EXPECT_NEAR(f.corners()[4], 280, 1e-9);
+    EXPECT_NEAR(f.corners()[5], 190, 1e-9);
+    EXPECT_EQ(f.top().metadata().at(smart_object_raster_status_key), "velmor_raster");
+    // Still linked: the transform lives in the placement, not in the file.
+    EXPECT_EQ(smart_object_lock_reason(f.top()), "external");
+    SmartObjectSource const* source = f.document.metadata().smart_objects.find("linked-1");
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->kind, SmartObjectSourceKind::external);
+    EXPECT_FALSE(source->data);
+
+    // The warp bends the file's picture, not the layer's blue rendering.
+    ASSERT_TRUE(f.canvas.begin_warp_transform());
+    QImage const bent = f.canvas.warp_state().source_image;
+    EXPECT_EQ(bent.size(), QSize(120, 80));
+    EXPECT_EQ(bent.pixelColor(60, 40), QColor(20, 220, 40, 255));
+    f.canvas.set_warp_handle_document_position(15, QPointF(300, 195));
+    f.canvas.commit_warp_transform();
+    EXPECT_EQ(f.statuses.last(), "Warped layer");
+    EXPECT_EQ(f.labels, (QStringList{"Free Transform", "Warp Transform"}));
+    std::optional<SmartObjectWarp> const warp = smart_object_warp_from_layer(f.top());
+    ASSERT_TRUE(warp);
+    EXPECT_EQ(warp->style, "warpCustom");
+    EXPECT_EQ(warp->right, 120);
+    QFile file(f.file_path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), green_png(120, 80));
+}
+
+TEST(SmartObjectTransform, ALinkedFileOutOfReachRefusesWithItsReasonAndChangesNothing)
+{
+    LinkedSmartObjectFixture f;
+    std::array<double, 8> const before = f.corners();
+    Rect const bounds = f.top().bounds();
+    QString const missing
+        = "Linked file linked.png was not found. Use Relink to File... to point it at a new location";
+    struct Case {
+        char const* what;
+        std::function<void(LinkedSmartObjectFixture&)> arrange;
+        QString transform_status; // empty: the free transform opens
+        QString warp_status; // "%1": the linked file's path
+    };
+    Case const cases[] = {
+        // The document was saved elsewhere since: the folder the host gives
+        // now holds no such file.
+        {"moved document", [](LinkedSmartObjectFixture& g) { g.folder = g.elsewhere.path(); }, missing, missing},
+        {"unsaved document", [](LinkedSmartObjectFixture& g) { g.folder.clear(); }, missing, missing},
+        {"file removed", [](LinkedSmartObjectFixture& g) { QFile::remove(g.file_path()); }, missing, missing},
+        {"empty file", [](LinkedSmartObjectFixture& g) { write_file(g.file_path(), {}); }, QString(),
+            "Could not read %1"},
+        {"no picture", [](LinkedSmartObjectFixture& g) { write_file(g.file_path(), "plain text"); }, QString(),
+            "This smart object's contents can't be decoded for warping"},
+        {"alias source", [](LinkedSmartObjectFixture& g) {
+             g.document.metadata().smart_objects.find("linked-1")->kind = SmartObjectSourceKind::alias;
+         }, missing, missing},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkedSmartObjectFixture g;
+        c.arrange(g);
+        EXPECT_EQ(g.canvas.begin_free_transform(), c.transform_status.isEmpty());
+        if (c.transform_status.isEmpty()) {
+            g.canvas.cancel_free_transform();
+        } else {
+            EXPECT_EQ(g.statuses.last(), c.transform_status);
+        }
+        EXPECT_FALSE(g.canvas.begin_warp_transform());
+        QString const path = QFileInfo(g.file_path()).absoluteFilePath();
+        EXPECT_EQ(g.statuses.last(), c.warp_status.contains("%1") ? c.warp_status.arg(path) : c.warp_status);
+        EXPECT_FALSE(g.canvas.warp_transform_active());
+        EXPECT_FALSE(g.canvas.free_transform_active());
+        EXPECT_TRUE(g.labels.isEmpty());
+        EXPECT_EQ(g.corners(), before);
+        EXPECT_EQ(g.top().bounds(), bounds);
+        EXPECT_FALSE(smart_object_warp_from_layer(g.top()));
+    }
+}
+
+// placedLayer.psd links "1layer.psd" by a relative path that the fixtures
+// folder holds, and "linked-layer.png", which it does not.
+TEST(SmartObjectTransform, ThePlacedLayerFixtureWarpsItsLinkedDocumentInPlace)
+{
+    QApplication& application = test::test_application();
+    (void)application;
+    QString const folder = QStringLiteral(VELMOR_FIXTURES_DIR "/psd");
+    Document document = psd::DocumentIo::read_file((folder + "/placedLayer.psd").toStdString(), psd::ReadOptions{});
+    Document const linked = psd::DocumentIo::read_file((folder + "/1layer.psd").toStdString(), psd::ReadOptions{});
+    auto layer_named = [&document](char const* name) -> Layer* {
+        for (Layer& layer : document.layers()) {
+            if (layer.name() == name) {
+                return &layer;
+            }
+        }
+        return nullptr;
+    };
+    Layer* psd_layer = layer_named("linked-psd");
+    Layer* png_layer = layer_named("linked-png");
+    ASSERT_TRUE(psd_layer && png_layer);
+    CanvasWidget canvas;
+    QStringList statuses;
+    QStringList labels;
+    test::prepare_transform_canvas(canvas, document, QSize(500, 400), statuses, labels);
+    canvas.set_document_folder_callback([folder] { return folder; });
+
+    document.set_active_layer(psd_layer->id());
+    canvas.set_selected_layer_ids({psd_layer->id()});
+    ASSERT_TRUE(canvas.begin_warp_transform()) << statuses.last().toStdString();
+    EXPECT_EQ(canvas.warp_state().source_image.size(), QSize(linked.width(), linked.height()));
+    canvas.cancel_warp_transform();
+    EXPECT_TRUE(canvas.begin_free_transform());
+    canvas.cancel_free_transform();
+
+    document.set_active_layer(png_layer->id());
+    canvas.set_selected_layer_ids({png_layer->id()});
+    QString const missing
+        = "Linked file linked-layer.png was not found. Use Relink to File... to point it at a new location";
+    EXPECT_FALSE(canvas.begin_warp_transform());
+    EXPECT_EQ(statuses.last(), missing);
+    EXPECT_FALSE(canvas.begin_free_transform());
+    EXPECT_EQ(statuses.last(), missing);
+    EXPECT_TRUE(labels.isEmpty());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSpinBox>
 #include <QImage>
@@ -193,6 +194,23 @@ TEST_F(FileCommands, SavingAdoptsTheFileAndAFailureChangesNothing)
     EXPECT_EQ(tab_text(), "picture.psd*");
     EXPECT_EQ(bytes_of(path), saved);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.psd"});
+}
+
+TEST_F(FileCommands, TheCanvasLooksForLinkedFilesBesideTheDocumentsFileWhereverItIsSaved)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    CanvasWidget* canvas = window->active_canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->document_folder().isEmpty()) << "a document never saved has no folder";
+    ASSERT_TRUE(window->save_document_to_path(first.filePath("picture.psd"), std::nullopt, false));
+    EXPECT_EQ(canvas->document_folder(), QFileInfo(first.path()).absoluteFilePath());
+    ASSERT_TRUE(window->save_document_to_path(second.filePath("moved.psd"), std::nullopt, false));
+    EXPECT_EQ(canvas->document_folder(), QFileInfo(second.path()).absoluteFilePath());
+    ASSERT_TRUE(window->open_document_path(first.filePath("picture.psd")));
+    EXPECT_NE(window->active_canvas(), canvas);
+    EXPECT_EQ(window->active_canvas()->document_folder(), QFileInfo(first.path()).absoluteFilePath());
+    EXPECT_EQ(canvas->document_folder(), QFileInfo(second.path()).absoluteFilePath());
 }
 
 TEST_F(FileCommands, AnOpacityEditStillWaitingOnItsTimerIsInTheSavedFile)
