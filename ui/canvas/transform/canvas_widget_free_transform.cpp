@@ -157,26 +157,6 @@ void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
     });
 }
 
-// The resampled RGBA8888 image as the layer pixels a render reads, written
-// into `pixels` again when it has the size (a writable access, so caches
-// keyed by the bytes see new ones), in bands of rows on threads.
-void copy_into_layer_pixels(QImage const& image, PixelBuffer& pixels)
-{
-    if (pixels.width() != image.width() || pixels.height() != image.height() || pixels.format() != PixelFormat::rgba8()) {
-        pixels = PixelBuffer(image.width(), image.height(), PixelFormat::rgba8());
-    }
-    std::uint8_t* const bytes = pixels.data().data();
-    std::size_t const row_bytes = static_cast<std::size_t>(image.width()) * 4;
-    int const height = image.height();
-    int const band = std::max(1, 65536 / std::max(image.width(), 1));
-    detail::run_jobs_in_parallel(static_cast<std::size_t>((height + band - 1) / band), [&](std::size_t index) {
-        int const first = static_cast<int>(index) * band;
-        for (int y = first; y < std::min(height, first + band); ++y) {
-            std::memcpy(bytes + static_cast<std::size_t>(y) * row_bytes, image.constScanLine(y), row_bytes);
-        }
-    });
-}
-
 // `image` in the painter's own format, remade only when `image` changed.
 QImage const& painter_copy(QImage const& image, QImage& copy, qint64& key)
 {
@@ -356,26 +336,26 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
         f.composite_base.reset();
         return;
     }
-    ResampledImage const resampled
-        = resample_transformed_rgba8(f.source_image, free_transform_image_transform(), transform_interpolation_);
-    if (resampled.image.isNull()) {
+    Rect placement;
+    try {
+        // Straight into the layer pixels the render reads, in the memory of
+        // the last step when the size is the same.
+        placement = resample_transformed_rgba8_into(
+            f.source_image, free_transform_image_transform(), transform_interpolation_, f.composite_layer_pixels);
+    } catch (std::exception const&) {
+        f.composite_layer_pixels = PixelBuffer();
         return;
     }
     if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
         std::optional<LayerPreviewBase> base = LayerPreviewBase::make(*document_, *f.layer_id);
         f.composite_base = base ? std::make_shared<LayerPreviewBase const>(std::move(*base)) : nullptr;
     }
-    if (resampled.image.format() != QImage::Format_RGBA8888) {
-        f.composite_layer_pixels = pixels_from_image_rgba(resampled.image);
-    } else {
-        copy_into_layer_pixels(resampled.image, f.composite_layer_pixels);
-    }
     PixelBuffer const& pixels = f.composite_layer_pixels;
     if (f.composite_base) {
-        f.composite_base->render_with_layer_pixels_into(*document_, pixels, resampled.placement, f.composite_render);
+        f.composite_base->render_with_layer_pixels_into(*document_, pixels, placement, f.composite_render);
     } else {
         f.composite_render = qimage_from_document_rect_with_layer_pixels(*document_,
-            QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id, pixels, resampled.placement);
+            QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id, pixels, placement);
     }
     split_opaque_render(f.composite_render, reused_preview, reused_display);
     f.composited_preview = std::move(reused_preview);

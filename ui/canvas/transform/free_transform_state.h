@@ -61,7 +61,8 @@ struct FreeTransformState {
     // (keyed by the image they copy), the composited preview's with it.
     QImage composited_display;
     // What a drag step writes into again instead of fresh memory each time:
-    // the resampled layer as the render reads it, and the render.
+    // the resampled layer (as the layer pixels the render reads) and the
+    // render.
     PixelBuffer composite_layer_pixels;
     QImage composite_render;
     mutable QImage background_display;

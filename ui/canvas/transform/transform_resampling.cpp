@@ -468,35 +468,38 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
 
 } // namespace
 
-ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
-    TransformInterpolation interpolation)
+namespace {
+
+// Where the mapped source lands: whole pixels around its mapped bounds.
+Rect transformed_placement(QImage const& rgba, QTransform const& transform)
 {
-    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
     QRectF const mapped = transform.mapRect(QRectF(0, 0, rgba.width(), rgba.height()));
     int const x0 = static_cast<int>(std::floor(mapped.left()));
     int const y0 = static_cast<int>(std::floor(mapped.top()));
     int const width = std::max(static_cast<int>(std::ceil(mapped.right())) - x0, 1);
     int const height = std::max(static_cast<int>(std::ceil(mapped.bottom())) - y0, 1);
-    ResampledImage result;
-    result.placement = Rect{x0, y0, width, height};
-    result.image = QImage(width, height, QImage::Format_RGBA8888);
-    if (result.image.isNull()) {
-        return result;
-    }
+    return Rect{x0, y0, width, height};
+}
+
+// Fills `out` (the placement's size) with the resampled source.
+void resample_into(QImage const& rgba, QTransform const& transform, TransformInterpolation interpolation, int x0,
+    int y0, QImage& out)
+{
+    int const width = out.width();
+    int const height = out.height();
     bool invertible = false;
     QTransform const inverse = transform.inverted(&invertible);
     if (!invertible || rgba.isNull()) {
-        result.image.fill(0);
-        return result;
+        out.fill(0);
+        return;
     }
     // Every output pixel is written below, transparent ones too, so the
     // image is not cleared first: the bands touch their rows once.
     SourceSampler const sampler(rgba);
-    QImage& out = result.image;
     bool const affine = inverse.type() <= QTransform::TxShear;
     if (affine && interpolation == TransformInterpolation::Bicubic && inverse.m12() == 0.0 && inverse.m21() == 0.0) {
         resample_axis_aligned_bicubic(sampler, inverse, x0, y0, out);
-        return result;
+        return;
     }
     double const m11 = inverse.m11();
     double const m12 = inverse.m12();
@@ -524,8 +527,39 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
             }
         }
     });
+}
+
+} // namespace
+
+ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    ResampledImage result;
+    result.placement = transformed_placement(rgba, transform);
+    result.image = QImage(result.placement.width, result.placement.height, QImage::Format_RGBA8888);
+    if (!result.image.isNull()) {
+        resample_into(rgba, transform, interpolation, result.placement.x, result.placement.y, result.image);
+    }
     return result;
 }
+
+Rect resample_transformed_rgba8_into(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation, PixelBuffer& target)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    Rect const placement = transformed_placement(rgba, transform);
+    if (target.width() != placement.width || target.height() != placement.height
+        || target.format() != PixelFormat::rgba8()) {
+        target = PixelBuffer(placement.width, placement.height, PixelFormat::rgba8());
+    }
+    // A writable access: caches keyed by the buffer's bytes see new ones.
+    QImage rows(target.data().data(), placement.width, placement.height,
+        static_cast<qsizetype>(placement.width) * 4, QImage::Format_RGBA8888);
+    resample_into(rgba, transform, interpolation, placement.x, placement.y, rows);
+    return placement;
+}
+
 
 ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation)

@@ -317,6 +317,20 @@ QImage ringing_image(int width, int height, unsigned seed)
     return image;
 }
 
+std::vector<std::uint8_t> image_bytes(QImage const& image)
+{
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < image.height(); ++y) {
+        out.insert(out.end(), image.constScanLine(y), image.constScanLine(y) + 4 * image.width());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> layer_pixel_bytes(PixelBuffer const& pixels)
+{
+    return std::vector<std::uint8_t>(pixels.data().begin(), pixels.data().end());
+}
+
 TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
 {
     QImage const wide = ringing_image(310, 211, 7); // split across threads
@@ -354,12 +368,17 @@ TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
         {"column rotated", &column, rotation(60, 1, 1, 0, 0)},
         {"huge shrink", &wide, QTransform::fromScale(0.004, 0.01)},
     };
+    PixelBuffer reused;
     for (Case const& c : cases) {
         for (TransformInterpolation kernel : kernels) {
             ResampledImage const fast = resample_transformed_rgba8(*c.source, c.transform, kernel);
             ResampledImage const reference = reference_resample(*c.source, c.transform, kernel);
             ASSERT_EQ(fast.placement, reference.placement) << c.name;
             EXPECT_EQ(fast.image, reference.image) << c.name << " kernel " << int(kernel);
+            // Into layer pixels, whose memory the last case's result may lend.
+            Rect const placement = resample_transformed_rgba8_into(*c.source, c.transform, kernel, reused);
+            ASSERT_EQ(placement, reference.placement) << c.name;
+            EXPECT_EQ(layer_pixel_bytes(reused), image_bytes(reference.image)) << c.name << " kernel " << int(kernel);
         }
     }
 }
