@@ -16,7 +16,8 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/velmor
 
-test: build
+test: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmor_test_programs
 	bash scripts/install-npm-peers.sh $(BUILD_DIR) || echo "npm peers not installed; their tests skip"
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

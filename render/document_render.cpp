@@ -7,6 +7,7 @@
 #include "render/cache/style_mask_cache.h"
 
 #include "core/model/layer_bounds.h"
+#include "core/transform/parallel_jobs.h"
 
 #include <QtGlobal>
 
@@ -164,9 +165,14 @@ void walk_document(QImage& image, Document const& document, Rect clip, Rect imag
     }
 }
 
-// Each band clears and draws its own rows of `result` in place: no band image
-// is allocated or copied, and the first touch of the rows is spread over the
-// band threads.
+// Each piece clears and draws its own rows of `result` in place: no band
+// image is allocated or copied, and the first touch of the rows is spread over
+// the threads. An unstyled walk gives the same bytes however its rows are cut
+// (it works strip by strip anyway), so its pieces are a few walk strips each,
+// handed to the threads one by one as they come free: a thread that starts
+// late or shares its core with other work holds the render back by one piece,
+// not by an eighth of it. A styled walk computes its masks for the rows it
+// draws, so it keeps one band per worker, the same cut whatever the timing.
 void render_in_bands(QImage& result, Document const& document, Rect clip,
     render_detail::LayerBoundsOverrides const* overrides, render_detail::StyleMaskProvider const* provider,
     int workers)
@@ -174,22 +180,23 @@ void render_in_bands(QImage& result, Document const& document, Rect clip,
     std::uint8_t* const bits = result.bits();
     qsizetype const stride = result.bytesPerLine();
     QImage::Format const format = result.format();
-    std::vector<std::pair<Rect, std::future<QImage>>> bands;
-    for (auto const& [first, end] : render_detail::document_render_bands(clip.height, workers)) {
-        Rect const band{clip.x, clip.y + first, clip.width, end - first};
-        std::uint8_t* const rows = bits + qsizetype(first) * stride;
-        bands.emplace_back(band, std::async(std::launch::async, [&document, band, rows, stride, format, overrides, provider] {
-            QImage image(rows, band.width, band.height, stride, format);
+    std::vector<std::pair<int, int>> const pieces = render_detail::layers_have_layer_styles(document.layers())
+        ? render_detail::document_render_bands(clip.height, workers)
+        : render_detail::document_render_pieces(clip.width, clip.height, workers);
+    detail::run_jobs_in_parallel(
+        pieces.size(),
+        [&](std::size_t index) {
+            auto const [first, end] = pieces[index];
+            Rect const band{clip.x, clip.y + first, clip.width, end - first};
+            QImage image(bits + qsizetype(first) * stride, band.width, band.height, stride, format);
             walk_document(image, document, band, band, overrides, provider, nullptr);
-            return image;
-        }));
-    }
-    render_detail::join_document_bands(result, clip, bands);
+        },
+        workers);
 }
 
 QImage flatten_over_white(QImage const& rgba)
 {
-    QImage out(rgba.width(), rgba.height(), QImage::Format_RGB888);
+    QImage out = render_detail::pooled_render_image(rgba.width(), rgba.height(), QImage::Format_RGB888);
     if (out.isNull()) {
         throw std::runtime_error("There is not enough memory to flatten the rendered document over white.");
     }
@@ -359,6 +366,19 @@ std::vector<std::pair<int, int>> document_render_bands(int height, int workers)
         bands.emplace_back(first, std::min(first + rows, height));
     }
     return bands;
+}
+
+std::vector<std::pair<int, int>> document_render_pieces(int width, int height, int workers)
+{
+    int const strip_rows = walk_strip_rows(width);
+    int const wanted = (height + std::max(workers, 1) * pieces_per_render_worker - 1)
+        / (std::max(workers, 1) * pieces_per_render_worker);
+    int const rows = std::max(strip_rows, (wanted + strip_rows - 1) / strip_rows * strip_rows);
+    std::vector<std::pair<int, int>> pieces;
+    for (int first = 0; first < height; first += rows) {
+        pieces.emplace_back(first, std::min(first + rows, height));
+    }
+    return pieces;
 }
 
 QImage render_document_rect_with_workers(Document const& document, QRect rect, bool preserve_alpha,

@@ -60,6 +60,11 @@ int document_render_workers(int width, int height, unsigned hardware_threads);
 // The rows [first, end) of each band of a clip `height` rows high.
 std::vector<std::pair<int, int>> document_render_bands(int height, int workers);
 
+// The rows [first, end) of each piece of an unstyled banded render of a clip
+// this size: whole walk strips, about pieces_per_render_worker per worker.
+inline constexpr int pieces_per_render_worker = 6;
+std::vector<std::pair<int, int>> document_render_pieces(int width, int height, int workers);
+
 // The render driver with the band split fixed to `workers` bands (1: one
 // thread), whatever the size; the entry points choose the split themselves.
 QImage render_document_rect_with_workers(Document const& document, QRect rect, bool preserve_alpha,

@@ -63,12 +63,17 @@ bool layers_have_layer_styles(std::vector<Layer> const& layers)
     return false;
 }
 
+int walk_strip_rows(int width)
+{
+    return std::clamp(65536 / std::max(width, 1), 4, 1024);
+}
+
 std::vector<Rect> walk_strips(Rect clip)
 {
     if (clip.empty()) {
         return {clip};
     }
-    int const rows = std::clamp(65536 / std::max(clip.width, 1), 4, 1024);
+    int const rows = walk_strip_rows(clip.width);
     if (clip.height <= 2 * rows) {
         return {clip};
     }

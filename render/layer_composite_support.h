@@ -25,6 +25,8 @@ bool layers_have_layer_styles(std::vector<Layer> const& layers);
 // scratch) stays in cache while every layer is drawn over it. A clip of at
 // most two strips is one strip.
 std::vector<Rect> walk_strips(Rect clip);
+// The height of those strips for a clip this wide.
+int walk_strip_rows(int width);
 
 Rect layer_bounds_with_override(Layer const& layer, LayerBoundsOverrides const* overrides);
 std::optional<Rect> mask_bounds_override(Layer const& layer, LayerBoundsOverrides const* overrides);

@@ -43,6 +43,22 @@ void composite_base_rows(Target& target, Layer const& layer, PixelBuffer const& 
     float alpha[row_chunk];
     for (int y = work_rect.y; y < work_rect.y + work_rect.height; ++y) {
         std::uint8_t const* row = bytes + std::size_t(y - layer_rect.y) * stride;
+        if constexpr (TargetWithLayerRowKernels<Target>) {
+            // Without a mask, or with one whose bytes cover the row, the
+            // kernel takes the whole row at once: it works pixel by pixel,
+            // so the pieces below give the same bytes, each at a cost of
+            // its own.
+            if (pixel_bytes == 4 && !blend_if_on) {
+                std::uint8_t const* mask_bytes
+                    = mask_on ? mask_row_bytes(layer, work_rect.x, y, work_rect.width, mask_placement) : nullptr;
+                if (!mask_on || mask_bytes != nullptr) {
+                    target.blend_layer_row(work_rect.x, y, row + std::size_t(work_rect.x - layer_rect.x) * 4,
+                        nullptr, mask_bytes, layer.opacity(), layer.fill_opacity(), work_rect.width,
+                        layer.blend_mode());
+                    continue;
+                }
+            }
+        }
         for (int x0 = work_rect.x; x0 < work_rect.x + work_rect.width; x0 += row_chunk) {
             int const n = std::min(row_chunk, work_rect.x + work_rect.width - x0);
             std::uint8_t const* s = row + std::size_t(x0 - layer_rect.x) * pixel_bytes;

@@ -14,6 +14,7 @@
 #include "render/kernels/row_blend_kernels.h"
 
 #include "bench/render/twenty_layer_document.h"
+#include "bench/support/process_usage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,10 +63,12 @@ void BM_CopyTwentyLayersBytes(benchmark::State& state)
     velmor::Document const document = velmor::bench::twenty_layers();
     std::vector<std::uint8_t const*> const layers = layer_bytes(document);
     std::vector<std::uint8_t> out(std::size_t(width) * height * 4, 1);
+    velmor::bench::ProcessUsage const usage;
     for (auto _ : state) {
         copy_rows(layers, out.data(), 0, height);
         benchmark::DoNotOptimize(out.data());
     }
+    usage.report(state);
     state.counters["layers"] = double(layers.size());
     set_rate(state);
 }
@@ -77,6 +80,7 @@ void BM_CopyTwentyLayersBytesBanded(benchmark::State& state)
     std::vector<std::uint8_t const*> const layers = layer_bytes(document);
     std::vector<std::uint8_t> out(std::size_t(width) * height * 4, 1);
     int const workers = velmor::render_detail::document_render_workers(width, height, std::thread::hardware_concurrency());
+    velmor::bench::ProcessUsage const usage;
     for (auto _ : state) {
         std::vector<std::future<void>> bands;
         for (auto const& [first, end] : velmor::render_detail::document_render_bands(height, workers)) {
@@ -89,6 +93,7 @@ void BM_CopyTwentyLayersBytesBanded(benchmark::State& state)
         }
         benchmark::DoNotOptimize(out.data());
     }
+    usage.report(state);
     state.counters["bands"] = workers;
     set_rate(state);
 }
@@ -100,11 +105,13 @@ void render_warm(benchmark::State& state, int workers)
     QRect const whole(0, 0, width, height);
     benchmark::DoNotOptimize(
         velmor::render_detail::render_document_rect_with_workers(document, whole, true, nullptr, workers).constBits());
+    velmor::bench::ProcessUsage const usage;
     for (auto _ : state) {
         QImage image
             = velmor::render_detail::render_document_rect_with_workers(document, whole, true, nullptr, workers);
         benchmark::DoNotOptimize(image.constBits());
     }
+    usage.report(state);
     state.counters["bands"] = workers;
     state.SetLabel(velmor::render_detail::row_kernels().name);
     set_rate(state);

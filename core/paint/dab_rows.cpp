@@ -208,6 +208,9 @@ int sse2::paint_rgba_lanes(std::uint8_t* pixels, float const* strength, int coun
     __m128 const zero = _mm_setzero_ps();
     __m128 const paint[3] = {_mm_set1_ps(float(color.r)), _mm_set1_ps(float(color.g)), _mm_set1_ps(float(color.b))};
     __m128i const zero_i = _mm_setzero_si128();
+    __m128i const rgb_mask = _mm_set1_epi32(0x00FFFFFF);
+    __m128i const paint_rgb = _mm_set1_epi32(
+        std::int32_t(std::uint32_t(color.r) | std::uint32_t(color.g) << 8 | std::uint32_t(color.b) << 16));
     for (; i + 4 <= count; i += 4) {
         __m128 const s = _mm_loadu_ps(strength + i);
         __m128 const active = _mm_cmpgt_ps(s, zero);
@@ -233,7 +236,15 @@ int sse2::paint_rgba_lanes(std::uint8_t* pixels, float const* strength, int coun
         __m128 const keep = _mm_mul_ps(_mm_sub_ps(v1, f), d);
         __m128 const o = _mm_add_ps(f, keep);
         __m128i out[4];
+        // Paint over its own colour keeps the colour (see paint_rgba_row).
+        __m128i const same_color = _mm_cmpeq_epi32(_mm_and_si128(before, rgb_mask), paint_rgb);
+        bool const keeps_color
+            = _mm_movemask_ps(_mm_or_ps(_mm_castsi128_ps(same_color), _mm_cmpngt_ps(s, zero))) == 0xF;
         for (int c = 0; c < 3; ++c) {
+            if (keeps_color) {
+                out[c] = _mm_cvtps_epi32(paint[c]); // whole numbers: exact
+                continue;
+            }
             __m128 const mixed = _mm_div_ps(_mm_add_ps(_mm_mul_ps(paint[c], f), _mm_mul_ps(keep, channel[c])), o);
             out[c] = clamp_bytes(select(empty, paint[c], mixed));
         }

@@ -27,7 +27,12 @@ void round_dab_coverage_row(int radius, int softness, double cx, double dy, int 
 // The paint or erase of `count` RGBA8 pixels with the given strengths, as
 // blend_edit_pixel does them one by one (strengths that are not positive leave
 // their pixel alone). Returns the indices of the first and last pixel that
-// changed, or first > last when none did.
+// changed, or first > last when none did. A pixel that already holds the
+// paint's colour p keeps it: (p * f + keep * p) / o, with o = f + keep, is p
+// times a factor within a few roundings of 1 (every term is at least 0, so
+// nothing cancels), at most 255 * 2^-21 from p, which rounds back to p. The
+// vector lanes skip the colour divisions where every drawn pixel of a step
+// holds the paint's colour, as the overlapping dabs of a stroke do.
 struct ChangedSpan {
     int first = 1;
     int last = 0;

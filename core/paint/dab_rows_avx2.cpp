@@ -76,6 +76,10 @@ int paint_rgba_lanes(std::uint8_t* pixels, float const* strength, int count, Edi
     __m256 const paint[3] = {
         _mm256_set1_ps(float(color.r)), _mm256_set1_ps(float(color.g)), _mm256_set1_ps(float(color.b))};
     __m256i const byte_mask = _mm256_set1_epi32(0xFF);
+    __m256i const rgb_mask = _mm256_set1_epi32(0x00FFFFFF);
+    __m256i const paint_rgb = _mm256_set1_epi32(
+        std::int32_t(std::uint32_t(color.r) | std::uint32_t(color.g) << 8 | std::uint32_t(color.b) << 16));
+    __m256i const all_ones = _mm256_set1_epi32(-1);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256 const s = _mm256_loadu_ps(strength + i);
@@ -97,11 +101,19 @@ int paint_rgba_lanes(std::uint8_t* pixels, float const* strength, int count, Edi
         __m256i packed = clamp_bytes(
             _mm256_blendv_ps(_mm256_mul_ps(o, v255), _mm256_max_ps(_mm256_mul_ps(f, v255), v1), empty));
         packed = _mm256_slli_epi32(packed, 24);
-        for (int c = 0; c < 3; ++c) {
-            __m256 const mixed =
-                _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(paint[c], f), _mm256_mul_ps(keep, channel[c])), o);
-            packed = _mm256_or_si256(packed,
-                _mm256_slli_epi32(clamp_bytes(_mm256_blendv_ps(mixed, paint[c], empty)), 8 * c));
+        // Paint over its own colour keeps the colour (see paint_rgba_row):
+        // when every drawn lane holds it, only the alpha changes.
+        __m256i const same_color = _mm256_cmpeq_epi32(_mm256_and_si256(before, rgb_mask), paint_rgb);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(same_color,
+                _mm256_xor_si256(_mm256_castps_si256(active), all_ones)))) == 0xFF) {
+            packed = _mm256_or_si256(packed, paint_rgb);
+        } else {
+            for (int c = 0; c < 3; ++c) {
+                __m256 const mixed =
+                    _mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(paint[c], f), _mm256_mul_ps(keep, channel[c])), o);
+                packed = _mm256_or_si256(packed,
+                    _mm256_slli_epi32(clamp_bytes(_mm256_blendv_ps(mixed, paint[c], empty)), 8 * c));
+            }
         }
         __m256i const after = _mm256_blendv_epi8(before, packed, _mm256_castps_si256(active));
         int const same = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(after, before)));

@@ -14,6 +14,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx512f,avx512dq,avx512vl,avx2"))), apply_to = function)
 #else
@@ -67,15 +69,45 @@ int tip_strength_lanes(TipSampling const& tip, double dy, int from, int count, f
         __m256i const index = _mm256_add_epi32(
             _mm256_mullo_epi32(_mm256_add_epi32(_mm512_cvttpd_epi32(fsy), one_i), stride),
             _mm256_add_epi32(_mm512_cvttpd_epi32(fsx), one_i));
-        // One four-byte gather a row of taps: its first byte is the left
-        // tap, its second the right one.
-        __m256i const upper = _mm256_i32gather_epi32(reinterpret_cast<int const*>(tip.padded), index, 1);
-        __m256i const lower
-            = _mm256_i32gather_epi32(reinterpret_cast<int const*>(tip.padded), _mm256_add_epi32(index, stride), 1);
-        __m512d const p00 = _mm512_cvtepi32_pd(_mm256_and_si256(upper, byte_mask));
-        __m512d const p10 = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(upper, 8), byte_mask));
-        __m512d const p01 = _mm512_cvtepi32_pd(_mm256_and_si256(lower, byte_mask));
-        __m512d const p11 = _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(lower, 8), byte_mask));
+        __m256i left_upper;
+        __m256i right_upper;
+        __m256i left_lower;
+        __m256i right_lower;
+        int const first_index = _mm256_cvtsi256_si32(index);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, _mm256_add_epi32(_mm256_set1_epi32(first_index), steps)))
+            == -1) {
+            // Taps of neighbouring pixels side by side, as an unturned tip
+            // at its own size has them: the same bytes the gathers below
+            // read, as two runs of nine.
+            std::uint8_t const* const up = tip.padded + first_index;
+            std::uint8_t const* const down = up + tip.padded_width;
+            left_upper = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(up)));
+            right_upper = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(up + 1)));
+            left_lower = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(down)));
+            right_lower = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(down + 1)));
+        } else {
+            // One four-byte gather a row of taps: its first byte is the left
+            // tap, its second the right one.
+            __m256i const upper = _mm256_i32gather_epi32(reinterpret_cast<int const*>(tip.padded), index, 1);
+            __m256i const lower = _mm256_i32gather_epi32(
+                reinterpret_cast<int const*>(tip.padded), _mm256_add_epi32(index, stride), 1);
+            left_upper = _mm256_and_si256(upper, byte_mask);
+            right_upper = _mm256_and_si256(_mm256_srli_epi32(upper, 8), byte_mask);
+            left_lower = _mm256_and_si256(lower, byte_mask);
+            right_lower = _mm256_and_si256(_mm256_srli_epi32(lower, 8), byte_mask);
+        }
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(left_upper, right_upper),
+                                   _mm256_or_si256(left_lower, right_lower)),
+                _mm256_set1_epi32(-1))) {
+            // No tap has coverage (the tip's empty corners): every product
+            // below is +0, and so is the strength.
+            _mm256_storeu_ps(out + n, _mm256_setzero_ps());
+            continue;
+        }
+        __m512d const p00 = _mm512_cvtepi32_pd(left_upper);
+        __m512d const p10 = _mm512_cvtepi32_pd(right_upper);
+        __m512d const p01 = _mm512_cvtepi32_pd(left_lower);
+        __m512d const p11 = _mm512_cvtepi32_pd(right_lower);
         __m512d const gx = _mm512_sub_pd(one, fx);
         __m512d const gy = _mm512_sub_pd(one, fy);
         __m512d blended = _mm512_mul_pd(_mm512_mul_pd(gx, gy), p00);

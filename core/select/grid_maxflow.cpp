@@ -1,6 +1,7 @@
 #include "core/select/grid_maxflow.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace velmor::detail {
@@ -39,6 +40,115 @@ void GridMaxflow::reset(int w, int h)
     orphans.clear();
     time = 0;
     flow = 0.0;
+    // A tree path visits each node at most once.
+    for (PathMemo* memo : {&source_memo_, &sink_memo_}) {
+        memo->nodes.ensure(n + 1);
+        memo->forward.ensure(n + 1);
+        memo->backward.ensure(n + 1);
+    }
+    walk_prefix_.ensure(n + 1);
+    check_path_.ensure(n + 1);
+    forget_walked_paths();
+}
+
+void GridMaxflow::note_open_edges()
+{
+    auto const n = static_cast<std::size_t>(node_count);
+    open_.resize(n);
+    float const* const caps = neighbor_caps.data();
+    std::uint16_t* const bits = open_.data();
+    // The directions of each border that lead off the grid.
+    constexpr unsigned off_left = (1u << 1) | (1u << 5) | (1u << 7);
+    constexpr unsigned off_right = (1u << 0) | (1u << 4) | (1u << 6);
+    constexpr unsigned off_top = (1u << 2) | (1u << 4) | (1u << 5);
+    constexpr unsigned off_bottom = (1u << 3) | (1u << 6) | (1u << 7);
+    auto inside = [&](int x, int y) {
+        unsigned m = 0xFFu;
+        if (x == 0)
+            m &= ~off_left;
+        if (x + 1 == width)
+            m &= ~off_right;
+        if (y == 0)
+            m &= ~off_top;
+        if (y + 1 == height)
+            m &= ~off_bottom;
+        return m;
+    };
+    // First each node's own edges, read in one stream ...
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto const node = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            float const* const c = caps + node * 8;
+            unsigned out = 0;
+            for (int j = 0; j < 8; ++j)
+                out |= static_cast<unsigned>(c[j] > 0.0f) << j;
+            bits[node] = static_cast<std::uint16_t>(out & inside(x, y));
+        }
+    }
+    // ... then the edges back to it, which are its neighbours' own.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int const node = y * width + x;
+            unsigned const m = inside(x, y);
+            unsigned in = 0;
+            for (int j = 0; j < 8; ++j) {
+                if (((m >> j) & 1u) == 0)
+                    continue;
+                unsigned const theirs = bits[static_cast<std::size_t>(node + offsets_[j])];
+                in |= ((theirs >> reverse(j)) & 1u) << j;
+            }
+            bits[static_cast<std::size_t>(node)] = static_cast<std::uint16_t>(bits[static_cast<std::size_t>(node)] | (in << 8));
+        }
+    }
+}
+
+void GridMaxflow::forget_walked_paths()
+{
+    source_memo_.length = 0;
+    sink_memo_.length = 0;
+}
+
+template <bool Source>
+int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
+{
+    std::int32_t* const nodes = memo.nodes.data();
+    std::int32_t* const forward = memo.forward.data();
+    std::int32_t* const backward = memo.backward.data();
+    float const* const caps = neighbor_caps.data();
+    std::uint64_t const version = tree_version_[Source ? 1 : 2];
+    int const length = memo.length;
+    if (length > 0 && nodes[length - 1] == start && memo.version == version) {
+        // The same path as last time: only the capacities are read anew, in
+        // walk order.
+        for (int j = length - 1; j > 0; --j)
+            f = std::min(f, caps[forward[j]]);
+        return length;
+    }
+    std::int32_t* const prefix = walk_prefix_.data();
+    int steps = 0;
+    int n = start;
+    for (;;) {
+        int const k = parent[static_cast<std::size_t>(n)];
+        if (k == terminal_parent)
+            break;
+        int const up = up_from(n);
+        f = std::min(f, Source ? cap(up, reverse(k)) : cap(n, k));
+        prefix[steps++] = n;
+        n = up;
+    }
+    nodes[0] = n;
+    for (int i = steps - 1, j = 1; i >= 0; --i, ++j) {
+        int const m = prefix[i];
+        int const k = parent[static_cast<std::size_t>(m)];
+        int const to_child = nodes[j - 1] * 8 + reverse(k);
+        int const to_parent = m * 8 + k;
+        nodes[j] = m;
+        forward[j] = Source ? to_child : to_parent;
+        backward[j] = Source ? to_parent : to_child;
+    }
+    memo.length = steps + 1;
+    memo.version = version;
+    return memo.length;
 }
 
 int GridMaxflow::neighbor(int node, int dir) const
@@ -83,9 +193,11 @@ double GridMaxflow::solve()
     orphans.clear();
     active_head = 0;
     time = 0;
+    forget_walked_paths();
     // The queue only grows during a solve; starting with room for every node
     // once saves most of the regrowth copies.
     active.reserve(static_cast<std::size_t>(node_count));
+    note_open_edges();
     for (int node = 0; node < node_count; ++node) {
         float const t = terminal_caps[static_cast<std::size_t>(node)];
         auto const i = static_cast<std::size_t>(node);
@@ -113,31 +225,39 @@ double GridMaxflow::solve()
 
 void GridMaxflow::grow(int& node, int& dir)
 {
+    // Plain pointers: stores to the byte arrays would otherwise make the
+    // compiler load every array's address again after each one.
+    std::uint8_t* const trees = tree.data();
+    std::uint32_t* const stamps = timestamp.data();
+    std::int32_t* const dists = dist.data();
+    std::uint16_t const* const open_bits = open_.data();
     while (active_head < active.size()) {
         int const p = active[active_head];
         auto const pi = static_cast<std::size_t>(p);
-        std::uint8_t const t = tree[pi];
+        std::uint8_t const t = trees[pi];
         if (t == 0) {
             ++active_head;
             continue;
         }
-        int const px = p % width;
-        int const py = p / width;
-        for (int j = 0; j < 8; ++j) {
-            int const q = neighbor_at(p, px, py, j);
-            if (q < 0)
-                continue;
-            float const c = t == 1 ? cap(p, j) : cap(q, reverse(j));
-            if (!(c > 0.0f))
-                continue;
+        std::uint32_t const p_stamp = stamps[pi];
+        std::int32_t const below = dists[pi] + 1;
+        // The directions, lowest first, whose edge has room in the tree's
+        // direction (away from the source, towards the sink).
+        unsigned const bits = open_bits[pi];
+        unsigned open = t == 1 ? bits & 0xFFu : bits >> 8;
+        while (open != 0) {
+            int const j = std::countr_zero(open);
+            open &= open - 1;
+            int const q = p + offsets_[j];
             auto const qi = static_cast<std::size_t>(q);
-            if (tree[qi] == 0) {
-                tree[qi] = t;
+            std::uint8_t const tq = trees[qi];
+            if (tq == 0) {
+                trees[qi] = t;
                 set_parent(q, reverse(j));
-                timestamp[qi] = timestamp[pi];
-                dist[qi] = dist[pi] + 1;
+                stamps[qi] = p_stamp;
+                dists[qi] = below;
                 active.push_back(q);
-            } else if (tree[qi] != t) {
+            } else if (tq != t) {
                 if (t == 1) {
                     node = p;
                     dir = j;
@@ -146,10 +266,11 @@ void GridMaxflow::grow(int& node, int& dir)
                     dir = reverse(j);
                 }
                 return;
-            } else if (timestamp[qi] <= timestamp[pi] && dist[qi] > dist[pi] + 1) {
+            } else if (stamps[qi] <= p_stamp && dists[qi] > below) {
+                ++tree_version_[t];
                 set_parent(q, reverse(j));
-                timestamp[qi] = timestamp[pi];
-                dist[qi] = dist[pi] + 1;
+                stamps[qi] = p_stamp;
+                dists[qi] = below;
             }
         }
         ++active_head;
@@ -162,71 +283,81 @@ void GridMaxflow::grow(int& node, int& dir)
 
 void GridMaxflow::make_orphan(int node)
 {
+    ++tree_version_[tree[static_cast<std::size_t>(node)]];
     parent[static_cast<std::size_t>(node)] = no_parent;
     orphans.push_back(node);
 }
 
 void GridMaxflow::augment(int a, int d)
 {
-    int const b = neighbor(a, d);
+    int const b = a + offsets_[d];
 
+    // The bottleneck walks are the only ones that must follow parents one
+    // load after the other; they leave the paths noted, so that the updates
+    // below touch the same edges, in the same order, without walking again.
     float f = cap(a, d);
-    int n = a;
-    while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        int const up = up_from(n);
-        f = std::min(f, cap(up, reverse(k)));
-        n = up;
-    }
-    f = std::min(f, terminal_caps[static_cast<std::size_t>(n)]);
-    n = b;
-    while (parent[static_cast<std::size_t>(n)] != terminal_parent) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        f = std::min(f, cap(n, k));
-        n = up_from(n);
-    }
-    f = std::min(f, -terminal_caps[static_cast<std::size_t>(n)]);
+    int const source_length = walk_to_root<true>(a, f, source_memo_);
+    std::int32_t const* const source_path = source_memo_.nodes.data();
+    int const source_root = source_path[0];
+    f = std::min(f, terminal_caps[static_cast<std::size_t>(source_root)]);
+    int const sink_length = walk_to_root<false>(b, f, sink_memo_);
+    std::int32_t const* const sink_path = sink_memo_.nodes.data();
+    int const sink_root = sink_path[0];
+    f = std::min(f, -terminal_caps[static_cast<std::size_t>(sink_root)]);
 
-    cap(a, d) -= f;
-    cap(b, reverse(d)) += f;
+    float const meeting_forward = cap(a, d);
+    float const meeting_back = cap(b, reverse(d));
+    cap(a, d) = meeting_forward - f;
+    cap(b, reverse(d)) = meeting_back + f;
+    note_open(a, d, meeting_forward, cap(a, d));
+    note_open(b, reverse(d), meeting_back, cap(b, reverse(d)));
 
-    n = a;
-    for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        if (k == terminal_parent) {
-            float& t = terminal_caps[static_cast<std::size_t>(n)];
-            t -= f;
-            if (t <= 0.0f)
-                make_orphan(n);
-            break;
-        }
-        int const up = up_from(n);
-        cap(up, reverse(k)) -= f;
-        cap(n, k) += f;
-        if (cap(up, reverse(k)) <= 0.0f)
-            make_orphan(n);
-        n = up;
+    push_along(source_memo_, source_length, f);
+    {
+        float& t = terminal_caps[static_cast<std::size_t>(source_root)];
+        t -= f;
+        if (t <= 0.0f)
+            make_orphan(source_root);
     }
-
-    n = b;
-    for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        if (k == terminal_parent) {
-            float& t = terminal_caps[static_cast<std::size_t>(n)];
-            t += f;
-            if (t >= 0.0f)
-                make_orphan(n);
-            break;
-        }
-        int const up = up_from(n);
-        cap(n, k) -= f;
-        cap(up, reverse(k)) += f;
-        if (cap(n, k) <= 0.0f)
-            make_orphan(n);
-        n = up;
+    push_along(sink_memo_, sink_length, f);
+    {
+        float& t = terminal_caps[static_cast<std::size_t>(sink_root)];
+        t += f;
+        if (t >= 0.0f)
+            make_orphan(sink_root);
     }
 
     flow += static_cast<double>(f);
+}
+
+void GridMaxflow::push_along(PathMemo const& memo, int length, float f)
+{
+    // From the path's start up to the root's child: the edge in the tree's
+    // direction loses f, the one back gains it, and a child whose edge is
+    // used up becomes an orphan.
+    float* const caps = neighbor_caps.data();
+    std::int32_t const* const nodes = memo.nodes.data();
+    std::int32_t const* const forward = memo.forward.data();
+    std::int32_t const* const backward = memo.backward.data();
+    for (int j = length - 1; j > 0; --j) {
+        std::int32_t const used = forward[j];
+        std::int32_t const back = backward[j];
+        float const used_before = caps[used];
+        float const back_before = caps[back];
+        float const used_after = used_before - f;
+        float const back_after = back_before + f;
+        caps[used] = used_after;
+        caps[back] = back_after;
+        // Whether either edge filled up or emptied, with one test.
+        bool const used_flips = (used_before > 0.0f) != (used_after > 0.0f);
+        bool const back_flips = (back_before > 0.0f) != (back_after > 0.0f);
+        if (used_flips | back_flips) [[unlikely]] {
+            note_open(used >> 3, used & 7, used_before, used_after);
+            note_open(back >> 3, back & 7, back_before, back_after);
+        }
+        if (used_after <= 0.0f)
+            make_orphan(nodes[j]);
+    }
 }
 
 void GridMaxflow::adopt()
@@ -243,78 +374,85 @@ void GridMaxflow::adopt()
 void GridMaxflow::process_orphan(int p)
 {
     auto const pi = static_cast<std::size_t>(p);
-    std::uint8_t const t = tree[pi];
-    int const px = p % width;
-    int const py = p / width;
+    std::uint8_t* const trees = tree.data();
+    std::int32_t const* const dists = dist.data();
+    std::uint8_t const t = trees[pi];
     int best_dir = -1;
     std::int32_t best_dist = INT32_MAX;
-    for (int j = 0; j < 8; ++j) {
-        int const q = neighbor_at(p, px, py, j);
-        if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
+    // Candidates are neighbours whose edge has room towards p in the tree's
+    // direction (from the parent in the source tree, to it in the sink tree).
+    unsigned const open = t == 1 ? open_[pi] >> 8 : open_[pi] & 0xFFu;
+    for (unsigned bits = open; bits != 0; bits &= bits - 1) {
+        int const j = std::countr_zero(bits);
+        int const q = p + offsets_[j];
+        if (trees[static_cast<std::size_t>(q)] != t || !has_root_path(q))
             continue;
-        float const c = t == 1 ? cap(q, reverse(j)) : cap(p, j);
-        if (!(c > 0.0f) || !has_root_path(q))
-            continue;
-        if (dist[static_cast<std::size_t>(q)] < best_dist) {
-            best_dist = dist[static_cast<std::size_t>(q)];
+        if (dists[static_cast<std::size_t>(q)] < best_dist) {
+            best_dist = dists[static_cast<std::size_t>(q)];
             best_dir = j;
         }
     }
+    ++tree_version_[t];
     if (best_dir >= 0) {
         set_parent(p, best_dir);
         timestamp[pi] = time;
         dist[pi] = best_dist + 1;
         return;
     }
+    int const px = p % width;
+    int const py = p / width;
     for (int j = 0; j < 8; ++j) {
         int const q = neighbor_at(p, px, py, j);
-        if (q < 0 || tree[static_cast<std::size_t>(q)] != t)
+        if (q < 0 || trees[static_cast<std::size_t>(q)] != t)
             continue;
         if (parent[static_cast<std::size_t>(q)] == reverse(j))
             make_orphan(q);
-        float const c = t == 1 ? cap(q, reverse(j)) : cap(p, j);
-        if (c > 0.0f)
+        if ((open >> j) & 1u)
             active.push_back(q);
     }
-    tree[pi] = 0;
+    trees[pi] = 0;
     parent[pi] = no_parent;
 }
 
 bool GridMaxflow::has_root_path(int q)
 {
-    if (timestamp[static_cast<std::size_t>(q)] == time)
+    std::uint32_t* const stamps = timestamp.data();
+    std::int32_t* const dists = dist.data();
+    std::int8_t const* const parents = parent.data();
+    std::int32_t const* const steps_up = parent_offset.data();
+    std::uint32_t const now = time;
+    if (stamps[static_cast<std::size_t>(q)] == now)
         return true;
+    // Walk up until the root or a node already confirmed at this time,
+    // noting the nodes to confirm on the way.
+    std::int32_t* const path = check_path_.data();
     int steps = 0;
+    int confirmed = 0;
     std::int32_t base = 1;
     int n = q;
     for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
+        int const k = parents[static_cast<std::size_t>(n)];
         if (k == terminal_parent) {
             base = 1;
+            path[steps] = n;  // the root is confirmed too, at distance 1
+            confirmed = steps + 1;
             break;
         }
         if (k == no_parent)
             return false;
-        n = up_from(n);
+        path[steps] = n;
+        n += steps_up[static_cast<std::size_t>(n)];
         ++steps;
-        if (timestamp[static_cast<std::size_t>(n)] == time) {
-            base = dist[static_cast<std::size_t>(n)];
+        if (stamps[static_cast<std::size_t>(n)] == now) {
+            base = dists[static_cast<std::size_t>(n)];
+            confirmed = steps;
             break;
         }
     }
-    n = q;
-    int remaining = steps;
-    for (;;) {
-        auto const ni = static_cast<std::size_t>(n);
-        timestamp[ni] = time;
-        dist[ni] = base + remaining;
-        int const k = parent[ni];
-        if (k == terminal_parent)
-            break;
-        n = up_from(n);
-        --remaining;
-        if (timestamp[static_cast<std::size_t>(n)] == time)
-            break;
+    for (int i = 0; i < confirmed; ++i) {
+        auto const ni = static_cast<std::size_t>(path[i]);
+        stamps[ni] = now;
+        dists[ni] = base + (steps - i);
     }
     return true;
 }

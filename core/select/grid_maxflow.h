@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velmor::detail {
@@ -37,6 +38,10 @@ struct GridMaxflow {
         cap(node + offsets_[dir], reverse(dir)) = value;
     }
     bool is_source_side(int node) const { return tree[static_cast<std::size_t>(node)] == 1; }
+    // The state a solve leaves, whatever the layout inside.
+    std::uint8_t tree_of(int node) const { return tree[static_cast<std::size_t>(node)]; }
+    float residual(int node, int dir) const { return cap(node, dir); }
+    float terminal_residual(int node) const { return terminal_caps[static_cast<std::size_t>(node)]; }
 
     double solve();
 
@@ -50,8 +55,9 @@ struct GridMaxflow {
     // The code of the opposite direction.
     static constexpr int reverse(int dir)
     {
-        constexpr int opposite[8] = {1, 0, 3, 2, 7, 6, 5, 4};
-        return opposite[dir];
+        // 0 <-> 1 and 2 <-> 3 flip the low bit, 4 <-> 7 and 5 <-> 6 the low
+        // two: arithmetic, so that no table is kept on the stack in the walks.
+        return dir ^ (1 + ((dir >> 1) & 2));
     }
 
     std::int32_t width = 0;
@@ -87,6 +93,73 @@ private:
     }
 
     int offsets_[8] = {};
+    // The last path walked in each tree, root first: entry 0 is the root and
+    // entry j + 1 hangs from entry j. A walk from the same node while the
+    // tree has kept its parents takes it again instead of loading parent
+    // after parent; successive augmenting paths often start at the same node,
+    // since the search goes on from the node where the trees last met.
+    // Room for a path of every node: left uninitialised, since a path
+    // touches only its first entries and zero-filling the rest would fault in
+    // memory that is never used.
+    struct PathBuffer {
+        std::unique_ptr<std::int32_t[]> entries;
+        std::size_t size = 0;
+        void ensure(std::size_t n)
+        {
+            if (n > size) {
+                entries.reset(new std::int32_t[n]);
+                size = n;
+            }
+        }
+        std::int32_t* data() const { return entries.get(); }
+    };
+    struct PathMemo {
+        PathBuffer nodes;     // root first
+        // For entry j > 0, the capacities of the edge between it and entry
+        // j - 1, as indices into neighbor_caps: the one in the tree's
+        // direction (that the flow uses up) and the one back.
+        PathBuffer forward;
+        PathBuffer backward;
+        int length = 0;
+        // tree_version_ when the path was walked.
+        std::uint64_t version = 0;
+    };
+    PathMemo source_memo_;
+    PathMemo sink_memo_;
+    // Walks from `start` to its tree's root, taking the bottleneck of the
+    // tree edges into f in walk order, and leaves the path in the memo;
+    // returns its length (root included).
+    template <bool Source>
+    int walk_to_root(int start, float& f, PathMemo& memo);
+    // Pushes f along the first `length` entries of a walked path.
+    void push_along(PathMemo const& memo, int length, float f);
+    PathBuffer walk_prefix_;
+    PathBuffer check_path_;
+    // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
+    // its parent, so that a walked path is known to be still the tree's path.
+    // New leaves lie on no existing path and raise nothing.
+    std::uint64_t tree_version_[3] = {};
+    // Bit k of open_[n]: the edge from n in direction k has room (above 0);
+    // bit 8 + k: the edge from that neighbour back to n has. The search reads
+    // one number a node instead of eight scattered capacities; only
+    // directions inside the grid are ever set. Not bytes, so that the
+    // compiler need not fear they overwrite the capacities.
+    std::vector<std::uint16_t> open_;
+    void note_open_edges();
+    // Keeps the bits of the edge from node in direction dir true when its
+    // residual capacity goes from `before` to `after`; only a capacity that
+    // fills up or empties (rare) touches them.
+    void note_open(int node, int dir, float before, float after)
+    {
+        if ((before > 0.0f) == (after > 0.0f))
+            return;
+        std::uint16_t* const bits = open_.data();
+        bits[node] = static_cast<std::uint16_t>(bits[node] ^ (1u << dir));
+        int const back = 8 + reverse(dir);
+        std::uint16_t& in = bits[node + offsets_[dir]];
+        in = static_cast<std::uint16_t>(in ^ (1u << back));
+    }
+    void forget_walked_paths();
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };

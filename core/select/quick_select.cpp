@@ -62,6 +62,7 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
     grid.colors.assign(n, 0);
     grid.selected.assign(n, 0);
     grid.seeded.assign(n, 0);
+    long const full_cell = static_cast<long>(s) * s;
 
     for (int cy = 0; cy < grid.height; ++cy) {
         int const y0 = region.y + cy * s;
@@ -89,8 +90,16 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
             }
             long const count = static_cast<long>(x1 - x0) * (y1 - y0);
             std::uint32_t color = 0;
-            for (int c = 0; c < 4; ++c)
-                color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+            // Whole cells hold a power of two pixels (one at full resolution),
+            // and the sums are never negative, so a shift gives the quotient
+            // without four divisions a cell.
+            if (count == full_cell) {
+                for (int c = 0; c < 4; ++c)
+                    color |= static_cast<std::uint32_t>(sums[c] >> (2 * grid.level)) << (8 * c);
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+            }
             std::size_t const cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid.width)
                                      + static_cast<std::size_t>(cx);
             grid.colors[cell] = color;
@@ -101,41 +110,53 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
 }
 
 // Two passes of a 3 x 3 box filter with clamped coordinates, per channel,
-// into `current`; `next` is room for the passes.
-void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, std::vector<std::uint32_t>& next)
+// into `current`; `next` is room for the passes. The nine integers of a
+// channel are summed as three row sums of three, which is the same sum: the
+// four channels ride in 16-bit lanes of one 64-bit number (at most 9 x 255).
+void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, std::vector<std::uint32_t>& next,
+                   std::vector<std::uint64_t>& rows)
 {
     current.assign(grid.colors.begin(), grid.colors.end());
     next.resize(current.size());
     int const w = grid.width;
     int const h = grid.height;
+    rows.resize(current.size());
+    auto widen = [](std::uint32_t c) {
+        return static_cast<std::uint64_t>(c & 0xFFu) | (static_cast<std::uint64_t>((c >> 8) & 0xFFu) << 16)
+               | (static_cast<std::uint64_t>((c >> 16) & 0xFFu) << 32) | (static_cast<std::uint64_t>(c >> 24) << 48);
+    };
     for (int pass = 0; pass < 2; ++pass) {
+        // Sums of three along each row, the ends clamped.
         for (int y = 0; y < h; ++y) {
+            std::uint32_t const* in = current.data() + static_cast<std::size_t>(y) * w;
+            std::uint64_t* out = rows.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x)
+                out[x] = widen(in[std::max(x - 1, 0)]) + widen(in[x]) + widen(in[std::min(x + 1, w - 1)]);
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint64_t const* above = rows.data() + static_cast<std::size_t>(std::max(y - 1, 0)) * w;
+            std::uint64_t const* row = rows.data() + static_cast<std::size_t>(y) * w;
+            std::uint64_t const* below = rows.data() + static_cast<std::size_t>(std::min(y + 1, h - 1)) * w;
+            std::uint32_t* out = next.data() + static_cast<std::size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
-                int sums[4] = {0, 0, 0, 0};
-                for (int dy = -1; dy <= 1; ++dy) {
-                    int const yy = std::clamp(y + dy, 0, h - 1);
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int const xx = std::clamp(x + dx, 0, w - 1);
-                        std::uint32_t const c = current[static_cast<std::size_t>(yy) * w + xx];
-                        for (int k = 0; k < 4; ++k)
-                            sums[k] += channel(c, k);
-                    }
-                }
-                std::uint32_t out = 0;
+                std::uint64_t const sums = above[x] + row[x] + below[x];
+                std::uint32_t packed = 0;
                 for (int k = 0; k < 4; ++k)
-                    out |= static_cast<std::uint32_t>(sums[k] / 9) << (8 * k);
-                next[static_cast<std::size_t>(y) * w + x] = out;
+                    packed |= static_cast<std::uint32_t>(((sums >> (16 * k)) & 0xFFFFu) / 9) << (8 * k);
+                out[x] = packed;
             }
         }
         current.swap(next);
     }
 }
 
-double squared_difference(std::uint32_t a, std::uint32_t b)
+// The squares of byte differences and their sums are whole numbers far
+// below 2^53, so summing them as integers gives exactly the double sum.
+std::int32_t squared_difference(std::uint32_t a, std::uint32_t b)
 {
-    double d = 0.0;
+    std::int32_t d = 0;
     for (int c = 0; c < 4; ++c) {
-        double const e = channel(a, c) - channel(b, c);
+        std::int32_t const e = channel(a, c) - channel(b, c);
         d += e * e;
     }
     return d;
@@ -254,7 +275,7 @@ double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& sm
 {
     int const w = grid.width;
     int const h = grid.height;
-    double sum = 0.0;
+    std::int64_t sum = 0;
     long pairs = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -271,7 +292,7 @@ double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& sm
     }
     if (pairs == 0)
         return 1e-6;
-    return sum / static_cast<double>(pairs) + 1e-6;
+    return static_cast<double>(sum) / static_cast<double>(pairs) + 1e-6;
 }
 
 void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::vector<std::uint32_t> const& smooth,
@@ -279,13 +300,27 @@ void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::v
 {
     int const w = grid.width;
     int const h = grid.height;
+    constexpr std::int32_t small_difference = 4096;
+    std::array<double, small_difference> weights;
+    std::array<bool, small_difference> weight_known{};
     auto edge = [&](int a, int b, int dir, bool diagonal) {
         if (params.subtract && (grid.selected[static_cast<std::size_t>(a)] == 0
                                 || grid.selected[static_cast<std::size_t>(b)] == 0))
             return;
-        double const d = squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
-        double const t = std::clamp((d / beta - 2.0) * 0.25, 0.0, 1.0);
-        double w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
+        std::int32_t const d = squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
+        // The weight depends on the whole number d alone; neighbouring
+        // smoothed colours are close, so the small ones are kept per call.
+        double w_edge;
+        if (d < small_difference && weight_known[static_cast<std::size_t>(d)]) {
+            w_edge = weights[static_cast<std::size_t>(d)];
+        } else {
+            double const t = std::clamp((static_cast<double>(d) / beta - 2.0) * 0.25, 0.0, 1.0);
+            w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
+            if (d < small_difference) {
+                weights[static_cast<std::size_t>(d)] = w_edge;
+                weight_known[static_cast<std::size_t>(d)] = true;
+            }
+        }
         if (diagonal)
             w_edge = w_edge * 0.7071067811865475;
         graph.set_neighbor_cap_towards(a, dir, static_cast<float>(w_edge));
@@ -317,6 +352,9 @@ void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, 
     bool const pin_top = g.y > 0;
     bool const pin_bottom = g.y + g.height < in.height;
     bool const weak = models.foreground_total < 1.0 || models.background_total < 32.0;
+    std::array<double, bin_count> colour_cost_bg;
+    std::array<double, bin_count> colour_cost_fg;
+    std::array<bool, bin_count> colour_cost_known{};
 
     for (int cy = 0; cy < grid.height; ++cy) {
         for (int cx = 0; cx < grid.width; ++cx) {
@@ -347,15 +385,22 @@ void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, 
 
             std::uint32_t const color = grid.colors[i];
             auto const bin = static_cast<std::size_t>(color_bin(channel(color, 0), channel(color, 1), channel(color, 2)));
-            double const p_fg = models.foreground_total > 0.0 ? models.foreground[bin] / models.foreground_total : 0.0;
-            double const p_bg = models.background_total > 0.0 ? models.background[bin] / models.background_total : 0.0;
-            double const r = (p_fg + 1e-4) / (p_fg + p_bg + 2e-4);
-            double const cost_bg = std::min(-std::log(1.0 - r + 1e-9), 10.0);
+            // The two colour costs depend on the bin alone; each bin's pair is
+            // worked out the first time a cell of that bin asks.
+            if (!colour_cost_known[bin]) {
+                double const p_fg = models.foreground_total > 0.0 ? models.foreground[bin] / models.foreground_total : 0.0;
+                double const p_bg = models.background_total > 0.0 ? models.background[bin] / models.background_total : 0.0;
+                double const r = (p_fg + 1e-4) / (p_fg + p_bg + 2e-4);
+                colour_cost_bg[bin] = std::min(-std::log(1.0 - r + 1e-9), 10.0);
+                colour_cost_fg[bin] = std::min(-std::log(r + 1e-9), 10.0);
+                colour_cost_known[bin] = true;
+            }
+            double const cost_bg = colour_cost_bg[bin];
             double const dist = static_cast<double>(static_cast<std::int64_t>(distances[i]) << grid.level) / 3.0;
             double const u = dist / margin;
             double const near = std::min(u, 1.0);
             double const penalty = std::min(1.2 * (near * near) + (u > 1.0 ? 8.0 * ((u - 1.0) * (u - 1.0)) : 0.0), 20.0);
-            double const cost_fg = std::min(-std::log(r + 1e-9), 10.0) + 0.35 + penalty;
+            double const cost_fg = colour_cost_fg[bin] + 0.35 + penalty;
             graph.set_terminal_caps(cell, static_cast<float>(cost_bg), static_cast<float>(cost_fg));
         }
     }
@@ -422,7 +467,7 @@ QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int 
     CellGrid& grid = scratch.grid;
     build_cells(in, region, params.subtract, grid);
     std::vector<std::uint32_t>& smooth = scratch.smooth;
-    smooth_colors(grid, smooth, scratch.smooth_next);
+    smooth_colors(grid, smooth, scratch.smooth_next, scratch.smooth_rows);
     ColorModels const models = build_color_models(in, region, seeds, params);
     std::vector<std::int32_t>& distances = scratch.distances;
     seed_distances(grid, distances);

@@ -29,6 +29,7 @@ struct QuickSelectScratch {
     CellGrid grid;
     std::vector<std::uint32_t> smooth;
     std::vector<std::uint32_t> smooth_next;
+    std::vector<std::uint64_t> smooth_rows;
     std::vector<std::int32_t> distances;
     GridMaxflow graph{0, 0};
     // The refinement's per-pixel marks and its flood stack.

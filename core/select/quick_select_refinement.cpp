@@ -9,31 +9,35 @@ namespace velmor::detail {
 
 namespace {
 
-// Spreads `mark` from the indices already on the stack to 4-neighbours that
+// Spreads `mark` from the pixels already on the stack to 4-neighbours that
 // `open` allows, with an explicit stack so that large regions cannot exhaust
-// the call stack.
+// the call stack. The stack holds each pixel as its column and row, so that
+// no pop divides; what ends up marked does not depend on the order.
 template <typename Open>
 void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, int width, int height, Open open)
 {
-    auto visit = [&](std::int32_t index) {
-        if (mark[static_cast<std::size_t>(index)] == 0 && open(index)) {
-            mark[static_cast<std::size_t>(index)] = 1;
-            stack.push_back(index);
+    std::uint8_t* const marks = mark.data();
+    auto visit = [&](int x, int y) {
+        std::int32_t const index = y * width + x;
+        if (marks[static_cast<std::size_t>(index)] == 0 && open(index)) {
+            marks[static_cast<std::size_t>(index)] = 1;
+            stack.push_back(x);
+            stack.push_back(y);
         }
     };
     while (!stack.empty()) {
-        std::int32_t const index = stack.back();
+        int const y = stack.back();
         stack.pop_back();
-        int const x = index % width;
-        int const y = index / width;
+        int const x = stack.back();
+        stack.pop_back();
         if (x + 1 < width)
-            visit(index + 1);
+            visit(x + 1, y);
         if (x > 0)
-            visit(index - 1);
+            visit(x - 1, y);
         if (y + 1 < height)
-            visit(index + width);
+            visit(x, y + 1);
         if (y > 0)
-            visit(index - width);
+            visit(x, y - 1);
     }
 }
 
@@ -101,7 +105,8 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
             if (label[static_cast<std::size_t>(at)] == 0 || kept[static_cast<std::size_t>(at)] != 0)
                 continue;
             kept[static_cast<std::size_t>(at)] = 1;
-            stack.push_back(at);
+            stack.push_back(x - g.x);
+            stack.push_back(y - g.y);
             flood(stack, kept, w, h, [&](std::int32_t i) { return label[static_cast<std::size_t>(i)] != 0; });
         }
     }
@@ -123,7 +128,8 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
         auto const at = static_cast<std::int32_t>(ly * w + lx);
         if (reached[static_cast<std::size_t>(at)] == 0 && unchanged(at)) {
             reached[static_cast<std::size_t>(at)] = 1;
-            stack.push_back(at);
+            stack.push_back(lx);
+            stack.push_back(ly);
         }
     };
     for (int lx = 0; lx < w; ++lx) {

@@ -1,11 +1,11 @@
 #include "render/cache/render_image_pool.h"
 
-#include <sys/mman.h>
+#include "core/pixels/pixel_memory.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace velmor::render_detail {
@@ -14,7 +14,7 @@ namespace {
 
 // Below this a plain image is cheap enough.
 constexpr std::size_t smallest_pooled_image = std::size_t(4) << 20;
-constexpr std::size_t huge_page = std::size_t(2) << 20;
+constexpr std::size_t huge_page = huge_page_bytes;
 
 struct Block {
     void* data = nullptr;
@@ -54,13 +54,14 @@ Block take_block(std::size_t bytes)
             return found;
         }
     }
+    // Whole huge pages from the pixel memory: 2 MiB aligned and marked for
+    // transparent huge pages, so a new block faults in a page per 2 MiB.
     std::size_t const rounded = (bytes + huge_page - 1) / huge_page * huge_page;
-    void* data = std::aligned_alloc(huge_page, rounded);
-    if (data == nullptr) {
+    try {
+        return Block{allocate_pixel_memory(rounded), rounded};
+    } catch (std::bad_alloc const&) {
         return {};
     }
-    madvise(data, rounded, MADV_HUGEPAGE); // a hint; small pages work as well
-    return Block{data, rounded};
 }
 
 void give_block(Block block)
@@ -79,7 +80,7 @@ void give_block(Block block)
         }
     }
     for (Block const& b : dropped) {
-        std::free(b.data);
+        release_pixel_memory(b.data, b.bytes);
     }
 }
 

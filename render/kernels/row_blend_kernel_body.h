@@ -139,6 +139,16 @@ ROW_KERNEL_INLINE VI clamp_byte_v(VF v)
     return whole - (VI)(rest >= splat(0.5f)); // a true lane is -1
 }
 
+// clamp_byte_v of values known to lie in [0, 255.5): holding such a value to
+// [0, 255] first changes no byte (one above 255 truncates to 255 and its rest
+// is below a half), so the two instructions that hold it are left out.
+ROW_KERNEL_INLINE VI round_byte_v(VF v)
+{
+    VI const whole = __builtin_convertvector(v, VI);
+    VF const rest = v - to_float(whole);
+    return whole - (VI)(rest >= splat(0.5f));
+}
+
 // Exact x / 255 rounded down for 0 <= x < 65535.
 ROW_KERNEL_INLINE VI div255(VI x)
 {
@@ -294,11 +304,13 @@ ROW_KERNEL_INLINE Channels composite(Channels const& s, Channels const& d, Chann
 // as in [0, 1] (1 - as is exact from 1/2 up; below, its rounding error is at
 // most a quarter of the spacing of floats just under 1, so the sum rounds
 // back to 1), so the division by it changes nothing either. What is left
-// rounds exactly as the full formula does.
+// rounds exactly as the full formula does. With as in [0, 1] and the bytes
+// at most 255, both products and their sum lie in [0, 255 * (1 + 3 * 2^-24)],
+// below 255.5, so they are rounded without being held first.
 ROW_KERNEL_INLINE Channels composite_over_opaque(Channels const& d, Channels const& b, VF as)
 {
     VF const keep_source = splat(1.0f) - as;
-    auto channel = [&](VI di, VI bi) { return clamp_byte_v(to_float(di) * keep_source + as * to_float(bi)); };
+    auto channel = [&](VI di, VI bi) { return round_byte_v(to_float(di) * keep_source + as * to_float(bi)); };
     return {channel(d.r, b.r), channel(d.g, b.g), channel(d.b, b.b)};
 }
 
@@ -865,6 +877,15 @@ void layer_into_rgb8(std::uint8_t* pixels, std::uint8_t const* layer_pixels, flo
     }
 }
 
+void layer_into_coverage(std::uint8_t* rgb, float* coverage, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    if (count > 0) {
+        run_layer_row(
+            CoverageDestination{rgb, coverage}, layer_pixels, mask, mask_bytes, opacity, fill_opacity, count, mode);
+    }
+}
+
 // mix_pixels(backdrop, result, weight) of the lanes whose weight is above 0,
 // with the backdrop's colour and alpha given; the mixed colour and alpha.
 struct Mixed {
@@ -1059,7 +1080,7 @@ void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
-    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, mix_into_rgba8,
+    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, layer_into_coverage, mix_into_rgba8,
     mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE

@@ -81,6 +81,10 @@ struct RowKernels {
         std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode);
     void (*layer_into_rgb8)(std::uint8_t* pixels, std::uint8_t const* layer_pixels, float const* mask,
         std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode);
+    // into_coverage of a layer's own four-byte pixels the same way.
+    void (*layer_into_coverage)(std::uint8_t* rgb, float* coverage, std::uint8_t const* layer_pixels,
+        float const* mask, std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count,
+        BlendMode mode);
     // mix_pixels(stored pixel, result, weight) for every pixel whose weight is
     // above 0 (the others stay), the result given as three colour bytes and a
     // float alpha per pixel; the destination stores it by its own rule.

@@ -103,6 +103,46 @@ void ScratchTarget::blend_row(int x, int y, std::uint8_t const* colors, int colo
     }
 }
 
+void ScratchTarget::blend_layer_row(int x, int y, std::uint8_t const* layer_pixels, float const* mask,
+    std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
+{
+    RowSpan const span = row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    std::uint8_t const* source = layer_pixels + std::size_t(span.first) * 4;
+    float const* mask_from = mask != nullptr ? mask + span.first : nullptr;
+    std::uint8_t const* mask_bytes_from = mask_bytes != nullptr ? mask_bytes + span.first : nullptr;
+    if (!clip_to_alpha_ && !separate_clip_alpha_) {
+        std::size_t const i = index_of(x + span.first, y);
+        row_kernels().layer_into_coverage(rgb_.data() + i * 3, alpha_.data() + i, source, mask_from, mask_bytes_from,
+            opacity, fill_opacity, span.count(), mode);
+        return;
+    }
+    // The clipping shape is drawn in, or grows from the alphas: they are
+    // worked out on their own first.
+    float alpha[row_chunk];
+    for (int done = 0; done < span.count(); done += row_chunk) {
+        int const n = std::min(row_chunk, span.count() - done);
+        std::uint8_t const* piece = source + std::size_t(done) * 4;
+        if (mask_bytes_from != nullptr) {
+            row_kernels().layer_alpha_mask_bytes(piece, 4, mask_bytes_from + done, opacity, fill_opacity, n, alpha);
+        } else {
+            row_kernels().layer_alpha(
+                piece, 4, mask_from != nullptr ? mask_from + done : nullptr, opacity, fill_opacity, n, alpha);
+        }
+        int const px = x + span.first + done;
+        if (separate_clip_alpha_ && !clip_to_alpha_) {
+            for (int k = 0; k < n; ++k) {
+                if (alpha[k] > 0.0f) {
+                    raise_clip_alpha(px + k, y, alpha[k]);
+                }
+            }
+        }
+        blend_row(px, y, piece, 4, alpha, n, mode);
+    }
+}
+
 void ScratchTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
 {
     read_pixel_row(*this, x, y, count, rgb, alpha);

@@ -45,6 +45,12 @@ public:
     // colour at colors + i * color_bytes and alpha alpha[i].
     void blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha, int count,
         BlendMode mode);
+    // blend_row() of a layer's own four-byte pixels with the alphas the row
+    // kernels' layer_alpha gives them (a float `mask`, or `mask_bytes`, or
+    // neither), worked out inside the blend kernel where nothing else needs
+    // them: without a clipping shape to draw in or to grow.
+    void blend_layer_row(int x, int y, std::uint8_t const* layer_pixels, float const* mask,
+        std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode);
     // read() of the pixels x .. x + count - 1 of row y: three colour bytes
     // and the alpha of each.
     void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;

@@ -16,6 +16,8 @@
 #include <QImage>
 
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 using namespace velmor;
 
@@ -200,4 +202,93 @@ TEST(BufferReuse, APooledImageOutlivesTheRenderInItsCopies)
     ASSERT_FALSE(other.isNull());
     EXPECT_NE(other.constBits(), copy.constBits());
     EXPECT_EQ(copy.pixelColor(17, 900), QColor(Qt::red));
+}
+
+namespace {
+
+// A large document of offset, masked and grouped layers, different for each seed.
+Document large_document(int w, int h, int seed)
+{
+    Document document(w, h, PixelFormat::rgba8());
+    document.add_layer(Layer(1, "bottom", patterned(w, h, seed)));
+    Layer offset(2, "offset", patterned(w / 2, h / 2, seed + 1));
+    offset.set_bounds(Rect{w / 5, h / 3, w / 2, h / 2});
+    offset.set_blend_mode(seed % 2 == 0 ? BlendMode::multiply : BlendMode::screen);
+    offset.set_mask(ramp_mask(Rect{w / 4, h / 4, w / 3, h / 2}));
+    document.add_layer(offset);
+    Layer inner(3, "inner", patterned(w, h, seed + 2));
+    inner.set_blend_mode(BlendMode::overlay);
+    Layer isolated = test::group_of(4, {inner});
+    isolated.set_blend_mode(BlendMode::normal);
+    isolated.set_opacity(0.6f);
+    document.add_layer(isolated);
+    return document;
+}
+
+// The rect drawn whole into an image of its own, cleared as a render clears
+// it: nothing of the render's pooled image memory or band split.
+QImage fresh_render(Document const& document, QRect rect, bool alpha)
+{
+    QImage image(rect.width(), rect.height(), alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    image.fill(alpha ? Qt::transparent : Qt::white);
+    ui::QImageRenderTarget target(&image, rect.x(), rect.y());
+    render_detail::composite_screen_layers(target, document.layers(),
+        render_detail::ScreenWalk{render_detail::WalkContext{Rect{rect.x(), rect.y(), rect.width(), rect.height()},
+                                      nullptr, false, nullptr, &document.metadata().patterns},
+            nullptr});
+    return image;
+}
+
+} // namespace
+
+// Renders of other documents, sizes, formats and band counts, one after the
+// other on the pool's reused image memory, each give the bytes of a render on
+// fresh memory, whatever ran before them.
+TEST(BufferReuse, InterleavedRendersGiveTheBytesOfFreshRenders)
+{
+    std::vector<Document> const documents{
+        large_document(1100, 1000, 1), large_document(1400, 900, 4), large_document(1250, 1200, 7)};
+    struct Step {
+        std::size_t document;
+        QRect rect;
+        bool alpha;
+        int workers;
+    };
+    std::vector<Step> const steps{{0, QRect(0, 0, 1100, 1000), true, 4}, {1, QRect(0, 0, 1400, 900), false, 1},
+        {2, QRect(0, 0, 1250, 1200), true, 3}, {0, QRect(30, 20, 1040, 960), true, 1},
+        {2, QRect(0, 100, 1250, 1000), false, 4}, {1, QRect(0, 0, 1400, 900), true, 2},
+        {0, QRect(0, 0, 1100, 1000), false, 3}, {2, QRect(0, 0, 1250, 1200), true, 1}};
+    std::vector<QImage> expected;
+    for (Step const& step : steps) {
+        expected.push_back(fresh_render(documents[step.document], step.rect, step.alpha));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            Step const& step = steps[i];
+            QImage const image = render_detail::render_document_rect_with_workers(
+                documents[step.document], step.rect, step.alpha, nullptr, step.workers);
+            EXPECT_TRUE(same_rows(image, expected[i])) << "round " << round << ", step " << i;
+        }
+    }
+    EXPECT_GT(render_detail::pooled_render_image_bytes(), 0u);
+}
+
+// The pieces of a banded render are whole walk strips that cover the clip in
+// order, several a worker.
+TEST(BufferReuse, RenderPiecesAreWholeStripsCoveringTheClip)
+{
+    for (auto [w, h, workers] : {std::tuple{4000, 3000, 8}, std::tuple{1100, 1000, 3}, std::tuple{70000, 130, 2}}) {
+        auto const pieces = render_detail::document_render_pieces(w, h, workers);
+        int const strip = render_detail::walk_strip_rows(w);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_GE(int(pieces.size()), std::min(workers * 2, (h + strip - 1) / strip));
+        int next = 0;
+        for (auto const& [first, end] : pieces) {
+            EXPECT_EQ(first, next);
+            EXPECT_GT(end, first);
+            EXPECT_TRUE((end - first) % strip == 0 || end == h) << w << "x" << h;
+            next = end;
+        }
+        EXPECT_EQ(next, h);
+    }
 }

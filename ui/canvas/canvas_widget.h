@@ -513,6 +513,9 @@ public:
     void invalidate_selection_outline();
     void ensure_selection_outline_screen_path() const;
     void set_selection_dash_offset_for_testing(int offset);
+    // Off: every frame strokes the ants' paths again (the reference the kept
+    // ants image is compared with).
+    void set_ants_overlay_enabled_for_testing(bool enabled);
     int selection_dash_phase() const { return pointer_.ants_phase; }
     QRect fill_active_layer_mask(QColor color);
     QRect clear_active_layer_mask();
@@ -810,6 +813,7 @@ private:
     mutable std::shared_ptr<RegionLookup const> selection_lookup_;
     // Mutable for the ants' outline cache, which the paint event fills.
     mutable SelectionToolState selection_tools_;
+    bool ants_overlay_enabled_ = true;
     mutable QuickMaskState quick_mask_;
     MagneticLassoState magnetic_;
     FreeTransformState free_transform_;

@@ -215,6 +215,42 @@ TEST(DabRows, TipDabsMatchThePixelPath)
     }
 }
 
+// A soft disc whose corners are empty and wide enough that whole steps of a
+// row see no coverage at all, at its own size (neighbouring pixels read
+// neighbouring taps) and turned, scaled and flipped.
+TEST(DabRows, TipDabsWithEmptyCornersMatchThePixelPath)
+{
+    LanesGuard guard;
+    ScaledBrushTip tip;
+    tip.width = 41;
+    tip.height = 37;
+    tip.center_x = 20.5;
+    tip.center_y = 18.5;
+    tip.coverage.resize(std::size_t(tip.width) * std::size_t(tip.height));
+    for (std::size_t i = 0; i < tip.coverage.size(); ++i) {
+        double const d = std::hypot((double(i % 41) + 0.5 - 20.5) / 12.0, (double(i / 41) + 0.5 - 18.5) / 11.0);
+        tip.coverage[i] = d >= 1.0 ? 0 : std::uint8_t(std::lround(255.0 * (1.0 - d)));
+    }
+    double const turn = 71.0 * 3.14159265358979323846 / 180.0;
+    std::vector<std::pair<std::string, DabTransform>> const transforms{{"plain", DabTransform{}},
+        {"turned", DabTransform{std::cos(turn), std::sin(turn), 1.0, 1.0, 1.0, 1.0}},
+        {"scaled", DabTransform{1.0, 0.0, 1.0, 0.8, 1.0, 1.0}}, {"flipped", DabTransform{1.0, 0.0, 1.0, 1.0, -1.0, 1.0}}};
+    std::vector<std::pair<double, double>> const centres{{30.0, 23.0}, {30.5, 23.25}, {12.7, 40.1}, {-4.0, 3.0}};
+    for (auto const& [name, transform] : transforms) {
+        EditOptions options;
+        options.size = 40;
+        options.softness = 100;
+        options.color = EditColor{30, 90, 200, 128};
+        options.tip = &tip;
+        for (auto [x, y] : centres) {
+            expect_same_as_pixel_path(name + " at " + std::to_string(x) + "," + std::to_string(y),
+                PixelFormat::rgba8(), Rect{0, 0, 61, 47}, options, [&](Canvas& canvas, EditOptions const& o) {
+                    return paint_tip_dab(canvas.document, canvas.id, o, false, transform, x, y, 1.0f);
+                });
+        }
+    }
+}
+
 // Strengths of every kind through the row kernel against the single-pixel
 // paint, over backdrops of every alpha.
 TEST(DabRows, PaintRowMatchesThePixelBlend)
@@ -248,6 +284,71 @@ TEST(DabRows, PaintRowMatchesThePixelBlend)
             EXPECT_EQ(actual.const_bytes(), expected.const_bytes());
             EXPECT_EQ(span.first, first);
             EXPECT_EQ(span.last, last);
+        }
+    }
+}
+
+// Paint over pixels that already hold its colour, at every alpha, through the
+// row kernels' shortcut that keeps the colour and works out only the alpha;
+// every fourth row has one pixel of another colour in each step, which sends
+// that step down the full blend.
+TEST(DabRows, PaintOverItsOwnColourMatchesThePixelBlend)
+{
+    LanesGuard guard;
+    std::vector<float> strengths{1e-42f, 1e-38f, 1e-30f, 1e-9f, 0.001f, 0.999f, 1.0f, 1.5f, 0.0f, -1.0f};
+    for (int i = 1; i < 128; ++i) {
+        strengths.push_back(float(i) / 127.0f);
+    }
+    std::vector<EditColor> colors;
+    std::uint32_t seed = 17;
+    for (std::uint8_t const alpha : {0, 1, 2, 64, 128, 200, 254, 255}) {
+        colors.push_back(EditColor{0, 255, 128, alpha});
+        colors.push_back(EditColor{1, 254, 127, alpha});
+        seed = seed * 1664525u + 1013904223u;
+        colors.push_back(EditColor{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), alpha});
+    }
+    int const width = 256;
+    int const rows = int(strengths.size());
+    for (EditColor const color : colors) {
+        PixelBuffer backdrop(width, rows, PixelFormat::rgba8());
+        for (int y = 0; y < rows; ++y) {
+            std::uint8_t* row = backdrop.row(y).data();
+            for (int x = 0; x < width; ++x) {
+                bool const other = y % 4 == 3 && x % 4 == 1;
+                row[x * 4] = other ? std::uint8_t(color.r ^ 1) : color.r;
+                row[x * 4 + 1] = color.g;
+                row[x * 4 + 2] = color.b;
+                row[x * 4 + 3] = std::uint8_t(x);
+            }
+        }
+        EditOptions options;
+        options.color = color;
+        for (DabLanes lanes : every_lanes()) {
+            detail::set_dab_lanes(lanes);
+            PixelBuffer expected = backdrop;
+            PixelBuffer actual = backdrop;
+            for (int y = 0; y < rows; ++y) {
+                float const strength = strengths[std::size_t(y)];
+                std::vector<float> const row_strength(width, strength);
+                int first = 1;
+                int last = 0;
+                for (int x = 0; x < width; ++x) {
+                    if (strength > 0.0f && blend_edit_pixel(expected, expected.row(y).data() + 4 * x, options, false, strength)) {
+                        first = first > last ? x : first;
+                        last = x;
+                    }
+                }
+                detail::ChangedSpan const span
+                    = detail::paint_rgba_row(actual.row(y).data(), row_strength.data(), width, color);
+                SCOPED_TRACE("lanes " + std::to_string(int(lanes)) + " strength " + std::to_string(strength));
+                ASSERT_EQ(span.first > span.last, first > last);
+                if (first <= last) {
+                    EXPECT_EQ(span.first, first);
+                    EXPECT_EQ(span.last, last);
+                }
+            }
+            SCOPED_TRACE("lanes " + std::to_string(int(lanes)));
+            EXPECT_EQ(actual.const_bytes(), expected.const_bytes());
         }
     }
 }

@@ -599,6 +599,66 @@ TEST(RowBlendKernels, LayerRowsGiveTheBytesOfTheAlphaPassThenTheBlend)
     }
 }
 
+// The same for a scratch's colour bytes and float coverage, over coverages of
+// every kind (none, whole, odd), against layer_alpha and into_coverage.
+TEST(RowBlendKernels, LayerRowsIntoCoverageGiveTheBytesOfTheAlphaPassThenTheBlend)
+{
+    int const n = 256 * 5;
+    std::mt19937 random(31);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(n) * 4);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(n) * 3);
+    std::vector<float> coverage(static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> mask_bytes(static_cast<std::size_t>(n));
+    std::vector<float> mask(static_cast<std::size_t>(n));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (std::size_t i = 0; i < std::size_t(n); ++i) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            pixels[i * 4 + c] = std::uint8_t(random());
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgb[i * 3 + c] = std::uint8_t(random());
+        }
+        std::size_t const run = (i / 24) % 4;
+        pixels[i * 4 + 3] = run == 0 ? 0 : run == 1 ? 255 : pixels[i * 4 + 3];
+        std::size_t const cover = (i / 40) % 4;
+        coverage[i] = cover == 0 ? 1.0f : cover == 1 ? 0.0f : cover == 2 ? float(i % 256) / 255.0f : unit(random);
+        mask_bytes[i] = (i / 16) % 3 == 0 ? 255 : std::uint8_t(random());
+        mask[i] = (i / 16) % 3 == 1 ? unit(random) : float(mask_bytes[i]) / 255.0f;
+    }
+    for (RowKernels const* kernels : kernel_builds()) {
+        for (BlendMode mode : every_mode()) {
+            for (auto [opacity, fill] : {std::pair{1.0f, 1.0f}, {0.62f, 1.0f}, {1.0f, 0.4f}, {0.0f, 1.0f}}) {
+                for (int masked : {0, 1, 2}) {
+                    std::vector<std::uint8_t> fused_rgb = rgb;
+                    std::vector<float> fused_coverage = coverage;
+                    std::vector<std::uint8_t> passes_rgb = rgb;
+                    std::vector<float> passes_coverage = coverage;
+                    in_rows(static_cast<std::size_t>(n), [&](std::size_t first, int count) {
+                        std::uint8_t const* from = pixels.data() + first * 4;
+                        float const* m = masked == 1 ? mask.data() + first : nullptr;
+                        std::uint8_t const* mb = masked == 2 ? mask_bytes.data() + first : nullptr;
+                        kernels->layer_into_coverage(fused_rgb.data() + first * 3, fused_coverage.data() + first,
+                            from, m, mb, opacity, fill, count, mode);
+                        std::vector<float> alpha(static_cast<std::size_t>(count));
+                        if (mb != nullptr) {
+                            kernels->layer_alpha_mask_bytes(from, 4, mb, opacity, fill, count, alpha.data());
+                        } else {
+                            kernels->layer_alpha(from, 4, m, opacity, fill, count, alpha.data());
+                        }
+                        kernels->into_coverage(passes_rgb.data() + first * 3, passes_coverage.data() + first, from, 4,
+                            alpha.data(), count, mode);
+                    });
+                    ASSERT_EQ(fused_rgb, passes_rgb) << kernels->name << " mode " << int(mode) << " opacity "
+                                                     << opacity << " fill " << fill << " mask " << masked;
+                    ASSERT_EQ(0,
+                        std::memcmp(fused_coverage.data(), passes_coverage.data(), fused_coverage.size() * sizeof(float)))
+                        << kernels->name << " mode " << int(mode) << " coverage";
+                }
+            }
+        }
+    }
+}
+
 // The alpha of an isolated group's pixel: nothing where the group drew
 // nothing, else coverage times opacity times mask (times fill opacity).
 TEST(RowBlendKernels, GroupAlphaIsCoverageTimesOpacityTimesMaskTimesFill)

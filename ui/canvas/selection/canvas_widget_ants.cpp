@@ -1,5 +1,6 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "ui/canvas/selection/ants_overlay.h"
 #include "ui/canvas/selection/marching_ants.h"
 #include "ui/canvas/selection/selection_outline.h"
 
@@ -32,19 +33,41 @@ void CanvasWidget::ensure_selection_outline_screen_path() const
     }
     QRectF const clip(-2, -2, width() + 4, height() + 4);
     QRegion const& source = s.outline_region.isEmpty() ? selection_region_ : s.outline_region;
-    std::pair<QPainterPath, QPainterPath> paths;
     if (zoom < 1.0) {
-        std::vector<OutlineLoop> const loops = trace_device_selection_outlines(source, zoom, pan, clip);
-        paths = build_selection_outline_screen_paths(loops, 1.0, QPointF(0, 0), clip);
+        std::uint64_t const previous_serial = s.device_trace.serial;
+        QPoint const shift = trace_device_selection_outlines_reusing(source, zoom, pan, clip, s.device_trace);
+        bool const all_in_clip = s.device_trace.valid && clip.contains(QRectF(s.device_trace.bounds.translated(shift)));
+        bool const built_from_this_trace = s.device_trace.valid && s.device_trace.serial == previous_serial
+            && s.path_trace_serial == s.device_trace.serial && s.path_widget_rect == rect();
+        if (built_from_this_trace && all_in_clip && clip.contains(QRectF(s.device_trace.bounds.translated(s.path_trace_shift)))) {
+            // Every loop was and stays inside the clip, so the paths keep
+            // every loop and only move by the whole pixels of the pan.
+            QPoint const by = shift - s.path_trace_shift;
+            s.long_path.translate(by.x(), by.y());
+            s.short_path.translate(by.x(), by.y());
+            s.paths_shift += by;
+        } else {
+            std::pair<QPainterPath, QPainterPath> paths
+                = build_selection_outline_screen_paths(s.device_trace.loops, 1.0, QPointF(shift), clip);
+            s.long_path = std::move(paths.first);
+            s.short_path = std::move(paths.second);
+            ++s.paths_generation;
+            s.paths_shift = QPoint();
+        }
+        s.path_trace_serial = s.device_trace.serial;
+        s.path_trace_shift = shift;
     } else {
         if (s.loops_stale) {
             s.loops = trace_selection_outlines(source);
             s.loops_stale = false;
         }
-        paths = build_selection_outline_screen_paths(s.loops, zoom, pan, clip);
+        std::pair<QPainterPath, QPainterPath> paths = build_selection_outline_screen_paths(s.loops, zoom, pan, clip);
+        s.long_path = std::move(paths.first);
+        s.short_path = std::move(paths.second);
+        ++s.paths_generation;
+        s.paths_shift = QPoint();
+        s.path_trace_serial = 0;
     }
-    s.long_path = std::move(paths.first);
-    s.short_path = std::move(paths.second);
     s.path_zoom = zoom;
     s.path_pan = pan;
     s.path_widget_rect = rect();
@@ -53,16 +76,23 @@ void CanvasWidget::ensure_selection_outline_screen_path() const
 
 void CanvasWidget::draw_selection_overlay(QPainter& painter) const
 {
-    SelectionToolState const& s = selection_tools_;
+    SelectionToolState& s = selection_tools_;
     int const phase = pointer_.ants_phase;
     if (!quick_mask_enabled() && !selection_region_.isEmpty() && aids_.selection_edges_visible) {
         ensure_selection_outline_screen_path();
-        if (!s.long_path.isEmpty()) {
-            draw_marching_ants_path(painter, s.long_path, phase, 4);
+        if (ants_overlay_enabled_) {
+            draw_marching_ants_paths_cached(
+                painter, s.ants_overlay, s.long_path, s.short_path, phase, s.paths_generation, s.paths_shift);
+        } else {
+            if (!s.long_path.isEmpty()) {
+                draw_marching_ants_path(painter, s.long_path, phase, 4);
+            }
+            if (!s.short_path.isEmpty()) {
+                draw_marching_ants_path(painter, s.short_path, phase, 2);
+            }
         }
-        if (!s.short_path.isEmpty()) {
-            draw_marching_ants_path(painter, s.short_path, phase, 2);
-        }
+    } else if (!s.ants_overlay.image.isNull()) {
+        s.ants_overlay = AntsOverlay{};
     }
     if (s.lasso_active && s.lasso_points.size() >= 2) {
         QPolygon polygon;
@@ -91,6 +121,12 @@ void CanvasWidget::draw_selection_overlay(QPainter& painter) const
         draw_marching_ants_path(painter, path, phase, 4);
     }
     draw_quick_select_stroke_overlay(painter);
+}
+
+void CanvasWidget::set_ants_overlay_enabled_for_testing(bool enabled)
+{
+    ants_overlay_enabled_ = enabled;
+    update();
 }
 
 void CanvasWidget::set_selection_dash_offset_for_testing(int offset)

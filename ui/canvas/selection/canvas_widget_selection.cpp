@@ -125,6 +125,7 @@ void CanvasWidget::invalidate_selection_outline()
 {
     selection_tools_.loops_stale = true;
     selection_tools_.paths_valid = false;
+    selection_tools_.device_trace.valid = false;
 }
 
 void CanvasWidget::set_selection_from_region(QRegion region)

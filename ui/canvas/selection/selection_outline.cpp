@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace velmor::ui {
 
@@ -23,6 +25,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void set(int x, int y) { cells_[index(x, y)] = 1; }
+    // Sets the cells x..x + count - 1 of row y.
+    void set_run(int x, int y, int count) { std::memset(cells_.data() + index(x, y), 1, static_cast<std::size_t>(count)); }
+    // Row y's cells from x = -1 on (the border included), for scanning.
+    std::uint8_t const* row(int y) const { return cells_.data() + index(-1, y); }
     bool at(int x, int y) const { return cells_[index(x, y)] != 0; }
     bool visited(int x, int y) const { return visited_[static_cast<std::size_t>(y) * width_ + x]; }
     void visit(int x, int y) { visited_[static_cast<std::size_t>(y) * width_ + x] = true; }
@@ -104,10 +110,24 @@ OutlineLoop follow_loop(CellGrid& grid, int start_x, int start_y, int start_dire
 std::vector<OutlineLoop> trace_grid(CellGrid& grid, QPoint origin)
 {
     std::vector<OutlineLoop> loops;
+    int const w = grid.width();
     for (int y = 0; y <= grid.height(); ++y) {
-        for (int x = 0; x < grid.width(); ++x) {
-            bool const above = grid.at(x, y - 1);
-            bool const below = grid.at(x, y);
+        // Most edges join two equal cells; eight of them are compared at once.
+        std::uint8_t const* above_row = grid.row(y - 1) + 1;
+        std::uint8_t const* below_row = grid.row(y) + 1;
+        for (int x = 0; x < w; ++x) {
+            if (x + 8 <= w) {
+                std::uint64_t above_bytes;
+                std::uint64_t below_bytes;
+                std::memcpy(&above_bytes, above_row + x, 8);
+                std::memcpy(&below_bytes, below_row + x, 8);
+                if (above_bytes == below_bytes) {
+                    x += 7;
+                    continue;
+                }
+            }
+            bool const above = above_row[x] != 0;
+            bool const below = below_row[x] != 0;
             if (above == below || grid.visited(x, y)) {
                 continue;
             }
@@ -139,41 +159,66 @@ std::vector<OutlineLoop> trace_selection_outlines(QRegion const& region)
     CellGrid grid(bounds.width(), bounds.height());
     for (QRect const& rect : region) {
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                grid.set(x - bounds.left(), y - bounds.top());
-            }
+            grid.set_run(rect.left() - bounds.left(), y - bounds.top(), rect.width());
         }
     }
     return trace_grid(grid, bounds.topLeft());
 }
 
-std::vector<OutlineLoop> trace_device_selection_outlines(
-    QRegion const& region, double zoom, QPointF offset, QRectF const& clip)
+namespace {
+
+// Where a device trace lies. The offset is split into its floor and the
+// remaining fraction, and the cells are computed relative to the floor, so
+// two traces whose offsets differ by whole pixels compute the very same
+// cells: a pan by whole pixels can reuse the loops instead of re-tracing.
+struct DeviceTraceSetup {
+    QRectF bounds; // the region's bounding rectangle in device pixels
+    QRect area;    // the traced device cells
+    QPoint whole;  // the floor of the offset
+    QPointF fraction;
+    QRect window() const { return area.translated(-whole); }
+};
+
+std::optional<DeviceTraceSetup> device_trace_setup(QRegion const& region, double zoom, QPointF offset, QRectF const& clip)
 {
     if (region.isEmpty() || !(zoom > 0.0)) {
-        return {};
+        return std::nullopt;
     }
     QRect const r = region.boundingRect();
-    QRectF const b(r.left() * zoom + offset.x(), r.top() * zoom + offset.y(), r.width() * zoom, r.height() * zoom);
+    DeviceTraceSetup setup;
+    setup.bounds = QRectF(r.left() * zoom + offset.x(), r.top() * zoom + offset.y(), r.width() * zoom, r.height() * zoom);
     QRectF const grown = clip.adjusted(-2, -2, 2, 2);
-    QRect const area = (b & grown).toAlignedRect();
-    if (area.isEmpty()) {
-        return {};
+    setup.area = (setup.bounds & grown).toAlignedRect();
+    if (setup.area.isEmpty()) {
+        return std::nullopt;
     }
+    double const whole_x = std::floor(offset.x());
+    double const whole_y = std::floor(offset.y());
+    setup.whole = QPoint(static_cast<int>(whole_x), static_cast<int>(whole_y));
+    setup.fraction = QPointF(offset.x() - whole_x, offset.y() - whole_y);
+    return setup;
+}
+
+// The loops of the cells of `window` (relative to the offset's floor), in
+// that window's coordinates. A pure function of the region, the zoom, the
+// fraction and the window.
+std::vector<OutlineLoop> trace_device_window(QRegion const& region, double zoom, QPointF fraction, QRect window)
+{
     // Each device pixel's covered area, summed rectangle by rectangle (the
     // region's rectangles never overlap): the same half-coverage test an
     // anti-aliased fill gives, at the cost of the rectangles' device area
     // instead of a path fill of every rectangle.
-    int const aw = area.width();
-    int const ah = area.height();
+    int const aw = window.width();
+    int const ah = window.height();
     std::vector<float> coverage(static_cast<std::size_t>(aw) * static_cast<std::size_t>(ah), 0.0f);
-    QRectF const document_area((area.left() - offset.x()) / zoom, (area.top() - offset.y()) / zoom, aw / zoom, ah / zoom);
+    QRectF const document_area(
+        (window.left() - fraction.x()) / zoom, (window.top() - fraction.y()) / zoom, aw / zoom, ah / zoom);
     std::vector<float> wx;
     for (QRect const& rect : region.intersected(document_area.toAlignedRect().adjusted(-1, -1, 1, 1))) {
-        double const x0 = rect.left() * zoom + offset.x() - area.left();
-        double const x1 = (rect.right() + 1) * zoom + offset.x() - area.left();
-        double const y0 = rect.top() * zoom + offset.y() - area.top();
-        double const y1 = (rect.bottom() + 1) * zoom + offset.y() - area.top();
+        double const x0 = (rect.left() * zoom + fraction.x()) - window.left();
+        double const x1 = ((rect.right() + 1) * zoom + fraction.x()) - window.left();
+        double const y0 = (rect.top() * zoom + fraction.y()) - window.top();
+        double const y1 = ((rect.bottom() + 1) * zoom + fraction.y()) - window.top();
         int const cx0 = std::max(static_cast<int>(std::floor(x0)), 0);
         int const cx1 = std::min(static_cast<int>(std::ceil(x1)), aw);
         int const cy0 = std::max(static_cast<int>(std::floor(y0)), 0);
@@ -202,16 +247,77 @@ std::vector<OutlineLoop> trace_device_selection_outlines(
             }
         }
     }
-    std::vector<OutlineLoop> loops = trace_grid(grid, area.topLeft());
-    if (!loops.empty()) {
-        return loops;
-    }
+    return trace_grid(grid, QPoint(0, 0));
+}
+
+// A selection thinner than half a device pixel everywhere still shows as one
+// device pixel where it lies in view.
+std::vector<OutlineLoop> thin_selection_loop(QRectF const& b, QRectF const& clip)
+{
     if ((b & clip).isEmpty() && !clip.contains(b.center())) {
         return {};
     }
     QRect const cell(static_cast<int>(std::floor(b.x())), static_cast<int>(std::floor(b.y())),
         std::max(static_cast<int>(std::ceil(b.width())), 1), std::max(static_cast<int>(std::ceil(b.height())), 1));
     return trace_selection_outlines(QRegion(cell));
+}
+
+void translate_loops(std::vector<OutlineLoop>& loops, QPoint by)
+{
+    for (OutlineLoop& loop : loops) {
+        loop.points.translate(QPointF(by));
+        loop.bounds.translate(by);
+    }
+}
+
+} // namespace
+
+std::vector<OutlineLoop> trace_device_selection_outlines(
+    QRegion const& region, double zoom, QPointF offset, QRectF const& clip)
+{
+    std::optional<DeviceTraceSetup> const setup = device_trace_setup(region, zoom, offset, clip);
+    if (!setup) {
+        return {};
+    }
+    std::vector<OutlineLoop> loops = trace_device_window(region, zoom, setup->fraction, setup->window());
+    if (loops.empty()) {
+        return thin_selection_loop(setup->bounds, clip);
+    }
+    translate_loops(loops, setup->area.topLeft());
+    return loops;
+}
+
+QPoint trace_device_selection_outlines_reusing(
+    QRegion const& region, double zoom, QPointF offset, QRectF const& clip, DeviceOutlineTrace& trace)
+{
+    std::optional<DeviceTraceSetup> const setup = device_trace_setup(region, zoom, offset, clip);
+    std::uint64_t const serial = trace.serial + 1;
+    if (!setup) {
+        trace = DeviceOutlineTrace{};
+        trace.serial = serial;
+        return {};
+    }
+    QRect const window = setup->window();
+    if (trace.valid && trace.zoom == zoom && trace.fraction == setup->fraction && trace.window == window) {
+        return setup->area.topLeft() - trace.origin;
+    }
+    trace = DeviceOutlineTrace{};
+    trace.serial = serial;
+    trace.loops = trace_device_window(region, zoom, setup->fraction, window);
+    if (trace.loops.empty()) {
+        trace.loops = thin_selection_loop(setup->bounds, clip);
+        return {}; // depends on the clip, not only on the window: not kept
+    }
+    translate_loops(trace.loops, setup->area.topLeft());
+    trace.valid = true;
+    trace.zoom = zoom;
+    trace.fraction = setup->fraction;
+    trace.window = window;
+    trace.origin = setup->area.topLeft();
+    for (OutlineLoop const& loop : trace.loops) {
+        trace.bounds |= loop.bounds;
+    }
+    return {};
 }
 
 std::pair<QPainterPath, QPainterPath> build_selection_outline_screen_paths(

@@ -2,6 +2,7 @@
 
 #include "core/pixels/pixel_buffer.h"
 #include "ui/canvas/core/marquee_style.h"
+#include "ui/canvas/selection/ants_overlay.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_outline.h"
 
@@ -97,6 +98,16 @@ struct SelectionToolState {
     double path_zoom = 0.0;
     QPointF path_pan;
     QRect path_widget_rect;
+    // Below zoom 1: the device trace the paths come from, its shift when they
+    // were built, and whether every loop then lay inside the clip.
+    DeviceOutlineTrace device_trace;
+    std::uint64_t path_trace_serial = 0;
+    QPoint path_trace_shift;
+    // Paths of one generation are the same loops, moved by `paths_shift`
+    // whole device pixels since they were built.
+    std::uint64_t paths_generation = 0;
+    QPoint paths_shift;
+    AntsOverlay ants_overlay;
     bool ants_frozen = false;
 };
 

@@ -60,8 +60,7 @@ ControlsState smart_filter_controls_state(Layer const& layer, SmartFilterStack c
     LayerRowState const& state)
 {
     bool const pixels_locked = ((layer_lock_flags(layer) | state.inherited_lock_flags) & 2U) != 0;
-    std::string const lock_reason = smart_object_lock_reason(layer);
-    bool const preview_locked = !lock_reason.empty() && lock_reason != "external";
+    bool const preview_locked = smart_object_is_preview_only(layer);
     ControlsState controls;
     controls.enabled = stack.unsupported == 0 && !preview_locked && !pixels_locked;
     if (pixels_locked) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace velmor::ui;
@@ -66,6 +68,103 @@ TEST(SelectionOutline, ScreenPathsSplitLongAndShortLoops)
     EXPECT_FALSE(smaller.second.isEmpty());
     auto const outside = build_selection_outline_screen_paths(square, 1.0, QPointF(), QRectF(100, 100, 5, 5));
     EXPECT_TRUE(outside.first.isEmpty() && outside.second.isEmpty());
+}
+
+bool same_loops(std::vector<OutlineLoop> const& a, std::vector<OutlineLoop> const& b, QPoint shift_of_b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].points != b[i].points.translated(QPointF(shift_of_b)) || a[i].bounds != b[i].bounds.translated(shift_of_b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(SelectionOutline, AKeptDeviceTraceGivesTheLoopsOfAFreshTraceAfterEveryPan)
+{
+    // A sequence of views per selection and zoom: whole-pixel pans with the
+    // selection in view (reused), pans that push it against the clip and
+    // fractional pans (traced again). Every step must give exactly the
+    // loops of a fresh trace.
+    QList<QRect> cells;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 15; ++column) {
+            cells.append(QRect(column * 40 + 5, row * 30 + 5, 20 + (column % 3), 15 - (row % 4)));
+        }
+    }
+    QRegion grid;
+    grid.setRects(cells.constData(), static_cast<int>(cells.size()));
+    QRegion const ring = QRegion(QRect(10, 10, 500, 300)) - QRegion(QRect(60, 40, 300, 200));
+    QRegion const specks = QRegion(3, 3, 1, 1) + QRegion(200, 150, 2, 1);
+    QRectF const clip(-2, -2, 304, 204);
+    struct Case {
+        char const* name;
+        QRegion region;
+        double zoom;
+    };
+    for (Case const& c : {Case{"grid at a third", grid, 1.0 / 3.0}, Case{"grid at 0.45", grid, 0.45},
+             Case{"ring at 0.2", ring, 0.2}, Case{"ring at 0.77", ring, 0.77}, Case{"specks at 0.05", specks, 0.05}}) {
+        SCOPED_TRACE(c.name);
+        DeviceOutlineTrace kept;
+        int reused = 0;
+        QPointF offset(33.3, 12.7);
+        QPointF const steps[] = {{7, 0}, {-7, 0}, {0, 5}, {-120, 0}, {-150, -90}, {0.5, 0}, {7, 0}, {400, 300}, {-7, -3}, {3, 0}};
+        for (QPointF const step : steps) {
+            offset += step;
+            std::uint64_t const serial = kept.serial;
+            QPoint const shift = trace_device_selection_outlines_reusing(c.region, c.zoom, offset, clip, kept);
+            reused += kept.serial == serial ? 1 : 0;
+            EXPECT_TRUE(same_loops(trace_device_selection_outlines(c.region, c.zoom, offset, clip), kept.loops, shift))
+                << offset.x() << ", " << offset.y();
+        }
+        if (c.region == grid) {
+            EXPECT_GT(reused, 0); // the whole-pixel pans in view were not traced again
+        }
+    }
+}
+
+TEST(SelectionOutline, LoopsOfRandomRegionsWalkEveryBoundaryEdgeOnce)
+{
+    // Regions of random rectangles, wide and narrow, so that boundaries fall
+    // on every column of the scan: the loops together are as long as the
+    // region's boundary, and each edge they walk separates a selected cell
+    // from an empty one.
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        QRegion region;
+        int const count = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            region += QRect(static_cast<int>(random() % 60), static_cast<int>(random() % 40),
+                1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 9));
+        }
+        auto const selected = [&](int x, int y) { return region.contains(QPoint(x, y)); };
+        long boundary = 0;
+        for (int y = -1; y <= 50; ++y) {
+            for (int x = -1; x <= 90; ++x) {
+                boundary += selected(x, y) != selected(x + 1, y) ? 1 : 0;
+                boundary += selected(x, y) != selected(x, y + 1) ? 1 : 0;
+            }
+        }
+        long walked = 0;
+        for (OutlineLoop const& loop : trace_selection_outlines(region)) {
+            for (qsizetype i = 0; i < loop.points.size(); ++i) {
+                QPoint const a = loop.points[i].toPoint();
+                QPoint const b = loop.points[(i + 1) % loop.points.size()].toPoint();
+                walked += std::abs(b.x() - a.x()) + std::abs(b.y() - a.y());
+                if (a.y() == b.y()) { // horizontal: the cell below the edge differs from the one above
+                    int const x = std::min(a.x(), b.x());
+                    EXPECT_NE(selected(x, a.y() - 1), selected(x, a.y()));
+                } else {
+                    int const y = std::min(a.y(), b.y());
+                    EXPECT_NE(selected(a.x() - 1, y), selected(a.x(), y));
+                }
+            }
+        }
+        EXPECT_EQ(walked, boundary) << "round " << round;
+    }
 }
 
 } // namespace
