@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -66,10 +72,10 @@ public:
             if (x < 0.0 || y < 0.0 || x >= width_ || y >= height_) {
                 return {};
             }
-            return tap(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+            return tap(static_cast<int>(floored(x)), static_cast<int>(floored(y)));
         }
-        double const cx = std::floor(x - 0.5);
-        double const cy = std::floor(y - 0.5);
+        double const cx = floored(x - 0.5);
+        double const cy = floored(y - 0.5);
         double const fx = x - 0.5 - cx;
         double const fy = y - 0.5 - cy;
         int const c = static_cast<int>(cx);
@@ -121,6 +127,18 @@ public:
         return w;
     }
 
+#if defined(__SSE2__)
+    static Sample from_lanes(__m128d rg, __m128d ba)
+    {
+        Sample sum;
+        _mm_storel_pd(&sum.r, rg);
+        _mm_storeh_pd(&sum.g, rg);
+        _mm_storel_pd(&sum.b, ba);
+        _mm_storeh_pd(&sum.a, ba);
+        return sum;
+    }
+#endif
+
     bool interior(int c, int d) const { return c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_; }
 
     // All sixteen taps lie inside: they are read row by row without the
@@ -128,6 +146,24 @@ public:
     // general path, so the bytes match it.
     Sample interior_bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
     {
+#if defined(__SSE2__)
+        // Two channels a register: each lane takes the same products and
+        // sums in the same order as the scalar loop below, so the doubles
+        // are the same.
+        __m128d rg = _mm_setzero_pd();
+        __m128d ba = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m128d const weight = _mm_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                double const* premultiplied = premultiplied_ + 256 * p[3];
+                rg = _mm_add_pd(rg, _mm_mul_pd(_mm_setr_pd(premultiplied[p[0]], premultiplied[p[1]]), weight));
+                ba = _mm_add_pd(ba, _mm_mul_pd(_mm_setr_pd(premultiplied[p[2]], static_cast<double>(p[3])), weight));
+            }
+        }
+        return from_lanes(rg, ba);
+#else
         Sample sum;
         for (int j = 0; j < 4; ++j) {
             uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
@@ -142,6 +178,73 @@ public:
             }
         }
         return sum;
+#endif
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Row y of the source as premultiplied taps, four doubles a pixel: the
+    // values tap() gives, each worked out once for every output pixel that
+    // reads it.
+    void premultiplied_row(int y, std::vector<double>& out) const
+    {
+        out.resize(static_cast<std::size_t>(width_) * 4);
+        uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
+        double* to = out.data();
+        for (int x = 0; x < width_; ++x, p += 4, to += 4) {
+            double const* row = premultiplied_ + 256 * p[3];
+            to[0] = row[p[0]];
+            to[1] = row[p[1]];
+            to[2] = row[p[2]];
+            to[3] = static_cast<double>(p[3]);
+        }
+    }
+
+    // interior_bicubic from premultiplied rows: rows[k] holds source row
+    // d - 1 + k. The same products summed in the same order.
+    static Sample interior_bicubic_from_rows(std::array<double const*, 4> const& rows, int c,
+        std::array<double, 4> const& wx, std::array<double, 4> const& wy)
+    {
+#if defined(__SSE2__)
+        __m128d rg = _mm_setzero_pd();
+        __m128d ba = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m128d const weight = _mm_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                rg = _mm_add_pd(rg, _mm_mul_pd(_mm_loadu_pd(p), weight));
+                ba = _mm_add_pd(ba, _mm_mul_pd(_mm_loadu_pd(p + 2), weight));
+            }
+        }
+        return from_lanes(rg, ba);
+#else
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                sum.r += p[0] * weight;
+                sum.g += p[1] * weight;
+                sum.b += p[2] * weight;
+                sum.a += p[3] * weight;
+            }
+        }
+        return sum;
+#endif
+    }
+
+    // std::floor without its library call where the value fits an int
+    // (every position near the source does); the same double either way.
+    static double floored(double v)
+    {
+        if (!(std::abs(v) < 1073741824.0)) {
+            return std::floor(v);
+        }
+        int const t = static_cast<int>(v);
+        return static_cast<double>(t > v ? t - 1 : t);
     }
 
 private:
@@ -164,16 +267,24 @@ private:
     double const* premultiplied_;
 };
 
+// Rounds half away from zero, as std::round does, without its library
+// call: the value is first held within -1 .. 256, which changes no clamped
+// byte, so the truncation to an integer is exact.
 int rounded_byte(double value)
 {
-    return static_cast<int>(std::clamp(std::round(value), 0.0, 255.0));
+    double const v = std::clamp(value, -1.0, 256.0);
+    int const truncated = static_cast<int>(v);
+    double const fraction = v - truncated;
+    int const rounded = fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
+    return std::clamp(rounded, 0, 255);
 }
 
 void write_sample(uchar* pixel, Sample const& s)
 {
+    // A positive rounded alpha is exactly a positive clamped one.
     int const alpha = rounded_byte(s.a);
     pixel[3] = static_cast<uchar>(alpha);
-    if (std::round(s.a) > 0.0 && alpha > 0) {
+    if (alpha > 0) {
         pixel[0] = static_cast<uchar>(rounded_byte(s.r * 255.0 / alpha));
         pixel[1] = static_cast<uchar>(rounded_byte(s.g * 255.0 / alpha));
         pixel[2] = static_cast<uchar>(rounded_byte(s.b * 255.0 / alpha));
@@ -211,20 +322,101 @@ void for_row_bands(int height, long long pixels, Rows const& rows)
     }
 }
 
+// Runs `rows(begin, end)` over small bands of rows that threads take in
+// turn, so that rows of unequal cost (a rotated layer is widest in the
+// middle) keep every thread busy to the end; each row is written by exactly
+// one band, so the result does not depend on the split.
+template <typename Rows>
+void for_balanced_row_bands(int width, int height, Rows const& rows)
+{
+    long long const pixels = static_cast<long long>(width) * height;
+    if (pixels < 65536 || height < 2) {
+        rows(0, height);
+        return;
+    }
+    int const band = std::clamp(32768 / std::max(width, 1), 1, 64);
+    std::size_t const bands = static_cast<std::size_t>((height + band - 1) / band);
+    detail::run_jobs_in_parallel(bands, [&](std::size_t index) {
+        int const begin = static_cast<int>(index) * band;
+        rows(begin, std::min(height, begin + band));
+    });
+}
+
 // A scale and move without rotation: every column shares its source x and
 // every row its source y, so their weights are worked out once, from the
 // same expressions the per-pixel path evaluates.
+struct Axis {
+    double position = 0.0;
+    int first = 0;
+    std::array<double, 4> weights{};
+};
+
+// One output row of the axis-aligned path whose four source rows are the
+// premultiplied `taps`: interior columns from them, the others tap by tap.
+template <typename Interior>
+inline void axis_aligned_row(SourceSampler const& sampler, std::array<double const*, 4> const& taps,
+    Axis const* columns, int width, Axis const& v, uchar* row, Interior const& interior)
+{
+    for (int j = 0; j < width; ++j) {
+        Axis const& u = columns[j];
+        Sample const s = u.first >= 1 && u.first + 2 < sampler.width()
+            ? interior(taps, u.first, u.weights, v.weights)
+            : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
+        write_sample(row + 4 * j, s);
+    }
+}
+
+void axis_aligned_row_baseline(SourceSampler const& sampler, std::array<double const*, 4> const& taps,
+    Axis const* columns, int width, Axis const& v, uchar* row)
+{
+    axis_aligned_row(sampler, taps, columns, width, v, row, SourceSampler::interior_bicubic_from_rows);
+}
+
+#if defined(__x86_64__)
+// The same row with the four channels of a tap in one register where the
+// processor has them (chosen at run time): every lane takes the products and
+// sums of the scalar loop in its order, so the doubles are the same.
+__attribute__((target("avx"))) void axis_aligned_row_avx(SourceSampler const& sampler,
+    std::array<double const*, 4> const& taps, Axis const* columns, int width, Axis const& v, uchar* row)
+{
+    auto interior = [](std::array<double const*, 4> const& rows, int c, std::array<double, 4> const& wx,
+                        std::array<double, 4> const& wy) __attribute__((target("avx"))) {
+        __m256d sum = _mm256_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m256d const weight = _mm256_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(p), weight));
+            }
+        }
+        alignas(32) double lanes[4];
+        _mm256_store_pd(lanes, sum);
+        return Sample{lanes[0], lanes[1], lanes[2], lanes[3]};
+    };
+    axis_aligned_row(sampler, taps, columns, width, v, row, interior);
+}
+#endif
+
+using AxisAlignedRow = void (*)(SourceSampler const&, std::array<double const*, 4> const&, Axis const*, int,
+    Axis const&, uchar*);
+
+AxisAlignedRow axis_aligned_row_kernel()
+{
+#if defined(__x86_64__)
+    static AxisAlignedRow const chosen = __builtin_cpu_supports("avx") ? axis_aligned_row_avx : axis_aligned_row_baseline;
+    return chosen;
+#else
+    return axis_aligned_row_baseline;
+#endif
+}
+
 void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform const& inverse, int x0, int y0, QImage& out)
 {
-    struct Axis {
-        double position = 0.0;
-        int first = 0;
-        std::array<double, 4> weights{};
-    };
     auto axis = [](double position) {
         Axis a;
         a.position = position;
-        a.first = static_cast<int>(std::floor(position - 0.5));
+        a.first = static_cast<int>(SourceSampler::floored(position - 0.5));
         a.weights = SourceSampler::cubic_weights(position, a.first);
         return a;
     };
@@ -240,10 +432,31 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
         double const fy = y0 + i + 0.5;
         rows[static_cast<std::size_t>(i)] = axis(inverse.m12() * 0.5 + inverse.m22() * fy + inverse.dy());
     }
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+    uchar* const bits = out.bits();
+    qsizetype const stride = out.bytesPerLine();
+    AxisAlignedRow const row_kernel = axis_aligned_row_kernel();
+    for_balanced_row_bands(width, height, [&](int begin, int end) {
+        // The four source rows an interior output row reads, premultiplied
+        // once; slot y % 4, so the next output row keeps the rows it shares.
+        std::array<std::vector<double>, 4> cached;
+        std::array<int, 4> cached_row{-1, -1, -1, -1};
         for (int i = begin; i < end; ++i) {
-            uchar* row = out.scanLine(i);
+            uchar* row = bits + static_cast<qsizetype>(i) * stride;
             Axis const& v = rows[static_cast<std::size_t>(i)];
+            if (v.first >= 1 && v.first + 2 < sampler.height()) {
+                std::array<double const*, 4> taps{};
+                for (int k = 0; k < 4; ++k) {
+                    int const y = v.first - 1 + k;
+                    std::size_t const slot = static_cast<std::size_t>(y & 3);
+                    if (cached_row[slot] != y) {
+                        sampler.premultiplied_row(y, cached[slot]);
+                        cached_row[slot] = y;
+                    }
+                    taps[static_cast<std::size_t>(k)] = cached[slot].data();
+                }
+                row_kernel(sampler, taps, columns.data(), width, v, row);
+                continue;
+            }
             for (int j = 0; j < width; ++j) {
                 Axis const& u = columns[static_cast<std::size_t>(j)];
                 Sample const s = sampler.interior(u.first, v.first)
@@ -257,33 +470,38 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
 
 } // namespace
 
-ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
-    TransformInterpolation interpolation)
+namespace {
+
+// Where the mapped source lands: whole pixels around its mapped bounds.
+Rect transformed_placement(QImage const& rgba, QTransform const& transform)
 {
-    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
     QRectF const mapped = transform.mapRect(QRectF(0, 0, rgba.width(), rgba.height()));
     int const x0 = static_cast<int>(std::floor(mapped.left()));
     int const y0 = static_cast<int>(std::floor(mapped.top()));
     int const width = std::max(static_cast<int>(std::ceil(mapped.right())) - x0, 1);
     int const height = std::max(static_cast<int>(std::ceil(mapped.bottom())) - y0, 1);
-    ResampledImage result;
-    result.placement = Rect{x0, y0, width, height};
-    result.image = QImage(width, height, QImage::Format_RGBA8888);
-    if (result.image.isNull()) {
-        return result;
-    }
-    result.image.fill(0);
+    return Rect{x0, y0, width, height};
+}
+
+// Fills `out` (the placement's size) with the resampled source.
+void resample_into(QImage const& rgba, QTransform const& transform, TransformInterpolation interpolation, int x0,
+    int y0, QImage& out)
+{
+    int const width = out.width();
+    int const height = out.height();
     bool invertible = false;
     QTransform const inverse = transform.inverted(&invertible);
     if (!invertible || rgba.isNull()) {
-        return result;
+        out.fill(0);
+        return;
     }
+    // Every output pixel is written below, transparent ones too, so the
+    // image is not cleared first: the bands touch their rows once.
     SourceSampler const sampler(rgba);
-    QImage& out = result.image;
     bool const affine = inverse.type() <= QTransform::TxShear;
     if (affine && interpolation == TransformInterpolation::Bicubic && inverse.m12() == 0.0 && inverse.m21() == 0.0) {
         resample_axis_aligned_bicubic(sampler, inverse, x0, y0, out);
-        return result;
+        return;
     }
     double const m11 = inverse.m11();
     double const m12 = inverse.m12();
@@ -291,9 +509,11 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     double const m22 = inverse.m22();
     double const dx = inverse.dx();
     double const dy = inverse.dy();
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+    uchar* const bits = out.bits();
+    qsizetype const stride = out.bytesPerLine();
+    for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
-            uchar* row = out.scanLine(i);
+            uchar* row = bits + static_cast<qsizetype>(i) * stride;
             double const fy = y0 + i + 0.5;
             for (int j = 0; j < width; ++j) {
                 double const fx = x0 + j + 0.5;
@@ -309,8 +529,39 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
             }
         }
     });
+}
+
+} // namespace
+
+ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    ResampledImage result;
+    result.placement = transformed_placement(rgba, transform);
+    result.image = QImage(result.placement.width, result.placement.height, QImage::Format_RGBA8888);
+    if (!result.image.isNull()) {
+        resample_into(rgba, transform, interpolation, result.placement.x, result.placement.y, result.image);
+    }
     return result;
 }
+
+Rect resample_transformed_rgba8_into(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation, PixelBuffer& target)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    Rect const placement = transformed_placement(rgba, transform);
+    if (target.width() != placement.width || target.height() != placement.height
+        || target.format() != PixelFormat::rgba8()) {
+        target = PixelBuffer(placement.width, placement.height, PixelFormat::rgba8());
+    }
+    // A writable access: caches keyed by the buffer's bytes see new ones.
+    QImage rows(target.data().data(), placement.width, placement.height,
+        static_cast<qsizetype>(placement.width) * 4, QImage::Format_RGBA8888);
+    resample_into(rgba, transform, interpolation, placement.x, placement.y, rows);
+    return placement;
+}
+
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pixels/pixel_buffer.h"
 #include "core/pixels/rect.h"
 #include "core/warp/warp_surface_grid.h"
 
@@ -29,6 +30,11 @@ struct ResampledImage {
 // across threads; the bytes do not depend on how.
 ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
     TransformInterpolation interpolation);
+// The same bytes written into `target` as RGBA8 layer pixels of the
+// placement's size (its memory used again when it already has that size);
+// returns the placement. Throws std::bad_alloc when a new buffer cannot be had.
+Rect resample_transformed_rgba8_into(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation, PixelBuffer& target);
 
 // Resamples through a dense warp grid, cell by cell; where the mesh folds
 // over itself the cell visited first keeps the pixel. An empty grid gives a
