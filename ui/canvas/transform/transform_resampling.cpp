@@ -270,16 +270,18 @@ private:
 // Rounds half away from zero, as std::round does, without its library
 // call: the value is first held within -1 .. 256, which changes no clamped
 // byte, so the truncation to an integer is exact.
-int rounded_byte(double value)
+// The two comparisons are added rather than branched on: over noisy pixels a
+// branch on the fraction is mispredicted about half the time.
+inline __attribute__((always_inline)) int rounded_byte(double value)
 {
     double const v = std::clamp(value, -1.0, 256.0);
     int const truncated = static_cast<int>(v);
     double const fraction = v - truncated;
-    int const rounded = fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
+    int const rounded = truncated + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
     return std::clamp(rounded, 0, 255);
 }
 
-void write_sample(uchar* pixel, Sample const& s)
+inline __attribute__((always_inline)) void write_sample(uchar* pixel, Sample const& s)
 {
     // A positive rounded alpha is exactly a positive clamped one.
     int const alpha = rounded_byte(s.a);
