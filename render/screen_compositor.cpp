@@ -4,6 +4,7 @@
 
 #include "core/model/layer_bounds.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace velmor::render_detail {
@@ -163,8 +164,14 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
 void composite_screen_layers(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
     ScreenWalk const& walk, std::string const& parent_path)
 {
-    std::size_t const n = layers.size();
-    std::size_t i = 0;
+    composite_screen_layer_range(target, layers, 0, layers.size(), walk, parent_path);
+}
+
+void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
+    std::size_t first, std::size_t end, ScreenWalk const& walk, std::string const& parent_path)
+{
+    std::size_t const n = std::min(end, layers.size());
+    std::size_t i = first;
     while (i < n) {
         Layer const& layer = layers[i];
         std::size_t const j = clipping_group_end(layers, i);

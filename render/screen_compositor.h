@@ -30,6 +30,11 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
 void composite_screen_layers(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
     ScreenWalk const& walk, std::string const& parent_path = {});
 
+// The same walk over layers [first, end) of the list only; `first` must be
+// where the whole walk starts a step (not inside a clipping group).
+void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
+    std::size_t first, std::size_t end, ScreenWalk const& walk, std::string const& parent_path = {});
+
 // The profile path of a layer: its name with tabs and line breaks blanked,
 // cut to 140 bytes, "<unnamed>" when empty, under the parent's path.
 std::string profile_path(std::string const& parent_path, std::string const& name);

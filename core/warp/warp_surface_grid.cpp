@@ -73,16 +73,6 @@ WarpSurfaceGrid sampled_grid(int across, int down, double source_width, double s
     return grid;
 }
 
-double cross(double ax, double ay, double bx, double by)
-{
-    return ax * by - ay * bx;
-}
-
-bool within_cell(double v)
-{
-    return v >= -1e-9 && v <= 1.000000001;
-}
-
 } // namespace
 
 std::optional<WarpSurfaceGrid> build_warp_surface_grid(WarpMeshGrid const& mesh, Quadrilateral const& quad,
@@ -164,61 +154,12 @@ std::optional<WarpSurfaceGrid> build_warp_surface_grid_over_window(WarpMeshGrid 
 std::optional<std::pair<double, double>> invert_bilinear_cell(double px, double py, double x00, double y00,
     double x10, double y10, double x11, double y11, double x01, double y01)
 {
-    double const ex = x10 - x00;
-    double const ey = y10 - y00;
-    double const fx = x01 - x00;
-    double const fy = y01 - y00;
-    double const gx = x00 - x10 + x11 - x01;
-    double const gy = y00 - y10 + y11 - y01;
-    double const qx = px - x00;
-    double const qy = py - y00;
-
-    double const a = cross(ex, ey, gx, gy);
-    double const b = cross(ex, ey, fx, fy) - cross(qx, qy, gx, gy);
-    double const c = cross(qx, qy, fx, fy);
-
     double s = 0.0;
-    if (std::abs(a) < 1e-9) {
-        if (!(std::abs(b) >= 1e-9)) {
-            return std::nullopt;
-        }
-        s = c / b;
-    } else {
-        double const discriminant = std::fma(b, b, c * (4.0 * a));
-        if (!(discriminant >= 0.0)) {
-            return std::nullopt;
-        }
-        double const root = std::sqrt(discriminant);
-        double const s1 = (root - b) / (2.0 * a);
-        double const s2 = (-b - root) / (2.0 * a);
-        bool const first = within_cell(s1);
-        bool const second = within_cell(s2);
-        if (first && second) {
-            s = std::clamp(s1, 0.0, 1.0);
-        } else if (first) {
-            s = s1;
-        } else if (second) {
-            s = s2;
-        } else {
-            return std::nullopt;
-        }
-    }
-
-    double const dx = fx + s * gx;
-    double const dy = fy + s * gy;
     double t = 0.0;
-    if (std::abs(dx) >= std::abs(dy)) {
-        if (std::abs(dx) < 1e-9) {
-            return std::nullopt;
-        }
-        t = (qx - s * ex) / dx;
-    } else {
-        t = (qy - s * ey) / dy;
-    }
-    if (!within_cell(s) || !within_cell(t)) {
+    if (!BilinearCellInverse(x00, y00, x10, y10, x11, y11, x01, y01).invert(px, py, s, t)) {
         return std::nullopt;
     }
-    return std::pair{std::clamp(s, 0.0, 1.0), std::clamp(t, 0.0, 1.0)};
+    return std::pair{s, t};
 }
 
 } // namespace velmor

@@ -3,7 +3,9 @@
 #include "core/warp/homography.h"
 #include "core/warp/warp_mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -49,5 +51,99 @@ std::optional<WarpSurfaceGrid> build_warp_surface_grid_over_window(WarpMeshGrid 
 // outside the cell (beyond a 1e-9 tolerance) or a degenerate cell.
 std::optional<std::pair<double, double>> invert_bilinear_cell(double px, double py, double x00, double y00,
     double x10, double y10, double x11, double y11, double x01, double y01);
+
+// invert_bilinear_cell for many points of one cell: the terms that depend on
+// the corners alone are worked out once, by the same expressions, so every
+// answer is the one invert_bilinear_cell gives (which is this, once). Inline,
+// so that a caller built for a processor with a fused multiply-add gets the
+// instruction instead of a library call; the result is the same.
+class BilinearCellInverse {
+public:
+    BilinearCellInverse(double x00, double y00, double x10, double y10, double x11, double y11, double x01,
+        double y01)
+        : x00_(x00)
+        , y00_(y00)
+        , ex_(x10 - x00)
+        , ey_(y10 - y00)
+        , fx_(x01 - x00)
+        , fy_(y01 - y00)
+        , gx_(x00 - x10 + x11 - x01)
+        , gy_(y00 - y10 + y11 - y01)
+        , a_(cross(ex_, ey_, gx_, gy_))
+        , ef_(cross(ex_, ey_, fx_, fy_))
+        , linear_(std::abs(a_) < 1e-9)
+    {
+    }
+
+    // False leaves s and t as they were.
+    bool invert(double px, double py, double& s_out, double& t_out) const
+    {
+        double const qx = px - x00_;
+        double const qy = py - y00_;
+        double const b = ef_ - cross(qx, qy, gx_, gy_);
+        double const c = cross(qx, qy, fx_, fy_);
+
+        double s = 0.0;
+        if (linear_) {
+            if (!(std::abs(b) >= 1e-9)) {
+                return false;
+            }
+            s = c / b;
+        } else {
+            double const discriminant = std::fma(b, b, c * (4.0 * a_));
+            if (!(discriminant >= 0.0)) {
+                return false;
+            }
+            double const root = std::sqrt(discriminant);
+            double const s1 = (root - b) / (2.0 * a_);
+            double const s2 = (-b - root) / (2.0 * a_);
+            bool const first = within_cell(s1);
+            bool const second = within_cell(s2);
+            if (first && second) {
+                s = std::clamp(s1, 0.0, 1.0);
+            } else if (first) {
+                s = s1;
+            } else if (second) {
+                s = s2;
+            } else {
+                return false;
+            }
+        }
+
+        double const dx = fx_ + s * gx_;
+        double const dy = fy_ + s * gy_;
+        double t = 0.0;
+        if (std::abs(dx) >= std::abs(dy)) {
+            if (std::abs(dx) < 1e-9) {
+                return false;
+            }
+            t = (qx - s * ex_) / dx;
+        } else {
+            t = (qy - s * ey_) / dy;
+        }
+        if (!within_cell(s) || !within_cell(t)) {
+            return false;
+        }
+        s_out = std::clamp(s, 0.0, 1.0);
+        t_out = std::clamp(t, 0.0, 1.0);
+        return true;
+    }
+
+private:
+    static double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+    static bool within_cell(double v) { return v >= -1e-9 && v <= 1.000000001; }
+
+    double x00_;
+    double y00_;
+    double ex_;
+    double ey_;
+    double fx_;
+    double fy_;
+    double gx_;
+    double gy_;
+    double a_;
+    double ef_;
+    bool linear_;
+};
 
 } // namespace velmor

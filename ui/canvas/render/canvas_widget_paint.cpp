@@ -65,7 +65,15 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         // mask view while the Curves dialog asks for it.
         painter.drawImage(aligned_view ? QRectF(aligned) : target, curves_image_);
     } else {
-        draw_document_image(painter, target, aligned, exposed);
+        // An open free transform draws the document itself (its background
+        // or composited preview, both opaque renders of the whole document)
+        // over this one: drawing the cache first would only be covered.
+        FreeTransformState const& transform = free_transform_;
+        bool const transform_covers = transform.active && !transform.source_image.isNull()
+            && (!transform.composited_preview.isNull() || !transform.background_image.isNull());
+        if (!transform_covers) {
+            draw_document_image(painter, target, aligned, exposed);
+        }
         draw_mask_display_overlay(painter, target, aligned_view, aligned);
         draw_quick_mask_overlay(painter, target);
     }

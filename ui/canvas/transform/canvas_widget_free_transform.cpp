@@ -3,6 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
+#include "core/transform/parallel_jobs.h"
 #include "formats/bridge/image_bridge.h"
 #include "render/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace velmor::ui {
@@ -106,6 +108,69 @@ std::array<double, 8> mapped_corners(QTransform const& t, std::array<double, 8> 
 LayerAffineTransform affine_from(QTransform const& t)
 {
     return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+}
+
+// The opaque render as the RGBA8888 image the session keeps and as the
+// painter's RGB32 in one pass over bands of rows: the same bytes the
+// toolkit's conversions give, without its two single passes a drag step.
+void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
+{
+    if (rendered.format() != QImage::Format_RGB888) {
+        rgba = rendered.convertToFormat(QImage::Format_RGBA8888);
+        display = QImage();
+        return;
+    }
+    int const width = rendered.width();
+    int const height = rendered.height();
+    // The images of the last step are written again when nothing else holds
+    // them.
+    if (rgba.size() != rendered.size() || rgba.format() != QImage::Format_RGBA8888 || !rgba.isDetached()) {
+        rgba = QImage(width, height, QImage::Format_RGBA8888);
+    }
+    if (display.size() != rendered.size() || display.format() != QImage::Format_RGB32 || !display.isDetached()) {
+        display = QImage(width, height, QImage::Format_RGB32);
+    }
+    if (rgba.isNull() || display.isNull()) {
+        rgba = rendered.convertToFormat(QImage::Format_RGBA8888);
+        display = QImage();
+        return;
+    }
+    rgba.setDotsPerMeterX(rendered.dotsPerMeterX());
+    rgba.setDotsPerMeterY(rendered.dotsPerMeterY());
+    int const band = std::max(1, 65536 / std::max(width, 1));
+    uchar* const rgba_bits = rgba.bits();
+    uchar* const display_bits = display.bits();
+    detail::run_jobs_in_parallel(static_cast<std::size_t>((height + band - 1) / band), [&](std::size_t index) {
+        int const first = static_cast<int>(index) * band;
+        for (int y = first; y < std::min(height, first + band); ++y) {
+            uchar const* from = rendered.constScanLine(y);
+            uchar* to = rgba_bits + static_cast<qsizetype>(y) * rgba.bytesPerLine();
+            auto* shown = reinterpret_cast<quint32*>(display_bits + static_cast<qsizetype>(y) * display.bytesPerLine());
+            for (int x = 0; x < width; ++x, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = 255;
+                shown[x] = qRgb(from[0], from[1], from[2]);
+            }
+        }
+    });
+}
+
+// `image` in the painter's own format, remade only when `image` changed.
+QImage const& painter_copy(QImage const& image, QImage& copy, qint64& key)
+{
+    if (image.isNull()) {
+        copy = QImage();
+        key = 0;
+        return image;
+    }
+    if (copy.isNull() || key != image.cacheKey()) {
+        QImage::Format const format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        copy = image.format() == format ? image : image.convertToFormat(format);
+        key = image.cacheKey();
+    }
+    return copy.isNull() ? image : copy;
 }
 
 } // namespace
@@ -223,6 +288,13 @@ void CanvasWidget::reset_free_transform_session_state()
     f.composited_preview = QImage();
     f.needs_composited_preview = false;
     f.opaque_rect = QRect();
+    f.composite_base.reset();
+    f.composited_display = QImage();
+    f.composite_layer_pixels = PixelBuffer();
+    f.composite_render = QImage();
+    f.background_display = QImage();
+    f.source_display = QImage();
+    f.background_display_key = f.source_display_key = 0;
 }
 
 bool CanvasWidget::prepare_free_transform_source()
@@ -242,6 +314,7 @@ bool CanvasWidget::prepare_free_transform_source()
         return false;
     }
     f.source_image = qimage_from_pixel_buffer(layer->pixels()).copy(f.opaque_rect).convertToFormat(QImage::Format_RGBA8888);
+    f.composite_base.reset();
     // The background is rendered with the layer hidden in the render only:
     // the user's document is never changed for a preview.
     f.background_image = qimage_from_document_rect_with_hidden_layers(
@@ -253,20 +326,40 @@ bool CanvasWidget::prepare_free_transform_source()
 void CanvasWidget::refresh_transform_composited_preview_cache()
 {
     FreeTransformState& f = free_transform_;
+    // Kept aside so that the next render writes into their memory.
+    QImage reused_preview = std::move(f.composited_preview);
+    QImage reused_display = std::move(f.composited_display);
     f.composited_preview = QImage();
+    f.composited_display = QImage();
     if (!f.needs_composited_preview || !f.active || !f.layer_id || f.source_image.isNull() || document_ == nullptr
         || document_->find_layer(*f.layer_id) == nullptr) {
+        f.composite_base.reset();
         return;
     }
-    ResampledImage const resampled
-        = resample_transformed_rgba8(f.source_image, free_transform_image_transform(), transform_interpolation_);
-    if (resampled.image.isNull()) {
+    Rect placement;
+    try {
+        // Straight into the layer pixels the render reads, in the memory of
+        // the last step when the size is the same.
+        placement = resample_transformed_rgba8_into(
+            f.source_image, free_transform_image_transform(), transform_interpolation_, f.composite_layer_pixels);
+    } catch (std::exception const&) {
+        f.composite_layer_pixels = PixelBuffer();
         return;
     }
-    f.composited_preview = qimage_from_document_rect_with_layer_pixels(*document_,
-        QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id,
-        pixels_from_image_rgba(resampled.image), resampled.placement)
-                               .convertToFormat(QImage::Format_RGBA8888);
+    if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
+        std::optional<LayerPreviewBase> base = LayerPreviewBase::make(*document_, *f.layer_id);
+        f.composite_base = base ? std::make_shared<LayerPreviewBase const>(std::move(*base)) : nullptr;
+    }
+    PixelBuffer const& pixels = f.composite_layer_pixels;
+    if (f.composite_base) {
+        f.composite_base->render_with_layer_pixels_into(*document_, pixels, placement, f.composite_render);
+    } else {
+        f.composite_render = qimage_from_document_rect_with_layer_pixels(*document_,
+            QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id, pixels, placement);
+    }
+    split_opaque_render(f.composite_render, reused_preview, reused_display);
+    f.composited_preview = std::move(reused_preview);
+    f.composited_display = std::move(reused_display);
 }
 
 void CanvasWidget::refresh_free_transform_preview_caches()
@@ -276,6 +369,8 @@ void CanvasWidget::refresh_free_transform_preview_caches()
     FreeTransformState& f = free_transform_;
     if (f.active && f.layer_id && !f.source_image.isNull() && document_ != nullptr) {
         Layer const* layer = document_->find_layer(*f.layer_id);
+        // The layers under the transformed one may have changed.
+        f.composite_base.reset();
         if (layer != nullptr) {
             f.needs_composited_preview = needs_compositing(*layer);
             if (!f.needs_composited_preview) {
@@ -795,7 +890,9 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
     }
     if (!f.source_image.isNull()) {
         QRectF const document_target = widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height()));
-        QImage const& under = f.composited_preview.isNull() ? f.background_image : f.composited_preview;
+        QImage const& under = !f.composited_preview.isNull()
+            ? (f.composited_display.isNull() ? f.composited_preview : f.composited_display)
+            : painter_copy(f.background_image, f.background_display, f.background_display_key);
         if (!under.isNull()) {
             painter.drawImage(document_target, under);
         }
@@ -805,7 +902,8 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
                 QPainter::SmoothPixmapTransform, transform_interpolation_ != TransformInterpolation::NearestNeighbor);
             painter.translate(mapped.center());
             painter.rotate(f.angle);
-            painter.drawImage(QRectF(-mapped.width() / 2, -mapped.height() / 2, mapped.width(), mapped.height()), f.source_image);
+            painter.drawImage(QRectF(-mapped.width() / 2, -mapped.height() / 2, mapped.width(), mapped.height()),
+                painter_copy(f.source_image, f.source_display, f.source_display_key));
             painter.restore();
         }
     }

@@ -271,9 +271,10 @@ void CanvasWidget::prepare_warp_source()
     }
     if (w.background_image.isNull()) {
         // The background comes from a render with the layer hidden, never
-        // from hiding it in the user's document.
-        w.background_image = qimage_from_document_rect_with_hidden_layers(
-            *document_, QRect(0, 0, document_->width(), document_->height()), false, {*w.layer_id});
+        // from hiding it in the user's document; it continues from the
+        // layers beneath, kept for the previews.
+        w.preview_render = LayerSubstitutionRender(*document_, *w.layer_id);
+        w.background_image = w.preview_render.render_with_layer_hidden(*document_);
     }
     refresh_warp_preview_cache();
 }
@@ -300,14 +301,17 @@ void CanvasWidget::refresh_warp_preview_cache()
     if (!grid) {
         return;
     }
-    ResampledImage const warped = resample_warped_rgba8(w.source_image, *grid, transform_interpolation_);
-    if (warped.image.isNull()) {
+    std::optional<Rect> const placement = warped_placement(*grid);
+    if (!placement) {
         return;
     }
-    w.preview_image = qimage_from_document_rect_with_layer_pixels(*document_,
-        QRect(0, 0, document_->width(), document_->height()), false, *w.layer_id, pixels_from_image_rgba(warped.image),
-        warped.placement)
-                          .convertToFormat(QImage::Format_RGBA8888);
+    // Resampled straight into the layer pixels the render substitutes, and
+    // drawn over the layers beneath kept since the warp began: the bytes of
+    // resampling to an image and rendering the whole document with it.
+    PixelBuffer pixels(placement->width, placement->height, PixelFormat::rgba8());
+    resample_warped_rgba8_into(w.source_image, *grid, transform_interpolation_, *placement, pixels.data().data(),
+        static_cast<std::ptrdiff_t>(pixels.stride_bytes()));
+    w.preview_image = w.preview_render.render(*document_, *w.layer_id, pixels, *placement);
 }
 
 void CanvasWidget::finish_warp_transform()

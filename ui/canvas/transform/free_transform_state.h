@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transform/document_transforms.h"
+#include "render/layer_preview_base.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace velmor::ui {
@@ -50,6 +52,23 @@ struct FreeTransformState {
     QImage background_image;
     QImage composited_preview;
     bool needs_composited_preview = false;
+    // The layers under the transformed one, drawn once a session for the
+    // composited preview: they do not change while the user drags.
+    std::shared_ptr<LayerPreviewBase const> composite_base;
+    // The images the frame draws, in the painter's own format: the same
+    // pixels, without a conversion of millions of them every frame. The
+    // background's and source's are made at the first frame that needs them
+    // (keyed by the image they copy), the composited preview's with it.
+    QImage composited_display;
+    // What a drag step writes into again instead of fresh memory each time:
+    // the resampled layer (as the layer pixels the render reads) and the
+    // render.
+    PixelBuffer composite_layer_pixels;
+    QImage composite_render;
+    mutable QImage background_display;
+    mutable qint64 background_display_key = 0;
+    mutable QImage source_display;
+    mutable qint64 source_display_key = 0;
 };
 
 // The numeric state the options bar shows and edits.

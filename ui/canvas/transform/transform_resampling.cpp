@@ -1,8 +1,18 @@
 #include "ui/canvas/transform/transform_resampling.h"
 
+#include "core/transform/parallel_jobs.h"
+
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -62,10 +72,10 @@ public:
             if (x < 0.0 || y < 0.0 || x >= width_ || y >= height_) {
                 return {};
             }
-            return tap(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+            return tap(static_cast<int>(floored(x)), static_cast<int>(floored(y)));
         }
-        double const cx = std::floor(x - 0.5);
-        double const cy = std::floor(y - 0.5);
+        double const cx = floored(x - 0.5);
+        double const cy = floored(y - 0.5);
         double const fx = x - 0.5 - cx;
         double const fy = y - 0.5 - cy;
         int const c = static_cast<int>(cx);
@@ -117,6 +127,18 @@ public:
         return w;
     }
 
+#if defined(__SSE2__)
+    static Sample from_lanes(__m128d rg, __m128d ba)
+    {
+        Sample sum;
+        _mm_storel_pd(&sum.r, rg);
+        _mm_storeh_pd(&sum.g, rg);
+        _mm_storel_pd(&sum.b, ba);
+        _mm_storeh_pd(&sum.a, ba);
+        return sum;
+    }
+#endif
+
     bool interior(int c, int d) const { return c >= 1 && d >= 1 && c + 2 < width_ && d + 2 < height_; }
 
     // All sixteen taps lie inside: they are read row by row without the
@@ -124,6 +146,24 @@ public:
     // general path, so the bytes match it.
     Sample interior_bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
     {
+#if defined(__SSE2__)
+        // Two channels a register: each lane takes the same products and
+        // sums in the same order as the scalar loop below, so the doubles
+        // are the same.
+        __m128d rg = _mm_setzero_pd();
+        __m128d ba = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m128d const weight = _mm_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                double const* premultiplied = premultiplied_ + 256 * p[3];
+                rg = _mm_add_pd(rg, _mm_mul_pd(_mm_setr_pd(premultiplied[p[0]], premultiplied[p[1]]), weight));
+                ba = _mm_add_pd(ba, _mm_mul_pd(_mm_setr_pd(premultiplied[p[2]], static_cast<double>(p[3])), weight));
+            }
+        }
+        return from_lanes(rg, ba);
+#else
         Sample sum;
         for (int j = 0; j < 4; ++j) {
             uchar const* p = bits_ + static_cast<std::ptrdiff_t>(d - 1 + j) * stride_ + 4 * (c - 1);
@@ -138,6 +178,73 @@ public:
             }
         }
         return sum;
+#endif
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Row y of the source as premultiplied taps, four doubles a pixel: the
+    // values tap() gives, each worked out once for every output pixel that
+    // reads it.
+    void premultiplied_row(int y, std::vector<double>& out) const
+    {
+        out.resize(static_cast<std::size_t>(width_) * 4);
+        uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
+        double* to = out.data();
+        for (int x = 0; x < width_; ++x, p += 4, to += 4) {
+            double const* row = premultiplied_ + 256 * p[3];
+            to[0] = row[p[0]];
+            to[1] = row[p[1]];
+            to[2] = row[p[2]];
+            to[3] = static_cast<double>(p[3]);
+        }
+    }
+
+    // interior_bicubic from premultiplied rows: rows[k] holds source row
+    // d - 1 + k. The same products summed in the same order.
+    static Sample interior_bicubic_from_rows(std::array<double const*, 4> const& rows, int c,
+        std::array<double, 4> const& wx, std::array<double, 4> const& wy)
+    {
+#if defined(__SSE2__)
+        __m128d rg = _mm_setzero_pd();
+        __m128d ba = _mm_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m128d const weight = _mm_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                rg = _mm_add_pd(rg, _mm_mul_pd(_mm_loadu_pd(p), weight));
+                ba = _mm_add_pd(ba, _mm_mul_pd(_mm_loadu_pd(p + 2), weight));
+            }
+        }
+        return from_lanes(rg, ba);
+#else
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                sum.r += p[0] * weight;
+                sum.g += p[1] * weight;
+                sum.b += p[2] * weight;
+                sum.a += p[3] * weight;
+            }
+        }
+        return sum;
+#endif
+    }
+
+    // std::floor without its library call where the value fits an int
+    // (every position near the source does); the same double either way.
+    static double floored(double v)
+    {
+        if (!(std::abs(v) < 1073741824.0)) {
+            return std::floor(v);
+        }
+        int const t = static_cast<int>(v);
+        return static_cast<double>(t > v ? t - 1 : t);
     }
 
 private:
@@ -160,16 +267,26 @@ private:
     double const* premultiplied_;
 };
 
-int rounded_byte(double value)
+// Rounds half away from zero, as std::round does, without its library
+// call: the value is first held within -1 .. 256, which changes no clamped
+// byte, so the truncation to an integer is exact.
+// The two comparisons are added rather than branched on: over noisy pixels a
+// branch on the fraction is mispredicted about half the time.
+inline __attribute__((always_inline)) int rounded_byte(double value)
 {
-    return static_cast<int>(std::clamp(std::round(value), 0.0, 255.0));
+    double const v = std::clamp(value, -1.0, 256.0);
+    int const truncated = static_cast<int>(v);
+    double const fraction = v - truncated;
+    int const rounded = truncated + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
+    return std::clamp(rounded, 0, 255);
 }
 
-void write_sample(uchar* pixel, Sample const& s)
+inline __attribute__((always_inline)) void write_sample(uchar* pixel, Sample const& s)
 {
+    // A positive rounded alpha is exactly a positive clamped one.
     int const alpha = rounded_byte(s.a);
     pixel[3] = static_cast<uchar>(alpha);
-    if (std::round(s.a) > 0.0 && alpha > 0) {
+    if (alpha > 0) {
         pixel[0] = static_cast<uchar>(rounded_byte(s.r * 255.0 / alpha));
         pixel[1] = static_cast<uchar>(rounded_byte(s.g * 255.0 / alpha));
         pixel[2] = static_cast<uchar>(rounded_byte(s.b * 255.0 / alpha));
@@ -207,20 +324,101 @@ void for_row_bands(int height, long long pixels, Rows const& rows)
     }
 }
 
+// Runs `rows(begin, end)` over small bands of rows that threads take in
+// turn, so that rows of unequal cost (a rotated layer is widest in the
+// middle) keep every thread busy to the end; each row is written by exactly
+// one band, so the result does not depend on the split.
+template <typename Rows>
+void for_balanced_row_bands(int width, int height, Rows const& rows)
+{
+    long long const pixels = static_cast<long long>(width) * height;
+    if (pixels < 65536 || height < 2) {
+        rows(0, height);
+        return;
+    }
+    int const band = std::clamp(32768 / std::max(width, 1), 1, 64);
+    std::size_t const bands = static_cast<std::size_t>((height + band - 1) / band);
+    detail::run_jobs_in_parallel(bands, [&](std::size_t index) {
+        int const begin = static_cast<int>(index) * band;
+        rows(begin, std::min(height, begin + band));
+    });
+}
+
 // A scale and move without rotation: every column shares its source x and
 // every row its source y, so their weights are worked out once, from the
 // same expressions the per-pixel path evaluates.
+struct Axis {
+    double position = 0.0;
+    int first = 0;
+    std::array<double, 4> weights{};
+};
+
+// One output row of the axis-aligned path whose four source rows are the
+// premultiplied `taps`: interior columns from them, the others tap by tap.
+template <typename Interior>
+inline void axis_aligned_row(SourceSampler const& sampler, std::array<double const*, 4> const& taps,
+    Axis const* columns, int width, Axis const& v, uchar* row, Interior const& interior)
+{
+    for (int j = 0; j < width; ++j) {
+        Axis const& u = columns[j];
+        Sample const s = u.first >= 1 && u.first + 2 < sampler.width()
+            ? interior(taps, u.first, u.weights, v.weights)
+            : sampler.sample(u.position, v.position, TransformInterpolation::Bicubic);
+        write_sample(row + 4 * j, s);
+    }
+}
+
+void axis_aligned_row_baseline(SourceSampler const& sampler, std::array<double const*, 4> const& taps,
+    Axis const* columns, int width, Axis const& v, uchar* row)
+{
+    axis_aligned_row(sampler, taps, columns, width, v, row, SourceSampler::interior_bicubic_from_rows);
+}
+
+#if defined(__x86_64__)
+// The same row with the four channels of a tap in one register where the
+// processor has them (chosen at run time): every lane takes the products and
+// sums of the scalar loop in its order, so the doubles are the same.
+__attribute__((target("avx"))) void axis_aligned_row_avx(SourceSampler const& sampler,
+    std::array<double const*, 4> const& taps, Axis const* columns, int width, Axis const& v, uchar* row)
+{
+    auto interior = [](std::array<double const*, 4> const& rows, int c, std::array<double, 4> const& wx,
+                        std::array<double, 4> const& wy) __attribute__((target("avx"))) {
+        __m256d sum = _mm256_setzero_pd();
+        for (int j = 0; j < 4; ++j) {
+            double const* p = rows[static_cast<std::size_t>(j)] + 4 * (c - 1);
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                __m256d const weight = _mm256_set1_pd(wx[static_cast<std::size_t>(i)] * w_row);
+                sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(p), weight));
+            }
+        }
+        alignas(32) double lanes[4];
+        _mm256_store_pd(lanes, sum);
+        return Sample{lanes[0], lanes[1], lanes[2], lanes[3]};
+    };
+    axis_aligned_row(sampler, taps, columns, width, v, row, interior);
+}
+#endif
+
+using AxisAlignedRow = void (*)(SourceSampler const&, std::array<double const*, 4> const&, Axis const*, int,
+    Axis const&, uchar*);
+
+AxisAlignedRow axis_aligned_row_kernel()
+{
+#if defined(__x86_64__)
+    static AxisAlignedRow const chosen = __builtin_cpu_supports("avx") ? axis_aligned_row_avx : axis_aligned_row_baseline;
+    return chosen;
+#else
+    return axis_aligned_row_baseline;
+#endif
+}
+
 void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform const& inverse, int x0, int y0, QImage& out)
 {
-    struct Axis {
-        double position = 0.0;
-        int first = 0;
-        std::array<double, 4> weights{};
-    };
     auto axis = [](double position) {
         Axis a;
         a.position = position;
-        a.first = static_cast<int>(std::floor(position - 0.5));
+        a.first = static_cast<int>(SourceSampler::floored(position - 0.5));
         a.weights = SourceSampler::cubic_weights(position, a.first);
         return a;
     };
@@ -236,10 +434,31 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
         double const fy = y0 + i + 0.5;
         rows[static_cast<std::size_t>(i)] = axis(inverse.m12() * 0.5 + inverse.m22() * fy + inverse.dy());
     }
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+    uchar* const bits = out.bits();
+    qsizetype const stride = out.bytesPerLine();
+    AxisAlignedRow const row_kernel = axis_aligned_row_kernel();
+    for_balanced_row_bands(width, height, [&](int begin, int end) {
+        // The four source rows an interior output row reads, premultiplied
+        // once; slot y % 4, so the next output row keeps the rows it shares.
+        std::array<std::vector<double>, 4> cached;
+        std::array<int, 4> cached_row{-1, -1, -1, -1};
         for (int i = begin; i < end; ++i) {
-            uchar* row = out.scanLine(i);
+            uchar* row = bits + static_cast<qsizetype>(i) * stride;
             Axis const& v = rows[static_cast<std::size_t>(i)];
+            if (v.first >= 1 && v.first + 2 < sampler.height()) {
+                std::array<double const*, 4> taps{};
+                for (int k = 0; k < 4; ++k) {
+                    int const y = v.first - 1 + k;
+                    std::size_t const slot = static_cast<std::size_t>(y & 3);
+                    if (cached_row[slot] != y) {
+                        sampler.premultiplied_row(y, cached[slot]);
+                        cached_row[slot] = y;
+                    }
+                    taps[static_cast<std::size_t>(k)] = cached[slot].data();
+                }
+                row_kernel(sampler, taps, columns.data(), width, v, row);
+                continue;
+            }
             for (int j = 0; j < width; ++j) {
                 Axis const& u = columns[static_cast<std::size_t>(j)];
                 Sample const s = sampler.interior(u.first, v.first)
@@ -253,33 +472,38 @@ void resample_axis_aligned_bicubic(SourceSampler const& sampler, QTransform cons
 
 } // namespace
 
-ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
-    TransformInterpolation interpolation)
+namespace {
+
+// Where the mapped source lands: whole pixels around its mapped bounds.
+Rect transformed_placement(QImage const& rgba, QTransform const& transform)
 {
-    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
     QRectF const mapped = transform.mapRect(QRectF(0, 0, rgba.width(), rgba.height()));
     int const x0 = static_cast<int>(std::floor(mapped.left()));
     int const y0 = static_cast<int>(std::floor(mapped.top()));
     int const width = std::max(static_cast<int>(std::ceil(mapped.right())) - x0, 1);
     int const height = std::max(static_cast<int>(std::ceil(mapped.bottom())) - y0, 1);
-    ResampledImage result;
-    result.placement = Rect{x0, y0, width, height};
-    result.image = QImage(width, height, QImage::Format_RGBA8888);
-    if (result.image.isNull()) {
-        return result;
-    }
-    result.image.fill(0);
+    return Rect{x0, y0, width, height};
+}
+
+// Fills `out` (the placement's size) with the resampled source.
+void resample_into(QImage const& rgba, QTransform const& transform, TransformInterpolation interpolation, int x0,
+    int y0, QImage& out)
+{
+    int const width = out.width();
+    int const height = out.height();
     bool invertible = false;
     QTransform const inverse = transform.inverted(&invertible);
     if (!invertible || rgba.isNull()) {
-        return result;
+        out.fill(0);
+        return;
     }
+    // Every output pixel is written below, transparent ones too, so the
+    // image is not cleared first: the bands touch their rows once.
     SourceSampler const sampler(rgba);
-    QImage& out = result.image;
     bool const affine = inverse.type() <= QTransform::TxShear;
     if (affine && interpolation == TransformInterpolation::Bicubic && inverse.m12() == 0.0 && inverse.m21() == 0.0) {
         resample_axis_aligned_bicubic(sampler, inverse, x0, y0, out);
-        return result;
+        return;
     }
     double const m11 = inverse.m11();
     double const m12 = inverse.m12();
@@ -287,9 +511,11 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
     double const m22 = inverse.m22();
     double const dx = inverse.dx();
     double const dy = inverse.dy();
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int begin, int end) {
+    uchar* const bits = out.bits();
+    qsizetype const stride = out.bytesPerLine();
+    for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
-            uchar* row = out.scanLine(i);
+            uchar* row = bits + static_cast<qsizetype>(i) * stride;
             double const fy = y0 + i + 0.5;
             for (int j = 0; j < width; ++j) {
                 double const fx = x0 + j + 0.5;
@@ -305,17 +531,288 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
             }
         }
     });
+}
+
+} // namespace
+
+ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    ResampledImage result;
+    result.placement = transformed_placement(rgba, transform);
+    result.image = QImage(result.placement.width, result.placement.height, QImage::Format_RGBA8888);
+    if (!result.image.isNull()) {
+        resample_into(rgba, transform, interpolation, result.placement.x, result.placement.y, result.image);
+    }
     return result;
 }
 
-ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
-    TransformInterpolation interpolation)
+Rect resample_transformed_rgba8_into(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation, PixelBuffer& target)
 {
-    ResampledImage result;
     QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    Rect const placement = transformed_placement(rgba, transform);
+    if (target.width() != placement.width || target.height() != placement.height
+        || target.format() != PixelFormat::rgba8()) {
+        target = PixelBuffer(placement.width, placement.height, PixelFormat::rgba8());
+    }
+    // A writable access: caches keyed by the buffer's bytes see new ones.
+    QImage rows(target.data().data(), placement.width, placement.height,
+        static_cast<qsizetype>(placement.width) * 4, QImage::Format_RGBA8888);
+    resample_into(rgba, transform, interpolation, placement.x, placement.y, rows);
+    return placement;
+}
+
+
+namespace {
+
+// One cell of a warp grid with what its pixels need: the target bounding box
+// (clipped to the image, rows not yet to a piece), its inversion and the
+// source positions of its four corners.
+struct WarpCell {
+    BilinearCellInverse inverse;
+    double u00, u10, u11, u01;
+    double v00, v10, v11, v01;
+    int top, bottom, left, right;
+};
+
+std::vector<WarpCell> warp_cells(WarpSurfaceGrid const& grid, int x0, int width)
+{
+    int const cols = grid.columns;
+    int const rows = grid.rows;
+    auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
+    std::vector<WarpCell> cells;
+    cells.reserve(static_cast<std::size_t>(cols - 1) * static_cast<std::size_t>(rows - 1));
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+            double lo_x = grid.xs[corner[0]];
+            double hi_x = lo_x;
+            double lo_y = grid.ys[corner[0]];
+            double hi_y = lo_y;
+            for (std::size_t k : corner) {
+                lo_x = std::min(lo_x, grid.xs[k]);
+                hi_x = std::max(hi_x, grid.xs[k]);
+                lo_y = std::min(lo_y, grid.ys[k]);
+                hi_y = std::max(hi_y, grid.ys[k]);
+            }
+            cells.push_back(WarpCell{
+                BilinearCellInverse(grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
+                    grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]),
+                grid.source_xs[corner[0]], grid.source_xs[corner[1]], grid.source_xs[corner[2]],
+                grid.source_xs[corner[3]], grid.source_ys[corner[0]], grid.source_ys[corner[1]],
+                grid.source_ys[corner[2]], grid.source_ys[corner[3]], static_cast<int>(std::floor(lo_y)),
+                static_cast<int>(std::ceil(hi_y)) + 1, std::max(static_cast<int>(std::floor(lo_x)), x0),
+                std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width)});
+        }
+    }
+    return cells;
+}
+
+// The premultiplied taps of one window of the source, worked out once for a
+// cell instead of once for each of the sixteen taps of each of its pixels:
+// the same doubles the sampler's table gives, summed in the same order as
+// its interior bicubic path, so the bytes are the same.
+class PremultipliedWindow {
+public:
+    // Columns [x0, x1) and rows [y0, y1), already inside the image.
+    void fill(QImage const& rgba, int x0, int y0, int x1, int y1)
+    {
+        x0_ = x0;
+        y0_ = y0;
+        width_ = std::max(x1 - x0, 0);
+        height_ = std::max(y1 - y0, 0);
+        values_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+        double const* table = premultiplied_table().data();
+        double* out = values_.data();
+        for (int y = y0; y < y0 + height_; ++y) {
+            uchar const* p = rgba.constScanLine(y) + 4 * x0;
+            for (int x = 0; x < width_; ++x, p += 4, out += 4) {
+                double const* row = table + 256 * p[3];
+                out[0] = row[p[0]];
+                out[1] = row[p[1]];
+                out[2] = row[p[2]];
+                out[3] = static_cast<double>(p[3]);
+            }
+        }
+    }
+
+    // The taps of columns c - 1 .. c + 2 and rows d - 1 .. d + 2 lie inside.
+    bool holds(int c, int d) const
+    {
+        return c - 1 >= x0_ && d - 1 >= y0_ && c + 2 < x0_ + width_ && d + 2 < y0_ + height_;
+    }
+
+    Sample bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
+    {
+        Sample sum;
+        for (int j = 0; j < 4; ++j) {
+            double const* p = values_.data()
+                + (static_cast<std::size_t>(d - 1 + j - y0_) * static_cast<std::size_t>(width_) + (c - 1 - x0_)) * 4;
+            double const w_row = wy[static_cast<std::size_t>(j)];
+            for (int i = 0; i < 4; ++i, p += 4) {
+                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
+                sum.r += p[0] * weight;
+                sum.g += p[1] * weight;
+                sum.b += p[2] * weight;
+                sum.a += p[3] * weight;
+            }
+        }
+        return sum;
+    }
+
+private:
+    std::vector<double> values_;
+    int x0_ = 0;
+    int y0_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The source window a cell's bicubic taps read, with a pixel to spare on
+// every side, clipped to the image.
+void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell)
+{
+    double const lo_u = std::min({cell.u00, cell.u10, cell.u11, cell.u01});
+    double const hi_u = std::max({cell.u00, cell.u10, cell.u11, cell.u01});
+    double const lo_v = std::min({cell.v00, cell.v10, cell.v11, cell.v01});
+    double const hi_v = std::max({cell.v00, cell.v10, cell.v11, cell.v01});
+    auto bounded = [](double value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
+    };
+    window.fill(rgba, bounded(std::floor(lo_u - 0.5) - 2.0, rgba.width()), bounded(std::floor(lo_v - 0.5) - 2.0, rgba.height()),
+        bounded(std::floor(hi_u - 0.5) + 4.0, rgba.width()), bounded(std::floor(hi_v - 0.5) + 4.0, rgba.height()));
+}
+
+// Output rows [y0 + begin, y0 + end) of a warp: every cell in grid order, so
+// each pixel is still kept by the first cell that covers it.
+[[gnu::always_inline]] inline void warp_rows(std::vector<WarpCell> const& cells, QImage const& rgba,
+    SourceSampler const& sampler, TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0,
+    int width, int begin, int end)
+{
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin), 0);
+    bool const bicubic = interpolation == TransformInterpolation::Bicubic;
+    PremultipliedWindow window;
+    for (WarpCell const& cell : cells) {
+        int const top = std::max(cell.top, y0 + begin);
+        int const bottom = std::min(cell.bottom, y0 + end);
+        bool window_filled = false;
+        for (int py = top; py < bottom; ++py) {
+            uchar* row = bits + static_cast<qsizetype>(py - y0) * stride;
+            std::uint8_t* cover_row = covered.data() + static_cast<std::size_t>(py - y0 - begin) * width;
+            for (int px = cell.left; px < cell.right; ++px) {
+                std::uint8_t& cover = cover_row[px - x0];
+                if (cover != 0) {
+                    continue;
+                }
+                double s = 0.0;
+                double t = 0.0;
+                if (!cell.inverse.invert(px + 0.5, py + 0.5, s, t)) {
+                    continue;
+                }
+                double const u = (cell.u00 * (1.0 - s) + cell.u10 * s) * (1.0 - t) + (cell.u01 * (1.0 - s) + cell.u11 * s) * t;
+                double const v = (cell.v00 * (1.0 - s) + cell.v10 * s) * (1.0 - t) + (cell.v01 * (1.0 - s) + cell.v11 * s) * t;
+                cover = 1;
+                if (bicubic) {
+                    // The sampler's interior bicubic path, from the window.
+                    int const c = static_cast<int>(std::floor(u - 0.5));
+                    int const d = static_cast<int>(std::floor(v - 0.5));
+                    if (sampler.interior(c, d)) {
+                        if (!window_filled) {
+                            fill_cell_window(window, rgba, cell);
+                            window_filled = true;
+                        }
+                        if (window.holds(c, d)) {
+                            write_sample(row + 4 * (px - x0),
+                                window.bicubic(c, d, SourceSampler::cubic_weights(u, c), SourceSampler::cubic_weights(v, d)));
+                            continue;
+                        }
+                    }
+                }
+                write_sample(row + 4 * (px - x0), sampler.sample(u, v, interpolation));
+            }
+        }
+    }
+}
+
+// The same rows built for a processor with a fused multiply-add: the
+// inversion's one fma becomes an instruction, with the same correctly
+// rounded result as the library call.
+__attribute__((target("fma"))) void warp_rows_with_fma(std::vector<WarpCell> const& cells,
+    QImage const& rgba, SourceSampler const& sampler, TransformInterpolation interpolation, uchar* bits,
+    qsizetype stride, int x0, int y0, int width, int begin, int end)
+{
+    warp_rows(cells, rgba, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
+}
+
+void warp_rows_plain(std::vector<WarpCell> const& cells, QImage const& rgba, SourceSampler const& sampler,
+    TransformInterpolation interpolation, uchar* bits, qsizetype stride, int x0, int y0, int width, int begin,
+    int end)
+{
+    warp_rows(cells, rgba, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
+}
+
+bool plain_warp_rows_forced = false;
+
+bool warp_grid_usable(WarpSurfaceGrid const& grid)
+{
+    int const cols = grid.columns;
+    int const rows = grid.rows;
+    std::size_t const points = std::min(grid.xs.size(), grid.ys.size());
+    std::size_t const needed = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
+    return cols >= 2 && rows >= 2 && points >= needed && grid.source_xs.size() >= needed
+        && grid.source_ys.size() >= needed;
+}
+
+// Fills `out` (cleared first when `clear`) through the grid, in pieces of
+// rows on threads.
+void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, TransformInterpolation interpolation,
+    Rect placement, uchar* bits, qsizetype stride, bool clear)
+{
+    int const width = placement.width;
+    int const height = placement.height;
+    bool const usable = warp_grid_usable(grid) && !rgba.isNull();
+    std::vector<WarpCell> const cells = usable ? warp_cells(grid, placement.x, width) : std::vector<WarpCell>{};
+    SourceSampler const sampler(rgba);
+    static bool const has_fma = __builtin_cpu_supports("fma");
+    bool const fma = has_fma && !plain_warp_rows_forced;
+    long long const pixels = static_cast<long long>(width) * height;
+    // A few pieces a thread, so a thread that starts late or shares its core
+    // holds the rest back by one piece only.
+    int const pieces = pixels < 65536 ? 1 : std::min(height, 32);
+    int const rows_per_piece = (height + pieces - 1) / pieces;
+    velmor::detail::run_jobs_in_parallel(static_cast<std::size_t>(pieces), [&](std::size_t index) {
+        int const begin = static_cast<int>(index) * rows_per_piece;
+        int const end = std::min(height, begin + rows_per_piece);
+        if (begin >= end) {
+            return;
+        }
+        if (clear) {
+            for (int y = begin; y < end; ++y) {
+                std::memset(bits + static_cast<qsizetype>(y) * stride, 0, static_cast<std::size_t>(width) * 4);
+            }
+        }
+        if (cells.empty()) {
+            return;
+        }
+        if (fma) {
+            warp_rows_with_fma(
+                cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
+        } else {
+            warp_rows_plain(
+                cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
+        }
+    });
+}
+
+} // namespace
+
+std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid)
+{
     std::size_t const points = std::min(grid.xs.size(), grid.ys.size());
     if (points == 0) {
-        return result;
+        return std::nullopt;
     }
     auto const [min_x, max_x] = std::minmax_element(grid.xs.begin(), grid.xs.begin() + static_cast<std::ptrdiff_t>(points));
     auto const [min_y, max_y] = std::minmax_element(grid.ys.begin(), grid.ys.begin() + static_cast<std::ptrdiff_t>(points));
@@ -323,69 +820,37 @@ ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const
     int const y0 = static_cast<int>(std::floor(*min_y)) - 1;
     int const width = std::max(static_cast<int>(std::ceil(*max_x) - std::floor(*min_x)) + 2, 1);
     int const height = std::max(static_cast<int>(std::ceil(*max_y) - std::floor(*min_y)) + 2, 1);
-    result.placement = Rect{x0, y0, width, height};
-    result.image = QImage(width, height, QImage::Format_RGBA8888);
+    return Rect{x0, y0, width, height};
+}
+
+ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation)
+{
+    ResampledImage result;
+    std::optional<Rect> const placement = warped_placement(grid);
+    if (!placement) {
+        return result;
+    }
+    result.placement = *placement;
+    result.image = QImage(placement->width, placement->height, QImage::Format_RGBA8888);
     if (result.image.isNull()) {
         return result;
     }
-    result.image.fill(0);
-    int const cols = grid.columns;
-    int const rows = grid.rows;
-    std::size_t const needed = static_cast<std::size_t>(std::max(cols, 0)) * static_cast<std::size_t>(std::max(rows, 0));
-    if (cols < 2 || rows < 2 || points < needed || grid.source_xs.size() < needed || grid.source_ys.size() < needed
-        || rgba.isNull()) {
-        return result;
-    }
-    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    SourceSampler const sampler(rgba);
-    auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
-    // Every band visits the cells in the same order and writes only its own
-    // rows, so each pixel is still kept by the first cell that covers it.
-    for_row_bands(height, static_cast<long long>(width) * height, [&](int band_begin, int band_end) {
-        for (int r = 0; r + 1 < rows; ++r) {
-            for (int c = 0; c + 1 < cols; ++c) {
-                std::array<std::size_t, 4> const corner{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
-                double lo_x = grid.xs[corner[0]];
-                double hi_x = lo_x;
-                double lo_y = grid.ys[corner[0]];
-                double hi_y = lo_y;
-                for (std::size_t k : corner) {
-                    lo_x = std::min(lo_x, grid.xs[k]);
-                    hi_x = std::max(hi_x, grid.xs[k]);
-                    lo_y = std::min(lo_y, grid.ys[k]);
-                    hi_y = std::max(hi_y, grid.ys[k]);
-                }
-                int const top = std::max(static_cast<int>(std::floor(lo_y)), y0 + band_begin);
-                int const bottom = std::min(static_cast<int>(std::ceil(hi_y)) + 1, y0 + band_end);
-                int const left = std::max(static_cast<int>(std::floor(lo_x)), x0);
-                int const right = std::min(static_cast<int>(std::ceil(hi_x)) + 1, x0 + width);
-                for (int py = top; py < bottom; ++py) {
-                    uchar* row = result.image.scanLine(py - y0);
-                    for (int px = left; px < right; ++px) {
-                        std::uint8_t& cover = covered[static_cast<std::size_t>(py - y0) * width + (px - x0)];
-                        if (cover != 0) {
-                            continue;
-                        }
-                        std::optional<std::pair<double, double>> const st = invert_bilinear_cell(px + 0.5, py + 0.5,
-                            grid.xs[corner[0]], grid.ys[corner[0]], grid.xs[corner[1]], grid.ys[corner[1]],
-                            grid.xs[corner[2]], grid.ys[corner[2]], grid.xs[corner[3]], grid.ys[corner[3]]);
-                        if (!st) {
-                            continue;
-                        }
-                        auto const [s, t] = *st;
-                        auto blend = [&](std::vector<double> const& values) {
-                            return (values[corner[0]] * (1.0 - s) + values[corner[1]] * s) * (1.0 - t)
-                                + (values[corner[3]] * (1.0 - s) + values[corner[2]] * s) * t;
-                        };
-                        write_sample(row + 4 * (px - x0),
-                            sampler.sample(blend(grid.source_xs), blend(grid.source_ys), interpolation));
-                        cover = 1;
-                    }
-                }
-            }
-        }
-    });
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    fill_warped_rows(rgba, grid, interpolation, *placement, result.image.bits(), result.image.bytesPerLine(), true);
     return result;
+}
+
+void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride)
+{
+    QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
+    fill_warped_rows(rgba, grid, interpolation, placement, bits, stride, false);
+}
+
+void force_plain_warp_rows_for_testing(bool plain)
+{
+    plain_warp_rows_forced = plain;
 }
 
 } // namespace velmor::ui

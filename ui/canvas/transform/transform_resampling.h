@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/pixels/pixel_buffer.h"
 #include "core/pixels/rect.h"
 #include "core/warp/warp_surface_grid.h"
 
 #include <QImage>
 #include <QTransform>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace velmor::ui {
 
@@ -27,6 +30,11 @@ struct ResampledImage {
 // across threads; the bytes do not depend on how.
 ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const& transform,
     TransformInterpolation interpolation);
+// The same bytes written into `target` as RGBA8 layer pixels of the
+// placement's size (its memory used again when it already has that size);
+// returns the placement. Throws std::bad_alloc when a new buffer cannot be had.
+Rect resample_transformed_rgba8_into(QImage const& source, QTransform const& transform,
+    TransformInterpolation interpolation, PixelBuffer& target);
 
 // Resamples through a dense warp grid, cell by cell; where the mesh folds
 // over itself the cell visited first keeps the pixel. An empty grid gives a
@@ -35,5 +43,17 @@ ResampledImage resample_transformed_rgba8(QImage const& source, QTransform const
 // visiting the cells in the same order, so the bytes do not depend on it.
 ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation);
+
+// Where resample_warped_rgba8 places the grid's image; none for an empty grid.
+std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid);
+
+// resample_warped_rgba8 into rows the caller holds: `placement` is
+// warped_placement(grid), and the rows (RGBA8888, `stride` bytes apart) are
+// already transparent. The same bytes.
+void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
+    TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride);
+
+// Tests: runs the warp without the fused multiply-add build of its rows.
+void force_plain_warp_rows_for_testing(bool plain);
 
 } // namespace velmor::ui

@@ -2,6 +2,7 @@
 
 #include "core/warp/homography.h"
 #include "core/warp/warp_mesh.h"
+#include "render/layer_substitution_render.h"
 
 #include <QImage>
 #include <QString>
@@ -29,6 +30,9 @@ struct WarpState {
     QImage source_image;
     QImage background_image;
     QImage preview_image;
+    // The document under the warped layer, kept for the previews of one
+    // warp; made with the background.
+    LayerSubstitutionRender preview_render;
     bool is_smart_object = false;
     // A free transform was folded into the placement, so even an unchanged
     // mesh has something to commit.

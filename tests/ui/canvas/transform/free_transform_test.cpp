@@ -1,6 +1,8 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "formats/bridge/image_bridge.h"
+#include "render/document_render.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
@@ -112,6 +114,59 @@ TEST(FreeTransform, ShiftCornersKeepTheRatioAndShiftRotationSnaps)
     QPointF const to(centre.x() + r * std::sin(20 * M_PI / 180), centre.y() - r * std::cos(20 * M_PI / 180));
     f.drag(start.toPoint(), to.toPoint(), Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(f.canvas.free_transform_state().angle, 15.0);
+}
+
+// What the composited preview must show: the whole document rendered with the
+// layer's pixels replaced by the resampled source.
+QImage whole_render_preview(CanvasWidget const& canvas, Document const& document, std::uint64_t id)
+{
+    FreeTransformState const& state = canvas.free_transform_state();
+    QTransform t;
+    double const sw = state.source_image.width() < 2 ? 1.0 : state.source_image.width();
+    double const sh = state.source_image.height() < 2 ? 1.0 : state.source_image.height();
+    t.translate(state.box.center().x(), state.box.center().y());
+    t.rotate(state.angle);
+    t.scale(std::max(state.box.width(), 1.0) * state.flip_x / sw, std::max(state.box.height(), 1.0) * state.flip_y / sh);
+    t.translate(-sw / 2, -sh / 2);
+    ResampledImage const resampled = resample_transformed_rgba8(state.source_image, t, canvas.transform_interpolation());
+    return qimage_from_document_rect_with_layer_pixels(document, QRect(0, 0, document.width(), document.height()),
+        false, id, pixels_from_image_rgba(resampled.image), resampled.placement)
+        .convertToFormat(QImage::Format_RGBA8888);
+}
+
+TEST(FreeTransform, TheCompositedPreviewShowsTheWholeRenderAfterEveryStepAndDocumentChange)
+{
+    TransformFixture f;
+    // A faded multiply layer over the block and a masked layer under it make
+    // the preview composite above and below the transformed layer.
+    std::uint64_t const below_id
+        = f.document.add_pixel_layer("Below", test::filled_rgba8(400, 300, 10, 120, 200, 160)).id();
+    std::uint64_t const above_id
+        = f.document.add_pixel_layer("Above", test::filled_rgba8(400, 300, 250, 40, 90, 200)).id();
+    std::swap(f.document.layers()[1], f.document.layers()[2]); // Background, Below, Top, Above
+    f.document.find_layer(above_id)->set_blend_mode(BlendMode::multiply);
+    f.document.find_layer(above_id)->set_opacity(0.6f);
+    f.top().set_opacity(0.5f);
+    f.document.set_active_layer(f.top_id);
+    f.canvas.document_changed();
+    ASSERT_TRUE(f.canvas.begin_free_transform());
+    ASSERT_TRUE(f.canvas.free_transform_state().needs_composited_preview);
+    QPoint const corner = f.handle(TransformHandle::BottomRight);
+    send_mouse(f.canvas, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+    for (QPoint const step : {QPoint(-30, 12), QPoint(45, -20), QPoint(17, 33)}) {
+        send_mouse(f.canvas, QEvent::MouseMove, corner + step, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(f.canvas.free_transform_state().composited_preview, whole_render_preview(f.canvas, f.document, f.top_id))
+            << step.x();
+    }
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, corner + QPoint(17, 33), Qt::LeftButton, Qt::NoButton);
+    f.drag(f.handle(TransformHandle::Rotate), f.handle(TransformHandle::Rotate) + QPoint(60, 15));
+    EXPECT_EQ(f.canvas.free_transform_state().composited_preview, whole_render_preview(f.canvas, f.document, f.top_id));
+    // A layer under the transformed one changes while the session is open.
+    f.document.find_layer(below_id)->pixels().clear(90);
+    f.canvas.document_changed();
+    EXPECT_EQ(f.canvas.free_transform_state().composited_preview, whole_render_preview(f.canvas, f.document, f.top_id));
+    f.canvas.set_transform_interpolation(TransformInterpolation::Bilinear);
+    EXPECT_EQ(f.canvas.free_transform_state().composited_preview, whole_render_preview(f.canvas, f.document, f.top_id));
 }
 
 TEST(FreeTransform, CommitResamplesTheLayerAndMirroringComesFromCrossingEdges)

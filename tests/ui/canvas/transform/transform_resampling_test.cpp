@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -173,6 +176,210 @@ TEST(TransformResampling, AxisAlignedScalesMatchThePerPixelPath)
         ResampledImage const reference = resample_transformed_rgba8(source, projective, TransformInterpolation::Bicubic);
         ASSERT_EQ(fast.placement, reference.placement) << c.sx;
         EXPECT_EQ(fast.image, reference.image) << c.sx;
+    }
+}
+
+// The affine resampler written out tap by tap, one thread, with the
+// library's rounding and a division for every premultiplied tap: the fast
+// paths (threads, tables, two channels a register, the axis-aligned path)
+// must give exactly its bytes.
+struct ReferenceSample {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+ReferenceSample reference_tap(QImage const& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) {
+        return {};
+    }
+    uchar const* p = image.constScanLine(y) + 4 * x;
+    double const a = p[3];
+    return {a * p[0] / 255.0, a * p[1] / 255.0, a * p[2] / 255.0, a};
+}
+
+double reference_cubic(double t)
+{
+    if (t < 1.0) {
+        return 1.5 * t * t * t - 2.5 * t * t + 1.0;
+    }
+    if (t < 2.0) {
+        return -0.5 * t * t * t + 2.5 * t * t - 4.0 * t + 2.0;
+    }
+    return 0.0;
+}
+
+ReferenceSample reference_sample(QImage const& image, double x, double y, TransformInterpolation kernel)
+{
+    if (kernel == TransformInterpolation::NearestNeighbor) {
+        if (x < 0.0 || y < 0.0 || x >= image.width() || y >= image.height()) {
+            return {};
+        }
+        return reference_tap(image, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    }
+    double const cx = std::floor(x - 0.5);
+    double const cy = std::floor(y - 0.5);
+    double const fx = x - 0.5 - cx;
+    double const fy = y - 0.5 - cy;
+    int const c = static_cast<int>(cx);
+    int const d = static_cast<int>(cy);
+    ReferenceSample sum;
+    auto add = [&](int tx, int ty, double weight) {
+        if (weight == 0.0) {
+            return;
+        }
+        ReferenceSample const t = reference_tap(image, tx, ty);
+        sum.r += t.r * weight;
+        sum.g += t.g * weight;
+        sum.b += t.b * weight;
+        sum.a += t.a * weight;
+    };
+    if (kernel == TransformInterpolation::Bilinear) {
+        add(c, d, (1.0 - fx) * (1.0 - fy));
+        add(c + 1, d, fx * (1.0 - fy));
+        add(c, d + 1, (1.0 - fx) * fy);
+        add(c + 1, d + 1, fx * fy);
+        return sum;
+    }
+    std::array<double, 4> wx{};
+    std::array<double, 4> wy{};
+    for (int k = 0; k < 4; ++k) {
+        wx[k] = reference_cubic(std::abs(x - 0.5 - (c - 1 + k)));
+        wy[k] = reference_cubic(std::abs(y - 0.5 - (d - 1 + k)));
+    }
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            add(c - 1 + i, d - 1 + j, wx[i] * wy[j]);
+        }
+    }
+    return sum;
+}
+
+ResampledImage reference_resample(QImage const& source, QTransform const& transform, TransformInterpolation kernel)
+{
+    QRectF const mapped = transform.mapRect(QRectF(0, 0, source.width(), source.height()));
+    int const x0 = static_cast<int>(std::floor(mapped.left()));
+    int const y0 = static_cast<int>(std::floor(mapped.top()));
+    int const width = std::max(static_cast<int>(std::ceil(mapped.right())) - x0, 1);
+    int const height = std::max(static_cast<int>(std::ceil(mapped.bottom())) - y0, 1);
+    ResampledImage result{QImage(width, height, QImage::Format_RGBA8888), Rect{x0, y0, width, height}};
+    result.image.fill(0);
+    bool invertible = false;
+    QTransform const inverse = transform.inverted(&invertible);
+    if (!invertible) {
+        return result;
+    }
+    auto byte = [](double v) { return static_cast<uchar>(std::clamp(std::round(v), 0.0, 255.0)); };
+    for (int i = 0; i < height; ++i) {
+        uchar* row = result.image.scanLine(i);
+        for (int j = 0; j < width; ++j) {
+            double const fx = x0 + j + 0.5;
+            double const fy = y0 + i + 0.5;
+            double sx = 0;
+            double sy = 0;
+            if (inverse.type() <= QTransform::TxShear) {
+                sx = inverse.m11() * fx + inverse.m21() * fy + inverse.dx();
+                sy = inverse.m12() * fx + inverse.m22() * fy + inverse.dy();
+            } else {
+                QPointF const at = inverse.map(QPointF(fx, fy));
+                sx = at.x();
+                sy = at.y();
+            }
+            ReferenceSample const s = reference_sample(source, sx, sy, kernel);
+            uchar* pixel = row + 4 * j;
+            pixel[3] = byte(s.a);
+            if (std::round(s.a) > 0.0) {
+                double const alpha = pixel[3];
+                pixel[0] = byte(s.r * 255.0 / alpha);
+                pixel[1] = byte(s.g * 255.0 / alpha);
+                pixel[2] = byte(s.b * 255.0 / alpha);
+            } else {
+                pixel[0] = pixel[1] = pixel[2] = 0;
+            }
+        }
+    }
+    return result;
+}
+
+// A source with soft and hard alpha: flat runs where bicubic rings past 0
+// and 255, clear pixels, and noise.
+QImage ringing_image(int width, int height, unsigned seed)
+{
+    QImage image = noise_image(width, height, seed);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width / 3; ++x) {
+            bool const on = ((x / 3) + (y / 4)) % 2 == 0;
+            row[4 * x] = row[4 * x + 1] = on ? 255 : 0;
+            row[4 * x + 2] = on ? 0 : 255;
+            row[4 * x + 3] = on ? 255 : (y % 3 == 0 ? 0 : 255);
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> image_bytes(QImage const& image)
+{
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < image.height(); ++y) {
+        out.insert(out.end(), image.constScanLine(y), image.constScanLine(y) + 4 * image.width());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> layer_pixel_bytes(PixelBuffer const& pixels)
+{
+    return std::vector<std::uint8_t>(pixels.data().begin(), pixels.data().end());
+}
+
+TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
+{
+    QImage const wide = ringing_image(310, 211, 7); // split across threads
+    QImage const tiny = noise_image(3, 2, 8);
+    QImage const single = noise_image(1, 1, 9);
+    QImage const column = ringing_image(1, 40, 10);
+    auto rotation = [](double degrees, double sx, double sy, double dx, double dy) {
+        QTransform t;
+        t.translate(dx, dy);
+        t.rotate(degrees);
+        t.scale(sx, sy);
+        return t;
+    };
+    struct Case {
+        char const* name;
+        QImage const* source;
+        QTransform transform;
+    };
+    Case const cases[] = {
+        {"identity", &wide, QTransform()},
+        {"whole-pixel move", &wide, QTransform::fromTranslate(-12, 5)},
+        {"fractional move", &wide, QTransform::fromTranslate(0.25, -3.5)},
+        {"upscale", &wide, QTransform::fromScale(1.37, 2.0)},
+        {"downscale", &wide, QTransform(0.31, 0, 0, 0.45, 17.5, -2.25)},
+        {"mirror x", &wide, QTransform(-1, 0, 0, 1, 310, 0)},
+        {"mirror both, scaled", &wide, QTransform(-0.8, 0, 0, -1.6, 0.5, 0.5)},
+        {"rotate 30", &wide, rotation(30, 1, 1, 0, 0)},
+        {"rotate -45 scaled", &wide, rotation(-45, 0.7, 1.3, 100.25, -40)},
+        {"rotate 90", &wide, rotation(90, 1, 1, 0, 0)},
+        {"rotate 180 mirrored", &wide, rotation(180, -1, 1, 3, 3)},
+        {"shear", &wide, QTransform(1, 0.2, -0.35, 1, 0, 0)},
+        {"projective", &wide, QTransform(1, 0, 0.0004, 0, 1, 0.0002, 0, 0, 1)},
+        {"tiny rotated", &tiny, rotation(17, 3, 3, 0, 0)},
+        {"single pixel scaled", &single, QTransform::fromScale(9, 4)},
+        {"column rotated", &column, rotation(60, 1, 1, 0, 0)},
+        {"huge shrink", &wide, QTransform::fromScale(0.004, 0.01)},
+    };
+    PixelBuffer reused;
+    for (Case const& c : cases) {
+        for (TransformInterpolation kernel : kernels) {
+            ResampledImage const fast = resample_transformed_rgba8(*c.source, c.transform, kernel);
+            ResampledImage const reference = reference_resample(*c.source, c.transform, kernel);
+            ASSERT_EQ(fast.placement, reference.placement) << c.name;
+            EXPECT_EQ(fast.image, reference.image) << c.name << " kernel " << int(kernel);
+            // Into layer pixels, whose memory the last case's result may lend.
+            Rect const placement = resample_transformed_rgba8_into(*c.source, c.transform, kernel, reused);
+            ASSERT_EQ(placement, reference.placement) << c.name;
+            EXPECT_EQ(layer_pixel_bytes(reused), image_bytes(reference.image)) << c.name << " kernel " << int(kernel);
+        }
     }
 }
 
