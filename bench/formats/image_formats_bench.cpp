@@ -8,7 +8,7 @@
 #include "formats/gif/gif_writer.h"
 #include "formats/ico/ico_document_io.h"
 #include "formats/raw/develop_session.h"
-#include "render/indexed_flatten.h"
+#include "render/flatten/indexed_flatten.h"
 #include "tests/formats/raw/dng_test_file.h"
 
 #include <QTemporaryDir>

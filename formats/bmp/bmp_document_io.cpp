@@ -7,8 +7,8 @@
 #include "formats/palette/palette_files.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
-#include "render/bmp_flatten.h"
-#include "render/flatten_rgba8.h"
+#include "render/flatten/bmp_flatten.h"
+#include "render/flatten/flatten_rgba8.h"
 
 #include <climits>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include "formats/registry/format_registry.h"
 #include "formats/shared/qt_paths.h"
 #include "formats/tga/tga_document_io.h"
-#include "render/document_render.h"
-#include "render/flatten_rgba8.h"
+#include "render/screen/document_render.h"
+#include "render/flatten/flatten_rgba8.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
-#include "render/indexed_flatten.h"
+#include "render/flatten/indexed_flatten.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 #include "formats/shared/little_endian.h"
 #include "formats/ico/icon_resample.h"
 #include "formats/ico/ico_document_io.h"
-#include "render/flatten_rgba8.h"
+#include "render/flatten/flatten_rgba8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/primitives/packbits.h"
 #include "formats/shared/file_io.h"
-#include "render/indexed_flatten.h"
+#include "render/flatten/indexed_flatten.h"
 
 #include <cstring>
 #include <optional>

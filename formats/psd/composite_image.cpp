@@ -9,7 +9,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "formats/psd/primitives/packbits.h"
-#include "render/compositor.h"
+#include "render/flatten/compositor.h"
 
 namespace velmor::psd {
 

@@ -2,8 +2,8 @@
 
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
-#include "render/flatten_rgba8.h"
-#include "render/indexed_flatten.h"
+#include "render/flatten/flatten_rgba8.h"
+#include "render/flatten/indexed_flatten.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -5,11 +5,11 @@
 #include "core/model/pattern_store.h"
 #include "render/effects/bevel_emboss.h"
 #include "render/effects/overlay_effects.h"
-#include "render/render_context.h"
+#include "render/walk/render_context.h"
 #include "render/effects/satin_effect.h"
 #include "render/effects/shadow_glow_effects.h"
 #include "render/effects/stroke_effect.h"
-#include "render/style_step_report.h"
+#include "render/screen/style_step_report.h"
 #include "render/targets/target_operations.h"
 
 #include <chrono>

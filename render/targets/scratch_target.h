@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/render_context.h"
+#include "render/walk/render_context.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "formats/aseprite/aseprite_document_io.h"
-#include "render/flatten_rgba8.h"
+#include "render/flatten/flatten_rgba8.h"
 #include "tests/formats/aseprite/aseprite_test_files.h"
 #include "tests/formats/format_test_support.h"
 

@@ -2,7 +2,7 @@
 #include "formats/export/flat_image_export.h"
 #include "formats/export/ico_png_codec.h"
 #include "formats/ico/ico_document_io.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "tests/formats/format_test_support.h"
 
 #include <QBuffer>

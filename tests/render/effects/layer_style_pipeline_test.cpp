@@ -1,5 +1,5 @@
-#include "render/document_render.h"
-#include "render/flatten_rgba8.h"
+#include "render/screen/document_render.h"
+#include "render/flatten/flatten_rgba8.h"
 
 #include "tests/render/render_test_support.h"
 

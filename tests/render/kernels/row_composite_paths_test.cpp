@@ -2,7 +2,7 @@
 // composited pixel by pixel: a target that forwards every pixel operation to
 // a real target but offers no row operations sends the walk down the
 // per-pixel road, so both renders must agree to the byte.
-#include "render/layer_tree_compositor.h"
+#include "render/walk/layer_tree_compositor.h"
 #include "render/targets/qimage_render_target.h"
 #include "render/targets/rgba_buffer_target.h"
 

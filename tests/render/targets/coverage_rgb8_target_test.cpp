@@ -1,5 +1,5 @@
 #include "render/targets/bmp_render_targets.h"
-#include "render/compositor.h"
+#include "render/flatten/compositor.h"
 #include "render/targets/target_operations.h"
 
 #include <gtest/gtest.h>

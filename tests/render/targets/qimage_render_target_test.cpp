@@ -1,4 +1,4 @@
-#include "render/layer_tree_compositor.h"
+#include "render/walk/layer_tree_compositor.h"
 #include "render/targets/qimage_render_target.h"
 
 #include "tests/render/render_test_support.h"

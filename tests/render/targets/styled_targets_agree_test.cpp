@@ -2,9 +2,9 @@
 // arithmetic: the screen (in any band split, with or without the style-mask
 // cache), the RGBA8 flattener and the strip-parallel RGB8 flattener give the
 // same pixels for one styled document.
-#include "render/compositor.h"
-#include "render/document_render.h"
-#include "render/flatten_rgba8.h"
+#include "render/flatten/compositor.h"
+#include "render/screen/document_render.h"
+#include "render/flatten/flatten_rgba8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/canvas/render/background_render.h"
 
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

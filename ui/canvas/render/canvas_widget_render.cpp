@@ -1,7 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/model/layer_bounds.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/render/parallel_patches.h"
 
 #include <QRegion>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/document.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 
 #include <QRegion>
 

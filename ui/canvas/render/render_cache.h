@@ -3,7 +3,7 @@
 #include "ui/canvas/render/display_mips.h"
 
 #include "core/model/document.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 
 #include <QImage>
 #include <QRegion>

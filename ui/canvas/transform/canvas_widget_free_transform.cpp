@@ -5,7 +5,7 @@
 #include "core/model/smart_object_placement.h"
 #include "core/transform/parallel_jobs.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"

@@ -8,7 +8,7 @@
 #include "core/warp/warp_styles.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/dialogs/dialog_image_conversion.h"

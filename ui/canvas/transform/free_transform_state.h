@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/transform/document_transforms.h"
-#include "render/layer_preview_base.h"
+#include "render/screen/layer_preview_base.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>

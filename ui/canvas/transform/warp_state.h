@@ -2,7 +2,7 @@
 
 #include "core/warp/homography.h"
 #include "core/warp/warp_mesh.h"
-#include "render/layer_substitution_render.h"
+#include "render/screen/layer_substitution_render.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/export/print_dialogs.h"
 
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>

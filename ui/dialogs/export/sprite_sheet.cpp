@@ -1,6 +1,6 @@
 #include "ui/dialogs/export/sprite_sheet.h"
 
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/shell/dialogs/dialog_position.h"
 
 #include <QCheckBox>

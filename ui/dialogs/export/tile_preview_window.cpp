@@ -1,6 +1,6 @@
 #include "ui/dialogs/export/tile_preview_window.h"
 
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 
 #include <QCloseEvent>
 #include <QPainter>

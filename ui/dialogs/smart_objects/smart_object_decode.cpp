@@ -5,7 +5,7 @@
 #include "formats/registry/format_registry.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/qt_paths.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/dialogs/smart_objects/smart_object_paths.h"
 
 #include <QByteArray>

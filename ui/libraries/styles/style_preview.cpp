@@ -4,7 +4,7 @@
 #include "core/model/document.h"
 #include "core/model/layer.h"
 #include "core/presets/builtin_style_presets.h"
-#include "render/compositor.h"
+#include "render/flatten/compositor.h"
 #include "ui/libraries/patterns/pattern_library_entry.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "core/model/smart_object_store.h"
 #include "core/paint/edit_options.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/commands/clipboard_pixels.h"
 

@@ -1,7 +1,7 @@
 #include "ui/main_window/commands/clipboard_pixels.h"
 
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/dialogs/dialog_image_conversion.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/main_window/main_window.h"
 
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ui/main_window/setup_dialogs/image_size_dialog.h"
 
 #include "core/transform/document_transforms.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/setup_dialogs/image_data_size.h"
 #include "ui/main_window/setup_dialogs/size_rounding.h"

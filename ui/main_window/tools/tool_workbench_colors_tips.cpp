@@ -1,7 +1,7 @@
 // The workbench's colour swatches and panel, and the brush tip commands.
 #include "ui/main_window/tools/tool_workbench.h"
 
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/abr_import_summary.h"
 #include "ui/libraries/brushes/brush_dynamics_button.h"

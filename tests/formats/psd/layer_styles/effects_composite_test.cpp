@@ -1,5 +1,5 @@
 #include "formats/psd/document_io.h"
-#include "render/compositor.h"
+#include "render/flatten/compositor.h"
 
 #include "tests/formats/psd/support/fixture_blocks.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/model/layer_locks.h"
 #include "core/model/smart_object_metadata.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"

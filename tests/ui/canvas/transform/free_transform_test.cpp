@@ -2,7 +2,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"

@@ -6,7 +6,7 @@
 
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "tests/render/layered_test_document.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/transform/transform_test_canvas.h"

@@ -1,6 +1,6 @@
 #include "ui/main_window/commands/channels/channel_command_support.h"
 
-#include "render/compositor.h"
+#include "render/flatten/compositor.h"
 
 #include <QCoreApplication>
 

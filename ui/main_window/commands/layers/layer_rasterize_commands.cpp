@@ -7,7 +7,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "formats/bridge/image_bridge.h"
-#include "render/document_render.h"
+#include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"

@@ -1,0 +1,186 @@
+#include "render/screen/layer_substitution_render.h"
+
+#include "render/cache/style_mask_cache.h"
+#include "render/screen/document_render.h"
+#include "render/walk/layer_composite_support.h"
+#include "render/walk/layer_tree_compositor.h"
+#include "render/screen/screen_compositor.h"
+#include "render/targets/qimage_render_target.h"
+
+#include "core/model/layer_bounds.h"
+#include "core/transform/parallel_jobs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace velmor::ui {
+
+namespace {
+
+// The index of the top-level layer when the walk of the top-level list starts
+// a clipping group (or a lone layer) there, exactly as the walk groups them.
+std::optional<std::size_t> cut_index(std::vector<Layer> const& layers, unsigned long long layer_id)
+{
+    std::size_t i = 0;
+    while (i < layers.size()) {
+        if (layers[i].id() == layer_id) {
+            return i;
+        }
+        std::size_t const j = render_detail::clipping_group_end(layers, i);
+        bool const grouped = j != i + 1 && layers[i].kind() == LayerKind::pixel;
+        i = grouped ? j : i + 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<Layer> layers_from(std::vector<Layer> const& layers, std::size_t index)
+{
+    return std::vector<Layer>(layers.begin() + static_cast<std::ptrdiff_t>(index), layers.end());
+}
+
+} // namespace
+
+LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsigned long long layer_id)
+    : layer_id_(layer_id)
+{
+    std::vector<Layer> const& layers = document.layers();
+    std::optional<std::size_t> const index = cut_index(layers, layer_id);
+    if (!index || render_detail::layers_use_underlying_blend_if(layers)
+        || render_detail::layers_have_layer_styles(layers_from(layers, *index)) || document.width() < 1
+        || document.height() < 1) {
+        return;
+    }
+    std::vector<unsigned long long> hidden;
+    for (std::size_t i = *index; i < layers.size(); ++i) {
+        hidden.push_back(layers[i].id());
+    }
+    // Hiding every layer from the cut upward leaves the walk of the layers
+    // beneath as it is in the full render.
+    QImage below = qimage_from_document_rect_with_hidden_layers(
+        document, QRect(0, 0, document.width(), document.height()), false, hidden);
+    if (below.format() != QImage::Format_RGB888 || below.width() != document.width()
+        || below.height() != document.height()) {
+        return;
+    }
+    index_ = *index;
+    below_ = std::move(below);
+}
+
+namespace {
+
+// The layers from the top-level index `cut` upward over a copy of the kept ones
+// (`below`), with one substitution, in `format` (RGB888 or opaque
+// RGBA8888).
+QImage draw_from_cut(Document const& document, QImage const& below, std::size_t cut,
+    render_detail::LayerBoundsOverride const& record, std::vector<render_detail::StyleMaskSubstitute> substitutes,
+    QImage::Format format)
+{
+    int const width = document.width();
+    int const height = document.height();
+    QImage out(width, height, format);
+    if (out.isNull()) {
+        throw std::runtime_error("There is not enough memory to render the document preview.");
+    }
+    std::vector<Layer> const above = layers_from(document.layers(), cut);
+    render_detail::LayerBoundsOverrides const overrides{record};
+    std::optional<DocumentStyleMaskProvider> const provider
+        = document_style_mask_provider(width, height, std::move(substitutes));
+    render_detail::WalkContext const context{Rect::from_size(width, height), &overrides, false,
+        provider ? &*provider : nullptr, &document.metadata().patterns};
+
+    std::uint8_t* const out_bits = out.bits();
+    qsizetype const out_stride = out.bytesPerLine();
+    bool const expand = format == QImage::Format_RGBA8888;
+    int const pieces = std::min(height, 32);
+    int const rows = (height + pieces - 1) / pieces;
+    velmor::detail::run_jobs_in_parallel(static_cast<std::size_t>(pieces), [&](std::size_t index) {
+        int const first = static_cast<int>(index) * rows;
+        int const end = std::min(height, first + rows);
+        if (first >= end) {
+            return;
+        }
+        Rect const piece{0, first, width, end - first};
+        // Drawn in the output's own rows when it is RGB888, else in a piece
+        // of RGB888 widened to opaque RGBA8888 afterwards (what converting
+        // the whole render gives).
+        QImage rgb = expand ? QImage(width, piece.height, QImage::Format_RGB888)
+                            : QImage(out_bits + static_cast<qsizetype>(first) * out_stride, width, piece.height,
+                                  out_stride, QImage::Format_RGB888);
+        if (rgb.isNull()) {
+            throw std::runtime_error("There is not enough memory to render the document preview.");
+        }
+        for (int y = 0; y < piece.height; ++y) {
+            std::memcpy(rgb.scanLine(y), below.constScanLine(first + y), static_cast<std::size_t>(width) * 3);
+        }
+        QImageRenderTarget target(&rgb, 0, first);
+        // The same walk the full render makes over these rows, strip by strip.
+        for (Rect const& strip : render_detail::walk_strips(piece)) {
+            render_detail::WalkContext strip_context = context;
+            strip_context.clip = intersect_rect(context.clip, strip);
+            render_detail::composite_screen_layers(target, above, render_detail::ScreenWalk{strip_context, nullptr});
+        }
+        if (!expand) {
+            return;
+        }
+        for (int y = 0; y < piece.height; ++y) {
+            std::uint8_t const* s = rgb.constScanLine(y);
+            std::uint8_t* d = out_bits + static_cast<qsizetype>(first + y) * out_stride;
+            for (int x = 0; x < width; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+            }
+        }
+    });
+    out.setDotsPerMeterX(render_detail::dots_per_meter(document.print_settings().horizontal_resolution));
+    out.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
+    return out;
+}
+
+} // namespace
+
+bool LayerSubstitutionRender::cut_fits(Document const& document) const
+{
+    std::vector<Layer> const& layers = document.layers();
+    return is_cut() && index_ < layers.size() && layers[index_].id() == layer_id_
+        && below_.width() == document.width() && below_.height() == document.height();
+}
+
+QImage LayerSubstitutionRender::render(
+    Document const& document, unsigned long long layer_id, PixelBuffer const& pixels, Rect bounds) const
+{
+    if (layer_id != layer_id_ || !cut_fits(document)) {
+        return qimage_from_document_rect_with_layer_pixels(
+            document, QRect(0, 0, document.width(), document.height()), false, layer_id, pixels, bounds)
+            .convertToFormat(QImage::Format_RGBA8888);
+    }
+    render_detail::LayerBoundsOverride record;
+    record.layer_id = layer_id_;
+    record.bounds = bounds;
+    record.pixels = &pixels;
+    return draw_from_cut(document, below_, index_, record,
+        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888);
+}
+
+QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& document) const
+{
+    Layer const* layer = document.find_layer(layer_id_);
+    if (layer == nullptr || !cut_fits(document)) {
+        return qimage_from_document_rect_with_hidden_layers(
+            document, QRect(0, 0, document.width(), document.height()), false, {layer_id_});
+    }
+    if (index_ + 1 == document.layers().size()) {
+        return below_; // nothing above the hidden layer: the kept render is the whole one
+    }
+    render_detail::LayerBoundsOverride record;
+    record.layer_id = layer_id_;
+    record.bounds = layer->kind() == LayerKind::adjustment ? layer->bounds() : layer_pixel_bounds(*layer);
+    record.visible = false;
+    return draw_from_cut(document, below_, index_, record, {}, QImage::Format_RGB888);
+}
+
+} // namespace velmor::ui

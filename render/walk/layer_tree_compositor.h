@@ -1,0 +1,373 @@
+#pragma once
+
+#include "render/walk/layer_composite_support.h"
+#include "render/walk/pixel_layer_composite.h"
+#include "render/targets/scratch_target.h"
+#include "render/targets/target_operations.h"
+
+#include "core/adjust/adjustment_layer.h"
+#include "core/adjust/apply_adjustment.h"
+#include "core/model/layer_bounds.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace velmor::render_detail {
+
+template <class Target>
+void composite_layers(Target& target, std::vector<Layer> const& layers, WalkContext const& context);
+
+template <class Target>
+void composite_layer(Target& target, Layer const& layer, WalkContext const& context,
+    BackdropSnapshot const* snapshot);
+
+inline bool layer_draws(Layer const& layer, WalkContext const& context)
+{
+    return layer_visible_in_render(layer, context.overrides) && layer.opacity() > 0.0f;
+}
+
+inline bool layer_has_enabled_mask(Layer const& layer)
+{
+    return layer.mask().has_value() && !layer.mask()->disabled;
+}
+
+// The pixel loop of composite_isolated_group for the writes that go through
+// blend_pixel, a piece of a row at a time through the row kernels.
+template <class Target>
+void blend_isolated_group_rows(Target& target, Layer const& group, ScratchTarget const& scratch, BlendMode mode,
+    float opacity, float fill_opacity, std::optional<Rect> const& mask_placement, bool blend_if_on,
+    LayerBlendIf const& blend_if, bool uses_underlying, BackdropSnapshot const* backdrop)
+{
+    Rect const rect = scratch.rect();
+    bool const mask_on = layer_has_enabled_mask(group);
+    float mask[row_chunk];
+    float alpha[row_chunk];
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+            int const n = std::min(row_chunk, rect.x + rect.width - x0);
+            std::size_t const first = scratch.index_of(x0, y);
+            float const* coverage = scratch.alpha().data() + first;
+            std::uint8_t const* colors = scratch.rgb().data() + first * 3;
+            if (mask_on) {
+                mask_alpha_row(group, x0, y, n, mask_placement, mask);
+            }
+            row_kernels().group_alpha(coverage, mask_on ? mask : nullptr, opacity, fill_opacity, n, alpha);
+            if (blend_if_on) {
+                for (int i = 0; i < n; ++i) {
+                    if (alpha[i] > 0.0f) {
+                        std::uint8_t const* c = colors + std::size_t(i) * 3;
+                        alpha[i] = alpha[i]
+                            * blend_if_pixel_factor(blend_if, Rgb8{c[0], c[1], c[2]}, uses_underlying, backdrop, x0 + i, y);
+                    }
+                }
+            }
+            blend_row(target, x0, y, colors, 3, alpha, n, mode);
+        }
+    }
+}
+
+// A group composited on its own and then blended into its parent like one
+// layer: with its mode (Pass Through drawn as Normal), opacity, mask and Blend
+// If, and with its fill opacity unless it is a pass-through group, which
+// reaches this road only through Blend If.
+template <class Target>
+void composite_isolated_group(Target& target, Layer const& group, WalkContext const& context)
+{
+    Rect const rect = intersect_rect(context.clip, target.rect());
+    if (rect.empty()) {
+        return;
+    }
+    bool const blend_if_on = blend_if_active(group);
+    LayerBlendIf const blend_if = blend_if_on ? group.blend_if() : LayerBlendIf{};
+    bool const uses_underlying = blend_if_on && blend_if_uses_underlying(blend_if);
+    std::optional<BackdropSnapshot> backdrop;
+    if (uses_underlying) {
+        backdrop = take_backdrop_snapshot(target, rect);
+    }
+
+    ScratchTarget scratch(rect, false);
+    composite_layers(scratch, group.children(), context);
+
+    bool const pass_through = group.blend_mode() == BlendMode::pass_through;
+    BlendMode const mode = pass_through ? BlendMode::normal : group.blend_mode();
+    float const opacity = group.opacity();
+    float const fill_opacity = pass_through ? 1.0f : group.fill_opacity();
+    std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
+
+    if constexpr (TargetWithRowKernels<Target>) {
+        if (!(fill_opacity != 1.0f && blend_mode_has_special_fill(mode))) {
+            blend_isolated_group_rows(target, group, scratch, mode, opacity, fill_opacity, mask_placement, blend_if_on,
+                blend_if, uses_underlying, backdrop ? &*backdrop : nullptr);
+            return;
+        }
+    }
+
+    std::size_t i = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x, ++i) {
+            float const sa = scratch.alpha()[i];
+            if (!(sa > 0.0f)) {
+                continue;
+            }
+            float const m = mask_alpha_with_placement(group, x, y, mask_placement);
+            float const cov = sa * m;
+            float a = sa * opacity * m;
+            if (fill_opacity != 1.0f) {
+                a = a * fill_opacity;
+            }
+            if (!(a > 0.0f)) {
+                continue;
+            }
+            Rgb8 const color{scratch.rgb()[i * 3], scratch.rgb()[i * 3 + 1], scratch.rgb()[i * 3 + 2]};
+            float f = 1.0f;
+            if (blend_if_on) {
+                f = blend_if_pixel_factor(blend_if, color, uses_underlying, backdrop ? &*backdrop : nullptr, x, y);
+                a = a * f;
+                if (!(a > 0.0f)) {
+                    continue;
+                }
+            }
+            write_layer_pixel(target, x, y, color, mode, a, cov * f, fill_opacity, opacity);
+        }
+    }
+}
+
+// A pass-through group that is faded or masked: its children are drawn over a
+// copy of the backdrop, as if the group were not there, and the result is
+// mixed back into the backdrop by opacity times mask.
+template <class Target>
+void composite_faded_pass_through_group(Target& target, Layer const& group, WalkContext const& context)
+{
+    Rect const rect = intersect_rect(context.clip, target.rect());
+    if (rect.empty()) {
+        return;
+    }
+    ScratchTarget scratch(rect, false);
+    float const opacity = group.opacity();
+    std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
+    if constexpr (TargetWithRowMix<Target>) {
+        std::uint8_t rgb[row_chunk * 3];
+        float alpha[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                target.read_row(x0, y, n, rgb, alpha);
+                scratch.set_row(x0, y, rgb, alpha, n);
+            }
+        }
+        composite_layers(scratch, group.children(), context);
+        float weight[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                mask_alpha_row(group, x0, y, n, mask_placement, weight);
+                for (int i = 0; i < n; ++i) {
+                    weight[i] = clamp_unit(opacity * weight[i]);
+                }
+                std::size_t const first = scratch.index_of(x0, y);
+                target.mix_row(x0, y, scratch.rgb().data() + first * 3, scratch.alpha().data() + first, weight, n);
+            }
+        }
+        return;
+    }
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            scratch.set_pixel(x, y, target.read(x, y));
+        }
+    }
+    composite_layers(scratch, group.children(), context);
+
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            float const weight = clamp_unit(opacity * mask_alpha_with_placement(group, x, y, mask_placement));
+            if (weight > 0.0f) {
+                target.mix_toward(x, y, scratch.read(x, y), weight);
+            }
+        }
+    }
+}
+
+template <class Target>
+void composite_group(Target& target, Layer const& group, WalkContext const& context)
+{
+    if (group.blend_mode() != BlendMode::pass_through || blend_if_active(group)) {
+        composite_isolated_group(target, group, context);
+    } else if (group.opacity() < 1.0f || layer_has_enabled_mask(group)) {
+        composite_faded_pass_through_group(target, group, context);
+    } else {
+        composite_layers(target, group.children(), context);
+    }
+}
+
+template <class Target>
+void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext const& context)
+{
+    if (!layer_draws(layer, context)) {
+        return;
+    }
+    std::optional<AdjustmentSettings> const settings = adjustment_settings_from_layer(layer);
+    if (!settings || !adjustment_has_effect(*settings)) {
+        return;
+    }
+    LayerBoundsOverride const* record = find_override(context.overrides, layer.id());
+    Rect const bounds = record != nullptr ? record->bounds : layer.bounds();
+    Rect rect = intersect_rect(context.clip, target.rect());
+    if (!bounds.empty()) {
+        rect = intersect_rect(rect, bounds);
+    }
+    if (rect.empty()) {
+        return;
+    }
+    std::optional<AdjustmentLut> const lut = build_adjustment_lut(*settings);
+    auto adjusted_color = [&](Rgb8 color) {
+        if (lut) {
+            return Rgb8{(*lut)[color[0]], (*lut)[256 + color[1]], (*lut)[512 + color[2]]};
+        }
+        RgbColor const out = apply_adjustment_to_color(RgbColor{color[0], color[1], color[2]}, *settings);
+        return Rgb8{out.r, out.g, out.b};
+    };
+    bool const blend_if_on = blend_if_active(layer);
+    LayerBlendIf const blend_if = blend_if_on ? layer.blend_if() : LayerBlendIf{};
+    std::optional<Rect> const mask_placement = mask_bounds_override(layer, context.overrides);
+    float const opacity = layer.opacity();
+    float const fill_opacity = layer.fill_opacity();
+
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            float t = mask_alpha_with_placement(layer, x, y, mask_placement) * opacity * fill_opacity;
+            if (!(t > 0.0f)) {
+                continue;
+            }
+            TargetPixel const stored = target.read(x, y);
+            if (!(stored.alpha > 0.0f)) {
+                continue; // nothing drawn here yet: nothing to adjust
+            }
+            Rgb8 const adjusted = adjusted_color(stored.color);
+            if (blend_if_on) {
+                RgbColor const under{stored.color[0], stored.color[1], stored.color[2]};
+                RgbColor const over{adjusted[0], adjusted[1], adjusted[2]};
+                t = t
+                    * (float(blend_if_source_alpha_byte(blend_if, over)) / 255.0f
+                        * (stored.alpha * float(blend_if_underlying_alpha_byte(blend_if, under)) / 255.0f
+                            + (1.0f - stored.alpha)));
+                if (!(t > 0.0f)) {
+                    continue;
+                }
+            }
+            float const w = clamp_unit(t);
+            if (!(w > 0.0f)) {
+                continue;
+            }
+            Rgb8 mixed;
+            for (int c = 0; c < 3; ++c) {
+                mixed[c] = clamp_byte(float(adjusted[c]) * w + float(stored.color[c]) * (1.0f - w));
+            }
+            target.set_color(x, y, mixed);
+        }
+    }
+}
+
+// An unclipped pixel base and the clipped layers above it, drawn together in a
+// scratch and blended with the base's mode.
+template <class Target>
+void composite_clipping_group(Target& target, std::vector<Layer> const& layers, std::size_t first,
+    std::size_t end, WalkContext const& context)
+{
+    Layer const& base = layers[first];
+    if (!layer_draws(base, context)) {
+        return;
+    }
+    Rect const rect = intersect_rect(intersect_rect(context.clip, target.rect()),
+        layer_bounds_with_effects(base, layer_bounds_with_override(base, context.overrides)));
+    if (rect.empty()) {
+        return;
+    }
+    std::optional<BackdropSnapshot> backdrop;
+    if (blend_if_uses_underlying(base)) {
+        backdrop = take_backdrop_snapshot(target, rect);
+    }
+    bool const separate = blend_if_active(base) || base.fill_opacity() != 1.0f;
+    ScratchTarget scratch(rect, separate);
+    composite_layer(scratch, base, context, backdrop ? &*backdrop : nullptr);
+    if (!separate) {
+        scratch.copy_alpha_to_clip_alpha();
+    }
+    scratch.set_clip_to_alpha(true);
+    for (std::size_t i = first + 1; i < end; ++i) {
+        composite_layer(scratch, layers[i], context, nullptr);
+    }
+    composite_scratch(target, scratch, base.blend_mode());
+}
+
+template <class Target>
+void composite_layer(Target& target, Layer const& layer, WalkContext const& context,
+    BackdropSnapshot const* snapshot)
+{
+    if (!layer_draws(layer, context)) {
+        return;
+    }
+    switch (layer.kind()) {
+    case LayerKind::group:
+        composite_group(target, layer, context);
+        return;
+    case LayerKind::adjustment:
+        composite_adjustment_layer(target, layer, context);
+        return;
+    default:
+        composite_pixel_layer(target, layer, context, snapshot);
+        return;
+    }
+}
+
+// One past the last layer clipped to layers[i]; i + 1 when none is (or when
+// layers[i] is clipped itself).
+inline std::size_t clipping_group_end(std::vector<Layer> const& layers, std::size_t i)
+{
+    std::size_t const n = layers.size();
+    std::size_t j = i + 1;
+    if (!(layers[i].clipped() && layers[i].kind() != LayerKind::group)) {
+        while (j < n && layers[j].clipped() && layers[j].kind() != LayerKind::group) {
+            ++j;
+        }
+    }
+    return j;
+}
+
+template <class Target>
+void composite_layers(Target& target, std::vector<Layer> const& layers, WalkContext const& context)
+{
+    std::size_t const n = layers.size();
+    std::size_t i = 0;
+    while (i < n) {
+        Layer const& layer = layers[i];
+        std::size_t const j = clipping_group_end(layers, i);
+        if (j == i + 1 || layer.kind() != LayerKind::pixel) {
+            composite_layer(target, layer, context, nullptr);
+            ++i;
+            continue;
+        }
+        composite_clipping_group(target, layers, i, j, context);
+        i = j;
+    }
+}
+
+template <class Target>
+void composite_layers(Target& target, std::vector<Layer> const& layers, Rect clip,
+    LayerBoundsOverrides const* overrides, bool strict, StyleMaskProvider const* style_masks,
+    PatternStore const* patterns)
+{
+    // Every step of an unstyled walk works pixel by pixel, so a walk strip by
+    // strip gives the same bytes with the target's strip kept in cache.
+    // Layer styles compute their masks for the clip they draw into, and are
+    // walked whole.
+    if (layers_have_layer_styles(layers)) {
+        composite_layers(target, layers, WalkContext{clip, overrides, strict, style_masks, patterns});
+        return;
+    }
+    for (Rect const& strip : walk_strips(clip)) {
+        composite_layers(target, layers, WalkContext{strip, overrides, strict, style_masks, patterns});
+    }
+}
+
+} // namespace velmor::render_detail
