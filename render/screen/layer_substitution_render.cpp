@@ -36,11 +36,6 @@ std::optional<std::size_t> cut_index(std::vector<Layer> const& layers, unsigned 
     return std::nullopt;
 }
 
-std::vector<Layer> layers_from(std::vector<Layer> const& layers, std::size_t index)
-{
-    return std::vector<Layer>(layers.begin() + static_cast<std::ptrdiff_t>(index), layers.end());
-}
-
 } // namespace
 
 LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsigned long long layer_id)
@@ -49,7 +44,9 @@ LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsig
     std::vector<Layer> const& layers = document.layers();
     std::optional<std::size_t> const index = cut_index(layers, layer_id);
     if (!index || render_detail::layers_use_underlying_blend_if(layers)
-        || render_detail::layers_have_layer_styles(layers_from(layers, *index)) || document.width() < 1
+        || render_detail::layers_have_layer_styles(
+            std::vector<Layer>(layers.begin() + static_cast<std::ptrdiff_t>(*index), layers.end()))
+        || document.width() < 1
         || document.height() < 1) {
         return;
     }
@@ -72,19 +69,22 @@ LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsig
 namespace {
 
 // The layers from the top-level index `cut` upward over a copy of the kept ones
-// (`below`), with one substitution, in `format` (RGB888 or opaque
-// RGBA8888).
-QImage draw_from_cut(Document const& document, QImage const& below, std::size_t cut,
+// (`below`), with one substitution, into `out` in `format` (RGB888 or opaque
+// RGBA8888); `out` keeps its memory when it has the size and format and
+// shares it with no other image.
+void draw_from_cut(Document const& document, QImage const& below, std::size_t cut,
     render_detail::LayerBoundsOverride const& record, std::vector<render_detail::StyleMaskSubstitute> substitutes,
-    QImage::Format format)
+    QImage::Format format, QImage& out)
 {
     int const width = document.width();
     int const height = document.height();
-    QImage out(width, height, format);
+    if (out.width() != width || out.height() != height || out.format() != format || !out.isDetached()) {
+        out = QImage(width, height, format);
+    }
     if (out.isNull()) {
         throw std::runtime_error("There is not enough memory to render the document preview.");
     }
-    std::vector<Layer> const above = layers_from(document.layers(), cut);
+    std::vector<Layer> const& layers = document.layers();
     render_detail::LayerBoundsOverrides const overrides{record};
     std::optional<DocumentStyleMaskProvider> const provider
         = document_style_mask_provider(width, height, std::move(substitutes));
@@ -120,7 +120,8 @@ QImage draw_from_cut(Document const& document, QImage const& below, std::size_t 
         for (Rect const& strip : render_detail::walk_strips(piece)) {
             render_detail::WalkContext strip_context = context;
             strip_context.clip = intersect_rect(context.clip, strip);
-            render_detail::composite_screen_layers(target, above, render_detail::ScreenWalk{strip_context, nullptr});
+            render_detail::composite_screen_layer_range(
+                target, layers, cut, layers.size(), render_detail::ScreenWalk{strip_context, nullptr});
         }
         if (!expand) {
             return;
@@ -138,7 +139,15 @@ QImage draw_from_cut(Document const& document, QImage const& below, std::size_t 
     });
     out.setDotsPerMeterX(render_detail::dots_per_meter(document.print_settings().horizontal_resolution));
     out.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
-    return out;
+}
+
+render_detail::LayerBoundsOverride substitution(unsigned long long layer_id, PixelBuffer const& pixels, Rect bounds)
+{
+    render_detail::LayerBoundsOverride record;
+    record.layer_id = layer_id;
+    record.bounds = bounds;
+    record.pixels = &pixels;
+    return record;
 }
 
 } // namespace
@@ -158,12 +167,22 @@ QImage LayerSubstitutionRender::render(
             document, QRect(0, 0, document.width(), document.height()), false, layer_id, pixels, bounds)
             .convertToFormat(QImage::Format_RGBA8888);
     }
-    render_detail::LayerBoundsOverride record;
-    record.layer_id = layer_id_;
-    record.bounds = bounds;
-    record.pixels = &pixels;
-    return draw_from_cut(document, below_, index_, record,
-        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888);
+    QImage out;
+    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
+        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888, out);
+    return out;
+}
+
+void LayerSubstitutionRender::render_rgb888_into(
+    Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const
+{
+    if (!cut_fits(document)) {
+        target = qimage_from_document_rect_with_layer_pixels(
+            document, QRect(0, 0, document.width(), document.height()), false, layer_id_, pixels, bounds);
+        return;
+    }
+    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
+        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGB888, target);
 }
 
 QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& document) const
@@ -180,7 +199,9 @@ QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& documen
     record.layer_id = layer_id_;
     record.bounds = layer->kind() == LayerKind::adjustment ? layer->bounds() : layer_pixel_bounds(*layer);
     record.visible = false;
-    return draw_from_cut(document, below_, index_, record, {}, QImage::Format_RGB888);
+    QImage out;
+    draw_from_cut(document, below_, index_, record, {}, QImage::Format_RGB888, out);
+    return out;
 }
 
 } // namespace velmor::ui

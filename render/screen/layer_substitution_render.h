@@ -38,6 +38,12 @@ public:
     // at `bounds`; null for an empty document. Another layer than the
     // prepared one gets the full render.
     QImage render(Document const& document, unsigned long long layer_id, PixelBuffer const& pixels, Rect bounds) const;
+    // The same render of the prepared layer in RGB888 (the bytes of
+    // qimage_from_document_rect_with_layer_pixels itself) into `target`,
+    // whose memory is used again when it already has the size and format
+    // and shares it with no other image: a drag step then writes into warm
+    // pages instead of tens of fresh megabytes.
+    void render_rgb888_into(Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const;
 
     // The bytes of qimage_from_document_rect_with_hidden_layers over the
     // whole document without alpha, the prepared layer hidden (RGB888).

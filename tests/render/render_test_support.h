@@ -53,6 +53,23 @@ inline PixelBuffer solid_row(int width, Rgba color)
     return buffer;
 }
 
+// An RGBA image whose channels each run a different slope and whose alpha
+// takes five levels, so every blend sees partial coverage; seed sets it apart.
+inline PixelBuffer patterned(int width, int height, int seed)
+{
+    PixelBuffer buffer(width, height, PixelFormat::rgba8());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = buffer.pixel(x, y);
+            p[0] = std::uint8_t((x * 7 + y * 3 + seed * 31) & 255);
+            p[1] = std::uint8_t((x * 13 + y * 5 + seed * 17) & 255);
+            p[2] = std::uint8_t((x + y * 11 + seed * 7) & 255);
+            p[3] = std::uint8_t(((x + y + seed) % 5) * 60 + 15);
+        }
+    }
+    return buffer;
+}
+
 // A white RGBA layer whose alpha is given per pixel.
 inline Layer alpha_layer(unsigned long long id, int width, int height, std::function<std::uint8_t(int, int)> alpha)
 {

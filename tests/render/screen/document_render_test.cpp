@@ -14,23 +14,9 @@
 #include <vector>
 
 using namespace velmor;
+using velmor::test::patterned;
 
 namespace {
-
-PixelBuffer patterned(int width, int height, int seed)
-{
-    PixelBuffer buffer(width, height, PixelFormat::rgba8());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = buffer.pixel(x, y);
-            p[0] = std::uint8_t((x * 7 + y * 3 + seed * 31) & 255);
-            p[1] = std::uint8_t((x * 13 + y * 5 + seed * 17) & 255);
-            p[2] = std::uint8_t((x + y * 11 + seed * 7) & 255);
-            p[3] = std::uint8_t(((x + y + seed) % 5) * 60 + 15);
-        }
-    }
-    return buffer;
-}
 
 // Mixed modes, a faded pass-through group, an isolated group with a mask, a
 // clipping group and an offset layer: every road of the walk.

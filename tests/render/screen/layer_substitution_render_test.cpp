@@ -2,9 +2,11 @@
 
 #include "render/screen/document_render.h"
 #include "tests/render/layered_test_document.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -91,3 +93,135 @@ TEST(LayerSubstitutionRender, RendersFromTheCutGiveTheFullRendersBytes)
 }
 
 } // namespace
+
+namespace {
+
+using namespace velmor;
+
+LayerMask ramp_mask(int width, int height)
+{
+    LayerMask mask;
+    mask.bounds = Rect{0, 0, width, height};
+    mask.pixels = PixelBuffer(width, height, PixelFormat::gray8());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            *mask.pixels.pixel(x, y) = std::uint8_t((x * 9 + y * 4) & 255);
+        }
+    }
+    return mask;
+}
+
+// Layers under and over every kind of cut: an offset multiply layer with a
+// clipped screen layer, a faded pass-through group, an isolated masked
+// group, a hidden layer and faded, masked darken layers at the top. Tall
+// enough that the walk takes several bands and strips.
+Document patterned_document(int width, int height)
+{
+    Document document(width, height, PixelFormat::rgba8());
+    document.add_layer(Layer(1, "bottom", patterned(width, height, 1)));
+    Layer multiply(2, "multiply", patterned(width / 2, height / 2, 2));
+    multiply.set_bounds(Rect{width / 4, height / 3, width / 2, height / 2});
+    multiply.set_blend_mode(BlendMode::multiply);
+    multiply.set_opacity(0.7f);
+    document.add_layer(multiply);
+    Layer clipped(3, "clipped", patterned(width, height, 3));
+    clipped.set_clipped(true);
+    clipped.set_blend_mode(BlendMode::screen);
+    document.add_layer(clipped);
+    Layer middle(10, "middle", patterned(width, height, 8));
+    middle.set_blend_mode(BlendMode::overlay);
+    middle.set_opacity(0.5f);
+    document.add_layer(middle);
+    Layer child(4, "child", patterned(width, height, 4));
+    child.set_blend_mode(BlendMode::overlay);
+    Layer faded = velmor::test::group_of(5, {child});
+    faded.set_opacity(0.6f);
+    document.add_layer(faded);
+    Layer inner(6, "inner", patterned(width, height, 5));
+    inner.set_fill_opacity(0.5f);
+    Layer isolated = velmor::test::group_of(7, {inner});
+    isolated.set_blend_mode(BlendMode::difference);
+    isolated.set_mask(ramp_mask(width, height));
+    document.add_layer(isolated);
+    Layer hidden(11, "hidden", patterned(width, height, 9));
+    hidden.set_visible(false);
+    document.add_layer(hidden);
+    Layer top(8, "top", patterned(width, height, 6));
+    top.set_opacity(0.35f);
+    document.add_layer(top);
+    Layer darken(9, "darken", patterned(width, height, 7));
+    darken.set_blend_mode(BlendMode::darken);
+    darken.set_opacity(0.5f);
+    darken.set_mask(ramp_mask(width, height));
+    document.add_layer(darken);
+    return document;
+}
+
+bool same_bytes(QImage const& a, QImage const& b)
+{
+    if (a.size() != b.size() || a.format() != b.format()) {
+        return false;
+    }
+    int const row = a.width() * (a.format() == QImage::Format_RGBA8888 ? 4 : 3);
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), std::size_t(row)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The free transform's road: RGB888 into a target whose memory each drag step
+// uses again. Every kind of cut and substitute, in a document tall enough that
+// the walk takes several pieces and strips.
+TEST(LayerSubstitutionRender, RendersIntoAReusedTargetGiveTheWholeRendersBytes)
+{
+    int const width = 300;
+    int const height = 1900;
+    Document document = patterned_document(width, height);
+    QRect const whole(0, 0, width, height);
+    struct Substitute {
+        char const* name;
+        PixelBuffer pixels;
+        Rect bounds;
+    };
+    Substitute const substitutes[] = {
+        {"same place", patterned(width, height, 20), Rect{0, 0, width, height}},
+        {"smaller and moved", patterned(120, 700, 21), Rect{33, 400, 120, 700}},
+        {"hanging over every edge", patterned(width + 40, height + 30, 22), Rect{-20, -17, width + 40, height + 30}},
+        {"outside", patterned(10, 10, 23), Rect{width + 5, 0, 10, 10}},
+    };
+    // Top-level layers, a clipping base and a group are cut; a clipped layer,
+    // a layer inside a group and a missing one get the whole render.
+    struct Cut {
+        unsigned long long id;
+        bool cut;
+    };
+    for (Cut const c : {Cut{1, true}, Cut{10, true}, Cut{8, true}, Cut{9, true}, Cut{11, true}, Cut{2, true},
+             Cut{5, true}, Cut{3, false}, Cut{4, false}, Cut{99, false}}) {
+        ui::LayerSubstitutionRender const split(document, c.id);
+        EXPECT_EQ(split.is_cut(), c.cut) << c.id;
+        QImage target;
+        for (Substitute const& s : substitutes) {
+            QImage const expected
+                = ui::qimage_from_document_rect_with_layer_pixels(document, whole, false, c.id, s.pixels, s.bounds);
+            uchar const* const before = target.constBits();
+            split.render_rgb888_into(document, s.pixels, s.bounds, target);
+            EXPECT_TRUE(same_bytes(target, expected)) << "layer " << c.id << ", " << s.name;
+            if (c.cut && before != nullptr) {
+                EXPECT_EQ(target.constBits(), before) << "layer " << c.id << ", " << s.name;
+            }
+        }
+    }
+    // A style beneath the cut leaves the cut as it is.
+    document.find_layer(8)->layer_style().color_overlays.push_back(ColorOverlayEffect{});
+    ui::LayerSubstitutionRender const split(document, 9);
+    EXPECT_TRUE(split.is_cut());
+    QImage target;
+    split.render_rgb888_into(document, substitutes[1].pixels, substitutes[1].bounds, target);
+    EXPECT_TRUE(same_bytes(target,
+        ui::qimage_from_document_rect_with_layer_pixels(
+            document, whole, false, 9, substitutes[1].pixels, substitutes[1].bounds)));
+}

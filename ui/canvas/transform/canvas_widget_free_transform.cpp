@@ -347,16 +347,9 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
         return;
     }
     if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
-        std::optional<LayerPreviewBase> base = LayerPreviewBase::make(*document_, *f.layer_id);
-        f.composite_base = base ? std::make_shared<LayerPreviewBase const>(std::move(*base)) : nullptr;
+        f.composite_base = std::make_shared<LayerSubstitutionRender const>(*document_, *f.layer_id);
     }
-    PixelBuffer const& pixels = f.composite_layer_pixels;
-    if (f.composite_base) {
-        f.composite_base->render_with_layer_pixels_into(*document_, pixels, placement, f.composite_render);
-    } else {
-        f.composite_render = qimage_from_document_rect_with_layer_pixels(*document_,
-            QRect(0, 0, document_->width(), document_->height()), false, *f.layer_id, pixels, placement);
-    }
+    f.composite_base->render_rgb888_into(*document_, f.composite_layer_pixels, placement, f.composite_render);
     split_opaque_render(f.composite_render, reused_preview, reused_display);
     f.composited_preview = std::move(reused_preview);
     f.composited_display = std::move(reused_display);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/transform/document_transforms.h"
-#include "render/screen/layer_preview_base.h"
+#include "render/screen/layer_substitution_render.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>
@@ -54,7 +54,7 @@ struct FreeTransformState {
     bool needs_composited_preview = false;
     // The layers under the transformed one, drawn once a session for the
     // composited preview: they do not change while the user drags.
-    std::shared_ptr<LayerPreviewBase const> composite_base;
+    std::shared_ptr<LayerSubstitutionRender const> composite_base;
     // The images the frame draws, in the painter's own format: the same
     // pixels, without a conversion of millions of them every frame. The
     // background's and source's are made at the first frame that needs them
