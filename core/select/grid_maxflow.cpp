@@ -13,6 +13,18 @@ constexpr int direction_dy[8] = {0, 0, -1, 1, -1, -1, 1, 1};
 constexpr std::int8_t no_parent = -1;
 constexpr std::int8_t terminal_parent = -2;
 
+// The bits of the directions whose step satisfies `leads`.
+template <typename Leads>
+constexpr unsigned directions_where(Leads leads)
+{
+    unsigned bits = 0;
+    for (int j = 0; j < 8; ++j) {
+        if (leads(direction_dx[j], direction_dy[j]))
+            bits |= 1u << j;
+    }
+    return bits;
+}
+
 } // namespace
 
 GridMaxflow::GridMaxflow(int w, int h)
@@ -58,10 +70,10 @@ void GridMaxflow::note_open_edges()
     float const* const caps = neighbor_caps.data();
     std::uint16_t* const bits = open_.data();
     // The directions of each border that lead off the grid.
-    constexpr unsigned off_left = (1u << 1) | (1u << 5) | (1u << 7);
-    constexpr unsigned off_right = (1u << 0) | (1u << 4) | (1u << 6);
-    constexpr unsigned off_top = (1u << 2) | (1u << 4) | (1u << 5);
-    constexpr unsigned off_bottom = (1u << 3) | (1u << 6) | (1u << 7);
+    constexpr unsigned off_left = directions_where([](int dx, int) { return dx < 0; });
+    constexpr unsigned off_right = directions_where([](int dx, int) { return dx > 0; });
+    constexpr unsigned off_top = directions_where([](int, int dy) { return dy < 0; });
+    constexpr unsigned off_bottom = directions_where([](int, int dy) { return dy > 0; });
     auto inside = [&](int x, int y) {
         unsigned m = 0xFFu;
         if (x == 0)

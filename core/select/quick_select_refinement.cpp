@@ -9,22 +9,29 @@ namespace velmor::detail {
 
 namespace {
 
-// Spreads `mark` from the pixels already on the stack to 4-neighbours that
-// `open` allows, with an explicit stack so that large regions cannot exhaust
-// the call stack. The stack holds each pixel as its column and row, so that
-// no pop divides; what ends up marked does not depend on the order.
+// Marks the pixel (x, y) and puts it on the stack for flood, unless it is
+// marked already or `open` refuses its index. The stack holds each pixel as
+// its column and row, so that no pop divides.
+template <typename Open>
+inline void mark_and_push(std::vector<std::int32_t>& stack, std::uint8_t* marks, int width, int x, int y, Open& open)
+{
+    std::int32_t const index = y * width + x;
+    if (marks[static_cast<std::size_t>(index)] == 0 && open(index)) {
+        marks[static_cast<std::size_t>(index)] = 1;
+        stack.push_back(x);
+        stack.push_back(y);
+    }
+}
+
+// Spreads `mark` from the pixels already on the stack (put there by
+// mark_and_push) to 4-neighbours that `open` allows, with an explicit stack
+// so that large regions cannot exhaust the call stack; what ends up marked
+// does not depend on the order.
 template <typename Open>
 void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, int width, int height, Open open)
 {
     std::uint8_t* const marks = mark.data();
-    auto visit = [&](int x, int y) {
-        std::int32_t const index = y * width + x;
-        if (marks[static_cast<std::size_t>(index)] == 0 && open(index)) {
-            marks[static_cast<std::size_t>(index)] = 1;
-            stack.push_back(x);
-            stack.push_back(y);
-        }
-    };
+    auto visit = [&](int x, int y) { mark_and_push(stack, marks, width, x, y, open); };
     while (!stack.empty()) {
         int const y = stack.back();
         stack.pop_back();
@@ -97,17 +104,13 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
         selection_majority_filter(label.data(), w, h, Rect::from_size(w, h), locked.data());
 
     // Keep only what is 4-connected to the stroke.
+    auto labelled = [&](std::int32_t i) { return label[static_cast<std::size_t>(i)] != 0; };
     for (int y = seeds.y0; y <= seeds.y1; ++y) {
         for (int x = seeds.x0; x <= seeds.x1; ++x) {
             if (!is_seed_pixel(in, subtract, static_cast<long>(y) * in.width + x))
                 continue;
-            auto const at = static_cast<std::int32_t>((y - g.y) * w + (x - g.x));
-            if (label[static_cast<std::size_t>(at)] == 0 || kept[static_cast<std::size_t>(at)] != 0)
-                continue;
-            kept[static_cast<std::size_t>(at)] = 1;
-            stack.push_back(x - g.x);
-            stack.push_back(y - g.y);
-            flood(stack, kept, w, h, [&](std::int32_t i) { return label[static_cast<std::size_t>(i)] != 0; });
+            mark_and_push(stack, kept.data(), w, x - g.x, y - g.y, labelled);
+            flood(stack, kept, w, h, labelled);
         }
     }
 
@@ -124,14 +127,7 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
     // Fill holes: whatever the unchanged pixels cannot reach from the outer
     // ring is enclosed by the new pixels.
     auto unchanged = [&](std::int32_t i) { return changed[static_cast<std::size_t>(i)] == 0; };
-    auto seed_ring = [&](int lx, int ly) {
-        auto const at = static_cast<std::int32_t>(ly * w + lx);
-        if (reached[static_cast<std::size_t>(at)] == 0 && unchanged(at)) {
-            reached[static_cast<std::size_t>(at)] = 1;
-            stack.push_back(lx);
-            stack.push_back(ly);
-        }
-    };
+    auto seed_ring = [&](int lx, int ly) { mark_and_push(stack, reached.data(), w, lx, ly, unchanged); };
     for (int lx = 0; lx < w; ++lx) {
         seed_ring(lx, 0);
         seed_ring(lx, h - 1);
