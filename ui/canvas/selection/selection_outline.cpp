@@ -275,16 +275,10 @@ void translate_loops(std::vector<OutlineLoop>& loops, QPoint by)
 std::vector<OutlineLoop> trace_device_selection_outlines(
     QRegion const& region, double zoom, QPointF offset, QRectF const& clip)
 {
-    std::optional<DeviceTraceSetup> const setup = device_trace_setup(region, zoom, offset, clip);
-    if (!setup) {
-        return {};
-    }
-    std::vector<OutlineLoop> loops = trace_device_window(region, zoom, setup->fraction, setup->window());
-    if (loops.empty()) {
-        return thin_selection_loop(setup->bounds, clip);
-    }
-    translate_loops(loops, setup->area.topLeft());
-    return loops;
+    // A fresh trace is always traced anew, so its loops are not shifted.
+    DeviceOutlineTrace trace;
+    trace_device_selection_outlines_reusing(region, zoom, offset, clip, trace);
+    return std::move(trace.loops);
 }
 
 QPoint trace_device_selection_outlines_reusing(
