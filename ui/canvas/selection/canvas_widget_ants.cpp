@@ -84,12 +84,7 @@ void CanvasWidget::draw_selection_overlay(QPainter& painter) const
             draw_marching_ants_paths_cached(
                 painter, s.ants_overlay, s.long_path, s.short_path, phase, s.paths_generation, s.paths_shift);
         } else {
-            if (!s.long_path.isEmpty()) {
-                draw_marching_ants_path(painter, s.long_path, phase, 4);
-            }
-            if (!s.short_path.isEmpty()) {
-                draw_marching_ants_path(painter, s.short_path, phase, 2);
-            }
+            draw_marching_ants_paths(painter, s.long_path, s.short_path, phase);
         }
     } else if (!s.ants_overlay.image.isNull()) {
         s.ants_overlay = AntsOverlay{};
