@@ -34,12 +34,12 @@ void CanvasWidget::ensure_selection_outline_screen_path() const
     QRectF const clip(-2, -2, width() + 4, height() + 4);
     QRegion const& source = s.outline_region.isEmpty() ? selection_region_ : s.outline_region;
     if (zoom < 1.0) {
-        std::uint64_t const previous_serial = s.device_trace.serial;
         QPoint const shift = trace_device_selection_outlines_reusing(source, zoom, pan, clip, s.device_trace);
-        bool const all_in_clip = s.device_trace.valid && clip.contains(QRectF(s.device_trace.bounds.translated(shift)));
-        bool const built_from_this_trace = s.device_trace.valid && s.device_trace.serial == previous_serial
-            && s.path_trace_serial == s.device_trace.serial && s.path_widget_rect == rect();
-        if (built_from_this_trace && all_in_clip && clip.contains(QRectF(s.device_trace.bounds.translated(s.path_trace_shift)))) {
+        // A trace made anew has a serial no paths were built from yet.
+        bool const built_from_this_trace = s.device_trace.valid && s.path_trace_serial == s.device_trace.serial
+            && s.path_widget_rect == rect();
+        if (built_from_this_trace && clip.contains(QRectF(s.device_trace.bounds.translated(shift)))
+            && clip.contains(QRectF(s.device_trace.bounds.translated(s.path_trace_shift)))) {
             // Every loop was and stays inside the clip, so the paths keep
             // every loop and only move by the whole pixels of the pan.
             QPoint const by = shift - s.path_trace_shift;
