@@ -24,16 +24,18 @@ function(velmor_add_area_library name)
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
-# The engine and format libraries parse the same standard, toolkit and model
-# headers in almost every file; parsed once per library they make a cold
-# build (and the sanitizer build of the fuzz targets) shorter. Files that pick
-# their own instruction set keep parsing for themselves, since a precompiled
-# header must match the flags of the file that uses it.
+# The engine and format libraries, and their test suites, parse the same
+# standard, toolkit and model headers in almost every file; parsed once per
+# target they make a cold build (and the sanitizer build of the fuzz targets)
+# shorter. Headers after the target are parsed first, for a suite's own
+# framework. Files that pick their own instruction set keep parsing for
+# themselves, since a precompiled header must match the flags of the file
+# that uses it.
 function(velmor_precompile_engine_headers target)
   if(NOT TARGET ${target})
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE
+  target_precompile_headers(${target} PRIVATE ${ARGN}
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional>
     <span> <stdexcept> <string> <string_view> <vector>
     <QtCore/QByteArray> <QtCore/QString> <QtGui/QImage>

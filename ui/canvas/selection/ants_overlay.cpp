@@ -11,16 +11,6 @@ namespace velmor::ui {
 
 namespace {
 
-void draw_paths(QPainter& painter, QPainterPath const& long_path, QPainterPath const& short_path, int phase)
-{
-    if (!long_path.isEmpty()) {
-        draw_marching_ants_path(painter, long_path, phase, 4);
-    }
-    if (!short_path.isEmpty()) {
-        draw_marching_ants_path(painter, short_path, phase, 2);
-    }
-}
-
 bool whole_pixel_translation(QTransform const& transform, QPoint& offset)
 {
     if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx())
@@ -87,7 +77,7 @@ void draw_marching_ants_paths_cached(QPainter& painter, AntsOverlay& overlay, QP
     QPoint device_offset;
     QImage const* const target = overlay_target(painter, device_offset);
     if (target == nullptr || target->isNull()) {
-        draw_paths(painter, long_path, short_path, phase);
+        draw_marching_ants_paths(painter, long_path, short_path, phase);
         return;
     }
     // The overlay is composited with no world transform, so the painter's
@@ -97,7 +87,7 @@ void draw_marching_ants_paths_cached(QPainter& painter, AntsOverlay& overlay, QP
     QPoint base;
     if (!whole_pixel_translation(painter.deviceTransform(), base)) {
         painter.restore();
-        draw_paths(painter, long_path, short_path, phase);
+        draw_marching_ants_paths(painter, long_path, short_path, phase);
         return;
     }
     QRect const bounds = device_bounds(long_path, short_path, device_offset);
@@ -112,7 +102,7 @@ void draw_marching_ants_paths_cached(QPainter& painter, AntsOverlay& overlay, QP
     bool const reusable = same && (moved.isNull() || (inside.contains(bounds) && inside.contains(overlay.paths_bounds)));
     if (!reusable && !(overlay.direct_valid && overlay.direct_generation == generation && overlay.direct_phase == phase)) {
         painter.restore();
-        draw_paths(painter, long_path, short_path, phase);
+        draw_marching_ants_paths(painter, long_path, short_path, phase);
         overlay.direct_valid = true;
         overlay.direct_generation = generation;
         overlay.direct_phase = phase;
@@ -129,7 +119,7 @@ void draw_marching_ants_paths_cached(QPainter& painter, AntsOverlay& overlay, QP
             QPainter ants(&overlay.image);
             ants.setRenderHints(painter.renderHints());
             ants.setTransform(QTransform::fromTranslate(device_offset.x(), device_offset.y()));
-            draw_paths(ants, long_path, short_path, phase);
+            draw_marching_ants_paths(ants, long_path, short_path, phase);
         }
         overlay.valid = true;
         overlay.generation = generation;

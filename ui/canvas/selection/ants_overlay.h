@@ -34,8 +34,7 @@ struct AntsOverlay {
     std::uint64_t moved_composites = 0; // frames that composited it moved
 };
 
-// Draws the long-loop path with 4 px dashes and the short-loop path with
-// 2 px dashes, as draw_marching_ants_path does. `generation` names the
+// Draws the paths as draw_marching_ants_paths does. `generation` names the
 // paths: paths of the same generation are equal, or moved by whole device
 // pixels, `shift` telling how far. With the same generation and phase the
 // overlay is composited again; when the paths only moved and lie well

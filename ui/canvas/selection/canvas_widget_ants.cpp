@@ -34,12 +34,12 @@ void CanvasWidget::ensure_selection_outline_screen_path() const
     QRectF const clip(-2, -2, width() + 4, height() + 4);
     QRegion const& source = s.outline_region.isEmpty() ? selection_region_ : s.outline_region;
     if (zoom < 1.0) {
-        std::uint64_t const previous_serial = s.device_trace.serial;
         QPoint const shift = trace_device_selection_outlines_reusing(source, zoom, pan, clip, s.device_trace);
-        bool const all_in_clip = s.device_trace.valid && clip.contains(QRectF(s.device_trace.bounds.translated(shift)));
-        bool const built_from_this_trace = s.device_trace.valid && s.device_trace.serial == previous_serial
-            && s.path_trace_serial == s.device_trace.serial && s.path_widget_rect == rect();
-        if (built_from_this_trace && all_in_clip && clip.contains(QRectF(s.device_trace.bounds.translated(s.path_trace_shift)))) {
+        // A trace made anew has a serial no paths were built from yet.
+        bool const built_from_this_trace = s.device_trace.valid && s.path_trace_serial == s.device_trace.serial
+            && s.path_widget_rect == rect();
+        if (built_from_this_trace && clip.contains(QRectF(s.device_trace.bounds.translated(shift)))
+            && clip.contains(QRectF(s.device_trace.bounds.translated(s.path_trace_shift)))) {
             // Every loop was and stays inside the clip, so the paths keep
             // every loop and only move by the whole pixels of the pan.
             QPoint const by = shift - s.path_trace_shift;
@@ -84,12 +84,7 @@ void CanvasWidget::draw_selection_overlay(QPainter& painter) const
             draw_marching_ants_paths_cached(
                 painter, s.ants_overlay, s.long_path, s.short_path, phase, s.paths_generation, s.paths_shift);
         } else {
-            if (!s.long_path.isEmpty()) {
-                draw_marching_ants_path(painter, s.long_path, phase, 4);
-            }
-            if (!s.short_path.isEmpty()) {
-                draw_marching_ants_path(painter, s.short_path, phase, 2);
-            }
+            draw_marching_ants_paths(painter, s.long_path, s.short_path, phase);
         }
     } else if (!s.ants_overlay.image.isNull()) {
         s.ants_overlay = AntsOverlay{};

@@ -32,6 +32,16 @@ void draw_marching_ants_path(QPainter& painter, QPainterPath const& path, int ph
     painter.restore();
 }
 
+void draw_marching_ants_paths(QPainter& painter, QPainterPath const& long_path, QPainterPath const& short_path, int phase)
+{
+    if (!long_path.isEmpty()) {
+        draw_marching_ants_path(painter, long_path, phase, 4);
+    }
+    if (!short_path.isEmpty()) {
+        draw_marching_ants_path(painter, short_path, phase, 2);
+    }
+}
+
 void draw_marching_ants_polygon(QPainter& painter, QPolygon const& polygon, int phase)
 {
     if (polygon.size() < 2) {

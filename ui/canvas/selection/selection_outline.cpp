@@ -27,8 +27,8 @@ public:
     void set(int x, int y) { cells_[index(x, y)] = 1; }
     // Sets the cells x..x + count - 1 of row y.
     void set_run(int x, int y, int count) { std::memset(cells_.data() + index(x, y), 1, static_cast<std::size_t>(count)); }
-    // Row y's cells from x = -1 on (the border included), for scanning.
-    std::uint8_t const* row(int y) const { return cells_.data() + index(-1, y); }
+    // Row y's cells from x = 0 on, for scanning.
+    std::uint8_t const* row(int y) const { return cells_.data() + index(0, y); }
     bool at(int x, int y) const { return cells_[index(x, y)] != 0; }
     bool visited(int x, int y) const { return visited_[static_cast<std::size_t>(y) * width_ + x]; }
     void visit(int x, int y) { visited_[static_cast<std::size_t>(y) * width_ + x] = true; }
@@ -113,8 +113,8 @@ std::vector<OutlineLoop> trace_grid(CellGrid& grid, QPoint origin)
     int const w = grid.width();
     for (int y = 0; y <= grid.height(); ++y) {
         // Most edges join two equal cells; eight of them are compared at once.
-        std::uint8_t const* above_row = grid.row(y - 1) + 1;
-        std::uint8_t const* below_row = grid.row(y) + 1;
+        std::uint8_t const* above_row = grid.row(y - 1);
+        std::uint8_t const* below_row = grid.row(y);
         for (int x = 0; x < w; ++x) {
             if (x + 8 <= w) {
                 std::uint64_t above_bytes;
@@ -275,16 +275,10 @@ void translate_loops(std::vector<OutlineLoop>& loops, QPoint by)
 std::vector<OutlineLoop> trace_device_selection_outlines(
     QRegion const& region, double zoom, QPointF offset, QRectF const& clip)
 {
-    std::optional<DeviceTraceSetup> const setup = device_trace_setup(region, zoom, offset, clip);
-    if (!setup) {
-        return {};
-    }
-    std::vector<OutlineLoop> loops = trace_device_window(region, zoom, setup->fraction, setup->window());
-    if (loops.empty()) {
-        return thin_selection_loop(setup->bounds, clip);
-    }
-    translate_loops(loops, setup->area.topLeft());
-    return loops;
+    // A fresh trace is always traced anew, so its loops are not shifted.
+    DeviceOutlineTrace trace;
+    trace_device_selection_outlines_reusing(region, zoom, offset, clip, trace);
+    return std::move(trace.loops);
 }
 
 QPoint trace_device_selection_outlines_reusing(

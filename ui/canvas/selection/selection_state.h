@@ -98,8 +98,8 @@ struct SelectionToolState {
     double path_zoom = 0.0;
     QPointF path_pan;
     QRect path_widget_rect;
-    // Below zoom 1: the device trace the paths come from, its shift when they
-    // were built, and whether every loop then lay inside the clip.
+    // Below zoom 1: the device trace the paths come from, and its serial and
+    // shift when they were built.
     DeviceOutlineTrace device_trace;
     std::uint64_t path_trace_serial = 0;
     QPoint path_trace_shift;

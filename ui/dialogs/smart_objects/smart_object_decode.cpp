@@ -1,6 +1,7 @@
 #include "ui/dialogs/smart_objects/smart_object_decode.h"
 
 #include "formats/psd/document_io.h"
+#include "formats/psd/smart_objects/linked_file.h"
 #include "formats/registry/builtin_formats.h"
 #include "formats/registry/format_registry.h"
 #include "formats/shared/file_io.h"
@@ -153,7 +154,7 @@ DecodedSmartObjectSource decode_smart_object_source(SmartObjectSource const& sou
     }
     result.linked_path = *path;
     formats::RegularFileBytes read
-        = formats::read_regular_file(formats::filesystem_path_from_utf8(*path), linked_smart_object_file_limit);
+        = formats::read_regular_file(formats::filesystem_path_from_utf8(*path), psd::default_linked_file_limit);
     if (read.outcome == formats::RegularFileRead::too_large) {
         result.problem = SmartObjectSourceProblem::linked_file_too_large;
         return result;

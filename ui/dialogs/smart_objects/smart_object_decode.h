@@ -5,14 +5,9 @@
 #include <QImage>
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 namespace velmor::ui {
-
-// Linked files larger than this are not read: a document cannot make the
-// program take more memory than this for one link.
-inline constexpr std::uint64_t linked_smart_object_file_limit = 2ull << 30;
 
 // The picture an embedded smart-object source holds, as straight RGBA8888;
 // nothing when the source is not embedded, holds no bytes, or no reader can
@@ -22,8 +17,10 @@ std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& 
 // As above for embedded sources; an external source is decoded from the file
 // it links to, found by `resolve_smart_object_external_path` against
 // `document_folder` (the absolute folder of the linking document's file,
-// empty for a document never saved) and read whole under
-// `linked_smart_object_file_limit`; an alias source gives nothing.
+// empty for a document never saved) and read whole under the format's
+// linked-file limit (`psd::default_linked_file_limit`), so a document cannot
+// make the program take more memory than that for one link; an alias source
+// gives nothing.
 std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& source, QString const& document_folder);
 
 // What kept a source from giving its picture, for callers that word the
