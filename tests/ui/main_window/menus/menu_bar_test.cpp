@@ -3,6 +3,7 @@
 #include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/legacy_plugin_files.h"
+#include "tests/ui/main_window/support/window_suite.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/canvas/canvas_widget.h"
 #include "core/model/layer_locks.h"
@@ -39,20 +40,8 @@ using namespace velmor::ui;
 using test::pe_header;
 
 // One window for the suite; each test leaves it with one document.
-class MenuBar : public ::testing::Test {
+class MenuBar : public test::WindowSuite<MenuBar> {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::test_application();
-        test::clear_test_settings();
-        window = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
-
     static QAction* action(char const* name)
     {
         auto* found = window->findChild<QAction*>(QString::fromLatin1(name));
@@ -74,8 +63,6 @@ protected:
         }
         return list;
     }
-
-    static inline MainWindow* window = nullptr;
 };
 
 TEST_F(MenuBar, ElevenMenusInOrderWithoutIconsAndOnlyTheFilterMenuNamed)
