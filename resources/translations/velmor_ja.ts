@@ -52,10 +52,6 @@
         <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
-        <source>&amp;About Velmor...</source>
-        <translation>Velmor について(&amp;A)...</translation>
-    </message>
-    <message>
         <source>General</source>
         <translation>一般</translation>
     </message>
@@ -88,10 +84,6 @@
         <translation>開く</translation>
     </message>
     <message>
-        <source>Could not open %1: %2</source>
-        <translation>%1 を開けませんでした: %2</translation>
-    </message>
-    <message>
         <source>Update Available</source>
         <translation>アップデートがあります</translation>
     </message>
@@ -110,10 +102,6 @@
     <message>
         <source>Zoom percentage. Type a new value and press Enter.</source>
         <translation>ズーム率。新しい値を入力して Enter を押します。</translation>
-    </message>
-    <message>
-        <source>Layers — Blending</source>
-        <translation>レイヤー — 描画モード</translation>
     </message>
     <message>
         <source>&amp;Image</source>

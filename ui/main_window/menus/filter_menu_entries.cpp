@@ -45,6 +45,18 @@ void dress_filter_entry(QAction* action, FilterDefinition const& definition)
     refresh_action_tooltip(action);
 }
 
+// The category's submenu, made in the order of `category_menus`; the Filter
+// menu itself for a category without one.
+QMenu* category_submenu(FilterMenuEntries const& made, FilterCategory category, QMenu& menu)
+{
+    for (std::size_t index = 0; index < category_menus.size(); ++index) {
+        if (category_menus[index].category == category) {
+            return made.category_menus[index];
+        }
+    }
+    return &menu;
+}
+
 } // namespace
 
 FilterMenuEntries add_filter_menu_entries(QMenu& menu, FilterRegistry const& registry, FilterMenuHooks const& hooks)
@@ -73,8 +85,7 @@ FilterMenuEntries add_filter_menu_entries(QMenu& menu, FilterRegistry const& reg
         if (definition.catalog.adjustment_only) {
             continue;
         }
-        auto const value = static_cast<int>(definition.catalog.category);
-        QMenu* target = value >= 2 && value <= 9 ? made.category_menus[static_cast<std::size_t>(value - 2)] : &menu;
+        QMenu* target = category_submenu(made, definition.catalog.category, menu);
         QAction* action = target->addAction(QString());
         action->setObjectName(filter_action_object_name(id));
         action->setProperty("velmor.channelViewBlocked", true);

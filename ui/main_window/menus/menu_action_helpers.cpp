@@ -16,8 +16,8 @@ void run_guarded(std::function<void()> const& work, std::function<void(QString c
     } catch (std::exception const& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
-        failure = QCoreApplication::translate("velmor::ui::MainWindow", "The command failed unexpectedly.");
     }
+    // Anything but a std::exception, or one without a sentence of its own.
     if (failure.isEmpty()) {
         failure = QCoreApplication::translate("velmor::ui::MainWindow", "The command failed unexpectedly.");
     }
@@ -26,28 +26,32 @@ void run_guarded(std::function<void()> const& work, std::function<void(QString c
     }
 }
 
-void connect_guarded_trigger(QAction* action, QObject* context, std::function<void(bool)> handler,
-    std::function<void(QString const&)> report)
+namespace {
+
+void connect_guarded(QAction* action, void (QAction::*signal)(bool), QObject* context,
+    std::function<void(bool)> handler, std::function<void(QString const&)> report)
 {
     if (!action || !handler) {
         return;
     }
-    QObject::connect(action, &QAction::triggered, context,
+    QObject::connect(action, signal, context,
         [handler = std::move(handler), report = std::move(report)](bool checked) {
             run_guarded([&] { handler(checked); }, report);
         });
 }
 
+} // namespace
+
+void connect_guarded_trigger(QAction* action, QObject* context, std::function<void(bool)> handler,
+    std::function<void(QString const&)> report)
+{
+    connect_guarded(action, &QAction::triggered, context, std::move(handler), std::move(report));
+}
+
 void connect_guarded_toggle(QAction* action, QObject* context, std::function<void(bool)> handler,
     std::function<void(QString const&)> report)
 {
-    if (!action || !handler) {
-        return;
-    }
-    QObject::connect(action, &QAction::toggled, context,
-        [handler = std::move(handler), report = std::move(report)](bool checked) {
-            run_guarded([&] { handler(checked); }, report);
-        });
+    connect_guarded(action, &QAction::toggled, context, std::move(handler), std::move(report));
 }
 
 QString icon_code_from_text(QString const& text)

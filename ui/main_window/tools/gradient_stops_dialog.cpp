@@ -54,6 +54,18 @@ int percent_of_alpha(int alpha)
     return static_cast<int>(std::lround(alpha * 100.0 / 255.0));
 }
 
+// The alpha a typed percentage stands for; out-of-range text is clamped.
+std::uint8_t alpha_of_percent(int percent)
+{
+    return static_cast<std::uint8_t>(std::clamp(percent, 0, 100) * 255 / 100);
+}
+
+EditColor stop_color(QColor const& rgb, std::uint8_t alpha)
+{
+    return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+        static_cast<std::uint8_t>(rgb.blue()), alpha};
+}
+
 QString upper_hex_name(QColor const& color)
 {
     return color.name(QColor::HexRgb).toUpper();
@@ -99,11 +111,7 @@ struct StopsDialog {
 
     std::vector<GradientStop> foreground_background_stops() const
     {
-        auto edit = [](QColor const& c) {
-            return EditColor{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                static_cast<std::uint8_t>(c.blue()), 255};
-        };
-        return normalized_gradient_stops({{0.0f, edit(foreground)}, {1.0f, edit(background)}});
+        return normalized_gradient_stops({{0.0f, stop_color(foreground, 255)}, {1.0f, stop_color(background, 255)}});
     }
 
     static QTableWidgetItem* number_item(int percent, QVariant exact)
@@ -188,13 +196,9 @@ struct StopsDialog {
             stop.location = location.isValid()
                 ? location.toFloat()
                 : std::clamp(static_cast<float>(row_number(row, 0, row == 0 ? 0 : 100)) / 100.0f, 0.0f, 1.0f);
-            QColor const color = row_color(row);
-            stop.color.r = static_cast<std::uint8_t>(color.red());
-            stop.color.g = static_cast<std::uint8_t>(color.green());
-            stop.color.b = static_cast<std::uint8_t>(color.blue());
             QVariant const alpha = exact_value(row, 2);
-            stop.color.a = static_cast<std::uint8_t>(
-                alpha.isValid() ? alpha.toInt() : std::clamp(row_number(row, 2, 100), 0, 100) * 255 / 100);
+            stop.color = stop_color(row_color(row),
+                alpha.isValid() ? static_cast<std::uint8_t>(alpha.toInt()) : alpha_of_percent(row_number(row, 2, 100)));
             stops.push_back(stop);
         }
         return stops;
@@ -278,10 +282,7 @@ struct StopsDialog {
         int const base = clamped_row(table->currentRow());
         GradientStop stop;
         if (rows() > 0) {
-            QColor const color = row_color(base);
-            stop.color = {static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-                static_cast<std::uint8_t>(color.blue()),
-                static_cast<std::uint8_t>(std::clamp(row_number(base, 2, 100), 0, 100) * 255 / 100)};
+            stop.color = stop_color(row_color(base), alpha_of_percent(row_number(base, 2, 100)));
             stop.location = static_cast<float>(std::clamp(row_number(base, 0, 50) + 10, 0, 100)) / 100.0f;
         } else {
             stop.color = {0, 0, 0, 255};

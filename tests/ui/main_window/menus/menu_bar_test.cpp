@@ -2,6 +2,8 @@
 
 #include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/legacy_plugin_files.h"
+#include "tests/ui/main_window/support/window_suite.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/canvas/canvas_widget.h"
 #include "core/model/layer_locks.h"
@@ -35,34 +37,11 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-QByteArray pe_header(std::uint16_t machine)
-{
-    QByteArray bytes(0x80 + 24, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[60] = char(0x80);
-    bytes[0x80] = 'P';
-    bytes[0x81] = 'E';
-    bytes[0x84] = char(machine & 0xff);
-    bytes[0x85] = char(machine >> 8);
-    return bytes;
-}
+using test::pe_header;
 
 // One window for the suite; each test leaves it with one document.
-class MenuBar : public ::testing::Test {
+class MenuBar : public test::WindowSuite<MenuBar> {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::test_application();
-        test::clear_test_settings();
-        window = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
-
     static QAction* action(char const* name)
     {
         auto* found = window->findChild<QAction*>(QString::fromLatin1(name));
@@ -84,8 +63,6 @@ protected:
         }
         return list;
     }
-
-    static inline MainWindow* window = nullptr;
 };
 
 TEST_F(MenuBar, ElevenMenusInOrderWithoutIconsAndOnlyTheFilterMenuNamed)

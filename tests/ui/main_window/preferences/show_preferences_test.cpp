@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -23,20 +24,8 @@ using namespace velmor::ui;
 
 // OK in Preferences reaches the window: canvases, View toggles, the active
 // document's grid (as an undo step) and the settings.
-class ShowPreferences : public ::testing::Test {
+class ShowPreferences : public test::WindowSuite<ShowPreferences> {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::test_application();
-        test::clear_test_settings();
-        window = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
-
     static void run(std::function<void(QDialog&)> script)
     {
         QTimer::singleShot(0, [script] {
@@ -47,8 +36,6 @@ protected:
         });
         window->show_preferences();
     }
-
-    static inline MainWindow* window = nullptr;
 };
 
 TEST_F(ShowPreferences, ANewGridSpacingIsOneUndoStepOnTheActiveDocumentOnly)

@@ -4,6 +4,7 @@
 #include "ui/dialogs/layer_style/gradient_stops_editor_widget.h"
 #include "ui/main_window/main_window.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,12 +40,7 @@ protected:
         std::function<void(QDialog&, QTableWidget&)> script, bool accept = true)
     {
         QTimer::singleShot(0, [&] {
-            QDialog* dialog = nullptr;
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == QLatin1String("gradientStopsDialog") && widget->isVisible()) {
-                    dialog = qobject_cast<QDialog*>(widget);
-                }
-            }
+            QDialog* dialog = velmor::test::shown_dialog(QStringLiteral("gradientStopsDialog"));
             ASSERT_TRUE(dialog);
             auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("gradientStopsTable"));
             ASSERT_TRUE(table);
@@ -167,15 +163,13 @@ TEST(GradientStopsWindow, OkHandsTheCanvasItsStopsAndResetGoesBackToTheColours)
     ASSERT_TRUE(canvas);
     auto answer = [](std::function<void(QDialog&, QTableWidget&)> script) {
         QTimer::singleShot(0, [script] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == QLatin1String("gradientStopsDialog") && widget->isVisible()) {
-                    auto* dialog = qobject_cast<QDialog*>(widget);
-                    script(*dialog, *dialog->findChild<QTableWidget*>(QStringLiteral("gradientStopsTable")));
-                    dialog->accept();
-                    return;
-                }
+            QDialog* dialog = velmor::test::shown_dialog(QStringLiteral("gradientStopsDialog"));
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no gradient stops dialog";
+                return;
             }
-            ADD_FAILURE() << "no gradient stops dialog";
+            script(*dialog, *dialog->findChild<QTableWidget*>(QStringLiteral("gradientStopsTable")));
+            dialog->accept();
         });
     };
     answer([](QDialog&, QTableWidget& table) { table.item(1, 0)->setText(QStringLiteral("60")); });

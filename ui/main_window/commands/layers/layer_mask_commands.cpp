@@ -7,6 +7,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/main_window/commands/layers/layer_mask_value.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
@@ -17,11 +18,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QRect qrect_of(Rect const& rect)
-{
-    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
-}
 
 // A smart-filter mask the canvas may paint: readable, not empty, a document
 // small enough for one plane, and a smart object that is not locked for a
@@ -55,7 +51,7 @@ QRect mask_change_area(Layer const& layer)
     } else {
         area = unite_rect(area, layer.bounds());
     }
-    return qrect_of(area);
+    return changed_qrect(area);
 }
 
 } // namespace
@@ -107,7 +103,7 @@ void MainWindow::add_layer_mask()
     layer->set_mask(std::move(mask));
     Rect const after = layer_render_bounds(*layer);
     canvas_->invalidate_mask_display();
-    canvas_->document_changed(qrect_of(unite_rect(before, after)));
+    canvas_->document_changed(changed_qrect(unite_rect(before, after)));
     refresh_layer_list();
     set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
     statusBar()->showMessage(from_selection ? tr("Added layer mask from selection")
@@ -215,7 +211,7 @@ void MainWindow::set_active_layer_mask_disabled(bool disabled)
             SmartFilterStack changed = *owner->smart_filter_stack();
             changed.mask.enabled = !disabled;
             owner->set_smart_filter_stack(std::move(changed));
-            canvas_->document_changed(qrect_of(layer_render_bounds(*owner)));
+            canvas_->document_changed(changed_qrect(layer_render_bounds(*owner)));
         }
         refresh_layer_controls();
         return;

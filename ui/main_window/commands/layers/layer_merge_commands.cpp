@@ -10,6 +10,7 @@
 #include "render/flatten/compositor.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 
@@ -25,11 +26,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QRect qrect_of(Rect const& rect)
-{
-    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
-}
 
 // Each list bottom to top, a group before its children.
 void number_in_tree_order(std::vector<Layer> const& layers, std::map<unsigned long long, std::size_t>& order)
@@ -155,7 +151,7 @@ void MainWindow::merge_down()
     merged.metadata().patterns = doc.metadata().patterns;
     PixelBuffer pixels;
     try {
-        QImage const image = qimage_from_document_rect(merged, qrect_of(rect), true);
+        QImage const image = qimage_from_document_rect(merged, changed_qrect(rect), true);
         if (image.isNull()) {
             statusBar()->showMessage(tr("Nothing to merge down"));
             return;
@@ -203,7 +199,7 @@ void MainWindow::merge_down()
     refresh_layer_list();
     refresh_layer_controls();
     if (canvas_ != nullptr) {
-        canvas_->document_changed(qrect_of(unite_rect(bounds, rect)));
+        canvas_->document_changed(changed_qrect(unite_rect(bounds, rect)));
     }
     statusBar()->showMessage(sources.size() == 2 ? tr("Merged layer down") : tr("Merged layers down"));
 }

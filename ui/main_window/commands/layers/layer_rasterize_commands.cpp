@@ -9,6 +9,7 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
@@ -21,11 +22,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QRect qrect_of(Rect const& rect)
-{
-    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
-}
 
 struct RasterizedLayer {
     unsigned long long id = 0;
@@ -72,7 +68,7 @@ std::optional<RenderedPixels> rasterize_layer_pixels(Document const& document, L
     Document alone(document.width(), document.height(), document.format());
     alone.metadata().patterns = document.metadata().patterns;
     alone.add_layer(std::move(copy));
-    QImage const image = qimage_from_document_rect(alone, qrect_of(rect), true);
+    QImage const image = qimage_from_document_rect(alone, changed_qrect(rect), true);
     if (image.isNull()) {
         return std::nullopt;
     }
@@ -187,7 +183,7 @@ void MainWindow::rasterize_selected_layers(bool with_style)
     refresh_layer_list();
     refresh_layer_controls();
     if (canvas_ != nullptr) {
-        canvas_->document_changed(qrect_of(changed));
+        canvas_->document_changed(changed_qrect(changed));
     }
     statusBar()->showMessage(with_style ? (one ? tr("Rasterized layer style") : tr("Rasterized layer styles"))
                                         : (one ? tr("Rasterized layer") : tr("Rasterized layers")));

@@ -5,6 +5,7 @@
 
 #include "core/model/layer_bounds.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 #include "ui/libraries/gradients/gradient_library.h"
 #include "ui/libraries/patterns/pattern_library.h"
@@ -23,11 +24,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QRect qrect_of(Rect const& rect)
-{
-    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
-}
 
 RgbColor rgb_of(QColor const& color)
 {
@@ -87,7 +83,7 @@ void restore_saved_layer_style_values(SavedLayerStyleValues const& saved) noexce
     layer->layer_style() = saved.style;
     layer->set_blend_if_payload(saved.blend_if.payload, saved.blend_if.rgb_compatible);
     if (saved.canvas != nullptr) {
-        saved.canvas->document_changed(qrect_of(unite_rect(before, layer_render_bounds(*layer))));
+        saved.canvas->document_changed(changed_qrect(unite_rect(before, layer_render_bounds(*layer))));
     }
 }
 
@@ -237,7 +233,7 @@ void MainWindow::edit_active_layer_style()
                 Rect const before = layer_render_bounds(*target);
                 apply_layer_style_settings(saved.blend_if, *target, *accepted);
                 if (canvas_ != nullptr) {
-                    canvas_->document_changed(qrect_of(unite_rect(before, layer_render_bounds(*target))));
+                    canvas_->document_changed(changed_qrect(unite_rect(before, layer_render_bounds(*target))));
                 }
             }
         }
@@ -327,7 +323,7 @@ void MainWindow::paste_layer_style_to_selected_layers()
     refresh_layer_list();
     refresh_layer_controls();
     if (canvas_ != nullptr) {
-        canvas_->document_changed(qrect_of(changed));
+        canvas_->document_changed(changed_qrect(changed));
     }
     statusBar()->showMessage(tr("Pasted layer style to %1 layer(s)").arg(count));
 }
@@ -365,7 +361,7 @@ void MainWindow::delete_selected_layer_styles()
     refresh_layer_list();
     refresh_layer_controls();
     if (canvas_ != nullptr) {
-        canvas_->document_changed(qrect_of(changed));
+        canvas_->document_changed(changed_qrect(changed));
     }
     statusBar()->showMessage(tr("Deleted layer style from %1 layer(s)").arg(count));
 }

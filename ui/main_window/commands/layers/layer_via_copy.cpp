@@ -8,6 +8,7 @@
 #include "core/model/smart_object_metadata.h"
 #include "core/paint/clear_rect.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/main_window/commands/clipboard_pixels.h"
 #include "ui/main_window/commands/command_edit_options.h"
 #include "ui/main_window/commands/command_selection.h"
@@ -25,11 +26,6 @@ struct CapturedLayerPixels {
     Rect rect;
     std::vector<std::uint64_t> source_ids; // bottom to top
 };
-
-QRect qrect_of(Rect const& rect)
-{
-    return rect.empty() ? QRect() : QRect(rect.x, rect.y, rect.width, rect.height);
-}
 
 // A capture worth a layer: 8-bit, and with an alpha channel at least one
 // pixel that is not fully transparent.
@@ -115,7 +111,7 @@ bool MainWindow::add_layer_from_selected_pixels(bool cut)
     if (cut) {
         Document const& doc = document();
         for (std::uint64_t id : capture->source_ids) {
-            if ((layer_effective_lock_flags(doc.layers(), id) & layer_lock_image_pixels) != 0) {
+            if (layer_id_locks_image_pixels(id)) {
                 statusBar()->showMessage(tr("Layer pixels are locked."));
                 return false;
             }
@@ -133,9 +129,10 @@ bool MainWindow::add_layer_from_selected_pixels(bool cut)
     if (cut) {
         EditOptions options = command_edit_options(*canvas_);
         std::optional<Rect> const selected = selection.bounds();
+        // The capture took only visible pixel layers as sources.
         for (std::uint64_t id : capture->source_ids) {
             Layer const* layer = doc.find_layer(id);
-            if (layer == nullptr || layer->kind() != LayerKind::pixel || !layer->visible()) {
+            if (layer == nullptr) {
                 continue;
             }
             options.lock_transparent = layer_locks_transparent_pixels(*layer);
@@ -152,7 +149,7 @@ bool MainWindow::add_layer_from_selected_pixels(bool cut)
     doc.set_active_layer(id);
     refresh_layer_list();
     refresh_layer_controls();
-    canvas_->document_changed(qrect_of(changed));
+    canvas_->document_changed(changed_qrect(changed));
     statusBar()->showMessage(cut ? tr("Cut selection to a new layer") : tr("Copied selection to a new layer"));
     return true;
 }

@@ -19,17 +19,22 @@ protected:
                          pixel_layer(2, "Blue", Rect{4, 4, 8, 8}, 0, 0, 255, 128)});
     }
     static Layer const& top() { return document().layers().back(); }
+    // Document coordinates, inside the layer's bounds.
     static std::uint8_t alpha_at(Layer const& layer, int x, int y)
     {
-        Rect const bounds = layer.bounds();
-        return layer.pixels().data()[(static_cast<std::size_t>(y - bounds.y) * bounds.width + (x - bounds.x)) * 4 + 3];
+        return layer.pixels().pixel(x - layer.bounds().x, y - layer.bounds().y)[3];
+    }
+    // The command reads the panel's row, which follows the active layer.
+    static void activate(unsigned long long id)
+    {
+        document().set_active_layer(id);
+        window->refresh_layer_list();
     }
 };
 
 TEST_F(LayerViaCopy, CopiesTheSelectedPixelsOfOneLayerToANewTopLayer)
 {
-    document().set_active_layer(1);
-    window->refresh_layer_list(); // the panel selects the active row
+    activate(1);
     canvas()->set_selection_from_region(QRegion(0, 0, 5, 5));
     window->layer_via_copy();
     EXPECT_EQ(status(), "Copied selection to a new layer");
@@ -45,8 +50,7 @@ TEST_F(LayerViaCopy, CopiesTheSelectedPixelsOfOneLayerToANewTopLayer)
 
 TEST_F(LayerViaCopy, CutClearsTheSourcesInsideTheSelectionOnly)
 {
-    document().set_active_layer(1);
-    window->refresh_layer_list(); // the panel selects the active row
+    activate(1);
     canvas()->set_selection_from_region(QRegion(2, 2, 3, 3));
     window->layer_via_cut();
     EXPECT_EQ(status(), "Cut selection to a new layer");
@@ -69,8 +73,7 @@ TEST_F(LayerViaCopy, RefusalsChangeNothing)
     Case const cases[] = {
         {"a selection over empty pixels",
             [] {
-                document().set_active_layer(1);
-    window->refresh_layer_list(); // the panel selects the active row
+                activate(1);
                 canvas()->set_selection_from_region(QRegion(12, 0, 4, 2));
             },
             false, "Nothing visible to copy to a new layer"},

@@ -4,6 +4,7 @@
 
 #include "core/model/layer_locks.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/legacy_plugin_files.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,18 +21,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-QByteArray pe_header(std::uint16_t machine)
-{
-    QByteArray bytes(0x80 + 24, '\0');
-    bytes[0] = 'M';
-    bytes[1] = 'Z';
-    bytes[60] = char(0x80);
-    bytes[0x80] = 'P';
-    bytes[0x81] = 'E';
-    bytes[0x84] = char(machine & 0xff);
-    bytes[0x85] = char(machine >> 8);
-    return bytes;
-}
+using velmor::test::pe_header;
 
 class LegacyPlugins : public ::testing::Test {
 protected:

@@ -1,0 +1,31 @@
+#pragma once
+
+// One main window for a whole suite, never shown, made on an empty settings
+// store: building a window costs more than most cases. `Suite` gives each
+// suite its own window.
+#include "tests/support/qt_test_application.h"
+#include "ui/main_window/main_window.h"
+
+#include <gtest/gtest.h>
+
+namespace velmor::test {
+
+template <typename Suite>
+class WindowSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test_application();
+        clear_test_settings();
+        window = new ui::MainWindow;
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    static inline ui::MainWindow* window = nullptr;
+};
+
+} // namespace velmor::test
