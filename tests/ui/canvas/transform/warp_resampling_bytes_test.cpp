@@ -19,7 +19,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-QImage noise_image(int width, int height, unsigned seed)
+QImage warp_noise_image(int width, int height, unsigned seed)
 {
     std::mt19937 random(seed);
     QImage image(width, height, QImage::Format_RGBA8888);
@@ -318,7 +318,7 @@ TEST(WarpResamplingBytes, MeshesDensitiesAndKernelsGiveTheReplacedResamplersByte
     std::string printed;
     bool const print = qEnvironmentVariableIsSet("VELMOR_PRINT_WARP_DIGESTS");
     // The larger source splits its rows across threads.
-    for (QImage const& source : {noise_image(61, 47, 5), noise_image(317, 211, 6)}) {
+    for (QImage const& source : {warp_noise_image(61, 47, 5), warp_noise_image(317, 211, 6)}) {
     for (MeshCase const& c : mesh_cases(source.width(), source.height())) {
         for (auto const& [step, cells] : densities) {
             std::optional<WarpSurfaceGrid> const grid
