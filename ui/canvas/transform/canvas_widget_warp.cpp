@@ -25,7 +25,7 @@ namespace velmor::ui {
 
 namespace {
 
-constexpr double handle_hit_size = 14.0;
+constexpr double warp_handle_hit_size = 14.0;
 
 struct MeshBounds {
     double x0 = 0.0;
@@ -637,7 +637,7 @@ int CanvasWidget::warp_handle_at(QPoint widget) const
     }
     for (int i = 0; i < warp_handle_count(); ++i) {
         QPointF const c = widget_position_f(warp_handle_document_position(i));
-        QRectF const square(c.x() - handle_hit_size / 2, c.y() - handle_hit_size / 2, handle_hit_size, handle_hit_size);
+        QRectF const square(c.x() - warp_handle_hit_size / 2, c.y() - warp_handle_hit_size / 2, warp_handle_hit_size, warp_handle_hit_size);
         if (square.contains(QPointF(widget))) {
             return i;
         }
