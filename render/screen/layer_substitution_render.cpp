@@ -185,6 +185,17 @@ void LayerSubstitutionRender::render_rgb888_into(
         {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGB888, target);
 }
 
+void LayerSubstitutionRender::render_rgba8888_into(
+    Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const
+{
+    if (!cut_fits(document)) {
+        target = render(document, layer_id_, pixels, bounds);
+        return;
+    }
+    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
+        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888, target);
+}
+
 QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& document) const
 {
     Layer const* layer = document.find_layer(layer_id_);

@@ -12,6 +12,7 @@
 #endif
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -619,21 +620,33 @@ public:
     // Columns [x0, x1) and rows [y0, y1), already inside the image.
     void fill(QImage const& rgba, int x0, int y0, int x1, int y1)
     {
+        place(x0, y0, x1, y1);
+        for (int y = y0; y < y0 + height_; ++y) {
+            fill_row(rgba, y);
+        }
+    }
+
+    // The same window with no row worked out yet: a band of output rows
+    // often reads only part of a cell's source, so rows are filled as
+    // fill_rows asks for them.
+    void place(int x0, int y0, int x1, int y1)
+    {
         x0_ = x0;
         y0_ = y0;
         width_ = std::max(x1 - x0, 0);
         height_ = std::max(y1 - y0, 0);
         values_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-        double const* table = premultiplied_table().data();
-        double* out = values_.data();
-        for (int y = y0; y < y0 + height_; ++y) {
-            uchar const* p = rgba.constScanLine(y) + 4 * x0;
-            for (int x = 0; x < width_; ++x, p += 4, out += 4) {
-                double const* row = table + 256 * p[3];
-                out[0] = row[p[0]];
-                out[1] = row[p[1]];
-                out[2] = row[p[2]];
-                out[3] = static_cast<double>(p[3]);
+        filled_.assign(static_cast<std::size_t>(height_), 0);
+    }
+
+    // Rows [first, last] of the image (inside the window) worked out.
+    void fill_rows(QImage const& rgba, int first, int last)
+    {
+        for (int y = first; y <= last; ++y) {
+            std::uint8_t& filled = filled_[static_cast<std::size_t>(y - y0_)];
+            if (filled == 0) {
+                fill_row(rgba, y);
+                filled = 1;
             }
         }
     }
@@ -669,7 +682,22 @@ public:
     int width() const { return width_; }
 
 private:
+    void fill_row(QImage const& rgba, int y)
+    {
+        double const* table = premultiplied_table().data();
+        double* out = values_.data() + static_cast<std::size_t>(y - y0_) * static_cast<std::size_t>(width_) * 4;
+        uchar const* p = rgba.constScanLine(y) + 4 * x0_;
+        for (int x = 0; x < width_; ++x, p += 4, out += 4) {
+            double const* row = table + 256 * p[3];
+            out[0] = row[p[0]];
+            out[1] = row[p[1]];
+            out[2] = row[p[2]];
+            out[3] = static_cast<double>(p[3]);
+        }
+    }
+
     std::vector<double> values_;
+    std::vector<std::uint8_t> filled_;
     int x0_ = 0;
     int y0_ = 0;
     int width_ = 0;
@@ -677,8 +705,8 @@ private:
 };
 
 // The source window a cell's bicubic taps read, with a pixel to spare on
-// every side, clipped to the image.
-void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell)
+// every side, clipped to the image; its rows filled when `fill`.
+void place_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell, bool fill)
 {
     double const lo_u = std::min({cell.u00, cell.u10, cell.u11, cell.u01});
     double const hi_u = std::max({cell.u00, cell.u10, cell.u11, cell.u01});
@@ -687,8 +715,15 @@ void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell 
     auto bounded = [](double value, int limit) {
         return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
     };
-    window.fill(rgba, bounded(std::floor(lo_u - 0.5) - 2.0, rgba.width()), bounded(std::floor(lo_v - 0.5) - 2.0, rgba.height()),
-        bounded(std::floor(hi_u - 0.5) + 4.0, rgba.width()), bounded(std::floor(hi_v - 0.5) + 4.0, rgba.height()));
+    int const x0 = bounded(std::floor(lo_u - 0.5) - 2.0, rgba.width());
+    int const y0 = bounded(std::floor(lo_v - 0.5) - 2.0, rgba.height());
+    int const x1 = bounded(std::floor(hi_u - 0.5) + 4.0, rgba.width());
+    int const y1 = bounded(std::floor(hi_v - 0.5) + 4.0, rgba.height());
+    if (fill) {
+        window.fill(rgba, x0, y0, x1, y1);
+    } else {
+        window.place(x0, y0, x1, y1);
+    }
 }
 
 // Output rows [y0 + begin, y0 + end) of a warp: every cell in grid order, so
@@ -726,7 +761,7 @@ void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell 
                     int const d = static_cast<int>(std::floor(v - 0.5));
                     if (sampler.interior(c, d)) {
                         if (!window_filled) {
-                            fill_cell_window(window, rgba, cell);
+                            place_cell_window(window, rgba, cell, true);
                             window_filled = true;
                         }
                         if (window.holds(c, d)) {
@@ -961,6 +996,8 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
                 _mm256_store_pd(us, quad.u);
                 _mm256_store_pd(vs, quad.v);
                 int windowed = 0;
+                int lowest = std::numeric_limits<int>::max();
+                int highest = std::numeric_limits<int>::min();
                 for (int l = 0; l < 4; ++l) {
                     if ((inside >> l & 1) == 0) {
                         continue;
@@ -970,12 +1007,17 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
                         continue;
                     }
                     if (!window_filled) {
-                        fill_cell_window(window, rgba, cell);
+                        place_cell_window(window, rgba, cell, false);
                         window_filled = true;
                     }
-                    windowed |= (window.holds(cs[l], ds[l]) ? 1 : 0) << l;
+                    if (window.holds(cs[l], ds[l])) {
+                        windowed |= 1 << l;
+                        lowest = std::min(lowest, ds[l] - 1);
+                        highest = std::max(highest, ds[l] + 2);
+                    }
                 }
                 if (windowed != 0) {
+                    window.fill_rows(rgba, lowest, highest);
                     __m256d wx[4];
                     __m256d wy[4];
                     cubic_weights_lanes(quad.u, first_u, wx);
@@ -1040,10 +1082,10 @@ bool warp_grid_usable(WarpSurfaceGrid const& grid)
         && grid.source_ys.size() >= needed;
 }
 
-// Fills `out` (cleared first when `clear`) through the grid, in pieces of
+// Clears the rows and fills them through the grid, in pieces of
 // rows on threads.
 void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, TransformInterpolation interpolation,
-    Rect placement, uchar* bits, qsizetype stride, bool clear)
+    Rect placement, uchar* bits, qsizetype stride)
 {
     int const width = placement.width;
     int const height = placement.height;
@@ -1067,10 +1109,8 @@ void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, Transform
         if (begin >= end) {
             return;
         }
-        if (clear) {
-            for (int y = begin; y < end; ++y) {
-                std::memset(bits + static_cast<qsizetype>(y) * stride, 0, static_cast<std::size_t>(width) * 4);
-            }
+        for (int y = begin; y < end; ++y) {
+            std::memset(bits + static_cast<qsizetype>(y) * stride, 0, static_cast<std::size_t>(width) * 4);
         }
         if (cells.empty()) {
             return;
@@ -1122,7 +1162,7 @@ ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const
         return result;
     }
     QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
-    fill_warped_rows(rgba, grid, interpolation, *placement, result.image.bits(), result.image.bytesPerLine(), true);
+    fill_warped_rows(rgba, grid, interpolation, *placement, result.image.bits(), result.image.bytesPerLine());
     return result;
 }
 
@@ -1130,7 +1170,7 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
     TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride)
 {
     QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
-    fill_warped_rows(rgba, grid, interpolation, placement, bits, stride, false);
+    fill_warped_rows(rgba, grid, interpolation, placement, bits, stride);
 }
 
 void force_plain_warp_rows_for_testing(bool plain)

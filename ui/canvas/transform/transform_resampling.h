@@ -49,7 +49,7 @@ std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid);
 
 // resample_warped_rgba8 into rows the caller holds: `placement` is
 // warped_placement(grid), and the rows (RGBA8888, `stride` bytes apart) are
-// already transparent. The same bytes.
+// cleared first, so they may hold anything. The same bytes.
 void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride);
 
