@@ -45,6 +45,20 @@ std::vector<double> const& premultiplied_table()
     return table;
 }
 
+// `count` straight RGBA8888 pixels as premultiplied taps, four doubles a
+// pixel: the values a tap reads from the table.
+void premultiply_pixels(uchar const* p, int count, double* out)
+{
+    double const* table = premultiplied_table().data();
+    for (int x = 0; x < count; ++x, p += 4, out += 4) {
+        double const* row = table + 256 * p[3];
+        out[0] = row[p[0]];
+        out[1] = row[p[1]];
+        out[2] = row[p[2]];
+        out[3] = static_cast<double>(p[3]);
+    }
+}
+
 // Reads premultiplied taps of a straight RGBA8888 image; outside is clear.
 class SourceSampler {
 public:
@@ -191,15 +205,7 @@ public:
     void premultiplied_row(int y, std::vector<double>& out) const
     {
         out.resize(static_cast<std::size_t>(width_) * 4);
-        uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        double* to = out.data();
-        for (int x = 0; x < width_; ++x, p += 4, to += 4) {
-            double const* row = premultiplied_ + 256 * p[3];
-            to[0] = row[p[0]];
-            to[1] = row[p[1]];
-            to[2] = row[p[2]];
-            to[3] = static_cast<double>(p[3]);
-        }
+        premultiply_pixels(bits_ + static_cast<std::ptrdiff_t>(y) * stride_, width_, out.data());
     }
 
     // interior_bicubic from premultiplied rows: rows[k] holds source row
@@ -639,16 +645,20 @@ public:
         filled_.assign(static_cast<std::size_t>(height_), 0);
     }
 
-    // Rows [first, last] of the image (inside the window) worked out.
-    void fill_rows(QImage const& rgba, int first, int last)
+    // Whether image row y (inside the window) is still to be worked out;
+    // it counts as worked out from here on.
+    bool claim_row(int y)
     {
-        for (int y = first; y <= last; ++y) {
-            std::uint8_t& filled = filled_[static_cast<std::size_t>(y - y0_)];
-            if (filled == 0) {
-                fill_row(rgba, y);
-                filled = 1;
-            }
-        }
+        std::uint8_t& filled = filled_[static_cast<std::size_t>(y - y0_)];
+        bool const claimed = filled == 0;
+        filled = 1;
+        return claimed;
+    }
+
+    // Where the taps of image row y (inside the window) go.
+    double* row_values(int y)
+    {
+        return values_.data() + static_cast<std::size_t>(y - y0_) * static_cast<std::size_t>(width_) * 4;
     }
 
     // The taps of columns c - 1 .. c + 2 and rows d - 1 .. d + 2 lie inside.
@@ -682,19 +692,7 @@ public:
     int width() const { return width_; }
 
 private:
-    void fill_row(QImage const& rgba, int y)
-    {
-        double const* table = premultiplied_table().data();
-        double* out = values_.data() + static_cast<std::size_t>(y - y0_) * static_cast<std::size_t>(width_) * 4;
-        uchar const* p = rgba.constScanLine(y) + 4 * x0_;
-        for (int x = 0; x < width_; ++x, p += 4, out += 4) {
-            double const* row = table + 256 * p[3];
-            out[0] = row[p[0]];
-            out[1] = row[p[1]];
-            out[2] = row[p[2]];
-            out[3] = static_cast<double>(p[3]);
-        }
-    }
+    void fill_row(QImage const& rgba, int y) { premultiply_pixels(rgba.constScanLine(y) + 4 * x0_, width_, row_values(y)); }
 
     std::vector<double> values_;
     std::vector<std::uint8_t> filled_;
@@ -950,6 +948,28 @@ __attribute__((target("avx2,fma"))) inline void write_sample_lanes(uchar* pixel,
     pixel[2] = static_cast<uchar>(_mm_extract_epi32(bytes, 2));
 }
 
+// premultiply_pixels without the table, whose 512 KiB miss the cache: a
+// byte product a x c is exact, and the quotient by 255 is rounded to the
+// product times the nearest double to 1/255, corrected once by the exact
+// remainder, which has been checked to give the correctly rounded a x c / 255
+// of every product of two bytes, as the table holds.
+__attribute__((target("avx2,fma"))) void premultiply_pixels_lanes(uchar const* p, int count, double* out)
+{
+    __m256d const reciprocal = _mm256_set1_pd(1.0 / 255.0);
+    __m256d const divisor = _mm256_set1_pd(255.0);
+    for (int x = 0; x < count; ++x, p += 4, out += 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        __m256d const channels = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(bytes))));
+        __m256d const alpha = _mm256_permute4x64_pd(channels, 0xff);
+        __m256d const product = _mm256_mul_pd(channels, alpha);
+        __m256d const guess = _mm256_mul_pd(product, reciprocal);
+        __m256d const remainder = _mm256_fnmadd_pd(guess, divisor, product);
+        __m256d const quotient = _mm256_fmadd_pd(remainder, reciprocal, guess);
+        _mm256_storeu_pd(out, _mm256_blend_pd(quotient, channels, 0b1000));
+    }
+}
+
 __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<WarpCell> const& cells,
     QImage const& rgba, SourceSampler const& sampler, uchar* bits, qsizetype stride, int x0, int y0, int width,
     int begin, int end)
@@ -1017,7 +1037,11 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
                     }
                 }
                 if (windowed != 0) {
-                    window.fill_rows(rgba, lowest, highest);
+                    for (int y = lowest; y <= highest; ++y) {
+                        if (window.claim_row(y)) {
+                            premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), window.row_values(y));
+                        }
+                    }
                     __m256d wx[4];
                     __m256d wy[4];
                     cubic_weights_lanes(quad.u, first_u, wx);
@@ -1176,6 +1200,32 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
 void force_plain_warp_rows_for_testing(bool plain)
 {
     plain_warp_rows_forced = plain;
+}
+
+bool warp_premultiply_matches_table_for_testing()
+{
+#if defined(__x86_64__)
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        return true;
+    }
+    std::vector<uchar> pixels(256 * 256 * 4);
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c < 256; ++c) {
+            uchar* p = pixels.data() + (a * 256 + c) * 4;
+            p[0] = static_cast<uchar>(c);
+            p[1] = static_cast<uchar>(255 - c);
+            p[2] = static_cast<uchar>(c ^ 0x5a);
+            p[3] = static_cast<uchar>(a);
+        }
+    }
+    std::vector<double> table(pixels.size());
+    std::vector<double> lanes(pixels.size());
+    premultiply_pixels(pixels.data(), 256 * 256, table.data());
+    premultiply_pixels_lanes(pixels.data(), 256 * 256, lanes.data());
+    return std::memcmp(table.data(), lanes.data(), table.size() * sizeof(double)) == 0;
+#else
+    return true;
+#endif
 }
 
 } // namespace velmor::ui

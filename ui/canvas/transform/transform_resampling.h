@@ -55,5 +55,9 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
 
 // Tests: runs the warp without the fused multiply-add build of its rows.
 void force_plain_warp_rows_for_testing(bool plain);
+// Tests: whether the premultiplied taps the bicubic warp rows work out
+// without the table are the table's doubles for every alpha and channel byte
+// (true where the processor runs the table rows instead).
+bool warp_premultiply_matches_table_for_testing();
 
 } // namespace velmor::ui

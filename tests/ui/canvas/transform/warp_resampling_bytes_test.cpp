@@ -352,6 +352,11 @@ TEST(WarpResamplingBytes, MeshesDensitiesAndKernelsGiveTheReplacedResamplersByte
     }
 }
 
+TEST(WarpResamplingBytes, PremultipliedTapsWithoutTheTableAreTheTablesForEveryPairOfBytes)
+{
+    EXPECT_TRUE(warp_premultiply_matches_table_for_testing());
+}
+
 // Pixels taken four at a time must not depend on where a cell row starts
 // or ends against the lanes: random bends and fractional placements over
 // sources of odd sizes, the default rows against the plain ones.
