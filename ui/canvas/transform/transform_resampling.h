@@ -53,7 +53,8 @@ std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid);
 void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride);
 
-// Tests: runs the warp without the fused multiply-add build of its rows.
+// Tests: runs the warp on its plain rows, without the fused multiply-add
+// build or the four-lane bicubic rows.
 void force_plain_warp_rows_for_testing(bool plain);
 // Tests: whether the premultiplied taps the bicubic warp rows work out
 // without the table are the table's doubles for every alpha and channel byte
