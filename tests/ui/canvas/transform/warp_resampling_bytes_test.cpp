@@ -352,4 +352,48 @@ TEST(WarpResamplingBytes, MeshesDensitiesAndKernelsGiveTheReplacedResamplersByte
     }
 }
 
+TEST(WarpResamplingBytes, PremultipliedTapsWithoutTheTableAreTheTablesForEveryPairOfBytes)
+{
+    EXPECT_TRUE(warp_premultiply_matches_table_for_testing());
+}
+
+// Pixels taken four at a time must not depend on where a cell row starts
+// or ends against the lanes: random bends and fractional placements over
+// sources of odd sizes, the default rows against the plain ones.
+TEST(WarpResamplingBytes, RandomMeshesGiveThePlainRowsBytes)
+{
+    std::mt19937 random(41);
+    std::uniform_real_distribution<double> bend(-0.45, 0.45);
+    std::uniform_real_distribution<double> offset(-7.0, 7.0);
+    struct Source {
+        int width;
+        int height;
+    };
+    for (Source const size : {Source{37, 29}, Source{130, 97}, Source{263, 181}}) {
+        QImage const source = noise_image(size.width, size.height, static_cast<unsigned>(size.width));
+        double const w = size.width;
+        double const h = size.height;
+        for (int round = 0; round < 6; ++round) {
+            WarpMeshGrid mesh = identity_warp_mesh(0, 0, w, h, 4, 4);
+            for (std::size_t i = 0; i < mesh.xs.size(); ++i) {
+                mesh.xs[i] += bend(random) * w;
+                mesh.ys[i] += bend(random) * h;
+            }
+            Quadrilateral const quad{offset(random), offset(random), w + offset(random), offset(random),
+                w + offset(random), h + offset(random), offset(random), h + offset(random)};
+            for (auto const& [step, cells] : {std::pair<double, int>{4, 128}, {16, 64}}) {
+                std::optional<WarpSurfaceGrid> const grid = build_warp_surface_grid(mesh, quad, w, h, step, cells);
+                ASSERT_TRUE(grid.has_value());
+                ResampledImage const fast = resample_warped_rgba8(source, *grid, TransformInterpolation::Bicubic);
+                force_plain_warp_rows_for_testing(true);
+                ResampledImage const plain = resample_warped_rgba8(source, *grid, TransformInterpolation::Bicubic);
+                force_plain_warp_rows_for_testing(false);
+                EXPECT_EQ(fast.placement, plain.placement);
+                EXPECT_EQ(fast.image, plain.image) << size.width << " x " << size.height << " round " << round
+                                                   << " step " << step;
+            }
+        }
+    }
+}
+
 } // namespace
