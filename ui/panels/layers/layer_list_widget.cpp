@@ -67,13 +67,6 @@ QPoint rounded_position(QPointF point)
     return point.toPoint(); // qRound: halves away from zero
 }
 
-void repolish(QWidget* widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
-
 } // namespace
 
 LayerListWidget::LayerListWidget(QWidget* parent)
