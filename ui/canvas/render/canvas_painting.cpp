@@ -1,5 +1,7 @@
 #include "ui/canvas/render/canvas_painting.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,7 +20,12 @@ int floor_div(int value, int divisor)
     return quotient;
 }
 
-} // namespace
+bool whole_pixel_painter(QPainter const& painter)
+{
+    QTransform const device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+}
 
 QImage const& checkerboard_tile()
 {
@@ -37,6 +44,26 @@ QImage const& checkerboard_tile()
         return image;
     }();
     return tile;
+}
+
+} // namespace
+
+void fill_canvas_background(QPainter& painter, QRectF const& checkerboard_target, QRect exposed)
+{
+    QRectF const t = checkerboard_target & QRectF(exposed);
+    if (!whole_pixel_painter(painter) || !(t.width() > 0.0) || !(t.height() > 0.0)) {
+        painter.fillRect(exposed, canvas_background_color);
+        return;
+    }
+    // The exposed pixels wholly inside the target: the checkerboard's clip
+    // holds them whatever way its part-pixel edges round.
+    QRect const inside(QPoint(static_cast<int>(std::ceil(t.left())), static_cast<int>(std::ceil(t.top()))),
+        QPoint(static_cast<int>(std::floor(t.right())) - 1, static_cast<int>(std::floor(t.bottom())) - 1));
+    // A full-widget fill that the squares overwrite costs a pass over every
+    // pixel of the frame.
+    for (QRect const& part : QRegion(exposed) - QRegion(inside)) {
+        painter.fillRect(part, canvas_background_color);
+    }
 }
 
 void draw_checkerboard(QPainter& painter, QRectF const& target, QRect exposed)
@@ -58,9 +85,7 @@ void draw_checkerboard(QPainter& painter, QRectF const& target, QRect exposed)
     int const end_row = floor_div(visible.bottom() - origin.y(), checkerboard_square) + 1;
     QRect const squares(origin.x() + first_column * checkerboard_square, origin.y() + first_row * checkerboard_square,
         (end_column - first_column) * checkerboard_square, (end_row - first_row) * checkerboard_square);
-    QTransform const device = painter.deviceTransform();
-    if (device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
-        && device.dy() == std::round(device.dy())) {
+    if (whole_pixel_painter(painter)) {
         // Thousands of squares filled one by one cost milliseconds a frame.
         // Under a whole-pixel translation a tiled brush of two by two opaque
         // squares, anchored at the document's corner, sets every pixel to
