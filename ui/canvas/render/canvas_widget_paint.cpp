@@ -131,7 +131,7 @@ void CanvasWidget::draw_processing_overlay(QPainter& painter) const
 
 void CanvasWidget::draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed)
 {
-    QImage const& image = cache_.display_image_for_zoom(view_.zoom());
+    QImage const& image = cache_.painter_image_for_zoom(view_.zoom());
     if (image.isNull()) {
         return;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace {
@@ -245,3 +246,97 @@ TEST(RenderCache, PixelReadOutMatchesTheScreenEvenWhenStale)
 }
 
 } // namespace
+
+namespace {
+
+// Random colours and alphas with runs of fully clear and fully opaque
+// pixels, so the painter meets every kind of premultiplication.
+Document translucent_noise_document(int width, int height, std::mt19937& random)
+{
+    Document document(width, height, PixelFormat::rgba8());
+    PixelBuffer noise(width, height, PixelFormat::rgba8());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = noise.pixel(x, y);
+            for (int c = 0; c < 4; ++c) {
+                pixel[c] = static_cast<std::uint8_t>(random() & 255);
+            }
+            int const kind = (x / 7 + y / 5) % 4;
+            pixel[3] = kind == 0 ? 0 : kind == 1 ? 255 : pixel[3];
+        }
+    }
+    document.add_pixel_layer("Noise", noise);
+    return document;
+}
+
+QImage frame_of(CanvasWidget& canvas, double pixel_ratio, QPoint at)
+{
+    QImage frame(QSize(330, 240) * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(pixel_ratio);
+    frame.fill(QColor(90, 30, 160));
+    canvas.render(&frame, at);
+    return frame;
+}
+
+void pan_by(CanvasWidget& canvas, QPoint by)
+{
+    canvas.begin_pan_at_global_position(canvas.mapToGlobal(QPoint(150, 100)));
+    canvas.pan_to_global_position(canvas.mapToGlobal(QPoint(150, 100) + by));
+    canvas.end_pan();
+}
+
+} // namespace
+
+TEST(RenderCache, PremultipliedCopiesOfTheHalvedLevelsPaintThePixelsOfTheLevels)
+{
+    std::mt19937 random(31);
+    Document document = translucent_noise_document(1301, 977, random);
+    Document reference_document = document;
+    ShownCanvas copies(document);
+    ShownCanvas levels(reference_document);
+    levels.canvas.set_display_painter_copies_enabled_for_testing(false);
+    // Views by name, each applied to both canvases in turn.
+    std::vector<std::pair<char const*, std::function<void(CanvasWidget&)>>> const views = {
+        {"fit", [](CanvasWidget& c) { c.fit_to_view(); }},
+        {"pan 7 at fit", [](CanvasWidget& c) { pan_by(c, {7, 0}); }},
+        {"pan back with a row", [](CanvasWidget& c) { pan_by(c, {-7, 3}); }},
+        {"zoom 0.5", [](CanvasWidget& c) { c.set_zoom_centered(0.5); }},
+        {"zoom 0.37 about a point", [](CanvasWidget& c) { c.zoom_at_widget_point(QPointF(101.3, 77.9), 0.74); }},
+        {"pan at 0.37", [](CanvasWidget& c) { pan_by(c, {-9, 4}); }},
+        {"zoom 0.13", [](CanvasWidget& c) { c.set_zoom_centered(0.13); }},
+        {"zoom 0.06", [](CanvasWidget& c) { c.set_zoom_centered(0.06); }},
+        {"zoom 0.26 and a pan", [](CanvasWidget& c) { c.set_zoom_centered(0.26); pan_by(c, {5, -2}); }},
+        {"zoom 0.8, the cache itself", [](CanvasWidget& c) { c.set_zoom_centered(0.8); }},
+        {"fit once more", [](CanvasWidget& c) { c.fit_to_view(); }},
+    };
+    std::uniform_int_distribution<int> x_of(-10, 1300), y_of(-10, 976), side(1, 90);
+    for (auto const& [name, apply] : views) {
+        SCOPED_TRACE(name);
+        apply(copies.canvas);
+        apply(levels.canvas);
+        for (int round = 0; round < 2; ++round) {
+            for (double const pixel_ratio : {1.0, 2.0, 1.5}) {
+                for (QPoint const at : {QPoint(), QPoint(17, -11)}) {
+                    ASSERT_EQ(frame_of(copies.canvas, pixel_ratio, at), frame_of(levels.canvas, pixel_ratio, at))
+                        << "ratio " << pixel_ratio << " at " << at.x() << ", round " << round;
+                }
+            }
+            // The same edit on both documents: the copies follow the patch.
+            QRect const rect(x_of(random), y_of(random), side(random), side(random));
+            QRect const inside = rect & QRect(0, 0, 1301, 977);
+            std::uint8_t const value = static_cast<std::uint8_t>(random() & 255);
+            for (Document* edited : {&document, &reference_document}) {
+                PixelBuffer& pixels = edited->layers()[0].pixels();
+                for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                    for (int x = inside.left(); x <= inside.right(); ++x) {
+                        std::uint8_t* pixel = pixels.pixel(x, y);
+                        pixel[0] = value;
+                        pixel[3] = static_cast<std::uint8_t>((x + y) & 255);
+                    }
+                }
+            }
+            copies.canvas.document_changed(rect);
+            levels.canvas.document_changed(rect);
+        }
+    }
+}
