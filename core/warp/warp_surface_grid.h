@@ -129,6 +129,14 @@ public:
         return true;
     }
 
+    // The terms worked out from the corners, for a caller that inverts
+    // several points at once by the same expressions.
+    struct Terms {
+        double x00, y00, ex, ey, fx, fy, gx, gy, a, ef;
+        bool linear;
+    };
+    Terms terms() const { return Terms{x00_, y00_, ex_, ey_, fx_, fy_, gx_, gy_, a_, ef_, linear_}; }
+
 private:
     static double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
     static bool within_cell(double v) { return v >= -1e-9 && v <= 1.000000001; }

@@ -103,12 +103,12 @@ void draw_from_cut(Document const& document, QImage const& below, std::size_t cu
             return;
         }
         Rect const piece{0, first, width, end - first};
-        // Drawn in the output's own rows when it is RGB888, else in a piece
-        // of RGB888 widened to opaque RGBA8888 afterwards (what converting
-        // the whole render gives).
-        QImage rgb = expand ? QImage(width, piece.height, QImage::Format_RGB888)
-                            : QImage(out_bits + static_cast<qsizetype>(first) * out_stride, width, piece.height,
-                                  out_stride, QImage::Format_RGB888);
+        // Drawn as RGB888 in the output's own rows; an RGBA8888 output's
+        // rows hold them in their first three quarters and are widened to
+        // opaque RGBA8888 in place afterwards (what converting the whole
+        // render gives), so no piece needs memory of its own.
+        QImage rgb(out_bits + static_cast<qsizetype>(first) * out_stride, width, piece.height, out_stride,
+            QImage::Format_RGB888);
         if (rgb.isNull()) {
             throw std::runtime_error("There is not enough memory to render the document preview.");
         }
@@ -127,13 +127,17 @@ void draw_from_cut(Document const& document, QImage const& below, std::size_t cu
             return;
         }
         for (int y = 0; y < piece.height; ++y) {
-            std::uint8_t const* s = rgb.constScanLine(y);
-            std::uint8_t* d = out_bits + static_cast<qsizetype>(first + y) * out_stride;
-            for (int x = 0; x < width; ++x, s += 3, d += 4) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-                d[3] = 255;
+            // Right to left: pixel x is read from bytes 3x.. before it is
+            // written to 4x.., and no pixel left of it has bytes there.
+            std::uint8_t* row = out_bits + static_cast<qsizetype>(first + y) * out_stride;
+            for (int x = width - 1; x >= 0; --x) {
+                std::uint8_t const r = row[3 * x];
+                std::uint8_t const g = row[3 * x + 1];
+                std::uint8_t const b = row[3 * x + 2];
+                row[4 * x] = r;
+                row[4 * x + 1] = g;
+                row[4 * x + 2] = b;
+                row[4 * x + 3] = 255;
             }
         }
     });
@@ -183,6 +187,17 @@ void LayerSubstitutionRender::render_rgb888_into(
     }
     draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
         {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGB888, target);
+}
+
+void LayerSubstitutionRender::render_rgba8888_into(
+    Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const
+{
+    if (!cut_fits(document)) {
+        target = render(document, layer_id_, pixels, bounds);
+        return;
+    }
+    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
+        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888, target);
 }
 
 QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& document) const

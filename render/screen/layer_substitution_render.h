@@ -45,6 +45,10 @@ public:
     // pages instead of tens of fresh megabytes.
     void render_rgb888_into(Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const;
 
+    // render() of the prepared layer into `target`, its memory used again
+    // as render_rgb888_into does.
+    void render_rgba8888_into(Document const& document, PixelBuffer const& pixels, Rect bounds, QImage& target) const;
+
     // The bytes of qimage_from_document_rect_with_hidden_layers over the
     // whole document without alpha, the prepared layer hidden (RGB888).
     QImage render_with_layer_hidden(Document const& document) const;

@@ -14,6 +14,13 @@
 
 namespace velmor::testing {
 
+// The colours most painting tests draw their legends from.
+inline constexpr EditColor white{255, 255, 255, 255};
+inline constexpr EditColor black{0, 0, 0, 255};
+inline constexpr EditColor red{255, 0, 0, 255};
+inline constexpr EditColor blue{0, 0, 255, 255};
+inline constexpr EditColor clear{0, 0, 0, 0};
+
 using PixelArt = std::vector<std::string>;
 using Legend = std::map<char, EditColor>;
 

@@ -27,6 +27,13 @@ using DrawnMap = std::map<std::pair<int, int>, Drawn>;
 
 using Rgba = std::array<int, 4>;
 
+// The colours most compositing tests draw with.
+inline constexpr Rgba blue{0, 0, 255, 255};
+inline constexpr Rgba red{255, 0, 0, 255};
+inline constexpr Rgba green{0, 255, 0, 255};
+inline constexpr Rgba gray{128, 128, 128, 255};
+inline constexpr Rgba clear{0, 0, 0, 0};
+
 // A row of pixels, one colour each, standing at (x, 0).
 inline PixelBuffer pixel_row(std::initializer_list<Rgba> colors)
 {

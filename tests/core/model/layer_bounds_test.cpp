@@ -16,7 +16,7 @@
 namespace velmor {
 namespace {
 
-Layer pixel_layer(unsigned long long id, Rect bounds = {0, 0, 10, 10})
+Layer bounded_pixel_layer(unsigned long long id, Rect bounds = {0, 0, 10, 10})
 {
     Layer layer(id, "L", PixelBuffer(bounds.width, bounds.height, PixelFormat::rgba8()));
     layer.set_bounds(bounds);
@@ -116,26 +116,26 @@ TEST(EffectPadding, EachEffectReachesAsFarAsItDraws)
 
 TEST(EffectPadding, GroupsTakeTheirChildrensAndRenderBoundsGrowByIt)
 {
-    Layer child = pixel_layer(2, {5, 5, 10, 10});
+    Layer child = bounded_pixel_layer(2, {5, 5, 10, 10});
     child.layer_style().outer_glows.push_back(glow(10));
     Layer group(1, "G", LayerKind::group);
     group.layer_style().drop_shadows.push_back(shadow(1, 120, 100, 100));
     group.add_child(child);
-    group.add_child(pixel_layer(3, {40, 0, 5, 5}));
+    group.add_child(bounded_pixel_layer(3, {40, 0, 5, 5}));
     EXPECT_EQ(layer_effect_padding(group), 12);
     EXPECT_EQ(layer_render_bounds(group), (Rect{-7, -7, 52, 34}));
     EXPECT_EQ(layer_render_bounds(Layer(9, "empty", LayerKind::group)), (Rect{}));
     EXPECT_EQ(layer_bounds_with_effects(child, Rect{3, 3, 0, 8}), (Rect{3, 3, 0, 8}));
 
     Document document(50, 50, PixelFormat::rgba8());
-    document.add_layer(pixel_layer(4));
+    document.add_layer(bounded_pixel_layer(4));
     EXPECT_EQ(document_effect_padding(document), 0);
     document.add_layer(group);
     EXPECT_EQ(document_effect_padding(document), 12);
     EXPECT_EQ(clipped_mask_bounds(Rect{0, 0, 20, 20}, Rect{5, 5, 4, 4}, -3), (Rect{5, 5, 4, 4}));
     EXPECT_EQ(clipped_mask_bounds(Rect{0, 0, 20, 20}, Rect{5, 5, 4, 4}, 8), (Rect{0, 0, 17, 17}));
     EXPECT_EQ(layer_pixel_bounds(Layer(5, "p", PixelBuffer(3, 4, PixelFormat::rgba8()))), (Rect{0, 0, 3, 4}));
-    Layer moved = pixel_layer(6, {7, 8, 3, 4});
+    Layer moved = bounded_pixel_layer(6, {7, 8, 3, 4});
     moved.set_bounds(Rect{7, 8, 0, 0});
     EXPECT_EQ(layer_pixel_bounds(moved), (Rect{0, 0, 3, 4}));
 }
@@ -143,7 +143,7 @@ TEST(EffectPadding, GroupsTakeTheirChildrensAndRenderBoundsGrowByIt)
 TEST(EffectPadding, PreviewIsExpensiveForWideEffectsOrAQuarterOfTheView)
 {
     auto layer_with_glow = [](float size, Rect bounds) {
-        Layer layer = pixel_layer(1, bounds);
+        Layer layer = bounded_pixel_layer(1, bounds);
         layer.layer_style().outer_glows.push_back(glow(size));
         return layer;
     };
@@ -153,12 +153,12 @@ TEST(EffectPadding, PreviewIsExpensiveForWideEffectsOrAQuarterOfTheView)
     EXPECT_FALSE(layer_style_preview_is_expensive(layer_with_glow(94, {0, 0, 5, 5}), Rect{0, 0, 0, 10}));
     EXPECT_TRUE(layer_style_preview_is_expensive(layer_with_glow(8, {10, 10, 30, 30}), view));  // 50 x 50
     EXPECT_FALSE(layer_style_preview_is_expensive(layer_with_glow(8, {10, 10, 29, 30}), view)); // 49 x 50
-    EXPECT_FALSE(layer_style_preview_is_expensive(pixel_layer(2, {0, 0, 100, 100}), view));
+    EXPECT_FALSE(layer_style_preview_is_expensive(bounded_pixel_layer(2, {0, 0, 100, 100}), view));
 }
 
 TEST(LayerAlpha, MaskAlphaAtAPoint)
 {
-    Layer layer = pixel_layer(1);
+    Layer layer = bounded_pixel_layer(1);
     EXPECT_EQ(layer_mask_alpha_at(layer, 3, 3), 1.0f);
     PixelBuffer mask_pixels(2, 2, PixelFormat::gray8());
     mask_pixels.pixel(1, 0)[0] = 51;

@@ -13,14 +13,14 @@
 namespace velmor {
 namespace {
 
-Layer pixel_layer(unsigned long long id, unsigned int locks = 0)
+Layer locked_pixel_layer(unsigned long long id, unsigned int locks = 0)
 {
     Layer layer(id, "L", PixelBuffer(2, 2, PixelFormat::rgba8()));
     layer.set_lock_flags(locks);
     return layer;
 }
 
-Layer group_of(unsigned long long id, unsigned int locks, std::vector<Layer> children)
+Layer locked_group_of(unsigned long long id, unsigned int locks, std::vector<Layer> children)
 {
     Layer group(id, "G", LayerKind::group);
     group.set_lock_flags(locks);
@@ -32,7 +32,7 @@ Layer group_of(unsigned long long id, unsigned int locks, std::vector<Layer> chi
 
 TEST(LayerLocks, OwnBitsAndTheirSetters)
 {
-    Layer layer = pixel_layer(1);
+    Layer layer = locked_pixel_layer(1);
     set_layer_locks_position(layer, true);
     set_layer_locks_transparent_pixels(layer, true);
     EXPECT_EQ(layer_lock_flags(layer), 5u);
@@ -54,10 +54,10 @@ TEST(LayerLocks, EnclosingGroupsAddTheirLocks)
     // outer(1){ inner(2){ leaf(4) }, loose(0) } next to a pixel layer whose
     // own word does not pass on to a sibling.
     std::vector<Layer> tree;
-    tree.push_back(pixel_layer(10, 2));
-    tree.push_back(group_of(1, 1, {group_of(2, 2, {pixel_layer(3, 4)}), pixel_layer(5)}));
-    tree.push_back(pixel_layer(6));
-    tree.push_back(group_of(7, 4, {pixel_layer(8)}));
+    tree.push_back(locked_pixel_layer(10, 2));
+    tree.push_back(locked_group_of(1, 1, {locked_group_of(2, 2, {locked_pixel_layer(3, 4)}), locked_pixel_layer(5)}));
+    tree.push_back(locked_pixel_layer(6));
+    tree.push_back(locked_group_of(7, 4, {locked_pixel_layer(8)}));
 
     struct Case {
         unsigned long long id;
@@ -104,7 +104,7 @@ TEST(LayerMetadataFlags, OnlyExactValuesCount)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value.value_or("(absent)"));
-        Layer layer = pixel_layer(1);
+        Layer layer = locked_pixel_layer(1);
         if (c.value) {
             layer.metadata()[c.key] = *c.value;
         }
@@ -114,7 +114,7 @@ TEST(LayerMetadataFlags, OnlyExactValuesCount)
 
 TEST(LayerMetadataFlags, SettersWriteTheirValuesAndCountAsChanges)
 {
-    Layer layer = pixel_layer(1);
+    Layer layer = locked_pixel_layer(1);
     set_layer_mask_linked(layer, false);
     EXPECT_EQ(layer.metadata().at(layer_mask_linked_key), "false");
     std::uint64_t const before = layer.content_revision();
@@ -213,7 +213,7 @@ std::vector<std::uint8_t> vector_mask_block(std::vector<std::vector<std::int32_t
 
 TEST(TranslateMovedLayerMetadata, LinkedMasksAndVectorMasksMove)
 {
-    Layer layer = pixel_layer(1);
+    Layer layer = locked_pixel_layer(1);
     layer.set_mask(LayerMask{{2, 3, 2, 2}, PixelBuffer(2, 2, PixelFormat::gray8()), 255, false});
     std::int32_t const near_top = 2147483600;
     layer.unknown_psd_blocks().push_back(
@@ -233,7 +233,7 @@ TEST(TranslateMovedLayerMetadata, LinkedMasksAndVectorMasksMove)
     translate_moved_layer_metadata(layer, 3, -2, 1000, 500);
     EXPECT_EQ(layer.mask()->bounds, (Rect{15, 1, 2, 2}));
 
-    Layer unlinked = pixel_layer(2);
+    Layer unlinked = locked_pixel_layer(2);
     unlinked.set_mask(LayerMask{{2, 3, 2, 2}, PixelBuffer(2, 2, PixelFormat::gray8()), 255, false});
     set_layer_mask_linked(unlinked, false);
     auto const block = vector_mask_block({{0, 0, 0, 0, 0, 0}});
@@ -245,7 +245,7 @@ TEST(TranslateMovedLayerMetadata, LinkedMasksAndVectorMasksMove)
 
 TEST(TranslateMovedLayerMetadata, TextAndSmartObjectTransformsMoveAndZeroMovesNothing)
 {
-    Layer layer = pixel_layer(1);
+    Layer layer = locked_pixel_layer(1);
     layer.metadata()[layer_text_key] = "Hello";
     layer.metadata()[layer_text_transform_key] = "1 0 0 1 10.5 20";
     layer.set_mask(LayerMask{{2, 3, 2, 2}, PixelBuffer(2, 2, PixelFormat::gray8()), 255, false});
@@ -261,7 +261,7 @@ TEST(TranslateMovedLayerMetadata, TextAndSmartObjectTransformsMoveAndZeroMovesNo
     translate_moved_layer_metadata(layer, 4, -5, 100, 100);
     EXPECT_EQ(layer.metadata().at(layer_text_transform_key), "not numbers");
 
-    Layer smart = pixel_layer(2);
+    Layer smart = locked_pixel_layer(2);
     smart.metadata()[smart_object_key] = "uuid-1";
     smart.metadata()[smart_object_transform_key] = serialize_smart_object_transform({0, 0, 10, 0, 10, 5, 0, 5});
     translate_moved_layer_metadata(smart, 2, 3, 100, 100);

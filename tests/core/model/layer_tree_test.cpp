@@ -12,26 +12,26 @@
 namespace velmor {
 namespace {
 
-std::string numbered(char const* prefix, unsigned long long id)
+std::string tree_numbered(char const* prefix, unsigned long long id)
 {
     std::string name = prefix;
     name += std::to_string(id);
     return name;
 }
 
-Layer pixel_layer(unsigned long long id)
+Layer tree_pixel_layer(unsigned long long id)
 {
-    return Layer(id, numbered("L", id), PixelBuffer(1, 1, PixelFormat::rgba8()));
+    return Layer(id, tree_numbered("L", id), PixelBuffer(1, 1, PixelFormat::rgba8()));
 }
 
 Layer layer_of_kind(unsigned long long id, LayerKind kind)
 {
-    return Layer(id, numbered("K", id), kind);
+    return Layer(id, tree_numbered("K", id), kind);
 }
 
-Layer group_of(unsigned long long id, std::vector<Layer> children)
+Layer tree_group_of(unsigned long long id, std::vector<Layer> children)
 {
-    Layer group(id, numbered("G", id), LayerKind::group);
+    Layer group(id, tree_numbered("G", id), LayerKind::group);
     for (Layer& child : children) {
         group.add_child(std::move(child));
     }
@@ -61,9 +61,9 @@ std::vector<unsigned long long> ids_of(std::vector<Layer> const& layers)
 std::vector<Layer> sample_tree()
 {
     std::vector<Layer> tree;
-    tree.push_back(pixel_layer(1));
-    tree.push_back(group_of(2, {pixel_layer(3), group_of(4, {pixel_layer(5)})}));
-    tree.push_back(pixel_layer(6));
+    tree.push_back(tree_pixel_layer(1));
+    tree.push_back(tree_group_of(2, {tree_pixel_layer(3), tree_group_of(4, {tree_pixel_layer(5)})}));
+    tree.push_back(tree_pixel_layer(6));
     return tree;
 }
 
@@ -109,7 +109,7 @@ TEST(LayerTree, MutableLocationRenewsTheEnclosingGroupsOnly)
     std::uint64_t const sibling = tree[0].content_revision();
     auto location = find_layer_location(tree, 5);
     ASSERT_TRUE(location.has_value());
-    location->first->push_back(pixel_layer(7));
+    location->first->push_back(tree_pixel_layer(7));
     EXPECT_GT(tree[1].content_revision(), outer);
     EXPECT_EQ(tree[0].content_revision(), sibling);
     EXPECT_EQ(layer_tree_count(tree), 7u);
@@ -140,13 +140,13 @@ TEST(LayerTree, ClipBaseIsTheFirstUnclippedLayerBelowWhenItHoldsPixels)
         std::optional<unsigned long long> expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"pixel base", {pixel_layer(1), clipped(pixel_layer(2)), clipped(pixel_layer(3))}, 2, 1});
-    cases.push_back({"text base", {layer_of_kind(1, LayerKind::text), clipped(pixel_layer(2)), clipped(pixel_layer(3))}, 2, std::nullopt});
-    cases.push_back({"clipped group stops", {pixel_layer(1), clipped(group_of(2, {})), clipped(pixel_layer(3))}, 2, std::nullopt});
-    cases.push_back({"index 0", {pixel_layer(1), clipped(pixel_layer(2))}, 0, std::nullopt});
-    cases.push_back({"past the end", {pixel_layer(1), clipped(pixel_layer(2))}, 2, std::nullopt});
-    cases.push_back({"all clipped", {clipped(pixel_layer(1)), clipped(pixel_layer(2))}, 1, std::nullopt});
-    cases.push_back({"unclipped layer itself not looked at", {pixel_layer(1), pixel_layer(2)}, 1, 1});
+    cases.push_back({"pixel base", {tree_pixel_layer(1), clipped(tree_pixel_layer(2)), clipped(tree_pixel_layer(3))}, 2, 1});
+    cases.push_back({"text base", {layer_of_kind(1, LayerKind::text), clipped(tree_pixel_layer(2)), clipped(tree_pixel_layer(3))}, 2, std::nullopt});
+    cases.push_back({"clipped group stops", {tree_pixel_layer(1), clipped(tree_group_of(2, {})), clipped(tree_pixel_layer(3))}, 2, std::nullopt});
+    cases.push_back({"index 0", {tree_pixel_layer(1), clipped(tree_pixel_layer(2))}, 0, std::nullopt});
+    cases.push_back({"past the end", {tree_pixel_layer(1), clipped(tree_pixel_layer(2))}, 2, std::nullopt});
+    cases.push_back({"all clipped", {clipped(tree_pixel_layer(1)), clipped(tree_pixel_layer(2))}, 1, std::nullopt});
+    cases.push_back({"unclipped layer itself not looked at", {tree_pixel_layer(1), tree_pixel_layer(2)}, 1, 1});
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         Layer const* base = effective_clip_base(c.list, c.index);
@@ -170,15 +170,15 @@ TEST(LayerTree, LayerToActivateAfterOpening)
         std::optional<unsigned long long> expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"hidden top", {pixel_layer(1), hidden(pixel_layer(2))}, 1});
-    cases.push_back({"all hidden", {hidden(pixel_layer(1)), hidden(pixel_layer(2))}, 2});
+    cases.push_back({"hidden top", {tree_pixel_layer(1), hidden(tree_pixel_layer(2))}, 1});
+    cases.push_back({"all hidden", {hidden(tree_pixel_layer(1)), hidden(tree_pixel_layer(2))}, 2});
     cases.push_back({"adjustments only", {layer_of_kind(1, LayerKind::adjustment), locked(layer_of_kind(2, LayerKind::adjustment)),
         hidden(layer_of_kind(3, LayerKind::adjustment))}, 1});
-    cases.push_back({"inside a hidden group", {pixel_layer(1), hidden(group_of(2, {pixel_layer(3)}))}, 1});
-    cases.push_back({"inside a locked group", {layer_of_kind(1, LayerKind::adjustment), locked(group_of(2, {pixel_layer(3)}))}, 1});
-    cases.push_back({"group children before lower siblings", {pixel_layer(1), group_of(2, {pixel_layer(3), pixel_layer(4)})}, 4});
-    cases.push_back({"text and smart objects", {pixel_layer(1), layer_of_kind(2, LayerKind::smart_object), layer_of_kind(3, LayerKind::text)}, 3});
-    cases.push_back({"vector and groups only", {layer_of_kind(1, LayerKind::vector), group_of(2, {})}, std::nullopt});
+    cases.push_back({"inside a hidden group", {tree_pixel_layer(1), hidden(tree_group_of(2, {tree_pixel_layer(3)}))}, 1});
+    cases.push_back({"inside a locked group", {layer_of_kind(1, LayerKind::adjustment), locked(tree_group_of(2, {tree_pixel_layer(3)}))}, 1});
+    cases.push_back({"group children before lower siblings", {tree_pixel_layer(1), tree_group_of(2, {tree_pixel_layer(3), tree_pixel_layer(4)})}, 4});
+    cases.push_back({"text and smart objects", {tree_pixel_layer(1), layer_of_kind(2, LayerKind::smart_object), layer_of_kind(3, LayerKind::text)}, 3});
+    cases.push_back({"vector and groups only", {layer_of_kind(1, LayerKind::vector), tree_group_of(2, {})}, std::nullopt});
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(default_non_group_layer_id(c.list), c.expected);
@@ -201,9 +201,9 @@ TEST(LayerTree, DropsMoveTheDraggedLayersAndKeepEveryOtherWhereItWas)
     auto tree = [] {
         std::vector<Layer> list;
         for (unsigned long long id : {1, 2, 3, 4}) {
-            list.push_back(pixel_layer(id));
+            list.push_back(tree_pixel_layer(id));
         }
-        list.push_back(group_of(5, {pixel_layer(6)}));
+        list.push_back(tree_group_of(5, {tree_pixel_layer(6)}));
         return list;
     };
     struct Case {

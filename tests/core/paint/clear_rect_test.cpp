@@ -12,8 +12,8 @@ using testing::layer_one;
 using testing::pixel_at;
 using testing::pixels_from_art;
 
-constexpr EditColor white{255, 255, 255, 255};
-constexpr EditColor clear{0, 0, 0, 0};
+using testing::white;
+using testing::clear;
 
 testing::Legend const legend = {{'.', clear}, {'w', white}};
 

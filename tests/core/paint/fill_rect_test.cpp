@@ -16,9 +16,9 @@ using testing::layer_one;
 using testing::pixel_at;
 using testing::pixels_from_art;
 
-constexpr EditColor red{255, 0, 0, 255};
-constexpr EditColor white{255, 255, 255, 255};
-constexpr EditColor clear{0, 0, 0, 0};
+using testing::red;
+using testing::white;
+using testing::clear;
 
 testing::Legend const legend = {{'.', clear}, {'w', white}, {'R', red}};
 

@@ -13,12 +13,12 @@ using testing::layer_one;
 using testing::pixel_at;
 using testing::pixels_from_art;
 
-constexpr EditColor white{255, 255, 255, 255};
-constexpr EditColor black{0, 0, 0, 255};
-constexpr EditColor blue{0, 0, 255, 255};
-constexpr EditColor clear{0, 0, 0, 0};
+using testing::white;
+using testing::black;
+using testing::blue;
+using testing::clear;
 
-testing::Legend const legend = {{'.', white}, {'#', black}, {'o', clear}, {'B', blue}};
+testing::Legend const flood_legend = {{'.', white}, {'#', black}, {'o', clear}, {'B', blue}};
 
 EditOptions blue_fill()
 {
@@ -59,16 +59,16 @@ TEST(FloodFill, FillsTheFourConnectedAreaOfTheSeedColour)
          {"BBBB..", "BBBB.."}, {0, 0, 4, 2}},
     };
     for (auto const& c : cases) {
-        Document document = document_with_layer(6, 4, pixels_from_art(c.before, legend, PixelFormat::rgba8()));
+        Document document = document_with_layer(6, 4, pixels_from_art(c.before, flood_legend, PixelFormat::rgba8()));
         EXPECT_EQ(flood_fill(document, 1, c.seed.x, c.seed.y, c.options), c.result) << c.name;
-        EXPECT_EQ(art_from_pixels(layer_one(document).pixels(), legend), c.after) << c.name;
+        EXPECT_EQ(art_from_pixels(layer_one(document).pixels(), flood_legend), c.after) << c.name;
     }
 }
 
 TEST(FloodFill, ReplacesWithTheOpacityAsAlphaAndHonoursTheTransparencyLock)
 {
     // Opacity 50 % is alpha 128: matched pixels become exactly that, not a blend.
-    Document half = document_with_layer(3, 1, pixels_from_art({"..#"}, legend, PixelFormat::rgba8()));
+    Document half = document_with_layer(3, 1, pixels_from_art({"..#"}, flood_legend, PixelFormat::rgba8()));
     EditOptions options = blue_fill();
     options.color.a = 128;
     EXPECT_EQ(flood_fill(half, 1, 0, 0, options), (Rect{0, 0, 2, 1}));
@@ -76,14 +76,14 @@ TEST(FloodFill, ReplacesWithTheOpacityAsAlphaAndHonoursTheTransparencyLock)
     EXPECT_EQ(pixel_at(layer_one(half).pixels(), 2, 0), black);
 
     // A transparent target is filled too, with alpha at least 1.
-    Document empty = document_with_layer(2, 1, pixels_from_art({"oo"}, legend, PixelFormat::rgba8()));
+    Document empty = document_with_layer(2, 1, pixels_from_art({"oo"}, flood_legend, PixelFormat::rgba8()));
     options.color.a = 0;
     EXPECT_EQ(flood_fill(empty, 1, 1, 0, options), (Rect{0, 0, 2, 1}));
     EXPECT_EQ(pixel_at(layer_one(empty).pixels(), 0, 0), (EditColor{0, 0, 255, 1}));
 
     EditOptions locked = blue_fill();
     locked.lock_transparent = true;
-    Document mixed = document_with_layer(4, 1, pixels_from_art({"oo.."}, legend, PixelFormat::rgba8()));
+    Document mixed = document_with_layer(4, 1, pixels_from_art({"oo.."}, flood_legend, PixelFormat::rgba8()));
     // The two white pixels are half transparent.
     mixed.find_layer(1)->pixels().pixel(2, 0)[3] = 90;
     mixed.find_layer(1)->pixels().pixel(3, 0)[3] = 90;
@@ -97,11 +97,11 @@ TEST(FloodFill, ReplacesWithTheOpacityAsAlphaAndHonoursTheTransparencyLock)
 TEST(FloodFill, WorksInDocumentCoordinatesOnAnOffsetRgbLayer)
 {
     // The layer covers document columns 3..6 and rows 2..3.
-    Document document = document_with_layer(10, 10, pixels_from_art({"..#.", "..#."}, legend, PixelFormat::rgb8()),
+    Document document = document_with_layer(10, 10, pixels_from_art({"..#.", "..#."}, flood_legend, PixelFormat::rgb8()),
                                             PointI32{3, 2});
     EXPECT_EQ(flood_fill(document, 1, 1, 1, blue_fill()), Rect{}) << "seed outside the layer";
     EXPECT_EQ(flood_fill(document, 1, 6, 3, blue_fill()), (Rect{6, 2, 1, 2}));
-    EXPECT_EQ(art_from_pixels(layer_one(document).pixels(), legend), (testing::PixelArt{"..#B", "..#B"}));
+    EXPECT_EQ(art_from_pixels(layer_one(document).pixels(), flood_legend), (testing::PixelArt{"..#B", "..#B"}));
     EXPECT_EQ(layer_one(document).pixels().format(), PixelFormat::rgb8());
     EXPECT_EQ(layer_one(document).bounds(), (Rect{3, 2, 4, 2})) << "a fill never grows the layer";
 }
@@ -124,7 +124,7 @@ TEST(FloodFill, RefusedSeedsChangeNothing)
         {"seed not selected", {0, 0}, unselected},
     };
     for (auto const& c : cases) {
-        Document document = document_with_layer(4, 2, pixels_from_art({"....", "...."}, legend, PixelFormat::rgba8()));
+        Document document = document_with_layer(4, 2, pixels_from_art({"....", "...."}, flood_legend, PixelFormat::rgba8()));
         auto const before = layer_one(document).pixels().const_bytes();
         auto const revision = layer_one(document).pixel_revision();
         EXPECT_EQ(flood_fill(document, 1, c.seed.x, c.seed.y, c.options), Rect{}) << c.name;

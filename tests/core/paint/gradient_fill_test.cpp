@@ -13,8 +13,8 @@ using testing::document_with_layer;
 using testing::layer_one;
 using testing::pixel_at;
 
-constexpr EditColor black{0, 0, 0, 255};
-constexpr EditColor white{255, 255, 255, 255};
+using testing::black;
+using testing::white;
 
 PixelBuffer opaque_white(int width, int height)
 {

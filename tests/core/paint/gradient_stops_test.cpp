@@ -1,5 +1,7 @@
 #include "core/paint/gradient_stops.h"
 
+#include "tests/core/pixel_art.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +11,10 @@
 namespace velmor {
 namespace {
 
-constexpr EditColor black{0, 0, 0, 255};
-constexpr EditColor white{255, 255, 255, 255};
-constexpr EditColor red{255, 0, 0, 255};
-constexpr EditColor blue{0, 0, 255, 255};
+using testing::black;
+using testing::white;
+using testing::red;
+using testing::blue;
 
 TEST(GradientStops, NormalizationFillsInClampsAndSorts)
 {

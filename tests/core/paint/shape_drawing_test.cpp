@@ -16,9 +16,9 @@ using testing::document_with_layer;
 using testing::layer_one;
 using testing::pixel_at;
 
-constexpr EditColor black{0, 0, 0, 255};
-constexpr EditColor clear{0, 0, 0, 0};
-constexpr EditColor white{255, 255, 255, 255};
+using testing::black;
+using testing::clear;
+using testing::white;
 
 testing::Legend const legend = {{'.', clear}, {'#', black}, {'w', white}};
 

@@ -18,8 +18,8 @@ using testing::document_with_layer;
 using testing::layer_one;
 using testing::pixel_at;
 
-constexpr EditColor red{255, 0, 0, 255};
-constexpr EditColor white{255, 255, 255, 255};
+using testing::red;
+using testing::white;
 
 // A one-colour palette of the paint colour: snapping a pixel painted in full
 // leaves it as it is.

@@ -14,16 +14,16 @@
 namespace velmor {
 namespace {
 
-struct Px {
+struct SamplePx {
     std::uint8_t r, g, b, a;
 };
 
 // One row of pixels; alpha is used only with four channels.
-PixelBuffer row_buffer(std::initializer_list<Px> pixels, PixelFormat format)
+PixelBuffer row_buffer(std::initializer_list<SamplePx> pixels, PixelFormat format)
 {
     PixelBuffer buffer(int(pixels.size()), 1, format);
     int x = 0;
-    for (Px const& p : pixels) {
+    for (SamplePx const& p : pixels) {
         std::uint8_t* dst = buffer.pixel(x++, 0);
         dst[0] = p.r;
         if (format.channels >= 3) {

@@ -105,7 +105,7 @@ TEST(BlendIfRamp, BothEndsArePartlyVisible)
         {{255, 255, 255, 255}, 255, 1.0f, 255},
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.t.black_low) << " " << int(c.t.black_high) << " "
+        SCOPED_TRACE(::testing::Message() << int(c.t.black_low) << " " << int(c.t.black_high) << " "
                                         << int(c.t.white_low) << " " << int(c.t.white_high) << " at "
                                         << int(c.value));
         EXPECT_FLOAT_EQ(blend_if_threshold_factor(c.t, c.value), c.factor);
@@ -161,7 +161,7 @@ TEST(BlendIfFactor, ChannelsMultiplyGrayRedGreenBlue)
         {{255, 255, 100}, 1.0f, 255},
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b));
+        SCOPED_TRACE(::testing::Message() << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b));
         EXPECT_FLOAT_EQ(blend_if_underlying_factor(underlying, c.color), c.factor);
         EXPECT_EQ(blend_if_underlying_alpha_byte(underlying, c.color), c.byte);
         EXPECT_EQ(blend_if_source_alpha_byte(underlying, c.color), 255);

@@ -38,7 +38,7 @@ enum class Shape {
     Diagonals,   // all eight directions with the diagonal weight of quick select
 };
 
-struct Case {
+struct GraphCase {
     std::string name;
     int width, height;
     Shape shape;
@@ -46,7 +46,7 @@ struct Case {
 };
 
 template <typename Solver>
-void build(Solver& g, Case const& c)
+void build(Solver& g, GraphCase const& c)
 {
     Random random{c.seed * 2654435761u + 1u};
     int const w = c.width;
@@ -122,9 +122,9 @@ void build(Solver& g, Case const& c)
     }
 }
 
-std::vector<Case> cases()
+std::vector<GraphCase> cases()
 {
-    std::vector<Case> list;
+    std::vector<GraphCase> list;
     struct Size {
         int w, h;
     };
@@ -147,7 +147,7 @@ std::vector<Case> cases()
 
 TEST(GridMaxflowEquivalence, TunedSolverDoesTheFrozenSolversArithmetic)
 {
-    for (Case const& c : cases()) {
+    for (GraphCase const& c : cases()) {
         SCOPED_TRACE(c.name);
         velmor::test::ReferenceGridMaxflow reference(c.width, c.height);
         GridMaxflow tuned(c.width, c.height);
@@ -177,7 +177,7 @@ TEST(GridMaxflowEquivalence, TunedSolverDoesTheFrozenSolversArithmetic)
 TEST(GridMaxflowEquivalence, ResetSolverMatchesAFreshOne)
 {
     GridMaxflow reused(0, 0);
-    for (Case const& c : cases()) {
+    for (GraphCase const& c : cases()) {
         SCOPED_TRACE(c.name);
         velmor::test::ReferenceGridMaxflow reference(c.width, c.height);
         reused.reset(c.width, c.height);

@@ -13,8 +13,8 @@
 namespace velmor::detail {
 namespace {
 
-constexpr int dx8[8] = {1, -1, 0, 0, 1, -1, 1, -1};
-constexpr int dy8[8] = {0, 0, -1, 1, -1, -1, 1, 1};
+constexpr int neighbour_dx[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+constexpr int neighbour_dy[8] = {0, 0, -1, 1, -1, -1, 1, 1};
 
 // A grid problem in plain numbers, so that the solver and the reference read
 // the same capacities.
@@ -117,8 +117,8 @@ void connect_all(GridProblem& p, CapOf cap_of)
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             for (int k : {0, 3, 6, 7}) {
-                int const nx = x + dx8[k];
-                int const ny = y + dy8[k];
+                int const nx = x + neighbour_dx[k];
+                int const ny = y + neighbour_dy[k];
                 if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height)
                     continue;
                 float const c = cap_of(x, y, nx, ny);

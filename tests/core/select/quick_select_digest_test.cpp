@@ -20,7 +20,7 @@
 namespace velmor {
 namespace {
 
-struct Picture {
+struct DigestPicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -34,9 +34,9 @@ std::uint32_t lcg(std::uint32_t& state)
 
 // Soft discs of several colours on a noisy ground; `alpha_noise` also jitters
 // the alpha channel so that the premultiplied cell colours vary.
-Picture blobs(int width, int height, std::uint32_t seed, int noise, bool alpha_noise)
+DigestPicture blobs(int width, int height, std::uint32_t seed, int noise, bool alpha_noise)
 {
-    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    DigestPicture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     std::uint32_t state = seed;
     struct Blob {
         int x, y, r;
@@ -69,9 +69,9 @@ Picture blobs(int width, int height, std::uint32_t seed, int noise, bool alpha_n
 }
 
 // Vertical bands of hard-edged colours: long straight cuts with many ties.
-Picture stripes(int width, int height)
+DigestPicture stripes(int width, int height)
 {
-    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    DigestPicture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -85,9 +85,9 @@ Picture stripes(int width, int height)
     return p;
 }
 
-Picture flat(int width, int height)
+DigestPicture flat(int width, int height)
 {
-    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    DigestPicture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
         p.rgba[i] = 90;
         p.rgba[i + 1] = 140;
@@ -97,11 +97,11 @@ Picture flat(int width, int height)
     return p;
 }
 
-Picture fixture(char const* name)
+DigestPicture fixture(char const* name)
 {
     QImage const image = QImage(QString::fromUtf8(VELMOR_FIXTURES_DIR) + QString::fromUtf8(name))
                              .convertToFormat(QImage::Format_RGBA8888);
-    Picture p{image.width(), image.height(), {}};
+    DigestPicture p{image.width(), image.height(), {}};
     p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
     for (int y = 0; y < p.height; ++y)
         std::copy_n(image.constScanLine(y), p.width * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
@@ -127,7 +127,7 @@ void paint_line(std::vector<std::uint8_t>& mask, int width, int height, int x0, 
 enum class Picked { Blobs, NoisyAlpha, Stripes, Flat, FixtureA, FixtureB };
 enum class Selected { None, Disc, Half };
 
-struct Case {
+struct DigestCase {
     char const* name;
     Picked picture;
     int width, height;
@@ -143,7 +143,7 @@ struct Case {
     std::uint64_t digest;
 };
 
-Picture make(Case const& c)
+DigestPicture make(DigestCase const& c)
 {
     switch (c.picture) {
     case Picked::Blobs: return blobs(c.width, c.height, c.seed, 20, false);
@@ -175,7 +175,7 @@ std::uint64_t digest_of(QuickSelectResult const& r)
 }
 
 // clang-format off
-Case const cases[] = {
+DigestCase const cases[] = {
     {"blobs r1 dot",              Picked::Blobs, 200, 160, 7,   90, 70, 90, 70, 1,      Selected::None, false, false, 1200, 50, 0xbf87cb08fb1e2690},
     {"blobs r4 line",             Picked::Blobs, 240, 200, 8,   40, 50, 150, 120, 4,    Selected::None, false, false, 1200, 50, 0x6f97151fdeb15182},
     {"blobs r12 enhance",         Picked::Blobs, 300, 300, 9,   150, 140, 170, 160, 12, Selected::None, false, true,  1200, 50, 0x0ae932cf60d8ce28},
@@ -209,9 +209,9 @@ Case const cases[] = {
 TEST(QuickSelectDigest, EveryStrokeGivesTheBytesItAlwaysGave)
 {
     bool const print = std::getenv("VELMOR_PRINT_QUICK_SELECT_DIGESTS") != nullptr;
-    for (Case const& c : cases) {
+    for (DigestCase const& c : cases) {
         SCOPED_TRACE(c.name);
-        Picture const picture = make(c);
+        DigestPicture const picture = make(c);
         ASSERT_GT(picture.width, 0);
         int const w = picture.width;
         int const h = picture.height;

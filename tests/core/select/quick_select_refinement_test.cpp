@@ -17,7 +17,7 @@ namespace {
 //   'o' selected   'O' selected and cut foreground
 //   'P' selected stroke on cut foreground   'p' selected stroke on cut background
 // The expected result marks the changed pixels with 'x'.
-struct Case {
+struct RefinementCase {
     char const* name;
     std::vector<std::string> picture;
     std::vector<std::string> expected;
@@ -26,7 +26,7 @@ struct Case {
     Rect region{};  // empty: the whole picture
 };
 
-std::vector<std::string> refine(Case const& c)
+std::vector<std::string> refine(RefinementCase const& c)
 {
     int const width = static_cast<int>(c.picture[0].size());
     int const height = static_cast<int>(c.picture.size());
@@ -90,7 +90,7 @@ TEST(QuickSelectRefinement, TurnsTheCutIntoTheChangedPixels)
         ".SSSSSSS.",
         ".........",
     };
-    std::vector<Case> const cases = {
+    std::vector<RefinementCase> const cases = {
         {"a blob touching the stroke only diagonally is dropped",
          {"..........",
           ".SS.......",
@@ -202,7 +202,7 @@ TEST(QuickSelectRefinement, TurnsTheCutIntoTheChangedPixels)
           "......."},
          true},
     };
-    for (Case const& c : cases) {
+    for (RefinementCase const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(refine(c), c.expected);
     }

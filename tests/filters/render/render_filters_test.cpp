@@ -14,13 +14,13 @@ using test::bytes;
 using test::get_pixel;
 using test::invocation;
 
-using Rgba = std::array<int, 4>;
+using IntRgba = std::array<int, 4>;
 
 TEST(RenderFilters, CloudsAreASeededPatternBetweenTheTwoColours)
 {
     PixelBuffer plain = test::solid(4, 4, {1, 2, 3, 40});
     builtin_registry().apply("velmor.filters.clouds", plain);
-    EXPECT_EQ(get_pixel(plain, 0, 0), (Rgba{111, 111, 111, 255}));
+    EXPECT_EQ(get_pixel(plain, 0, 0), (IntRgba{111, 111, 111, 255}));
 
     auto clouds = [](std::int64_t seed, RgbColor fg, RgbColor bg) {
         PixelBuffer pixels = test::solid(32, 24, {0, 0, 0, 0});
@@ -38,7 +38,7 @@ TEST(RenderFilters, CloudsAreASeededPatternBetweenTheTwoColours)
     PixelBuffer const flat = clouds(5, {9, 99, 199}, {9, 99, 199});
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 32; ++x) {
-            ASSERT_EQ(get_pixel(flat, x, y), (Rgba{9, 99, 199, 255}));
+            ASSERT_EQ(get_pixel(flat, x, y), (IntRgba{9, 99, 199, 255}));
         }
     }
 }
@@ -47,7 +47,7 @@ TEST(RenderFilters, GrainIsAPureFunctionOfThePosition)
 {
     PixelBuffer pixels = test::solid(3, 3, {100, 100, 100, 7});
     builtin_registry().apply(invocation("film_grain"), pixels, nullptr);
-    EXPECT_EQ(get_pixel(pixels, 0, 0), (Rgba{90, 88, 88, 7}));
+    EXPECT_EQ(get_pixel(pixels, 0, 0), (IntRgba{90, 88, 88, 7}));
 
     PixelBuffer const source = test::pattern(5, 5);
     PixelBuffer faint = source;
@@ -124,15 +124,15 @@ TEST(RenderFilters, VignetteDarkensTowardsTheFarthestCorner)
     EXPECT_EQ(bytes(off), bytes(source));
     PixelBuffer full = source;
     builtin_registry().apply(invocation("vignette", {{"strength", std::int64_t{100}}}), full, nullptr);
-    EXPECT_EQ(get_pixel(full, 5, 5), (Rgba{200, 100, 50, 33}));
-    EXPECT_EQ(get_pixel(full, 10, 10), (Rgba{0, 0, 0, 33}));
-    EXPECT_EQ(get_pixel(full, 0, 0), (Rgba{0, 0, 0, 33}));
+    EXPECT_EQ(get_pixel(full, 5, 5), (IntRgba{200, 100, 50, 33}));
+    EXPECT_EQ(get_pixel(full, 10, 10), (IntRgba{0, 0, 0, 33}));
+    EXPECT_EQ(get_pixel(full, 0, 0), (IntRgba{0, 0, 0, 33}));
 
     int reports = 0;
     FilterProgress count = [&](int, int, FilterProgressStage) { return ++reports > 0; };
     PixelBuffer single = test::solid(1, 1, {200, 100, 50, 33});
     builtin_registry().apply(invocation("vignette"), single, &count);
-    EXPECT_EQ(get_pixel(single, 0, 0), (Rgba{200, 100, 50, 33}));
+    EXPECT_EQ(get_pixel(single, 0, 0), (IntRgba{200, 100, 50, 33}));
     EXPECT_EQ(reports, 0);
 
     PixelBuffer plain = test::pattern(9, 7);

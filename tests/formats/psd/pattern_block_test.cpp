@@ -31,7 +31,7 @@ PatternResource pattern(std::string id, int width, int height, std::uint8_t alph
     return resource;
 }
 
-std::string error_of(const Bytes& block)
+std::string patterns_block_error_of(const Bytes& block)
 {
     try {
         parse_patterns_block(block, nullptr);
@@ -82,18 +82,18 @@ TEST(PatternBlock, DamagedRecordsThrowTheirSentence)
     Bytes short_length = block;
     short_length[3] = 15;
     short_length[2] = short_length[1] = short_length[0] = 0;
-    EXPECT_EQ(error_of(short_length), "PSD pattern length is invalid");
+    EXPECT_EQ(patterns_block_error_of(short_length), "PSD pattern length is invalid");
     Bytes too_long = block;
     too_long[0] = 0x7F;
-    EXPECT_EQ(error_of(too_long), "PSD pattern length is invalid");
+    EXPECT_EQ(patterns_block_error_of(too_long), "PSD pattern length is invalid");
     // The channel count follows the array's version, length and rectangle.
     const std::size_t channel_count_at = 16 + 4 + 14 + 3 + 8 + 16;
     Bytes many = block;
     many[channel_count_at + 3] = 65;
-    EXPECT_EQ(error_of(many), "PSD pattern channel count is invalid");
+    EXPECT_EQ(patterns_block_error_of(many), "PSD pattern channel count is invalid");
     Bytes compression = block;
     compression[channel_count_at + 4 + 8 + 4 + 16 + 2] = 5;
-    EXPECT_EQ(error_of(compression), "PSD pattern compression mode is unsupported");
+    EXPECT_EQ(patterns_block_error_of(compression), "PSD pattern compression mode is unsupported");
 }
 
 namespace {
@@ -233,7 +233,7 @@ TEST(PatternBlock, ANameRunningPastItsRecordFailsInsteadOfWrapping)
     const Bytes second = block_record(record_body(spec));
     first[16 + 3] = 96; // name unit count
     first.insert(first.end(), second.begin(), second.end());
-    EXPECT_EQ(error_of(first), "PSD pattern VMA header is truncated");
+    EXPECT_EQ(patterns_block_error_of(first), "PSD pattern VMA header is truncated");
     EXPECT_NO_THROW(pattern_ids_in_block(first));
 }
 

@@ -63,10 +63,10 @@ std::vector<Rgba> screen_row(QImage const& image)
     return row;
 }
 
-constexpr Rgba clear{0, 0, 0, 0};
-constexpr Rgba red{255, 0, 0, 255};
-constexpr Rgba blue{0, 0, 255, 255};
-constexpr Rgba green{0, 255, 0, 255};
+using test::clear;
+using test::red;
+using test::blue;
+using test::green;
 
 } // namespace
 

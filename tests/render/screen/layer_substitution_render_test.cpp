@@ -173,9 +173,10 @@ bool same_bytes(QImage const& a, QImage const& b)
 
 } // namespace
 
-// The free transform's road: RGB888 into a target whose memory each drag step
-// uses again. Every kind of cut and substitute, in a document tall enough that
-// the walk takes several pieces and strips.
+// The drag steps' road (the free transform's RGB888, the warp's RGBA8888):
+// into a target whose memory each step uses again. Every kind of cut and
+// substitute, in a document tall enough that the walk takes several pieces
+// and strips.
 TEST(LayerSubstitutionRender, RendersIntoAReusedTargetGiveTheWholeRendersBytes)
 {
     int const width = 300;
@@ -204,14 +205,20 @@ TEST(LayerSubstitutionRender, RendersIntoAReusedTargetGiveTheWholeRendersBytes)
         ui::LayerSubstitutionRender const split(document, c.id);
         EXPECT_EQ(split.is_cut(), c.cut) << c.id;
         QImage target;
+        QImage wide_target; // RGBA8888, widened in its own rows
         for (Substitute const& s : substitutes) {
             QImage const expected
                 = ui::qimage_from_document_rect_with_layer_pixels(document, whole, false, c.id, s.pixels, s.bounds);
             uchar const* const before = target.constBits();
+            uchar const* const wide_before = wide_target.constBits();
             split.render_rgb888_into(document, s.pixels, s.bounds, target);
+            split.render_rgba8888_into(document, s.pixels, s.bounds, wide_target);
             EXPECT_TRUE(same_bytes(target, expected)) << "layer " << c.id << ", " << s.name;
+            EXPECT_TRUE(same_bytes(wide_target, expected.convertToFormat(QImage::Format_RGBA8888)))
+                << "layer " << c.id << ", " << s.name;
             if (c.cut && before != nullptr) {
                 EXPECT_EQ(target.constBits(), before) << "layer " << c.id << ", " << s.name;
+                EXPECT_EQ(wide_target.constBits(), wide_before) << "layer " << c.id << ", " << s.name;
             }
         }
     }

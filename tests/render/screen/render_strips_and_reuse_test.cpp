@@ -26,7 +26,7 @@ namespace {
 constexpr int width = 300;
 constexpr int height = 500;
 
-PixelBuffer patterned(int w, int h, int seed)
+PixelBuffer banded_pattern(int w, int h, int seed)
 {
     PixelBuffer buffer(w, h, PixelFormat::rgba8());
     for (int y = 0; y < h; ++y) {
@@ -60,26 +60,26 @@ LayerMask ramp_mask(Rect bounds)
 Document striped_document()
 {
     Document document(width, height, PixelFormat::rgba8());
-    document.add_layer(Layer(1, "bottom", patterned(width, height, 1)));
-    Layer offset(2, "offset", patterned(200, 300, 2));
+    document.add_layer(Layer(1, "bottom", banded_pattern(width, height, 1)));
+    Layer offset(2, "offset", banded_pattern(200, 300, 2));
     offset.set_bounds(Rect{150, 180, 200, 300});
     offset.set_blend_mode(BlendMode::overlay);
     offset.set_mask(ramp_mask(Rect{100, 150, 120, 260}));
     document.add_layer(offset);
-    Layer base(3, "base", patterned(width, 260, 3));
+    Layer base(3, "base", banded_pattern(width, 260, 3));
     base.set_bounds(Rect{0, 120, width, 260});
     document.add_layer(base);
-    Layer clipped(4, "clipped", patterned(width, height, 4));
+    Layer clipped(4, "clipped", banded_pattern(width, height, 4));
     clipped.set_clipped(true);
     clipped.set_blend_mode(BlendMode::color_dodge);
     document.add_layer(clipped);
-    Layer inner(5, "inner", patterned(width, height, 5));
+    Layer inner(5, "inner", banded_pattern(width, height, 5));
     inner.set_blend_mode(BlendMode::multiply);
     Layer isolated = test::group_of(6, {inner});
     isolated.set_blend_mode(BlendMode::normal);
     isolated.set_opacity(0.75f);
     document.add_layer(isolated);
-    Layer faded_child(7, "faded child", patterned(width, height, 6));
+    Layer faded_child(7, "faded child", banded_pattern(width, height, 6));
     faded_child.set_blend_mode(BlendMode::soft_light);
     Layer faded = test::group_of(8, {faded_child});
     faded.set_opacity(0.5f);
@@ -167,7 +167,7 @@ TEST(BufferReuse, ARenderOnReusedImageMemoryShowsNothingOfTheLastOne)
 {
     int const side = 1100; // above the size from which image memory is pooled
     Document painted(side, side, PixelFormat::rgba8());
-    painted.add_layer(Layer(1, "paint", patterned(side, side, 9)));
+    painted.add_layer(Layer(1, "paint", banded_pattern(side, side, 9)));
     Document const empty(side, side, PixelFormat::rgba8());
     for (bool alpha : {true, false}) {
         for (int workers : {1, 4}) {
@@ -210,13 +210,13 @@ namespace {
 Document large_document(int w, int h, int seed)
 {
     Document document(w, h, PixelFormat::rgba8());
-    document.add_layer(Layer(1, "bottom", patterned(w, h, seed)));
-    Layer offset(2, "offset", patterned(w / 2, h / 2, seed + 1));
+    document.add_layer(Layer(1, "bottom", banded_pattern(w, h, seed)));
+    Layer offset(2, "offset", banded_pattern(w / 2, h / 2, seed + 1));
     offset.set_bounds(Rect{w / 5, h / 3, w / 2, h / 2});
     offset.set_blend_mode(seed % 2 == 0 ? BlendMode::multiply : BlendMode::screen);
     offset.set_mask(ramp_mask(Rect{w / 4, h / 4, w / 3, h / 2}));
     document.add_layer(offset);
-    Layer inner(3, "inner", patterned(w, h, seed + 2));
+    Layer inner(3, "inner", banded_pattern(w, h, seed + 2));
     inner.set_blend_mode(BlendMode::overlay);
     Layer isolated = test::group_of(4, {inner});
     isolated.set_blend_mode(BlendMode::normal);

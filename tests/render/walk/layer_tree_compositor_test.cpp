@@ -13,10 +13,10 @@ namespace {
 
 using test::Rgba;
 
-constexpr Rgba blue{0, 0, 255, 255};
-constexpr Rgba red{255, 0, 0, 255};
-constexpr Rgba green{0, 255, 0, 255};
-constexpr Rgba clear{0, 0, 0, 0};
+using test::blue;
+using test::red;
+using test::green;
+using test::clear;
 
 PixelBuffer composite_onto(PixelBuffer buffer, std::vector<Layer> const& layers)
 {
@@ -63,7 +63,7 @@ LayerMask row_mask(std::initializer_list<int> values)
 // pass-through group it multiplies the backdrop; inside an isolated group it
 // multiplies nothing and the group shows the child's own colour.
 constexpr Rgba backdrop_color{200, 100, 50, 255};
-constexpr Rgba gray{128, 128, 128, 255};
+using test::gray;
 
 Layer multiply_child()
 {

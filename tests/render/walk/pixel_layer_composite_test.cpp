@@ -13,8 +13,8 @@ namespace {
 
 using test::Rgba;
 
-constexpr Rgba blue{0, 0, 255, 255};
-constexpr Rgba red{255, 0, 0, 255};
+using test::blue;
+using test::red;
 
 // Composites `layers` over an opaque backdrop layer of the given colour.
 PixelBuffer over_backdrop(Rgba backdrop, int width, std::vector<Layer> layers,

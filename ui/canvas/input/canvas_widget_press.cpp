@@ -49,7 +49,7 @@ bool may_start_outside(CanvasTool tool)
     return is_selection_tool(tool) || tool == CanvasTool::Zoom;
 }
 
-QPoint rounded(QPointF point)
+QPoint rounded_to_pixel(QPointF point)
 {
     return QPoint(static_cast<int>(std::round(point.x())), static_cast<int>(std::round(point.y())));
 }
@@ -68,8 +68,8 @@ CanvasTool CanvasWidget::effective_tool_for_input() const
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
-    QPoint const point = rounded(event->position());
-    QPoint const global = rounded(event->globalPosition());
+    QPoint const point = rounded_to_pixel(event->position());
+    QPoint const global = rounded_to_pixel(event->globalPosition());
     Qt::MouseButton const button = event->button();
     Qt::MouseButtons const buttons = event->buttons();
     Qt::KeyboardModifiers const modifiers = event->modifiers();
@@ -320,7 +320,7 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
         show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
         return;
     }
-    QPoint const document_point = document_position(rounded(event->position()));
+    QPoint const document_point = document_position(rounded_to_pixel(event->position()));
     if (event->button() != Qt::LeftButton || !document_contains(document_point)) {
         QWidget::mouseDoubleClickEvent(event);
         return;

@@ -25,7 +25,7 @@ namespace velmor::ui {
 
 namespace {
 
-constexpr double handle_hit_size = 14.0;
+constexpr double warp_handle_hit_size = 14.0;
 
 struct MeshBounds {
     double x0 = 0.0;
@@ -292,26 +292,29 @@ void CanvasWidget::clear_pending_warp()
 void CanvasWidget::refresh_warp_preview_cache()
 {
     WarpState& w = warp_;
-    w.preview_image = QImage();
-    if (!w.active || !w.layer_id || w.source_image.isNull() || document_ == nullptr) {
-        return;
-    }
-    std::optional<WarpSurfaceGrid> const grid = build_warp_surface_grid(
-        w.mesh, warp_document_quad(), w.source_image.width(), w.source_image.height(), 16, 64);
-    if (!grid) {
-        return;
-    }
-    std::optional<Rect> const placement = warped_placement(*grid);
+    std::optional<WarpSurfaceGrid> const grid = w.active && w.layer_id && !w.source_image.isNull() && document_ != nullptr
+        ? build_warp_surface_grid(w.mesh, warp_document_quad(), w.source_image.width(), w.source_image.height(), 16, 64)
+        : std::nullopt;
+    std::optional<Rect> const placement = grid ? warped_placement(*grid) : std::nullopt;
     if (!placement) {
+        w.preview_image = QImage();
+        w.preview_pixels = PixelBuffer();
         return;
     }
     // Resampled straight into the layer pixels the render substitutes, and
     // drawn over the layers beneath kept since the warp began: the bytes of
-    // resampling to an image and rendering the whole document with it.
-    PixelBuffer pixels(placement->width, placement->height, PixelFormat::rgba8());
+    // resampling to an image and rendering the whole document with it. Both
+    // buffers are the last step's when the size holds, so a drag step writes
+    // into warm pages instead of a hundred fresh megabytes.
+    PixelBuffer& pixels = w.preview_pixels;
+    if (pixels.width() != placement->width || pixels.height() != placement->height
+        || pixels.format() != PixelFormat::rgba8()) {
+        pixels = PixelBuffer();
+        pixels = PixelBuffer(placement->width, placement->height, PixelFormat::rgba8());
+    }
     resample_warped_rgba8_into(w.source_image, *grid, transform_interpolation_, *placement, pixels.data().data(),
         static_cast<std::ptrdiff_t>(pixels.stride_bytes()));
-    w.preview_image = w.preview_render.render(*document_, *w.layer_id, pixels, *placement);
+    w.preview_render.render_rgba8888_into(*document_, pixels, *placement, w.preview_image);
 }
 
 void CanvasWidget::finish_warp_transform()
@@ -637,7 +640,7 @@ int CanvasWidget::warp_handle_at(QPoint widget) const
     }
     for (int i = 0; i < warp_handle_count(); ++i) {
         QPointF const c = widget_position_f(warp_handle_document_position(i));
-        QRectF const square(c.x() - handle_hit_size / 2, c.y() - handle_hit_size / 2, handle_hit_size, handle_hit_size);
+        QRectF const square(c.x() - warp_handle_hit_size / 2, c.y() - warp_handle_hit_size / 2, warp_handle_hit_size, warp_handle_hit_size);
         if (square.contains(QPointF(widget))) {
             return i;
         }

@@ -12,6 +12,7 @@
 #endif
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -42,6 +43,20 @@ std::vector<double> const& premultiplied_table()
         return values;
     }();
     return table;
+}
+
+// `count` straight RGBA8888 pixels as premultiplied taps, four doubles a
+// pixel: the values a tap reads from the table.
+void premultiply_pixels(uchar const* p, int count, double* out)
+{
+    double const* table = premultiplied_table().data();
+    for (int x = 0; x < count; ++x, p += 4, out += 4) {
+        double const* row = table + 256 * p[3];
+        out[0] = row[p[0]];
+        out[1] = row[p[1]];
+        out[2] = row[p[2]];
+        out[3] = static_cast<double>(p[3]);
+    }
 }
 
 // Reads premultiplied taps of a straight RGBA8888 image; outside is clear.
@@ -190,15 +205,7 @@ public:
     void premultiplied_row(int y, std::vector<double>& out) const
     {
         out.resize(static_cast<std::size_t>(width_) * 4);
-        uchar const* p = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        double* to = out.data();
-        for (int x = 0; x < width_; ++x, p += 4, to += 4) {
-            double const* row = premultiplied_ + 256 * p[3];
-            to[0] = row[p[0]];
-            to[1] = row[p[1]];
-            to[2] = row[p[2]];
-            to[3] = static_cast<double>(p[3]);
-        }
+        premultiply_pixels(bits_ + static_cast<std::ptrdiff_t>(y) * stride_, width_, out.data());
     }
 
     // interior_bicubic from premultiplied rows: rows[k] holds source row
@@ -619,23 +626,39 @@ public:
     // Columns [x0, x1) and rows [y0, y1), already inside the image.
     void fill(QImage const& rgba, int x0, int y0, int x1, int y1)
     {
+        place(x0, y0, x1, y1);
+        for (int y = y0; y < y0 + height_; ++y) {
+            fill_row(rgba, y);
+        }
+    }
+
+    // The same window with no row worked out yet: a band of output rows
+    // often reads only part of a cell's source, so rows are filled as
+    // fill_rows asks for them.
+    void place(int x0, int y0, int x1, int y1)
+    {
         x0_ = x0;
         y0_ = y0;
         width_ = std::max(x1 - x0, 0);
         height_ = std::max(y1 - y0, 0);
         values_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-        double const* table = premultiplied_table().data();
-        double* out = values_.data();
-        for (int y = y0; y < y0 + height_; ++y) {
-            uchar const* p = rgba.constScanLine(y) + 4 * x0;
-            for (int x = 0; x < width_; ++x, p += 4, out += 4) {
-                double const* row = table + 256 * p[3];
-                out[0] = row[p[0]];
-                out[1] = row[p[1]];
-                out[2] = row[p[2]];
-                out[3] = static_cast<double>(p[3]);
-            }
-        }
+        filled_.assign(static_cast<std::size_t>(height_), 0);
+    }
+
+    // Whether image row y (inside the window) is still to be worked out;
+    // it counts as worked out from here on.
+    bool claim_row(int y)
+    {
+        std::uint8_t& filled = filled_[static_cast<std::size_t>(y - y0_)];
+        bool const claimed = filled == 0;
+        filled = 1;
+        return claimed;
+    }
+
+    // Where the taps of image row y (inside the window) go.
+    double* row_values(int y)
+    {
+        return values_.data() + static_cast<std::size_t>(y - y0_) * static_cast<std::size_t>(width_) * 4;
     }
 
     // The taps of columns c - 1 .. c + 2 and rows d - 1 .. d + 2 lie inside.
@@ -662,8 +685,17 @@ public:
         return sum;
     }
 
+    // Column x0() + i of row y0() + j starts at values() + (j * width() + i) * 4.
+    double const* values() const { return values_.data(); }
+    int x0() const { return x0_; }
+    int y0() const { return y0_; }
+    int width() const { return width_; }
+
 private:
+    void fill_row(QImage const& rgba, int y) { premultiply_pixels(rgba.constScanLine(y) + 4 * x0_, width_, row_values(y)); }
+
     std::vector<double> values_;
+    std::vector<std::uint8_t> filled_;
     int x0_ = 0;
     int y0_ = 0;
     int width_ = 0;
@@ -671,8 +703,8 @@ private:
 };
 
 // The source window a cell's bicubic taps read, with a pixel to spare on
-// every side, clipped to the image.
-void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell)
+// every side, clipped to the image; its rows filled when `fill`.
+void place_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell, bool fill)
 {
     double const lo_u = std::min({cell.u00, cell.u10, cell.u11, cell.u01});
     double const hi_u = std::max({cell.u00, cell.u10, cell.u11, cell.u01});
@@ -681,8 +713,15 @@ void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell 
     auto bounded = [](double value, int limit) {
         return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
     };
-    window.fill(rgba, bounded(std::floor(lo_u - 0.5) - 2.0, rgba.width()), bounded(std::floor(lo_v - 0.5) - 2.0, rgba.height()),
-        bounded(std::floor(hi_u - 0.5) + 4.0, rgba.width()), bounded(std::floor(hi_v - 0.5) + 4.0, rgba.height()));
+    int const x0 = bounded(std::floor(lo_u - 0.5) - 2.0, rgba.width());
+    int const y0 = bounded(std::floor(lo_v - 0.5) - 2.0, rgba.height());
+    int const x1 = bounded(std::floor(hi_u - 0.5) + 4.0, rgba.width());
+    int const y1 = bounded(std::floor(hi_v - 0.5) + 4.0, rgba.height());
+    if (fill) {
+        window.fill(rgba, x0, y0, x1, y1);
+    } else {
+        window.place(x0, y0, x1, y1);
+    }
 }
 
 // Output rows [y0 + begin, y0 + end) of a warp: every cell in grid order, so
@@ -720,7 +759,7 @@ void fill_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell 
                     int const d = static_cast<int>(std::floor(v - 0.5));
                     if (sampler.interior(c, d)) {
                         if (!window_filled) {
-                            fill_cell_window(window, rgba, cell);
+                            place_cell_window(window, rgba, cell, true);
                             window_filled = true;
                         }
                         if (window.holds(c, d)) {
@@ -753,6 +792,308 @@ void warp_rows_plain(std::vector<WarpCell> const& cells, QImage const& rgba, Sou
     warp_rows(cells, rgba, sampler, interpolation, bits, stride, x0, y0, width, begin, end);
 }
 
+#if defined(__x86_64__)
+// Warp rows for bicubic sampling, four neighbouring pixels of a cell row in
+// the four lanes of a register through the inversion, the source position
+// and the weights, then the four channels of a pixel in the lanes through
+// the taps. Every lane takes the operations of the scalar rows in their order
+// (comparisons and blends where those branch, the sign flipped where they
+// negate), and add, multiply, divide, square root and the fused multiply-add
+// are correctly rounded in both, so each pixel gets the same bytes.
+struct WarpQuad {
+    __m256d ok;
+    __m256d u;
+    __m256d v;
+};
+
+__attribute__((target("avx2,fma"))) inline __m256d within_cell_lanes(__m256d v)
+{
+    return _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(-1e-9), _CMP_GE_OQ),
+        _mm256_cmp_pd(v, _mm256_set1_pd(1.000000001), _CMP_LE_OQ));
+}
+
+// std::clamp(v, lo, hi): lo where v < lo, hi where hi < v, else v itself
+// (a zero keeps its sign, which a max or min instruction would not).
+__attribute__((target("avx2,fma"))) inline __m256d clamp_lanes(__m256d v, __m256d lo, __m256d hi)
+{
+    v = _mm256_blendv_pd(v, lo, _mm256_cmp_pd(v, lo, _CMP_LT_OQ));
+    return _mm256_blendv_pd(v, hi, _mm256_cmp_pd(hi, v, _CMP_LT_OQ));
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d abs_lanes(__m256d v)
+{
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+}
+
+// BilinearCellInverse::invert and the bilinear source position of the
+// pixel centres px + 0.5 (four of them) on the row whose centre is py.
+__attribute__((target("avx2,fma"))) inline WarpQuad invert_quad(
+    BilinearCellInverse::Terms const& k, WarpCell const& cell, __m256d px, double py)
+{
+    __m256d const zero = _mm256_setzero_pd();
+    __m256d const one = _mm256_set1_pd(1.0);
+    __m256d const tiny = _mm256_set1_pd(1e-9);
+    __m256d const sign = _mm256_set1_pd(-0.0);
+    __m256d const qx = _mm256_sub_pd(px, _mm256_set1_pd(k.x00));
+    double const qy_scalar = py - k.y00;
+    __m256d const qy = _mm256_set1_pd(qy_scalar);
+    __m256d const gx = _mm256_set1_pd(k.gx);
+    __m256d const gy = _mm256_set1_pd(k.gy);
+    __m256d const fx = _mm256_set1_pd(k.fx);
+    __m256d const fy = _mm256_set1_pd(k.fy);
+    __m256d const b = _mm256_sub_pd(
+        _mm256_set1_pd(k.ef), _mm256_sub_pd(_mm256_mul_pd(qx, gy), _mm256_mul_pd(qy, gx)));
+    __m256d const c = _mm256_sub_pd(_mm256_mul_pd(qx, fy), _mm256_mul_pd(qy, fx));
+    __m256d ok;
+    __m256d s;
+    if (k.linear) {
+        ok = _mm256_cmp_pd(abs_lanes(b), tiny, _CMP_GE_OQ);
+        s = _mm256_div_pd(c, b);
+    } else {
+        __m256d const discriminant = _mm256_fmadd_pd(b, b, _mm256_mul_pd(c, _mm256_set1_pd(4.0 * k.a)));
+        ok = _mm256_cmp_pd(discriminant, zero, _CMP_GE_OQ);
+        __m256d const root = _mm256_sqrt_pd(discriminant);
+        __m256d const twice_a = _mm256_set1_pd(2.0 * k.a);
+        __m256d const s1 = _mm256_div_pd(_mm256_sub_pd(root, b), twice_a);
+        __m256d const s2 = _mm256_div_pd(_mm256_sub_pd(_mm256_xor_pd(b, sign), root), twice_a);
+        __m256d const first = within_cell_lanes(s1);
+        __m256d const second = within_cell_lanes(s2);
+        // Both: s1 clamped; only the first: s1; only the second: s2.
+        s = _mm256_blendv_pd(s2, s1, first);
+        s = _mm256_blendv_pd(s, clamp_lanes(s1, zero, one), _mm256_and_pd(first, second));
+        ok = _mm256_and_pd(ok, _mm256_or_pd(first, second));
+    }
+    __m256d const dx = _mm256_add_pd(fx, _mm256_mul_pd(s, gx));
+    __m256d const dy = _mm256_add_pd(fy, _mm256_mul_pd(s, gy));
+    __m256d const along_x = _mm256_cmp_pd(abs_lanes(dx), abs_lanes(dy), _CMP_GE_OQ);
+    __m256d const t_x = _mm256_div_pd(_mm256_sub_pd(qx, _mm256_mul_pd(s, _mm256_set1_pd(k.ex))), dx);
+    __m256d const t_y = _mm256_div_pd(_mm256_sub_pd(qy, _mm256_mul_pd(s, _mm256_set1_pd(k.ey))), dy);
+    __m256d t = _mm256_blendv_pd(t_y, t_x, along_x);
+    // Along x a flat dx fails; |dx| < 1e-9 is the negation of |dx| >= 1e-9 for
+    // every dx that is a number, and a NaN fails the later tests anyway.
+    __m256d const flat_x = _mm256_and_pd(along_x, _mm256_cmp_pd(abs_lanes(dx), tiny, _CMP_LT_OQ));
+    ok = _mm256_andnot_pd(flat_x, ok);
+    ok = _mm256_and_pd(ok, _mm256_and_pd(within_cell_lanes(s), within_cell_lanes(t)));
+    s = clamp_lanes(s, zero, one);
+    t = clamp_lanes(t, zero, one);
+    __m256d const one_s = _mm256_sub_pd(one, s);
+    __m256d const one_t = _mm256_sub_pd(one, t);
+    auto bilinear = [&](double c00, double c10, double c11, double c01) __attribute__((target("avx2,fma"))) {
+        __m256d const top = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c00), one_s), _mm256_mul_pd(_mm256_set1_pd(c10), s));
+        __m256d const bottom
+            = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c01), one_s), _mm256_mul_pd(_mm256_set1_pd(c11), s));
+        return _mm256_add_pd(_mm256_mul_pd(top, one_t), _mm256_mul_pd(bottom, t));
+    };
+    return WarpQuad{ok, bilinear(cell.u00, cell.u10, cell.u11, cell.u01), bilinear(cell.v00, cell.v10, cell.v11, cell.v01)};
+}
+
+// SourceSampler's cubic convolution for four distances at once.
+__attribute__((target("avx2,fma"))) inline __m256d cubic_lanes(__m256d t)
+{
+    __m256d const near = _mm256_add_pd(
+        _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(1.5), t), t), t),
+            _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.5), t), t)),
+        _mm256_set1_pd(1.0));
+    __m256d const far = _mm256_add_pd(
+        _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(-0.5), t), t), t),
+                          _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.5), t), t)),
+            _mm256_mul_pd(_mm256_set1_pd(4.0), t)),
+        _mm256_set1_pd(2.0));
+    __m256d const within_two = _mm256_cmp_pd(t, _mm256_set1_pd(2.0), _CMP_LT_OQ);
+    __m256d const within_one = _mm256_cmp_pd(t, _mm256_set1_pd(1.0), _CMP_LT_OQ);
+    return _mm256_blendv_pd(_mm256_and_pd(far, within_two), near, within_one);
+}
+
+// SourceSampler::cubic_weights(x, c) for four positions, `first` holding
+// c = floor(x - 0.5) as a double (exact for the interior lanes that use it).
+__attribute__((target("avx2,fma"))) inline void cubic_weights_lanes(__m256d x, __m256d first, __m256d (&w)[4])
+{
+    __m256d const offset = _mm256_sub_pd(x, _mm256_set1_pd(0.5));
+    for (int k = 0; k < 4; ++k) {
+        __m256d const tap = _mm256_add_pd(first, _mm256_set1_pd(static_cast<double>(k - 1)));
+        w[k] = cubic_lanes(abs_lanes(_mm256_sub_pd(offset, tap)));
+    }
+}
+
+// rounded_byte for the four lanes, as doubles: the same clamp, truncation
+// and half-away-from-zero step, all exact in doubles this small.
+__attribute__((target("avx2,fma"))) inline __m128i rounded_bytes_lanes(__m256d value)
+{
+    __m256d const v = clamp_lanes(value, _mm256_set1_pd(-1.0), _mm256_set1_pd(256.0));
+    __m256d const truncated = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+    __m256d const fraction = _mm256_sub_pd(v, truncated);
+    __m256d const up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), _mm256_set1_pd(1.0));
+    __m256d const down
+        = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), _mm256_set1_pd(1.0));
+    __m256d const rounded = _mm256_sub_pd(_mm256_add_pd(truncated, up), down);
+    __m256d const held = _mm256_min_pd(_mm256_max_pd(rounded, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+    return _mm256_cvttpd_epi32(held);
+}
+
+// write_sample of one pixel whose channels are the lanes r, g, b, a.
+__attribute__((target("avx2,fma"))) inline void write_sample_lanes(uchar* pixel, __m256d sum)
+{
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, sum);
+    int const alpha = rounded_byte(lanes[3]);
+    pixel[3] = static_cast<uchar>(alpha);
+    if (alpha <= 0) {
+        pixel[0] = pixel[1] = pixel[2] = 0;
+        return;
+    }
+    __m128i const bytes = rounded_bytes_lanes(
+        _mm256_div_pd(_mm256_mul_pd(sum, _mm256_set1_pd(255.0)), _mm256_set1_pd(static_cast<double>(alpha))));
+    pixel[0] = static_cast<uchar>(_mm_extract_epi32(bytes, 0));
+    pixel[1] = static_cast<uchar>(_mm_extract_epi32(bytes, 1));
+    pixel[2] = static_cast<uchar>(_mm_extract_epi32(bytes, 2));
+}
+
+// premultiply_pixels without the table, whose 512 KiB miss the cache: a
+// byte product a x c is exact, and the quotient by 255 is rounded to the
+// product times the nearest double to 1/255, corrected once by the exact
+// remainder, which has been checked to give the correctly rounded a x c / 255
+// of every product of two bytes, as the table holds.
+__attribute__((target("avx2,fma"))) void premultiply_pixels_lanes(uchar const* p, int count, double* out)
+{
+    __m256d const reciprocal = _mm256_set1_pd(1.0 / 255.0);
+    __m256d const divisor = _mm256_set1_pd(255.0);
+    for (int x = 0; x < count; ++x, p += 4, out += 4) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        __m256d const channels = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(bytes))));
+        __m256d const alpha = _mm256_permute4x64_pd(channels, 0xff);
+        __m256d const product = _mm256_mul_pd(channels, alpha);
+        __m256d const guess = _mm256_mul_pd(product, reciprocal);
+        __m256d const remainder = _mm256_fnmadd_pd(guess, divisor, product);
+        __m256d const quotient = _mm256_fmadd_pd(remainder, reciprocal, guess);
+        _mm256_storeu_pd(out, _mm256_blend_pd(quotient, channels, 0b1000));
+    }
+}
+
+__attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<WarpCell> const& cells,
+    QImage const& rgba, SourceSampler const& sampler, uchar* bits, qsizetype stride, int x0, int y0, int width,
+    int begin, int end)
+{
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin), 0);
+    PremultipliedWindow window;
+    __m256d const steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
+    for (WarpCell const& cell : cells) {
+        int const top = std::max(cell.top, y0 + begin);
+        int const bottom = std::min(cell.bottom, y0 + end);
+        if (top >= bottom || cell.left >= cell.right) {
+            continue;
+        }
+        BilinearCellInverse::Terms const terms = cell.inverse.terms();
+        bool window_filled = false;
+        for (int py = top; py < bottom; ++py) {
+            uchar* row = bits + static_cast<qsizetype>(py - y0) * stride;
+            std::uint8_t* cover_row = covered.data() + static_cast<std::size_t>(py - y0 - begin) * width;
+            double const centre_y = py + 0.5;
+            for (int px = cell.left; px < cell.right; px += 4) {
+                int const count = std::min(4, cell.right - px);
+                int open = 0;
+                for (int l = 0; l < count; ++l) {
+                    open |= (cover_row[px - x0 + l] == 0 ? 1 : 0) << l;
+                }
+                if (open == 0) {
+                    continue;
+                }
+                // px + l + 0.5 for every lane: whole numbers and halves are exact.
+                __m256d const centres = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(px)), steps);
+                WarpQuad const quad = invert_quad(terms, cell, centres, centre_y);
+                int const inside = open & _mm256_movemask_pd(quad.ok);
+                if (inside == 0) {
+                    continue;
+                }
+                __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(quad.u, _mm256_set1_pd(0.5)));
+                __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(quad.v, _mm256_set1_pd(0.5)));
+                alignas(16) int cs[4];
+                alignas(16) int ds[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(cs), _mm256_cvttpd_epi32(first_u));
+                _mm_store_si128(reinterpret_cast<__m128i*>(ds), _mm256_cvttpd_epi32(first_v));
+                alignas(32) double us[4];
+                alignas(32) double vs[4];
+                _mm256_store_pd(us, quad.u);
+                _mm256_store_pd(vs, quad.v);
+                int windowed = 0;
+                int lowest = std::numeric_limits<int>::max();
+                int highest = std::numeric_limits<int>::min();
+                for (int l = 0; l < 4; ++l) {
+                    if ((inside >> l & 1) == 0) {
+                        continue;
+                    }
+                    cover_row[px - x0 + l] = 1;
+                    if (!sampler.interior(cs[l], ds[l])) {
+                        continue;
+                    }
+                    if (!window_filled) {
+                        place_cell_window(window, rgba, cell, false);
+                        window_filled = true;
+                    }
+                    if (window.holds(cs[l], ds[l])) {
+                        windowed |= 1 << l;
+                        lowest = std::min(lowest, ds[l] - 1);
+                        highest = std::max(highest, ds[l] + 2);
+                    }
+                }
+                if (windowed != 0) {
+                    for (int y = lowest; y <= highest; ++y) {
+                        if (window.claim_row(y)) {
+                            premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), window.row_values(y));
+                        }
+                    }
+                    __m256d wx[4];
+                    __m256d wy[4];
+                    cubic_weights_lanes(quad.u, first_u, wx);
+                    cubic_weights_lanes(quad.v, first_v, wy);
+                    // weights[j * 4 + i][l]: wx[i] * wy[j] of lane l, the
+                    // product the scalar loop forms.
+                    alignas(32) double weights[16][4];
+                    for (int j = 0; j < 4; ++j) {
+                        for (int i = 0; i < 4; ++i) {
+                            _mm256_store_pd(weights[j * 4 + i], _mm256_mul_pd(wx[i], wy[j]));
+                        }
+                    }
+                    int const lead = __builtin_ctz(static_cast<unsigned>(windowed));
+                    std::ptrdiff_t const row_step = static_cast<std::ptrdiff_t>(window.width()) * 4;
+                    double const* taps[4];
+                    for (int l = 0; l < 4; ++l) {
+                        int const from = (windowed >> l & 1) != 0 ? l : lead;
+                        taps[l] = window.values()
+                            + (static_cast<std::ptrdiff_t>(ds[from] - 1 - window.y0()) * window.width()
+                                  + (cs[from] - 1 - window.x0()))
+                                * 4;
+                    }
+                    // The four pixels' sums run side by side, each in the
+                    // scalar loop's order.
+                    __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+                    for (int j = 0; j < 4; ++j) {
+                        for (int i = 0; i < 4; ++i) {
+                            double const* weight = weights[j * 4 + i];
+                            for (int l = 0; l < 4; ++l) {
+                                __m256d const tap = _mm256_loadu_pd(taps[l] + j * row_step + i * 4);
+                                sums[l] = _mm256_add_pd(sums[l], _mm256_mul_pd(tap, _mm256_broadcast_sd(weight + l)));
+                            }
+                        }
+                    }
+                    for (int l = 0; l < 4; ++l) {
+                        if ((windowed >> l & 1) != 0) {
+                            write_sample_lanes(row + 4 * (px + l - x0), sums[l]);
+                        }
+                    }
+                }
+                int const rest = inside & ~windowed;
+                for (int l = 0; l < 4; ++l) {
+                    if ((rest >> l & 1) != 0) {
+                        write_sample(row + 4 * (px + l - x0), sampler.sample(us[l], vs[l], TransformInterpolation::Bicubic));
+                    }
+                }
+            }
+        }
+    }
+}
+#endif
+
 bool plain_warp_rows_forced = false;
 
 bool warp_grid_usable(WarpSurfaceGrid const& grid)
@@ -765,10 +1106,10 @@ bool warp_grid_usable(WarpSurfaceGrid const& grid)
         && grid.source_ys.size() >= needed;
 }
 
-// Fills `out` (cleared first when `clear`) through the grid, in pieces of
+// Clears the rows and fills them through the grid, in pieces of
 // rows on threads.
 void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, TransformInterpolation interpolation,
-    Rect placement, uchar* bits, qsizetype stride, bool clear)
+    Rect placement, uchar* bits, qsizetype stride)
 {
     int const width = placement.width;
     int const height = placement.height;
@@ -777,6 +1118,10 @@ void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, Transform
     SourceSampler const sampler(rgba);
     static bool const has_fma = __builtin_cpu_supports("fma");
     bool const fma = has_fma && !plain_warp_rows_forced;
+#if defined(__x86_64__)
+    static bool const has_avx2 = __builtin_cpu_supports("avx2");
+    bool const lanes = fma && has_avx2 && interpolation == TransformInterpolation::Bicubic;
+#endif
     long long const pixels = static_cast<long long>(width) * height;
     // A few pieces a thread, so a thread that starts late or shares its core
     // holds the rest back by one piece only.
@@ -788,14 +1133,18 @@ void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, Transform
         if (begin >= end) {
             return;
         }
-        if (clear) {
-            for (int y = begin; y < end; ++y) {
-                std::memset(bits + static_cast<qsizetype>(y) * stride, 0, static_cast<std::size_t>(width) * 4);
-            }
+        for (int y = begin; y < end; ++y) {
+            std::memset(bits + static_cast<qsizetype>(y) * stride, 0, static_cast<std::size_t>(width) * 4);
         }
         if (cells.empty()) {
             return;
         }
+#if defined(__x86_64__)
+        if (lanes) {
+            warp_rows_bicubic_avx2(cells, rgba, sampler, bits, stride, placement.x, placement.y, width, begin, end);
+            return;
+        }
+#endif
         if (fma) {
             warp_rows_with_fma(
                 cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
@@ -837,7 +1186,7 @@ ResampledImage resample_warped_rgba8(QImage const& source, WarpSurfaceGrid const
         return result;
     }
     QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
-    fill_warped_rows(rgba, grid, interpolation, *placement, result.image.bits(), result.image.bytesPerLine(), true);
+    fill_warped_rows(rgba, grid, interpolation, *placement, result.image.bits(), result.image.bytesPerLine());
     return result;
 }
 
@@ -845,12 +1194,38 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
     TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride)
 {
     QImage const rgba = source.format() == QImage::Format_RGBA8888 ? source : source.convertToFormat(QImage::Format_RGBA8888);
-    fill_warped_rows(rgba, grid, interpolation, placement, bits, stride, false);
+    fill_warped_rows(rgba, grid, interpolation, placement, bits, stride);
 }
 
 void force_plain_warp_rows_for_testing(bool plain)
 {
     plain_warp_rows_forced = plain;
+}
+
+bool warp_premultiply_matches_table_for_testing()
+{
+#if defined(__x86_64__)
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        return true;
+    }
+    std::vector<uchar> pixels(256 * 256 * 4);
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c < 256; ++c) {
+            uchar* p = pixels.data() + (a * 256 + c) * 4;
+            p[0] = static_cast<uchar>(c);
+            p[1] = static_cast<uchar>(255 - c);
+            p[2] = static_cast<uchar>(c ^ 0x5a);
+            p[3] = static_cast<uchar>(a);
+        }
+    }
+    std::vector<double> table(pixels.size());
+    std::vector<double> lanes(pixels.size());
+    premultiply_pixels(pixels.data(), 256 * 256, table.data());
+    premultiply_pixels_lanes(pixels.data(), 256 * 256, lanes.data());
+    return std::memcmp(table.data(), lanes.data(), table.size() * sizeof(double)) == 0;
+#else
+    return true;
+#endif
 }
 
 } // namespace velmor::ui

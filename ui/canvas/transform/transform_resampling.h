@@ -49,11 +49,16 @@ std::optional<Rect> warped_placement(WarpSurfaceGrid const& grid);
 
 // resample_warped_rgba8 into rows the caller holds: `placement` is
 // warped_placement(grid), and the rows (RGBA8888, `stride` bytes apart) are
-// already transparent. The same bytes.
+// cleared first, so they may hold anything. The same bytes.
 void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& grid,
     TransformInterpolation interpolation, Rect placement, std::uint8_t* bits, std::ptrdiff_t stride);
 
-// Tests: runs the warp without the fused multiply-add build of its rows.
+// Tests: runs the warp on its plain rows, without the fused multiply-add
+// build or the four-lane bicubic rows.
 void force_plain_warp_rows_for_testing(bool plain);
+// Tests: whether the premultiplied taps the bicubic warp rows work out
+// without the table are the table's doubles for every alpha and channel byte
+// (true where the processor runs the table rows instead).
+bool warp_premultiply_matches_table_for_testing();
 
 } // namespace velmor::ui

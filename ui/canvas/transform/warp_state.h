@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/warp/homography.h"
+#include "core/pixels/pixel_buffer.h"
 #include "core/warp/warp_mesh.h"
 #include "render/screen/layer_substitution_render.h"
 
@@ -30,6 +31,9 @@ struct WarpState {
     QImage source_image;
     QImage background_image;
     QImage preview_image;
+    // The resampled layer the last preview substituted, its memory used
+    // again by the next drag step of the same size.
+    PixelBuffer preview_pixels;
     // The document under the warped layer, kept for the previews of one
     // warp; made with the background.
     LayerSubstitutionRender preview_render;

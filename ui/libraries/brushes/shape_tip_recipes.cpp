@@ -10,14 +10,6 @@ namespace {
 using namespace tip_raster;
 
 constexpr float pi = 3.1415927f;
-constexpr float two_pi = 6.2831855f;
-
-float distance(float x, float y, float cx, float cy)
-{
-    float const dx = x - cx;
-    float const dy = y - cy;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 // Stores value(x, y) into every pixel of the canvas.
 template <typename Value>

@@ -8,14 +8,6 @@ namespace {
 
 using namespace tip_raster;
 
-constexpr float two_pi = 6.2831855f;
-
-float distance(float x, float y, float cx, float cy)
-{
-    float const dx = x - cx;
-    float const dy = y - cy;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 float fbm(float frequency, float x, float y, std::uint32_t seed, int octaves)
 {

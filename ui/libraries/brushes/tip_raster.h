@@ -6,6 +6,7 @@
 // run: the tip library tells an untouched factory tip from an edited one by
 // comparing it with a fresh copy.
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -26,6 +27,16 @@ struct TipCanvas {
 };
 
 float clamp01(float v);
+
+inline constexpr float two_pi = 6.2831855f;
+
+// The distance from (x, y) to the centre (cx, cy).
+inline float distance(float x, float y, float cx, float cy)
+{
+    float const dx = x - cx;
+    float const dy = y - cy;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Adds weight x coverage to a pixel inside the canvas, saturating at 1;
 // coverage 0 or less and pixels outside change nothing.

@@ -1,6 +1,7 @@
 #include "ui/main_window/sessions/history_restore_region.h"
 
 #include "core/model/layer_bounds.h"
+#include "ui/canvas/core/measurement_units.h"
 
 #include <vector>
 
@@ -31,11 +32,6 @@ bool same_palette(Document const& a, Document const& b)
         return false;
     }
     return !pa.has_value() || pa->revision == pb->revision;
-}
-
-QRect to_qrect(Rect r)
-{
-    return QRect(r.x, r.y, r.width, r.height);
 }
 
 } // namespace

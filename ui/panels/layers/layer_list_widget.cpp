@@ -62,7 +62,7 @@ bool is_mouse_event(QEvent::Type type)
         || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
 }
 
-QPoint rounded(QPointF point)
+QPoint rounded_position(QPointF point)
 {
     return point.toPoint(); // qRound: halves away from zero
 }
@@ -470,7 +470,7 @@ void LayerListWidget::install_scroll_bar_container_event_filters()
 
 bool LayerListWidget::redirect_mouse_event_to_scroll_bar(QObject*, QMouseEvent* event)
 {
-    QPoint const global = rounded(event->globalPosition());
+    QPoint const global = rounded_position(event->globalPosition());
     if (event->type() == QEvent::MouseButtonPress) {
         auto* bar = scroll_bar_drag ? scroll_bar_drag.data()
                                     : static_cast<QScrollBar*>(scroll_bar_at_global_position(global));
@@ -627,10 +627,10 @@ bool LayerListWidget::on_control_button(QWidget* widget) const
 QPoint LayerListWidget::to_viewport(QWidget* source, QPointF local) const
 {
     if (source == viewport()) {
-        return rounded(local);
+        return rounded_position(local);
     }
     QPointF const global = source->mapToGlobal(local);
-    return rounded(viewport()->mapFromGlobal(global));
+    return rounded_position(viewport()->mapFromGlobal(global));
 }
 
 bool LayerListWidget::handle_mouse_event(QWidget* source, QMouseEvent* event)

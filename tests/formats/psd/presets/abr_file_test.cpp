@@ -17,7 +17,7 @@ namespace {
 
 const Bytes tip_pixels = {0, 10, 20, 30, 40, 50};
 
-AbrReadResult read_ok(const Bytes& file)
+AbrReadResult read_abr_ok(const Bytes& file)
 {
     std::string error;
     const auto read = read_abr(file, error);
@@ -26,7 +26,7 @@ AbrReadResult read_ok(const Bytes& file)
     return read.value_or(AbrReadResult{});
 }
 
-std::string error_of(const Bytes& file)
+std::string abr_error_of(const Bytes& file)
 {
     std::string error;
     EXPECT_FALSE(read_abr(file, error));
@@ -69,7 +69,7 @@ TEST(AbrFile, EveryLayoutReadsItsTip)
         {sectioned_abr(10, 2, {sample}), ""},
     };
     for (const auto& c : cases) {
-        const AbrReadResult read = read_ok(c.file);
+        const AbrReadResult read = read_abr_ok(c.file);
         ASSERT_EQ(read.brushes.size(), 1u);
         const AbrBrush& brush = read.brushes[0];
         EXPECT_EQ(brush.name, c.name);
@@ -86,7 +86,7 @@ TEST(AbrFile, TipsAreCroppedNarrowedAndBounded)
 {
     Bytes lone(100, 0);
     lone[5 * 10 + 3] = 99;
-    AbrReadResult read = read_ok(sectioned_abr(6, 1, {raw_sample(10, 10, lone)}));
+    AbrReadResult read = read_abr_ok(sectioned_abr(6, 1, {raw_sample(10, 10, lone)}));
     ASSERT_EQ(read.brushes.size(), 1u);
     EXPECT_EQ(read.brushes[0].width, 1);
     EXPECT_EQ(read.brushes[0].height, 1);
@@ -94,7 +94,7 @@ TEST(AbrFile, TipsAreCroppedNarrowedAndBounded)
 
     AbrSample wide = raw_sample(2, 1, {0x01, 0xFF, 0x00, 0xFF});
     wide.depth = 16;
-    read = read_ok(legacy_abr(1, {LegacyEntry{2, 0, "", wide}}));
+    read = read_abr_ok(legacy_abr(1, {LegacyEntry{2, 0, "", wide}}));
     ASSERT_EQ(read.brushes.size(), 1u);
     EXPECT_EQ(read.brushes[0].pixels, Bytes{0x01}); // 0x00FF keeps 0 and is cropped away
     EXPECT_EQ(read.brushes[0].spacing, 0.01);
@@ -106,7 +106,7 @@ TEST(AbrFile, TipsAreCroppedNarrowedAndBounded)
     deep.depth = 12;
     AbrSample packed = raw_sample(1, 1, {1});
     packed.compression = 2;
-    read = read_ok(sectioned_abr(6, 2, {packbits_sample(4096, 4096, 4095, 4095), packbits_sample(4097, 1, 0, 0),
+    read = read_abr_ok(sectioned_abr(6, 2, {packbits_sample(4096, 4096, 4095, 4095), packbits_sample(4097, 1, 0, 0),
                                         empty, flat, deep, packed}));
     ASSERT_EQ(read.brushes.size(), 1u);
     EXPECT_EQ(read.brushes[0].pixels, Bytes{255});
@@ -124,7 +124,7 @@ TEST(AbrFile, DecodedPixelsArePerFileBounded)
     // Seventeen 4096 x 4096 tips of a few hundred kilobytes each would
     // decode to 272 Mi pixels; the sixteenth reaches the 256 Mi cap.
     std::vector<AbrSample> samples(17, packbits_sample(4096, 4096, 7, 7));
-    const AbrReadResult read = read_ok(sectioned_abr(10, 1, samples));
+    const AbrReadResult read = read_abr_ok(sectioned_abr(10, 1, samples));
     EXPECT_EQ(read.brushes.size(), 16u);
     EXPECT_EQ(read.warnings, std::vector<std::string>{"Skipped brush 17: the file exceeds the total brush pixel limit"});
 }
@@ -133,7 +133,7 @@ TEST(AbrFile, SettingsPairWithAcceptedSamplesByPosition)
 {
     const AbrSample painted = raw_sample(3, 2, tip_pixels);
     const AbrSample empty = raw_sample(1, 1, {0});
-    const AbrReadResult read = read_ok(
+    const AbrReadResult read = read_abr_ok(
         sectioned_abr(6, 2, {painted, empty, painted}, settings({sampled_preset("One"), sampled_preset("Two"), sampled_preset("Three")})));
     ASSERT_EQ(read.brushes.size(), 2u);
     EXPECT_EQ(read.brushes[0].name, "One");
@@ -142,7 +142,7 @@ TEST(AbrFile, SettingsPairWithAcceptedSamplesByPosition)
     EXPECT_EQ(read.brushes[1].angle, 30.0);
     EXPECT_EQ(read.warnings, std::vector<std::string>{"Skipped empty brush 2"});
 
-    const AbrReadResult unnamed = read_ok(sectioned_abr(6, 1, {painted}, settings({sampled_preset("")}, 15)));
+    const AbrReadResult unnamed = read_abr_ok(sectioned_abr(6, 1, {painted}, settings({sampled_preset("")}, 15)));
     ASSERT_EQ(unnamed.brushes.size(), 1u);
     EXPECT_EQ(unnamed.brushes[0].name, "");
     EXPECT_EQ(unnamed.warnings, std::vector<std::string>{"Brush names unavailable: Unsupported ABR descriptor version"});
@@ -205,7 +205,7 @@ TEST(AbrFile, DynamicsComeFromThePresetDescriptor)
                          EXPECT_EQ(b.dynamics, BrushDynamics{});
                      }});
     for (const Case& c : cases) {
-        const AbrReadResult read = read_ok(sectioned_abr(6, 1, {raw_sample(3, 2, tip_pixels)}, settings({c.preset})));
+        const AbrReadResult read = read_abr_ok(sectioned_abr(6, 1, {raw_sample(3, 2, tip_pixels)}, settings({c.preset})));
         ASSERT_EQ(read.brushes.size(), 1u);
         c.check(read.brushes[0]);
     }
@@ -216,7 +216,7 @@ TEST(AbrFile, UnsupportedFeaturesAreNamedBeforeSampleWarnings)
     Obj preset = sampled_preset("");
     preset.set("useTexture", bool_value(true)).set("useColorDynamics", bool_value(true)).set("dualBrush", Obj("dualBrush").set("useDualBrush", bool_value(false)));
     const AbrReadResult read =
-        read_ok(sectioned_abr(6, 1, {raw_sample(1, 1, {0}), raw_sample(3, 2, tip_pixels)}, settings({preset})));
+        read_abr_ok(sectioned_abr(6, 1, {raw_sample(1, 1, {0}), raw_sample(3, 2, tip_pixels)}, settings({preset})));
     EXPECT_EQ(read.warnings, (std::vector<std::string>{"Brush \"(unnamed)\": unsupported dynamics ignored (texture, color dynamics)",
                                                        "Skipped empty brush 1"}));
 }
@@ -244,9 +244,9 @@ TEST(AbrFile, FileFaultsAreFatal)
         {sectioned_abr(6, 2, {}, settings({sampled_preset("x")})), "The file contains no sampled (bitmap) brushes"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.file), c.error);
+        EXPECT_EQ(abr_error_of(c.file), c.error);
     }
-    const AbrReadResult computed = read_ok(legacy_abr(1, {LegacyEntry{1, 25, "", sample}, LegacyEntry{2, 25, "", sample}}));
+    const AbrReadResult computed = read_abr_ok(legacy_abr(1, {LegacyEntry{1, 25, "", sample}, LegacyEntry{2, 25, "", sample}}));
     EXPECT_EQ(computed.warnings, std::vector<std::string>{"Skipped computed (non-bitmap) brush 1"});
 
     // The same cut inside a samples section only ends the samples.
@@ -256,7 +256,7 @@ TEST(AbrFile, FileFaultsAreFatal)
     Bytes samples = samples_section(1, {sample, sample});
     samples.resize(samples.size() - 4);
     write_section(w, "samp", samples);
-    const AbrReadResult cut = read_ok(w.bytes());
+    const AbrReadResult cut = read_abr_ok(w.bytes());
     EXPECT_EQ(cut.brushes.size(), 1u);
     EXPECT_EQ(cut.warnings, std::vector<std::string>{"Ignored a truncated trailing brush entry"});
 }
@@ -318,7 +318,7 @@ TEST(AbrFile, AgPsdReadsTheSameTipsFromTheHandBuiltFiles)
                                               velmor::test::quoted(scratch.path("out.txt"))));
         const auto out = velmor::test::read_bytes(scratch.path("out.txt"));
         std::string ours;
-        for (const AbrBrush& brush : read_ok(files[i]).brushes) {
+        for (const AbrBrush& brush : read_abr_ok(files[i]).brushes) {
             ours += (ours.empty() ? "" : ";") + std::to_string(brush.width) + "x" + std::to_string(brush.height) + ":";
             for (std::size_t p = 0; p < brush.pixels.size(); ++p) {
                 ours += (p ? "," : "") + std::to_string(brush.pixels[p]);

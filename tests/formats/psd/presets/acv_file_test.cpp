@@ -44,7 +44,7 @@ Bytes version4(const std::vector<CurvePoints>& curves)
     return out;
 }
 
-std::string error_of(const Bytes& data)
+std::string acv_error_of(const Bytes& data)
 {
     try {
         acv::read(data);
@@ -110,12 +110,12 @@ TEST(AcvFile, FaultsThrowTheirSentence)
         {Bytes{0, 1, 0, 0, 0, 0}, "Curves preset has malformed version-1 data"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.data), c.error);
+        EXPECT_EQ(acv_error_of(c.data), c.error);
     }
     Bytes largest(4096, 0);
     const Bytes preset = version4({dip});
     std::copy(preset.begin(), preset.end(), largest.begin());
-    EXPECT_EQ(error_of(largest), "Curves preset has trailing data"); // read, not refused for its size
+    EXPECT_EQ(acv_error_of(largest), "Curves preset has trailing data"); // read, not refused for its size
 }
 
 TEST(AcvFile, VersionOneTriesTheWideBitmapThenTheNarrowOne)

@@ -66,7 +66,7 @@ Obj with_options(const Obj& options)
     return std::move(Obj("Styl").set("blendOptions", options));
 }
 
-AslReadResult read_ok(const Bytes& file)
+AslReadResult read_asl_ok(const Bytes& file)
 {
     std::string error;
     const auto read = read_asl(file, error, nullptr);
@@ -75,7 +75,7 @@ AslReadResult read_ok(const Bytes& file)
     return read.value_or(AslReadResult{});
 }
 
-std::string error_of(const Bytes& file)
+std::string asl_error_of(const Bytes& file)
 {
     std::string error;
     EXPECT_FALSE(read_asl(file, error, nullptr));
@@ -102,7 +102,7 @@ TEST(AslFile, AWrittenStyleStartsWithTheHeaderAndReadsBack)
     ASSERT_GE(file.size(), header.size());
     EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
 
-    const AslReadResult read = read_ok(file);
+    const AslReadResult read = read_asl_ok(file);
     ASSERT_EQ(read.styles.size(), 1u);
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_EQ(read.styles[0].id, style.id);
@@ -151,14 +151,14 @@ TEST(AslFile, NamesFollowTheLocalisationRuleAndTheRecordLabel)
         {"Plain=Name", "Plain=Name"},
     };
     for (const auto& c : cases) {
-        const AslReadResult read = read_ok(file_of({record(named(c.stored), with_options(Obj("blendOptions").set("Opct", unit_value("#Prc", 50))))}));
+        const AslReadResult read = read_asl_ok(file_of({record(named(c.stored), with_options(Obj("blendOptions").set("Opct", unit_value("#Prc", 50))))}));
         ASSERT_EQ(read.styles.size(), 1u);
         EXPECT_EQ(read.styles[0].name, c.name) << c.stored;
     }
     // No name and no id: the record label names the style and its warnings.
     const Obj anonymous("null");
     const Obj options = Obj("blendOptions").set("Opct", unit_value("#Prc", 50)).set("Knck", bool_value(true)).set("LaID", long_value(3));
-    const AslReadResult read = read_ok(file_of({record(anonymous, with_options(options))}));
+    const AslReadResult read = read_asl_ok(file_of({record(anonymous, with_options(options))}));
     ASSERT_EQ(read.styles.size(), 1u);
     EXPECT_EQ(read.styles[0].name, "Style 1");
     EXPECT_EQ(read.styles[0].id.size(), 36u);
@@ -182,7 +182,7 @@ TEST(AslFile, BlendingOptionsAreRoundedClampedAndChecked)
                             .set("Opct", unit_value("#Prc", 49.5))
                             .set("fillOpacity", double_value(nan))
                             .list("Blnd", {inverted_red.value(), green.value(), unknown.value()});
-    const AslReadResult read = read_ok(file_of({record(named("S"), with_options(options))}));
+    const AslReadResult read = read_asl_ok(file_of({record(named("S"), with_options(options))}));
     ASSERT_EQ(read.styles.size(), 1u);
     ASSERT_TRUE(read.styles[0].blend);
     const AslBlendSettings& blend = *read.styles[0].blend;
@@ -194,7 +194,7 @@ TEST(AslFile, BlendingOptionsAreRoundedClampedAndChecked)
     EXPECT_EQ(read.warnings, (std::vector<std::string>{"S: invalid Blend If range was ignored",
                                                        "S: Blend If channel is not supported and was ignored"}));
     // A style with nothing this program uses is skipped.
-    EXPECT_EQ(error_of(file_of({record(named("Empty"), Obj("Styl"))})), "The file contains no usable styles");
+    EXPECT_EQ(asl_error_of(file_of({record(named("Empty"), Obj("Styl"))})), "The file contains no usable styles");
 }
 
 TEST(AslFile, FileFaultsAndDamagedRecords)
@@ -219,20 +219,20 @@ TEST(AslFile, FileFaultsAndDamagedRecords)
         {Bytes{0, 2, '8', 'B', 'S', 'L'}, "ASL file is damaged"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.file), c.error);
+        EXPECT_EQ(asl_error_of(c.file), c.error);
     }
 
     const Bytes good = record(named("Good"), with_options(Obj("blendOptions").set("Opct", unit_value("#Prc", 10))));
     Bytes damaged = good;
     damaged.resize(20);
-    const AslReadResult read = read_ok(file_of({good, damaged, record(named("V"), Obj("Styl"), 15)}, 5));
+    const AslReadResult read = read_asl_ok(file_of({good, damaged, record(named("V"), Obj("Styl"), 15)}, 5));
     EXPECT_EQ(read.styles.size(), 1u);
     EXPECT_EQ(read.warnings, (std::vector<std::string>{"Style 2: record is damaged and was skipped",
                                                        "Style 3: unsupported descriptor version",
                                                        "Style 4: file ends before the record"}));
     Bytes cut = file_of({good, good});
     cut.resize(cut.size() - 8);
-    EXPECT_EQ(read_ok(cut).warnings, std::vector<std::string>{"Style 2: record is truncated"});
+    EXPECT_EQ(read_asl_ok(cut).warnings, std::vector<std::string>{"Style 2: record is truncated"});
 }
 
 TEST(AslFile, PatternsTravelWithTheStyles)
@@ -247,7 +247,7 @@ TEST(AslFile, PatternsTravelWithTheStyles)
     style.name = "With pattern";
     style.style.pattern_overlays.emplace_back();
     style.style.pattern_overlays[0].pattern_id = "pat-1";
-    const AslReadResult read = read_ok(write_asl(std::vector<AslStyle>{style}, std::vector<PatternResource>{pattern}));
+    const AslReadResult read = read_asl_ok(write_asl(std::vector<AslStyle>{style}, std::vector<PatternResource>{pattern}));
     ASSERT_EQ(read.patterns.size(), 1u);
     EXPECT_EQ(read.patterns[0].id, "pat-1");
     EXPECT_EQ(read.patterns[0].origin, 1u);
@@ -270,7 +270,7 @@ TEST(AslFile, EveryFixtureStyleSurvivesWritingAndReading)
         written.id = "id";
         written.name = block.file;
         written.style = *style;
-        const AslReadResult read = read_ok(write_asl(std::vector<AslStyle>{written}, {}));
+        const AslReadResult read = read_asl_ok(write_asl(std::vector<AslStyle>{written}, {}));
         ASSERT_EQ(read.styles.size(), 1u) << block.file;
         LayerStyle expected = *style;
         for (SatinEffect& satin : expected.satins) {

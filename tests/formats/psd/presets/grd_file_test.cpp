@@ -67,7 +67,7 @@ DescriptorValue marker(std::string class_id, std::string name = {})
     return object.value();
 }
 
-GrdReadResult read_ok(const Bytes& file)
+GrdReadResult read_grd_ok(const Bytes& file)
 {
     std::string error;
     const auto read = read_grd(file, error);
@@ -76,7 +76,7 @@ GrdReadResult read_ok(const Bytes& file)
     return read.value_or(GrdReadResult{});
 }
 
-std::string error_of(const Bytes& file)
+std::string grd_error_of(const Bytes& file)
 {
     std::string error;
     EXPECT_FALSE(read_grd(file, error));
@@ -117,14 +117,14 @@ TEST(GrdReader, FileFaultsAreRefusedWithTheirSentence)
         {cut, "GRD file is damaged"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.file), c.error);
+        EXPECT_EQ(grd_error_of(c.file), c.error);
     }
     // Exactly 32 MiB is parsed: zero filler after the descriptor is ignored.
     Bytes large = grd_file({gradient("a")});
     large.resize(33554432, 0);
-    EXPECT_EQ(read_ok(large).gradients.size(), 1u);
+    EXPECT_EQ(read_grd_ok(large).gradients.size(), 1u);
     std::vector<DescriptorValue> many(4096, gradient("g"));
-    EXPECT_EQ(read_ok(grd_file(many)).gradients.size(), 4096u);
+    EXPECT_EQ(read_grd_ok(grd_file(many)).gradients.size(), 4096u);
 }
 
 TEST(GrdReader, ADamagedEntryKeepsTheNumbersAndFoldersOfTheOthers)
@@ -133,7 +133,7 @@ TEST(GrdReader, ADamagedEntryKeepsTheNumbersAndFoldersOfTheOthers)
                                 phry({marker("Grup", "A"), marker("preset"), marker("preset"), marker("groupEnd"),
                                       marker("Grup", "$$$/Groups/B=Bee"), marker("preset"), marker("preset"),
                                       marker("groupEnd")}));
-    const GrdReadResult read = read_ok(file);
+    const GrdReadResult read = read_grd_ok(file);
     ASSERT_EQ(read.gradients.size(), 2u);
     EXPECT_EQ(read.gradients[0].name, "First");
     EXPECT_EQ(read.gradients[0].folder, "A");
@@ -157,7 +157,7 @@ TEST(GrdReader, LocalisedNamesKeepTheTextAfterTheLastEquals)
         {"Plain=Text", "Plain=Text"},
     };
     for (const auto& c : cases) {
-        const GrdReadResult read = read_ok(grd_file({gradient(c.stored)}));
+        const GrdReadResult read = read_grd_ok(grd_file({gradient(c.stored)}));
         ASSERT_EQ(read.gradients.size(), 1u);
         EXPECT_EQ(read.gradients[0].name, c.name);
     }
@@ -179,7 +179,7 @@ TEST(GrdReader, StopValuesAreConvertedClampedAndDefaulted)
         .set("Intr", double_value(nan))
         .list("Clrs", stops)
         .list("Trns", {Obj("TrnS").set("Opct", unit_value("#Prc", 150)).set("Lctn", long_value(2048)).value()});
-    const GrdReadResult read = read_ok(grd_file({Obj("Grdn").set("Grad", inner).value()}));
+    const GrdReadResult read = read_grd_ok(grd_file({Obj("Grdn").set("Grad", inner).value()}));
     ASSERT_EQ(read.gradients.size(), 1u);
     const GradientDefinition& g = read.gradients[0].gradient;
     EXPECT_EQ(g.smoothness, 4096);
@@ -204,7 +204,7 @@ TEST(GrdReader, StopValuesAreConvertedClampedAndDefaulted)
     for (int i = 0; i < 300; ++i) {
         many.push_back(stop(i, rgb(i % 256, 0, 0)));
     }
-    const GrdReadResult capped = read_ok(grd_file({gradient("Many", many)}));
+    const GrdReadResult capped = read_grd_ok(grd_file({gradient("Many", many)}));
     EXPECT_EQ(capped.gradients[0].gradient.color_stops.size(), 256u);
     EXPECT_EQ(capped.gradients[0].gradient.opacity_stops.size(), 2u); // the opaque defaults
 }
@@ -220,7 +220,7 @@ TEST(GrdReader, NoiseGradientsReadTheirSettings)
         .set("Smth", double_value(5000))
         .list("Mxm ", {long_value(50), text_value("x"), long_value(150)})
         .list("Mnm ", {long_value(-4)});
-    GrdReadResult read = read_ok(grd_file({Obj("Grdn").set("Grad", inner).value()}));
+    GrdReadResult read = read_grd_ok(grd_file({Obj("Grdn").set("Grad", inner).value()}));
     ASSERT_EQ(read.gradients.size(), 1u);
     const GradientDefinition& g = read.gradients[0].gradient;
     EXPECT_EQ(g.form, LayerStyleGradientForm::noise);
@@ -239,7 +239,7 @@ TEST(GrdReader, NoiseGradientsReadTheirSettings)
     } seeds[] = {{-7.0, 0}, {3.9, 3}, {1e12, 4294967295u}, {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : seeds) {
         inner.set("RndS", double_value(c.seed));
-        read = read_ok(grd_file({Obj("Grdn").set("Grad", inner).value()}));
+        read = read_grd_ok(grd_file({Obj("Grdn").set("Grad", inner).value()}));
         EXPECT_EQ(static_cast<std::uint32_t>(read.gradients[0].gradient.noise_seed), c.expected) << c.seed;
     }
 }
@@ -247,18 +247,18 @@ TEST(GrdReader, NoiseGradientsReadTheirSettings)
 TEST(GrdReader, TrailingBlocksOtherThanTheHierarchyAreIgnored)
 {
     const std::vector<DescriptorValue> list = {gradient("a")};
-    EXPECT_TRUE(read_ok(grd_file(list, Bytes(11, 1))).warnings.empty());
+    EXPECT_TRUE(read_grd_ok(grd_file(list, Bytes(11, 1))).warnings.empty());
     Bytes other = phry({marker("Grup", "A"), marker("preset")});
     other[7] = 'x';
-    const GrdReadResult read = read_ok(grd_file(list, other));
+    const GrdReadResult read = read_grd_ok(grd_file(list, other));
     EXPECT_EQ(read.gradients[0].folder, "");
     EXPECT_TRUE(read.warnings.empty());
     Bytes cut = grd_file(list, phry({marker("Grup", "A"), marker("preset")}));
     cut.resize(cut.size() - 6);
-    EXPECT_TRUE(read_ok(cut).warnings.empty()); // the length no longer fits: ignored
+    EXPECT_TRUE(read_grd_ok(cut).warnings.empty()); // the length no longer fits: ignored
     Bytes damaged = grd_file(list, phry({marker("Grup", "A"), marker("preset")}));
     damaged[damaged.size() - 20] = 0x7F; // inside the hierarchy descriptor
-    const GrdReadResult kept = read_ok(damaged);
+    const GrdReadResult kept = read_grd_ok(damaged);
     ASSERT_EQ(kept.gradients.size(), 1u);
     EXPECT_EQ(kept.gradients[0].folder, "");
     EXPECT_EQ(kept.warnings, std::vector<std::string>{"The file is damaged past the last decoded gradient"});
@@ -271,7 +271,7 @@ TEST(GrdReader, PresetFixturesReadWithTheirStops)
         std::size_t gradients;
     } cases[] = {{"grd/30.grd", 10}, {"grd/35.grd", 10}, {"grd/my-custom-gradient-3-rgb.grd", 1}, {"grd/kiwi.grd", 1}};
     for (const auto& c : cases) {
-        const GrdReadResult read = read_ok(file_bytes(preset_fixture(c.file)));
+        const GrdReadResult read = read_grd_ok(file_bytes(preset_fixture(c.file)));
         EXPECT_EQ(read.gradients.size(), c.gradients) << c.file;
         for (const GrdGradient& g : read.gradients) {
             EXPECT_GE(g.gradient.color_stops.size(), 2u) << c.file << " " << g.name;
@@ -281,18 +281,18 @@ TEST(GrdReader, PresetFixturesReadWithTheirStops)
     // 30.grd keeps most of its stops in HSB: they must come out in colour,
     // not as the black an unconverted colour object gives.
     std::set<std::uint32_t> colours;
-    for (const GrdGradient& g : read_ok(file_bytes(preset_fixture("grd/30.grd"))).gradients) {
+    for (const GrdGradient& g : read_grd_ok(file_bytes(preset_fixture("grd/30.grd"))).gradients) {
         for (const auto& s : g.gradient.color_stops) {
             colours.insert(palette_color_key(s.color));
         }
     }
     EXPECT_GE(colours.size(), 10u);
-    const GrdReadResult kiwi = read_ok(file_bytes(preset_fixture("grd/kiwi.grd")));
+    const GrdReadResult kiwi = read_grd_ok(file_bytes(preset_fixture("grd/kiwi.grd")));
     ASSERT_EQ(kiwi.gradients.size(), 1u);
     EXPECT_EQ(kiwi.gradients[0].name, "Kiwi");
     EXPECT_EQ(kiwi.gradients[0].gradient.color_stops.size(), 5u);
     EXPECT_EQ(kiwi.gradients[0].gradient.opacity_stops.size(), 2u);
-    const GrdReadResult custom = read_ok(file_bytes(preset_fixture("grd/my-custom-gradient-3-rgb.grd")));
+    const GrdReadResult custom = read_grd_ok(file_bytes(preset_fixture("grd/my-custom-gradient-3-rgb.grd")));
     ASSERT_EQ(custom.gradients.size(), 1u);
     EXPECT_EQ(custom.gradients[0].name, "My Custom Gradient 3-RGB");
     std::set<StyleGradientStopKind> kinds;
@@ -317,7 +317,7 @@ TEST(GrdReader, GradientFillsOfTheDocumentFixturesRead)
         const DescriptorObject* grad = descriptor_object(fill, "Grad");
         ASSERT_NE(grad, nullptr) << block.file;
         files.insert(block.file);
-        const GrdReadResult read = read_ok(grd_file({Obj("Grdn").set("Grad", [&] {
+        const GrdReadResult read = read_grd_ok(grd_file({Obj("Grdn").set("Grad", [&] {
             DescriptorValue v;
             v.kind = DescriptorValueKind::Object;
             v.object = std::make_shared<DescriptorObject>(*grad);

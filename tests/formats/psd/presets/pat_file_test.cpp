@@ -22,7 +22,7 @@ RecordSpec gray(std::string name, int width, int height)
     return spec;
 }
 
-std::string error_of(const Bytes& file)
+std::string pat_error_of(const Bytes& file)
 {
     std::string error;
     EXPECT_FALSE(read_pat(file, error, nullptr));
@@ -49,11 +49,11 @@ TEST(PatFile, FileLevelFaultsAreRefusedWithTheirSentence)
         {pat_file({}, 2), "Stopped at unreadable pattern 1: Unexpected end of PSD data"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.file), c.error);
+        EXPECT_EQ(pat_error_of(c.file), c.error);
     }
     RecordSpec mode = gray("a", 1, 1);
     mode.mode = 7;
-    EXPECT_EQ(error_of(pat_file({record_body(mode)})), "The file contains no supported patterns");
+    EXPECT_EQ(pat_error_of(pat_file({record_body(mode)})), "The file contains no supported patterns");
 }
 
 TEST(PatFile, PatternsReadWithLabelsInTheirWarnings)

@@ -98,4 +98,35 @@ TEST(WarpPreviewBytes, PreviewAndBackgroundAreThePlainRendersWhereverTheLayerLie
     }
 }
 
+// Steps of one size write into the buffers of the step before: where a
+// step covers less of the layer's box than the one before, nothing of the
+// earlier picture may stay behind.
+TEST(WarpPreviewBytes, AStepThatCoversLessOfTheSameBoxLeavesNothingOfTheStepBefore)
+{
+    QApplication& application = test::test_application();
+    (void)application;
+    for (bool layers_above : {false, true}) {
+        Document document = warp_document(layers_above);
+        document.set_active_layer(6);
+        CanvasWidget canvas;
+        QStringList statuses;
+        QStringList labels;
+        test::prepare_transform_canvas(canvas, document, QSize(300, 260), statuses, labels);
+        canvas.set_selected_layer_ids({6});
+        ASSERT_TRUE(canvas.begin_warp_transform());
+        // Top and bottom edge points pulled in and out: the corners keep the
+        // box, so every step has the same size.
+        QPointF const top = canvas.warp_handle_document_position(1);
+        QPointF const bottom = canvas.warp_handle_document_position(14);
+        for (double pull : {0.0, 14.5, 3.0, 21.25}) {
+            canvas.set_warp_handle_document_position(1, top + QPointF(2.5, pull));
+            canvas.set_warp_handle_document_position(14, bottom + QPointF(-1.5, -pull));
+            EXPECT_EQ(canvas.warp_state().preview_image,
+                recipe_preview(canvas, document, 6, TransformInterpolation::Bicubic))
+                << "layers above " << layers_above << " pull " << pull;
+        }
+        canvas.cancel_warp_transform();
+    }
+}
+
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-QImage noise_image(int width, int height, unsigned seed)
+QImage warp_noise_image(int width, int height, unsigned seed)
 {
     std::mt19937 random(seed);
     QImage image(width, height, QImage::Format_RGBA8888);
@@ -318,7 +318,7 @@ TEST(WarpResamplingBytes, MeshesDensitiesAndKernelsGiveTheReplacedResamplersByte
     std::string printed;
     bool const print = qEnvironmentVariableIsSet("VELMOR_PRINT_WARP_DIGESTS");
     // The larger source splits its rows across threads.
-    for (QImage const& source : {noise_image(61, 47, 5), noise_image(317, 211, 6)}) {
+    for (QImage const& source : {warp_noise_image(61, 47, 5), warp_noise_image(317, 211, 6)}) {
     for (MeshCase const& c : mesh_cases(source.width(), source.height())) {
         for (auto const& [step, cells] : densities) {
             std::optional<WarpSurfaceGrid> const grid
@@ -349,6 +349,50 @@ TEST(WarpResamplingBytes, MeshesDensitiesAndKernelsGiveTheReplacedResamplersByte
         std::fputs(printed.c_str(), stdout);
     } else {
         EXPECT_EQ(index, std::size(expected_digests));
+    }
+}
+
+TEST(WarpResamplingBytes, PremultipliedTapsWithoutTheTableAreTheTablesForEveryPairOfBytes)
+{
+    EXPECT_TRUE(warp_premultiply_matches_table_for_testing());
+}
+
+// Pixels taken four at a time must not depend on where a cell row starts
+// or ends against the lanes: random bends and fractional placements over
+// sources of odd sizes, the default rows against the plain ones.
+TEST(WarpResamplingBytes, RandomMeshesGiveThePlainRowsBytes)
+{
+    std::mt19937 random(41);
+    std::uniform_real_distribution<double> bend(-0.45, 0.45);
+    std::uniform_real_distribution<double> offset(-7.0, 7.0);
+    struct Source {
+        int width;
+        int height;
+    };
+    for (Source const size : {Source{37, 29}, Source{130, 97}, Source{263, 181}}) {
+        QImage const source = noise_image(size.width, size.height, static_cast<unsigned>(size.width));
+        double const w = size.width;
+        double const h = size.height;
+        for (int round = 0; round < 6; ++round) {
+            WarpMeshGrid mesh = identity_warp_mesh(0, 0, w, h, 4, 4);
+            for (std::size_t i = 0; i < mesh.xs.size(); ++i) {
+                mesh.xs[i] += bend(random) * w;
+                mesh.ys[i] += bend(random) * h;
+            }
+            Quadrilateral const quad{offset(random), offset(random), w + offset(random), offset(random),
+                w + offset(random), h + offset(random), offset(random), h + offset(random)};
+            for (auto const& [step, cells] : {std::pair<double, int>{4, 128}, {16, 64}}) {
+                std::optional<WarpSurfaceGrid> const grid = build_warp_surface_grid(mesh, quad, w, h, step, cells);
+                ASSERT_TRUE(grid.has_value());
+                ResampledImage const fast = resample_warped_rgba8(source, *grid, TransformInterpolation::Bicubic);
+                force_plain_warp_rows_for_testing(true);
+                ResampledImage const plain = resample_warped_rgba8(source, *grid, TransformInterpolation::Bicubic);
+                force_plain_warp_rows_for_testing(false);
+                EXPECT_EQ(fast.placement, plain.placement);
+                EXPECT_EQ(fast.image, plain.image) << size.width << " x " << size.height << " round " << round
+                                                   << " step " << step;
+            }
+        }
     }
 }
 

@@ -26,7 +26,7 @@ using velmor::test::click;
 
 namespace {
 
-GradientDefinition two_stop(std::uint8_t red)
+GradientDefinition manager_two_stop(std::uint8_t red)
 {
     GradientDefinition d;
     d.color_stops = {StyleGradientColorStop{}, StyleGradientColorStop{}};
@@ -94,16 +94,16 @@ TEST_F(GradientManagerTest, AnEmptyLibraryLeavesOnlyTheLibraryWideButtons)
                 EXPECT_TRUE(child<QWidget>(dialog, "gradientManagerRestoreButton")->isEnabled());
                 EXPECT_EQ(child<QWidget>(dialog, "gradientManagerNewButton")->isEnabled(), with_current);
             },
-            with_current ? std::optional(two_stop(1)) : std::nullopt);
+            with_current ? std::optional(manager_two_stop(1)) : std::nullopt);
     }
 }
 
 TEST_F(GradientManagerTest, FoldersNestAndDeletingOneTakesEverythingBelowWithoutAsking)
 {
-    library->add_gradient("Loose", two_stop(1));
-    QString const deep = library->add_gradient("Deep", two_stop(2), "Nature//Skies/");
-    library->add_gradient("Leaf", two_stop(3), "Nature");
-    library->add_gradient("Other", two_stop(4), "Work");
+    library->add_gradient("Loose", manager_two_stop(1));
+    QString const deep = library->add_gradient("Deep", manager_two_stop(2), "Nature//Skies/");
+    library->add_gradient("Leaf", manager_two_stop(3), "Nature");
+    library->add_gradient("Other", manager_two_stop(4), "Work");
     QString const result = run(
         [&](QDialog& dialog) {
             auto* tree = child<QTreeWidget>(dialog, "gradientManagerTree");
@@ -151,7 +151,7 @@ TEST_F(GradientManagerTest, FoldersNestAndDeletingOneTakesEverythingBelowWithout
 
 TEST_F(GradientManagerTest, EditsGoToTheLibraryAndCloseReturnsNothing)
 {
-    QString const id = library->add_gradient("Dawn", two_stop(1));
+    QString const id = library->add_gradient("Dawn", manager_two_stop(1));
     QString const result = run(
         [&](QDialog& dialog) {
             auto* name = child<QLineEdit>(dialog, "gradientManagerNameEdit");
@@ -162,7 +162,7 @@ TEST_F(GradientManagerTest, EditsGoToTheLibraryAndCloseReturnsNothing)
             emit folder->editingFinished();
             EXPECT_EQ(child<QTreeWidget>(dialog, "gradientManagerTree")->currentItem()->text(0), "Dusk");
         },
-        two_stop(9));
+        manager_two_stop(9));
     EXPECT_TRUE(result.isEmpty());
     EXPECT_EQ(library->find_entry(id)->name, "Dusk");
     EXPECT_EQ(library->find_entry(id)->folder, "Skies/Evening");
@@ -170,7 +170,7 @@ TEST_F(GradientManagerTest, EditsGoToTheLibraryAndCloseReturnsNothing)
 
 TEST_F(GradientManagerTest, ExportAppendsTheExtensionAndAsksBeforeReplacingAFile)
 {
-    library->add_gradient("Dawn", two_stop(1));
+    library->add_gradient("Dawn", manager_two_stop(1));
     QString const typed = dir.filePath("out");
     QString const appended = typed + ".grd";
     QFile existing(appended);
@@ -208,7 +208,7 @@ TEST_F(GradientManagerTest, ExportAppendsTheExtensionAndAsksBeforeReplacingAFile
 
 TEST_F(GradientManagerTest, ImportAndRestoreRefreshTheTree)
 {
-    psd::GrdGradient const record{"Imported", "", two_stop(5)};
+    psd::GrdGradient const record{"Imported", "", manager_two_stop(5)};
     psd::Bytes const bytes = psd::write_grd(std::span(&record, 1));
     QFile grd(dir.filePath("Skies.grd"));
     ASSERT_TRUE(grd.open(QIODevice::WriteOnly));

@@ -22,27 +22,23 @@ using velmor::PixelFormat;
 using velmor::ui::CanvasSizeRequest;
 using velmor::test::type_into;
 
-Document document_of(int width, int height)
+Document canvas_document(int width, int height)
 {
     Document document(width, height, PixelFormat::rgb8());
     document.add_pixel_layer("Background", PixelBuffer(width, height, PixelFormat::rgb8()));
     return document;
 }
 
-template <typename T>
-T* child(QDialog& dialog, char const* name)
-{
-    return velmor::test::named_child<T>(dialog, name);
-}
+using velmor::test::named_child;
 
-std::optional<CanvasSizeRequest> run_dialog(Document const& document, std::function<void(QDialog&)> drive,
+std::optional<CanvasSizeRequest> run_canvas_size_dialog(Document const& document, std::function<void(QDialog&)> drive,
     char const* finish_button = "canvasSizeOkButton")
 {
     bool driven = false;
     auto const driver = velmor::test::when_dialog_shown("velmorCanvasSizeDialog", [&](QDialog& dialog) {
         driven = true;
         drive(dialog);
-        child<QPushButton>(dialog, finish_button)->click();
+        named_child<QPushButton>(dialog, finish_button)->click();
     });
     std::optional<CanvasSizeRequest> result = velmor::ui::request_canvas_size(nullptr, document);
     EXPECT_TRUE(driven);
@@ -73,15 +69,15 @@ void answer_color_dialog(QColor const& color)
 TEST(CanvasSizeDialog, RelativeValuesShowTheChangeAndAddUpToTheNewSize)
 {
     velmor::test::test_application();
-    auto result = run_dialog(document_of(800, 600), [](QDialog& dialog) {
+    auto result = run_canvas_size_dialog(canvas_document(800, 600), [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Canvas Size");
-        EXPECT_EQ(child<QLabel>(dialog, "canvasSizeCurrentSizeLabel")->text(), "Current Size: 1.4M");
-        auto* width = child<QSpinBox>(dialog, "canvasSizeWidthSpin");
-        auto* height = child<QSpinBox>(dialog, "canvasSizeHeightSpin");
+        EXPECT_EQ(named_child<QLabel>(dialog, "canvasSizeCurrentSizeLabel")->text(), "Current Size: 1.4M");
+        auto* width = named_child<QSpinBox>(dialog, "canvasSizeWidthSpin");
+        auto* height = named_child<QSpinBox>(dialog, "canvasSizeHeightSpin");
         EXPECT_EQ(width->value(), 800);
         EXPECT_EQ(width->minimum(), 1);
         EXPECT_EQ(width->maximum(), 30000);
-        auto* relative = child<QCheckBox>(dialog, "canvasSizeRelativeCheck");
+        auto* relative = named_child<QCheckBox>(dialog, "canvasSizeRelativeCheck");
         relative->click();
         EXPECT_EQ(width->value(), 0);
         EXPECT_EQ(height->value(), 0);
@@ -91,7 +87,7 @@ TEST(CanvasSizeDialog, RelativeValuesShowTheChangeAndAddUpToTheNewSize)
         EXPECT_EQ(height->maximum(), 29400);
         type_into(width, "200");
         type_into(height, "100");
-        EXPECT_EQ(child<QLabel>(dialog, "canvasSizeNewSizeLabel")->text(), "New Size: 2.0M");
+        EXPECT_EQ(named_child<QLabel>(dialog, "canvasSizeNewSizeLabel")->text(), "New Size: 2.0M");
         relative->click();
         EXPECT_EQ(width->value(), 1000);
         EXPECT_EQ(height->value(), 700);
@@ -103,13 +99,13 @@ TEST(CanvasSizeDialog, RelativeValuesShowTheChangeAndAddUpToTheNewSize)
     EXPECT_EQ(result->anchor, CanvasAnchor::center);
     EXPECT_EQ(result->extension_color, QColor(Qt::white));
 
-    EXPECT_FALSE(run_dialog(document_of(800, 600), [](QDialog&) {}, "canvasSizeCancelButton"));
+    EXPECT_FALSE(run_canvas_size_dialog(canvas_document(800, 600), [](QDialog&) {}, "canvasSizeCancelButton"));
 }
 
 TEST(CanvasSizeDialog, AnchorButtonsAndTheExtensionColour)
 {
     velmor::test::test_application();
-    auto result = run_dialog(document_of(10, 10), [](QDialog& dialog) {
+    auto result = run_canvas_size_dialog(canvas_document(10, 10), [](QDialog& dialog) {
         QList<QToolButton*> const anchors = dialog.findChildren<QToolButton*>("canvasSizeAnchorButton");
         ASSERT_EQ(anchors.size(), 9);
         EXPECT_TRUE(anchors[4]->isChecked());
@@ -118,8 +114,8 @@ TEST(CanvasSizeDialog, AnchorButtonsAndTheExtensionColour)
         anchors[8]->click();
         EXPECT_FALSE(anchors[4]->isChecked());
 
-        auto* colors = child<QComboBox>(dialog, "canvasSizeExtensionColorCombo");
-        auto* swatch = child<QPushButton>(dialog, "canvasSizeExtensionColorSwatch");
+        auto* colors = named_child<QComboBox>(dialog, "canvasSizeExtensionColorCombo");
+        auto* swatch = named_child<QPushButton>(dialog, "canvasSizeExtensionColorSwatch");
         EXPECT_EQ(colors->currentText(), "Other...");
         EXPECT_TRUE(swatch->styleSheet().contains("rgb(255, 255, 255)"));
         colors->setCurrentIndex(2);

@@ -25,7 +25,7 @@ using velmor::PixelFormat;
 using velmor::ui::ImageSizeRequest;
 using velmor::test::type_into;
 
-Document document_of(int width, int height, double resolution = 300.0)
+Document sized_document(int width, int height, double resolution = 300.0)
 {
     Document document(width, height, PixelFormat::rgba8());
     document.print_settings().horizontal_resolution = resolution;
@@ -34,13 +34,9 @@ Document document_of(int width, int height, double resolution = 300.0)
     return document;
 }
 
-template <typename T>
-T* child(QDialog& dialog, char const* name)
-{
-    return velmor::test::named_child<T>(dialog, name);
-}
+using velmor::test::named_child;
 
-std::optional<ImageSizeRequest> run_dialog(Document const& document, std::function<void(QDialog&)> drive, bool accept = true)
+std::optional<ImageSizeRequest> run_image_size_dialog(Document const& document, std::function<void(QDialog&)> drive, bool accept = true)
 {
     bool driven = false;
     auto const driver = velmor::test::when_dialog_shown("velmorImageSizeDialog", [&](QDialog& dialog) {
@@ -55,7 +51,7 @@ std::optional<ImageSizeRequest> run_dialog(Document const& document, std::functi
 
 void choose_unit(QDialog& dialog, velmor::ui::MeasurementUnit unit)
 {
-    auto* combo = child<QComboBox>(dialog, "imageSizeWidthUnitCombo");
+    auto* combo = named_child<QComboBox>(dialog, "imageSizeWidthUnitCombo");
     combo->setCurrentIndex(combo->findData(static_cast<int>(unit)));
 }
 
@@ -85,35 +81,35 @@ TEST(ImageDataSize, FormatsMegabytesAndKilobytesWithOneDecimal)
 TEST(ImageSizeDialog, OpensOnTheDocumentAndCancelGivesNothing)
 {
     velmor::test::test_application();
-    Document const document = document_of(1024, 768);
-    auto result = run_dialog(document, [](QDialog& dialog) {
+    Document const document = sized_document(1024, 768);
+    auto result = run_image_size_dialog(document, [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Image Size");
-        EXPECT_EQ(child<QLabel>(dialog, "imageSizePreview")->size(), QSize(276, 304));
-        EXPECT_EQ(child<QLabel>(dialog, "imageSizeSizeLabel")->text(), "3.0M");
-        EXPECT_EQ(child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "1024 px x 768 px");
-        EXPECT_EQ(child<QComboBox>(dialog, "imageSizeFitCombo")->currentText(), "Original Size");
-        EXPECT_EQ(child<QComboBox>(dialog, "imageSizeWidthUnitCombo")->currentText(), "Pixels");
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 1024);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin")->value(), 768);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 300);
-        EXPECT_TRUE(child<QToolButton>(dialog, "imageSizeLinkButton")->isChecked());
-        EXPECT_TRUE(child<QCheckBox>(dialog, "imageSizeResampleCheck")->isChecked());
-        EXPECT_EQ(child<QComboBox>(dialog, "imageSizeResampleCombo")->count(), 3);
+        EXPECT_EQ(named_child<QLabel>(dialog, "imageSizePreview")->size(), QSize(276, 304));
+        EXPECT_EQ(named_child<QLabel>(dialog, "imageSizeSizeLabel")->text(), "3.0M");
+        EXPECT_EQ(named_child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "1024 px x 768 px");
+        EXPECT_EQ(named_child<QComboBox>(dialog, "imageSizeFitCombo")->currentText(), "Original Size");
+        EXPECT_EQ(named_child<QComboBox>(dialog, "imageSizeWidthUnitCombo")->currentText(), "Pixels");
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 1024);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin")->value(), 768);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 300);
+        EXPECT_TRUE(named_child<QToolButton>(dialog, "imageSizeLinkButton")->isChecked());
+        EXPECT_TRUE(named_child<QCheckBox>(dialog, "imageSizeResampleCheck")->isChecked());
+        EXPECT_EQ(named_child<QComboBox>(dialog, "imageSizeResampleCombo")->count(), 3);
         QStringList units;
-        auto* combo = child<QComboBox>(dialog, "imageSizeHeightUnitCombo");
+        auto* combo = named_child<QComboBox>(dialog, "imageSizeHeightUnitCombo");
         for (int i = 0; i < combo->count(); ++i) {
             units << combo->itemText(i);
         }
         EXPECT_EQ(units, (QStringList{"Percent", "Pixels", "Inches", "Centimeters", "Millimeters", "Points"}));
-        child<QComboBox>(dialog, "imageSizeResolutionUnitCombo")->setCurrentIndex(1);
-        EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 118.11);
+        named_child<QComboBox>(dialog, "imageSizeResolutionUnitCombo")->setCurrentIndex(1);
+        EXPECT_DOUBLE_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 118.11);
     }, false);
     EXPECT_FALSE(result);
 
     // A resolution that is not a finite positive number opens as 300.
     for (double bad : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {
-        auto unchanged = run_dialog(document_of(20, 10, bad), [](QDialog& dialog) {
-            EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 300);
+        auto unchanged = run_image_size_dialog(sized_document(20, 10, bad), [](QDialog& dialog) {
+            EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 300);
         });
         ASSERT_TRUE(unchanged);
         EXPECT_EQ(unchanged->width, 20);
@@ -126,38 +122,38 @@ TEST(ImageSizeDialog, OpensOnTheDocumentAndCancelGivesNothing)
 TEST(ImageSizeDialog, PercentAndTypedSizesRoundHalvesAwayAndClamp)
 {
     velmor::test::test_application();
-    auto half = run_dialog(document_of(1001, 500), [](QDialog& dialog) {
+    auto half = run_image_size_dialog(sized_document(1001, 500), [](QDialog& dialog) {
         choose_unit(dialog, velmor::ui::MeasurementUnit::Percent);
-        EXPECT_EQ(child<QComboBox>(dialog, "imageSizeHeightUnitCombo")->currentText(), "Percent");
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 100);
-        type_into(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin"), "50");
-        EXPECT_EQ(child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "501 px x 250 px");
+        EXPECT_EQ(named_child<QComboBox>(dialog, "imageSizeHeightUnitCombo")->currentText(), "Percent");
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 100);
+        type_into(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin"), "50");
+        EXPECT_EQ(named_child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "501 px x 250 px");
     });
     ASSERT_TRUE(half);
     EXPECT_EQ(half->width, 501); // 500.5 rounds away from zero
     EXPECT_EQ(half->height, 250); // 501 / 2.002 = 250.25
 
-    auto huge = run_dialog(document_of(1000, 500), [](QDialog& dialog) {
-        auto* width = child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin");
+    auto huge = run_image_size_dialog(sized_document(1000, 500), [](QDialog& dialog) {
+        auto* width = named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin");
         type_into(width, "40000");
         EXPECT_EQ(width->value(), 40000); // the spin keeps what was typed
-        EXPECT_EQ(child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "30000 px x 15000 px");
+        EXPECT_EQ(named_child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "30000 px x 15000 px");
     });
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->width, 30000);
     EXPECT_EQ(huge->height, 15000);
 
-    auto unlinked = run_dialog(document_of(1000, 500), [](QDialog& dialog) {
-        child<QToolButton>(dialog, "imageSizeLinkButton")->click();
-        type_into(child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin"), "90");
+    auto unlinked = run_image_size_dialog(sized_document(1000, 500), [](QDialog& dialog) {
+        named_child<QToolButton>(dialog, "imageSizeLinkButton")->click();
+        type_into(named_child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin"), "90");
     });
     ASSERT_TRUE(unlinked);
     EXPECT_EQ(unlinked->width, 1000);
     EXPECT_EQ(unlinked->height, 90);
 
-    auto tiny = run_dialog(document_of(1, 1), [](QDialog& dialog) {
+    auto tiny = run_image_size_dialog(sized_document(1, 1), [](QDialog& dialog) {
         choose_unit(dialog, velmor::ui::MeasurementUnit::Percent);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 100);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 100);
     });
     ASSERT_TRUE(tiny);
     EXPECT_EQ(tiny->width, 1);
@@ -167,11 +163,11 @@ TEST(ImageSizeDialog, PercentAndTypedSizesRoundHalvesAwayAndClamp)
 TEST(ImageSizeDialog, FitPresetsGiveTheirSizeExactlyEvenWithTheLinkOn)
 {
     velmor::test::test_application();
-    auto result = run_dialog(document_of(3000, 4000), [](QDialog& dialog) {
-        EXPECT_TRUE(child<QToolButton>(dialog, "imageSizeLinkButton")->isChecked());
-        child<QComboBox>(dialog, "imageSizeFitCombo")->setCurrentIndex(1);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 640);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin")->value(), 480);
+    auto result = run_image_size_dialog(sized_document(3000, 4000), [](QDialog& dialog) {
+        EXPECT_TRUE(named_child<QToolButton>(dialog, "imageSizeLinkButton")->isChecked());
+        named_child<QComboBox>(dialog, "imageSizeFitCombo")->setCurrentIndex(1);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 640);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin")->value(), 480);
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(result->width, 640);
@@ -182,10 +178,10 @@ TEST(ImageSizeDialog, ResolutionChangesFollowTheUnitAndTheResampleSwitch)
 {
     velmor::test::test_application();
     // Resample on, Inches: the printed size stays, so 150 ppi halves the pixels.
-    auto inches = run_dialog(document_of(1024, 768), [](QDialog& dialog) {
+    auto inches = run_image_size_dialog(sized_document(1024, 768), [](QDialog& dialog) {
         choose_unit(dialog, velmor::ui::MeasurementUnit::Inches);
-        EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 3.413);
-        type_into(child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin"), "150");
+        EXPECT_DOUBLE_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin")->value(), 3.413);
+        type_into(named_child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin"), "150");
     });
     ASSERT_TRUE(inches);
     EXPECT_EQ(inches->width, 512);
@@ -193,8 +189,8 @@ TEST(ImageSizeDialog, ResolutionChangesFollowTheUnitAndTheResampleSwitch)
     EXPECT_DOUBLE_EQ(inches->resolution, 150);
 
     // With Pixels only the resolution changes.
-    auto pixels = run_dialog(document_of(1024, 768), [](QDialog& dialog) {
-        type_into(child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin"), "150");
+    auto pixels = run_image_size_dialog(sized_document(1024, 768), [](QDialog& dialog) {
+        type_into(named_child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin"), "150");
     });
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->width, 1024);
@@ -202,24 +198,24 @@ TEST(ImageSizeDialog, ResolutionChangesFollowTheUnitAndTheResampleSwitch)
     EXPECT_DOUBLE_EQ(pixels->resolution, 150);
 
     // Resample off: Inches, Percent and Pixels greyed, 2 in for 600 px is 300 ppi.
-    auto fixed = run_dialog(document_of(600, 400, 72), [](QDialog& dialog) {
-        child<QComboBox>(dialog, "imageSizeFitCombo")->setCurrentIndex(1);
-        child<QCheckBox>(dialog, "imageSizeResampleCheck")->click();
+    auto fixed = run_image_size_dialog(sized_document(600, 400, 72), [](QDialog& dialog) {
+        named_child<QComboBox>(dialog, "imageSizeFitCombo")->setCurrentIndex(1);
+        named_child<QCheckBox>(dialog, "imageSizeResampleCheck")->click();
         for (char const* name : {"imageSizeFitCombo", "imageSizeLinkButton", "imageSizeResampleCombo"}) {
-            EXPECT_FALSE(child<QWidget>(dialog, name)->isEnabled()) << name;
+            EXPECT_FALSE(named_child<QWidget>(dialog, name)->isEnabled()) << name;
         }
         for (char const* name : {"imageSizeWidthUnitCombo", "imageSizeHeightUnitCombo"}) {
-            auto* combo = child<QComboBox>(dialog, name);
+            auto* combo = named_child<QComboBox>(dialog, name);
             EXPECT_EQ(combo->currentText(), "Inches") << name;
             auto* model = qobject_cast<QStandardItemModel*>(combo->model());
             EXPECT_FALSE(model->item(0)->isEnabled());
             EXPECT_FALSE(model->item(1)->isEnabled());
             EXPECT_TRUE(model->item(2)->isEnabled());
         }
-        EXPECT_EQ(child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "600 px x 400 px");
-        type_into(child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin"), "2");
-        EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 300);
-        EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin")->value(), 1.333);
+        EXPECT_EQ(named_child<QLabel>(dialog, "imageSizeDimensionsLabel")->text(), "600 px x 400 px");
+        type_into(named_child<QDoubleSpinBox>(dialog, "imageSizeWidthSpin"), "2");
+        EXPECT_DOUBLE_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeResolutionSpin")->value(), 300);
+        EXPECT_DOUBLE_EQ(named_child<QDoubleSpinBox>(dialog, "imageSizeHeightSpin")->value(), 1.333);
     });
     ASSERT_TRUE(fixed);
     EXPECT_FALSE(fixed->resample);
@@ -228,12 +224,12 @@ TEST(ImageSizeDialog, ResolutionChangesFollowTheUnitAndTheResampleSwitch)
     EXPECT_DOUBLE_EQ(fixed->resolution, 300);
 
     // Resample back on: the controls and unit items come back.
-    auto again = run_dialog(document_of(600, 400), [](QDialog& dialog) {
-        auto* resample = child<QCheckBox>(dialog, "imageSizeResampleCheck");
+    auto again = run_image_size_dialog(sized_document(600, 400), [](QDialog& dialog) {
+        auto* resample = named_child<QCheckBox>(dialog, "imageSizeResampleCheck");
         resample->click();
         resample->click();
-        EXPECT_TRUE(child<QWidget>(dialog, "imageSizeFitCombo")->isEnabled());
-        auto* combo = child<QComboBox>(dialog, "imageSizeWidthUnitCombo");
+        EXPECT_TRUE(named_child<QWidget>(dialog, "imageSizeFitCombo")->isEnabled());
+        auto* combo = named_child<QComboBox>(dialog, "imageSizeWidthUnitCombo");
         auto* model = qobject_cast<QStandardItemModel*>(combo->model());
         EXPECT_TRUE(model->item(0)->isEnabled());
         EXPECT_TRUE(model->item(1)->isEnabled());
@@ -285,7 +281,7 @@ TEST(ImageSizePreview, ShowsTheCompositeFittedOverTheCheckerboardInsideAFrame)
     EXPECT_NE(fitted.pixelColor(100, 104), QColor(255, 0, 0));
 
     // A transparent document shows the checkerboard through it.
-    QImage const empty = velmor::ui::image_size_preview_pixmap(document_of(100, 50)).toImage();
+    QImage const empty = velmor::ui::image_size_preview_pixmap(sized_document(100, 50)).toImage();
     EXPECT_EQ(empty.pixelColor(138, 152), (((152 / 12) + (138 / 12)) % 2 == 0) ? QColor(228, 228, 228) : QColor(176, 176, 176));
 }
 

@@ -17,11 +17,7 @@ namespace {
 
 using velmor::ui::NewDocumentRequest;
 
-template <typename T>
-T* child(QDialog& dialog, char const* name)
-{
-    return velmor::test::named_child<T>(dialog, name);
-}
+using velmor::test::named_child;
 
 using velmor::test::type_into;
 
@@ -52,7 +48,7 @@ TEST_F(NewDocumentDialog, OpensOnTheDefaultsWithThePresetsAndAnUnusableClipboard
 {
     auto result = run_dialog([](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "New Document");
-        auto* presets = child<QComboBox>(dialog, "newDocumentPresetCombo");
+        auto* presets = named_child<QComboBox>(dialog, "newDocumentPresetCombo");
         struct Preset {
             char const* text;
             QSize size;
@@ -73,16 +69,16 @@ TEST_F(NewDocumentDialog, OpensOnTheDefaultsWithThePresetsAndAnUnusableClipboard
         ASSERT_NE(model, nullptr);
         EXPECT_FALSE(model->item(0)->isEnabled());
         EXPECT_EQ(presets->currentIndex(), 1);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value(), 1024);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin")->value(), 768);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin")->value(), 300);
-        EXPECT_EQ(child<QComboBox>(dialog, "newDocumentUnitCombo")->currentText(), "Pixels");
-        EXPECT_EQ(child<QComboBox>(dialog, "newDocumentResolutionUnitCombo")->currentText(), "Pixels/Inch");
-        EXPECT_EQ(child<QComboBox>(dialog, "newDocumentBackgroundCombo")->currentText(), "White");
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value(), 1024);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin")->value(), 768);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin")->value(), 300);
+        EXPECT_EQ(named_child<QComboBox>(dialog, "newDocumentUnitCombo")->currentText(), "Pixels");
+        EXPECT_EQ(named_child<QComboBox>(dialog, "newDocumentResolutionUnitCombo")->currentText(), "Pixels/Inch");
+        EXPECT_EQ(named_child<QComboBox>(dialog, "newDocumentBackgroundCombo")->currentText(), "White");
         // Choosing a preset fills the fields.
         presets->setCurrentIndex(2);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value(), 2480);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin")->value(), 3508);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value(), 2480);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin")->value(), 3508);
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(result->width, 2480);
@@ -97,14 +93,14 @@ TEST_F(NewDocumentDialog, OpensOnTheDefaultsWithThePresetsAndAnUnusableClipboard
 TEST_F(NewDocumentDialog, PhysicalUnitsKeepTheirLengthWhenTheResolutionChanges)
 {
     auto inches = run_dialog([](QDialog& dialog) {
-        auto* width = child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin");
-        auto* resolution = child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin");
-        child<QComboBox>(dialog, "newDocumentUnitCombo")->setCurrentIndex(1); // Inches
+        auto* width = named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin");
+        auto* resolution = named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin");
+        named_child<QComboBox>(dialog, "newDocumentUnitCombo")->setCurrentIndex(1); // Inches
         EXPECT_EQ(width->decimals(), 3);
         EXPECT_DOUBLE_EQ(width->value(), 3.413);
         type_into(resolution, "150");
         EXPECT_DOUBLE_EQ(width->value(), 3.413);
-        auto* resolution_unit = child<QComboBox>(dialog, "newDocumentResolutionUnitCombo");
+        auto* resolution_unit = named_child<QComboBox>(dialog, "newDocumentResolutionUnitCombo");
         resolution_unit->setCurrentIndex(1);
         EXPECT_DOUBLE_EQ(resolution->value(), 59.06); // 150 / 2.54
         resolution_unit->setCurrentIndex(0);
@@ -115,11 +111,11 @@ TEST_F(NewDocumentDialog, PhysicalUnitsKeepTheirLengthWhenTheResolutionChanges)
     EXPECT_DOUBLE_EQ(inches->resolution, 150);
 
     auto pixels = run_dialog([](QDialog& dialog) {
-        auto* resolution_unit = child<QComboBox>(dialog, "newDocumentResolutionUnitCombo");
+        auto* resolution_unit = named_child<QComboBox>(dialog, "newDocumentResolutionUnitCombo");
         resolution_unit->setCurrentIndex(1);
-        EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin")->value(), 118.11);
-        type_into(child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin"), "10");
-        child<QComboBox>(dialog, "newDocumentBackgroundCombo")->setCurrentIndex(2);
+        EXPECT_DOUBLE_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin")->value(), 118.11);
+        type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin"), "10");
+        named_child<QComboBox>(dialog, "newDocumentBackgroundCombo")->setCurrentIndex(2);
     });
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->width, 1024); // with Pixels the size stays
@@ -145,10 +141,10 @@ TEST_F(NewDocumentDialog, TypedSizesAreClampedToOneThroughThirtyThousandPixels)
     };
     for (Case const& c : cases) {
         auto result = run_dialog([&](QDialog& dialog) {
-            child<QComboBox>(dialog, "newDocumentUnitCombo")->setCurrentIndex(c.unit);
-            auto* width = child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin");
+            named_child<QComboBox>(dialog, "newDocumentUnitCombo")->setCurrentIndex(c.unit);
+            auto* width = named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin");
             type_into(width, c.width);
-            type_into(child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin"), c.height);
+            type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin"), c.height);
             EXPECT_EQ(width->text(), QString(c.width)); // the spin shows what was typed until refreshed
         });
         ASSERT_TRUE(result);
@@ -166,20 +162,20 @@ TEST_F(NewDocumentDialog, ClipboardPresetLocksTheValueControlsAndTakesTheImageAt
     later.fill(Qt::red);
 
     auto result = run_dialog([&](QDialog& dialog) {
-        auto* presets = child<QComboBox>(dialog, "newDocumentPresetCombo");
+        auto* presets = named_child<QComboBox>(dialog, "newDocumentPresetCombo");
         auto* model = qobject_cast<QStandardItemModel*>(presets->model());
         EXPECT_TRUE(model->item(0)->isEnabled());
         EXPECT_EQ(presets->itemData(0, Qt::UserRole).toSize(), QSize(50, 40));
         presets->setCurrentIndex(0);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value(), 50);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin")->value(), 40);
-        EXPECT_EQ(child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin")->value(), 72);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value(), 50);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin")->value(), 40);
+        EXPECT_EQ(named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin")->value(), 72);
         for (char const* name : {"newDocumentWidthSpin", "newDocumentHeightSpin", "newDocumentUnitCombo",
                  "newDocumentResolutionSpin", "newDocumentResolutionUnitCombo", "newDocumentBackgroundCombo"}) {
-            EXPECT_FALSE(child<QWidget>(dialog, name)->isEnabled()) << name;
+            EXPECT_FALSE(named_child<QWidget>(dialog, name)->isEnabled()) << name;
         }
         presets->setCurrentIndex(5);
-        EXPECT_TRUE(child<QWidget>(dialog, "newDocumentWidthSpin")->isEnabled());
+        EXPECT_TRUE(named_child<QWidget>(dialog, "newDocumentWidthSpin")->isEnabled());
         presets->setCurrentIndex(0);
         // Another program replaces the clipboard before OK: the image at OK counts.
         QGuiApplication::clipboard()->setImage(later);

@@ -32,12 +32,12 @@ private:
     QSize size_;
 };
 
-struct Bar {
+struct FlowBar {
     std::unique_ptr<OptionsFlowContainer> container = std::make_unique<OptionsFlowContainer>();
     FlowLayout* layout = new FlowLayout(container.get());
     std::vector<QWidget*> controls;
 
-    Bar() { layout->setContentsMargins(0, 3, 0, 3); }
+    FlowBar() { layout->setContentsMargins(0, 3, 0, 3); }
     QWidget* add(int width, int height = 24)
     {
         auto* control = new FixedControl(QSize(width, height), container.get());
@@ -57,7 +57,7 @@ TEST(FlowLayout, WrapsAControlThatPassesTheRightEdgeByOnePixel)
         int height;
     };
     for (Case const c : {Case{50, {250, 3}, 30}, Case{51, {0, 31}, 58}}) {
-        Bar bar;
+        FlowBar bar;
         bar.add(120);
         bar.add(120);
         bar.add(c.third_width);
@@ -73,7 +73,7 @@ TEST(FlowLayout, WrapsAControlThatPassesTheRightEdgeByOnePixel)
 TEST(FlowLayout, HiddenControlsTakeNoRoomAndTheNextRowMovesUp)
 {
     velmor::test::test_application();
-    Bar bar;
+    FlowBar bar;
     QWidget* a = bar.add(200);
     QWidget* b = bar.add(90);
     QWidget* c = bar.add(140);
@@ -94,7 +94,7 @@ TEST(FlowLayout, HiddenControlsTakeNoRoomAndTheNextRowMovesUp)
 TEST(FlowLayout, AnItemWiderThanTheRowSitsAloneAndZeroHeightItemsNeverWrap)
 {
     velmor::test::test_application();
-    Bar bar;
+    FlowBar bar;
     QWidget* wide = bar.add(400);
     QWidget* flat = bar.add(10, 0);
     QWidget* next = bar.add(30);
@@ -103,7 +103,7 @@ TEST(FlowLayout, AnItemWiderThanTheRowSitsAloneAndZeroHeightItemsNeverWrap)
     EXPECT_EQ(flat->geometry().topLeft(), QPoint(0, 31));
     EXPECT_EQ(next->geometry().topLeft(), QPoint(15, 31));
 
-    Bar flat_only;
+    FlowBar flat_only;
     flat_only.add(200, 0);
     QWidget* after = flat_only.add(200, 0);
     flat_only.lay_out(300);
@@ -118,7 +118,7 @@ TEST(FlowLayout, AnItemWiderThanTheRowSitsAloneAndZeroHeightItemsNeverWrap)
 TEST(OptionsFlowContainer, AsksForTheHeightItsWidthNeeds)
 {
     velmor::test::test_application();
-    Bar bar;
+    FlowBar bar;
     for (int i = 0; i < 10; ++i) {
         bar.add(115);
     }

@@ -21,7 +21,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-struct Bar {
+struct SelectionBar {
     std::unique_ptr<CanvasWidget> canvas = std::make_unique<CanvasWidget>();
     std::unique_ptr<OptionsFlowContainer> content = std::make_unique<OptionsFlowContainer>();
     OptionsBarRegistry registry;
@@ -35,7 +35,7 @@ struct Bar {
     TransformControls transform;
     TypeControls type;
 
-    Bar()
+    SelectionBar()
     {
         OptionsBarBuilder builder{content.get(), new FlowLayout(content.get()), &registry, {}};
         builder.hooks.canvas = [this] { return has_canvas ? canvas.get() : nullptr; };
@@ -71,7 +71,7 @@ struct Bar {
 TEST(SelectionControls, EachSelectionToolRemembersItsOwnMode)
 {
     velmor::test::test_application();
-    Bar bar;
+    SelectionBar bar;
     EXPECT_TRUE(bar.selection.mode_actions[0]->isChecked());
     bar.canvas->set_tool(CanvasTool::Lasso);
     bar.selection.mode_actions[2]->trigger();
@@ -94,7 +94,7 @@ TEST(SelectionControls, EachSelectionToolRemembersItsOwnMode)
 TEST(SelectionControls, RowsShowForTheirToolsOnly)
 {
     velmor::test::test_application();
-    Bar bar;
+    SelectionBar bar;
     struct Case {
         CanvasTool tool;
         char const* name;
@@ -123,7 +123,7 @@ TEST(SelectionControls, RowsShowForTheirToolsOnly)
 TEST(SelectionControls, ChoicesReachTheCanvasAndOutliveIt)
 {
     velmor::test::test_application();
-    Bar bar;
+    SelectionBar bar;
     bar.has_canvas = false;
     bar.find<QSpinBox>("selectionFeatherSpin")->setValue(12);
     bar.find<QCheckBox>("selectionAntiAliasCheck")->setChecked(false);
@@ -145,7 +145,7 @@ TEST(SelectionControls, ChoicesReachTheCanvasAndOutliveIt)
 TEST(TransformControls, LinkedScalesAndCombosThatKeepTheirChoiceAcrossRetranslation)
 {
     velmor::test::test_application();
-    Bar bar;
+    SelectionBar bar;
     auto* width = bar.find<QDoubleSpinBox>("freeTransformScaleXSpin");
     auto* height = bar.find<QDoubleSpinBox>("freeTransformScaleYSpin");
     auto* link = bar.find<QPushButton>("freeTransformLinkScaleButton");
@@ -191,7 +191,7 @@ TEST(TransformControls, LinkedScalesAndCombosThatKeepTheirChoiceAcrossRetranslat
 TEST(TypeControls, StartValuesAndTheSmoothingSave)
 {
     velmor::test::test_application();
-    Bar bar;
+    SelectionBar bar;
     EXPECT_EQ(bar.type.smoothing_combo->currentText(), "Smooth"); // stored 9 falls back to 3
     EXPECT_NEAR(bar.type.size_spin->value(), 11.52, 1e-9);
     EXPECT_TRUE(bar.type.align_left_button->isChecked());

@@ -12,7 +12,7 @@ using namespace velmor;
 using namespace velmor::ui;
 
 QColor const background(30, 32, 35);
-QColor const border(92, 96, 102);
+QColor const thumbnail_border(92, 96, 102);
 
 PixelBuffer gray(int width, int height, std::uint8_t value = 0)
 {
@@ -35,8 +35,8 @@ TEST_F(ChannelThumbnailTest, AWideChannelIsReducedToFitAndCentredOnTheDarkBackgr
 {
     QImage const image = render_channel_thumbnail(channel(1, gray(4000, 1000, 200))).toImage();
     ASSERT_EQ(image.size(), QSize(42, 30));
-    EXPECT_EQ(image.pixelColor(0, 0), border);
-    EXPECT_EQ(image.pixelColor(41, 29), border);
+    EXPECT_EQ(image.pixelColor(0, 0), thumbnail_border);
+    EXPECT_EQ(image.pixelColor(41, 29), thumbnail_border);
     EXPECT_EQ(image.pixelColor(20, 9), background) << "above the 42 x 10 image";
     EXPECT_EQ(image.pixelColor(20, 10), QColor(200, 200, 200));
     EXPECT_EQ(image.pixelColor(20, 19), QColor(200, 200, 200));
@@ -155,7 +155,7 @@ TEST_F(ChannelThumbnailTest, SwatchesRunFromBlackToTheRowColour)
     QImage const swatch = render_channel_swatch(red_swatch_color()).toImage();
     ASSERT_EQ(swatch.size(), QSize(42, 30));
     EXPECT_EQ(swatch.pixelColor(0, 0), background);
-    EXPECT_EQ(swatch.pixelColor(3, 3), border);
+    EXPECT_EQ(swatch.pixelColor(3, 3), thumbnail_border);
     QColor const left = swatch.pixelColor(5, 15);
     QColor const right = swatch.pixelColor(37, 15);
     EXPECT_LT(left.red(), 30);
