@@ -516,6 +516,9 @@ public:
     // Off: every frame strokes the ants' paths again (the reference the kept
     // ants image is compared with).
     void set_ants_overlay_enabled_for_testing(bool enabled);
+    // Off, the document is painted from its halved levels as they are
+    // rather than from their premultiplied copies.
+    void set_display_painter_copies_enabled_for_testing(bool enabled) { cache_.set_painter_copies_enabled_for_testing(enabled); }
     int selection_dash_phase() const { return pointer_.ants_phase; }
     QRect fill_active_layer_mask(QColor color);
     QRect clear_active_layer_mask();

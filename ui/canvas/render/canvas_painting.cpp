@@ -1,5 +1,7 @@
 #include "ui/canvas/render/canvas_painting.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,7 +20,51 @@ int floor_div(int value, int divisor)
     return quotient;
 }
 
+bool whole_pixel_painter(QPainter const& painter)
+{
+    QTransform const device = painter.deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx())
+        && device.dy() == std::round(device.dy());
+}
+
+QImage const& checkerboard_tile()
+{
+    static QImage const tile = [] {
+        QImage image(2 * checkerboard_square, 2 * checkerboard_square, QImage::Format_ARGB32_Premultiplied);
+        image.fill(checkerboard_even_color);
+        QRgb const odd = checkerboard_odd_color.rgba();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if ((x / checkerboard_square + y / checkerboard_square) % 2 != 0) {
+                    row[x] = odd;
+                }
+            }
+        }
+        return image;
+    }();
+    return tile;
+}
+
 } // namespace
+
+void fill_canvas_background(QPainter& painter, QRectF const& checkerboard_target, QRect exposed)
+{
+    QRectF const t = checkerboard_target & QRectF(exposed);
+    if (!whole_pixel_painter(painter) || !(t.width() > 0.0) || !(t.height() > 0.0)) {
+        painter.fillRect(exposed, canvas_background_color);
+        return;
+    }
+    // The exposed pixels wholly inside the target: the checkerboard's clip
+    // holds them whatever way its part-pixel edges round.
+    QRect const inside(QPoint(static_cast<int>(std::ceil(t.left())), static_cast<int>(std::ceil(t.top()))),
+        QPoint(static_cast<int>(std::floor(t.right())) - 1, static_cast<int>(std::floor(t.bottom())) - 1));
+    // A full-widget fill that the squares overwrite costs a pass over every
+    // pixel of the frame.
+    for (QRect const& part : QRegion(exposed) - QRegion(inside)) {
+        painter.fillRect(part, canvas_background_color);
+    }
+}
 
 void draw_checkerboard(QPainter& painter, QRectF const& target, QRect exposed)
 {
@@ -35,12 +81,27 @@ void draw_checkerboard(QPainter& painter, QRectF const& target, QRect exposed)
     QPoint const origin = aligned.topLeft();
     int const first_column = floor_div(visible.left() - origin.x(), checkerboard_square);
     int const first_row = floor_div(visible.top() - origin.y(), checkerboard_square);
-    for (int row = first_row; origin.y() + row * checkerboard_square <= visible.bottom(); ++row) {
-        for (int column = first_column; origin.x() + column * checkerboard_square <= visible.right(); ++column) {
-            bool const even = ((row + column) % 2) == 0;
-            painter.fillRect(QRect(origin.x() + column * checkerboard_square, origin.y() + row * checkerboard_square,
-                                 checkerboard_square, checkerboard_square),
-                even ? checkerboard_even_color : checkerboard_odd_color);
+    int const end_column = floor_div(visible.right() - origin.x(), checkerboard_square) + 1;
+    int const end_row = floor_div(visible.bottom() - origin.y(), checkerboard_square) + 1;
+    QRect const squares(origin.x() + first_column * checkerboard_square, origin.y() + first_row * checkerboard_square,
+        (end_column - first_column) * checkerboard_square, (end_row - first_row) * checkerboard_square);
+    if (whole_pixel_painter(painter)) {
+        // Thousands of squares filled one by one cost milliseconds a frame.
+        // Under a whole-pixel translation a tiled brush of two by two opaque
+        // squares, anchored at the document's corner, sets every pixel to
+        // the colour its square's own fill gave it.
+        painter.setBrushOrigin(origin);
+        painter.fillRect(squares, QBrush(checkerboard_tile()));
+    } else {
+        // A scaled or part-pixel painter rounds the squares' edges as
+        // rectangles; a brush would place its texture by other rules.
+        for (int row = first_row; row < end_row; ++row) {
+            for (int column = first_column; column < end_column; ++column) {
+                bool const even = ((row + column) % 2) == 0;
+                painter.fillRect(QRect(origin.x() + column * checkerboard_square,
+                                     origin.y() + row * checkerboard_square, checkerboard_square, checkerboard_square),
+                    even ? checkerboard_even_color : checkerboard_odd_color);
+            }
         }
     }
     painter.restore();

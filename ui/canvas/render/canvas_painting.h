@@ -17,6 +17,11 @@ inline QColor const document_border_color{95, 101, 110};
 inline QColor const no_document_text_color{170, 176, 184};
 inline constexpr int checkerboard_square = 12;
 
+// Fills `exposed` with the canvas background, leaving out the pixels that
+// draw_checkerboard for the same target will cover with opaque squares
+// anyway (on a whole-pixel painter; any other painter fills all of it).
+void fill_canvas_background(QPainter& painter, QRectF const& checkerboard_target, QRect exposed);
+
 // 12-pixel squares behind the document, anchored at the document's corner so
 // they stay put while panning and keep their size at any zoom; only the part
 // inside `exposed` is filled.

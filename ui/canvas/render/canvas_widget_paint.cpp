@@ -15,8 +15,8 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     ZoomTraceScope const trace("paint", view_.zoom());
     QPainter painter(this);
     QRect const exposed = event != nullptr ? event->rect() : rect();
-    painter.fillRect(exposed, canvas_background_color);
     if (document_ == nullptr || document_->width() <= 0 || document_->height() <= 0) {
+        painter.fillRect(exposed, canvas_background_color);
         painter.setPen(no_document_text_color);
         painter.drawText(rect(), Qt::AlignCenter, tr("No document"));
         return;
@@ -32,6 +32,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         target = QRectF(view_.widget_position_f(QPointF(0, 0)),
             view_.widget_position_f(QPointF(document_->width(), document_->height())));
     }
+    fill_canvas_background(painter, target, exposed);
     draw_checkerboard(painter, target, exposed);
 
     if (processing_.waiting) {
@@ -130,7 +131,7 @@ void CanvasWidget::draw_processing_overlay(QPainter& painter) const
 
 void CanvasWidget::draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed)
 {
-    QImage const& image = cache_.display_image_for_zoom(view_.zoom());
+    QImage const& image = cache_.painter_image_for_zoom(view_.zoom());
     if (image.isNull()) {
         return;
     }

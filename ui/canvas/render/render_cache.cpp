@@ -106,6 +106,7 @@ bool RenderCache::patch(std::vector<RenderedDocumentPatch> const& patches, QSize
         for (RenderedDocumentPatch const& piece : patches) {
             if (!piece.rect.isEmpty() && bounds.contains(piece.rect)) {
                 patch_display_mips(image_, mips_, piece.rect);
+                patch_painter_mips(piece.rect);
             }
         }
     } else {
@@ -114,8 +115,51 @@ bool RenderCache::patch(std::vector<RenderedDocumentPatch> const& patches, QSize
     return true;
 }
 
+void RenderCache::patch_painter_mips(QRect changed)
+{
+    QRect rect = changed;
+    for (std::size_t level = 0; level < mips_.size() && !rect.isEmpty(); ++level) {
+        rect = QRect(QPoint(rect.left() / 2, rect.top() / 2), QPoint(rect.right() / 2, rect.bottom() / 2))
+            & mips_[level].rect();
+        if (level >= painter_mips_.size() || painter_mips_[level].isNull() || rect.isEmpty()) {
+            continue;
+        }
+        // The same conversion as the whole copy's, so a patched copy is
+        // byte-equal to one made anew.
+        QImage const converted = mips_[level].copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage& copy = painter_mips_[level];
+        if (converted.isNull()) {
+            copy = QImage();
+            continue;
+        }
+        for (int y = 0; y < rect.height(); ++y) {
+            std::memcpy(copy.scanLine(rect.y() + y) + static_cast<std::size_t>(rect.x()) * 4, converted.constScanLine(y),
+                static_cast<std::size_t>(rect.width()) * 4);
+        }
+    }
+}
+
+QImage const& RenderCache::painter_image_for_zoom(double zoom)
+{
+    QImage const& level_image = display_image_for_zoom(zoom);
+    int const level = std::min<int>(display_mip_level_for_zoom(zoom), static_cast<int>(mips_.size()));
+    if (!painter_copies_enabled_ || level <= 0 || &level_image == &image_) {
+        return level_image;
+    }
+    std::size_t const index = static_cast<std::size_t>(level - 1);
+    if (painter_mips_.size() < mips_.size()) {
+        painter_mips_.resize(mips_.size());
+    }
+    QImage& copy = painter_mips_[index];
+    if (copy.isNull() || copy.size() != level_image.size()) {
+        copy = level_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return copy.isNull() ? level_image : copy;
+}
+
 void RenderCache::invalidate_display_mips()
 {
+    painter_mips_.clear();
     mips_.clear();
     mips_source_size_ = QSize(-1, -1);
 }
@@ -128,6 +172,7 @@ QImage const& RenderCache::display_image_for_zoom(double zoom)
     ZoomTraceScope const trace("display_mips", zoom);
     if (mips_.empty() || mips_source_size_ != image_.size()) {
         mips_.clear();
+        painter_mips_.clear();
         mips_source_size_ = image_.size();
     }
     int const wanted = display_mip_level_for_zoom(zoom);

@@ -60,13 +60,24 @@ public:
     // halved copy for the zoom's mip level, built on first use.
     QImage const& display_image_for_zoom(double zoom);
     std::size_t display_mip_count() const { return mips_.size(); }
+    // The image to paint at this zoom: below 50 % a premultiplied copy of
+    // the halved level, made on first use and patched with it. A painter
+    // scales that format about twice as fast and to the same pixels, since
+    // it premultiplies any other format before it interpolates.
+    QImage const& painter_image_for_zoom(double zoom);
+    // Off, painter_image_for_zoom hands out the levels themselves.
+    void set_painter_copies_enabled_for_testing(bool enabled) { painter_copies_enabled_ = enabled; }
 
 private:
+    void patch_painter_mips(QRect changed);
+
     QImage image_;
     bool stale_ = true;
     RenderCacheDiagnostics diagnostics_;
     std::vector<QImage> mips_;
+    std::vector<QImage> painter_mips_; // null where not asked for yet
     QSize mips_source_size_{-1, -1};
+    bool painter_copies_enabled_ = true;
 };
 
 // Where a change notification leads: patches of `region` (padded for layer

@@ -1,4 +1,5 @@
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/render/canvas_painting.h"
 
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace {
@@ -242,6 +244,195 @@ TEST(RenderCache, PixelReadOutMatchesTheScreenEvenWhenStale)
     ASSERT_TRUE(shown.canvas.render_cache_stale());
     EXPECT_EQ(shown.canvas.compose_document_pixel(9, 2), expected.pixelColor(9, 2));
     EXPECT_EQ(shown.canvas.compose_document_pixel(-1, 2), QColor(Qt::transparent));
+}
+
+} // namespace
+
+namespace {
+
+// Random colours and alphas with runs of fully clear and fully opaque
+// pixels, so the painter meets every kind of premultiplication.
+Document translucent_noise_document(int width, int height, std::mt19937& random)
+{
+    Document document(width, height, PixelFormat::rgba8());
+    PixelBuffer noise(width, height, PixelFormat::rgba8());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = noise.pixel(x, y);
+            for (int c = 0; c < 4; ++c) {
+                pixel[c] = static_cast<std::uint8_t>(random() & 255);
+            }
+            int const kind = (x / 7 + y / 5) % 4;
+            pixel[3] = kind == 0 ? 0 : kind == 1 ? 255 : pixel[3];
+        }
+    }
+    document.add_pixel_layer("Noise", noise);
+    return document;
+}
+
+QImage cache_canvas_frame(CanvasWidget& canvas, double pixel_ratio, QPoint at)
+{
+    QImage frame(QSize(330, 240) * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(pixel_ratio);
+    frame.fill(QColor(90, 30, 160));
+    canvas.render(&frame, at);
+    return frame;
+}
+
+void pan_cache_canvas_by(CanvasWidget& canvas, QPoint by)
+{
+    canvas.begin_pan_at_global_position(canvas.mapToGlobal(QPoint(150, 100)));
+    canvas.pan_to_global_position(canvas.mapToGlobal(QPoint(150, 100) + by));
+    canvas.end_pan();
+}
+
+} // namespace
+
+TEST(RenderCache, PremultipliedCopiesOfTheHalvedLevelsPaintThePixelsOfTheLevels)
+{
+    std::mt19937 random(31);
+    Document document = translucent_noise_document(1301, 977, random);
+    Document reference_document = document;
+    ShownCanvas copies(document);
+    ShownCanvas levels(reference_document);
+    levels.canvas.set_display_painter_copies_enabled_for_testing(false);
+    // Views by name, each applied to both canvases in turn.
+    std::vector<std::pair<char const*, std::function<void(CanvasWidget&)>>> const views = {
+        {"fit", [](CanvasWidget& c) { c.fit_to_view(); }},
+        {"pan 7 at fit", [](CanvasWidget& c) { pan_cache_canvas_by(c, {7, 0}); }},
+        {"pan back with a row", [](CanvasWidget& c) { pan_cache_canvas_by(c, {-7, 3}); }},
+        {"zoom 0.5", [](CanvasWidget& c) { c.set_zoom_centered(0.5); }},
+        {"zoom 0.37 about a point", [](CanvasWidget& c) { c.zoom_at_widget_point(QPointF(101.3, 77.9), 0.74); }},
+        {"pan at 0.37", [](CanvasWidget& c) { pan_cache_canvas_by(c, {-9, 4}); }},
+        {"zoom 0.13", [](CanvasWidget& c) { c.set_zoom_centered(0.13); }},
+        {"zoom 0.06", [](CanvasWidget& c) { c.set_zoom_centered(0.06); }},
+        {"zoom 0.26 and a pan", [](CanvasWidget& c) { c.set_zoom_centered(0.26); pan_cache_canvas_by(c, {5, -2}); }},
+        {"zoom 0.8, the cache itself", [](CanvasWidget& c) { c.set_zoom_centered(0.8); }},
+        {"fit once more", [](CanvasWidget& c) { c.fit_to_view(); }},
+    };
+    std::uniform_int_distribution<int> x_of(-10, 1300), y_of(-10, 976), side(1, 90);
+    for (auto const& [name, apply] : views) {
+        SCOPED_TRACE(name);
+        apply(copies.canvas);
+        apply(levels.canvas);
+        for (int round = 0; round < 2; ++round) {
+            for (double const pixel_ratio : {1.0, 2.0, 1.5}) {
+                for (QPoint const at : {QPoint(), QPoint(17, -11)}) {
+                    ASSERT_EQ(cache_canvas_frame(copies.canvas, pixel_ratio, at), cache_canvas_frame(levels.canvas, pixel_ratio, at))
+                        << "ratio " << pixel_ratio << " at " << at.x() << ", round " << round;
+                }
+            }
+            // The same edit on both documents: the copies follow the patch.
+            QRect const rect(x_of(random), y_of(random), side(random), side(random));
+            QRect const inside = rect & QRect(0, 0, 1301, 977);
+            std::uint8_t const value = static_cast<std::uint8_t>(random() & 255);
+            for (Document* edited : {&document, &reference_document}) {
+                PixelBuffer& pixels = edited->layers()[0].pixels();
+                for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                    for (int x = inside.left(); x <= inside.right(); ++x) {
+                        std::uint8_t* pixel = pixels.pixel(x, y);
+                        pixel[0] = value;
+                        pixel[3] = static_cast<std::uint8_t>((x + y) & 255);
+                    }
+                }
+            }
+            copies.canvas.document_changed(rect);
+            levels.canvas.document_changed(rect);
+        }
+    }
+}
+
+namespace {
+
+
+
+// The checkerboard as one fill per square over the whole target, clipped to
+// its exposed part: the drawing the canvas's tiled fill must match.
+void reference_checkerboard(QPainter& painter, QRectF const& target, QRect exposed)
+{
+    QRect const aligned = target.toAlignedRect();
+    QRect const visible = aligned & exposed;
+    if (!(target.width() > 0.0) || !(target.height() > 0.0) || visible.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setClipRect(QRectF(visible) & target);
+    // Squares wholly before the visible part are skipped, whole squares at a time.
+    int const skipped_x = (visible.left() - aligned.left()) / checkerboard_square * checkerboard_square;
+    int const skipped_y = (visible.top() - aligned.top()) / checkerboard_square * checkerboard_square;
+    for (int y = skipped_y; y <= visible.bottom() - aligned.top(); y += checkerboard_square) {
+        for (int x = skipped_x; x <= visible.right() - aligned.left(); x += checkerboard_square) {
+            bool const even = ((x + y) / checkerboard_square) % 2 == 0;
+            painter.fillRect(QRect(aligned.topLeft() + QPoint(x, y), QSize(checkerboard_square, checkerboard_square)),
+                even ? checkerboard_even_color : checkerboard_odd_color);
+        }
+    }
+    painter.restore();
+}
+
+struct Device {
+    char const* name;
+    QImage::Format format;
+    double pixel_ratio;
+    QPointF translation; // of the painter, as a redirected widget painter has
+};
+
+QImage board(Device const& device, QRectF const& target, QRect exposed, bool reference)
+{
+    QImage image(QSize(260, 190) * device.pixel_ratio, device.format);
+    image.setDevicePixelRatio(device.pixel_ratio);
+    image.fill(QColor(90, 30, 160)); // what lies outside the exposed area must stay
+    QPainter painter(&image);
+    painter.translate(device.translation);
+    if (reference) {
+        painter.fillRect(exposed, canvas_background_color);
+        reference_checkerboard(painter, target, exposed);
+    } else {
+        fill_canvas_background(painter, target, exposed);
+        draw_checkerboard(painter, target, exposed);
+    }
+    painter.end();
+    return image;
+}
+
+TEST(CanvasPainting, TheBackgroundAndTiledCheckerboardSetThePixelsOfAFullFillAndOneFillPerSquare)
+{
+    QApplication& application = velmor::test::test_application();
+    (void)application;
+    struct Case {
+        char const* name;
+        QRectF target;
+        QRect exposed;
+    };
+    Case const cases[] = {
+        {"whole widget covered", QRectF(-300.0, -200.0, 900.0, 700.0), QRect(0, 0, 260, 190)},
+        {"fitted with margins", QRectF(40.0, 40.0, 180.0, 110.0), QRect(0, 0, 260, 190)},
+        {"fractional corner at fit", QRectF(37.4, 21.6, 171.3, 128.55), QRect(0, 0, 260, 190)},
+        {"corner past a half pixel", QRectF(37.7, 21.8, 171.6, 128.9), QRect(0, 0, 260, 190)},
+        {"corner at a half pixel", QRectF(37.5, 21.5, 171.0, 128.0), QRect(0, 0, 260, 190)},
+        {"negative fractional corner", QRectF(-17.5, -5.25, 211.75, 160.5), QRect(0, 0, 260, 190)},
+        {"exposed strip", QRectF(10.0, 12.0, 230.0, 170.0), QRect(101, 33, 7, 140)},
+        {"exposed corner off the target", QRectF(50.3, 60.7, 100.0, 80.0), QRect(0, 0, 61, 69)},
+        {"smaller than a square", QRectF(130.2, 90.9, 5.3, 7.1), QRect(0, 0, 260, 190)},
+        {"outside the exposed area", QRectF(10.0, 10.0, 30.0, 30.0), QRect(200, 100, 40, 40)},
+        {"empty target", QRectF(10.0, 10.0, 0.0, 30.0), QRect(0, 0, 260, 190)},
+        {"far beyond the widget at deep zoom", QRectF(-2.0e7 - 0.25, -1.5e7 - 0.5, 4.0e7, 3.0e7), QRect(20, 10, 200, 150)},
+        {"thinner than a pixel", QRectF(60.2, 20.4, 0.5, 100.0), QRect(0, 0, 260, 190)},
+    };
+    Device const devices[] = {
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied, 1.0, QPointF()},
+        {"opaque, redirected", QImage::Format_RGB32, 1.0, QPointF(13.0, -7.0)},
+        {"half-pixel translation", QImage::Format_ARGB32_Premultiplied, 1.0, QPointF(0.5, 2.5)},
+        {"device pixel ratio 2", QImage::Format_ARGB32_Premultiplied, 2.0, QPointF()},
+        {"device pixel ratio 1.5", QImage::Format_RGB32, 1.5, QPointF(3.0, 1.0)},
+    };
+    for (Device const& device : devices) {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(std::string(device.name) + ", " + c.name);
+            QImage const expected = board(device, c.target, c.exposed, true);
+            EXPECT_EQ(board(device, c.target, c.exposed, false), expected);
+        }
+    }
 }
 
 } // namespace
