@@ -370,7 +370,7 @@ TEST(WarpResamplingBytes, RandomMeshesGiveThePlainRowsBytes)
         int height;
     };
     for (Source const size : {Source{37, 29}, Source{130, 97}, Source{263, 181}}) {
-        QImage const source = noise_image(size.width, size.height, static_cast<unsigned>(size.width));
+        QImage const source = warp_noise_image(size.width, size.height, static_cast<unsigned>(size.width));
         double const w = size.width;
         double const h = size.height;
         for (int round = 0; round < 6; ++round) {

@@ -13,7 +13,7 @@ namespace {
 
 using namespace velmor::ui;
 
-QList<QKeySequence> keys(QStringList const& texts)
+QList<QKeySequence> sequences_of(QStringList const& texts)
 {
     QList<QKeySequence> list;
     for (QString const& text : texts) {
@@ -24,7 +24,7 @@ QList<QKeySequence> keys(QStringList const& texts)
 
 HotkeyCommand command(QString id, QStringList defaults)
 {
-    return {std::move(id), {}, nullptr, keys(defaults)};
+    return {std::move(id), {}, nullptr, sequences_of(defaults)};
 }
 
 class HotkeyRegistryTest : public ::testing::Test {
@@ -54,7 +54,7 @@ TEST_F(HotkeyRegistryTest, OverridesBeatDefaultsAndEarlierCommandsWin)
     };
     // Later default loses to the earlier one.
     HotkeyResolution plain = resolve_hotkey_assignments(commands, {});
-    EXPECT_EQ(plain.effective.value("file.save_as"), keys({"Ctrl+Shift+S"}));
+    EXPECT_EQ(plain.effective.value("file.save_as"), sequences_of({"Ctrl+Shift+S"}));
     ASSERT_EQ(plain.conflicts.size(), 1u);
     EXPECT_EQ(plain.conflicts[0].command_id, "file.save_as");
     EXPECT_EQ(plain.conflicts[0].owner_id, "file.save");
@@ -63,15 +63,15 @@ TEST_F(HotkeyRegistryTest, OverridesBeatDefaultsAndEarlierCommandsWin)
     // empty override leaves the command without shortcuts; a repeat inside
     // one list is a conflict with itself.
     HotkeyOverrides const overrides = {
-        {"edit.fill", keys({"Ctrl+O", "Ctrl+O"})},
+        {"edit.fill", sequences_of({"Ctrl+O", "Ctrl+O"})},
         {"file.save", {}},
     };
     HotkeyResolution const resolved = resolve_hotkey_assignments(commands, overrides);
-    EXPECT_EQ(resolved.effective.value("edit.fill"), keys({"Ctrl+O"}));
+    EXPECT_EQ(resolved.effective.value("edit.fill"), sequences_of({"Ctrl+O"}));
     EXPECT_TRUE(resolved.effective.contains("file.open"));
     EXPECT_TRUE(resolved.effective.value("file.open").isEmpty());
     EXPECT_TRUE(resolved.effective.value("file.save").isEmpty());
-    EXPECT_EQ(resolved.effective.value("file.save_as"), keys({"Ctrl+S", "Ctrl+Shift+S"}));
+    EXPECT_EQ(resolved.effective.value("file.save_as"), sequences_of({"Ctrl+S", "Ctrl+Shift+S"}));
     ASSERT_EQ(resolved.conflicts.size(), 2u);
     EXPECT_EQ(resolved.conflicts[0].command_id, "edit.fill");
     EXPECT_EQ(resolved.conflicts[0].owner_id, "edit.fill");
@@ -81,14 +81,14 @@ TEST_F(HotkeyRegistryTest, OverridesBeatDefaultsAndEarlierCommandsWin)
 
 TEST_F(HotkeyRegistryTest, StorageTextAndEquivalence)
 {
-    EXPECT_EQ(hotkey_shortcuts_to_storage(keys({"Ctrl+S", "", "Shift+F5"})), "Ctrl+S\nShift+F5");
+    EXPECT_EQ(hotkey_shortcuts_to_storage(sequences_of({"Ctrl+S", "", "Shift+F5"})), "Ctrl+S\nShift+F5");
     EXPECT_EQ(hotkey_shortcuts_to_storage({}), "");
-    EXPECT_EQ(hotkey_shortcuts_from_storage("\n  Ctrl+S  \n\nCtrl+S\nCtrl+Nonsense\nShift+F5\n"), keys({"Ctrl+S", "Shift+F5"}));
+    EXPECT_EQ(hotkey_shortcuts_from_storage("\n  Ctrl+S  \n\nCtrl+S\nCtrl+Nonsense\nShift+F5\n"), sequences_of({"Ctrl+S", "Shift+F5"}));
     EXPECT_TRUE(hotkey_shortcuts_from_storage("").isEmpty());
 
-    EXPECT_TRUE(hotkey_shortcut_lists_equivalent(keys({"Ctrl+A", "Ctrl+B"}), keys({"Ctrl+B", "", "Ctrl+A"})));
-    EXPECT_FALSE(hotkey_shortcut_lists_equivalent(keys({"Ctrl+A", "Ctrl+A"}), keys({"Ctrl+A"})));
-    EXPECT_FALSE(hotkey_shortcut_lists_equivalent(keys({"Ctrl+A"}), {}));
+    EXPECT_TRUE(hotkey_shortcut_lists_equivalent(sequences_of({"Ctrl+A", "Ctrl+B"}), sequences_of({"Ctrl+B", "", "Ctrl+A"})));
+    EXPECT_FALSE(hotkey_shortcut_lists_equivalent(sequences_of({"Ctrl+A", "Ctrl+A"}), sequences_of({"Ctrl+A"})));
+    EXPECT_FALSE(hotkey_shortcut_lists_equivalent(sequences_of({"Ctrl+A"}), {}));
 }
 
 TEST_F(HotkeyRegistryTest, AppliesPersistsAndReloadsOverrides)
@@ -96,25 +96,25 @@ TEST_F(HotkeyRegistryTest, AppliesPersistsAndReloadsOverrides)
     QAction* save = action("&Save");
     QAction* fill = action("&Fill...");
     HotkeyRegistry registry;
-    registry.register_command(save, "file.save", keys({"Ctrl+S", ""}));
-    registry.register_command(fill, "edit.fill", keys({"Shift+F5"}));
-    registry.register_command(nullptr, "ignored", keys({"Ctrl+Q"}));
-    registry.register_command(save, "", keys({"Ctrl+Q"}));
+    registry.register_command(save, "file.save", sequences_of({"Ctrl+S", ""}));
+    registry.register_command(fill, "edit.fill", sequences_of({"Shift+F5"}));
+    registry.register_command(nullptr, "ignored", sequences_of({"Ctrl+Q"}));
+    registry.register_command(save, "", sequences_of({"Ctrl+Q"}));
     ASSERT_EQ(registry.commands().size(), 2u);
-    EXPECT_EQ(registry.find_command("file.save")->default_shortcuts, keys({"Ctrl+S"}));
+    EXPECT_EQ(registry.find_command("file.save")->default_shortcuts, sequences_of({"Ctrl+S"}));
     EXPECT_EQ(registry.find_command("nope"), nullptr);
 
     registry.apply_to_actions();
-    EXPECT_EQ(save->shortcuts(), keys({"Ctrl+S"}));
+    EXPECT_EQ(save->shortcuts(), sequences_of({"Ctrl+S"}));
     EXPECT_EQ(save->shortcutContext(), Qt::ApplicationShortcut);
     EXPECT_EQ(save->toolTip(), "Save (" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText) + ")");
 
     registry.apply_overrides({
-        {"file.save", keys({"Ctrl+Alt+S"})},
-        {"edit.fill", keys({"Shift+F5"})}, // restates the defaults: dropped
-        {"gone.command", keys({"Ctrl+G"})},
+        {"file.save", sequences_of({"Ctrl+Alt+S"})},
+        {"edit.fill", sequences_of({"Shift+F5"})}, // restates the defaults: dropped
+        {"gone.command", sequences_of({"Ctrl+G"})},
     });
-    EXPECT_EQ(save->shortcuts(), keys({"Ctrl+Alt+S"}));
+    EXPECT_EQ(save->shortcuts(), sequences_of({"Ctrl+Alt+S"}));
     QSettings settings = app_settings();
     settings.beginGroup("hotkeys");
     EXPECT_EQ(settings.childKeys(), QStringList{"file.save"});
@@ -124,7 +124,7 @@ TEST_F(HotkeyRegistryTest, AppliesPersistsAndReloadsOverrides)
     registry.apply_overrides({{"edit.fill", {}}});
     EXPECT_TRUE(fill->shortcuts().isEmpty());
     EXPECT_EQ(fill->toolTip(), "Fill...");
-    EXPECT_EQ(save->shortcuts(), keys({"Ctrl+S"}));
+    EXPECT_EQ(save->shortcuts(), sequences_of({"Ctrl+S"}));
 
     // A restart reads the empty override back as "no shortcut".
     HotkeyRegistry restarted;
@@ -151,7 +151,7 @@ TEST_F(HotkeyRegistryTest, CleanActionTextAndTooltips)
     EXPECT_EQ(action_shortcut_text(nullptr), "");
 
     QAction two("&Zoom In");
-    two.setShortcuts(keys({"Ctrl+=", "Ctrl++"}));
+    two.setShortcuts(sequences_of({"Ctrl+=", "Ctrl++"}));
     EXPECT_EQ(action_shortcut_text(&two), QKeySequence("Ctrl+=").toString(QKeySequence::NativeText) + ", "
             + QKeySequence("Ctrl++").toString(QKeySequence::NativeText));
 
