@@ -145,13 +145,16 @@ void draw_from_cut(Document const& document, QImage const& below, std::size_t cu
     out.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
 }
 
-render_detail::LayerBoundsOverride substitution(unsigned long long layer_id, PixelBuffer const& pixels, Rect bounds)
+// Draws the layers from the cut up over the kept render, with the layer's
+// pixels replaced, into `out` in `format`.
+void draw_substituted(Document const& document, QImage const& below, std::size_t cut, unsigned long long layer_id,
+    PixelBuffer const& pixels, Rect bounds, QImage::Format format, QImage& out)
 {
     render_detail::LayerBoundsOverride record;
     record.layer_id = layer_id;
     record.bounds = bounds;
     record.pixels = &pixels;
-    return record;
+    draw_from_cut(document, below, cut, record, {render_detail::style_mask_substitute(layer_id, pixels)}, format, out);
 }
 
 } // namespace
@@ -172,8 +175,7 @@ QImage LayerSubstitutionRender::render(
             .convertToFormat(QImage::Format_RGBA8888);
     }
     QImage out;
-    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
-        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888, out);
+    draw_substituted(document, below_, index_, layer_id_, pixels, bounds, QImage::Format_RGBA8888, out);
     return out;
 }
 
@@ -185,8 +187,7 @@ void LayerSubstitutionRender::render_rgb888_into(
             document, QRect(0, 0, document.width(), document.height()), false, layer_id_, pixels, bounds);
         return;
     }
-    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
-        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGB888, target);
+    draw_substituted(document, below_, index_, layer_id_, pixels, bounds, QImage::Format_RGB888, target);
 }
 
 void LayerSubstitutionRender::render_rgba8888_into(
@@ -196,8 +197,7 @@ void LayerSubstitutionRender::render_rgba8888_into(
         target = render(document, layer_id_, pixels, bounds);
         return;
     }
-    draw_from_cut(document, below_, index_, substitution(layer_id_, pixels, bounds),
-        {render_detail::style_mask_substitute(layer_id_, pixels)}, QImage::Format_RGBA8888, target);
+    draw_substituted(document, below_, index_, layer_id_, pixels, bounds, QImage::Format_RGBA8888, target);
 }
 
 QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& document) const
