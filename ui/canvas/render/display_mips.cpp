@@ -134,6 +134,12 @@ QImage halved_display_image(QImage const& source)
     return target;
 }
 
+QRect halved_changed_rect(QRect changed, QRect level_rect)
+{
+    return QRect(QPoint(changed.left() / 2, changed.top() / 2), QPoint(changed.right() / 2, changed.bottom() / 2))
+        & level_rect;
+}
+
 void patch_display_mips(QImage const& source, std::vector<QImage>& mips, QRect changed)
 {
     QRect rect = changed & source.rect();
@@ -142,7 +148,7 @@ void patch_display_mips(QImage const& source, std::vector<QImage>& mips, QRect c
         if (rect.isEmpty()) {
             return;
         }
-        rect = QRect(QPoint(rect.left() / 2, rect.top() / 2), QPoint(rect.right() / 2, rect.bottom() / 2)) & level.rect();
+        rect = halved_changed_rect(rect, level.rect());
         halve_display_rect(*above, level, rect);
         above = &level;
     }

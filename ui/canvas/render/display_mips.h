@@ -12,6 +12,9 @@ namespace velmor::ui {
 // The same arithmetic serves rebuilds and patches, so a patched level is
 // byte-equal to a rebuilt one.
 QImage halved_display_image(QImage const& source);
+// The rectangle of the next level down that a changed rectangle of a level
+// reaches, within that level's `level_rect`.
+QRect halved_changed_rect(QRect changed, QRect level_rect);
 // Recomputes the pixels of `target_rect` of a level from the level above.
 void halve_display_rect(QImage const& source, QImage& target, QRect target_rect);
 // Brings the chain up to date where a rectangle of the full image changed.

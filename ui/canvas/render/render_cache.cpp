@@ -119,8 +119,7 @@ void RenderCache::patch_painter_mips(QRect changed)
 {
     QRect rect = changed;
     for (std::size_t level = 0; level < mips_.size() && !rect.isEmpty(); ++level) {
-        rect = QRect(QPoint(rect.left() / 2, rect.top() / 2), QPoint(rect.right() / 2, rect.bottom() / 2))
-            & mips_[level].rect();
+        rect = halved_changed_rect(rect, mips_[level].rect());
         if (level >= painter_mips_.size() || painter_mips_[level].isNull() || rect.isEmpty()) {
             continue;
         }
