@@ -200,6 +200,44 @@ void composite_group(Target& target, Layer const& group, WalkContext const& cont
     }
 }
 
+// Targets that read whole rows of colours and coverage.
+template <class Target>
+concept TargetWithRowReads = requires(Target const& view, std::uint8_t* rgb, float* alpha) {
+    view.read_row(0, 0, 0, rgb, alpha);
+};
+
+// Whether adjustment layers take the whole-row road where the target allows
+// it; benchmarks and tests turn it off to measure and check the per-pixel
+// road beside it. The bytes are the same either way.
+bool& adjustment_row_roads_allowed();
+
+// The adjusted colour mixed over the stored one by weight t (mask, opacities
+// and Blend If); nothing is written where t or the stored coverage is 0.
+template <class Target>
+void mix_adjusted_pixel(Target& target, int x, int y, float t, TargetPixel const& stored, Rgb8 const& adjusted,
+    bool blend_if_on, LayerBlendIf const& blend_if)
+{
+    if (blend_if_on) {
+        RgbColor const under{stored.color[0], stored.color[1], stored.color[2]};
+        RgbColor const over{adjusted[0], adjusted[1], adjusted[2]};
+        t = t
+            * (float(blend_if_source_alpha_byte(blend_if, over)) / 255.0f
+                * (stored.alpha * float(blend_if_underlying_alpha_byte(blend_if, under)) / 255.0f + (1.0f - stored.alpha)));
+        if (!(t > 0.0f)) {
+            return;
+        }
+    }
+    float const w = clamp_unit(t);
+    if (!(w > 0.0f)) {
+        return;
+    }
+    Rgb8 mixed;
+    for (int c = 0; c < 3; ++c) {
+        mixed[c] = clamp_byte(float(adjusted[c]) * w + float(stored.color[c]) * (1.0f - w));
+    }
+    target.set_color(x, y, mixed);
+}
+
 template <class Target>
 void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext const& context)
 {
@@ -219,6 +257,44 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
     if (rect.empty()) {
         return;
     }
+    bool const blend_if_on = blend_if_active(layer);
+    LayerBlendIf const blend_if = blend_if_on ? layer.blend_if() : LayerBlendIf{};
+    std::optional<Rect> const mask_placement = mask_bounds_override(layer, context.overrides);
+    float const opacity = layer.opacity();
+    float const fill_opacity = layer.fill_opacity();
+
+    if constexpr (TargetWithRowReads<Target>) {
+        if (adjustment_row_roads_allowed()) {
+            // A row at a time: the colours are read, adjusted together (tables
+            // or vector lanes) and mixed back pixel by pixel as below.
+            AdjustmentRowMap const map(*settings);
+            std::uint8_t stored_rgb[row_chunk * 3];
+            std::uint8_t adjusted_rgb[row_chunk * 3];
+            float stored_alpha[row_chunk];
+            float weight[row_chunk];
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                    int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                    mask_alpha_row(layer, x0, y, n, mask_placement, weight);
+                    target.read_row(x0, y, n, stored_rgb, stored_alpha);
+                    std::copy(stored_rgb, stored_rgb + std::size_t(n) * 3, adjusted_rgb);
+                    map.map_rgb(adjusted_rgb, std::size_t(n));
+                    for (int i = 0; i < n; ++i) {
+                        float const t = weight[i] * opacity * fill_opacity;
+                        if (!(t > 0.0f) || !(stored_alpha[i] > 0.0f)) {
+                            continue;
+                        }
+                        std::uint8_t const* s = stored_rgb + std::size_t(i) * 3;
+                        std::uint8_t const* a = adjusted_rgb + std::size_t(i) * 3;
+                        mix_adjusted_pixel(target, x0 + i, y, t, TargetPixel{Rgb8{s[0], s[1], s[2]}, stored_alpha[i]},
+                            Rgb8{a[0], a[1], a[2]}, blend_if_on, blend_if);
+                    }
+                }
+            }
+            return;
+        }
+    }
+
     std::optional<AdjustmentLut> const lut = build_adjustment_lut(*settings);
     auto adjusted_color = [&](Rgb8 color) {
         if (lut) {
@@ -227,15 +303,9 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
         RgbColor const out = apply_adjustment_to_color(RgbColor{color[0], color[1], color[2]}, *settings);
         return Rgb8{out.r, out.g, out.b};
     };
-    bool const blend_if_on = blend_if_active(layer);
-    LayerBlendIf const blend_if = blend_if_on ? layer.blend_if() : LayerBlendIf{};
-    std::optional<Rect> const mask_placement = mask_bounds_override(layer, context.overrides);
-    float const opacity = layer.opacity();
-    float const fill_opacity = layer.fill_opacity();
-
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            float t = mask_alpha_with_placement(layer, x, y, mask_placement) * opacity * fill_opacity;
+            float const t = mask_alpha_with_placement(layer, x, y, mask_placement) * opacity * fill_opacity;
             if (!(t > 0.0f)) {
                 continue;
             }
@@ -243,27 +313,7 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
             if (!(stored.alpha > 0.0f)) {
                 continue; // nothing drawn here yet: nothing to adjust
             }
-            Rgb8 const adjusted = adjusted_color(stored.color);
-            if (blend_if_on) {
-                RgbColor const under{stored.color[0], stored.color[1], stored.color[2]};
-                RgbColor const over{adjusted[0], adjusted[1], adjusted[2]};
-                t = t
-                    * (float(blend_if_source_alpha_byte(blend_if, over)) / 255.0f
-                        * (stored.alpha * float(blend_if_underlying_alpha_byte(blend_if, under)) / 255.0f
-                            + (1.0f - stored.alpha)));
-                if (!(t > 0.0f)) {
-                    continue;
-                }
-            }
-            float const w = clamp_unit(t);
-            if (!(w > 0.0f)) {
-                continue;
-            }
-            Rgb8 mixed;
-            for (int c = 0; c < 3; ++c) {
-                mixed[c] = clamp_byte(float(adjusted[c]) * w + float(stored.color[c]) * (1.0f - w));
-            }
-            target.set_color(x, y, mixed);
+            mix_adjusted_pixel(target, x, y, t, stored, adjusted_color(stored.color), blend_if_on, blend_if);
         }
     }
 }
