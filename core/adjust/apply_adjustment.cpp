@@ -455,7 +455,7 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
 struct AdjustmentRowMap::Road {
     AdjustmentKind kind = AdjustmentKind::levels;
     std::optional<AdjustmentLut> lut;
-    std::unique_ptr<HueSaturationPairs> hue_saturation;
+    std::shared_ptr<HueSaturationPairs const> hue_saturation;
     std::array<RgbColor, 511> by_sum{};
     AdjustmentSettings settings; // for kinds outside the enumeration
 };
@@ -469,7 +469,15 @@ AdjustmentRowMap::AdjustmentRowMap(AdjustmentSettings const& settings) : road_(s
         return;
     }
     if (!settings.hue_saturation.colorize) {
-        road_->hue_saturation = std::make_unique<HueSaturationPairs>(settings.hue_saturation);
+        // The compositor makes a map for every strip it draws; each thread
+        // keeps the last pair tables (2 MiB) instead of filling new ones.
+        thread_local HueSaturationAdjustment cached_settings;
+        thread_local std::shared_ptr<HueSaturationPairs const> cached_pairs;
+        if (!cached_pairs || !(cached_settings == settings.hue_saturation)) {
+            cached_pairs = std::make_shared<HueSaturationPairs const>(settings.hue_saturation);
+            cached_settings = settings.hue_saturation;
+        }
+        road_->hue_saturation = cached_pairs;
         return;
     }
     road_->by_sum = colorize_by_sum(settings.hue_saturation);
