@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/adjust/curves.h"
-#include "ui/dialogs/curves_clipping_preview.h"
+#include "ui/canvas/render/curves_clipping_preview.h"
 
 #include <QColor>
 #include <QPoint>
