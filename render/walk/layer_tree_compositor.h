@@ -232,6 +232,9 @@ inline std::optional<Rgb8> mixed_adjusted_color(
     if (!(w > 0.0f)) {
         return std::nullopt;
     }
+    if (w == 1.0f) {
+        return adjusted; // the mix below gives the adjusted bytes exactly
+    }
     Rgb8 mixed;
     for (int c = 0; c < 3; ++c) {
         mixed[c] = clamp_byte(float(adjusted[c]) * w + float(stored.color[c]) * (1.0f - w));
