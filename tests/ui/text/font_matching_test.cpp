@@ -4,6 +4,7 @@
 #include "ui/text/font_family_names.h"
 #include "ui/text/text_format_properties.h"
 
+#include <QFontInfo>
 #include <QTextCharFormat>
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "tests/ui/text/text_test_support.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_rasterizer.h"
+#include "ui/text/text_run_strings.h"
 
 #include <cmath>
 

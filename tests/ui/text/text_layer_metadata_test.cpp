@@ -3,6 +3,7 @@
 #include "tests/ui/text/text_test_support.h"
 #include "ui/text/text_metadata_values.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>

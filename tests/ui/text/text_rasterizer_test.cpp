@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRawFont>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cmath>
@@ -260,7 +261,7 @@ TEST(TextRasterizer, JapaneseTextRendersInItsOwnFace)
     QRawFont const raw = QRawFont::fromFont(font);
     ASSERT_TRUE(raw.isValid());
     for (QChar const c : text) {
-        EXPECT_TRUE(raw.supportsCharacter(c)) << c.unicode();
+        EXPECT_TRUE(raw.supportsCharacter(c)) << int(c.unicode());
     }
     TextLayerData data = raster_data(text, 32);
     data.font_family = QStringLiteral("Noto Sans CJK JP");

@@ -177,7 +177,9 @@ TEST(TextRunStrings, UnusableRunLinesAreSkippedAndLongRunsCut)
         {"six fields", "v1\n0\t5\t30\t0\t0\t#000000", 1, 20},
         {"start past the end", "v1\n9\t5\t30\t0\t0\t#000000\tDejaVu%20Sans", 1, 20},
         {"no version line", "2\t9\t30\t0\t0\t#000000\tDejaVu%20Sans", 4, 30},
-        {"version in the middle", "0\t1\t10\t0\t0\t#000\t\nv2\n2\t1\t30\t0\t0\t#000000\t", 3, 30},
+        {"version in the middle", "0\t1\t10\t0\t0\t#000\tA\nv2\n2\t1\t30\t0\t0\t#000000\tB", 3, 30},
+        // Lines are trimmed first: a trailing empty family leaves six fields.
+        {"trailing empty family", "v1\n0\t5\t30\t0\t0\t#000000\t", 1, 20},
         {"huge start and length", "v1\n2147483647\t2147483647\t30\t0\t0\t#000000\tx", 1, 20},
         {"length overflowing", "v1\n3\t2147483647\t30\t0\t0\t#000000\tDejaVu%20Sans", 4, 30},
         {"huge size", "v1\n0\t5\t1e300\t0\t0\t#000000\tDejaVu%20Sans", 1, 16384},
@@ -260,7 +262,7 @@ TEST(TextRunStrings, FontSizesScaleByTheirOwnUnit)
     points.setPointSizeF(10.0);
     scale_font_size(points, 0.05);
     EXPECT_DOUBLE_EQ(points.pointSizeF(), 1.0);
-    for (double bad : {0.0, -1.0, std::nan(""), INFINITY}) {
+    for (double bad : {0.0, -1.0, double(std::nan("")), double(INFINITY)}) {
         QFont font;
         font.setPixelSize(13);
         scale_font_size(font, bad);

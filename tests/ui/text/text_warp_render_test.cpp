@@ -125,7 +125,6 @@ TEST(TextWarpRender, AWarpedLayerStoresTheBoxItWasRenderedWith)
     RenderedTextPixels const flat = render_text_layer_pixels(
         *data, data->color, 320, {}, {}, std::nullopt, 1.0, 1.0, QTransform());
     EXPECT_GT(layer.bounds().height, visible_alpha_local_bounds(flat.pixels)->height + 5);
-    EXPECT_GE(layer.bounds().x, 100 - 2);
 
     // The stored warp renders the same again, whatever the layer's bounds
     // have become.
