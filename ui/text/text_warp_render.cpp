@@ -7,7 +7,7 @@
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
 #include "ui/canvas/transform/transform_resampling.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_rasterizer.h"
 #include "ui/text/text_run_strings.h"
