@@ -27,6 +27,8 @@ bool open_and_scroll_font_popup(FontPickerCombo& combo)
     if (popup == nullptr) {
         return false;
     }
+    // The window shows and the list lays its rows out, as in the event loop.
+    QCoreApplication::processEvents();
     auto* list = popup->findChild<QListView*>(QStringLiteral("textFontPickerList"));
     QScrollBar* const bar = list->verticalScrollBar();
     int const page = std::max(list->viewport()->height(), 1);
