@@ -20,8 +20,10 @@ packages=(
   qt6-image-formats-plugins
   # the screen colour pick test reads a virtual X server's screen
   xvfb
-  # the style previews draw their sample "Aa" in a font fontconfig finds
-  fonts-dejavu-core
+  # the style previews draw their sample "Aa" in a font fontconfig finds; the
+  # text tests match, render and list real families: DejaVu, Noto (Arabic with
+  # its Noto Serif companion) and the Noto CJK fonts
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk
 )
 
 # A Node.js from another source (NodeSource's carries npm inside its nodejs

@@ -3,10 +3,12 @@
 // One application object per test process, on a private configuration and
 // runtime folder, so tests never read or write the user's settings.
 #include <QApplication>
+#include <QFont>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <type_traits>
 
 namespace velmor::test {
 
@@ -45,6 +47,12 @@ Application& test_application()
         auto* made = new Application(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Velmor"));
         QCoreApplication::setApplicationVersion(QStringLiteral("0.20"));
+        // Widget sizes follow the application font, and fontconfig's default
+        // sans-serif changes with the fonts installed (Noto Sans once Noto is
+        // there): every widget test measures in one fixed face instead.
+        if constexpr (std::is_base_of_v<QGuiApplication, Application>) {
+            QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        }
         return made;
     }();
     return *application;

@@ -12,7 +12,7 @@ namespace velmor::ui {
 
 // "Nimbus Sans [urw]" → "Nimbus Sans"; a name without a trailing bracket
 // stays as it is. A name that is only a bracket is kept whole.
-inline QString font_family_without_foundry(QString const& family)
+inline QString family_name_without_foundry(QString const& family)
 {
     QString const trimmed = family.trimmed();
     if (!trimmed.endsWith(QLatin1Char(']'))) {
@@ -32,7 +32,7 @@ inline QStringList font_families_without_foundries(QStringList const& families)
     QStringList names;
     names.reserve(families.size());
     for (QString const& family : families) {
-        QString const name = font_family_without_foundry(family);
+        QString const name = family_name_without_foundry(family);
         if (!name.isEmpty() && (names.isEmpty() || names.constLast() != name) && !names.contains(name)) {
             names.push_back(name);
         }

@@ -77,7 +77,7 @@ bool is_arabic_face(QString const& family)
 
 QString application_font_family()
 {
-    return font_family_without_foundry(QFontInfo(QGuiApplication::font()).family());
+    return family_name_without_foundry(QFontInfo(QGuiApplication::font()).family());
 }
 
 QStringList installed_font_families()
@@ -236,7 +236,7 @@ std::optional<QString> font_display_family(QFont const& font)
     if (families.size() >= 2 && is_arabic_face(families[1])) {
         return families[1].simplified();
     }
-    QString const family = font_family_without_foundry(font.family());
+    QString const family = family_name_without_foundry(font.family());
     if (!family.isEmpty()) {
         return family;
     }

@@ -47,9 +47,9 @@ TEST(FontMatching, NamesResolveToTheInstalledSpellingByCaseThenKey)
 
 TEST(FontMatching, FoundryBracketsAreDroppedFromListedNames)
 {
-    EXPECT_EQ(font_family_without_foundry(QStringLiteral("Nimbus Sans [urw]")), QStringLiteral("Nimbus Sans"));
-    EXPECT_EQ(font_family_without_foundry(QStringLiteral(" DejaVu Sans ")), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(font_family_without_foundry(QStringLiteral("[odd]")), QStringLiteral("[odd]"));
+    EXPECT_EQ(family_name_without_foundry(QStringLiteral("Nimbus Sans [urw]")), QStringLiteral("Nimbus Sans"));
+    EXPECT_EQ(family_name_without_foundry(QStringLiteral(" DejaVu Sans ")), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(family_name_without_foundry(QStringLiteral("[odd]")), QStringLiteral("[odd]"));
     EXPECT_EQ(font_families_without_foundries({QStringLiteral("A [x]"), QStringLiteral("A [y]"), QStringLiteral("B")}),
         QStringList({QStringLiteral("A"), QStringLiteral("B")}));
     velmor::text_test::use_text_test_application();

@@ -6,6 +6,7 @@
 #include "ui/shell/helpers/layer_row_styles.h"
 #include "ui/shell/helpers/text_size_units.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/text/font_picker_combo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -69,7 +70,7 @@ TypeControls build_type_controls(
     std::vector<CanvasTool> const text = {CanvasTool::Type};
 
     builder.add_label(tr_window("Font:"), text);
-    c.font_combo = new QFontComboBox(builder.content);
+    c.font_combo = new FontPickerCombo(builder.content);
     c.font_combo->setObjectName(QStringLiteral("textFontCombo"));
     c.font_combo->setCurrentFont(builder.content->window()->font());
     c.font_combo->setFixedWidth(210);

@@ -33,7 +33,7 @@ struct TypeHooks {
 };
 
 struct TypeControls {
-    QFontComboBox* font_combo = nullptr;
+    QFontComboBox* font_combo = nullptr; // a FontPickerCombo
     QDoubleSpinBox* size_spin = nullptr;
     QPushButton* bold_button = nullptr;
     QPushButton* italic_button = nullptr;

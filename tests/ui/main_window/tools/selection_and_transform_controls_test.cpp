@@ -5,10 +5,12 @@
 
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/text/font_picker_combo.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -114,10 +116,13 @@ TEST(SelectionControls, RowsShowForTheirToolsOnly)
         {CanvasTool::Move, "freeTransformXSpin", false},
         {CanvasTool::Type, "textSmoothingCombo", true},
         {CanvasTool::Brush, "textSmoothingCombo", false},
+        {CanvasTool::Type, "textFontCombo", true},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(bar.shown_for(c.tool, c.name), c.shown) << c.name << " for " << static_cast<int>(c.tool);
     }
+    // The family is chosen in the searchable picker.
+    EXPECT_NE(qobject_cast<FontPickerCombo*>(bar.find<QFontComboBox>("textFontCombo")), nullptr);
 }
 
 TEST(SelectionControls, ChoicesReachTheCanvasAndOutliveIt)
