@@ -21,10 +21,13 @@ int blend_channel(int s, int d, BlendMode mode)
         return std::min(s, d);
     case BlendMode::lighten:
         return std::max(s, d);
+    // Black stays black under Color Dodge and white stays white under Color
+    // Burn, whatever the source: the saved pictures of color-dodge.psd and
+    // color-burn.psd keep them where a full source channel meets them.
     case BlendMode::color_dodge:
-        return s == 255 ? 255 : std::min(255, d * 255 / (255 - s));
+        return d == 0 ? 0 : s == 255 ? 255 : std::min(255, d * 255 / (255 - s));
     case BlendMode::color_burn:
-        return s == 0 ? 0 : 255 - std::min(255, (255 - d) * 255 / s);
+        return d == 255 ? 255 : s == 0 ? 0 : 255 - std::min(255, (255 - d) * 255 / s);
     case BlendMode::hard_light:
         return s < 128 ? 2 * s * d / 255 : 255 - 2 * (255 - s) * (255 - d) / 255;
     case BlendMode::soft_light: {
@@ -52,7 +55,8 @@ int blend_channel(int s, int d, BlendMode mode)
     case BlendMode::subtract:
         return std::max(0, d - s);
     case BlendMode::divide:
-        return s == 0 ? 255 : std::min(255, (d * 255 + s / 2) / s);
+        // Black divided by black is black (divide.psd).
+        return s == 0 ? (d == 0 ? 0 : 255) : std::min(255, (d * 255 + s / 2) / s);
     default:
         return s;
     }

@@ -438,26 +438,6 @@ void read_effect(Object const& effects, std::vector<Effect>& list, std::initiali
     });
 }
 
-// Photoshop's "Scale Effects" keeps the effects as set and stores a factor;
-// the records hold the drawn sizes instead, and the writer stores 100 %.
-void apply_effects_scale(LayerStyle& style, float k)
-{
-    for (auto& e : style.drop_shadows) { e.distance *= k; e.size *= k; }
-    for (auto& e : style.inner_shadows) { e.distance *= k; e.size *= k; }
-    for (auto& e : style.outer_glows) { e.size *= k; }
-    for (auto& e : style.inner_glows) { e.size *= k; }
-    for (auto& e : style.satins) { e.distance *= k; e.size *= k; }
-    for (auto& e : style.bevels) {
-        e.size = std::max(e.size * k, 1.0f);
-        e.soften *= k;
-        if (e.use_texture) { // an unused texture is not saved, so it keeps its own value
-            e.texture_scale = std::max(e.texture_scale * k, 0.01f);
-        }
-    }
-    for (auto& e : style.pattern_overlays) { e.scale = std::max(e.scale * k, 0.01f); }
-    for (auto& e : style.strokes) { e.size = std::max(e.size * k, 1.0f); }
-}
-
 LayerStyle walk_effects(Object const& effects, CmykColorConverter const& c)
 {
     LayerStyle style;
@@ -472,10 +452,10 @@ LayerStyle walk_effects(Object const& effects, CmykColorConverter const& c)
     read_effect(effects, style.pattern_overlays, {"patternFill"}, "patternFillMulti", c, pattern_overlay_from_descriptor);
     read_effect(effects, style.color_overlays, {"SoFi", "solidFill"}, "solidFillMulti", c, color_overlay_from_descriptor);
     read_effect(effects, style.strokes, {"FrFX"}, "frameFXMulti", c, stroke_from_descriptor);
-    double const scale = descriptor_number(effects, "Scl ", 100.0);
-    if (std::isfinite(scale) && scale > 0.0 && scale != 100.0) {
-        apply_effects_scale(style, float(scale / 100.0));
-    }
+    // The descriptor's effects scale ("Scl ") is not applied: the sizes and
+    // distances stored beside it are the ones the saved picture was drawn
+    // with (layer_effects.psd, patterns.psd and double-stroke-effects.psd
+    // hold 208 % and match only unscaled).
     return style;
 }
 

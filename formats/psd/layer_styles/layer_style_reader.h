@@ -17,8 +17,8 @@ namespace velmor::psd {
 // Every effect object yields a record, switched off ones included, so that
 // a style written back keeps them; only the dialog defaults Photoshop keeps
 // for effects that are not part of the style ("present" false and switched
-// off) are left out. The descriptor's effects scale ("Scl ") is applied to
-// the sizes and distances, so the records hold what is drawn.
+// off) are left out. The descriptor's effects scale ("Scl ") is not read:
+// the sizes and distances beside it are already the drawn ones.
 LayerStyle layer_style_from_lefx_descriptor(DescriptorObject const& effects, CmykToRgbTransform const* transform);
 LayerStyle layer_style_from_lefx_descriptor(DescriptorObject const& effects, CmykColorConverter const& converter);
 

@@ -13,6 +13,7 @@
 #include "formats/psd/layers/channel_data.h"
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
+#include "formats/psd/layers/unrendered_feature_notes.h"
 #include "formats/psd/type/type_layer_record.h"
 #include "formats/psd/smart_objects/smart_object_import.h"
 
@@ -270,6 +271,9 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
         }
     }
     Layer& layer = *built;
+    for (std::string& note : unrendered_feature_notes(record)) {
+        warn(context, std::move(note));
+    }
     layer.set_blend_mode(record.blend_mode);
     if (!known_blend_mode_from_key(record.blend_key)) {
         layer.metadata()[kept_blend_key] = key_string(record.blend_key);

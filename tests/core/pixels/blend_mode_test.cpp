@@ -68,11 +68,13 @@ TEST(BlendRgb, SeparableModesToTheByte)
         {BlendMode::darken, 10, 20, 10},
         {BlendMode::lighten, 10, 20, 20},
         {BlendMode::darken, 50, 50, 50},
-        {BlendMode::color_dodge, 255, 0, 255},
+        {BlendMode::color_dodge, 255, 0, 0}, // a black backdrop stays black
+        {BlendMode::color_dodge, 255, 1, 255},
         {BlendMode::color_dodge, 128, 100, 200},
         {BlendMode::color_dodge, 200, 100, 255},
         {BlendMode::color_dodge, 0, 77, 77},
-        {BlendMode::color_burn, 0, 255, 0},
+        {BlendMode::color_burn, 0, 255, 255}, // a white backdrop stays white
+        {BlendMode::color_burn, 0, 254, 0},
         {BlendMode::color_burn, 128, 100, 0},
         {BlendMode::color_burn, 200, 100, 58},
         {BlendMode::color_burn, 255, 77, 77},
@@ -100,6 +102,7 @@ TEST(BlendRgb, SeparableModesToTheByte)
         {BlendMode::subtract, 200, 100, 0},
         {BlendMode::subtract, 50, 200, 150},
         {BlendMode::divide, 0, 100, 255},
+        {BlendMode::divide, 0, 0, 0}, // black divided by black stays black
         {BlendMode::divide, 255, 77, 77},
         {BlendMode::divide, 2, 1, 128},
         {BlendMode::divide, 3, 1, 85},

@@ -66,7 +66,8 @@ TEST(LayerStyleReader, FixtureEffectsReadWithTheirValuesAndScale)
 {
     // layer_effects.psd: the first layer's colour overlay at 129.0019 grey,
     // and its dialog-default effects ("present" false, off) left out; its
-    // effects scale of 208.33 % applies to sizes.
+    // effects scale of 208.33 % is not applied: its stored picture is drawn
+    // with the dialog's own sizes.
     auto const blocks = fixture_blocks({"lfx2"});
     auto it = std::find_if(blocks.begin(), blocks.end(), [](auto const& b) { return b.file == "layer_effects.psd"; });
     ASSERT_NE(it, blocks.end());
@@ -77,18 +78,18 @@ TEST(LayerStyleReader, FixtureEffectsReadWithTheirValuesAndScale)
     EXPECT_TRUE(first.drop_shadows.empty());
     EXPECT_TRUE(first.gradient_overlays.empty());
 
-    bool scaled = false;
+    bool shadow_seen = false;
     for (; it != blocks.end() && it->file == "layer_effects.psd"; ++it) {
         LayerStyle const style = parse_lfx2_layer_style(it->payload, CmykColorConverter{});
         for (DropShadowEffect const& shadow : style.drop_shadows) {
-            if (shadow.enabled && shadow.size > 0.0f) {
-                // Sizes are whole pixels in the dialog; 208.33 % of them are not.
-                EXPECT_NE(shadow.size, std::round(shadow.size));
-                scaled = true;
+            if (shadow.enabled) {
+                EXPECT_EQ(shadow.size, 41.0f);
+                EXPECT_EQ(shadow.distance, 18.0f);
+                shadow_seen = true;
             }
         }
     }
-    EXPECT_TRUE(scaled);
+    EXPECT_TRUE(shadow_seen);
 }
 
 TEST(LayerStyleReader, ValuesAreConvertedClampedAndDefaulted)
@@ -325,7 +326,7 @@ TEST(LayerStyleReader, SatinContoursAreKeptAndFlagged)
     EXPECT_TRUE(satin_with({}, false).custom_contour_preserved);
 }
 
-TEST(LayerStyleReader, EffectsScaleAppliesToSizesAndDistances)
+TEST(LayerStyleReader, EffectsScaleLeavesSizesAndDistancesAsStored)
 {
     Obj effects("null");
     effects.set("Scl ", unit_value("#Prc", 200));
@@ -333,11 +334,11 @@ TEST(LayerStyleReader, EffectsScaleAppliesToSizesAndDistances)
     effects.set("FrFX", enabled("FrFX").set("Sz  ", double_value(5)));
     effects.set("patternFill", enabled("patternFill").set("Scl ", double_value(50)));
     LayerStyle const style = read_effects(effects);
-    EXPECT_EQ(style.drop_shadows.at(0).distance, 6.0f);
-    EXPECT_EQ(style.drop_shadows.at(0).size, 8.0f);
-    EXPECT_EQ(style.drop_shadows.at(0).spread, 10.0f); // a percentage, not a size
-    EXPECT_EQ(style.strokes.at(0).size, 10.0f);
-    EXPECT_EQ(style.pattern_overlays.at(0).scale, 1.0f);
+    EXPECT_EQ(style.drop_shadows.at(0).distance, 3.0f);
+    EXPECT_EQ(style.drop_shadows.at(0).size, 4.0f);
+    EXPECT_EQ(style.drop_shadows.at(0).spread, 10.0f);
+    EXPECT_EQ(style.strokes.at(0).size, 5.0f);
+    EXPECT_EQ(style.pattern_overlays.at(0).scale, 0.5f);
 }
 
 TEST(LayerStyleReader, UnreadablePayloadsGiveNoStyle)

@@ -1,0 +1,107 @@
+#include "formats/psd/layers/unrendered_feature_notes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "formats/psd/layers/blend_mode_keys.h"
+
+namespace velmor::psd {
+
+namespace {
+
+// The modes of the saving program that have no counterpart among the 22.
+constexpr std::pair<std::string_view, std::string_view> modes_drawn_as_normal[] = {
+    {"diss", "Dissolve"},   {"dkCl", "Darker Color"}, {"lgCl", "Lighter Color"},
+    {"hMix", "Hard Mix"},   {"vLit", "Vivid Light"},  {"lLit", "Linear Light"},
+};
+
+std::string quoted(const std::string& name)
+{
+    return "\u201c" + name + "\u201d";
+}
+
+bool has_block(const LayerRecord& record, std::initializer_list<std::string_view> keys)
+{
+    return std::any_of(record.blocks.begin(), record.blocks.end(), [&](const UnknownPsdBlock& block) {
+        return std::find(keys.begin(), keys.end(), block.key) != keys.end();
+    });
+}
+
+// The parameters byte says which follow: bits 0 and 2 a density byte (of the
+// pixel and the vector mask), bits 1 and 3 an 8-byte feather. Full density
+// and no feather change nothing.
+bool mask_parameters_change_the_mask(const Bytes& parameters)
+{
+    if (parameters.empty()) {
+        return false;
+    }
+    const std::uint8_t which = parameters[0];
+    std::size_t at = 1;
+    for (const auto& [bit, width] : {std::pair{0x01, 1}, std::pair{0x02, 8}, std::pair{0x04, 1}, std::pair{0x08, 8}}) {
+        if ((which & bit) == 0) {
+            continue;
+        }
+        if (at + width > parameters.size()) {
+            return false;
+        }
+        if (width == 1 && parameters[at] != 255) {
+            return true;
+        }
+        if (width == 8) {
+            std::uint64_t bits = 0;
+            for (int i = 0; i < 8; ++i) {
+                bits = (bits << 8) | parameters[at + i];
+            }
+            double feather = 0;
+            std::memcpy(&feather, &bits, sizeof feather);
+            if (feather > 0.0) {
+                return true;
+            }
+        }
+        at += width;
+    }
+    return false;
+}
+
+bool group_effects_shown(const LayerRecord& record)
+{
+    const LayerStyle& style = record.layer_style;
+    return (record.section_divider_type == 1 || record.section_divider_type == 2) && style.show_effects &&
+           !style.empty();
+}
+
+} // namespace
+
+std::vector<std::string> unrendered_feature_notes(const LayerRecord& record)
+{
+    std::vector<std::string> notes;
+    const std::string name = quoted(record.name);
+    if (!known_blend_mode_from_key(record.blend_key)) {
+        const std::string key = key_string(record.blend_key);
+        const auto known = std::find_if(std::begin(modes_drawn_as_normal), std::end(modes_drawn_as_normal),
+                                        [&](const auto& mode) { return mode.first == key; });
+        notes.push_back(name + " uses " +
+                        (known != std::end(modes_drawn_as_normal) ? std::string(known->second)
+                                                                  : "the unknown blend mode '" + key + "'") +
+                        ", which is drawn as Normal");
+    }
+    // A shape or fill layer's pixels already hold its shape; only a vector
+    // mask over other pixels changes what they show.
+    if (has_block(record, {"vmsk", "vsms"}) && !has_block(record, {"SoCo", "GdFl", "PtFl", "vscg"})) {
+        notes.push_back(name + " has a vector mask, which is kept but not drawn");
+    }
+    if (record.mask && mask_parameters_change_the_mask(record.mask->parameters)) {
+        notes.push_back(name + " has a mask density or feather, which is kept but not drawn");
+    }
+    if (has_block(record, {"artb", "artd", "abdd"})) {
+        notes.push_back(name + " is an artboard; its background colour and its clipping are kept but not drawn");
+    }
+    if (group_effects_shown(record)) {
+        notes.push_back(name + " is a group with layer effects, which are kept but not drawn");
+    }
+    return notes;
+}
+
+} // namespace velmor::psd

@@ -1,0 +1,67 @@
+#include "formats/psd/document_io.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace velmor;
+using namespace velmor::psd;
+
+namespace {
+
+std::vector<std::string> open_notes_of(const std::string& name)
+{
+    std::vector<std::string> warnings;
+    ReadOptions options;
+    options.warnings = &warnings;
+    DocumentIo::read_file(std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / name, options);
+    return warnings;
+}
+
+bool note_given(const std::vector<std::string>& notes, const std::string& text)
+{
+    return std::find(notes.begin(), notes.end(), text) != notes.end();
+}
+
+} // namespace
+
+// What a file asks for and the canvas does not draw is told when it opens,
+// layer by layer, so that no picture is silently wrong.
+TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
+{
+    struct Case {
+        const char* file;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"blend-modes/linear-light.psd", "\u201c" "Ellipse 1" "\u201d uses Linear Light, which is drawn as Normal"},
+        {"blend-modes/dissolve.psd", "\u201c" "Ellipse 3" "\u201d uses Dissolve, which is drawn as Normal"},
+        {"adjustments/adjustment_nested_composition_1.psd",
+         "\u201c" "Group 5" "\u201d uses Hard Mix, which is drawn as Normal"},
+        {"vector-mask2.psd", "\u201c" "Masked Rectangle 1" "\u201d has a vector mask, which is kept but not drawn"},
+        {"passthrough_vector_mask.psd", "\u201c" "Group 1" "\u201d has a vector mask, which is kept but not drawn"},
+        {"layer_mask_data.psd", "\u201c" "2" "\u201d has a mask density or feather, which is kept but not drawn"},
+        {"artboard-bgcolor.psd", "\u201c" "Artboard 2" "\u201d is an artboard; its background colour and its clipping "
+                                 "are kept but not drawn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_TRUE(note_given(open_notes_of(c.file), c.note));
+    }
+}
+
+// Shape layers store their drawn pixels beside the vector mask that made
+// them, and the 22 modes are drawn: neither is reported.
+TEST(PsdUnrenderedFeatureNotes, DrawnFilesOpenWithoutNotes)
+{
+    for (const char* file : {"effects/double-stroke-effects.psd", "blend-modes/color-dodge.psd", "layer_effects.psd"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> notes = open_notes_of(file);
+        EXPECT_FALSE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
+            return note.find("not drawn") != std::string::npos || note.find("drawn as Normal") != std::string::npos;
+        }));
+    }
+}
