@@ -318,6 +318,19 @@ RgbColor apply_colorize(RgbColor color, HueSaturationAdjustment const& hs)
     }
 }
 
+// Colorize sees only the sum of a colour's largest and smallest channel, so
+// 511 colours answer for all of them.
+std::array<RgbColor, 511> colorize_by_sum(HueSaturationAdjustment const& hs)
+{
+    std::array<RgbColor, 511> by_sum{};
+    for (int sum = 0; sum <= 510; ++sum) {
+        auto const high = std::uint8_t(std::min(sum, 255));
+        auto const low = std::uint8_t(sum - high);
+        by_sum[std::size_t(sum)] = apply_colorize(RgbColor{high, low, low}, hs);
+    }
+    return by_sum;
+}
+
 int balance_offset(int value)
 {
     return int(std::lround(double(std::clamp(value, -100, 100)) * 255.0 / 100.0));
@@ -422,14 +435,7 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
         return;
     }
     if (settings.kind == AdjustmentKind::hue_saturation) {
-        // Colorize sees only the sum of a colour's largest and smallest
-        // channel, so 511 colours answer for all of them.
-        std::array<RgbColor, 511> by_sum{};
-        for (int sum = 0; sum <= 510; ++sum) {
-            auto const high = std::uint8_t(std::min(sum, 255));
-            auto const low = std::uint8_t(sum - high);
-            by_sum[std::size_t(sum)] = apply_colorize(RgbColor{high, low, low}, settings.hue_saturation);
-        }
+        std::array<RgbColor, 511> const by_sum = colorize_by_sum(settings.hue_saturation);
         map_colors(bytes, step, max_threads, [&by_sum] {
             return [table = by_sum](RgbColor color) {
                 return table[std::size_t(std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b}))];
@@ -443,6 +449,83 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
         bytes[i] = out.r;
         bytes[i + 1] = out.g;
         bytes[i + 2] = out.b;
+    }
+}
+
+struct AdjustmentRowMap::Road {
+    AdjustmentKind kind = AdjustmentKind::levels;
+    std::optional<AdjustmentLut> lut;
+    std::shared_ptr<HueSaturationPairs const> hue_saturation;
+    std::array<RgbColor, 511> by_sum{};
+    AdjustmentSettings settings; // for kinds outside the enumeration
+};
+
+AdjustmentRowMap::AdjustmentRowMap(AdjustmentSettings const& settings) : road_(std::make_unique<Road>())
+{
+    road_->kind = settings.kind;
+    road_->settings = settings;
+    road_->lut = build_adjustment_lut(settings);
+    if (road_->lut || settings.kind != AdjustmentKind::hue_saturation) {
+        return;
+    }
+    if (!settings.hue_saturation.colorize) {
+        // The compositor makes a map for every strip it draws; each thread
+        // keeps the last pair tables (2 MiB) instead of filling new ones.
+        thread_local HueSaturationAdjustment cached_settings;
+        thread_local std::shared_ptr<HueSaturationPairs const> cached_pairs;
+        if (!cached_pairs || !(cached_settings == settings.hue_saturation)) {
+            cached_pairs = std::make_shared<HueSaturationPairs const>(settings.hue_saturation);
+            cached_settings = settings.hue_saturation;
+        }
+        road_->hue_saturation = cached_pairs;
+        return;
+    }
+    road_->by_sum = colorize_by_sum(settings.hue_saturation);
+}
+
+AdjustmentRowMap::~AdjustmentRowMap() = default;
+
+void AdjustmentRowMap::map_rgb(std::uint8_t* rgb, std::size_t count) const
+{
+    Road const& road = *road_;
+    if (road.lut) {
+        AdjustmentLut const& lut = *road.lut;
+        for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+            rgb[0] = lut[rgb[0]];
+            rgb[1] = lut[256 + rgb[1]];
+            rgb[2] = lut[512 + rgb[2]];
+        }
+        return;
+    }
+    if (road.hue_saturation) {
+        HueSaturationPairs const& pairs = *road.hue_saturation;
+        std::size_t n = 0;
+        if (detail::avx2::supported()) {
+            n = detail::avx2::hue_saturation_lanes(pairs.tables(), rgb, 3, 0, count);
+        }
+        for (; n < count; ++n) {
+            std::uint8_t* pixel = rgb + n * 3;
+            RgbColor const out = pairs(RgbColor{pixel[0], pixel[1], pixel[2]});
+            pixel[0] = out.r;
+            pixel[1] = out.g;
+            pixel[2] = out.b;
+        }
+        return;
+    }
+    if (road.kind == AdjustmentKind::hue_saturation) {
+        for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+            RgbColor const out = road.by_sum[std::size_t(std::max({rgb[0], rgb[1], rgb[2]}) + std::min({rgb[0], rgb[1], rgb[2]}))];
+            rgb[0] = out.r;
+            rgb[1] = out.g;
+            rgb[2] = out.b;
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
+        RgbColor const out = apply_adjustment_to_color(RgbColor{rgb[0], rgb[1], rgb[2]}, road.settings);
+        rgb[0] = out.r;
+        rgb[1] = out.g;
+        rgb[2] = out.b;
     }
 }
 

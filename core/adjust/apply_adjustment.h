@@ -5,7 +5,9 @@
 #include "core/pixels/pixel_buffer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace velmor {
@@ -28,6 +30,28 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
 // The same on at most `max_threads` threads (0: as many as the machine has,
 // up to eight); buffers under about a million pixels stay on one thread.
 void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& settings, int max_threads);
+
+// Maps packed rows of colours (three bytes each) with exactly the bytes
+// apply_adjustment_to_color gives every one of them, but a row at a time:
+// levels, curves and colour balance through their per-channel table,
+// hue/saturation through the per-pair tables and their vector lanes, and
+// colorize through its 511 colours by the sum of a colour's largest and
+// smallest byte. Built once per settings; its tables are read-only, so one
+// map may serve several threads.
+class AdjustmentRowMap {
+public:
+    explicit AdjustmentRowMap(AdjustmentSettings const& settings);
+    ~AdjustmentRowMap();
+    AdjustmentRowMap(AdjustmentRowMap const&) = delete;
+    AdjustmentRowMap& operator=(AdjustmentRowMap const&) = delete;
+
+    void map_rgb(std::uint8_t* rgb, std::size_t count) const;
+
+    struct Road;
+
+private:
+    std::unique_ptr<Road> road_;
+};
 
 // False when the settings leave every colour unchanged.
 bool adjustment_has_effect(AdjustmentSettings const& settings);

@@ -120,6 +120,13 @@ void CoverageRgb8Target::set_color(int x, int y, Rgb8 color)
     store(i, color, coverage_[i]);
 }
 
+void CoverageRgb8Target::set_color_row(int x, int y, std::uint8_t const* rgb, int count)
+{
+    for (int i = 0; i < count; ++i, rgb += 3) {
+        set_color(x + i, y, Rgb8{rgb[0], rgb[1], rgb[2]});
+    }
+}
+
 void CoverageRgb8Target::mix_toward(int x, int y, TargetPixel result, float weight)
 {
     if (!rect_contains(rect_, x, y)) {

@@ -47,6 +47,8 @@ public:
     void special_fill(int x, int y, Rgb8 source, BlendMode mode, float coverage, float fill_opacity,
         float opacity);
     void set_color(int x, int y, Rgb8 color);
+    // set_color of the pixels x .. x + count - 1 of row y, three bytes each.
+    void set_color_row(int x, int y, std::uint8_t const* rgb, int count);
     void mix_toward(int x, int y, TargetPixel result, float weight);
 
     // The same operations a row at a time, through the vector row kernels:

@@ -98,6 +98,21 @@ void QImageRenderTarget::set_color(int x, int y, Rgb8 color)
     p[2] = color[2];
 }
 
+void QImageRenderTarget::set_color_row(int x, int y, std::uint8_t const* rgb, int count)
+{
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        return;
+    }
+    std::uint8_t* p = at(x + span.first, y);
+    rgb += std::size_t(span.first) * 3;
+    for (int i = span.first; i < span.end; ++i, rgb += 3, p += pixel_bytes_) {
+        p[0] = rgb[0];
+        p[1] = rgb[1];
+        p[2] = rgb[2];
+    }
+}
+
 void QImageRenderTarget::mix_toward(int x, int y, render_detail::TargetPixel result, float weight)
 {
     if (!render_detail::rect_contains(rect_, x, y)) {

@@ -82,6 +82,13 @@ void RgbaBufferTarget::set_color(int x, int y, Rgb8 color)
     p[2] = color[2];
 }
 
+void RgbaBufferTarget::set_color_row(int x, int y, std::uint8_t const* rgb, int count)
+{
+    for (int i = 0; i < count; ++i, rgb += 3) {
+        set_color(x + i, y, Rgb8{rgb[0], rgb[1], rgb[2]});
+    }
+}
+
 void RgbaBufferTarget::mix_toward(int x, int y, TargetPixel result, float weight)
 {
     if (!rect_contains(rect_, x, y)) {

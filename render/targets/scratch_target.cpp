@@ -209,6 +209,13 @@ void ScratchTarget::set_color(int x, int y, Rgb8 color)
     store_color(index_of(x, y), color);
 }
 
+void ScratchTarget::set_color_row(int x, int y, std::uint8_t const* rgb, int count)
+{
+    for (int i = 0; i < count; ++i, rgb += 3) {
+        set_color(x + i, y, Rgb8{rgb[0], rgb[1], rgb[2]});
+    }
+}
+
 void ScratchTarget::set_pixel(int x, int y, TargetPixel pixel)
 {
     if (!rect_contains(rect_, x, y)) {

@@ -172,3 +172,13 @@ float blend_if_pixel_factor(LayerBlendIf const& blend_if, Rgb8 source, bool uses
 }
 
 } // namespace velmor::render_detail
+
+namespace velmor::render_detail {
+
+bool& adjustment_row_roads_allowed()
+{
+    static bool allowed = true;
+    return allowed;
+}
+
+} // namespace velmor::render_detail

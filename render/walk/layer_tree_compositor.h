@@ -200,6 +200,48 @@ void composite_group(Target& target, Layer const& group, WalkContext const& cont
     }
 }
 
+// Targets that read whole rows of colours and coverage and write rows of
+// colours.
+template <class Target>
+concept TargetWithColorRows = requires(Target& target, Target const& view, std::uint8_t* rgb, float* alpha) {
+    view.read_row(0, 0, 0, rgb, alpha);
+    target.set_color_row(0, 0, rgb, 0);
+};
+
+// Whether adjustment layers take the whole-row road where the target allows
+// it; benchmarks and tests turn it off to measure and check the per-pixel
+// road beside it. The bytes are the same either way.
+bool& adjustment_row_roads_allowed();
+
+// The adjusted colour mixed over the stored one by weight t (mask and
+// opacities), weighted by Blend If; nothing when the pixel stays as it is.
+inline std::optional<Rgb8> mixed_adjusted_color(
+    float t, TargetPixel const& stored, Rgb8 const& adjusted, bool blend_if_on, LayerBlendIf const& blend_if)
+{
+    if (blend_if_on) {
+        RgbColor const under{stored.color[0], stored.color[1], stored.color[2]};
+        RgbColor const over{adjusted[0], adjusted[1], adjusted[2]};
+        t = t
+            * (float(blend_if_source_alpha_byte(blend_if, over)) / 255.0f
+                * (stored.alpha * float(blend_if_underlying_alpha_byte(blend_if, under)) / 255.0f + (1.0f - stored.alpha)));
+        if (!(t > 0.0f)) {
+            return std::nullopt;
+        }
+    }
+    float const w = clamp_unit(t);
+    if (!(w > 0.0f)) {
+        return std::nullopt;
+    }
+    if (w == 1.0f) {
+        return adjusted; // the mix below gives the adjusted bytes exactly
+    }
+    Rgb8 mixed;
+    for (int c = 0; c < 3; ++c) {
+        mixed[c] = clamp_byte(float(adjusted[c]) * w + float(stored.color[c]) * (1.0f - w));
+    }
+    return mixed;
+}
+
 template <class Target>
 void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext const& context)
 {
@@ -219,6 +261,59 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
     if (rect.empty()) {
         return;
     }
+    bool const blend_if_on = blend_if_active(layer);
+    LayerBlendIf const blend_if = blend_if_on ? layer.blend_if() : LayerBlendIf{};
+    std::optional<Rect> const mask_placement = mask_bounds_override(layer, context.overrides);
+    float const opacity = layer.opacity();
+    float const fill_opacity = layer.fill_opacity();
+
+    if constexpr (TargetWithColorRows<Target>) {
+        if (adjustment_row_roads_allowed()) {
+            // A row at a time: the colours are read, adjusted together (tables
+            // or vector lanes), mixed as the per-pixel road mixes them and
+            // written back; a pixel left alone gets its own colour back.
+            AdjustmentRowMap const map(*settings);
+            std::uint8_t stored_rgb[row_chunk * 3];
+            std::uint8_t adjusted_rgb[row_chunk * 3];
+            std::uint8_t out_rgb[row_chunk * 3];
+            float stored_alpha[row_chunk];
+            float weight[row_chunk];
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                    int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                    std::size_t const bytes = std::size_t(n) * 3;
+                    mask_alpha_row(layer, x0, y, n, mask_placement, weight);
+                    target.read_row(x0, y, n, stored_rgb, stored_alpha);
+                    std::copy(stored_rgb, stored_rgb + bytes, adjusted_rgb);
+                    map.map_rgb(adjusted_rgb, std::size_t(n));
+                    std::copy(stored_rgb, stored_rgb + bytes, out_rgb);
+                    bool changed = false;
+                    for (int i = 0; i < n; ++i) {
+                        float const t = weight[i] * opacity * fill_opacity;
+                        if (!(t > 0.0f) || !(stored_alpha[i] > 0.0f)) {
+                            continue;
+                        }
+                        std::uint8_t const* s = stored_rgb + std::size_t(i) * 3;
+                        std::uint8_t const* a = adjusted_rgb + std::size_t(i) * 3;
+                        std::optional<Rgb8> const mixed = mixed_adjusted_color(
+                            t, TargetPixel{Rgb8{s[0], s[1], s[2]}, stored_alpha[i]}, Rgb8{a[0], a[1], a[2]}, blend_if_on, blend_if);
+                        if (mixed) {
+                            std::uint8_t* o = out_rgb + std::size_t(i) * 3;
+                            o[0] = (*mixed)[0];
+                            o[1] = (*mixed)[1];
+                            o[2] = (*mixed)[2];
+                            changed = true;
+                        }
+                    }
+                    if (changed) {
+                        target.set_color_row(x0, y, out_rgb, n);
+                    }
+                }
+            }
+            return;
+        }
+    }
+
     std::optional<AdjustmentLut> const lut = build_adjustment_lut(*settings);
     auto adjusted_color = [&](Rgb8 color) {
         if (lut) {
@@ -227,15 +322,9 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
         RgbColor const out = apply_adjustment_to_color(RgbColor{color[0], color[1], color[2]}, *settings);
         return Rgb8{out.r, out.g, out.b};
     };
-    bool const blend_if_on = blend_if_active(layer);
-    LayerBlendIf const blend_if = blend_if_on ? layer.blend_if() : LayerBlendIf{};
-    std::optional<Rect> const mask_placement = mask_bounds_override(layer, context.overrides);
-    float const opacity = layer.opacity();
-    float const fill_opacity = layer.fill_opacity();
-
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            float t = mask_alpha_with_placement(layer, x, y, mask_placement) * opacity * fill_opacity;
+            float const t = mask_alpha_with_placement(layer, x, y, mask_placement) * opacity * fill_opacity;
             if (!(t > 0.0f)) {
                 continue;
             }
@@ -243,27 +332,10 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
             if (!(stored.alpha > 0.0f)) {
                 continue; // nothing drawn here yet: nothing to adjust
             }
-            Rgb8 const adjusted = adjusted_color(stored.color);
-            if (blend_if_on) {
-                RgbColor const under{stored.color[0], stored.color[1], stored.color[2]};
-                RgbColor const over{adjusted[0], adjusted[1], adjusted[2]};
-                t = t
-                    * (float(blend_if_source_alpha_byte(blend_if, over)) / 255.0f
-                        * (stored.alpha * float(blend_if_underlying_alpha_byte(blend_if, under)) / 255.0f
-                            + (1.0f - stored.alpha)));
-                if (!(t > 0.0f)) {
-                    continue;
-                }
+            if (std::optional<Rgb8> const mixed
+                = mixed_adjusted_color(t, stored, adjusted_color(stored.color), blend_if_on, blend_if)) {
+                target.set_color(x, y, *mixed);
             }
-            float const w = clamp_unit(t);
-            if (!(w > 0.0f)) {
-                continue;
-            }
-            Rgb8 mixed;
-            for (int c = 0; c < 3; ++c) {
-                mixed[c] = clamp_byte(float(adjusted[c]) * w + float(stored.color[c]) * (1.0f - w));
-            }
-            target.set_color(x, y, mixed);
         }
     }
 }

@@ -34,6 +34,7 @@ public:
                 return;
             }
             answered_.push_back(modal);
+            names.push_back(modal->objectName());
             auto answer = std::move(answers_.front());
             answers_.pop_front();
             answer(modal);
@@ -71,6 +72,7 @@ public:
     bool done() const { return answers_.empty(); }
 
     std::vector<QString> texts;
+    std::vector<QString> names; // object names of the dialogs answered, in order
 
 private:
     QTimer timer_;
