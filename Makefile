@@ -23,7 +23,8 @@ test: configure
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in its own
-# folder; any report fails the test that caused it.
+# folder; any report fails the test that caused it. Leak checking stays off: the
+# toolkit keeps process-wide caches (fonts, image plugins) until the process ends.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVELMOR_SANITIZE=ON -DVELMOR_BUILD_BENCHMARKS=OFF
