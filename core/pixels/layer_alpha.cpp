@@ -9,6 +9,20 @@
 
 namespace velmor {
 
+bool make_uniform_zero_alpha_opaque(PixelBuffer& pixels)
+{
+    auto const bytes = pixels.data();
+    for (std::size_t i = 3; i < bytes.size(); i += 4) {
+        if (bytes[i] != 0) {
+            return false;
+        }
+    }
+    for (std::size_t i = 3; i < bytes.size(); i += 4) {
+        bytes[i] = 255;
+    }
+    return true;
+}
+
 float pixel_alpha(std::uint8_t const* pixel, PixelFormat format)
 {
     switch (format.bit_depth) {

@@ -16,6 +16,11 @@ class Document;
 // 0..1, whatever the channel depth: a 16-bit or float alpha is not a byte.
 float pixel_alpha(std::uint8_t const* pixel, PixelFormat format);
 
+// Many writers leave the fourth byte of 32-bit pixels at zero with no
+// meaning. When every alpha byte of the RGBA8 `pixels` is zero, sets them all
+// to 255 and returns true; any other picture keeps its alpha and gives false.
+bool make_uniform_zero_alpha_opaque(PixelBuffer& pixels);
+
 // Mask alpha 0..1 at a canvas point: 1 without a mask or with a disabled one,
 // the mask's default colour outside its pixels.
 float layer_mask_alpha_at(Layer const& layer, int x, int y);

@@ -124,10 +124,12 @@ std::vector<unsigned char> inflate_exactly(std::span<const unsigned char> stream
     return out;
 }
 
-void grow_palette(std::vector<RgbColor>& palette, std::size_t size)
+// Entries a palette chunk does not set stay opaque black.
+void grow_palette(std::vector<RgbColor>& palette, std::vector<std::uint8_t>& alphas, std::size_t size)
 {
     if (palette.size() < size) {
         palette.resize(size);
+        alphas.resize(size, 255);
     }
 }
 
@@ -208,6 +210,9 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
     std::vector<LayerRecord> layers;
     std::map<std::uint16_t, CelRecord> cels; // the first cel of a layer wins
     std::vector<RgbColor> palette;
+    // Each entry's own alpha: an indexed sprite's translucent and clear
+    // entries are drawn with it, as the sprite's author sees them.
+    std::vector<std::uint8_t> palette_alphas;
     int tilemap_layers = 0;
     std::size_t chunk_start = 144;
     for (std::uint32_t c = 0; c < chunk_count; ++c) {
@@ -227,16 +232,17 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
             std::uint32_t const last = cursor.u32();
             if (entries <= 256 && last < 256 && last >= first) {
                 cursor.skip(8);
-                grow_palette(palette, entries);
+                grow_palette(palette, palette_alphas, entries);
                 for (std::uint32_t i = first; i <= last; ++i) {
                     std::uint16_t const entry_flags = cursor.u16();
                     RgbColor color{cursor.u8(), cursor.u8(), cursor.u8()};
-                    cursor.u8();
+                    std::uint8_t const alpha = cursor.u8();
                     if (entry_flags & 1) {
                         cursor.string();
                     }
                     if (i < palette.size()) {
                         palette[i] = color;
+                        palette_alphas[i] = alpha;
                     }
                 }
             }
@@ -260,7 +266,7 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
                     // and skip counts alone would let a tiny chunk grow the
                     // list without bound.
                     if (index < 256) {
-                        grow_palette(palette, index + 1);
+                        grow_palette(palette, palette_alphas, index + 1);
                         palette[index] = RgbColor{rgb[0], rgb[1], rgb[2]};
                     }
                 }
@@ -359,11 +365,13 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
                         o[0] = o[1] = o[2] = p[0];
                         o[3] = p[1];
                     } else if (p[0] != transparent_index || background) {
-                        RgbColor const color = palette[std::min<std::size_t>(p[0], palette.size() - 1)];
+                        std::size_t const entry = std::min<std::size_t>(p[0], palette.size() - 1);
+                        RgbColor const color = palette[entry];
                         o[0] = color.r;
                         o[1] = color.g;
                         o[2] = color.b;
-                        o[3] = 255;
+                        // A background layer has no transparency.
+                        o[3] = background ? 255 : palette_alphas[entry];
                     }
                 }
             }

@@ -457,6 +457,7 @@ Document DocumentIo::read(std::span<unsigned char const> data)
     std::uint64_t const rows = h.height < 0 ? std::uint64_t(-std::int64_t(h.height)) : std::uint64_t(h.height);
     std::uint64_t const available = data.size() - h.pixel_offset;
     std::vector<RgbColor> palette;
+    bool alpha_declared = false;
     if (bits == 32) {
         bool const plain = h.compression == 0;
         bool const standard = h.compression == 3 && h.has_masks
@@ -464,6 +465,7 @@ Document DocumentIo::read(std::span<unsigned char const> data)
         if (!plain && !standard) {
             throw std::runtime_error("Unsupported 32-bit BMP channel masks");
         }
+        alpha_declared = standard;
     } else if (bits == 24) {
         if (h.compression != 0) {
             throw std::runtime_error("Compressed 24-bit BMP files are not supported");
@@ -516,6 +518,12 @@ Document DocumentIo::read(std::span<unsigned char const> data)
         }
     }
 
+    // Uncompressed 32-bit pixels have no alpha mask: most writers leave the
+    // fourth byte at zero, which as alpha would make the picture invisible.
+    // A file whose masks name an alpha channel means what it says.
+    if (rgba && !alpha_declared) {
+        make_uniform_zero_alpha_opaque(pixels);
+    }
     Document document(w, height, pixels.format());
     document.print_settings().horizontal_resolution = ppi_from_metres(h.x_pixels_per_metre);
     document.print_settings().vertical_resolution = ppi_from_metres(h.y_pixels_per_metre);

@@ -1,5 +1,6 @@
 #include "formats/tga/tga_document_io.h"
 
+#include "core/pixels/layer_alpha.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
 #include "render/flatten/flatten_rgba8.h"
@@ -274,20 +275,8 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         }
     }
 
-    if (rgba) {
-        auto bytes = pixels.data();
-        bool all_zero = true;
-        for (std::size_t i = 3; i < bytes.size() && all_zero; i += 4) {
-            all_zero = bytes[i] == 0;
-        }
-        if (all_zero) {
-            for (std::size_t i = 3; i < bytes.size(); i += 4) {
-                bytes[i] = 255;
-            }
-            if (warnings) {
-                warnings->push_back("The TGA alpha channel was uniformly zero and was treated as opaque");
-            }
-        }
+    if (rgba && make_uniform_zero_alpha_opaque(pixels) && warnings) {
+        warnings->push_back("The TGA alpha channel was uniformly zero and was treated as opaque");
     }
 
     Document document(width, height, pixels.format());

@@ -3,6 +3,7 @@
 #include "filters/engine/builtin_filter.h"
 #include "formats/export/ico_png_codec.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/layers/layer_panel_state.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
@@ -173,6 +174,12 @@ MainWindow::~MainWindow()
 {
     closing_ = true;
     qApp->removeEventFilter(this);
+    // The drop buttons die with the base class and still send events on the
+    // way; their filter calls back into this window, which by then is no
+    // longer one.
+    if (layer_panel_) {
+        delete layer_panel_->drop_button_filter;
+    }
     // Cursor overrides belong to the application and would outlive the window.
     clear_spacebar_canvas_pan_cursor();
     if (pen_cursor_active_) {

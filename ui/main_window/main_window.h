@@ -508,6 +508,9 @@ public:
     // Opens one file as a new session, loading it on a worker thread behind
     // the busy dialog; a failure shows "Open failed". True when it opened.
     bool open_document_path(QString const& path);
+    // Opens the files in order. When there are several, a failure's box names
+    // the file before the reader's sentence.
+    void open_document_paths(QList<QString> const& paths);
     // Opens each non-empty path, made absolute, in order.
     void open_command_line_files(QList<QString> const& paths);
     // Brings the window to the front (restored, shown, raised, active), then
@@ -758,6 +761,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool open_one_document(QString const& path, bool name_file_in_failure);
     void build_window_style_sheet();
     void refresh_zoom_field();
     bool run_stress_test(StressTestOptions const& options);

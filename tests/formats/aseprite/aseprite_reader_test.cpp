@@ -127,6 +127,26 @@ TEST(AsepriteReader, IndexedPixels)
     ASSERT_TRUE(document.indexed_palette());
     EXPECT_EQ(document.indexed_palette()->colors.size(), 3u);
     EXPECT_EQ(document.indexed_palette()->bits_per_index, 8);
+
+    // Entries keep their own alpha on ordinary layers; a background layer
+    // stays opaque whatever its entries say.
+    AseBuilder translucent(3, 1, 8);
+    translucent.transparent_index = 2;
+    translucent.palette({{{10, 0, 0}}, {{20, 0, 0}}, {{30, 0, 0}}}, {0, 83});
+    translucent.layer("Ordinary").layer("Background", 0, 0, 0, 255, 1 | 8);
+    std::vector<std::uint8_t> const entries{0, 1, 2};
+    translucent.cel(0, 0, 0, 3, 1, entries).cel(1, 0, 0, 3, 1, entries);
+    Document const drawn = aseprite::DocumentIo::read(translucent.bytes(), nullptr);
+    struct Expected {
+        std::size_t layer;
+        int x;
+        std::uint8_t alpha;
+    };
+    for (Expected const e : {Expected{0, 0, 0}, Expected{0, 1, 83}, Expected{0, 2, 0}, Expected{1, 0, 255},
+             Expected{1, 1, 255}, Expected{1, 2, 255}}) {
+        EXPECT_EQ(drawn.layers()[e.layer].pixels().pixel(e.x, 0)[3], e.alpha) << e.layer << "," << e.x;
+    }
+    EXPECT_EQ(drawn.layers()[0].pixels().pixel(1, 0)[0], 20);
 }
 
 TEST(AsepriteReader, CelPlacementAndMissingCels)
@@ -242,10 +262,9 @@ int largest_difference(QImage const& a, QImage const& b)
 TEST(AsepriteReader, RealFilesMatchTheirReferenceFrames)
 {
     auto const folder = test::fixtures_dir() / "images/aseprite";
-    // Normal-mode sprites whose first frame our compositor must reproduce.
-    // ("indexed" is left out: its palette holds translucent entries, and
-    // palette alpha is not imported.)
-    for (char const* name : {"basic-16x16", "big", "background", "grayscale", "layers_and_tags",
+    // Normal-mode sprites whose first frame our compositor must reproduce
+    // ("indexed" draws translucent and clear palette entries).
+    for (char const* name : {"basic-16x16", "big", "background", "grayscale", "indexed", "layers_and_tags",
                              "linked_cels", "transparency", "256_color_old_palette_chunk"}) {
         Document const document = aseprite::DocumentIo::read_file(folder / (std::string(name) + ".aseprite"), nullptr);
         std::string ref = std::string(name) + ".png";

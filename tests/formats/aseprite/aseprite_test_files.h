@@ -68,16 +68,18 @@ public:
         return chunk(0x2005, p);
     }
 
-    AseBuilder& palette(std::vector<std::array<std::uint8_t, 3>> const& colors)
+    // Entries past `alphas` are opaque.
+    AseBuilder& palette(std::vector<std::array<std::uint8_t, 3>> const& colors, std::vector<std::uint8_t> const& alphas = {})
     {
         std::vector<std::uint8_t> p;
         formats::append_u32_le(p, static_cast<std::uint32_t>(colors.size()));
         formats::append_u32_le(p, 0);
         formats::append_u32_le(p, static_cast<std::uint32_t>(colors.size() - 1));
         p.insert(p.end(), 8, 0);
-        for (auto const& c : colors) {
+        for (std::size_t i = 0; i < colors.size(); ++i) {
             formats::append_u16_le(p, 0);
-            p.insert(p.end(), {c[0], c[1], c[2], 255});
+            auto const& c = colors[i];
+            p.insert(p.end(), {c[0], c[1], c[2], i < alphas.size() ? alphas[i] : std::uint8_t(255)});
         }
         return chunk(0x2019, p);
     }

@@ -88,7 +88,9 @@ TEST(BmpRead, DepthsOrientationsAndAlpha)
 
     Document const zero_alpha = DocumentIo::read(make_bmp({32, 2, 1}, Bytes{1, 2, 3, 0, 4, 5, 6, 0}));
     EXPECT_EQ(zero_alpha.format(), PixelFormat::rgba8());
-    EXPECT_EQ(zero_alpha.layers().front().pixels().pixel(0, 0)[3], 0); // stored as is, fully transparent
+    // No alpha mask and a fourth byte of zero throughout: opaque, not invisible.
+    EXPECT_EQ(zero_alpha.layers().front().pixels().pixel(0, 0)[3], 255);
+    EXPECT_EQ(zero_alpha.layers().front().pixels().pixel(1, 0)[0], 6);
     BmpSpec v4{32, 1, 1, 108, 3};
     v4.masks = standard_masks;
     EXPECT_EQ(DocumentIo::read(make_bmp(v4, Bytes{1, 2, 3, 77})).layers().front().pixels().pixel(0, 0)[3], 77);

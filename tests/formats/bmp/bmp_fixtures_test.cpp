@@ -86,6 +86,47 @@ TEST(BmpFixtures, QuestionableAndHeaderVariantsReadOrRefuseWithASentence)
     EXPECT_EQ(pal2.indexed_palette()->bits_per_index, 2);
 }
 
+// Uncompressed 32-bit files carry no alpha mask, and most writers leave the
+// fourth byte at zero: such a file opens opaque. A file that uses the fourth
+// byte, or whose masks name an alpha channel, keeps its alpha.
+TEST(BmpFixtures, ThirtyTwoBitFilesOpenOpaqueUnlessTheirFourthByteIsUsed)
+{
+    struct Case {
+        char const* file;
+        bool opaque; // else the alpha stays as stored: some pixels 0, some 255
+    };
+    for (Case const c : {Case{"images/bmp/bmpsuite/g/rgb32.bmp", true}, Case{"images/bmp/extra/Info_A8_R8_G8_B8.bmp", true},
+             Case{"images/bmp/extra/Info_A8_R8_G8_B8_Top_Down.bmp", true},
+             Case{"images/bmp/bmpsuite/q/rgb32fakealpha.bmp", false},
+             Case{"images/bmp/extra/V5_A8_R8_G8_B8_Rgb.bmp", false}}) {
+        Document const document = DocumentIo::read_file(fixture(c.file));
+        ASSERT_EQ(document.format(), PixelFormat::rgba8()) << c.file;
+        std::set<std::uint8_t> alphas;
+        auto const bytes = document.layers().front().pixels().data();
+        for (std::size_t i = 3; i < bytes.size(); i += 4)
+            alphas.insert(bytes[i]);
+        if (c.opaque) {
+            EXPECT_EQ(alphas, std::set<std::uint8_t>{255}) << c.file;
+            // The colours are the file's own.
+            QImage const reference(QString::fromStdString(fixture(c.file).string()));
+            EXPECT_EQ(testing::differing_pixels(testing::layer_rgba(document), testing::qimage_rgba(reference), true), 0u)
+                << c.file;
+        } else {
+            EXPECT_TRUE(alphas.count(0) && alphas.count(255)) << c.file;
+        }
+    }
+
+    // The writer's 32-bit files name their alpha mask: a wholly transparent
+    // picture comes back transparent, not opaque.
+    Document const clear = testing::document_of(3, 2, PixelFormat::rgba8(), [](int x, int y) {
+        return std::array<std::uint8_t, 4>{std::uint8_t(40 * x), std::uint8_t(90 * y), 7, 0};
+    });
+    Document const back = DocumentIo::read(DocumentIo::write(clear, WriteOptions{}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(back.layers().front().pixels().pixel(x, y)[3], 0) << x << "," << y;
+}
+
 TEST(BmpFixtures, BadFilesFailWithASentence)
 {
     for (char const* folder : {"images/bmp/bmpsuite/b", "images/bmp/extra/bad"})

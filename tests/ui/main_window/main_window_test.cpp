@@ -86,6 +86,29 @@ TEST(MainWindow, OpensLayeredAndOtherFormatsThroughTheProgramsOwnReaders)
     EXPECT_EQ(boxes.texts, QStringList{"openFailedMessageBox: Unsupported PSD/PSB version"});
 }
 
+TEST(MainWindow, AFailedFileAmongSeveralIsNamedBeforeTheReadersSentence)
+{
+    test::test_application();
+    QTemporaryDir folder;
+    // A PSD header whose image resources claim more bytes than the file has.
+    QByteArray broken("8BPS\x00\x01", 6);
+    broken.append(6, '\0');
+    broken.append(QByteArray::fromHex("0003" "00000002" "00000002" "0008" "0003" "00000000" "7fffffff"));
+    QFile file(folder.filePath("broken.psd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(broken);
+    file.close();
+    QString const fixtures = QStringLiteral(VELMOR_FIXTURES_DIR);
+
+    MainWindow window;
+    MessageBoxCloser boxes;
+    window.open_command_line_files(
+        {fixtures + "/psd/2layers.psd", folder.filePath("broken.psd"), fixtures + "/images/tga/200x32_l_bl_raw.tga"});
+    EXPECT_EQ(window.sessions().size(), 3u) << "the files around the broken one still open";
+    EXPECT_EQ(boxes.texts,
+        QStringList{"openFailedMessageBox: Could not open “broken.psd”: Invalid PSD image resources length"});
+}
+
 TEST(MainWindow, SavesDebugScreenshotsOfTheWindowAWidgetOrARegion)
 {
     test::test_application();

@@ -59,11 +59,7 @@ bool MainWindow::open_dropped_files(QDropEvent* event)
     // Each open runs its own busy dialog and event loop; started from inside
     // the drop handler they would keep the drag source waiting for the end of
     // its drop, so they start right after it, one after another.
-    QTimer::singleShot(0, this, [this, files = *paths] {
-        for (QString const& path : files) {
-            open_document_path(path);
-        }
-    });
+    QTimer::singleShot(0, this, [this, files = *paths] { open_document_paths(files); });
     return true;
 }
 

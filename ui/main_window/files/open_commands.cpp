@@ -42,6 +42,18 @@ void MainWindow::open_dialog_in_folder(QString const& folder)
 
 bool MainWindow::open_document_path(QString const& path)
 {
+    return open_one_document(path, false);
+}
+
+void MainWindow::open_document_paths(QList<QString> const& paths)
+{
+    for (QString const& path : paths) {
+        open_one_document(path, paths.size() > 1);
+    }
+}
+
+bool MainWindow::open_one_document(QString const& path, bool name_file_in_failure)
+{
     if (preview_dialog_edit_locked()) {
         show_preview_dialog_edit_lock_message();
         return false;
@@ -54,7 +66,8 @@ bool MainWindow::open_document_path(QString const& path)
         add_document_session(std::move(result.document), result.title, path);
         show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
-        show_open_failed_message(this, QString::fromUtf8(error.what()));
+        show_open_failed_message(
+            this, QString::fromUtf8(error.what()), name_file_in_failure ? QFileInfo(path).fileName() : QString());
         return false;
     }
     begin_history_of_new_session(tr("Open"));
@@ -101,11 +114,13 @@ void MainWindow::start_session_history(QString const& label)
 
 void MainWindow::open_command_line_files(QList<QString> const& paths)
 {
+    QList<QString> files;
     for (QString const& path : paths) {
         if (!path.isEmpty()) {
-            open_document_path(QFileInfo(path).absoluteFilePath());
+            files << QFileInfo(path).absoluteFilePath();
         }
     }
+    open_document_paths(files);
 }
 
 void MainWindow::activate_for_second_instance(QList<QString> const& paths)

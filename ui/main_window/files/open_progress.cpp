@@ -70,7 +70,7 @@ OpenDocumentResult load_behind_busy_dialog(QWidget* parent, QString const& path,
     return task.get();
 }
 
-void show_open_failed_message(QWidget* parent, QString const& message)
+void show_open_failed_message(QWidget* parent, QString const& message, QString const& file_name)
 {
     QString text = message;
     for (QLatin1String const marker : {QLatin1String("[heif-package-missing]"), QLatin1String("[hevc-package-missing]")}) {
@@ -78,6 +78,9 @@ void show_open_failed_message(QWidget* parent, QString const& message)
             text = text.mid(marker.size()).trimmed();
             break;
         }
+    }
+    if (!file_name.isEmpty()) {
+        text = tr("Could not open “%1”: %2").arg(file_name, text);
     }
     show_critical_message(parent, tr("Open failed"), text, QStringLiteral("openFailedMessageBox"));
 }

@@ -27,8 +27,10 @@ OpenDocumentResult load_behind_busy_dialog(QWidget* parent, QString const& path,
 
 // The "Open failed" box ("openFailedMessageBox"). A leading store marker
 // ("[heif-package-missing]", "[hevc-package-missing]") is taken off: this
-// platform has no codec store, so the plain box shows the rest.
-void show_open_failed_message(QWidget* parent, QString const& message);
+// platform has no codec store, so the plain box shows the rest. With a
+// `file_name` (one of several files opened together) the box says which file
+// failed: "Could not open “name”: " and the message.
+void show_open_failed_message(QWidget* parent, QString const& message, QString const& file_name = QString());
 
 // The status line after an open: "Opened %1" with the path, or the title,
 // the first note and " (+%n more import note(s))" for further notes.

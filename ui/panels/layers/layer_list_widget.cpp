@@ -77,7 +77,7 @@ LayerListWidget::LayerListWidget(QWidget* parent)
         connect(bar, &QScrollBar::rangeChanged, this, [this] { schedule_row_viewport_mask_update(); });
         connect(bar, &QScrollBar::valueChanged, this, [this] { schedule_row_viewport_mask_update(); });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focus_connection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == nullptr || now->window() == window()) {
             schedule_row_viewport_mask_update();
         }
@@ -88,6 +88,10 @@ LayerListWidget::LayerListWidget(QWidget* parent)
 LayerListWidget::~LayerListWidget()
 {
     qApp->removeEventFilter(this);
+    // The base destructor takes the focus from a focused child, which
+    // announces a focus change; the connection would only go in the object
+    // destructor, after this list's members are gone.
+    disconnect(focus_connection);
 }
 
 void LayerListWidget::set_drop_finished_callback(std::function<void()> callback)

@@ -172,6 +172,7 @@ private:
     std::function<void(QListWidgetItem*)> item_double_click_callback;
     std::function<void(QList<QUrl> const&)> file_drop_callback;
     QByteArray source_token;
+    QMetaObject::Connection focus_connection;
 };
 
 // The settings the Layers panel gives its list: object name "layerList",

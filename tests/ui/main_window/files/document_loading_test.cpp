@@ -90,10 +90,13 @@ TEST(LoadDocumentForOpen, GivesEachRouteItsDefaults)
 TEST(LoadDocumentForOpen, NotesAnAnimationCutToItsFirstFrame)
 {
     test::test_application();
-    OpenDocumentResult const animated = load_document_for_open(fixture("images/gif/anim/dispose_none.gif"));
-    ASSERT_EQ(animated.notes.size(), 1);
-    EXPECT_EQ(animated.notes.first(), "Animated image: imported the first frame only (5 frames in the file)");
-    EXPECT_EQ(animated.document.layers().size(), 1u);
+    for (auto const& [file, note] : {std::pair{"images/gif/anim/dispose_none.gif", "Opened the first of 5 frames"},
+             std::pair{"images/gif/anim/chi.gif", "Opened the first of 31 frames"}}) {
+        OpenDocumentResult const animated = load_document_for_open(fixture(file));
+        ASSERT_EQ(animated.notes.size(), 1) << file;
+        EXPECT_EQ(animated.notes.first(), note);
+        EXPECT_EQ(animated.document.layers().size(), 1u) << file;
+    }
     EXPECT_TRUE(load_document_for_open(fixture("images/gif/hopper.gif")).notes.isEmpty());
 }
 

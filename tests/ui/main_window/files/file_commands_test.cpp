@@ -127,8 +127,8 @@ TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
     EXPECT_EQ(tab_text(), "beach.png");
     EXPECT_EQ(window->findChild<QObject*>("openProgressDialog"), nullptr);
 
-    window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/dispose_none.gif"));
-    EXPECT_EQ(status(), "Opened dispose_none.gif. Animated image: imported the first frame only (5 frames in the file)");
+    window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/chi.gif"));
+    EXPECT_EQ(status(), "Opened chi.gif. Opened the first of 31 frames");
 }
 
 TEST_F(FileCommands, AFailedOpenShowsTheReadersSentenceAndAddsNothing)
@@ -508,7 +508,7 @@ TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
         ASSERT_TRUE(window->open_document_path(gif));
         ASSERT_EQ(boxes.seen, QStringList{"importNoticesMessageBox"});
         EXPECT_EQ(boxes.texts.first(),
-            "dispose_none.gif opened with notes:\n\n• Animated image: imported the first frame only (5 frames in the file)");
+            "dispose_none.gif opened with notes:\n\n• Opened the first of 5 frames");
     }
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").remove("imports/showPsdWarningsAndInfo");
 

@@ -115,9 +115,11 @@ void MainWindow::create_layers_panel_controls()
         refresh_layer_controls();
     });
     list->set_file_drop_callback([this](QList<QUrl> const& urls) {
+        QList<QString> files;
         for (QUrl const& url : urls) {
-            open_document_path(url.toLocalFile());
+            files << url.toLocalFile();
         }
+        open_document_paths(files);
     });
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { set_active_layer_from_selection(); });
     connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { set_layer_visibility_from_item(item); });
