@@ -11,8 +11,8 @@
 //
 // The window layer is not part of the fuzz build; the decoder needs only the
 // formats, the renderer and QtGui, so its source files are compiled in here.
-#include "ui/dialogs/smart_objects/smart_object_decode.cpp"
-#include "ui/dialogs/smart_objects/smart_object_paths.cpp"
+#include "ui/shell/smart_objects/smart_object_decode.cpp"
+#include "ui/shell/smart_objects/smart_object_paths.cpp"
 #include "fuzz/ui/image_reading_application.h"
 
 #include <QDir>

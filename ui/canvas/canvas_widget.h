@@ -25,7 +25,7 @@
 #include "ui/canvas/transform/free_transform_state.h"
 #include "ui/canvas/transform/transform_resampling.h"
 #include "ui/canvas/transform/warp_state.h"
-#include "ui/dialogs/curves_clipping_preview.h"
+#include "ui/canvas/render/curves_clipping_preview.h"
 
 #include <QColor>
 #include <QCursor>

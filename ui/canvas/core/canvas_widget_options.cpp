@@ -2,7 +2,7 @@
 
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/selection/selection_geometry.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/helpers/region_lookup.h"
 
 #include <cmath>

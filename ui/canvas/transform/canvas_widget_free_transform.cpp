@@ -9,7 +9,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 
 #include <QKeyEvent>
 #include <QPainter>

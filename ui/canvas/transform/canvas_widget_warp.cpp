@@ -11,8 +11,8 @@
 #include "render/screen/document_render.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
-#include "ui/dialogs/dialog_image_conversion.h"
-#include "ui/dialogs/smart_objects/smart_object_decode.h"
+#include "ui/shell/imaging/image_conversion.h"
+#include "ui/shell/smart_objects/smart_object_decode.h"
 
 #include <QKeyEvent>
 #include <QPainter>

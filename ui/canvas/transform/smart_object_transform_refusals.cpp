@@ -2,7 +2,7 @@
 
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_store.h"
-#include "ui/dialogs/smart_objects/smart_object_paths.h"
+#include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 // worded for the canvas's status line.
 
 #include "core/model/document.h"
-#include "ui/dialogs/smart_objects/smart_object_decode.h"
+#include "ui/shell/smart_objects/smart_object_decode.h"
 
 #include <QString>
 

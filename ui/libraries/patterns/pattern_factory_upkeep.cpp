@@ -1,6 +1,6 @@
 // The factory set of the pattern library: 12 generated patterns and 20
 // photographic textures, added by version, checked and repaired.
-#include "ui/dialogs/layer_style/pixel_buffers_identical.h"
+#include "core/pixels/pixel_buffers_identical.h"
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/libraries/shared/library_files.h"
 

@@ -1,5 +1,5 @@
 // Bringing patterns in from Photoshop PAT files and ordinary images.
-#include "ui/dialogs/layer_style/pixel_buffers_identical.h"
+#include "core/pixels/pixel_buffers_identical.h"
 #include "ui/libraries/patterns/pattern_library.h"
 
 #include "formats/psd/presets/pat_file.h"

@@ -2,7 +2,7 @@
 #include "ui/libraries/styles/style_library.h"
 
 #include "core/presets/builtin_style_presets.h"
-#include "ui/dialogs/layer_style/pixel_buffers_identical.h"
+#include "core/pixels/pixel_buffers_identical.h"
 
 namespace velmor::ui {
 namespace {

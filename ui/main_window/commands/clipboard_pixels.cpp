@@ -3,7 +3,7 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 
 #include <algorithm>
 #include <cstdint>

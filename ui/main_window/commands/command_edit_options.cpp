@@ -2,7 +2,7 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/helpers/region_lookup.h"
 
 #include <memory>

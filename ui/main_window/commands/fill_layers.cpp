@@ -5,7 +5,7 @@
 #include "core/model/layer_tree.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/paint/fill_rect.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 #include "ui/main_window/commands/pixel_locks.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "formats/psd/document_io.h"
 #include "formats/shared/qt_paths.h"
 #include "formats/registry/builtin_formats.h"
-#include "ui/dialogs/smart_objects/smart_object_paths.h"
+#include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>

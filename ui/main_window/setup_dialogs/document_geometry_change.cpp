@@ -1,7 +1,7 @@
 #include "ui/main_window/setup_dialogs/document_geometry_change.h"
 
 #include "core/transform/document_transforms.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/helpers/layer_predicates.h"
 
 #include <QCoreApplication>

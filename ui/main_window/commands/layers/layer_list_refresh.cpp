@@ -1,5 +1,6 @@
-// The Layers list from the model: rebuilds, thumbnails in place, folders
-// opened and closed, a layer brought into view, and the rows' eye buttons.
+// The Layers list from the model: the list widget and its selected rows,
+// rebuilds, thumbnails in place, folders opened and closed, a layer brought
+// into view, and the rows' eye buttons.
 #include "ui/main_window/main_window.h"
 
 #include "core/model/layer_bounds.h"
@@ -20,6 +21,11 @@
 #include <chrono>
 
 namespace velmor::ui {
+
+LayerListWidget* MainWindow::layer_list() const
+{
+    return layer_panel_ ? layer_panel_->widgets.list : nullptr;
+}
 
 std::vector<std::uint64_t> MainWindow::selected_layer_ids() const
 {

@@ -41,11 +41,6 @@ private:
 
 } // namespace
 
-LayerListWidget* MainWindow::layer_list() const
-{
-    return layer_panel_ ? layer_panel_->widgets.list : nullptr;
-}
-
 void MainWindow::create_layers_panel_controls()
 {
     if (layer_panel_) {

@@ -1,4 +1,4 @@
-#include "ui/dialogs/smart_objects/smart_object_decode.h"
+#include "ui/shell/smart_objects/smart_object_decode.h"
 
 #include "formats/psd/document_io.h"
 #include "formats/psd/smart_objects/linked_file.h"
@@ -7,7 +7,7 @@
 #include "formats/shared/file_io.h"
 #include "formats/shared/qt_paths.h"
 #include "render/screen/document_render.h"
-#include "ui/dialogs/smart_objects/smart_object_paths.h"
+#include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/shell/imaging/image_conversion.h"
 
 #include <algorithm>
 

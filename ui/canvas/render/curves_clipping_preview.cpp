@@ -1,4 +1,4 @@
-#include "ui/dialogs/curves_clipping_preview.h"
+#include "ui/canvas/render/curves_clipping_preview.h"
 
 namespace velmor::ui {
 

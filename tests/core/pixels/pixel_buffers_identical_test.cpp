@@ -1,9 +1,11 @@
-#include "ui/dialogs/layer_style/pixel_buffers_identical.h"
+#include "core/pixels/pixel_buffers_identical.h"
 
 #include <gtest/gtest.h>
 
-using namespace velmor;
-using namespace velmor::ui;
+#include <vector>
+
+namespace velmor {
+namespace {
 
 TEST(PixelBuffersIdentical, SizeFormatAndEveryByteCount)
 {
@@ -29,3 +31,6 @@ TEST(PixelBuffersIdentical, SizeFormatAndEveryByteCount)
     }
     EXPECT_TRUE(pixel_buffers_identical(PixelBuffer(), PixelBuffer()));
 }
+
+} // namespace
+} // namespace velmor

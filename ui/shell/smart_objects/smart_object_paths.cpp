@@ -1,4 +1,4 @@
-#include "ui/dialogs/smart_objects/smart_object_paths.h"
+#include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "ui/dialogs/smart_objects/smart_object_decode.h"
+#include "ui/shell/smart_objects/smart_object_decode.h"
 
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_store.h"
 #include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
-#include "ui/dialogs/smart_objects/smart_object_paths.h"
+#include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QBuffer>
 #include <QDir>

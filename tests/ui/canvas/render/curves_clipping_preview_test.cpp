@@ -1,5 +1,5 @@
-#include "ui/dialogs/curves_clipping_preview.h"
-#include "ui/dialogs/dialog_image_conversion.h"
+#include "ui/canvas/render/curves_clipping_preview.h"
+#include "ui/shell/imaging/image_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/dialogs/layer_style/pixel_buffers_identical.h"
+#include "core/pixels/pixel_buffers_identical.h"
 
 #include <cstring>
 
-namespace velmor::ui {
+namespace velmor {
 
 bool pixel_buffers_identical(PixelBuffer const& a, PixelBuffer const& b)
 {
@@ -16,4 +16,4 @@ bool pixel_buffers_identical(PixelBuffer const& a, PixelBuffer const& b)
     return std::memcmp(a.data().data(), b.data().data(), a.byte_size()) == 0;
 }
 
-} // namespace velmor::ui
+} // namespace velmor
