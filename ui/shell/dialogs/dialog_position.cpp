@@ -88,13 +88,19 @@ public:
     {
         switch (event->type()) {
         case QEvent::Show:
-            shown_ = true;
-            if (!remembered_) {
+            if (!remembered_ && !shown_) {
                 settling_ = true;
                 centre();
-                // The size settles within the showing; later resizes are the user's.
-                QTimer::singleShot(0, this, [this] { settling_ = false; });
+                // The size settles within the showing (or with the window
+                // system's first answer); later resizes are the user's.
+                QTimer::singleShot(0, this, [this] {
+                    if (settling_ && !moved_) {
+                        centre();
+                    }
+                    settling_ = false;
+                });
             }
+            shown_ = true;
             shown_position_ = dialog_->pos();
             break;
         case QEvent::Resize:
