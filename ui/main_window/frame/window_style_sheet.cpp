@@ -31,11 +31,12 @@ QToolButton#marqueeToolButton, QToolButton#lassoToolButton, QToolButton#wandTool
 QToolBar#Options { background: #3d3d3d; min-height: 38px; spacing: 5px; padding: 4px 7px; }
 QToolBar#Options QLineEdit, QToolBar#Options QAbstractSpinBox, QToolBar#Options QComboBox, QToolBar#Options QPushButton {
     min-height: 24px; max-height: 24px; background: #292929; border: 1px solid #171717; border-top-color: #5d5d5d; }
-QToolBar#Options QPushButton { background: #303030; }
+QToolBar#Options QPushButton { background: #303030; padding: 0px 8px; }
+QToolBar#Options QPushButton[optionsSessionButton="true"] { padding: 1px 2px; }
 QToolBar#Options QPushButton:checked { background: #1667b7; }
 QToolBar#Options QCheckBox::indicator { width: 14px; height: 14px; }
 QToolBar#Options QCheckBox::indicator:checked { background: #1473e6; image: url(:/velmor/icons/checkmark.svg); }
-QToolBar#Options QLabel[optionLabel="true"] { min-height: 24px; max-height: 24px; }
+QToolBar#Options QLabel[optionLabel="true"] { min-height: 26px; max-height: 26px; }
 QToolBar#Options QSlider::groove:horizontal { height: 4px; background: #1c1c1c; }
 QToolBar#Options QSlider::sub-page:horizontal { background: #1473e6; }
 QToolBar#Options QSlider::handle:horizontal { background: #c9d0d8; width: 10px; margin: -4px 0px; }
