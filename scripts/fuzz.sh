@@ -4,6 +4,8 @@
 # a bounded time. Any crash, leak or sanitizer report fails the run and leaves
 # the input in build-fuzz/artifacts/.
 #   FUZZ_SECONDS  time to fuzz each target after the replay (default 20; 0 replays only)
+# A target run by hand writes its artifacts into the current folder unless
+# given -artifact_prefix=build-fuzz/artifacts/<name>- (see fuzz/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

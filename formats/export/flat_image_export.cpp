@@ -10,6 +10,8 @@
 #include "formats/ilbm/ilbm_document_io.h"
 #include "formats/pcx/pcx_document_io.h"
 #include "formats/registry/format_registry.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/image_bytes.h"
 #include "formats/shared/qt_paths.h"
 #include "formats/tga/tga_document_io.h"
 #include "render/screen/document_render.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -56,32 +57,20 @@ bool in_palette_mode(Document const& document)
     return document.palette_editing() && !document.palette_editing()->colors.empty();
 }
 
-// The toolkit writer through a temporary file beside the target: on Qt 6.4 a
-// writer can report success after a failed write, so the device's error is
-// checked too before the old file is replaced.
+// The toolkit's writers encode into memory and the file is written whole
+// through the atomic writer, under the format's name in its sentences.
 void write_with_toolkit(QImage const& image, QString const& path, int quality)
 {
-    QSaveFile file(path);
     QByteArray const format = QFileInfo(path).suffix().toLower().toLatin1();
     // The toolkit's own message for a suffix no plugin writes.
     if (!QImageWriter::supportedImageFormats().contains(format)) {
         throw std::runtime_error("Unsupported image format");
     }
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    QImageWriter writer(&file, format);
-    if (quality >= 0) {
-        writer.setQuality(quality);
-    }
-    if (!writer.write(image)) {
-        std::string const message = writer.errorString().toStdString();
-        file.cancelWriting();
-        throw std::runtime_error(message);
-    }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+    std::string const name = format.toUpper().toStdString();
+    std::string const open_message = "Could not open " + name + " file for writing";
+    std::string const write_message = "Could not write " + name + " file";
+    formats::write_file_atomically(path, formats::encode_image_bytes(image, format, quality), open_message.c_str(),
+        write_message.c_str());
 }
 
 QImage indexed_png_image(Document const& document)

@@ -1,5 +1,7 @@
 #include "formats/shared/file_io.h"
 
+#include "formats/shared/qt_paths.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -107,19 +109,40 @@ void write_file_atomically(std::filesystem::path const& path, std::span<std::uin
     if (!file.open(QIODevice::WriteOnly)) {
         throw std::runtime_error(open_message);
     }
+    // Cancelled, the temporary file is removed when `file` goes and the
+    // target is never touched.
+    auto const fail = [&] {
+        file.cancelWriting();
+        throw std::runtime_error(write_message);
+    };
     qint64 written = 0;
     while (written < qint64(bytes.size())) {
         qint64 const n = file.write(reinterpret_cast<char const*>(bytes.data()) + written, qint64(bytes.size()) - written);
         if (n <= 0) {
-            file.cancelWriting();
-            throw std::runtime_error(write_message);
+            fail();
         }
         written += n;
     }
-    // Qt can report a write as done and only note the failure on the device.
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    // The save file keeps up to 16 KiB in its own buffer, so a small file
+    // reaches the disk only here. commit() would flush it too, but it does
+    // not look at a failed flush and renames the cut file over the target.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        fail();
+    }
+    if (!file.commit()) {
         throw std::runtime_error(write_message);
     }
+}
+
+void write_file_atomically(QString const& path, QByteArray const& bytes, char const* open_message,
+    char const* write_message)
+{
+    if (path.isEmpty()) {
+        throw std::runtime_error(open_message);
+    }
+    write_file_atomically(filesystem_path_from_utf8(path),
+        std::span(reinterpret_cast<std::uint8_t const*>(bytes.constData()), std::size_t(bytes.size())), open_message,
+        write_message);
 }
 
 void name_bottom_layer_after_file(Document& document, std::filesystem::path const& path)

@@ -2,6 +2,9 @@
 
 #include "core/model/document.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -28,13 +31,18 @@ struct RegularFileBytes {
 // refused as `cannot_read`. Never throws for an unreadable file.
 RegularFileBytes read_regular_file(std::filesystem::path const& path, std::uint64_t max_bytes);
 
-// Writes the bytes to a temporary file beside the target and renames it over
-// the target only once every byte is on disk, so a failed save leaves the old
-// file as it was. No folder is created. Throws std::runtime_error with
-// `open_message` when the temporary file cannot be created, `write_message`
-// when writing or the final rename fails.
+// The one way the program replaces a file: the bytes go to a temporary file
+// beside the target, which is renamed over the target only once every byte
+// is on disk, so a failed save (a full disk, a file-size limit) leaves the old
+// file as it was and no temporary file behind. No folder is created. Throws
+// std::runtime_error with `open_message` when the temporary file cannot be
+// created, `write_message` when writing or the final rename fails. Writers
+// that stream (the toolkit's image writers) encode into memory first.
 void write_file_atomically(std::filesystem::path const& path, std::span<std::uint8_t const> bytes,
     char const* open_message, char const* write_message);
+// The same for a toolkit path (UTF-8 on the file system) and bytes.
+void write_file_atomically(QString const& path, QByteArray const& bytes, char const* open_message,
+    char const* write_message);
 
 // The readers' read_file: the bottom layer takes the file name's stem, when
 // there is a stem and a layer.

@@ -19,6 +19,7 @@
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
 #include "ui/shell/startup/update_check.h"
+#include "ui/text/text_layer_rendering.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -721,6 +722,11 @@ public:
         PixelBuffer const& pixels);
     bool render_transformed_smart_object_layer(CanvasWidget* canvas, std::uint64_t layer_id);
     bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+    // Re-renders a text layer through a warp (an identity warp removes it);
+    // the caller takes the undo snapshot and refreshes the canvas.
+    bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp);
+    // The text-layer renders; made on first use.
+    TextLayerRendering& text_layer_rendering();
 
     // ---------------------------------------------------------------------
     // Floating windows
@@ -926,6 +932,7 @@ private:
     Layer* active_layer_with_mask_or_refuse();
     std::shared_ptr<LayerPanelState> layer_panel_;
     ToolWorkbench* tools_ = nullptr; // a child object of the window
+    std::optional<TextLayerRendering> text_layers_;
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Channel commands, channels and info panels

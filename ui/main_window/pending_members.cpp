@@ -42,9 +42,5 @@ bool MainWindow::render_transformed_smart_object_layer(CanvasWidget*, std::uint6
 {
     return false;
 }
-bool MainWindow::render_transformed_text_layer(CanvasWidget*, std::uint64_t)
-{
-    return false;
-}
 
 } // namespace velmor::ui

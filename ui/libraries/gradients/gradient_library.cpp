@@ -2,6 +2,7 @@
 
 #include "core/presets/builtin_gradient_presets.h"
 #include "formats/psd/presets/grd_file.h"
+#include "ui/libraries/gradients/gradient_file_sidecar.h"
 #include "ui/libraries/shared/library_entry_sidecar.h"
 #include "ui/libraries/shared/library_entry_order.h"
 #include "ui/libraries/shared/library_files.h"
@@ -56,6 +57,21 @@ std::optional<psd::GrdReadResult> read_grd_bytes(QByteArray const& bytes, std::s
         psd::ByteSpan(reinterpret_cast<unsigned char const*>(bytes.constData()), std::size_t(bytes.size())), error);
 }
 
+// Only a file of one gradient that the library's own writer gives back byte
+// for byte may be replaced by it: any other holds more than one entry shows.
+bool writes_back_exactly(psd::GrdReadResult const& read, QByteArray const& bytes)
+{
+    if (read.gradients.size() != 1 || !read.warnings.empty()) {
+        return false;
+    }
+    return as_bytes(psd::write_grd(read.gradients)) == bytes;
+}
+
+QString kept_gradient_id(QString const& base, int number)
+{
+    return base + QLatin1Char('/') + QString::number(number);
+}
+
 } // namespace
 
 GradientLibrary::GradientLibrary(QString folder, QObject* parent)
@@ -70,6 +86,7 @@ void GradientLibrary::reload()
 {
     entries_.clear();
     load_warnings_.clear();
+    kept_files_.clear();
     QDir const dir(folder_);
     if (!dir.exists()) {
         return;
@@ -77,9 +94,15 @@ void GradientLibrary::reload()
     for (QFileInfo const& file : dir.entryInfoList({QStringLiteral("*.grd")}, QDir::Files, QDir::Name)) {
         QFile grd(file.absoluteFilePath());
         std::string error;
-        auto const read = grd.open(QIODevice::ReadOnly) ? read_grd_bytes(grd.readAll(), error) : std::nullopt;
+        bool const opened = grd.open(QIODevice::ReadOnly);
+        QByteArray const bytes = opened ? grd.readAll() : QByteArray();
+        auto const read = opened ? read_grd_bytes(bytes, error) : std::nullopt;
         if (!read || read->gradients.empty()) {
             load_warnings_ << tr("The gradient file \"%1\" could not be read and was skipped.").arg(file.fileName());
+            continue;
+        }
+        if (!writes_back_exactly(*read, bytes)) {
+            load_kept_file(file.completeBaseName(), file.fileName(), read->gradients);
             continue;
         }
         psd::GrdGradient const& record = read->gradients.front();
@@ -106,6 +129,80 @@ void GradientLibrary::reload()
         entries_.push_back(std::move(entry));
     }
     sort_entries();
+}
+
+void GradientLibrary::load_kept_file(QString const& base, QString const& file_name,
+    std::vector<psd::GrdGradient> const& gradients)
+{
+    kept_files_[base] = int(gradients.size());
+    std::vector<std::optional<GradientFileMember>> members;
+    QFile sidecar(json_path(base));
+    if (sidecar.exists()) {
+        auto const read = sidecar.open(QIODevice::ReadOnly) ? read_gradient_file_sidecar(sidecar.readAll()) : std::nullopt;
+        if (read) {
+            members = *read;
+        } else {
+            load_warnings_ << tr("The settings of the gradients in \"%1\" could not be read; they keep the names and "
+                                 "groups in their file.")
+                                  .arg(file_name);
+        }
+    }
+    for (std::size_t i = 0; i < gradients.size(); ++i) {
+        std::optional<GradientFileMember> const member = i < members.size() ? members[i] : std::nullopt;
+        if (member && member->removed) {
+            continue;
+        }
+        GradientLibraryEntry entry;
+        entry.id = kept_gradient_id(base, int(i) + 1);
+        entry.name = from_utf8(gradients[i].name);
+        entry.folder = from_utf8(gradients[i].folder);
+        if (member) {
+            if (!member->name.isEmpty()) {
+                entry.name = member->name;
+            }
+            entry.folder = member->folder;
+        }
+        entry.definition = gradients[i].gradient;
+        entry.thumbnail = gradient_thumbnail(entry.definition, thumbnail_width, thumbnail_height);
+        entries_.push_back(std::move(entry));
+    }
+}
+
+std::optional<GradientLibrary::KeptGradient> GradientLibrary::kept_gradient(QString const& id) const
+{
+    qsizetype const slash = id.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0) {
+        return std::nullopt;
+    }
+    QString const base = id.left(slash);
+    auto const file = kept_files_.find(base);
+    bool is_number = false;
+    int const number = id.mid(slash + 1).toInt(&is_number);
+    if (file == kept_files_.end() || !is_number || number < 1 || number > file->second
+        || kept_gradient_id(base, number) != id) {
+        return std::nullopt;
+    }
+    return KeptGradient{base, number};
+}
+
+// The sidecar says what the list holds of the file now; `changed` stands for
+// its own gradient when given.
+bool GradientLibrary::write_kept_file_sidecar(QString const& base, GradientLibraryEntry const* changed) const
+{
+    std::vector<GradientFileMember> members(std::size_t(kept_files_.at(base)), GradientFileMember{true, {}, {}});
+    auto const keep = [&](GradientLibraryEntry const& entry) {
+        std::optional<KeptGradient> const kept = kept_gradient(entry.id);
+        if (kept && kept->base == base) {
+            members[std::size_t(kept->number - 1)] = GradientFileMember{false, entry.name, entry.folder};
+        }
+    };
+    for (GradientLibraryEntry const& entry : entries_) {
+        keep(entry);
+    }
+    if (changed != nullptr) {
+        keep(*changed);
+    }
+    return save_file_atomically(json_path(base), gradient_file_sidecar_bytes(members));
 }
 
 GradientLibraryEntry const* GradientLibrary::find_entry(QString const& id) const
@@ -141,6 +238,10 @@ bool GradientLibrary::save_entry(GradientLibraryEntry const& entry) const
     if (!QDir().mkpath(folder_)) {
         return false;
     }
+    // A kept file holds the gradient as it came: only its sidecar changes.
+    if (kept_gradient(entry.id)) {
+        return write_sidecar(entry);
+    }
     if (!save_file_atomically(grd_path(entry.id), encode_gradient_grd(entry.name, entry.folder, entry.definition))) {
         return false;
     }
@@ -149,6 +250,9 @@ bool GradientLibrary::save_entry(GradientLibraryEntry const& entry) const
 
 bool GradientLibrary::write_sidecar(GradientLibraryEntry const& entry) const
 {
+    if (std::optional<KeptGradient> const kept = kept_gradient(entry.id)) {
+        return write_kept_file_sidecar(kept->base, &entry);
+    }
     QJsonObject object;
     object.insert(QStringLiteral("name"), entry.name);
     object.insert(QStringLiteral("folder"), entry.folder);
@@ -243,6 +347,23 @@ bool GradientLibrary::remove_internal(QString const& id)
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](GradientLibraryEntry const& e) { return e.id == id; });
     if (it == entries_.end()) {
         return false;
+    }
+    if (std::optional<KeptGradient> const kept = kept_gradient(id)) {
+        entries_.erase(it);
+        bool const others_left = std::any_of(entries_.begin(), entries_.end(), [&](GradientLibraryEntry const& e) {
+            std::optional<KeptGradient> const other = kept_gradient(e.id);
+            return other && other->base == kept->base;
+        });
+        if (others_left) {
+            // Should this fail, the gradient is back at the next reload, as
+            // with a file that could not be deleted.
+            write_kept_file_sidecar(kept->base, nullptr);
+        } else {
+            QFile::remove(grd_path(kept->base));
+            QFile::remove(json_path(kept->base));
+            kept_files_.erase(kept->base);
+        }
+        return true;
     }
     QFile::remove(grd_path(id));
     QFile::remove(json_path(id));

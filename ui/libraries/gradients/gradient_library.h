@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/psd/presets/grd_file.h"
 #include "ui/libraries/gradients/gradient_library_entry.h"
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace velmor::ui {
@@ -14,6 +17,12 @@ namespace velmor::ui {
 // The user's gradients: per gradient a one-gradient GRD file and a JSON
 // sidecar (name and folder) named by its id, in one folder. Loaded once when
 // made; every edit writes through at once, each file replaced whole.
+//
+// A GRD file the library could not write back byte for byte (several
+// gradients, or one gradient as another program wrote it) is never
+// rewritten: each of its gradients is an entry of its own, with the id
+// "<base name>/<number from 1>", and their names, folders and removals live
+// in the file's sidecar. Removing the last of them deletes the file.
 // GUI thread only.
 class GradientLibrary : public QObject {
     Q_OBJECT
@@ -57,9 +66,19 @@ signals:
     void changed();
 
 private:
+    struct KeptGradient {
+        QString base; // base name of the file that holds it
+        int number;   // 1 for the file's first gradient
+    };
+
     GradientLibraryEntry* find_mutable(QString const& id);
+    void load_kept_file(QString const& base, QString const& file_name, std::vector<psd::GrdGradient> const& gradients);
+    std::optional<KeptGradient> kept_gradient(QString const& id) const;
+    bool write_kept_file_sidecar(QString const& base, GradientLibraryEntry const* changed) const;
 
     QString folder_;
+    // The files kept as they are, by base name, with how many gradients each holds.
+    std::map<QString, int> kept_files_;
     std::vector<GradientLibraryEntry> entries_;
     QStringList load_warnings_;
 };

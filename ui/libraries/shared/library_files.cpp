@@ -1,24 +1,23 @@
 #include "ui/libraries/shared/library_files.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-#include <QSaveFile>
+#include "formats/shared/file_io.h"
+#include "formats/shared/image_bytes.h"
+
 #include <QUuid>
+
+#include <stdexcept>
 
 namespace velmor::ui {
 
 bool save_file_atomically(QString const& path, QByteArray const& bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    try {
+        formats::write_file_atomically(path, bytes, "Could not open the library file for writing.",
+            "Could not write the library file.");
+        return true;
+    } catch (std::runtime_error const&) {
         return false;
     }
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 bool save_png_atomically(QString const& path, QImage const& image)
@@ -26,14 +25,11 @@ bool save_png_atomically(QString const& path, QImage const& image)
     if (image.isNull()) {
         return false;
     }
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image) || encoded.isEmpty()) {
+    try {
+        return save_file_atomically(path, formats::encode_image_bytes(image, "png"));
+    } catch (std::runtime_error const&) {
         return false;
     }
-    return save_file_atomically(path, encoded);
 }
 
 QString new_library_entry_id()

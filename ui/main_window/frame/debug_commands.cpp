@@ -2,16 +2,16 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "formats/shared/image_bytes.h"
 #include "render/screen/document_render.h"
+#include "ui/libraries/shared/library_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -72,16 +72,7 @@ Document stress_document(int side)
 
 bool write_text_atomically(QString const& path, QString const& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        return false;
-    }
-    QByteArray const bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return save_file_atomically(path, text.toUtf8());
 }
 
 } // namespace
@@ -97,18 +88,14 @@ bool MainWindow::save_debug_screenshot(QString const& path, QString const& widge
     }
     bool const whole = rect.right() < rect.left() || rect.bottom() < rect.top();
     QPixmap const picture = whole ? target->grab() : target->grab(rect);
-    // Written through a temporary file, so a failed write never leaves a
+    // Encoded in memory and written whole, so a failed write never leaves a
     // truncated picture where an older one was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    try {
+        QImage const image = picture.toImage();
+        return save_file_atomically(path, formats::encode_image_bytes(image, QFileInfo(path).suffix().toLatin1()));
+    } catch (std::runtime_error const&) {
         return false;
     }
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLatin1());
-    if (!writer.write(picture.toImage()) || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void MainWindow::start_cli_stress_test(StressTestOptions options)

@@ -1,14 +1,14 @@
 #include "ui/shell/color/palette_file_prompts.h"
 
 #include "formats/palette/palette_files.h"
+#include "formats/shared/file_io.h"
+#include "formats/shared/image_bytes.h"
 #include "ui/shell/settings/app_settings.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -47,17 +47,13 @@ QString extension_from_filter(QString const& filter)
 
 void save_swatch_strip(QString const& path, std::vector<RgbColor> const& colors)
 {
-    // Through a save file, so a failed write never replaces an old strip
-    // with a truncated one.
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        QImageWriter writer(&file, "png");
-        ok = writer.write(palette_swatch_strip(colors)) && file.error() == QFileDevice::NoError;
-    }
-    if (!ok || !file.commit()) {
+    QByteArray bytes;
+    try {
+        bytes = formats::encode_image_bytes(palette_swatch_strip(colors), "png");
+    } catch (std::runtime_error const&) {
         throw std::runtime_error("Could not write the PNG file");
     }
+    formats::write_file_atomically(path, bytes, "Could not write the PNG file", "Could not write the PNG file");
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace velmor;
 using namespace velmor::ui;
 
@@ -89,7 +91,7 @@ TEST_F(GradientLibraryTest, AddsSortsAndWritesBothFilesCreatingTheFolder)
     EXPECT_EQ(reloaded.find_entry(alpha)->thumbnail.size(), QSize(112, 28));
 }
 
-TEST_F(GradientLibraryTest, ReloadTakesTheFirstGradientAndTheSidecarOverTheFile)
+TEST_F(GradientLibraryTest, ReloadListsEveryGradientAndTheSidecarOverTheFile)
 {
     write_grd("many.grd", {{"First", "Group", two_stop(1)}, {"Second", "", two_stop(2)}});
     write_grd("named.grd", {{"In file", "File group", two_stop(3)}});
@@ -108,7 +110,73 @@ TEST_F(GradientLibraryTest, ReloadTakesTheFirstGradientAndTheSidecarOverTheFile)
     junk.close();
 
     GradientLibrary library(dir.path());
-    EXPECT_EQ(names(library), (QStringList{"|Kept", "Group|First", "Mine|From sidecar"}));
+    EXPECT_EQ(names(library), (QStringList{"|Kept", "|Second", "Group|First", "Mine|From sidecar"}));
+}
+
+TEST_F(GradientLibraryTest, AUsersFilesAreNeverWrittenWithLessThanTheyHeld)
+{
+    // Ten gradients, and one gradient with foreground and background stops
+    // the library's own writer would not give back.
+    QString const thirty = "30.grd";
+    QString const custom = "my-custom-gradient-3-rgb.grd";
+    for (QString const& name : {thirty, custom}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/presets/grd/") + name, path(name)));
+    }
+    auto bytes_of = [&](QString const& name) {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray const thirty_bytes = bytes_of(thirty);
+    QByteArray const custom_bytes = bytes_of(custom);
+    auto described = [](GradientLibrary const& library) {
+        std::map<QString, QString> result;
+        for (auto const& entry : library.entries()) {
+            result[entry.id] = entry.folder + "|" + entry.name + "|" + QString::number(entry.definition.color_stops.size());
+        }
+        return result;
+    };
+
+    GradientLibrary library(dir.path());
+    std::map<QString, QString> expected = described(library);
+    ASSERT_EQ(expected.size(), 11u) << "every gradient of a file is an entry of its own";
+    ASSERT_TRUE(expected.count("30/1") && expected.count("30/10") && expected.count("my-custom-gradient-3-rgb/1"));
+
+    ASSERT_TRUE(library.rename_gradient("30/2", "Renamed"));
+    ASSERT_TRUE(library.set_gradient_folder("30/3", "Mine"));
+    ASSERT_TRUE(library.remove_gradient("30/4"));
+    ASSERT_TRUE(library.rename_gradient("my-custom-gradient-3-rgb/1", "Mine too"));
+    EXPECT_EQ(bytes_of(thirty), thirty_bytes);
+    EXPECT_EQ(bytes_of(custom), custom_bytes);
+
+    auto with_name = [](QString text, QString const& name) {
+        QStringList parts = text.split('|');
+        parts[1] = name;
+        return parts.join('|');
+    };
+    expected["30/2"] = with_name(expected["30/2"], "Renamed");
+    expected["30/3"] = "Mine|" + expected["30/3"].section('|', 1);
+    expected.erase("30/4");
+    expected["my-custom-gradient-3-rgb/1"] = with_name(expected["my-custom-gradient-3-rgb/1"], "Mine too");
+    EXPECT_EQ(described(library), expected);
+    GradientLibrary reloaded(dir.path());
+    EXPECT_EQ(described(reloaded), expected);
+
+    // A copy is the library's own one-gradient file; the user's stays.
+    QString const copy = reloaded.duplicate_gradient("30/5");
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(copy.contains('/'));
+    EXPECT_EQ(bytes_of(thirty), thirty_bytes);
+
+    // Only removing the last of its gradients removes the file, sidecar and all.
+    for (auto const& [id, text] : expected) {
+        if (id.startsWith("30/")) {
+            EXPECT_TRUE(QFile::exists(path(thirty))) << id.toStdString();
+            ASSERT_TRUE(reloaded.remove_gradient(id));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path(thirty)));
+    EXPECT_FALSE(QFile::exists(path("30.json")));
+    EXPECT_EQ(GradientLibrary(dir.path()).entries().size(), 2u);
 }
 
 TEST_F(GradientLibraryTest, EditsRenameMoveDuplicateAndRemove)
@@ -175,6 +243,8 @@ TEST_F(GradientLibraryTest, BuiltInSetRestoresAndResetsByPresetId)
     EXPECT_TRUE(library.has_all_default_gradients_introduced_after(1));
     EXPECT_EQ(library.restore_default_gradients(0), 20);
     EXPECT_TRUE(library.default_gradients_match_factory());
+    EXPECT_TRUE(GradientLibrary(dir.path()).default_gradients_match_factory())
+        << "the library's own files load again under their own ids";
     EXPECT_EQ(library.restore_default_gradients(0), 0);
     EXPECT_EQ(library.restore_default_gradients(1), 0);
 

@@ -13,6 +13,7 @@
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QCoreApplication>
 #include <QStatusBar>
@@ -55,9 +56,14 @@ std::optional<RenderedPixels> rasterize_layer_pixels(Document const& document, L
     copy.clear_mask();
     copy.set_blend_if_payload({}, true);
     copy.set_clipped(false);
+    if (copy.pixels().empty() && layer_is_text(copy)) {
+        // Text without pixels is drawn from its metadata where its bounds
+        // begin.
+        if (auto rendered = render_text_layer_from_metadata(copy); rendered && !rendered->empty()) {
+            set_layer_pixels_preserving_origin(copy, std::move(*rendered), copy.bounds());
+        }
+    }
     if (copy.pixels().empty()) {
-        // Text without pixels would need its layout drawn first; nothing to
-        // keep until the text engine draws it.
         return std::nullopt;
     }
     Rect const own = include_style ? layer_render_bounds(copy) : layer_pixel_bounds(copy);

@@ -1,0 +1,50 @@
+#pragma once
+
+// The values of a text run that the toolkit's own font model has no place
+// for, kept as user properties of its text formats. The run strings, the
+// rasterizer and the character commands all speak this vocabulary.
+
+#include <QTextFormat>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+enum TextFormatProperty : int {
+    // character, string: the run's family as resolved; read back before
+    // the font's own family
+    TextFamilyProperty = QTextFormat::UserProperty + 31,
+    // character, double: leading in pixels, used when positive and finite
+    TextLeadingProperty = QTextFormat::UserProperty + 32,
+    // character, bool: leading is the paragraph's factor times the size
+    TextAutoLeadingProperty = QTextFormat::UserProperty + 33,
+    // character, double: thousandths of an em, used when 1e-4 < |t| < 10000
+    TextTrackingProperty = QTextFormat::UserProperty + 34,
+    // character, double: size in pixels before the vertical scale
+    TextExactSizeProperty = QTextFormat::UserProperty + 35,
+    // block, double: automatic-leading factor, used inside (0.01, 10)
+    TextAutoLeadingFactorProperty = QTextFormat::UserProperty + 36,
+    // character, double: glyph scales, used inside (0.01, 100)
+    TextHorizontalScaleProperty = QTextFormat::UserProperty + 37,
+    TextVerticalScaleProperty = QTextFormat::UserProperty + 38,
+};
+
+inline constexpr double default_auto_leading_factor = 1.2;
+
+// No font size, and no side of a rendered text, goes beyond this: values
+// from files are held within 1..max_text_pixel_size before they reach an
+// int or a font.
+inline constexpr int max_text_pixel_size = 16384;
+
+// A size or side worked out in double, rounded (halves away from zero) and
+// held within 1..max_text_pixel_size; 1 when it is not finite.
+inline int held_text_pixel_size(double value)
+{
+    if (!std::isfinite(value)) {
+        return 1;
+    }
+    return int(std::clamp(std::round(value), 1.0, double(max_text_pixel_size)));
+}
+
+} // namespace velmor::ui

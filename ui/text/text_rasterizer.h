@@ -1,0 +1,65 @@
+#pragma once
+
+// A text layer's text turned into pixels: a rich-text document built from
+// its text, runs and paragraph runs, its lines placed, and painted into an
+// RGBA8 buffer with the rectangle where that buffer belongs. Ordinary text
+// keeps the toolkit's line layout; text in Photoshop layout is re-placed on
+// baselines worked out from ascent ratios, leadings and paragraph spacing.
+// Box text shows only the lines that start inside its box. No side of the
+// result exceeds 16384 pixels. GUI thread.
+
+#include "core/pixels/pixel_buffer.h"
+#include "ui/text/text_layer_metadata.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+
+class QImage;
+class QTextDocument;
+
+namespace velmor::ui {
+
+struct TextLayoutDocument {
+    std::unique_ptr<QTextDocument> document;
+    QFont default_font;   // the layer's font after the metric stretch
+    int layout_width = 0; // box text: the text width; point text: the first layout width
+};
+
+struct RenderedTextPixels {
+    PixelBuffer pixels; // straight RGBA8; empty when the image could not be made
+    // Whole-number left and top of the painted area in result coordinates
+    // and the buffer's size; the layout bounds when the pixels are empty.
+    QRectF rect;
+};
+
+// The layout step alone. Metric scale: a horizontal stretch within 0.5..1.5;
+// size and box scale: factors on the sizes and the box, 1 unless finite and
+// above 0.01.
+TextLayoutDocument build_text_layout_document(TextLayerData const& data, QColor const& color, int layout_width,
+    QString const& paragraph_runs, QString const& runs, double metric_scale, double size_scale, double box_scale);
+
+// Stretches the default font and every fragment by the scale; nothing for a
+// scale that is not finite, not above 0, or within 1e-4 of 1.
+void apply_text_metric_scale(QTextDocument* document, double scale);
+
+// Hard-edged coverage for anti-alias mode 0: every alpha of an RGBA8888
+// image becomes 255 from 128 up and 0 below; colours stay as painted.
+void harden_text_alpha(QImage& image);
+
+// Box text draws a line only when its top lies inside the box: above the
+// bottom edge by more than 0.01 and its bottom below the top edge.
+bool text_line_starts_in_box(double top, double height, QRectF const& box);
+
+// `extra_rect` (layout coordinates) is what box text must cover in any case;
+// `transform` maps layout coordinates to the result's.
+RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor const& color, int layout_width,
+    QString const& paragraph_runs, QString const& runs, std::optional<QRectF> const& extra_rect, double metric_scale,
+    double size_scale, QTransform const& transform);
+
+} // namespace velmor::ui

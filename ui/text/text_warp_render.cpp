@@ -1,0 +1,323 @@
+#include "ui/text/text_warp_render.h"
+
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/text_layer_keys.h"
+#include "core/pixels/visible_alpha.h"
+#include "core/warp/warp_styles.h"
+#include "core/warp/warp_surface_grid.h"
+#include "formats/bridge/image_bridge.h"
+#include "ui/canvas/transform/transform_resampling.h"
+#include "ui/shell/imaging/image_conversion.h"
+#include "ui/text/text_format_properties.h"
+#include "ui/text/text_rasterizer.h"
+#include "ui/text/text_run_strings.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+namespace {
+
+constexpr double supersampled_byte_limit = 268435456.0; // 2^28
+
+RenderedTextPixels render_flat_text(TextLayerData const& data, QTransform const& transform)
+{
+    return render_text_layer_pixels(
+        data, data.color, data.layout_width, data.paragraph_runs, data.runs, std::nullopt, 1.0, 1.0, transform);
+}
+
+bool warp_box_is_set(TextWarp const& warp)
+{
+    return warp.right > warp.left && warp.bottom > warp.top;
+}
+
+// The first baseline of point text in layout coordinates; 0 when no line
+// gives a positive one.
+double first_point_text_baseline(TextLayerData const& data)
+{
+    TextLayoutDocument const layout = build_text_layout_document(
+        data, data.color, data.layout_width, data.paragraph_runs, data.runs, 1.0, 1.0, 1.0);
+    for (QTextBlock block = layout.document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout const* block_layout = block.layout();
+        if (block_layout == nullptr || block_layout->lineCount() < 1) {
+            continue;
+        }
+        QTextLine const line = block_layout->lineAt(0);
+        double const baseline = block_layout->position().y() + line.y() + line.ascent();
+        if (std::isfinite(baseline) && baseline > 0.0) {
+            return baseline;
+        }
+    }
+    return 0.0;
+}
+
+// The ink of the pixels, or the whole buffer when there is none or it is
+// all ink.
+TransformedTextRaster warped_raster_cropped_to_ink(PixelBuffer pixels, int x, int y)
+{
+    auto const ink = visible_alpha_local_bounds(pixels);
+    if (ink && !(ink->x == 0 && ink->y == 0 && ink->width == pixels.width() && ink->height == pixels.height())) {
+        return TransformedTextRaster{
+            crop_text_pixels(pixels, ink->x, ink->y, ink->width, ink->height), x + ink->x, y + ink->y, ink->width,
+            ink->height};
+    }
+    int const width = pixels.width();
+    int const height = pixels.height();
+    return TransformedTextRaster{std::move(pixels), x, y, width, height};
+}
+
+QTransform affine_placement_part(QTransform const& t)
+{
+    return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
+}
+
+} // namespace
+
+int text_warp_supersampling_factor(double width, double height)
+{
+    double const area = width * height;
+    double const longest = std::max(width, height);
+    if (!std::isfinite(area) || !(area * 16.0 <= supersampled_byte_limit)) {
+        return 1;
+    }
+    if (area * 36.0 <= supersampled_byte_limit && 3.0 * longest <= max_text_pixel_size) {
+        return 3;
+    }
+    if (2.0 * longest <= max_text_pixel_size) {
+        return 2;
+    }
+    return 1;
+}
+
+std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerData const& data, TextWarp& warp,
+    QTransform const& placement, TextWarp& warp_out)
+{
+    if (text_warp_is_identity(warp) || !can_generate_style_warp_mesh(warp.style)) {
+        return std::nullopt;
+    }
+    RenderedTextPixels const base = render_flat_text(data, QTransform());
+    if (base.pixels.empty()) {
+        return std::nullopt;
+    }
+    QRectF const base_rect = base.rect;
+    if (!warp_box_is_set(warp)) {
+        warp.left = base_rect.x();
+        warp.top = base_rect.y();
+        warp.right = base_rect.x() + base_rect.width();
+        warp.bottom = base_rect.y() + base_rect.height();
+        warp.baseline = data.box_flow ? 0.0 : first_point_text_baseline(data);
+    }
+    warp_out = warp;
+
+    QImage source;
+    QRectF source_rect;
+    int const factor = text_warp_supersampling_factor(base_rect.width(), base_rect.height());
+    if (factor > 1) {
+        RenderedTextPixels const fine = render_flat_text(data, QTransform::fromScale(factor, factor));
+        if (!fine.pixels.empty()) {
+            source = qimage_from_pixel_buffer(fine.pixels);
+            source_rect = QRectF(fine.rect.x() / factor, fine.rect.y() / factor, fine.rect.width() / factor,
+                fine.rect.height() / factor);
+        }
+    }
+    if (source.isNull()) {
+        source = qimage_from_pixel_buffer(base.pixels);
+        source_rect = base_rect;
+    }
+    if (source.isNull()) {
+        return std::nullopt;
+    }
+
+    if (auto const ink = visible_alpha_local_bounds(base.pixels)) {
+        QRectF const visible = QRectF(base_rect.x() + ink->x - 1, base_rect.y() + ink->y - 1, ink->width + 2,
+            ink->height + 2)
+                                   .intersected(source_rect);
+        if (visible.width() > 0.0 && visible.height() > 0.0 && visible != source_rect) {
+            double const sx = source.width() / source_rect.width();
+            double const sy = source.height() / source_rect.height();
+            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, source.width() - 1);
+            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, source.height() - 1);
+            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, source.width() - px);
+            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, source.height() - py);
+            source = source.copy(px, py, pw, ph);
+            source_rect = QRectF(source_rect.x() + px / sx, source_rect.y() + py / sy, pw / sx, ph / sy);
+        }
+    }
+
+    auto const mesh = generate_text_warp_mesh(warp);
+    if (!mesh) {
+        return std::nullopt;
+    }
+    AffineMap const map{placement.m11(), placement.m21(), placement.dx(), placement.m12(), placement.m22(),
+        placement.dy()};
+    auto const grid = build_warp_surface_grid_over_window(*mesh, warp.left, warp.top, warp.right, warp.bottom,
+        source_rect.left(), source_rect.top(), source_rect.right(), source_rect.bottom(), source.width(),
+        source.height(), map, 4.0, 192);
+    if (!grid) {
+        return std::nullopt;
+    }
+    ResampledImage const warped = resample_warped_rgba8(source, *grid, TransformInterpolation::Bilinear);
+    if (warped.image.isNull() || warped.placement.width < 1 || warped.placement.height < 1) {
+        return std::nullopt;
+    }
+    return warped_raster_cropped_to_ink(pixels_from_image_rgba(warped.image), warped.placement.x, warped.placement.y);
+}
+
+std::optional<TransformedTextRaster> transform_rendered_pixels(PixelBuffer const& pixels, QTransform const& transform)
+{
+    QImage const source = qimage_from_pixel_buffer(pixels);
+    QRectF const mapped = transform.mapRect(QRectF(0.0, 0.0, source.width(), source.height()));
+    if (source.isNull() || !std::isfinite(mapped.x()) || !std::isfinite(mapped.y())
+        || !std::isfinite(mapped.right()) || !std::isfinite(mapped.bottom()) || std::abs(mapped.x()) > 1e9
+        || std::abs(mapped.y()) > 1e9) {
+        return std::nullopt;
+    }
+    double const left = std::floor(mapped.x());
+    double const top = std::floor(mapped.y());
+    int const width = int(std::clamp(std::ceil(mapped.right()) - left, 1.0, double(max_text_pixel_size)));
+    int const height = int(std::clamp(std::ceil(mapped.bottom()) - top, 1.0, double(max_text_pixel_size)));
+    QImage target(width, height, QImage::Format_RGBA8888_Premultiplied);
+    if (target.isNull()) {
+        return std::nullopt;
+    }
+    target.fill(Qt::transparent);
+    {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.translate(-left, -top);
+        painter.setTransform(transform, true);
+        painter.drawImage(QPointF(0.0, 0.0), source);
+    }
+    PixelBuffer result = pixels_from_image_rgba(target);
+    if (result.empty()) {
+        return std::nullopt;
+    }
+    return TransformedTextRaster{std::move(result), int(left), int(top), width, height};
+}
+
+bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp)
+{
+    auto const data = text_layer_data_from_layer(layer);
+    if (!data) {
+        return false;
+    }
+    LayerMetadata const& metadata = layer.metadata();
+    QTransform placement;
+    bool placement_computed = false;
+    bool placement_found = false;
+    std::optional<QRectF> box;
+    auto const status = metadata.find(text_raster_status_key);
+    bool const psd_text = (status == metadata.end() || status->second != text_raster_velmor)
+        && metadata.contains(psd_text_transform_key);
+    if (psd_text && data->box_flow) {
+        box = psd_text_rect_from_metadata(layer, psd_text_bounds_key);
+    } else if (psd_text) {
+        RenderedTextPixels const base = render_flat_text(*data, QTransform());
+        if (!base.pixels.empty()) {
+            double const anchor = text_layer_paragraph_anchor(layer);
+            if (auto const aligned = aligned_psd_text_transform(layer, base.pixels, false, anchor)) {
+                auto const& m = *aligned;
+                placement = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+                placement_computed = placement_found = true;
+            } else {
+                auto const t = text_layer_transform(layer);
+                auto const bb = psd_text_rect_from_metadata(layer, psd_text_bounding_box_key);
+                auto const ink = visible_alpha_local_bounds(base.pixels);
+                if (t && bb && ink) {
+                    double const dx = anchor > 0.0
+                        ? (bb->x() + anchor * bb->width()) - (ink->x + anchor * ink->width)
+                        : bb->x() - ink->x;
+                    double const dy = bb->y() - ink->y;
+                    if (std::isfinite(dx) && std::isfinite(dy)) {
+                        auto const& m = *t;
+                        placement = QTransform(
+                            m[0], m[1], m[2], m[3], m[0] * dx + m[2] * dy + m[4], m[1] * dx + m[3] * dy + m[5]);
+                        if (auto const bounds = psd_text_rect_from_metadata(layer, psd_text_bounds_key)) {
+                            box = bounds->translated(-dx, -dy);
+                        }
+                        placement_computed = placement_found = true;
+                    }
+                }
+            }
+        }
+    }
+    if (!placement_found) {
+        if (auto const t = text_layer_qtransform(layer)) {
+            placement = *t;
+        } else {
+            placement = QTransform::fromTranslate(layer.bounds().x, layer.bounds().y);
+            placement_computed = true;
+        }
+    }
+
+    TextWarp placed_warp = warp;
+    placed_warp.left = box ? box->left() : 0.0;
+    placed_warp.top = box ? box->top() : 0.0;
+    placed_warp.right = box ? box->right() : 0.0;
+    placed_warp.bottom = box ? box->bottom() : 0.0;
+
+    if (text_warp_is_identity(placed_warp)) {
+        std::optional<TransformedTextRaster> raster;
+        if (!data->box_flow) {
+            raster = render_point_text_with_transform(layer, placement);
+        }
+        if (!raster) {
+            RenderedTextPixels const base = render_flat_text(*data, QTransform());
+            if (base.pixels.empty()) {
+                return false;
+            }
+            double const x = base.rect.x();
+            double const y = base.rect.y();
+            if (transform_changes_shape(placement)) {
+                QTransform const shifted(placement.m11(), placement.m12(), placement.m21(), placement.m22(),
+                    placement.m11() * x + placement.m21() * y + placement.dx(),
+                    placement.m12() * x + placement.m22() * y + placement.dy());
+                raster = transform_rendered_pixels(base.pixels, shifted);
+            } else {
+                QPointF const origin = placement.map(QPointF(x, y));
+                raster = TransformedTextRaster{base.pixels, int(std::floor(origin.x())), int(std::floor(origin.y())),
+                    base.pixels.width(), base.pixels.height()};
+            }
+            if (!raster) {
+                return false;
+            }
+        }
+        set_text_layer_raster(layer, std::move(*raster));
+        layer.metadata().erase(text_warp_metadata_key);
+    } else {
+        TextWarp rendered_warp = placed_warp;
+        TextWarp stored_warp = placed_warp;
+        auto raster = render_warped_text_layer_pixels(*data, rendered_warp, placement, stored_warp);
+        if (!raster) {
+            return false;
+        }
+        set_text_layer_raster(layer, std::move(*raster));
+        layer.metadata().insert_or_assign(text_warp_metadata_key, serialize_text_warp(stored_warp));
+    }
+    if (placement_computed || !layer.metadata().contains(layer_text_transform_key)) {
+        QTransform const affine = affine_placement_part(placement);
+        layer.metadata().insert_or_assign(layer_text_transform_key,
+            serialize_layer_affine_transform(
+                {affine.m11(), affine.m12(), affine.m21(), affine.m22(), affine.dx(), affine.dy()}));
+    }
+    layer.metadata().insert_or_assign(text_raster_status_key, text_raster_velmor);
+    return true;
+}
+
+std::optional<PixelBuffer> render_text_layer_from_metadata(Layer const& layer)
+{
+    auto const data = text_layer_data_from_layer(layer);
+    if (!data) {
+        return std::nullopt;
+    }
+    return render_flat_text(*data, QTransform()).pixels;
+}
+
+} // namespace velmor::ui
