@@ -38,6 +38,13 @@ MainWindow::MainWindow(QWidget* parent)
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);
     zoom_status_bar_->setObjectName(QStringLiteral("mainStatusBar"));
+    // Each document keeps its own last message, so switching tabs never
+    // shows what another document reported.
+    connect(zoom_status_bar_, &QStatusBar::messageChanged, this, [this](QString const& text) {
+        if (DocumentSession* active = closing_ ? nullptr : session_for_canvas(canvas_)) {
+            active->status_message = text;
+        }
+    });
 
     register_builtin_filters(filters_);
     install_ico_png_codec();

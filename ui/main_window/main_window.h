@@ -139,6 +139,9 @@ public:
         std::uint64_t saved_revision = 0;
         std::uint64_t revision_counter = 0;
         bool selection_step_coalescable = false;
+        // The status bar's last message while this document was active;
+        // shown again when it becomes active ("Ready" when empty).
+        QString status_message;
     };
 
     static constexpr std::size_t max_undo_entries = 40;

@@ -31,10 +31,12 @@ QToolButton#marqueeToolButton, QToolButton#lassoToolButton, QToolButton#wandTool
 QToolBar#Options { background: #3d3d3d; min-height: 38px; spacing: 5px; padding: 4px 7px; }
 QToolBar#Options QLineEdit, QToolBar#Options QAbstractSpinBox, QToolBar#Options QComboBox, QToolBar#Options QPushButton {
     min-height: 24px; max-height: 24px; background: #292929; border: 1px solid #171717; border-top-color: #5d5d5d; }
-QToolBar#Options QPushButton { background: #303030; }
+QToolBar#Options QPushButton { background: #303030; padding: 0px 8px; }
+QToolBar#Options QPushButton[optionsSessionButton="true"] { padding: 1px 2px; }
 QToolBar#Options QPushButton:checked { background: #1667b7; }
 QToolBar#Options QCheckBox::indicator { width: 14px; height: 14px; }
 QToolBar#Options QCheckBox::indicator:checked { background: #1473e6; image: url(:/velmor/icons/checkmark.svg); }
+QToolBar#Options QLabel[optionLabel="true"] { min-height: 26px; max-height: 26px; }
 QToolBar#Options QSlider::groove:horizontal { height: 4px; background: #1c1c1c; }
 QToolBar#Options QSlider::sub-page:horizontal { background: #1473e6; }
 QToolBar#Options QSlider::handle:horizontal { background: #c9d0d8; width: 10px; margin: -4px 0px; }
@@ -74,6 +76,7 @@ QTabBar::tab { background: #2b2b2b; padding: 5px 12px; min-height: 20px; }
 QTabBar::tab:hover { background: #353535; }
 QTabBar::tab:selected { background: #3f3f3f; color: #ffffff; }
 QTabWidget::pane { border-top: 1px solid #5c5c5c; }
+QToolTip { background: #1f1f1f; color: #e6e6e6; border: 1px solid #5a5a5a; padding: 3px 5px; }
 )css";
 
 constexpr char group_and_scroll_rules[] = R"css(

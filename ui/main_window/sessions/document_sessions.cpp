@@ -287,6 +287,8 @@ void MainWindow::activate_document_canvas(CanvasWidget* canvas)
         }
     }
     bool const changed = canvas != canvas_;
+    DocumentSession const* const arriving = session_for_canvas(canvas);
+    QString const arriving_message = arriving != nullptr ? arriving->status_message : QString();
     if (changed) {
         finish_active_text_editor();
         if (canvas_ != nullptr) {
@@ -326,6 +328,9 @@ void MainWindow::activate_document_canvas(CanvasWidget* canvas)
     update_document_action_state();
     refresh_document_window_title();
     refresh_zoom_field();
+    if (changed && canvas_ != nullptr) {
+        statusBar()->showMessage(arriving_message.isEmpty() ? tr("Ready") : arriving_message);
+    }
 }
 
 void MainWindow::activate_document_tab(int index)

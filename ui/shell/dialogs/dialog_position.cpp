@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,6 +29,9 @@ QString position_memory_id(QDialog const& dialog)
 
 QSize dialog_size(QWidget const& widget)
 {
+    if (widget.isVisible()) {
+        return widget.frameGeometry().size();
+    }
     QSize size = widget.testAttribute(Qt::WA_Resized) ? widget.size() : widget.sizeHint();
     if (size.width() <= 0 || size.height() <= 0) {
         size = widget.geometry().size();
@@ -54,9 +58,22 @@ QRect centring_anchor(QDialog const& dialog)
     return QRect(0, 0, 640, 480);
 }
 
+QPoint position_centred_over_parent(QDialog const& dialog)
+{
+    QRect const anchor = centring_anchor(dialog);
+    QSize const size = dialog_size(dialog);
+    QPoint const centre((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
+    return clamp_dialog_position_to_screen(dialog, centre - QPoint(size.width() / 2, size.height() / 2));
+}
+
 // Stores the position of a dialog the user moved when it hides; forgets the
 // stored one when the dialog was shown without a remembered position and the
 // user left it where it opened.
+//
+// A dialog without a remembered position is centred again as it shows, at
+// the size it opens with: a message box wraps its text and takes its final
+// size only then (a long text measured on one line before would push it
+// against the screen's left edge).
 class DialogPositionMemoryFilter : public QObject {
 public:
     DialogPositionMemoryFilter(QDialog* dialog, bool remembered)
@@ -71,11 +88,28 @@ public:
     {
         switch (event->type()) {
         case QEvent::Show:
+            if (!remembered_ && !shown_) {
+                settling_ = true;
+                centre();
+                // The size settles within the showing (or with the window
+                // system's first answer); later resizes are the user's.
+                QTimer::singleShot(0, this, [this] {
+                    if (settling_ && !moved_) {
+                        centre();
+                    }
+                    settling_ = false;
+                });
+            }
             shown_ = true;
             shown_position_ = dialog_->pos();
             break;
+        case QEvent::Resize:
+            if (settling_) {
+                centre();
+            }
+            break;
         case QEvent::Move:
-            if (shown_ && (dialog_->pos() - shown_position_).manhattanLength() > 2) {
+            if (!centring_ && shown_ && (dialog_->pos() - shown_position_).manhattanLength() > 2) {
                 moved_ = true;
             }
             break;
@@ -90,6 +124,14 @@ public:
     }
 
 private:
+    void centre()
+    {
+        centring_ = true;
+        dialog_->move(position_centred_over_parent(*dialog_));
+        centring_ = false;
+        shown_position_ = dialog_->pos();
+    }
+
     void store()
     {
         QString const group = dialog_position_group_key(position_memory_id(*dialog_));
@@ -109,6 +151,8 @@ private:
     bool remembered_;
     bool shown_ = false;
     bool moved_ = false;
+    bool settling_ = false;
+    bool centring_ = false;
     QPoint shown_position_;
 };
 
@@ -159,10 +203,7 @@ void remember_dialog_position(QDialog& dialog)
         }
     }
     if (!remembered) {
-        QRect const anchor = centring_anchor(dialog);
-        QSize const size = dialog_size(dialog);
-        QPoint const centre((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
-        dialog.move(clamp_dialog_position_to_screen(dialog, centre - QPoint(size.width() / 2, size.height() / 2)));
+        dialog.move(position_centred_over_parent(dialog));
     }
     dialog.installEventFilter(new DialogPositionMemoryFilter(&dialog, remembered));
     dialog.setProperty(memory_installed_property, true);
