@@ -16,7 +16,7 @@
 
 namespace velmor::test {
 
-inline void when_dialog_shown(QString const& name, std::function<void(QDialog&)> act)
+inline void when_adjustment_dialog_shown(QString const& name, std::function<void(QDialog&)> act)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -24,9 +24,12 @@ inline void when_dialog_shown(QString const& name, std::function<void(QDialog&)>
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(widget);
             if (dialog != nullptr && dialog->objectName() == name && dialog->isVisible()) {
+                // Deleted only after the answer: an answer that waits spins the
+                // event loop, which would otherwise delete the timer while its
+                // own timeout is still running.
                 timer->stop();
-                timer->deleteLater();
                 act(*dialog);
+                timer->deleteLater();
                 return;
             }
         }

@@ -20,7 +20,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 using velmor::test::click_dialog_button;
-using velmor::test::when_dialog_shown;
+using velmor::test::when_adjustment_dialog_shown;
 
 int settings_spin_value(QDialog& dialog, char const* name)
 {
@@ -33,7 +33,7 @@ TEST(HueSaturationDialog, OpensClampedAndKeepsBothTriosAcrossColorize)
     QWidget parent;
     HueSaturationSettings const initial{200, -40, 30, false, 360, 70, -20};
     std::vector<std::pair<bool, HueSaturationSettings>> previews;
-    when_dialog_shown("velmorHueSaturationDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorHueSaturationDialog", [&](QDialog& dialog) {
         QTest::qWait(10);
         EXPECT_EQ(settings_spin_value(dialog, "hueSaturationHueSpin"), 180);
         EXPECT_EQ(dialog.findChild<QSlider*>("hueSaturationHueSlider")->value(), 180);
@@ -66,7 +66,7 @@ TEST(ColorBalanceDialog, OpensClampedAndCancelReturnsNothing)
     QWidget parent;
     for (bool accept : {true, false}) {
         std::vector<ColorBalanceSettings> previews;
-        when_dialog_shown("velmorColorBalanceDialog", [&](QDialog& dialog) {
+        when_adjustment_dialog_shown("velmorColorBalanceDialog", [&](QDialog& dialog) {
             EXPECT_EQ(settings_spin_value(dialog, "colorBalanceCyanRedSpin"), 100);
             EXPECT_EQ(settings_spin_value(dialog, "colorBalanceMagentaGreenSpin"), -100);
             EXPECT_EQ(settings_spin_value(dialog, "colorBalanceYellowBlueSpin"), 0);
@@ -97,7 +97,7 @@ TEST(SmartFilterBlendingDialog, ListsTheLayerModesAndClampsTheOpacity)
     for (Case const& c : {Case{{BlendMode::pass_through, 1.5}, BlendMode::normal, 100.0},
              Case{{BlendMode(99), -0.2}, BlendMode::normal, 0.0},
              Case{{BlendMode::screen, 0.25}, BlendMode::screen, 25.0}}) {
-        when_dialog_shown("smartFilterBlendingDialog", [&](QDialog& dialog) {
+        when_adjustment_dialog_shown("smartFilterBlendingDialog", [&](QDialog& dialog) {
             auto* combo = dialog.findChild<QComboBox*>("smartFilterBlendModeCombo");
             EXPECT_EQ(combo->count(), 21);
             EXPECT_EQ(combo->itemData(0).toInt(), int(BlendMode::normal));
@@ -121,7 +121,7 @@ TEST(SmartFilterBlendingDialog, ASliderStepSendsOneDelayedPreview)
     QElapsedTimer clock;
     clock.start();
     qint64 moved_at = 0;
-    when_dialog_shown("smartFilterBlendingDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("smartFilterBlendingDialog", [&](QDialog& dialog) {
         QTest::qWait(20);
         previews.clear(); // the first preview on show
         moved_at = clock.elapsed();

@@ -22,7 +22,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 using velmor::test::click_dialog_button;
-using velmor::test::when_dialog_shown;
+using velmor::test::when_adjustment_dialog_shown;
 
 char const* const curves_tool_names[] = {"curvesTargetedAdjustmentButton", "curvesBlackPointButton",
     "curvesGrayPointButton", "curvesWhitePointButton", "curvesShadowClippingButton", "curvesHighlightClippingButton",
@@ -64,7 +64,7 @@ TEST(CurvesDialog, PresetStripAndCustomEntry)
     velmor::test::test_application();
     QWidget parent;
     std::vector<std::pair<bool, CurvesAdjustment>> previews;
-    when_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
         auto* strip = dialog.findChild<QListWidget*>("curvesPresetList");
         ASSERT_EQ(strip->count(), 9);
         EXPECT_EQ(strip->item(0)->text(), QStringLiteral("Custom"));
@@ -94,7 +94,7 @@ TEST(CurvesDialog, EyedroppersCombineAndBeforeHidesTheClipping)
     QWidget parent;
     RecordingCurvesHooks canvas;
     std::vector<std::pair<bool, CurvesAdjustment>> previews;
-    when_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
         curves_button(dialog, "curvesBlackPointButton")->click();
         canvas.press(QColor(20, 30, 40));
         curves_button(dialog, "curvesWhitePointButton")->click();
@@ -135,7 +135,7 @@ TEST(CurvesDialog, TargetedDragAndEscapeOnTheCanvas)
     QWidget parent;
     RecordingCurvesHooks canvas;
     std::optional<CurvesAdjustment> seen;
-    when_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
         curves_button(dialog, "curvesTargetedAdjustmentButton")->click();
         canvas.press(QColor(100, 100, 100), 500);
         canvas.handler(CurvesCanvasSample{QColor(), QPoint(1, 1), QPoint(0, 480), 0, 2});
@@ -154,7 +154,7 @@ TEST(CurvesDialog, EmptyHooksDisableTheCanvasButtons)
 {
     velmor::test::test_application();
     QWidget parent;
-    when_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
         for (char const* name : curves_tool_names) {
             EXPECT_FALSE(curves_button(dialog, name)->isEnabled()) << name;
         }
@@ -181,7 +181,7 @@ TEST(CurvesDialog, DamagedPresetFileChangesNothing)
     velmor::test::ModalAnswers answers;
     answers.choose_file(damaged);
     answers.press(QMessageBox::Ok);
-    when_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
         auto* strip = dialog.findChild<QListWidget*>("curvesPresetList");
         int const row = strip->currentRow();
         curves_button(dialog, "curvesLoadPresetButton")->click();
@@ -225,7 +225,7 @@ TEST(CurvesDialog, SaveAddsTheSuffixAndAsksBeforeReplacingThatFile)
         if (c.existing) {
             answers.press(c.answer);
         }
-        when_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
+        when_adjustment_dialog_shown("velmorCurvesDialog", [&](QDialog& dialog) {
             curves_button(dialog, "curvesSavePresetButton")->click();
             EXPECT_TRUE(answers.done()) << c.what;
             click_dialog_button(dialog, QDialogButtonBox::RejectRole);

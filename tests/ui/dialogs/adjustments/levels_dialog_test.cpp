@@ -28,7 +28,7 @@ void levels_drag_to(QWidget* widget, QPoint position)
     QApplication::sendEvent(widget, &move);
 }
 using velmor::test::click_dialog_button;
-using velmor::test::when_dialog_shown;
+using velmor::test::when_adjustment_dialog_shown;
 
 PixelBuffer levels_filled(int width, int height, std::uint8_t value, std::uint8_t alpha = 255)
 {
@@ -182,7 +182,7 @@ TEST(LevelsDialog, OpensClampedAndKeepsEveryChannelsValues)
     initial.channel = LevelsChannel::red;
     initial.red.black_input = 40;
     std::vector<LevelsAdjustment> previews;
-    when_dialog_shown("velmorLevelsDialog", [](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorLevelsDialog", [](QDialog& dialog) {
         auto* combo = dialog.findChild<QComboBox*>("levelsChannelCombo");
         EXPECT_EQ(combo->currentIndex(), 1);
         EXPECT_EQ(levels_spin_named(dialog, "levelsWhiteInputSpin")->minimum(), 41);
@@ -221,7 +221,7 @@ TEST(LevelsDialog, AutoAndCancel)
     for (Case const& c : {Case{"no source", std::nullopt, 0, 254}, Case{"white", levels_filled(8, 8, 255), 254, 255},
              Case{"black", levels_filled(8, 8, 0), 0, 1}}) {
         std::vector<std::pair<bool, LevelsAdjustment>> previews;
-        when_dialog_shown("velmorLevelsDialog", [&](QDialog& dialog) {
+        when_adjustment_dialog_shown("velmorLevelsDialog", [&](QDialog& dialog) {
             QTest::qWait(10);
             std::size_t const before = previews.size();
             dialog.findChild<QPushButton*>("levelsAutoButton")->click();
