@@ -63,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     again.paragraph_runs = paragraphs;
     velmor::ui::TextLayoutDocument const reread = velmor::ui::build_text_layout_document(
         again, again.color, again.layout_width, paragraphs, runs, 1.0, 1.0, 1.0);
-    if (reread.document->toPlainText() != layout.document->toPlainText()) {
+    // A rich-text snapshot without runs is laid out as it stands, so its text
+    // may differ from the layer's plain text; the runs written from it then
+    // describe the plain text. Only a layout built from the plain text must
+    // read back to the same characters.
+    bool const laid_out_from_plain_text = !text->runs.trimmed().isEmpty() || text->html.trimmed().isEmpty();
+    if (laid_out_from_plain_text && reread.document->toPlainText() != layout.document->toPlainText()) {
         std::abort();
     }
     QSizeF const extent = layout.document->size();
