@@ -21,6 +21,7 @@ cmake --build "$build" --target velmor_fuzzers -j "${JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan_suppressions.txt
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/artifacts"
 export root seconds build
