@@ -3,6 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
 #include "core/pixels/visible_alpha.h"
+#include "core/transform/document_transform_support.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_rasterizer.h"
@@ -265,18 +266,6 @@ void set_text_layer_raster(Layer& layer, TransformedTextRaster raster)
     set_layer_pixels_with_bounds(layer, std::move(raster.pixels), rect);
 }
 
-PixelBuffer crop_text_pixels(PixelBuffer const& pixels, int x, int y, int width, int height)
-{
-    PixelBuffer cropped(width, height, pixels.format());
-    std::size_t const pixel_bytes = bytes_per_pixel(pixels.format());
-    for (int row = 0; row < height; ++row) {
-        auto const source = pixels.row(y + row);
-        auto target = cropped.row(row);
-        std::memcpy(target.data(), source.data() + std::size_t(x) * pixel_bytes, std::size_t(width) * pixel_bytes);
-    }
-    return cropped;
-}
-
 std::optional<TransformedTextRaster> render_point_text_with_transform(Layer const& layer, QTransform const& transform)
 {
     auto const data = text_layer_data_from_layer(layer);
@@ -295,7 +284,7 @@ std::optional<TransformedTextRaster> render_point_text_with_transform(Layer cons
     if (!ink || (ink->x <= 0 && ink->y <= 0 && ink->width >= pixels.width() && ink->height >= pixels.height())) {
         return TransformedTextRaster{pixels, left, top, pixels.width(), pixels.height()};
     }
-    return TransformedTextRaster{crop_text_pixels(pixels, ink->x, ink->y, ink->width, ink->height), left + ink->x,
+    return TransformedTextRaster{detail::cut_pixel_buffer(pixels, *ink), left + ink->x,
         top + ink->y, ink->width, ink->height};
 }
 

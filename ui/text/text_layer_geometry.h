@@ -66,7 +66,4 @@ bool text_layer_needs_rendered_preview(Layer const& layer);
 // The raster becomes the layer's pixels at its place.
 void set_text_layer_raster(Layer& layer, TransformedTextRaster raster);
 
-// The visible pixels of a buffer cropped out (straight RGBA copied as is).
-PixelBuffer crop_text_pixels(PixelBuffer const& pixels, int x, int y, int width, int height);
-
 } // namespace velmor::ui

@@ -166,6 +166,42 @@ QRectF clip_lines_to_box(std::vector<PlacedLine>& lines, QRectF const& box, doub
 
 // Every line at the toolkit's own position, for box text that must cover an
 // extra rectangle.
+// Restyles every fragment for which `restyle` changes its format (returning
+// true). The new formats are gathered before any is applied: a cursor edit
+// splits and joins fragments, which would upset a walk still under way.
+template <typename Restyle>
+void restyle_text_fragments(QTextDocument* document, bool replace_formats, Restyle restyle)
+{
+    struct Change {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment const fragment = it.fragment();
+            if (!fragment.isValid() || fragment.length() <= 0) {
+                continue;
+            }
+            QTextCharFormat format = fragment.charFormat();
+            if (restyle(format)) {
+                changes.push_back({fragment.position(), fragment.length(), format});
+            }
+        }
+    }
+    QTextCursor cursor(document);
+    for (Change const& change : changes) {
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        if (replace_formats) {
+            cursor.setCharFormat(change.format);
+        } else {
+            cursor.mergeCharFormat(change.format);
+        }
+    }
+}
+
 std::vector<PlacedLine> natural_lines(QTextDocument* document)
 {
     std::vector<PlacedLine> lines;
@@ -212,34 +248,16 @@ void apply_text_metric_scale(QTextDocument* document, double scale)
     QFont default_font = document->defaultFont();
     default_font.setStretch(stretched_font_stretch(default_font.stretch(), scale));
     document->setDefaultFont(default_font);
-    struct Change {
-        int position;
-        int length;
-        QTextCharFormat format;
-    };
-    std::vector<Change> changes;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            QTextFragment const fragment = it.fragment();
-            if (!fragment.isValid() || fragment.length() <= 0) {
-                continue;
-            }
-            QTextCharFormat format = fragment.charFormat();
-            QFont font = format.font();
-            int const stretch = stretched_font_stretch(font.stretch(), scale);
-            if (stretch != font.stretch()) {
-                font.setStretch(stretch);
-                format.setFont(font, QTextCharFormat::FontPropertiesAll);
-                changes.push_back({fragment.position(), fragment.length(), format});
-            }
+    restyle_text_fragments(document, false, [scale](QTextCharFormat& format) {
+        QFont font = format.font();
+        int const stretch = stretched_font_stretch(font.stretch(), scale);
+        if (stretch == font.stretch()) {
+            return false;
         }
-    }
-    QTextCursor cursor(document);
-    for (Change const& change : changes) {
-        cursor.setPosition(change.position);
-        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(change.format);
-    }
+        font.setStretch(stretch);
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        return true;
+    });
 }
 
 TextLayoutDocument build_text_layout_document(TextLayerData const& data, QColor const& color, int layout_width,
@@ -279,39 +297,21 @@ TextLayoutDocument build_text_layout_document(TextLayerData const& data, QColor 
         document->setHtml(data.html);
         document->setDocumentMargin(0);
         document->setDefaultTextOption(option);
-        struct Change {
-            int position;
-            int length;
-            QTextCharFormat format;
-        };
-        std::vector<Change> changes;
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-                QTextFragment const fragment = it.fragment();
-                if (!fragment.isValid() || fragment.length() <= 0) {
-                    continue;
-                }
-                QTextCharFormat format = fragment.charFormat();
-                QFont fragment_font = format.font();
-                QString const first = fragment_font.families().isEmpty() ? fragment_font.family()
-                                                                         : fragment_font.families().constFirst();
-                if (find_installed_font_family(first)) {
-                    continue;
-                }
-                if (auto const split = split_font_family_and_style(first)) {
-                    fragment_font.setFamilies({split->family});
-                    fragment_font.setStyleName(split->style);
-                    format.setFont(fragment_font, QTextCharFormat::FontPropertiesAll);
-                    changes.push_back({fragment.position(), fragment.length(), format});
-                }
+        restyle_text_fragments(document, true, [](QTextCharFormat& format) {
+            QFont font = format.font();
+            QString const first = font.families().isEmpty() ? font.family() : font.families().constFirst();
+            if (find_installed_font_family(first)) {
+                return false;
             }
-        }
-        QTextCursor cursor(document);
-        for (Change const& change : changes) {
-            cursor.setPosition(change.position);
-            cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(change.format);
-        }
+            auto const split = split_font_family_and_style(first);
+            if (!split) {
+                return false;
+            }
+            font.setFamilies({split->family});
+            font.setStyleName(split->style);
+            format.setFont(font, QTextCharFormat::FontPropertiesAll);
+            return true;
+        });
         apply_text_metric_scale(document, metric);
         scale_text_document(document, sizes);
     } else {

@@ -3,6 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
 #include "core/pixels/visible_alpha.h"
+#include "core/transform/document_transform_support.h"
 #include "core/warp/warp_styles.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
@@ -64,9 +65,7 @@ TransformedTextRaster warped_raster_cropped_to_ink(PixelBuffer pixels, int x, in
 {
     auto const ink = visible_alpha_local_bounds(pixels);
     if (ink && !(ink->x == 0 && ink->y == 0 && ink->width == pixels.width() && ink->height == pixels.height())) {
-        return TransformedTextRaster{
-            crop_text_pixels(pixels, ink->x, ink->y, ink->width, ink->height), x + ink->x, y + ink->y, ink->width,
-            ink->height};
+        return TransformedTextRaster{detail::cut_pixel_buffer(pixels, *ink), x + ink->x, y + ink->y, ink->width, ink->height};
     }
     int const width = pixels.width();
     int const height = pixels.height();

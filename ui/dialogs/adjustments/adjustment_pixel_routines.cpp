@@ -1,6 +1,7 @@
 #include "ui/dialogs/adjustments/adjustment_pixel_routines.h"
 
 #include "core/adjust/apply_adjustment.h"
+#include "core/transform/document_transform_support.h"
 #include "core/transform/parallel_jobs.h"
 
 #include <QColor>
@@ -284,15 +285,7 @@ QRegion region_in_rect(QRegion const& selection, Rect rect)
 
 PixelBuffer copy_pixel_rect(PixelBuffer const& source, int x, int y, int width, int height)
 {
-    PixelBuffer copy(std::max(width, 0), std::max(height, 0), source.format());
-    if (copy.width() == 0 || copy.height() == 0) {
-        return copy;
-    }
-    std::size_t const bytes_per = std::size_t(bytes_per_pixel(source.format()));
-    for (int row = 0; row < copy.height(); ++row) {
-        std::memcpy(copy.pixel(0, row), source.pixel(x, y + row), std::size_t(copy.width()) * bytes_per);
-    }
-    return copy;
+    return detail::cut_pixel_buffer(source, Rect{x, y, width, height});
 }
 
 void paste_pixels_at(PixelBuffer& destination, PixelBuffer const& source, int x, int y)
@@ -319,6 +312,7 @@ void restore_pixels_outside_region(
         return;
     }
     QRegion const inside = region_in_rect(selection, placement);
+    std::size_t const bytes_per = std::size_t(bytes_per_pixel(source.format()));
     PixelBuffer result = source;
     for (QRect const& rect : inside) {
         int const left = std::max(rect.left() - placement.x, 0);
@@ -328,7 +322,10 @@ void restore_pixels_outside_region(
         if (left > right || top > bottom) {
             continue;
         }
-        paste_pixels_at(result, copy_pixel_rect(processed, left, top, right - left + 1, bottom - top + 1), left, top);
+        std::size_t const span = std::size_t(right - left + 1) * bytes_per;
+        for (int row = top; row <= bottom; ++row) {
+            std::memcpy(result.pixel(left, row), processed.pixel(left, row), span);
+        }
     }
     processed = std::move(result);
 }
