@@ -270,7 +270,9 @@ void show_startup_splash(
     splash->raise();
     splash->begin_update_check(parent, true, std::move(on_update_available));
     if (on_closed) {
-        QObject::connect(splash, &QObject::destroyed, splash, [on_closed] { on_closed(); });
+        // Closing, not destruction: when the parent window is torn down it takes the splash
+        // with it, and by then the window is only half an object and must not be called.
+        QObject::connect(splash, &QDialog::finished, splash, [on_closed] { on_closed(); });
     }
     QTimer::singleShot(3500, Qt::CoarseTimer, splash, [splash] { splash->close(); });
 }

@@ -85,6 +85,22 @@ TEST_F(Splash, ShowsOverTheParentAndReportsItsEnd)
     EXPECT_EQ(closed, 1);
 }
 
+// A window that closes while its splash is up takes the splash with it; the
+// callback is for a splash the user saw close, never for a window being torn down.
+TEST_F(Splash, AWindowTornDownUnderItsSplashIsNotCalledBack)
+{
+    server.hold();
+    int closed = 0;
+    auto* window = new QWidget;
+    window->show();
+    velmor::ui::show_startup_splash(window, {}, [&closed] { ++closed; });
+    QPointer<QDialog> shown = window->findChild<QDialog*>();
+    ASSERT_FALSE(shown.isNull());
+    delete window;
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(Splash, DisabledChecksSendNothing)
 {
     velmor::ui::app_settings().setValue("updates/checkOnStartup", false);
