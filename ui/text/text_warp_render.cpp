@@ -10,6 +10,7 @@
 #include "ui/canvas/transform/transform_resampling.h"
 #include "ui/shell/imaging/image_conversion.h"
 #include "ui/text/text_format_properties.h"
+#include "ui/text/text_paint_image.h"
 #include "ui/text/text_rasterizer.h"
 #include "ui/text/text_run_strings.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmor::ui {
 
@@ -59,17 +61,68 @@ double first_point_text_baseline(TextLayerData const& data)
     return 0.0;
 }
 
-// The ink of the pixels, or the whole buffer when there is none or it is
-// all ink.
-TransformedTextRaster warped_raster_cropped_to_ink(PixelBuffer pixels, int x, int y)
+RenderedTextImage render_flat_text_image(TextLayerData const& data, QTransform const& transform)
 {
-    auto const ink = visible_alpha_local_bounds(pixels);
-    if (ink && !(ink->x == 0 && ink->y == 0 && ink->width == pixels.width() && ink->height == pixels.height())) {
-        return TransformedTextRaster{detail::cut_pixel_buffer(pixels, *ink), x + ink->x, y + ink->y, ink->width, ink->height};
+    return render_text_layer_image(
+        data, data.color, data.layout_width, data.paragraph_runs, data.runs, std::nullopt, 1.0, 1.0, transform);
+}
+
+// The smallest rectangle of a straight RGBA8888 image holding every pixel
+// with alpha above 0; nothing when none has any.
+std::optional<Rect> straight_image_ink_bounds(QImage const& image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar const* row = image.constScanLine(y);
+        int first = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x * 4 + 3] != 0) {
+                first = x;
+                break;
+            }
+        }
+        if (first < 0) {
+            continue;
+        }
+        int last = first;
+        for (int x = image.width() - 1; x > first; --x) {
+            if (row[x * 4 + 3] != 0) {
+                last = x;
+                break;
+            }
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
     }
-    int const width = pixels.width();
-    int const height = pixels.height();
-    return TransformedTextRaster{std::move(pixels), x, y, width, height};
+    if (top < 0) {
+        return std::nullopt;
+    }
+    return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Rows of a straight RGBA8888 image within `region` as layer pixels.
+PixelBuffer straight_image_region_pixels(QImage const& image, Rect region)
+{
+    PixelBuffer pixels(region.width, region.height, PixelFormat::rgba8());
+    std::size_t const row_bytes = std::size_t(region.width) * 4;
+    for (int y = 0; y < region.height; ++y) {
+        std::memcpy(pixels.row(y).data(), image.constScanLine(region.y + y) + std::size_t(region.x) * 4, row_bytes);
+    }
+    return pixels;
+}
+
+// The ink of the image, or the whole image when there is none or it is all
+// ink.
+TransformedTextRaster warped_raster_cropped_to_ink(QImage const& image, int x, int y)
+{
+    Rect const whole{0, 0, image.width(), image.height()};
+    Rect const ink = straight_image_ink_bounds(image).value_or(whole);
+    return TransformedTextRaster{straight_image_region_pixels(image, ink), x + ink.x, y + ink.y, ink.width, ink.height};
 }
 
 QTransform affine_placement_part(QTransform const& t)
@@ -101,11 +154,14 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
     if (text_warp_is_identity(warp) || !can_generate_style_warp_mesh(warp.style)) {
         return std::nullopt;
     }
-    RenderedTextPixels const base = render_flat_text(data, QTransform());
-    if (base.pixels.empty()) {
+    // Images all the way to the result: each pass over a supersampled text
+    // of some megabytes costs more than the warp itself.
+    RenderedTextImage base = render_flat_text_image(data, QTransform());
+    if (base.image.isNull()) {
         return std::nullopt;
     }
     QRectF const base_rect = base.rect;
+    std::optional<Rect> const base_ink = straight_image_ink_bounds(base.image);
     if (!warp_box_is_set(warp)) {
         warp.left = base_rect.x();
         warp.top = base_rect.y();
@@ -115,58 +171,61 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
     }
     warp_out = warp;
 
-    QImage source;
+    RenderedTextImage source_render;
     QRectF source_rect;
     int const factor = text_warp_supersampling_factor(base_rect.width(), base_rect.height());
     if (factor > 1) {
-        RenderedTextPixels const fine = render_flat_text(data, QTransform::fromScale(factor, factor));
-        if (!fine.pixels.empty()) {
-            source = qimage_from_pixel_buffer(fine.pixels);
-            source_rect = QRectF(fine.rect.x() / factor, fine.rect.y() / factor, fine.rect.width() / factor,
-                fine.rect.height() / factor);
+        source_render = render_flat_text_image(data, QTransform::fromScale(factor, factor));
+        if (!source_render.image.isNull()) {
+            give_back_text_paint_image(std::move(base.image));
+            QRectF const& fine = source_render.rect;
+            source_rect = QRectF(fine.x() / factor, fine.y() / factor, fine.width() / factor, fine.height() / factor);
         }
     }
-    if (source.isNull()) {
-        source = qimage_from_pixel_buffer(base.pixels);
+    if (source_render.image.isNull()) {
+        source_render = std::move(base);
         source_rect = base_rect;
     }
-    if (source.isNull()) {
-        return std::nullopt;
-    }
+    QImage const& rendered = source_render.image;
+    // A view of the rows, never a copy: the resampler reads through the
+    // image's own line length.
+    QImage source = rendered;
 
-    if (auto const ink = visible_alpha_local_bounds(base.pixels)) {
-        QRectF const visible = QRectF(base_rect.x() + ink->x - 1, base_rect.y() + ink->y - 1, ink->width + 2,
-            ink->height + 2)
+    if (base_ink) {
+        QRectF const visible = QRectF(base_rect.x() + base_ink->x - 1, base_rect.y() + base_ink->y - 1,
+            base_ink->width + 2, base_ink->height + 2)
                                    .intersected(source_rect);
         if (visible.width() > 0.0 && visible.height() > 0.0 && visible != source_rect) {
-            double const sx = source.width() / source_rect.width();
-            double const sy = source.height() / source_rect.height();
-            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, source.width() - 1);
-            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, source.height() - 1);
-            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, source.width() - px);
-            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, source.height() - py);
-            source = source.copy(px, py, pw, ph);
+            double const sx = rendered.width() / source_rect.width();
+            double const sy = rendered.height() / source_rect.height();
+            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, rendered.width() - 1);
+            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, rendered.height() - 1);
+            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, rendered.width() - px);
+            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, rendered.height() - py);
+            source = QImage(rendered.constBits() + qsizetype(py) * rendered.bytesPerLine() + qsizetype(px) * 4, pw, ph,
+                rendered.bytesPerLine(), QImage::Format_RGBA8888);
             source_rect = QRectF(source_rect.x() + px / sx, source_rect.y() + py / sy, pw / sx, ph / sy);
         }
     }
 
+    std::optional<TransformedTextRaster> result;
     auto const mesh = generate_text_warp_mesh(warp);
-    if (!mesh) {
-        return std::nullopt;
+    if (mesh) {
+        AffineMap const map{placement.m11(), placement.m21(), placement.dx(), placement.m12(), placement.m22(),
+            placement.dy()};
+        auto const grid = build_warp_surface_grid_over_window(*mesh, warp.left, warp.top, warp.right, warp.bottom,
+            source_rect.left(), source_rect.top(), source_rect.right(), source_rect.bottom(), source.width(),
+            source.height(), map, 4.0, 192);
+        if (grid) {
+            ResampledImage const warped = resample_warped_rgba8(source, *grid, TransformInterpolation::Bilinear);
+            if (!warped.image.isNull() && warped.placement.width >= 1 && warped.placement.height >= 1) {
+                result = warped_raster_cropped_to_ink(warped.image, warped.placement.x, warped.placement.y);
+            }
+        }
     }
-    AffineMap const map{placement.m11(), placement.m21(), placement.dx(), placement.m12(), placement.m22(),
-        placement.dy()};
-    auto const grid = build_warp_surface_grid_over_window(*mesh, warp.left, warp.top, warp.right, warp.bottom,
-        source_rect.left(), source_rect.top(), source_rect.right(), source_rect.bottom(), source.width(),
-        source.height(), map, 4.0, 192);
-    if (!grid) {
-        return std::nullopt;
-    }
-    ResampledImage const warped = resample_warped_rgba8(source, *grid, TransformInterpolation::Bilinear);
-    if (warped.image.isNull() || warped.placement.width < 1 || warped.placement.height < 1) {
-        return std::nullopt;
-    }
-    return warped_raster_cropped_to_ink(pixels_from_image_rgba(warped.image), warped.placement.x, warped.placement.y);
+    source = QImage();
+    give_back_text_paint_image(std::move(source_render.image));
+    return result;
 }
 
 std::optional<TransformedTextRaster> transform_rendered_pixels(PixelBuffer const& pixels, QTransform const& transform)

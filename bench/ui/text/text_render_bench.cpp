@@ -50,11 +50,15 @@ TextLayerData box_text(bool photoshop)
 void render_box_text(benchmark::State& state, bool photoshop)
 {
     TextLayerData const data = box_text(photoshop);
+    QRectF rect;
     for (auto _ : state) {
         RenderedTextPixels rendered = render_text_layer_pixels(data, data.color, data.layout_width,
             data.paragraph_runs, data.runs, std::nullopt, 1.0, 1.0, QTransform());
         benchmark::DoNotOptimize(rendered.pixels.data().data());
+        rect = rendered.rect;
     }
+    state.counters["width"] = rect.width();
+    state.counters["height"] = rect.height();
 }
 
 void BM_BoxText600CharactersOrdinaryLayout(benchmark::State& state)
