@@ -7,11 +7,11 @@ namespace velmor::ui {
 
 namespace {
 
-// Two sizes: a warped render paints its text twice, at the layer's size and
-// supersampled.
-constexpr int kept_image_count = 2;
-// 3000 by 4000 pixels: larger renders are rare enough to pay for their pages.
-constexpr qsizetype kept_image_bytes_limit = qsizetype(48) << 20;
+// Three sizes: a warped render paints its text twice, at the layer's size
+// and supersampled, and resamples it into a third.
+constexpr int kept_image_count = 3;
+// 4096 by 2048 pixels: larger renders are rare enough to pay for their pages.
+constexpr qsizetype kept_image_bytes_limit = qsizetype(32) << 20;
 
 struct KeptTextPaintImages {
     std::array<QImage, kept_image_count> images;

@@ -216,10 +216,16 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
         auto const grid = build_warp_surface_grid_over_window(*mesh, warp.left, warp.top, warp.right, warp.bottom,
             source_rect.left(), source_rect.top(), source_rect.right(), source_rect.bottom(), source.width(),
             source.height(), map, 4.0, 192);
-        if (grid) {
-            ResampledImage const warped = resample_warped_rgba8(source, *grid, TransformInterpolation::Bilinear);
-            if (!warped.image.isNull() && warped.placement.width >= 1 && warped.placement.height >= 1) {
-                result = warped_raster_cropped_to_ink(warped.image, warped.placement.x, warped.placement.y);
+        std::optional<Rect> const placed = grid ? warped_placement(*grid) : std::nullopt;
+        if (placed && placed->width >= 1 && placed->height >= 1) {
+            // Into a kept image: the resampler clears its rows itself.
+            QImage warped = take_text_paint_image(placed->width, placed->height);
+            if (!warped.isNull()) {
+                warped.reinterpretAsFormat(QImage::Format_RGBA8888);
+                resample_warped_rgba8_into(source, *grid, TransformInterpolation::Bilinear, *placed, warped.bits(),
+                    warped.bytesPerLine());
+                result = warped_raster_cropped_to_ink(warped, placed->x, placed->y);
+                give_back_text_paint_image(std::move(warped));
             }
         }
     }

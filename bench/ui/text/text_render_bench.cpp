@@ -97,5 +97,7 @@ void BM_WarpedText2000x400(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WarpedText2000x400)->Unit(benchmark::kMillisecond);
+// The resampling runs on worker threads: this counts their time as well.
+BENCHMARK(BM_WarpedText2000x400)->Name("BM_WarpedText2000x400AllThreads")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
