@@ -15,6 +15,7 @@
 #include "ui/text/text_run_strings.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -125,6 +126,81 @@ TransformedTextRaster warped_raster_cropped_to_ink(QImage const& image, int x, i
     return TransformedTextRaster{straight_image_region_pixels(image, ink), x + ink.x, y + ink.y, ink.width, ink.height};
 }
 
+// What a warp samples: the text rendered flat, supersampled when memory
+// allows, and cut to its ink plus a pixel. Kept for the next warp of the
+// same text, since the Warp Text preview warps one text again for every
+// slider step.
+struct FlatWarpSource {
+    TextLayerData data;
+    QFont application_font; // the family of text without its own
+    QRectF base_rect;       // the unscaled render's rectangle
+    QImage rendered;        // owns the rows
+    QImage source;          // all of `rendered`, or a view of its inked part
+    QRectF source_rect;     // where `source` lies in layout coordinates
+    std::optional<double> baseline; // worked out when a warp box is first filled
+};
+
+constexpr qsizetype kept_flat_warp_source_bytes_limit = qsizetype(32) << 20;
+
+std::optional<FlatWarpSource>& kept_flat_warp_source()
+{
+    thread_local std::optional<FlatWarpSource> kept;
+    return kept;
+}
+
+// Images all the way: each pass over a supersampled text of some megabytes
+// costs more than the warp itself.
+std::optional<FlatWarpSource> render_flat_warp_source(TextLayerData const& data)
+{
+    RenderedTextImage base = render_flat_text_image(data, QTransform());
+    if (base.image.isNull()) {
+        return std::nullopt;
+    }
+    FlatWarpSource flat;
+    flat.data = data;
+    flat.application_font = QGuiApplication::font();
+    flat.base_rect = base.rect;
+    std::optional<Rect> const base_ink = straight_image_ink_bounds(base.image);
+    int const factor = text_warp_supersampling_factor(base.rect.width(), base.rect.height());
+    if (factor > 1) {
+        RenderedTextImage fine = render_flat_text_image(data, QTransform::fromScale(factor, factor));
+        if (!fine.image.isNull()) {
+            flat.rendered = std::move(fine.image);
+            flat.source_rect = QRectF(fine.rect.x() / factor, fine.rect.y() / factor, fine.rect.width() / factor,
+                fine.rect.height() / factor);
+        }
+    }
+    if (flat.rendered.isNull()) {
+        flat.rendered = std::move(base.image);
+        flat.source_rect = base.rect;
+    } else {
+        give_back_text_paint_image(std::move(base.image));
+    }
+    QImage const& rendered = flat.rendered;
+    flat.source = rendered;
+    if (base_ink) {
+        QRectF const& base_rect = flat.base_rect;
+        QRectF const visible = QRectF(base_rect.x() + base_ink->x - 1, base_rect.y() + base_ink->y - 1,
+            base_ink->width + 2, base_ink->height + 2)
+                                   .intersected(flat.source_rect);
+        QRectF const& source_rect = flat.source_rect;
+        if (visible.width() > 0.0 && visible.height() > 0.0 && visible != source_rect) {
+            double const sx = rendered.width() / source_rect.width();
+            double const sy = rendered.height() / source_rect.height();
+            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, rendered.width() - 1);
+            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, rendered.height() - 1);
+            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, rendered.width() - px);
+            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, rendered.height() - py);
+            // A view of the rows, never a copy: the resampler reads through
+            // the image's own line length.
+            flat.source = QImage(rendered.constBits() + qsizetype(py) * rendered.bytesPerLine() + qsizetype(px) * 4,
+                pw, ph, rendered.bytesPerLine(), QImage::Format_RGBA8888);
+            flat.source_rect = QRectF(source_rect.x() + px / sx, source_rect.y() + py / sy, pw / sx, ph / sy);
+        }
+    }
+    return flat;
+}
+
 QTransform affine_placement_part(QTransform const& t)
 {
     return QTransform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
@@ -154,60 +230,33 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
     if (text_warp_is_identity(warp) || !can_generate_style_warp_mesh(warp.style)) {
         return std::nullopt;
     }
-    // Images all the way to the result: each pass over a supersampled text
-    // of some megabytes costs more than the warp itself.
-    RenderedTextImage base = render_flat_text_image(data, QTransform());
-    if (base.image.isNull()) {
+    std::optional<FlatWarpSource>& kept = kept_flat_warp_source();
+    std::optional<FlatWarpSource> flat;
+    if (kept && kept->data == data && kept->application_font == QGuiApplication::font()) {
+        flat = std::move(kept);
+    } else {
+        kept.reset();
+        flat = render_flat_warp_source(data);
+    }
+    kept.reset();
+    if (!flat) {
         return std::nullopt;
     }
-    QRectF const base_rect = base.rect;
-    std::optional<Rect> const base_ink = straight_image_ink_bounds(base.image);
+    QRectF const base_rect = flat->base_rect;
     if (!warp_box_is_set(warp)) {
         warp.left = base_rect.x();
         warp.top = base_rect.y();
         warp.right = base_rect.x() + base_rect.width();
         warp.bottom = base_rect.y() + base_rect.height();
-        warp.baseline = data.box_flow ? 0.0 : first_point_text_baseline(data);
+        if (!flat->baseline) {
+            flat->baseline = data.box_flow ? 0.0 : first_point_text_baseline(data);
+        }
+        warp.baseline = *flat->baseline;
     }
     warp_out = warp;
 
-    RenderedTextImage source_render;
-    QRectF source_rect;
-    int const factor = text_warp_supersampling_factor(base_rect.width(), base_rect.height());
-    if (factor > 1) {
-        source_render = render_flat_text_image(data, QTransform::fromScale(factor, factor));
-        if (!source_render.image.isNull()) {
-            give_back_text_paint_image(std::move(base.image));
-            QRectF const& fine = source_render.rect;
-            source_rect = QRectF(fine.x() / factor, fine.y() / factor, fine.width() / factor, fine.height() / factor);
-        }
-    }
-    if (source_render.image.isNull()) {
-        source_render = std::move(base);
-        source_rect = base_rect;
-    }
-    QImage const& rendered = source_render.image;
-    // A view of the rows, never a copy: the resampler reads through the
-    // image's own line length.
-    QImage source = rendered;
-
-    if (base_ink) {
-        QRectF const visible = QRectF(base_rect.x() + base_ink->x - 1, base_rect.y() + base_ink->y - 1,
-            base_ink->width + 2, base_ink->height + 2)
-                                   .intersected(source_rect);
-        if (visible.width() > 0.0 && visible.height() > 0.0 && visible != source_rect) {
-            double const sx = rendered.width() / source_rect.width();
-            double const sy = rendered.height() / source_rect.height();
-            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, rendered.width() - 1);
-            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, rendered.height() - 1);
-            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, rendered.width() - px);
-            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, rendered.height() - py);
-            source = QImage(rendered.constBits() + qsizetype(py) * rendered.bytesPerLine() + qsizetype(px) * 4, pw, ph,
-                rendered.bytesPerLine(), QImage::Format_RGBA8888);
-            source_rect = QRectF(source_rect.x() + px / sx, source_rect.y() + py / sy, pw / sx, ph / sy);
-        }
-    }
-
+    QImage const& source = flat->source;
+    QRectF const& source_rect = flat->source_rect;
     std::optional<TransformedTextRaster> result;
     auto const mesh = generate_text_warp_mesh(warp);
     if (mesh) {
@@ -229,8 +278,9 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
             }
         }
     }
-    source = QImage();
-    give_back_text_paint_image(std::move(source_render.image));
+    if (flat->rendered.sizeInBytes() <= kept_flat_warp_source_bytes_limit) {
+        kept = std::move(flat);
+    }
     return result;
 }
 
