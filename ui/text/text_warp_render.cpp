@@ -3,7 +3,6 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
 #include "core/pixels/visible_alpha.h"
-#include "core/transform/document_transform_support.h"
 #include "core/warp/warp_styles.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
