@@ -131,7 +131,10 @@ TransformedTextRaster warped_raster_cropped_to_ink(QImage const& image, int x, i
 // slider step.
 struct FlatWarpSource {
     TextLayerData data;
-    QFont application_font; // the family of text without its own
+    // The application font's description: the family of text without its
+    // own. Text, not a font, since a font kept past the application's end
+    // would reach into its font cache.
+    QString application_font;
     QRectF base_rect;       // the unscaled render's rectangle
     QImage rendered;        // owns the rows
     QImage source;          // all of `rendered`, or a view of its inked part
@@ -157,7 +160,7 @@ std::optional<FlatWarpSource> render_flat_warp_source(TextLayerData const& data)
     }
     FlatWarpSource flat;
     flat.data = data;
-    flat.application_font = QGuiApplication::font();
+    flat.application_font = QGuiApplication::font().toString();
     flat.base_rect = base.rect;
     std::optional<Rect> const base_ink = straight_image_ink_bounds(base.image);
     int const factor = text_warp_supersampling_factor(base.rect.width(), base.rect.height());
@@ -231,7 +234,7 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
     }
     std::optional<FlatWarpSource>& kept = kept_flat_warp_source();
     std::optional<FlatWarpSource> flat;
-    if (kept && kept->data == data && kept->application_font == QGuiApplication::font()) {
+    if (kept && kept->data == data && kept->application_font == QGuiApplication::font().toString()) {
         flat = std::move(kept);
     } else {
         kept.reset();
