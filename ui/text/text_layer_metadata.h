@@ -42,6 +42,8 @@ struct TextLayerData {
     int layout_width = default_text_layout_width; // the bounds width, or 320
     QString paragraph_runs;
     QString runs;
+
+    friend bool operator==(TextLayerData const&, TextLayerData const&) = default;
 };
 
 // Nothing when "velmor.text" is absent or only white space; every other

@@ -5,6 +5,7 @@
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_font_ascent.h"
 #include "ui/text/text_format_properties.h"
+#include "ui/text/text_paint_image.h"
 #include "ui/text/text_run_strings.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -335,7 +336,7 @@ TextLayoutDocument build_text_layout_document(TextLayerData const& data, QColor 
     return result;
 }
 
-RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor const& color, int layout_width,
+RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor const& color, int layout_width,
     QString const& paragraph_runs, QString const& runs, std::optional<QRectF> const& extra_rect, double metric_scale,
     double size_scale, QTransform const& transform)
 {
@@ -404,7 +405,7 @@ RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor co
         bounds = QRectF(0.0, 0.0, std::max(layout.layout_width, 1), std::max(data.box_height, min_text_box_side));
     }
 
-    RenderedTextPixels result;
+    RenderedTextImage result;
     result.rect = bounds;
     QRectF const area = placement.isIdentity() ? bounds : placement.mapRect(bounds);
     if (!finite_layout_rect(area) || std::abs(area.x()) > 1e9 || std::abs(area.y()) > 1e9) {
@@ -416,11 +417,10 @@ RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor co
     int const height = held_text_pixel_size(std::ceil(area.y() + area.height()) - top);
     // Painted premultiplied, which the raster engine draws glyphs into
     // directly, and handed back straight.
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    QImage image = take_text_paint_image(width, height);
     if (image.isNull()) {
         return result;
     }
-    image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         bool const smooth = data.anti_alias > 0;
@@ -443,12 +443,28 @@ RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor co
             }
         }
     }
-    image = image.convertToFormat(QImage::Format_RGBA8888);
+    // In place: the image is ours alone, so no second buffer is faulted in.
+    image.convertTo(QImage::Format_RGBA8888);
     if (data.anti_alias < 1) {
         harden_text_alpha(image);
     }
-    result.pixels = pixels_from_image_rgba(image);
+    result.image = std::move(image);
     result.rect = QRectF(left, top, width, height);
+    return result;
+}
+
+RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor const& color, int layout_width,
+    QString const& paragraph_runs, QString const& runs, std::optional<QRectF> const& extra_rect, double metric_scale,
+    double size_scale, QTransform const& transform)
+{
+    RenderedTextImage rendered = render_text_layer_image(
+        data, color, layout_width, paragraph_runs, runs, extra_rect, metric_scale, size_scale, transform);
+    RenderedTextPixels result;
+    result.rect = rendered.rect;
+    if (!rendered.image.isNull()) {
+        result.pixels = pixels_from_image_rgba(rendered.image);
+        give_back_text_paint_image(std::move(rendered.image));
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -20,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class QImage;
 class QTextDocument;
 
 namespace velmor::ui {
@@ -59,6 +59,18 @@ bool text_line_starts_in_box(double top, double height, QRectF const& box);
 // `extra_rect` (layout coordinates) is what box text must cover in any case;
 // `transform` maps layout coordinates to the result's.
 RenderedTextPixels render_text_layer_pixels(TextLayerData const& data, QColor const& color, int layout_width,
+    QString const& paragraph_runs, QString const& runs, std::optional<QRectF> const& extra_rect, double metric_scale,
+    double size_scale, QTransform const& transform);
+
+// The same render left as a straight RGBA8888 image, for callers that go on
+// working on an image; null when it could not be made, with the layout
+// bounds as rect. Handing the image to `give_back_text_paint_image` when
+// done lets the next render of its size reuse its memory.
+struct RenderedTextImage {
+    QImage image;
+    QRectF rect;
+};
+RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor const& color, int layout_width,
     QString const& paragraph_runs, QString const& runs, std::optional<QRectF> const& extra_rect, double metric_scale,
     double size_scale, QTransform const& transform);
 

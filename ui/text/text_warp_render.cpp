@@ -3,17 +3,18 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
 #include "core/pixels/visible_alpha.h"
-#include "core/transform/document_transform_support.h"
 #include "core/warp/warp_styles.h"
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
 #include "ui/canvas/transform/transform_resampling.h"
 #include "ui/shell/imaging/image_conversion.h"
 #include "ui/text/text_format_properties.h"
+#include "ui/text/text_paint_image.h"
 #include "ui/text/text_rasterizer.h"
 #include "ui/text/text_run_strings.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmor::ui {
 
@@ -59,17 +61,146 @@ double first_point_text_baseline(TextLayerData const& data)
     return 0.0;
 }
 
-// The ink of the pixels, or the whole buffer when there is none or it is
-// all ink.
-TransformedTextRaster warped_raster_cropped_to_ink(PixelBuffer pixels, int x, int y)
+RenderedTextImage render_flat_text_image(TextLayerData const& data, QTransform const& transform)
 {
-    auto const ink = visible_alpha_local_bounds(pixels);
-    if (ink && !(ink->x == 0 && ink->y == 0 && ink->width == pixels.width() && ink->height == pixels.height())) {
-        return TransformedTextRaster{detail::cut_pixel_buffer(pixels, *ink), x + ink->x, y + ink->y, ink->width, ink->height};
+    return render_text_layer_image(
+        data, data.color, data.layout_width, data.paragraph_runs, data.runs, std::nullopt, 1.0, 1.0, transform);
+}
+
+// The smallest rectangle of a straight RGBA8888 image holding every pixel
+// with alpha above 0; nothing when none has any.
+std::optional<Rect> straight_image_ink_bounds(QImage const& image)
+{
+    int left = image.width();
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar const* row = image.constScanLine(y);
+        int first = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x * 4 + 3] != 0) {
+                first = x;
+                break;
+            }
+        }
+        if (first < 0) {
+            continue;
+        }
+        int last = first;
+        for (int x = image.width() - 1; x > first; --x) {
+            if (row[x * 4 + 3] != 0) {
+                last = x;
+                break;
+            }
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
     }
-    int const width = pixels.width();
-    int const height = pixels.height();
-    return TransformedTextRaster{std::move(pixels), x, y, width, height};
+    if (top < 0) {
+        return std::nullopt;
+    }
+    return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Rows of a straight RGBA8888 image within `region` as layer pixels.
+PixelBuffer straight_image_region_pixels(QImage const& image, Rect region)
+{
+    PixelBuffer pixels(region.width, region.height, PixelFormat::rgba8());
+    std::size_t const row_bytes = std::size_t(region.width) * 4;
+    for (int y = 0; y < region.height; ++y) {
+        std::memcpy(pixels.row(y).data(), image.constScanLine(region.y + y) + std::size_t(region.x) * 4, row_bytes);
+    }
+    return pixels;
+}
+
+// The ink of the image, or the whole image when there is none or it is all
+// ink.
+TransformedTextRaster warped_raster_cropped_to_ink(QImage const& image, int x, int y)
+{
+    Rect const whole{0, 0, image.width(), image.height()};
+    Rect const ink = straight_image_ink_bounds(image).value_or(whole);
+    return TransformedTextRaster{straight_image_region_pixels(image, ink), x + ink.x, y + ink.y, ink.width, ink.height};
+}
+
+// What a warp samples: the text rendered flat, supersampled when memory
+// allows, and cut to its ink plus a pixel. Kept for the next warp of the
+// same text, since the Warp Text preview warps one text again for every
+// slider step.
+struct FlatWarpSource {
+    TextLayerData data;
+    // The application font's description: the family of text without its
+    // own. Text, not a font, since a font kept past the application's end
+    // would reach into its font cache.
+    QString application_font;
+    QRectF base_rect;       // the unscaled render's rectangle
+    QImage rendered;        // owns the rows
+    QImage source;          // all of `rendered`, or a view of its inked part
+    QRectF source_rect;     // where `source` lies in layout coordinates
+    std::optional<double> baseline; // worked out when a warp box is first filled
+};
+
+constexpr qsizetype kept_flat_warp_source_bytes_limit = qsizetype(32) << 20;
+
+std::optional<FlatWarpSource>& kept_flat_warp_source()
+{
+    thread_local std::optional<FlatWarpSource> kept;
+    return kept;
+}
+
+// Images all the way: each pass over a supersampled text of some megabytes
+// costs more than the warp itself.
+std::optional<FlatWarpSource> render_flat_warp_source(TextLayerData const& data)
+{
+    RenderedTextImage base = render_flat_text_image(data, QTransform());
+    if (base.image.isNull()) {
+        return std::nullopt;
+    }
+    FlatWarpSource flat;
+    flat.data = data;
+    flat.application_font = QGuiApplication::font().toString();
+    flat.base_rect = base.rect;
+    std::optional<Rect> const base_ink = straight_image_ink_bounds(base.image);
+    int const factor = text_warp_supersampling_factor(base.rect.width(), base.rect.height());
+    if (factor > 1) {
+        RenderedTextImage fine = render_flat_text_image(data, QTransform::fromScale(factor, factor));
+        if (!fine.image.isNull()) {
+            flat.rendered = std::move(fine.image);
+            flat.source_rect = QRectF(fine.rect.x() / factor, fine.rect.y() / factor, fine.rect.width() / factor,
+                fine.rect.height() / factor);
+        }
+    }
+    if (flat.rendered.isNull()) {
+        flat.rendered = std::move(base.image);
+        flat.source_rect = base.rect;
+    } else {
+        give_back_text_paint_image(std::move(base.image));
+    }
+    QImage const& rendered = flat.rendered;
+    flat.source = rendered;
+    if (base_ink) {
+        QRectF const& base_rect = flat.base_rect;
+        QRectF const visible = QRectF(base_rect.x() + base_ink->x - 1, base_rect.y() + base_ink->y - 1,
+            base_ink->width + 2, base_ink->height + 2)
+                                   .intersected(flat.source_rect);
+        QRectF const& source_rect = flat.source_rect;
+        if (visible.width() > 0.0 && visible.height() > 0.0 && visible != source_rect) {
+            double const sx = rendered.width() / source_rect.width();
+            double const sy = rendered.height() / source_rect.height();
+            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, rendered.width() - 1);
+            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, rendered.height() - 1);
+            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, rendered.width() - px);
+            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, rendered.height() - py);
+            // A view of the rows, never a copy: the resampler reads through
+            // the image's own line length.
+            flat.source = QImage(rendered.constBits() + qsizetype(py) * rendered.bytesPerLine() + qsizetype(px) * 4,
+                pw, ph, rendered.bytesPerLine(), QImage::Format_RGBA8888);
+            flat.source_rect = QRectF(source_rect.x() + px / sx, source_rect.y() + py / sy, pw / sx, ph / sy);
+        }
+    }
+    return flat;
 }
 
 QTransform affine_placement_part(QTransform const& t)
@@ -101,72 +232,58 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
     if (text_warp_is_identity(warp) || !can_generate_style_warp_mesh(warp.style)) {
         return std::nullopt;
     }
-    RenderedTextPixels const base = render_flat_text(data, QTransform());
-    if (base.pixels.empty()) {
+    std::optional<FlatWarpSource>& kept = kept_flat_warp_source();
+    std::optional<FlatWarpSource> flat;
+    if (kept && kept->data == data && kept->application_font == QGuiApplication::font().toString()) {
+        flat = std::move(kept);
+    } else {
+        kept.reset();
+        flat = render_flat_warp_source(data);
+    }
+    kept.reset();
+    if (!flat) {
         return std::nullopt;
     }
-    QRectF const base_rect = base.rect;
+    QRectF const base_rect = flat->base_rect;
     if (!warp_box_is_set(warp)) {
         warp.left = base_rect.x();
         warp.top = base_rect.y();
         warp.right = base_rect.x() + base_rect.width();
         warp.bottom = base_rect.y() + base_rect.height();
-        warp.baseline = data.box_flow ? 0.0 : first_point_text_baseline(data);
+        if (!flat->baseline) {
+            flat->baseline = data.box_flow ? 0.0 : first_point_text_baseline(data);
+        }
+        warp.baseline = *flat->baseline;
     }
     warp_out = warp;
 
-    QImage source;
-    QRectF source_rect;
-    int const factor = text_warp_supersampling_factor(base_rect.width(), base_rect.height());
-    if (factor > 1) {
-        RenderedTextPixels const fine = render_flat_text(data, QTransform::fromScale(factor, factor));
-        if (!fine.pixels.empty()) {
-            source = qimage_from_pixel_buffer(fine.pixels);
-            source_rect = QRectF(fine.rect.x() / factor, fine.rect.y() / factor, fine.rect.width() / factor,
-                fine.rect.height() / factor);
-        }
-    }
-    if (source.isNull()) {
-        source = qimage_from_pixel_buffer(base.pixels);
-        source_rect = base_rect;
-    }
-    if (source.isNull()) {
-        return std::nullopt;
-    }
-
-    if (auto const ink = visible_alpha_local_bounds(base.pixels)) {
-        QRectF const visible = QRectF(base_rect.x() + ink->x - 1, base_rect.y() + ink->y - 1, ink->width + 2,
-            ink->height + 2)
-                                   .intersected(source_rect);
-        if (visible.width() > 0.0 && visible.height() > 0.0 && visible != source_rect) {
-            double const sx = source.width() / source_rect.width();
-            double const sy = source.height() / source_rect.height();
-            int const px = std::clamp(int(std::floor(sx * (visible.x() - source_rect.x()))), 0, source.width() - 1);
-            int const py = std::clamp(int(std::floor(sy * (visible.y() - source_rect.y()))), 0, source.height() - 1);
-            int const pw = std::clamp(int(std::ceil(sx * visible.width())), 1, source.width() - px);
-            int const ph = std::clamp(int(std::ceil(sy * visible.height())), 1, source.height() - py);
-            source = source.copy(px, py, pw, ph);
-            source_rect = QRectF(source_rect.x() + px / sx, source_rect.y() + py / sy, pw / sx, ph / sy);
-        }
-    }
-
+    QImage const& source = flat->source;
+    QRectF const& source_rect = flat->source_rect;
+    std::optional<TransformedTextRaster> result;
     auto const mesh = generate_text_warp_mesh(warp);
-    if (!mesh) {
-        return std::nullopt;
+    if (mesh) {
+        AffineMap const map{placement.m11(), placement.m21(), placement.dx(), placement.m12(), placement.m22(),
+            placement.dy()};
+        auto const grid = build_warp_surface_grid_over_window(*mesh, warp.left, warp.top, warp.right, warp.bottom,
+            source_rect.left(), source_rect.top(), source_rect.right(), source_rect.bottom(), source.width(),
+            source.height(), map, 4.0, 192);
+        std::optional<Rect> const placed = grid ? warped_placement(*grid) : std::nullopt;
+        if (placed && placed->width >= 1 && placed->height >= 1) {
+            // Into a kept image: the resampler clears its rows itself.
+            QImage warped = take_text_paint_image(placed->width, placed->height);
+            if (!warped.isNull()) {
+                warped.reinterpretAsFormat(QImage::Format_RGBA8888);
+                resample_warped_rgba8_into(source, *grid, TransformInterpolation::Bilinear, *placed, warped.bits(),
+                    warped.bytesPerLine());
+                result = warped_raster_cropped_to_ink(warped, placed->x, placed->y);
+                give_back_text_paint_image(std::move(warped));
+            }
+        }
     }
-    AffineMap const map{placement.m11(), placement.m21(), placement.dx(), placement.m12(), placement.m22(),
-        placement.dy()};
-    auto const grid = build_warp_surface_grid_over_window(*mesh, warp.left, warp.top, warp.right, warp.bottom,
-        source_rect.left(), source_rect.top(), source_rect.right(), source_rect.bottom(), source.width(),
-        source.height(), map, 4.0, 192);
-    if (!grid) {
-        return std::nullopt;
+    if (flat->rendered.sizeInBytes() <= kept_flat_warp_source_bytes_limit) {
+        kept = std::move(flat);
     }
-    ResampledImage const warped = resample_warped_rgba8(source, *grid, TransformInterpolation::Bilinear);
-    if (warped.image.isNull() || warped.placement.width < 1 || warped.placement.height < 1) {
-        return std::nullopt;
-    }
-    return warped_raster_cropped_to_ink(pixels_from_image_rgba(warped.image), warped.placement.x, warped.placement.y);
+    return result;
 }
 
 std::optional<TransformedTextRaster> transform_rendered_pixels(PixelBuffer const& pixels, QTransform const& transform)
