@@ -1,5 +1,8 @@
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 
+#include "ui/dialogs/layer_style/layer_style_dialog.h"
+#include "ui/shell/dialogs/dialog_position.h"
+
 namespace velmor::ui {
 
 namespace {
@@ -17,19 +20,20 @@ void set_layer_style_dialog_runner(LayerStyleDialogRunner installed)
     runner() = std::move(installed);
 }
 
-bool layer_style_dialog_available()
+std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, Layer const& layer,
+    LayerStylePreview const& preview, PatternStore* document_patterns, PatternLibrary* pattern_library,
+    StyleLibrary* style_library, OpenPatternAsImage const& open_pattern, GradientLibrary* gradient_library,
+    RgbColor foreground, RgbColor background)
 {
-    return static_cast<bool>(runner());
-}
-
-std::optional<LayerStyleSettings> request_layer_style_settings(QWidget*, Layer const& layer,
-    LayerStylePreview const& preview, PatternStore const&, PatternLibrary*, StyleLibrary*,
-    OpenPatternAsImage const& open_pattern, GradientLibrary*, RgbColor, RgbColor)
-{
-    if (!runner()) {
+    if (runner()) {
+        return runner()(layer, preview, open_pattern);
+    }
+    LayerStyleDialog dialog(parent, layer, preview, document_patterns, pattern_library, style_library, open_pattern,
+        gradient_library, foreground, background);
+    if (run_non_modal_dialog(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }
-    return runner()(layer, preview, open_pattern);
+    return dialog.accepted_settings();
 }
 
 } // namespace velmor::ui

@@ -34,16 +34,18 @@ struct LayerStyleSettings {
 using LayerStylePreview = std::function<void(LayerStyleSettings const&)>;
 using OpenPatternAsImage = std::function<void(QString const& name, PixelBuffer const& pixels)>;
 
-// Stands in for the dialog until it is built: answers through the installed
-// runner; without one it refuses (nothing) and `layer_style_dialog_available`
-// is false, so callers say so instead of opening nothing.
+// Takes the dialog's place while installed, so the window's command can be
+// driven without one; empty (the default) runs the dialog.
 using LayerStyleDialogRunner = std::function<std::optional<LayerStyleSettings>(
     Layer const& layer, LayerStylePreview const& preview, OpenPatternAsImage const& open_pattern)>;
 void set_layer_style_dialog_runner(LayerStyleDialogRunner runner);
-bool layer_style_dialog_available();
 
+// Runs the "Layer Style" dialog on the layer and returns the edited settings,
+// or nothing when it is cancelled. Every change is sent to `preview`; the
+// dialog never changes the layer and changes the pattern store only by
+// adopting patterns it re-keyed. Null libraries disable what needs them.
 std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, Layer const& layer,
-    LayerStylePreview const& preview, PatternStore const& document_patterns, PatternLibrary* pattern_library,
+    LayerStylePreview const& preview, PatternStore* document_patterns, PatternLibrary* pattern_library,
     StyleLibrary* style_library, OpenPatternAsImage const& open_pattern, GradientLibrary* gradient_library,
     RgbColor foreground, RgbColor background);
 

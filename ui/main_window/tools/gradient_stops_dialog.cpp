@@ -482,21 +482,21 @@ std::optional<GradientStopsDialogResult> request_gradient_stops_dialog(QWidget* 
         QObject::connect(preset, &QPushButton::clicked, &dialog, [s, library] { s->pick_preset(*library); });
     }
     auto inside = [s](int row) { return row >= 0 && row < s->rows(); };
-    state.editor->on_stop_pressed = [s, inside](int row) {
+    state.editor->stop_selected = [s, inside](int row) {
         if (inside(row)) {
             s->make_current(row, 0);
         }
     };
-    state.editor->on_stop_clicked_again = [s, inside](int row) {
+    state.editor->current_stop_clicked = [s, inside](int row) {
         if (inside(row)) {
             s->make_current(row, 1);
             s->choose_row_color();
         }
     };
-    state.editor->on_stop_dragged = [s](int row, int percent) { s->drag_stop(row, percent); };
-    state.editor->on_color_picked = [s](int row, QColor color) { s->set_row_color(row, color); };
-    state.editor->on_stop_added = [s](GradientStop stop) { return s->append_new_stop(stop); };
-    state.editor->on_stop_removed = [s](int row) { s->remove_row(row); };
+    state.editor->stop_location_changed = [s](int row, int percent) { s->drag_stop(row, percent); };
+    state.editor->stop_color_picked = [s](int row, QColor color) { s->set_row_color(row, color); };
+    state.editor->stop_add_requested = [s](GradientStop stop) { return s->append_new_stop(stop); };
+    state.editor->stop_remove_requested = [s](int row) { s->remove_row(row); };
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

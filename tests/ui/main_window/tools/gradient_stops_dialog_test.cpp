@@ -72,7 +72,7 @@ TEST_F(GradientStopsDialog, UntouchedOkKeepsTheToolsChoiceAndItsExactStops)
         // Dragging a stop off the bar with two rows left does nothing.
         auto* editor = dialog.findChild<GradientStopsEditorWidget*>(QStringLiteral("gradientStopsPreview"));
         ASSERT_TRUE(editor);
-        editor->on_stop_removed(0);
+        editor->stop_remove_requested(0);
         EXPECT_EQ(table.rowCount(), 2);
     });
     ASSERT_TRUE(result);

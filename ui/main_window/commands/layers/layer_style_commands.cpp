@@ -177,10 +177,6 @@ void MainWindow::edit_active_layer_style()
     if (layer == nullptr) {
         return;
     }
-    if (!layer_style_dialog_available()) {
-        statusBar()->showMessage(tr("Layer Style is not available yet."));
-        return;
-    }
     SavedLayerStyleValues saved;
     saved.document = &doc;
     saved.canvas = canvas_;
@@ -217,7 +213,7 @@ void MainWindow::edit_active_layer_style()
         };
         QColor const foreground = canvas_ != nullptr ? canvas_->primary_color() : QColor(Qt::black);
         QColor const background = canvas_ != nullptr ? canvas_->secondary_color() : QColor(Qt::white);
-        accepted = request_layer_style_settings(this, *layer, preview, doc.metadata().patterns, pattern_library(),
+        accepted = request_layer_style_settings(this, *layer, preview, &doc.metadata().patterns, pattern_library(),
             style_library(), open_pattern, gradient_library(), rgb_of(foreground), rgb_of(background));
         std::vector<PatternResource> const previewed = doc.metadata().patterns.patterns;
         // The restore runs here, before the snapshot, on every way out: the

@@ -20,7 +20,7 @@ Layer named(unsigned long long id, std::string name)
     return Layer(id, std::move(name), PixelBuffer(1, 1, PixelFormat::rgba8()));
 }
 
-Layer folder(unsigned long long id, std::string name, std::vector<Layer> children)
+Layer stack_folder(unsigned long long id, std::string name, std::vector<Layer> children)
 {
     Layer group(id, std::move(name), LayerKind::group);
     for (Layer& child : children) {
@@ -51,7 +51,7 @@ TEST(LayerNames, NewLayersFoldersAndCopiesTakeTheFirstFreeName)
     EXPECT_EQ(default_new_layer_name(document), "Layer 4");
 
     Document nested(4, 4, PixelFormat::rgba8());
-    nested.add_layer(folder(1, "Folder 1", {named(2, "Layer 2")}));
+    nested.add_layer(stack_folder(1, "Folder 1", {named(2, "Layer 2")}));
     EXPECT_EQ(default_new_layer_name(nested), "Layer 3");
     EXPECT_EQ(default_new_folder_name(nested), "Folder 2");
 
@@ -98,7 +98,7 @@ TEST(LayerStackEdits, NewLayersGoAboveTheAnchorAndFoldersWhereTheirTopmostLayerS
 {
     Document document(4, 4, PixelFormat::rgba8());
     document.add_layer(named(1, "A"));
-    document.add_layer(folder(2, "F", {named(3, "In")}));
+    document.add_layer(stack_folder(2, "F", {named(3, "In")}));
     insert_layer_above(document, named(10, "New"), 3);
     EXPECT_EQ(names_bottom_up(document.find_layer(2)->children()), (std::vector<std::string>{"In", "New"}));
     insert_layer_above(document, named(11, "Top"), 999);

@@ -1,0 +1,372 @@
+#include "ui/dialogs/layer_style/layer_style_dialog.h"
+
+#include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
+#include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+struct StyleDialogRun {
+    std::optional<LayerStyleSettings> result;
+    std::vector<LayerStyleSettings> previews;
+};
+
+// Runs the dialog on the layer; `act` drives it and must close it.
+StyleDialogRun run_style_dialog(Layer const& layer, std::function<void(LayerStyleDialog&, StyleDialogRun&)> act,
+    PatternStore* store = nullptr)
+{
+    test::test_application();
+    StyleDialogRun run;
+    test::when_adjustment_dialog_shown(QStringLiteral("velmorLayerStyleDialog"),
+        [&run, act](QDialog& dialog) { act(static_cast<LayerStyleDialog&>(dialog), run); });
+    run.result = request_layer_style_settings(nullptr, layer,
+        [&run](LayerStyleSettings const& settings) { run.previews.push_back(settings); }, store, nullptr, nullptr,
+        {}, nullptr, RgbColor{0, 0, 0}, RgbColor{255, 255, 255});
+    return run;
+}
+
+template <class T>
+T* style_child(QDialog& dialog, char const* name)
+{
+    T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+QListWidget* category_list(QDialog& dialog)
+{
+    return style_child<QListWidget>(dialog, "layerStyleCategoryList");
+}
+
+int style_row_of(QDialog& dialog, LayerStyleEffectKind kind, int instance)
+{
+    QListWidget* list = category_list(dialog);
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(Qt::UserRole + 2).toInt() == static_cast<int>(kind)
+            && list->item(row)->data(Qt::UserRole + 3).toInt() == instance) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void select_style_row(QDialog& dialog, LayerStyleEffectKind kind, int instance)
+{
+    category_list(dialog)->setCurrentRow(style_row_of(dialog, kind, instance));
+}
+
+void accept_style_dialog(QDialog& dialog)
+{
+    test::click_dialog_button(dialog, QDialogButtonBox::AcceptRole);
+}
+
+Layer shadowed_layer(int shadows)
+{
+    Layer layer(7, "Shape", LayerKind::pixel);
+    for (int i = 0; i < shadows; ++i) {
+        DropShadowEffect shadow;
+        shadow.distance = static_cast<float>(10 * (i + 1));
+        layer.layer_style().drop_shadows.push_back(shadow);
+    }
+    return layer;
+}
+
+TEST(LayerStyleDialog, OpensOnBlendingOptionsWithoutAPreviewAndCancelReturnsNothing)
+{
+    Layer layer(1, "Plain", LayerKind::pixel);
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun& run) {
+        EXPECT_EQ(dialog.size(), QSize(840, 680));
+        QStackedWidget* stack = style_child<QStackedWidget>(dialog, "layerStyleOptionsStack");
+        ASSERT_EQ(stack->count(), 14);
+        EXPECT_EQ(stack->widget(9)->objectName(), "layerStyleDropShadowPage");
+        EXPECT_EQ(stack->currentIndex(), 0);
+        QListWidget* list = category_list(dialog);
+        EXPECT_EQ(list->count(), 14) << "one unchecked row per kind";
+        EXPECT_EQ(list->currentItem()->text(), "Blending Options");
+        EXPECT_FALSE(style_child<QPushButton>(dialog, "layerStyleRemoveSelectedInstanceButton")->isEnabled());
+        EXPECT_NE(dialog.findChild<QSpinBox*>("layerStyleOpacitySpin"), nullptr);
+        EXPECT_NE(dialog.findChild<QSlider*>("layerStyleOpacitySlider"), nullptr);
+        EXPECT_TRUE(run.previews.empty());
+        // A preview sent, then Cancel: still nothing comes back.
+        style_child<QCheckBox>(dialog, "layerStyleShowEffectsCheck")->click();
+        EXPECT_EQ(run.previews.size(), 1u);
+        test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+    EXPECT_FALSE(run.result.has_value());
+    EXPECT_TRUE(layer.layer_style().show_effects) << "the dialog never changes the layer";
+}
+
+TEST(LayerStyleDialog, PlusDuplicatesTheRowsInstanceBelowItAndMakesItCurrent)
+{
+    StyleDialogRun const run = run_style_dialog(shadowed_layer(3), [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        style_child<QPushButton>(dialog, "layerStyleAddDropShadowInstanceButton2")->click();
+        QTest::qWait(20);
+        EXPECT_NE(dialog.findChild<QCheckBox*>("layerStyleDropShadowCategoryCheck4"), nullptr);
+        EXPECT_EQ(category_list(dialog)->currentRow(), style_row_of(dialog, LayerStyleEffectKind::DropShadow, 2));
+        EXPECT_TRUE(style_child<QCheckBox>(dialog, "layerStyleDropShadowCategoryCheck3")->isChecked());
+        EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowDistanceSpin")->value(), 20);
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    auto const& shadows = run.result->layer_style.drop_shadows;
+    ASSERT_EQ(shadows.size(), 4u);
+    EXPECT_EQ(shadows[2], shadows[1]);
+    EXPECT_EQ(shadows[3].distance, 30.0f);
+    EXPECT_TRUE(shadows[2].enabled);
+}
+
+TEST(LayerStyleDialog, RemovingTheOnlyInstanceLeavesOneUncheckedRow)
+{
+    Layer layer(2, "Stroked", LayerKind::pixel);
+    layer.layer_style().strokes.push_back(StrokeEffect{});
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun& run) {
+        select_style_row(dialog, LayerStyleEffectKind::Stroke, 0);
+        auto* remove = style_child<QPushButton>(dialog, "layerStyleRemoveSelectedInstanceButton");
+        EXPECT_TRUE(remove->isEnabled());
+        remove->click();
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_FALSE(style_child<QCheckBox>(dialog, "layerStyleStrokeCategoryCheck")->isChecked());
+        EXPECT_TRUE(run.previews.back().layer_style.strokes.empty());
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_TRUE(run.result->layer_style.strokes.empty());
+}
+
+TEST(LayerStyleDialog, CheckingContourOrTextureWithoutABevelMakesADisabledOne)
+{
+    for (char const* name : {"layerStyleBevelContourCategoryCheck", "layerStyleBevelTextureCategoryCheck"}) {
+        StyleDialogRun const run = run_style_dialog(Layer(3, "Flat", LayerKind::pixel),
+            [name](LayerStyleDialog& dialog, StyleDialogRun&) {
+                style_child<QCheckBox>(dialog, name)->click();
+                accept_style_dialog(dialog);
+            });
+        ASSERT_TRUE(run.result.has_value());
+        ASSERT_EQ(run.result->layer_style.bevels.size(), 1u) << name;
+        BevelEffect const& bevel = run.result->layer_style.bevels.front();
+        EXPECT_FALSE(bevel.enabled) << name;
+        EXPECT_EQ(bevel.use_contour, std::string(name).find("Contour") != std::string::npos);
+        EXPECT_EQ(bevel.use_texture, std::string(name).find("Texture") != std::string::npos);
+    }
+}
+
+TEST(LayerStyleDialog, APageWithoutInstanceShowsTheKindsDefaultsAndDropsUncheckedEdits)
+{
+    StyleDialogRun const run = run_style_dialog(Layer(4, "Empty", LayerKind::pixel),
+        [](LayerStyleDialog& dialog, StyleDialogRun&) {
+            select_style_row(dialog, LayerStyleEffectKind::DropShadow, 0);
+            EXPECT_EQ(style_child<QComboBox>(dialog, "layerStyleDropShadowBlendModeCombo")->currentData().toInt(),
+                static_cast<int>(BlendMode::multiply));
+            EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowOpacitySpin")->value(), 75);
+            EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowAngleSpin")->value(), 120);
+            EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowDistanceSpin")->value(), 5);
+            EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowSpreadSpin")->value(), 0);
+            EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowSizeSpin")->value(), 5);
+            EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleDropShadowRedSpin")->value(), 0);
+            style_child<QSpinBox>(dialog, "layerStyleDropShadowSizeSpin")->setValue(40);
+            select_style_row(dialog, LayerStyleEffectKind::OuterGlow, 0);
+            EXPECT_EQ(style_child<QComboBox>(dialog, "layerStyleOuterGlowBlendModeCombo")->currentData().toInt(),
+                static_cast<int>(BlendMode::normal));
+            // Checking the row instead keeps the page's values.
+            style_child<QSpinBox>(dialog, "layerStyleOuterGlowSizeSpin")->setValue(12);
+            style_child<QCheckBox>(dialog, "layerStyleOuterGlowCategoryCheck")->click();
+            accept_style_dialog(dialog);
+        });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_TRUE(run.result->layer_style.drop_shadows.empty());
+    ASSERT_EQ(run.result->layer_style.outer_glows.size(), 1u);
+    EXPECT_EQ(run.result->layer_style.outer_glows.front().size, 12.0f);
+    EXPECT_TRUE(run.result->layer_style.outer_glows.front().enabled);
+}
+
+TEST(LayerStyleDialog, ValuesAreShownRoundedAndClampedAndReadBackFromTheShownPage)
+{
+    Layer layer(5, "Bevelled", LayerKind::pixel);
+    BevelEffect bevel;
+    bevel.depth = 12.5f;
+    bevel.angle = 120.5f;
+    layer.layer_style().bevels.push_back(bevel);
+    SatinEffect satin;
+    satin.angle = 33.25f;
+    layer.layer_style().satins.push_back(satin);
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        select_style_row(dialog, LayerStyleEffectKind::BevelEmboss, 0);
+        EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleBevelDepthSpin")->value(), 1000);
+        EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleBevelAngleSpin")->value(), 121) << "halves away from zero";
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_FLOAT_EQ(run.result->layer_style.bevels.front().depth, 10.0f);
+    EXPECT_FLOAT_EQ(run.result->layer_style.bevels.front().angle, 121.0f);
+    EXPECT_FLOAT_EQ(run.result->layer_style.satins.front().angle, 33.25f) << "a page never shown keeps exact values";
+}
+
+// Timers do not fire inside the driver's own timer callback: the checks
+// after the delay run from a timer of their own.
+TEST(LayerStyleDialog, SpinBoxesPreviewAfterTheDelayChoicesAtOnceAndPreviewOffSendsTheEntry)
+{
+    Layer layer(6, "Faded", LayerKind::pixel);
+    layer.set_opacity(0.4f);
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun& run) {
+        auto* opacity = style_child<QSpinBox>(dialog, "layerStyleOpacitySpin");
+        for (int value : {50, 60, 70}) {
+            opacity->setValue(value);
+        }
+        EXPECT_TRUE(run.previews.empty()) << "spin boxes wait";
+        QDialog* shown = &dialog;
+        StyleDialogRun* record = &run;
+        QTimer::singleShot(120, shown, [shown, record] {
+            EXPECT_EQ(record->previews.size(), 1u) << "a burst gives one preview";
+            if (!record->previews.empty()) {
+                EXPECT_EQ(record->previews.back().opacity, 70);
+            }
+            auto* blend = style_child<QComboBox>(*shown, "layerStyleBlendModeCombo");
+            blend->setCurrentIndex(blend->findData(static_cast<int>(BlendMode::screen)));
+            EXPECT_EQ(record->previews.size(), 2u) << "choices preview at once";
+            EXPECT_EQ(record->previews.back().blend_mode, BlendMode::screen);
+            style_child<QCheckBox>(*shown, "layerStylePreviewCheck")->click();
+            EXPECT_EQ(record->previews.size(), 3u);
+            EXPECT_EQ(record->previews.back().opacity, 40);
+            EXPECT_EQ(record->previews.back().blend_mode, BlendMode::normal);
+            test::click_dialog_button(*shown, QDialogButtonBox::RejectRole);
+        });
+    });
+    EXPECT_FALSE(run.result.has_value());
+}
+
+TEST(LayerStyleDialog, ResetChannelResetsOnlyTheShownChannel)
+{
+    Layer layer(8, "Ranged", LayerKind::pixel);
+    LayerBlendIf ranges;
+    ranges.red_source = {10, 20, 200, 230};
+    ranges.red_underlying = {5, 5, 250, 250};
+    ranges.gray_source = {30, 40, 220, 240};
+    ASSERT_TRUE(layer.set_blend_if(ranges, false));
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        auto* channel = style_child<QComboBox>(dialog, "layerStyleBlendIfChannelCombo");
+        channel->setCurrentIndex(1);
+        auto* ramp = style_child<BlendIfRangeEditorWidget>(dialog, "layerStyleBlendIfThisEditor");
+        EXPECT_EQ(ramp->value(), (BlendIfThresholds{10, 20, 200, 230}));
+        // The chained boxes: black high lies between black low and white low.
+        auto* black_high = style_child<QSpinBox>(dialog, "layerStyleBlendIfThisBlackHighSpin");
+        EXPECT_EQ(black_high->minimum(), 10);
+        EXPECT_EQ(black_high->maximum(), 200);
+        style_child<QPushButton>(dialog, "layerStyleBlendIfResetChannelButton")->click();
+        EXPECT_EQ(ramp->value(), BlendIfThresholds{});
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_EQ(run.result->blend_if.red_source, BlendIfThresholds{});
+    EXPECT_EQ(run.result->blend_if.red_underlying, BlendIfThresholds{});
+    EXPECT_EQ(run.result->blend_if.gray_source, (BlendIfThresholds{30, 40, 220, 240}));
+}
+
+TEST(LayerStyleDialog, AnUnsupportedPayloadStaysLockedUntilReplaced)
+{
+    Layer layer(9, "Foreign", LayerKind::pixel);
+    layer.set_blend_if_payload({1, 2, 3, 4, 5}, false);
+    ASSERT_EQ(layer.blend_if_payload_status(), BlendIfPayloadStatus::unsupported);
+    StyleDialogRun const kept = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        EXPECT_FALSE(style_child<QWidget>(dialog, "layerStyleBlendIfGroup")->isEnabled());
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(kept.result.has_value());
+    EXPECT_FALSE(kept.result->replace_unsupported_blend_if);
+
+    StyleDialogRun const replaced = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun& run) {
+        auto* button = style_child<QPushButton>(dialog, "layerStyleBlendIfReplaceButton");
+        button->click();
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(style_child<QWidget>(dialog, "layerStyleBlendIfGroup")->isEnabled());
+        EXPECT_EQ(style_child<QLabel>(dialog, "layerStyleBlendIfUnsupportedWarning")->text(),
+            "The preserved Photoshop Blend If payload will be replaced with editable RGB defaults when you choose OK.");
+        EXPECT_EQ(run.previews.size(), 1u);
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(replaced.result.has_value());
+    EXPECT_TRUE(replaced.result->replace_unsupported_blend_if);
+    EXPECT_EQ(replaced.result->blend_if, LayerBlendIf{});
+}
+
+TEST(LayerStyleDialog, BannersAppearOnlyUnderTheirConditions)
+{
+    Layer group(10, "Folder", LayerKind::group);
+    SatinEffect satin;
+    satin.custom_contour_preserved = true;
+    group.layer_style().satins.push_back(satin);
+    PatternOverlayEffect overlay;
+    overlay.pattern_id = "p-gone";
+    overlay.pattern_name = "Gone";
+    group.layer_style().pattern_overlays.push_back(overlay);
+    overlay.pattern_name = "Lost";
+    overlay.pattern_id = "p-lost";
+    group.layer_style().pattern_overlays.push_back(overlay);
+    PatternStore store;
+    StyleDialogRun const run = run_style_dialog(group, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        EXPECT_NE(dialog.findChild<QLabel*>("layerStyleSatinContourWarning"), nullptr);
+        EXPECT_NE(dialog.findChild<QLabel*>("layerStyleGroupEffectsWarning"), nullptr);
+        EXPECT_EQ(dialog.findChild<QWidget*>("layerStyleBlendIfUnsupportedWarningRow"), nullptr);
+        auto* missing = style_child<QLabel>(dialog, "layerStyleMissingPatternWarning");
+        EXPECT_TRUE(missing->text().startsWith("Pattern \"Gone\", \"Lost\" is not embedded"));
+        EXPECT_FALSE(style_child<QSpinBox>(dialog, "layerStyleFillOpacitySpin")->isEnabled());
+        accept_style_dialog(dialog);
+    }, &store);
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_FALSE(run.result->layer_style.satins.front().custom_contour_preserved);
+
+    run_style_dialog(Layer(11, "Plain", LayerKind::pixel), [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        QList<QLabel*> const labels = dialog.findChildren<QLabel*>();
+        EXPECT_TRUE(std::none_of(labels.begin(), labels.end(),
+            [](QLabel* label) { return label->property("warningBanner").toBool(); }));
+        test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+}
+
+// Showing a page is never an edit: a pattern the picker cannot list and a
+// contour that is not built in come back unchanged.
+TEST(LayerStyleDialog, ShowingAPageKeepsAnUnlistedPatternAndACustomContour)
+{
+    Layer layer(12, "Textured", LayerKind::pixel);
+    PatternOverlayEffect overlay;
+    overlay.pattern_id = "p-unknown";
+    overlay.pattern_name = "Unknown";
+    layer.layer_style().pattern_overlays.push_back(overlay);
+    BevelEffect bevel;
+    bevel.use_contour = true;
+    bevel.contour.name = "Wavy";
+    bevel.contour.points = {{0, 0}, {64, 200}, {128, 30}, {255, 255}};
+    layer.layer_style().bevels.push_back(bevel);
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        select_style_row(dialog, LayerStyleEffectKind::PatternOverlay, 0);
+        auto* picker = style_child<QComboBox>(dialog, "layerStylePatternOverlayPatternCombo");
+        EXPECT_EQ(picker->currentText(), "Unknown (missing)");
+        select_style_row(dialog, LayerStyleEffectKind::BevelContour, 0);
+        EXPECT_EQ(style_child<QComboBox>(dialog, "layerStyleBevelContourCombo")->currentData().toString(), "custom");
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_EQ(run.result->layer_style.pattern_overlays.front().pattern_id, "p-unknown");
+    EXPECT_EQ(run.result->layer_style.pattern_overlays.front().pattern_name, "Unknown");
+    EXPECT_EQ(run.result->layer_style.bevels.front().contour, layer.layer_style().bevels.front().contour);
+}
+
+} // namespace

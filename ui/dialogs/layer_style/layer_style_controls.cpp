@@ -1,0 +1,269 @@
+#include "ui/dialogs/layer_style/layer_style_controls.h"
+
+#include "core/presets/builtin_patterns.h"
+#include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
+#include "ui/libraries/patterns/pattern_library.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace velmor::ui {
+
+QString slider_object_name_for_spin(QString const& spin_name)
+{
+    QString base = spin_name;
+    if (base.endsWith(QStringLiteral("Spin"))) {
+        base.chop(4);
+    }
+    return base + QStringLiteral("Slider");
+}
+
+void refresh_threshold_step_buttons(ThresholdStepSpin const& step)
+{
+    step.decrease->setEnabled(step.spin->value() > step.spin->minimum());
+    step.increase->setEnabled(step.spin->value() < step.spin->maximum());
+}
+
+ThresholdStepSpin add_threshold_step_spin(QWidget* parent, QString const& object_name,
+    QString const& accessible_name, QString const& spin_style, QString const& button_style)
+{
+    ThresholdStepSpin step;
+    step.container = new QWidget(parent);
+    auto* layout = new QHBoxLayout(step.container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    step.spin = new QSpinBox(step.container);
+    step.spin->setObjectName(object_name);
+    step.spin->setRange(0, 255);
+    step.spin->setAccessibleName(accessible_name);
+    configure_dialog_spinbox(step.spin, 48);
+    step.spin->setFixedWidth(48);
+    step.spin->setStyleSheet(spin_style);
+    auto make_button = [&](QString const& text, QString const& suffix, QString const& accessible) {
+        auto* button = new QPushButton(text, step.container);
+        button->setObjectName(object_name + suffix);
+        button->setAccessibleName(accessible);
+        button->setToolTip(accessible);
+        button->setAutoRepeat(true);
+        configure_compact_symbol_button(button);
+        button->setStyleSheet(button_style);
+        return button;
+    };
+    step.decrease = make_button(QStringLiteral("-"), QStringLiteral("DecreaseButton"),
+        QObject::tr("Decrease %1").arg(accessible_name));
+    step.increase = make_button(QStringLiteral("+"), QStringLiteral("IncreaseButton"),
+        QObject::tr("Increase %1").arg(accessible_name));
+    layout->addWidget(step.spin);
+    layout->addWidget(step.decrease);
+    layout->addWidget(step.increase);
+    QSpinBox* spin = step.spin;
+    QObject::connect(step.decrease, &QPushButton::clicked, spin, [spin] { spin->stepDown(); });
+    QObject::connect(step.increase, &QPushButton::clicked, spin, [spin] { spin->stepUp(); });
+    QObject::connect(spin, &QSpinBox::valueChanged, step.container, [step] { refresh_threshold_step_buttons(step); });
+    refresh_threshold_step_buttons(step);
+    return step;
+}
+
+void load_blend_if_row(BlendIfRowWidgets& row, BlendIfThresholds thresholds)
+{
+    thresholds = normalized_blend_if_thresholds(thresholds);
+    ThresholdStepSpin* const boxes[4] = {&row.black_low, &row.black_high, &row.white_low, &row.white_high};
+    int const values[4] = {thresholds.black_low, thresholds.black_high, thresholds.white_low, thresholds.white_high};
+    {
+        QSignalBlocker b0(boxes[0]->spin), b1(boxes[1]->spin), b2(boxes[2]->spin), b3(boxes[3]->spin);
+        for (int i = 0; i < 4; ++i) {
+            boxes[i]->spin->setRange(0, 255);
+            boxes[i]->spin->setValue(values[i]);
+        }
+        boxes[0]->spin->setRange(0, values[1]);
+        boxes[1]->spin->setRange(values[0], values[2]);
+        boxes[2]->spin->setRange(values[1], values[3]);
+        boxes[3]->spin->setRange(values[2], 255);
+    }
+    for (ThresholdStepSpin* box : boxes) {
+        refresh_threshold_step_buttons(*box);
+    }
+    if (row.ramp != nullptr) {
+        row.ramp->set_thresholds(thresholds);
+    }
+}
+
+BlendIfThresholds blend_if_row_values(BlendIfRowWidgets const& row)
+{
+    auto byte = [](ThresholdStepSpin const& step) { return static_cast<std::uint8_t>(std::clamp(step.spin->value(), 0, 255)); };
+    return {byte(row.black_low), byte(row.black_high), byte(row.white_low), byte(row.white_high)};
+}
+
+QIcon contour_preview_icon(StyleContour const& contour)
+{
+    QImage image(32, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2b, 0x2b, 0x2b));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(0x5a, 0x5a, 0x5a), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(30, 22)));
+    StyleContourLut const lut = build_style_contour_lut(contour);
+    QPainterPath curve;
+    for (int i = 0; i < 32; ++i) {
+        float const v = sample_style_contour_lut(lut, static_cast<float>(i) / 31.0f, true);
+        QPointF const point(i * 29.0 / 31.0 + 1.0, 23.0 - 20.0 * v);
+        if (i == 0) {
+            curve.moveTo(point);
+        } else {
+            curve.lineTo(point);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(0xdc, 0xe2, 0xeb), 1.2));
+    painter.drawPath(curve);
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+void apply_color_swatch_style(QWidget* widget, int red, int green, int blue)
+{
+    widget->setStyleSheet(QStringLiteral("%1 { background: rgb(%2, %3, %4); border: 1px solid #9aa4b2; }")
+                              .arg(QString::fromLatin1(widget->metaObject()->className()))
+                              .arg(red)
+                              .arg(green)
+                              .arg(blue));
+}
+
+QIcon pattern_tile_icon(PixelBuffer const& tile)
+{
+    if (tile.empty() || tile.width() <= 0 || tile.height() <= 0 || tile.format().channels < 4
+        || tile.format().bit_depth != BitDepth::bits_8) {
+        return {};
+    }
+    QImage source(tile.width(), tile.height(), QImage::Format_RGBA8888);
+    for (int y = 0; y < tile.height(); ++y) {
+        auto const row = tile.row(y);
+        std::uint8_t* out = source.scanLine(y);
+        int const channels = tile.format().channels;
+        for (int x = 0; x < tile.width(); ++x) {
+            std::copy_n(row.data() + static_cast<std::size_t>(x) * channels, 4, out + x * 4);
+        }
+    }
+    QImage icon(24, 24, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (tile.width() < 24 || tile.height() < 24) {
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i) {
+                painter.drawImage(QRect(i * 12, j * 12, 12, 12), source);
+            }
+        }
+    } else {
+        painter.drawImage(QRect(0, 0, 24, 24), source);
+    }
+    painter.end();
+    return QIcon(QPixmap::fromImage(icon));
+}
+
+bool pattern_id_is_available(PatternSources const& sources, std::string const& pattern_id)
+{
+    if (pattern_id.empty()) {
+        return false;
+    }
+    if (sources.store != nullptr && sources.store->find(pattern_id) != nullptr) {
+        return true;
+    }
+    if (sources.library != nullptr
+        && sources.library->find_entry_by_pattern_id(QString::fromStdString(pattern_id)) != nullptr) {
+        return true;
+    }
+    return is_bundled_pattern_id(pattern_id);
+}
+
+PatternPickerCombo::PatternPickerCombo(QWidget* parent)
+    : QComboBox(parent)
+{
+    setIconSize(QSize(24, 24));
+}
+
+void PatternPickerCombo::add_pattern_item(QIcon const& icon, QString const& display_text, QString const& text,
+    QString const& pattern_id, QString const& pattern_name, QString const& folder)
+{
+    addItem(icon, display_text);
+    int const index = count() - 1;
+    setItemData(index, pattern_id, Qt::UserRole);
+    setItemData(index, pattern_name, Qt::UserRole + 1);
+    entries_.push_back({text, folder});
+}
+
+void PatternPickerCombo::clear_patterns()
+{
+    clear();
+    entries_.clear();
+}
+
+std::string PatternPickerCombo::current_pattern_id() const
+{
+    return currentIndex() < 0 ? std::string() : itemData(currentIndex(), Qt::UserRole).toString().toStdString();
+}
+
+std::string PatternPickerCombo::current_pattern_name() const
+{
+    return currentIndex() < 0 ? std::string() : itemData(currentIndex(), Qt::UserRole + 1).toString().toStdString();
+}
+
+void fill_pattern_picker(PatternSources const& sources, PatternPickerCombo* picker,
+    std::string const& pattern_id, std::string const& pattern_name)
+{
+    QSignalBlocker blocker(picker);
+    picker->clear_patterns();
+    if (sources.store != nullptr) {
+        for (PatternResource const& pattern : sources.store->patterns) {
+            QString const name = QString::fromStdString(pattern.name);
+            QString const id = QString::fromStdString(pattern.id);
+            QString const text = name.isEmpty() ? id : name;
+            picker->add_pattern_item(pattern_tile_icon(pattern.pixels), text, text, id, name, {});
+        }
+    }
+    auto in_store = [&](std::string const& id) { return sources.store != nullptr && sources.store->find(id) != nullptr; };
+    if (sources.library != nullptr) {
+        for (PatternLibraryEntry const& entry : sources.library->entries()) {
+            if (in_store(entry.pattern_id.toStdString())) {
+                continue;
+            }
+            QString const name = pattern_library_entry_display_name(entry);
+            QString const text = entry.folder.isEmpty() ? name : QObject::tr("%1 / %2").arg(entry.folder, name);
+            picker->add_pattern_item(QIcon(entry.thumbnail), text, name, entry.pattern_id, entry.name, entry.folder);
+        }
+    } else {
+        for (BuiltinPatternPreset const& preset : builtin_pattern_presets()) {
+            if (in_store(preset.id)) {
+                continue;
+            }
+            QString const name = QObject::tr(preset.name);
+            picker->add_pattern_item(pattern_tile_icon(generate_builtin_pattern_tile(preset.id)), name, name,
+                QString::fromLatin1(preset.id), QString::fromLatin1(preset.name), default_patterns_folder_name());
+        }
+    }
+    if (pattern_id.empty()) {
+        picker->setCurrentIndex(picker->count() > 0 ? 0 : -1);
+        return;
+    }
+    int const found = picker->findData(QString::fromStdString(pattern_id), Qt::UserRole);
+    if (found >= 0) {
+        picker->setCurrentIndex(found);
+        return;
+    }
+    QString const shown = pattern_name.empty() ? QString::fromStdString(pattern_id) : QString::fromStdString(pattern_name);
+    QString const missing = QObject::tr("%1 (missing)").arg(shown);
+    picker->add_pattern_item({}, missing, missing, QString::fromStdString(pattern_id),
+        QString::fromStdString(pattern_name), {});
+    picker->setCurrentIndex(picker->count() - 1);
+}
+
+} // namespace velmor::ui

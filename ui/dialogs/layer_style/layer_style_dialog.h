@@ -1,0 +1,228 @@
+#pragma once
+
+#include "ui/dialogs/layer_style/gradient_editor_form.h"
+#include "ui/dialogs/layer_style/layer_style_controls.h"
+#include "ui/dialogs/layer_style/layer_style_effect_kind.h"
+#include "ui/dialogs/layer_style/layer_style_settings.h"
+
+#include <QDialog>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTimer;
+class QFormLayout;
+class QVBoxLayout;
+
+namespace velmor::ui {
+
+class StyleBrowserWidget;
+
+// The three spin boxes and the swatch of an effect colour.
+struct EffectColorBlock {
+    QSpinBox* red = nullptr;
+    QSpinBox* green = nullptr;
+    QSpinBox* blue = nullptr;
+    QWidget* swatch = nullptr;
+};
+
+// The controls of one effect page; a page uses the ones its effect has.
+struct EffectPageControls {
+    QComboBox* blend_mode = nullptr;
+    QSpinBox* opacity = nullptr;
+    QSpinBox* angle = nullptr;
+    QSpinBox* distance = nullptr;
+    QSpinBox* size = nullptr;
+    QSpinBox* spread = nullptr; // spread or choke
+    QComboBox* choice = nullptr; // stroke position, inner glow source
+    QCheckBox* invert = nullptr;
+    EffectColorBlock color;
+};
+
+// The "Layer Style" dialog: edits one layer's effects (any number of
+// instances per kind), blending options and Blend If, and sends every change
+// to the preview callback. It never changes the layer; it only adopts
+// re-keyed patterns into the document's store.
+class LayerStyleDialog : public QDialog {
+public:
+    LayerStyleDialog(QWidget* parent, Layer const& layer, LayerStylePreview preview, PatternStore* pattern_store,
+        PatternLibrary* pattern_library, StyleLibrary* style_library, OpenPatternAsImage open_pattern,
+        GradientLibrary* gradient_library, RgbColor foreground, RgbColor background);
+    ~LayerStyleDialog() override;
+
+    // The settings the controls describe, with `row`'s page read into its
+    // instance. Changes nothing.
+    LayerStyleSettings read_back_settings(int row) const;
+    // What Accept hands back.
+    LayerStyleSettings accepted_settings();
+
+    void rebuild_category_list(LayerStyleEffectKind kind, int index);
+    void load_row_page(int row);
+    void refresh_and_preview(bool immediate);
+    void send_preview(LayerStyleSettings const& settings);
+    void remove_selected_instance();
+    void add_instance_from_page(LayerStyleEffectKind default_kind);
+    void on_row_add_clicked(int row);
+    void show_blend_if_channel();
+    void reset_blend_if_channel();
+    void replace_blend_if_with_defaults();
+    void store_blend_if_edit(bool this_layer, BlendIfThresholds thresholds, bool immediate);
+    void snap_offsets_to_origin(bool texture);
+    void show_stroke_fill_controls();
+    void choose_effect_color(EffectColorBlock const& block, QString const& title);
+    void choose_bevel_color(bool highlight);
+
+    // Style presets and pattern bookkeeping.
+    void apply_style_preset(QString const& storage_id);
+    void apply_no_style();
+    void manage_styles();
+    void save_new_style();
+    void manage_patterns(PatternPickerCombo* picker);
+    std::vector<PatternResource> const& pending_patterns() const { return pending_patterns_; }
+
+    LayerStyle const& working_style() const { return working_style_; }
+
+private:
+    struct RowInfo {
+        int page = 0;
+        LayerStyleEffectKind kind = LayerStyleEffectKind::None;
+        int instance = -1;
+    };
+    RowInfo row_info(int row) const;
+
+    void build_banners(QVBoxLayout* content, Layer const& layer);
+    QWidget* build_blending_page();
+    void build_effect_pages();
+    QWidget* make_page(int index, QString const& name);
+    QFormLayout* add_group(QWidget* page, QString const& title);
+    QSpinBox* add_slider(QFormLayout* form, QWidget* parent, QString const& label, QString const& name,
+        int minimum, int maximum, QString const& suffix = {});
+    QComboBox* add_blend_combo(QFormLayout* form, QWidget* parent, QString const& name);
+    QComboBox* add_combo(QFormLayout* form, QWidget* parent, QString const& label, QString const& name,
+        std::initializer_list<std::pair<QString, QVariant>> items);
+    QCheckBox* add_check(QFormLayout* form, QWidget* parent, QString const& text, QString const& name);
+    EffectColorBlock add_color_block(QFormLayout* form, QWidget* parent, QString const& word, QString const& title,
+        bool label_swatch);
+    QComboBox* build_contour_combo(QWidget* parent, QString const& name, StyleContour const& initial);
+    void add_instance_buttons(QFormLayout* form, QWidget* parent, LayerStyleEffectKind kind, QString const& word,
+        QString const& add_tip, QString const& remove_tip);
+    void restyle_rows();
+    void on_category_row_changed(int current);
+    void on_category_item_changed(QListWidgetItem* item);
+    void repaint_swatches();
+    void load_page(RowInfo const& info);
+    void read_page_into(RowInfo const& info, LayerStyle& style) const;
+    void select_contour(QComboBox* combo, StyleContour const& contour, StyleContour& custom);
+    StyleContour contour_from_combo(QComboBox const* combo, StyleContour const& custom) const;
+    BlendIfThresholds& blend_if_thresholds(int channel, bool this_layer);
+    int blend_if_channel() const;
+    void connect_change_slots();
+    void build_styles_page();
+    PatternResource rekeyed_pattern(PatternResource resource);
+    void update_missing_pattern_banner();
+
+    LayerStylePreview preview_;
+    PatternStore* pattern_store_ = nullptr;
+    PatternLibrary* pattern_library_ = nullptr;
+    StyleLibrary* style_library_ = nullptr;
+    OpenPatternAsImage open_pattern_;
+    GradientLibrary* gradient_library_ = nullptr;
+    RgbColor foreground_;
+    RgbColor background_;
+    bool layer_is_group_ = false;
+
+    LayerStyleSettings entry_settings_;
+    LayerStyle working_style_;
+    LayerBlendIf blend_if_state_;
+    BlendIfPayloadStatus payload_status_ = BlendIfPayloadStatus::none;
+    bool replace_blend_if_payload_ = false;
+    std::vector<PatternResource> pending_patterns_;
+    bool loading_page_ = false;
+    bool rebuilding_list_ = false;
+    bool syncing_blend_if_ = false;
+    // The row whose page the controls show.
+    int shown_row_ = -1;
+
+    RgbColor bevel_highlight_color_{255, 255, 255};
+    RgbColor bevel_shadow_color_{0, 0, 0};
+    StyleContour custom_gloss_contour_;
+    StyleContour custom_contour_;
+    BevelEffect shown_bevel_;
+    PatternOverlayEffect shown_pattern_overlay_;
+
+    QTimer* preview_timer_ = nullptr;
+    std::optional<LayerStyleSettings> pending_preview_;
+
+    QListWidget* category_list_ = nullptr;
+    QStackedWidget* options_stack_ = nullptr;
+    QPushButton* remove_instance_button_ = nullptr;
+    QCheckBox* preview_check_ = nullptr;
+    StyleBrowserWidget* styles_browser_ = nullptr;
+
+    // Blending options.
+    QComboBox* blend_mode_combo_ = nullptr;
+    QSpinBox* opacity_spin_ = nullptr;
+    QSpinBox* fill_opacity_spin_ = nullptr;
+    QCheckBox* show_effects_check_ = nullptr;
+    QCheckBox* mask_hides_effects_check_ = nullptr;
+    QWidget* blend_if_group_ = nullptr;
+    QComboBox* blend_if_channel_combo_ = nullptr;
+    BlendIfRowWidgets this_layer_row_;
+    BlendIfRowWidgets underlying_row_;
+    QLabel* blend_if_unsupported_label_ = nullptr;
+    QPushButton* blend_if_replace_button_ = nullptr;
+    QLabel* missing_pattern_banner_ = nullptr;
+
+    // Effect pages, indexed by kind.
+    std::array<EffectPageControls, 13> pages_{};
+    // Bevel & Emboss, Contour, Texture.
+    QComboBox* bevel_style_combo_ = nullptr;
+    QComboBox* bevel_technique_combo_ = nullptr;
+    QSpinBox* bevel_size_spin_ = nullptr;
+    QSpinBox* bevel_soften_spin_ = nullptr;
+    QSpinBox* bevel_depth_spin_ = nullptr;
+    QSpinBox* bevel_angle_spin_ = nullptr;
+    QSpinBox* bevel_altitude_spin_ = nullptr;
+    QComboBox* bevel_direction_combo_ = nullptr;
+    QComboBox* bevel_gloss_contour_combo_ = nullptr;
+    QCheckBox* bevel_gloss_anti_aliased_check_ = nullptr;
+    QComboBox* bevel_highlight_blend_combo_ = nullptr;
+    QSpinBox* bevel_highlight_opacity_spin_ = nullptr;
+    QPushButton* bevel_highlight_color_button_ = nullptr;
+    QComboBox* bevel_shadow_blend_combo_ = nullptr;
+    QSpinBox* bevel_shadow_opacity_spin_ = nullptr;
+    QPushButton* bevel_shadow_color_button_ = nullptr;
+    QComboBox* bevel_contour_combo_ = nullptr;
+    QCheckBox* bevel_contour_anti_aliased_check_ = nullptr;
+    QSpinBox* bevel_contour_range_spin_ = nullptr;
+    PatternPickerCombo* texture_pattern_picker_ = nullptr;
+    QSpinBox* texture_scale_spin_ = nullptr;
+    QSpinBox* texture_depth_spin_ = nullptr;
+    QCheckBox* texture_invert_check_ = nullptr;
+    QCheckBox* texture_link_check_ = nullptr;
+    // Stroke.
+    QComboBox* stroke_fill_combo_ = nullptr;
+    QWidget* stroke_color_row_ = nullptr;
+    QWidget* stroke_gradient_group_ = nullptr;
+    std::unique_ptr<GradientEditorForm> stroke_gradient_form_;
+    // Gradient overlay.
+    std::unique_ptr<GradientEditorForm> overlay_gradient_form_;
+    // Pattern overlay.
+    PatternPickerCombo* overlay_pattern_picker_ = nullptr;
+    QSpinBox* overlay_pattern_angle_spin_ = nullptr;
+    QSpinBox* overlay_pattern_scale_spin_ = nullptr;
+    QCheckBox* overlay_pattern_link_check_ = nullptr;
+};
+
+} // namespace velmor::ui
