@@ -1,0 +1,124 @@
+#include "ui/dialogs/filter_gallery/gallery_proxy_images.h"
+
+#include "tests/support/qt_test_application.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+using namespace velmor::ui;
+
+namespace {
+
+PixelBuffer proxy_test_buffer(int width, int height, PixelFormat format, std::uint8_t value)
+{
+    PixelBuffer buffer(width, height, format);
+    buffer.clear(value);
+    return buffer;
+}
+
+} // namespace
+
+TEST(GalleryProxyImages, ReducesTheLongestSideToTheLimitAndNeverToZero)
+{
+    struct Case {
+        int width, height, limit, proxy_width, proxy_height;
+        double scale;
+    };
+    for (Case const c : {Case{1000, 500, 640, 640, 320, 0.64}, Case{1000, 500, 180, 180, 90, 0.18},
+             Case{2000, 1, 180, 180, 1, 0.09}, Case{100, 60, 640, 100, 60, 1.0}}) {
+        PixelBuffer const source = proxy_test_buffer(c.width, c.height, PixelFormat::rgba8(), 200);
+        GalleryProxyImage const proxy = build_gallery_proxy(source, {}, {}, c.limit);
+        EXPECT_EQ(proxy.pixels.width(), c.proxy_width) << c.width << "x" << c.height;
+        EXPECT_EQ(proxy.pixels.height(), c.proxy_height) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(proxy.scale, c.scale);
+        EXPECT_FALSE(proxy.has_region);
+        EXPECT_EQ(proxy.pixels.shares_bytes_with(source), c.scale == 1.0);
+    }
+}
+
+TEST(GalleryProxyImages, UnusableSourcesGiveAnEmptyProxyAndANullImage)
+{
+    for (PixelBuffer const& source : {PixelBuffer{}, proxy_test_buffer(10, 10, PixelFormat::gray8(), 1),
+             proxy_test_buffer(10, 10, PixelFormat::rgb16(), 1)}) {
+        GalleryProxyImage const proxy = build_gallery_proxy(source, {}, QRegion(0, 0, 5, 5), 640);
+        EXPECT_TRUE(proxy.pixels.empty());
+        EXPECT_FALSE(proxy.has_region);
+        EXPECT_EQ(proxy.scale, 1.0);
+        EXPECT_TRUE(qimage_from_pixels(proxy.pixels).isNull());
+    }
+}
+
+TEST(GalleryProxyImages, MapsTheSelectionOutwardsIntoTheProxy)
+{
+    PixelBuffer const source = proxy_test_buffer(1000, 500, PixelFormat::rgb8(), 9);
+    QPoint const origin(100, 50);
+    // A one-pixel selection at the corner still covers the first proxy pixel.
+    GalleryProxyImage corner = build_gallery_proxy(source, origin, QRegion(100, 50, 1, 1), 180);
+    EXPECT_TRUE(corner.has_region);
+    EXPECT_EQ(corner.region, QRegion(0, 0, 1, 1));
+    // The whole source maps onto the whole proxy; what lies outside is clipped.
+    GalleryProxyImage whole = build_gallery_proxy(source, origin, QRegion(0, 0, 3000, 3000), 640);
+    EXPECT_EQ(whole.region, QRegion(0, 0, 640, 320));
+    // A selection beside the layer keeps has_region but maps to nothing.
+    GalleryProxyImage outside = build_gallery_proxy(source, origin, QRegion(0, 0, 50, 50), 640);
+    EXPECT_TRUE(outside.has_region);
+    EXPECT_TRUE(outside.region.isEmpty());
+}
+
+TEST(GalleryProxyImages, TransparentNeighboursDoNotDarkenEdges)
+{
+    // A red opaque column beside a fully transparent black one.
+    PixelBuffer source(4, 2, PixelFormat::rgba8());
+    source.clear(0);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            std::uint8_t* p = source.pixel(x, y);
+            p[0] = 255;
+            p[3] = 255;
+        }
+    }
+    PixelBuffer const reduced = resample_bilinear(source, 3, 1);
+    std::uint8_t const* left = reduced.pixel(0, 0);
+    std::uint8_t const* edge = reduced.pixel(1, 0);
+    std::uint8_t const* right = reduced.pixel(2, 0);
+    EXPECT_EQ((std::array<int, 4>{left[0], left[1], left[2], left[3]}), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(edge[0], 255) << "the half-transparent edge keeps its colour";
+    EXPECT_EQ(edge[3], 128);
+    EXPECT_EQ((std::array<int, 4>{right[0], right[1], right[2], right[3]}), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST(GalleryProxyImages, ImagesOfThreeChannelsAreOpaque)
+{
+    PixelBuffer source(2, 1, PixelFormat::rgb8());
+    source.pixel(0, 0)[0] = 10;
+    source.pixel(0, 0)[1] = 20;
+    source.pixel(0, 0)[2] = 30;
+    QImage const image = qimage_from_pixels(source);
+    EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(10, 20, 30, 255));
+}
+
+TEST(GalleryProxyImages, IconsFitTheImageOverTheCheckerboard)
+{
+    velmor::test::test_application();
+    QImage blank = gallery_thumbnail_picture(QImage());
+    EXPECT_EQ(blank.size(), QSize(128, 78));
+    EXPECT_EQ(blank.pixelColor(0, 0), QColor(218, 220, 224));
+    EXPECT_EQ(blank.pixelColor(15, 5), QColor(184, 187, 192));
+    EXPECT_EQ(blank.pixelColor(127, 77), QColor(184, 187, 192)) << "cell (12, 7) is odd";
+
+    QImage wide(180, 90, QImage::Format_RGBA8888);
+    wide.fill(QColor(0, 0, 255));
+    QImage const picture = gallery_thumbnail_picture(wide);
+    // 128 by 64 drawn at (0, 7): the rows above and below stay checkerboard.
+    EXPECT_EQ(picture.pixelColor(0, 6), QColor(218, 220, 224));
+    EXPECT_EQ(picture.pixelColor(0, 7), QColor(0, 0, 255));
+    EXPECT_EQ(picture.pixelColor(127, 70), QColor(0, 0, 255));
+    EXPECT_NE(picture.pixelColor(127, 71), QColor(0, 0, 255));
+
+    QImage exact(128, 78, QImage::Format_RGBA8888);
+    exact.fill(QColor(0, 255, 0));
+    QImage const filled = gallery_thumbnail_picture(exact);
+    EXPECT_EQ(filled.pixelColor(0, 0), QColor(0, 255, 0));
+    EXPECT_EQ(filled.pixelColor(127, 77), QColor(0, 255, 0));
+}
