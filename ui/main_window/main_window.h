@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/adjust/adjustment_settings.h"
 #include "core/model/document.h"
 #include "filters/engine/filter_registry.h"
 #include "formats/export/image_save_options.h"
@@ -76,6 +77,7 @@ class PatternLibrary;
 class StyleLibrary;
 struct LayerPanelState;
 class ToolWorkbench;
+class AdjustmentWorkbench;
 class ZoomPercentEdit;
 class ZoomStatusBar;
 
@@ -361,8 +363,8 @@ public:
     // The profiling stress test from Preferences: asks first, closes every
     // document, runs the test and reports in the status bar.
     void run_stress_test_interactive(StressPreset preset);
-    // Commands of the adjustment, filter, smart-object and palette families,
-    // which no one builds yet; each refuses in the status bar.
+    // Commands of the adjustment, filter, smart-object and palette families;
+    // those still being built refuse in the status bar.
     void place_embedded_file();
     void convert_to_smart_object();
     void open_smart_object_contents();
@@ -382,9 +384,10 @@ public:
     void curves_dialog();
     void hue_saturation_dialog();
     void color_balance_dialog();
-    // The registered filter on the active layer's pixels as one undo step
-    // ("Filter: <name>"), at the filter's default settings until the settings
-    // dialogs are built.
+    // An adjustment layer of the settings on top, made active, as one undo step.
+    void create_adjustment_layer(QString const& name, AdjustmentSettings const& settings);
+    // The registered filter's settings dialog with a live preview on the
+    // active layer, then the filter as one undo step ("Filter: <name>").
     void apply_filter(QString const& filter_id);
     void visual_filter_gallery_dialog();
     void convert_document_to_rgb();
@@ -437,6 +440,7 @@ public:
     void define_brush_tip_from_selection();
     // The palette, the options bar and their state; made on first use.
     ToolWorkbench& tool_workbench();
+    AdjustmentWorkbench& adjustment_workbench();
 
     // ---------------------------------------------------------------------
     // Document commands (clipboard, fill, selection modify, geometry)
@@ -936,6 +940,7 @@ private:
     Layer* active_layer_with_mask_or_refuse();
     std::shared_ptr<LayerPanelState> layer_panel_;
     ToolWorkbench* tools_ = nullptr; // a child object of the window
+    AdjustmentWorkbench* adjustments_ = nullptr; // a child object of the window
     std::optional<TextLayerRendering> text_layers_;
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 

@@ -57,51 +57,6 @@ void MainWindow::convert_for_smart_filters()
     refuse_pending_command("Convert for Smart Filters");
 }
 
-void MainWindow::edit_active_adjustment_layer()
-{
-    refuse_pending_command("Edit Adjustment");
-}
-
-void MainWindow::new_levels_adjustment_layer()
-{
-    refuse_pending_command("New Levels Adjustment Layer");
-}
-
-void MainWindow::new_curves_adjustment_layer()
-{
-    refuse_pending_command("New Curves Adjustment Layer");
-}
-
-void MainWindow::new_hue_saturation_adjustment_layer()
-{
-    refuse_pending_command("New Hue/Saturation Adjustment Layer");
-}
-
-void MainWindow::new_color_balance_adjustment_layer()
-{
-    refuse_pending_command("New Color Balance Adjustment Layer");
-}
-
-void MainWindow::levels_dialog()
-{
-    refuse_pending_command("Levels");
-}
-
-void MainWindow::curves_dialog()
-{
-    refuse_pending_command("Curves");
-}
-
-void MainWindow::hue_saturation_dialog()
-{
-    refuse_pending_command("Hue/Saturation");
-}
-
-void MainWindow::color_balance_dialog()
-{
-    refuse_pending_command("Color Balance");
-}
-
 void MainWindow::visual_filter_gallery_dialog()
 {
     refuse_pending_command("Visual Filters & Looks");
