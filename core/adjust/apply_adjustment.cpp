@@ -536,19 +536,13 @@ void map_through_adjustment_lut(std::uint8_t* pixels, std::size_t count, std::si
     // keeps the table's address in a register instead of reloading it.
     AdjustmentLut const table = lut;
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Four-byte colours a word at a time, one load and one store each;
-        // the last one goes byte by byte, as it may hold only its colour.
-        if (step == 4) {
-            for (; i + 1 < count; ++i, pixels += 4) {
-                std::uint32_t word;
-                std::memcpy(&word, pixels, 4);
-                word = (word & 0xFF000000u) | std::uint32_t(table[word & 0xFFu])
-                    | std::uint32_t(table[256 + ((word >> 8) & 0xFFu)]) << 8
-                    | std::uint32_t(table[512 + ((word >> 16) & 0xFFu)]) << 16;
-                std::memcpy(pixels, &word, 4);
-            }
+    if (step == 4) {
+        for (; i < count; ++i, pixels += 4) {
+            pixels[0] = table[pixels[0]];
+            pixels[1] = table[256 + pixels[1]];
+            pixels[2] = table[512 + pixels[2]];
         }
+        return;
     }
     for (; i < count; ++i, pixels += step) {
         pixels[0] = table[pixels[0]];
