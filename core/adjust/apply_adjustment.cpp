@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
-#include <functional>
+#include <cstring>
 #include <span>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -152,19 +154,24 @@ RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
 // Hue/saturation over many pixels: everything that depends only on a
 // colour's largest and smallest channel (lightness, saturation and the two
 // HSL mixing levels) is worked out once per pair of bytes, so a pixel costs
-// its hue alone. The steps are those of apply_hue_saturation, in its order.
+// its hue alone. The steps are those of apply_hue_saturation, in its order;
+// a colour whose saturation reaches 0 gets its grey from the mixing itself
+// (both levels equal its new lightness).
 class HueSaturationPairs {
 public:
     explicit HueSaturationPairs(HueSaturationAdjustment const& hs)
-        : hue_shift_(std::clamp(hs.hue_shift, -180, 180)), pairs_(std::make_unique<Pair[]>(256 * 256))
+        : hue_shift_(std::clamp(hs.hue_shift, -180, 180)),
+          saturation_delta_(std::clamp(hs.saturation_delta, -100, 100)),
+          lightness_delta_(std::clamp(hs.lightness_delta, -100, 100)),
+          pairs_(std::make_unique<Pair[]>(detail::hue_saturation_pair_count))
     {
-        double const saturation_delta = std::clamp(hs.saturation_delta, -100, 100);
-        double const lightness_delta = std::clamp(hs.lightness_delta, -100, 100);
+        double const saturation_delta = saturation_delta_;
+        double const lightness_delta = lightness_delta_;
         for (int i = 0; i < 256; ++i) {
             unit_[i] = i / 255.0;
         }
-        for (int high = 0; high < 256; ++high) {
-            for (int low = 0; low <= high; ++low) {
+        for (unsigned high = 0; high < 256; ++high) {
+            for (unsigned low = 0; low <= high; ++low) {
                 double const mx = unit_[high];
                 double const mn = unit_[low];
                 double const l = (mx + mn) / 2.0;
@@ -175,9 +182,7 @@ public:
                 }
                 double const s2 = std::clamp(s + saturation_delta / 100.0, 0.0, 1.0);
                 double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
-                Pair& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
-                pair.range = range;
-                pair.gray = s2 <= 0.0 ? double(clamp_byte(float(l2 * 255.0))) : -1.0;
+                Pair& pair = pairs_[detail::hue_saturation_pair_index(high, low)];
                 pair.q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
                 pair.p = 2.0 * l2 - pair.q;
             }
@@ -188,22 +193,19 @@ public:
     {
         std::uint8_t const high = std::max({color.r, color.g, color.b});
         std::uint8_t const low = std::min({color.r, color.g, color.b});
-        Pair const& pair = pairs_[std::size_t(high) * 256 + std::size_t(low)];
-        if (pair.gray >= 0.0) {
-            auto const v = std::uint8_t(pair.gray);
-            return RgbColor{v, v, v};
-        }
+        Pair const& pair = pairs_[detail::hue_saturation_pair_index(high, low)];
         double const r = unit_[color.r];
         double const g = unit_[color.g];
         double const b = unit_[color.b];
+        double const range = unit_[high] - unit_[low];
         double h = 0.0;
-        if (pair.range > 0.0) {
+        if (range > 0.0) {
             if (color.r == high) {
-                h = ((g - b) / pair.range + (g < b ? 6.0 : 0.0)) / 6.0;
+                h = ((g - b) / range + (g < b ? 6.0 : 0.0)) / 6.0;
             } else if (color.g == high) {
-                h = ((b - r) / pair.range + 2.0) / 6.0;
+                h = ((b - r) / range + 2.0) / 6.0;
             } else {
-                h = ((r - g) / pair.range + 4.0) / 6.0;
+                h = ((r - g) / range + 4.0) / 6.0;
             }
         }
         double h2 = h + hue_shift_ / 360.0;
@@ -213,18 +215,47 @@ public:
             clamp_byte(float(hue_to_channel(pair.p, pair.q, h2 - 1.0 / 3.0) * 255.0))};
     }
 
-    detail::HueSaturationTables tables() const
+    // The colours first..end-1 of the bytes, one every `step` bytes: as many
+    // as the vector lanes take, the rest one by one.
+    void map(std::uint8_t* base, std::size_t step, std::size_t first, std::size_t end) const
     {
-        return detail::HueSaturationTables{pairs_.get(), unit_, hue_shift_ / 360.0};
+        detail::HueSaturationTables const tables{
+            pairs_.get(), unit_, hue_shift_ / 360.0, saturation_delta_ / 100.0, lightness_delta_ / 100.0};
+        for (std::size_t n = first + detail::hue_saturation_wide(tables, base, step, first, end); n < end; ++n) {
+            std::uint8_t* pixel = base + n * step;
+            RgbColor const out = (*this)(RgbColor{pixel[0], pixel[1], pixel[2]});
+            pixel[0] = out.r;
+            pixel[1] = out.g;
+            pixel[2] = out.b;
+        }
     }
 
 private:
     using Pair = detail::HueSaturationPair;
 
     double hue_shift_;
+    double saturation_delta_;
+    double lightness_delta_;
     double unit_[256];
     std::unique_ptr<Pair[]> pairs_;
 };
+
+// The pair tables of the last settings asked for, shared by every thread:
+// the compositor makes a row map for every strip it draws, on threads that
+// live for one render, so the tables are filled once per settings instead
+// of once per thread and render.
+std::shared_ptr<HueSaturationPairs const> shared_hue_saturation_pairs(HueSaturationAdjustment const& hs)
+{
+    static std::mutex mutex;
+    static HueSaturationAdjustment last_settings;
+    static std::shared_ptr<HueSaturationPairs const> last_pairs;
+    std::lock_guard<std::mutex> const lock(mutex);
+    if (!last_pairs || !(last_settings == hs)) {
+        last_pairs = std::make_shared<HueSaturationPairs const>(hs);
+        last_settings = hs;
+    }
+    return last_pairs;
+}
 
 // Runs `work(first, end)` over bands of the items 0..count-1 on up to
 // `max_threads` threads (0: the machine's, up to eight); small images stay on
@@ -408,30 +439,18 @@ void apply_adjustment_to_pixels(PixelBuffer& pixels, AdjustmentSettings const& s
     auto bytes = pixels.data();
     if (lut) {
         // Table lookups run at memory speed, which one thread does not reach.
-        map_colors(bytes, step, max_threads, [&lut] {
-            return [table = *lut](RgbColor color) { return through_lut(color, table); };
+        std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+        std::uint8_t* const base = bytes.data();
+        for_bands(count, max_threads, [&](std::size_t first, std::size_t end) {
+            map_through_adjustment_lut(base + first * step, end - first, step, *lut);
         });
         return;
     }
     if (settings.kind == AdjustmentKind::hue_saturation && !settings.hue_saturation.colorize) {
-        HueSaturationPairs const hue_saturation(settings.hue_saturation);
-        if (detail::avx2::supported()) {
-            detail::HueSaturationTables const tables = hue_saturation.tables();
-            std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
-            std::uint8_t* const base = bytes.data();
-            for_bands(count, max_threads, [&](std::size_t first, std::size_t end) {
-                std::size_t n = first + detail::avx2::hue_saturation_lanes(tables, base, step, first, end);
-                for (; n < end; ++n) {
-                    std::uint8_t* pixel = base + n * step;
-                    RgbColor const out = hue_saturation(RgbColor{pixel[0], pixel[1], pixel[2]});
-                    pixel[0] = out.r;
-                    pixel[1] = out.g;
-                    pixel[2] = out.b;
-                }
-            });
-            return;
-        }
-        map_colors(bytes, step, max_threads, [&hue_saturation] { return std::cref(hue_saturation); });
+        std::shared_ptr<HueSaturationPairs const> const pairs = shared_hue_saturation_pairs(settings.hue_saturation);
+        std::size_t const count = bytes.size() < 3 ? 0 : (bytes.size() - 3) / step + 1;
+        std::uint8_t* const base = bytes.data();
+        for_bands(count, max_threads, [&](std::size_t first, std::size_t end) { pairs->map(base, step, first, end); });
         return;
     }
     if (settings.kind == AdjustmentKind::hue_saturation) {
@@ -469,15 +488,7 @@ AdjustmentRowMap::AdjustmentRowMap(AdjustmentSettings const& settings) : road_(s
         return;
     }
     if (!settings.hue_saturation.colorize) {
-        // The compositor makes a map for every strip it draws; each thread
-        // keeps the last pair tables (2 MiB) instead of filling new ones.
-        thread_local HueSaturationAdjustment cached_settings;
-        thread_local std::shared_ptr<HueSaturationPairs const> cached_pairs;
-        if (!cached_pairs || !(cached_settings == settings.hue_saturation)) {
-            cached_pairs = std::make_shared<HueSaturationPairs const>(settings.hue_saturation);
-            cached_settings = settings.hue_saturation;
-        }
-        road_->hue_saturation = cached_pairs;
+        road_->hue_saturation = shared_hue_saturation_pairs(settings.hue_saturation);
         return;
     }
     road_->by_sum = colorize_by_sum(settings.hue_saturation);
@@ -487,45 +498,56 @@ AdjustmentRowMap::~AdjustmentRowMap() = default;
 
 void AdjustmentRowMap::map_rgb(std::uint8_t* rgb, std::size_t count) const
 {
+    map_pixels(rgb, count, 3);
+}
+
+void AdjustmentRowMap::map_pixels(std::uint8_t* pixels, std::size_t count, std::size_t step) const
+{
     Road const& road = *road_;
     if (road.lut) {
-        AdjustmentLut const& lut = *road.lut;
-        for (std::size_t i = 0; i < count; ++i, rgb += 3) {
-            rgb[0] = lut[rgb[0]];
-            rgb[1] = lut[256 + rgb[1]];
-            rgb[2] = lut[512 + rgb[2]];
-        }
+        map_through_adjustment_lut(pixels, count, step, *road.lut);
         return;
     }
     if (road.hue_saturation) {
-        HueSaturationPairs const& pairs = *road.hue_saturation;
-        std::size_t n = 0;
-        if (detail::avx2::supported()) {
-            n = detail::avx2::hue_saturation_lanes(pairs.tables(), rgb, 3, 0, count);
-        }
-        for (; n < count; ++n) {
-            std::uint8_t* pixel = rgb + n * 3;
-            RgbColor const out = pairs(RgbColor{pixel[0], pixel[1], pixel[2]});
-            pixel[0] = out.r;
-            pixel[1] = out.g;
-            pixel[2] = out.b;
-        }
+        road.hue_saturation->map(pixels, step, 0, count);
         return;
     }
     if (road.kind == AdjustmentKind::hue_saturation) {
-        for (std::size_t i = 0; i < count; ++i, rgb += 3) {
-            RgbColor const out = road.by_sum[std::size_t(std::max({rgb[0], rgb[1], rgb[2]}) + std::min({rgb[0], rgb[1], rgb[2]}))];
-            rgb[0] = out.r;
-            rgb[1] = out.g;
-            rgb[2] = out.b;
+        for (std::size_t i = 0; i < count; ++i, pixels += step) {
+            RgbColor const out = road.by_sum[std::size_t(
+                std::max({pixels[0], pixels[1], pixels[2]}) + std::min({pixels[0], pixels[1], pixels[2]}))];
+            pixels[0] = out.r;
+            pixels[1] = out.g;
+            pixels[2] = out.b;
         }
         return;
     }
-    for (std::size_t i = 0; i < count; ++i, rgb += 3) {
-        RgbColor const out = apply_adjustment_to_color(RgbColor{rgb[0], rgb[1], rgb[2]}, road.settings);
-        rgb[0] = out.r;
-        rgb[1] = out.g;
-        rgb[2] = out.b;
+    for (std::size_t i = 0; i < count; ++i, pixels += step) {
+        RgbColor const out = apply_adjustment_to_color(RgbColor{pixels[0], pixels[1], pixels[2]}, road.settings);
+        pixels[0] = out.r;
+        pixels[1] = out.g;
+        pixels[2] = out.b;
+    }
+}
+
+void map_through_adjustment_lut(std::uint8_t* pixels, std::size_t count, std::size_t step, AdjustmentLut const& lut)
+{
+    // A copy on this stack, which no pixel store can reach, so the loop
+    // keeps the table's address in a register instead of reloading it.
+    AdjustmentLut const table = lut;
+    std::size_t i = 0;
+    if (step == 4) {
+        for (; i < count; ++i, pixels += 4) {
+            pixels[0] = table[pixels[0]];
+            pixels[1] = table[256 + pixels[1]];
+            pixels[2] = table[512 + pixels[2]];
+        }
+        return;
+    }
+    for (; i < count; ++i, pixels += step) {
+        pixels[0] = table[pixels[0]];
+        pixels[1] = table[256 + pixels[1]];
+        pixels[2] = table[512 + pixels[2]];
     }
 }
 

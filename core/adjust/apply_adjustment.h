@@ -46,12 +46,19 @@ public:
     AdjustmentRowMap& operator=(AdjustmentRowMap const&) = delete;
 
     void map_rgb(std::uint8_t* rgb, std::size_t count) const;
+    // The same over `count` colours `step` bytes apart (at least three), of
+    // which only the first three bytes are read or written.
+    void map_pixels(std::uint8_t* pixels, std::size_t count, std::size_t step) const;
 
     struct Road;
 
 private:
     std::unique_ptr<Road> road_;
 };
+
+// The first three bytes of `count` colours `step` bytes apart (at least
+// three) through the per-channel table, in place; other bytes are kept.
+void map_through_adjustment_lut(std::uint8_t* pixels, std::size_t count, std::size_t step, AdjustmentLut const& lut);
 
 // False when the settings leave every colour unchanged.
 bool adjustment_has_effect(AdjustmentSettings const& settings);

@@ -3,33 +3,16 @@
 // in its order, with the branches as selects, so the bytes are the same.
 #include "core/adjust/hue_saturation_pairs.h"
 
-#include <atomic>
-
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
 
 namespace velmor::detail::avx2 {
 
-namespace {
-
-std::atomic<bool>& allowed()
-{
-    static std::atomic<bool> flag{true};
-    return flag;
-}
-
-} // namespace
-
 bool supported()
 {
     static bool const has_avx2 = __builtin_cpu_supports("avx2");
-    return has_avx2 && allowed().load(std::memory_order_relaxed);
-}
-
-void allow(bool wide)
-{
-    allowed().store(wide);
+    return has_avx2;
 }
 
 // Clang takes the instruction set as an attribute on every function.
@@ -106,15 +89,19 @@ std::size_t hue_saturation_lanes(
         __m128i const b = _mm_set_epi32(p3[2], p2[2], p1[2], p0[2]);
         __m128i const high = _mm_max_epi32(_mm_max_epi32(r, g), b);
         __m128i const low = _mm_min_epi32(_mm_min_epi32(r, g), b);
-        // Four doubles per pair: the field index is 4 * (high * 256 + low).
-        __m128i const field = _mm_slli_epi32(_mm_add_epi32(_mm_slli_epi32(high, 8), low), 2);
+        // Two doubles per pair: the field index is twice the pair's place in
+        // the triangle, high * (high + 1) + 2 * low.
+        __m128i const field
+            = _mm_add_epi32(_mm_mullo_epi32(high, _mm_add_epi32(high, _mm_set1_epi32(1))), _mm_slli_epi32(low, 1));
         __m256d const p = gather(pair_fields, field);
         __m256d const q = gather(pair_fields + 1, field);
-        __m256d const range = gather(pair_fields + 2, field);
-        __m256d const gray = gather(pair_fields + 3, field);
         __m256d const rd = gather(tables.unit, r);
         __m256d const gd = gather(tables.unit, g);
         __m256d const bd = gather(tables.unit, b);
+        // The unit table rises with the byte, so its largest value among the
+        // three is the largest byte's.
+        __m256d const range
+            = _mm256_sub_pd(_mm256_max_pd(_mm256_max_pd(rd, gd), bd), _mm256_min_pd(_mm256_min_pd(rd, gd), bd));
 
         __m256d const r_high = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpeq_epi32(r, high)));
         __m256d const g_high = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpeq_epi32(g, high)));
@@ -127,14 +114,11 @@ std::size_t hue_saturation_lanes(
         __m256d h2 = _mm256_add_pd(h, shift);
         h2 = _mm256_sub_pd(h2, _mm256_floor_pd(h2));
 
-        __m128i const grey = _mm256_cvttpd_epi32(gray);
-        // The grey byte, or -1 for a colour that keeps its saturation.
-        __m128i const is_grey = _mm_cmpgt_epi32(grey, _mm_set1_epi32(-1));
-        __m128i out[3] = {channel_bytes(hue_to_channel(p, q, _mm256_add_pd(h2, third))),
+        __m128i const out[3] = {channel_bytes(hue_to_channel(p, q, _mm256_add_pd(h2, third))),
             channel_bytes(hue_to_channel(p, q, h2)), channel_bytes(hue_to_channel(p, q, _mm256_sub_pd(h2, third)))};
         alignas(16) std::int32_t bytes[3][4];
         for (int c = 0; c < 3; ++c) {
-            _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), _mm_blendv_epi8(out[c], grey, is_grey));
+            _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), out[c]);
         }
         std::uint8_t* const pixels[4] = {p0, p1, p2, p3};
         for (int lane = 0; lane < 4; ++lane) {
@@ -162,8 +146,6 @@ bool supported()
 {
     return false;
 }
-
-void allow(bool) {}
 
 std::size_t hue_saturation_lanes(HueSaturationTables const&, std::uint8_t*, std::size_t, std::size_t, std::size_t)
 {

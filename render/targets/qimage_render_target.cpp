@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace velmor::ui {
@@ -190,7 +191,31 @@ void QImageRenderTarget::blend_row(int x, int y, std::uint8_t const* colors, int
 
 void QImageRenderTarget::read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const
 {
-    render_detail::read_pixel_row(*this, x, y, count, rgb, alpha);
+    // Straight from the scan line: the pixels outside the image read as
+    // read() gives them, transparent black.
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty()) {
+        std::fill(rgb, rgb + std::size_t(std::max(count, 0)) * 3, std::uint8_t(0));
+        std::fill(alpha, alpha + std::max(count, 0), 0.0f);
+        return;
+    }
+    std::fill(rgb, rgb + std::size_t(span.first) * 3, std::uint8_t(0));
+    std::fill(alpha, alpha + span.first, 0.0f);
+    std::fill(rgb + std::size_t(span.end) * 3, rgb + std::size_t(count) * 3, std::uint8_t(0));
+    std::fill(alpha + span.end, alpha + count, 0.0f);
+    std::uint8_t const* p = at(x + span.first, y);
+    std::uint8_t* out = rgb + std::size_t(span.first) * 3;
+    if (has_alpha_) {
+        for (int i = span.first; i < span.end; ++i, p += 4, out += 3) {
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+            alpha[i] = float(p[3]) / 255.0f;
+        }
+        return;
+    }
+    std::memcpy(out, p, std::size_t(span.end - span.first) * 3);
+    std::fill(alpha + span.first, alpha + span.end, 1.0f);
 }
 
 void QImageRenderTarget::mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight,

@@ -56,6 +56,11 @@ public:
     // mix_toward() of those pixels whose weight is above 0, toward the
     // colours `rgb` and alphas `alpha`.
     void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
+    // The bytes of pixel (x, y), which must lie inside rect(), for steps that
+    // change colours in place: red, green and blue, then the alpha byte when
+    // pixel_bytes() is 4 (an image without alpha is opaque).
+    std::uint8_t* pixel_bytes_at(int x, int y) { return at(x, y); }
+    int pixel_bytes() const { return int(pixel_bytes_); }
 
 private:
     std::uint8_t* at(int x, int y)

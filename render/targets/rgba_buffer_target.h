@@ -34,6 +34,10 @@ public:
     // mix_toward() of those pixels whose weight is above 0, toward the
     // colours `rgb` and alphas `alpha`.
     void mix_row(int x, int y, std::uint8_t const* rgb, float const* alpha, float const* weight, int count);
+    // The bytes of pixel (x, y), which must lie inside rect(), for steps that
+    // change colours in place: red, green, blue and the alpha byte.
+    std::uint8_t* pixel_bytes_at(int x, int y) { return at(x, y); }
+    int pixel_bytes() const { return 4; }
 
 private:
     std::uint8_t* at(int x, int y) { return bytes_ + std::size_t(y) * stride_ + std::size_t(x) * 4; }

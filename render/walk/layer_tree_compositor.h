@@ -10,6 +10,8 @@
 #include "core/model/layer_bounds.h"
 
 #include <algorithm>
+#include <concepts>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -208,6 +210,14 @@ concept TargetWithColorRows = requires(Target& target, Target const& view, std::
     target.set_color_row(0, 0, rgb, 0);
 };
 
+// Targets that lend their pixels' bytes for changes in place: three colour
+// bytes, then an alpha byte when a pixel takes four.
+template <class Target>
+concept TargetWithPixelBytes = requires(Target& target, Target const& view) {
+    { target.pixel_bytes_at(0, 0) } -> std::same_as<std::uint8_t*>;
+    { view.pixel_bytes() } -> std::same_as<int>;
+};
+
 // Whether adjustment layers take the whole-row road where the target allows
 // it; benchmarks and tests turn it off to measure and check the per-pixel
 // road beside it. The bytes are the same either way.
@@ -267,14 +277,47 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
     float const opacity = layer.opacity();
     float const fill_opacity = layer.fill_opacity();
 
+    if constexpr (TargetWithPixelBytes<Target>) {
+        // A layer that covers every pixel fully, without Blend If, gives each
+        // pixel with any alpha its adjusted colour: the rows are adjusted in
+        // place, run by run between transparent pixels.
+        bool const mask_on = layer.mask() && !layer.mask()->disabled;
+        if (adjustment_row_roads_allowed() && !blend_if_on && !mask_on && 1.0f * opacity * fill_opacity >= 1.0f) {
+            AdjustmentRowMap const map(*settings);
+            std::size_t const step = std::size_t(target.pixel_bytes());
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                std::uint8_t* const row = target.pixel_bytes_at(rect.x, y);
+                if (step < 4) {
+                    map.map_pixels(row, std::size_t(rect.width), step);
+                    continue;
+                }
+                std::size_t const width = std::size_t(rect.width);
+                for (std::size_t i = 0; i < width;) {
+                    while (i < width && row[i * 4 + 3] == 0) {
+                        ++i;
+                    }
+                    std::size_t const first = i;
+                    while (i < width && row[i * 4 + 3] != 0) {
+                        ++i;
+                    }
+                    if (i > first) {
+                        map.map_pixels(row + first * 4, i - first, 4);
+                    }
+                }
+            }
+            return;
+        }
+    }
+
     if constexpr (TargetWithColorRows<Target>) {
         if (adjustment_row_roads_allowed()) {
             // A row at a time: the colours are read, adjusted together (tables
-            // or vector lanes), mixed as the per-pixel road mixes them and
-            // written back; a pixel left alone gets its own colour back.
+            // or vector lanes) in a copy, and the copy is written back once
+            // each pixel in it holds what the per-pixel road gives it: the
+            // adjusted colour where the layer covers it fully, the mix where
+            // it covers it in part, its own colour where it does not at all.
             AdjustmentRowMap const map(*settings);
             std::uint8_t stored_rgb[row_chunk * 3];
-            std::uint8_t adjusted_rgb[row_chunk * 3];
             std::uint8_t out_rgb[row_chunk * 3];
             float stored_alpha[row_chunk];
             float weight[row_chunk];
@@ -284,26 +327,30 @@ void composite_adjustment_layer(Target& target, Layer const& layer, WalkContext 
                     std::size_t const bytes = std::size_t(n) * 3;
                     mask_alpha_row(layer, x0, y, n, mask_placement, weight);
                     target.read_row(x0, y, n, stored_rgb, stored_alpha);
-                    std::copy(stored_rgb, stored_rgb + bytes, adjusted_rgb);
-                    map.map_rgb(adjusted_rgb, std::size_t(n));
                     std::copy(stored_rgb, stored_rgb + bytes, out_rgb);
+                    map.map_rgb(out_rgb, std::size_t(n));
                     bool changed = false;
                     for (int i = 0; i < n; ++i) {
                         float const t = weight[i] * opacity * fill_opacity;
+                        std::uint8_t const* s = stored_rgb + std::size_t(i) * 3;
+                        std::uint8_t* o = out_rgb + std::size_t(i) * 3;
                         if (!(t > 0.0f) || !(stored_alpha[i] > 0.0f)) {
+                            o[0] = s[0];
+                            o[1] = s[1];
+                            o[2] = s[2];
                             continue;
                         }
-                        std::uint8_t const* s = stored_rgb + std::size_t(i) * 3;
-                        std::uint8_t const* a = adjusted_rgb + std::size_t(i) * 3;
-                        std::optional<Rgb8> const mixed = mixed_adjusted_color(
-                            t, TargetPixel{Rgb8{s[0], s[1], s[2]}, stored_alpha[i]}, Rgb8{a[0], a[1], a[2]}, blend_if_on, blend_if);
-                        if (mixed) {
-                            std::uint8_t* o = out_rgb + std::size_t(i) * 3;
-                            o[0] = (*mixed)[0];
-                            o[1] = (*mixed)[1];
-                            o[2] = (*mixed)[2];
-                            changed = true;
+                        if (!blend_if_on && t >= 1.0f) {
+                            changed = true; // a full weight gives the adjusted bytes
+                            continue;
                         }
+                        std::optional<Rgb8> const mixed = mixed_adjusted_color(
+                            t, TargetPixel{Rgb8{s[0], s[1], s[2]}, stored_alpha[i]}, Rgb8{o[0], o[1], o[2]}, blend_if_on, blend_if);
+                        Rgb8 const kept = mixed ? *mixed : Rgb8{s[0], s[1], s[2]};
+                        o[0] = kept[0];
+                        o[1] = kept[1];
+                        o[2] = kept[2];
+                        changed = changed || mixed.has_value();
                     }
                     if (changed) {
                         target.set_color_row(x0, y, out_rgb, n);

@@ -6,6 +6,8 @@
 
 #include "core/adjust/adjustment_layer.h"
 
+#include "bench/support/process_usage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,10 +58,12 @@ void render_photo(benchmark::State& state, AdjustmentSettings const& settings)
     render_detail::adjustment_row_roads_allowed() = state.range(0) != 0;
     int const workers = render_detail::document_render_workers(photo_width, photo_height, std::thread::hardware_concurrency());
     QRect const whole(0, 0, photo_width, photo_height);
+    bench::ProcessUsage const usage;
     for (auto _ : state) {
         QImage image = render_detail::render_document_rect_with_workers(document, whole, true, nullptr, workers);
         benchmark::DoNotOptimize(image.constBits());
     }
+    usage.report(state);
     render_detail::adjustment_row_roads_allowed() = true;
     state.counters["bands"] = workers;
     state.SetLabel(state.range(0) != 0 ? "row road" : "per-pixel road");
@@ -72,10 +76,12 @@ void BM_PhotoAlone(benchmark::State& state)
     document.add_pixel_layer("Photo", adjustment_photo());
     int const workers = render_detail::document_render_workers(photo_width, photo_height, std::thread::hardware_concurrency());
     QRect const whole(0, 0, photo_width, photo_height);
+    bench::ProcessUsage const usage;
     for (auto _ : state) {
         QImage image = render_detail::render_document_rect_with_workers(document, whole, true, nullptr, workers);
         benchmark::DoNotOptimize(image.constBits());
     }
+    usage.report(state);
     state.counters["bands"] = workers;
 }
 BENCHMARK(BM_PhotoAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

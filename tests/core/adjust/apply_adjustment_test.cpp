@@ -289,13 +289,15 @@ TEST(AdjustmentBuffer, MatchesThePerColourFunction)
         {"colour balance", balance, false},
     };
     struct AllowLanes {
-        ~AllowLanes() { detail::avx2::allow(true); }
+        ~AllowLanes() { detail::limit_hue_saturation_lanes(detail::HueSaturationLanes::avx512); }
     } restore;
+    using Lanes = detail::HueSaturationLanes;
     for (Case const& c : cases) {
-        // Only plain hue/saturation has vector lanes to turn off.
+        // Only plain hue/saturation has vector lanes to narrow.
         bool const lanes = c.settings.kind == AdjustmentKind::hue_saturation && !c.settings.hue_saturation.colorize;
-        for (bool wide : lanes ? std::vector<bool>{true, false} : std::vector<bool>{true}) {
-        detail::avx2::allow(wide);
+        for (Lanes widest : lanes ? std::vector<Lanes>{Lanes::avx512, Lanes::avx2, Lanes::scalar} : std::vector<Lanes>{Lanes::avx512}) {
+        detail::limit_hue_saturation_lanes(widest);
+        char const* const wide = widest == Lanes::avx512 ? " avx512" : widest == Lanes::avx2 ? " avx2" : " scalar";
         for (PixelFormat format : {PixelFormat::rgba8(), PixelFormat::rgb8()}) {
             int const width = 1000;
             // Every colour once per case, in RGBA8; RGB8 sees the lattice.
@@ -318,12 +320,68 @@ TEST(AdjustmentBuffer, MatchesThePerColourFunction)
                 RgbColor const expected = apply_adjustment_to_color(colors[n], c.settings);
                 RgbColor const actual{out[n * step], out[n * step + 1], out[n * step + 2]};
                 if (!(actual == expected) || (step == 4 && out[n * step + 3] != std::uint8_t(n))) {
-                    ADD_FAILURE() << c.name << (wide ? " vector" : " scalar") << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
+                    ADD_FAILURE() << c.name << wide << " colour " << int(colors[n].r) << "," << int(colors[n].g) << ","
                                   << int(colors[n].b);
                     ++mismatches;
                 }
             }
         }
+        }
+    }
+}
+
+// The vector lanes take colours eight or four at a time from packed rows of
+// three and four bytes and leave the tail to the per-colour code: every
+// length up to a few vectors maps every colour as the per-colour function
+// does, and no byte past the last colour, nor any fourth byte, is written.
+TEST(AdjustmentRowMap, EveryRowLengthAndStrideOnEveryLane)
+{
+    AdjustmentSettings settings;
+    settings.kind = AdjustmentKind::hue_saturation;
+    settings.hue_saturation.hue_shift = -67;
+    settings.hue_saturation.saturation_delta = 35;
+    settings.hue_saturation.lightness_delta = -12;
+    struct RestoreLanes {
+        ~RestoreLanes() { detail::limit_hue_saturation_lanes(detail::HueSaturationLanes::avx512); }
+    } restore;
+    using Lanes = detail::HueSaturationLanes;
+    std::uint32_t seed = 3;
+    auto next_byte = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return std::uint8_t(seed >> 24);
+    };
+    for (Lanes widest : {Lanes::avx512, Lanes::avx2, Lanes::scalar}) {
+        detail::limit_hue_saturation_lanes(widest);
+        AdjustmentRowMap const map(settings);
+        for (std::size_t count = 0; count <= 35; ++count) {
+            // Three-byte rows through the row map, and four-byte buffers
+            // through the buffer path, each followed by guard bytes.
+            std::vector<std::uint8_t> row(count * 3 + 16);
+            for (std::uint8_t& byte : row) {
+                byte = next_byte();
+            }
+            std::vector<std::uint8_t> const before = row;
+            map.map_rgb(row.data(), count);
+            PixelBuffer rgba(int(count == 0 ? 1 : count), 1, PixelFormat::rgba8());
+            for (std::uint8_t& byte : rgba.data()) {
+                byte = next_byte();
+            }
+            PixelBuffer const rgba_before = rgba;
+            apply_adjustment_to_pixels(rgba, settings, 1);
+            for (std::size_t i = 0; i < count; ++i) {
+                RgbColor const want = apply_adjustment_to_color(
+                    RgbColor{before[i * 3], before[i * 3 + 1], before[i * 3 + 2]}, settings);
+                EXPECT_EQ((RgbColor{row[i * 3], row[i * 3 + 1], row[i * 3 + 2]}), want)
+                    << int(widest) << " length " << count << " colour " << i;
+                std::uint8_t const* in = rgba_before.pixel(int(i), 0);
+                std::uint8_t const* out = rgba.pixel(int(i), 0);
+                RgbColor const want_rgba = apply_adjustment_to_color(RgbColor{in[0], in[1], in[2]}, settings);
+                EXPECT_EQ((RgbColor{out[0], out[1], out[2]}), want_rgba) << int(widest) << " length " << count;
+                EXPECT_EQ(out[3], in[3]);
+            }
+            EXPECT_TRUE(std::equal(row.begin() + std::ptrdiff_t(count * 3), row.end(),
+                before.begin() + std::ptrdiff_t(count * 3)))
+                << int(widest) << " length " << count;
         }
     }
 }

@@ -106,22 +106,24 @@ TEST(AdjustmentRowRoad, EveryColourOfTheCubeMatchesThePerColourMapping)
             want[i] = apply_adjustment_to_color(
                 RgbColor{std::uint8_t(i >> 16), std::uint8_t(i >> 8), std::uint8_t(i)}, c.settings);
         }
-        // Only hue/saturation has vector lanes; its scalar lanes are checked too.
+        // Only hue/saturation has vector lanes; its narrower lanes are checked too.
+        using Lanes = detail::HueSaturationLanes;
         bool const lanes = c.settings.kind == AdjustmentKind::hue_saturation && !c.settings.hue_saturation.colorize;
-        for (bool wide : {true, false}) {
-            if (!wide && !lanes) {
+        for (Lanes widest : {Lanes::avx512, Lanes::avx2, Lanes::scalar}) {
+            if (widest != Lanes::avx512 && !lanes) {
                 continue;
             }
-            detail::avx2::allow(wide);
+            detail::limit_hue_saturation_lanes(widest);
             PixelBuffer const out = render_under(cube, row_road_adjustment(c.settings));
-            detail::avx2::allow(true);
+            detail::limit_hue_saturation_lanes(Lanes::avx512);
+            char const* const wide = widest == Lanes::avx512 ? "" : widest == Lanes::avx2 ? " (avx2)" : " (scalar)";
             std::uint8_t const* bytes = out.data().data();
             std::uint32_t mismatches = 0;
             for (std::uint32_t i = 0; i < (1u << 24); ++i, bytes += 4) {
                 RgbColor const w = want[i];
                 if (bytes[0] != w.r || bytes[1] != w.g || bytes[2] != w.b || bytes[3] != 255) {
                     if (++mismatches <= 3) {
-                        ADD_FAILURE() << c.name << (wide ? "" : " (scalar)") << ": colour " << std::hex << i
+                        ADD_FAILURE() << c.name << wide << ": colour " << std::hex << i
                                       << " became " << int(bytes[0]) << "," << int(bytes[1]) << "," << int(bytes[2])
                                       << " instead of " << int(w.r) << "," << int(w.g) << "," << int(w.b);
                     }
@@ -132,12 +134,19 @@ TEST(AdjustmentRowRoad, EveryColourOfTheCubeMatchesThePerColourMapping)
     }
 }
 
+// The roads against the per-pixel one on random colours and alphas (some
+// transparent): a layer that covers fully is adjusted in place, one with a
+// mask, opacities or Blend If is mixed a row at a time, and inside an
+// isolated group (a scratch target) both go through the row copies.
 TEST(AdjustmentRowRoad, MasksOpacityAndBlendIfMixAsPerPixel)
 {
     PixelBuffer source(300, 40, PixelFormat::rgba8());
     std::mt19937 random(17);
     for (std::uint8_t& byte : source.data()) {
         byte = std::uint8_t(random());
+    }
+    for (int x = 0; x < 300; x += 7) {
+        source.pixel(x, x % 40)[3] = 0; // transparent pixels split the runs
     }
     LayerMask mask;
     mask.bounds = Rect{20, 5, 200, 30};
@@ -146,23 +155,47 @@ TEST(AdjustmentRowRoad, MasksOpacityAndBlendIfMixAsPerPixel)
     for (std::uint8_t& byte : mask.pixels.data()) {
         byte = std::uint8_t(random());
     }
-    for (RowRoadCase const& c : row_road_cases()) {
-        Layer layer = row_road_adjustment(c.settings);
-        layer.set_opacity(0.7f);
-        layer.set_fill_opacity(0.9f);
-        layer.set_mask(mask);
-        LayerBlendIf blend_if;
-        blend_if.gray_underlying = BlendIfThresholds{30, 60, 200, 240};
-        blend_if.red_source = BlendIfThresholds{0, 20, 235, 250};
-        layer.set_blend_if(blend_if, true);
-        render_detail::adjustment_row_roads_allowed() = false;
-        PixelBuffer const per_pixel = render_under(source, layer);
-        render_detail::adjustment_row_roads_allowed() = true;
-        PixelBuffer const rows = render_under(source, layer);
-        auto const a = per_pixel.data();
-        auto const b = rows.data();
-        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << c.name;
-        EXPECT_FALSE(std::equal(a.begin(), a.end(), source.data().begin(), source.data().end())) << c.name;
+    struct Cover {
+        char const* name;
+        bool mixed; // mask, opacities and Blend If
+        bool in_group;
+    };
+    for (Cover const cover : {Cover{"full", false, false}, Cover{"mixed", true, false}, Cover{"full in a group", false, true},
+             Cover{"mixed in a group", true, true}}) {
+        for (RowRoadCase const& c : row_road_cases()) {
+            Layer layer = row_road_adjustment(c.settings);
+            if (cover.mixed) {
+                layer.set_opacity(0.7f);
+                layer.set_fill_opacity(0.9f);
+                layer.set_mask(mask);
+                LayerBlendIf blend_if;
+                blend_if.gray_underlying = BlendIfThresholds{30, 60, 200, 240};
+                blend_if.red_source = BlendIfThresholds{0, 20, 235, 250};
+                layer.set_blend_if(blend_if, true);
+            }
+            auto render = [&] {
+                PixelBuffer out(source.width(), source.height(), PixelFormat::rgba8());
+                render_detail::RgbaBufferTarget target(out);
+                std::vector<Layer> layers{test::pixel_layer(1, source), layer};
+                if (cover.in_group) {
+                    Layer group = test::group_of(9, layers);
+                    group.set_blend_mode(BlendMode::normal);
+                    layers = {group};
+                }
+                render_detail::composite_layers(
+                    target, layers, Rect::from_size(source.width(), source.height()), nullptr, true, nullptr, nullptr);
+                return out;
+            };
+            render_detail::adjustment_row_roads_allowed() = false;
+            PixelBuffer const per_pixel = render();
+            render_detail::adjustment_row_roads_allowed() = true;
+            PixelBuffer const rows = render();
+            auto const a = per_pixel.data();
+            auto const b = rows.data();
+            EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << cover.name << ", " << c.name;
+            EXPECT_FALSE(std::equal(a.begin(), a.end(), source.data().begin(), source.data().end()))
+                << cover.name << ", " << c.name;
+        }
     }
 }
 

@@ -119,28 +119,18 @@ void visit_pixels(PixelBuffer& pixels, Rect placement, QRegion const& selection,
 
 using ChannelTables = std::array<std::array<std::uint8_t, 256>, 3>;
 
-// Every run through three per-channel tables; the table lives on the stack of
-// each band so the loop need not reload it after every byte written.
+// Every run through three per-channel tables, four-byte colours a word at a
+// time.
 void apply_channel_tables(PixelBuffer& pixels, Rect placement, QRegion const& selection, ChannelTables const& tables,
     FilterProgress const* progress)
 {
-    visit_pixels(pixels, placement, selection, progress, true,
-        [&tables](std::uint8_t* bytes, int count, int channels) {
-            ChannelTables const local = tables;
-            if (channels == 4) {
-                for (int i = 0; i < count; ++i, bytes += 4) {
-                    bytes[0] = local[0][bytes[0]];
-                    bytes[1] = local[1][bytes[1]];
-                    bytes[2] = local[2][bytes[2]];
-                }
-                return;
-            }
-            for (int i = 0; i < count; ++i, bytes += channels) {
-                bytes[0] = local[0][bytes[0]];
-                bytes[1] = local[1][bytes[1]];
-                bytes[2] = local[2][bytes[2]];
-            }
-        });
+    AdjustmentLut lut{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::copy(tables[c].begin(), tables[c].end(), lut.begin() + std::ptrdiff_t(c * 256));
+    }
+    visit_pixels(pixels, placement, selection, progress, true, [&lut](std::uint8_t* bytes, int count, int channels) {
+        map_through_adjustment_lut(bytes, std::size_t(count), std::size_t(channels), lut);
+    });
 }
 
 std::uint8_t levels_through_record(LevelsRecord const& record, double value)
