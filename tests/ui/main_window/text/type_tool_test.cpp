@@ -95,6 +95,7 @@ protected:
 
 TEST(TextEditPlacement, ClicksGivePointTextAndDragsOf16GiveBoxText)
 {
+    test::test_application();
     struct Case {
         int document_width;
         QPoint point;
