@@ -14,26 +14,6 @@ void MainWindow::refresh_gradient_controls_from_canvas() {}
 
 
 // Channel commands, channels and info panels
-bool MainWindow::commit_active_text_editor()
-{
-    return false;
-}
-void MainWindow::finish_active_text_editor() {}
-void MainWindow::add_text_at(QPoint, QRect) {}
-void MainWindow::commit_text_editor(QTextEdit*, QPoint, std::optional<std::uint64_t>) {}
-void MainWindow::cancel_text_editor(QTextEdit*, std::optional<std::uint64_t>) {}
-bool MainWindow::handle_text_editor_transform_overlay_event(QTextEdit*, QEvent*)
-{
-    return false;
-}
-QWidget* MainWindow::text_editor_resize_handle_at(QTextEdit*, QPoint)
-{
-    return nullptr;
-}
-bool MainWindow::handle_text_editor_resize_event(QWidget*, QTextEdit*, QEvent*)
-{
-    return false;
-}
 bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
 {
     return false;

@@ -298,7 +298,7 @@ void ToolWorkbench::create_options_bar()
     brush_ = build_brush_controls(builder, tips, gradients);
     select_ = build_select_and_fill_controls(builder, memory_, document_size);
     int const smoothing = app_settings().value(QStringLiteral("tools/textSmoothing"), 3).toInt();
-    type_ = build_type_controls(builder, {}, active != nullptr ? active->document() : nullptr, smoothing);
+    type_ = build_type_controls(builder, services_.type, active != nullptr ? active->document() : nullptr, smoothing);
 
     // Texts that follow a language change; the labels keep the language the
     // bar was built in.

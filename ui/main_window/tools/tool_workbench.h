@@ -48,6 +48,8 @@ struct ToolWindowServices {
     std::function<void()> finish_active_text_editor;
     std::function<void()> edit_gradient_stops;
     std::function<void()> refresh_gradient_controls;
+    // The type controls' commands on the on-canvas text editor.
+    TypeHooks type;
     // Where the brush tip library lives; empty: "brushes" beside the settings file.
     QString brush_tip_folder;
     // The palette's choice, for the window's own copy of the current tool.

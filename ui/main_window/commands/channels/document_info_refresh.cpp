@@ -62,15 +62,6 @@ void MainWindow::refresh_document_info()
     apply_document_info_texts(properties_panel_, build_document_info_texts(&document(), context));
 }
 
-// Zoom and scroll: the document line names the zoom. (An open on-canvas text
-// editor will also want to follow the view here.)
-void MainWindow::handle_canvas_view_changed(CanvasWidget* canvas)
-{
-    if (canvas != nullptr && canvas == canvas_) {
-        refresh_document_info();
-    }
-}
-
 void MainWindow::update_canvas_info(CanvasInfoState const& state)
 {
     set_info_label_text(canvas_info_label_, canvas_info_text(state));

@@ -1,0 +1,105 @@
+// The on-canvas text editor's repeated work in the real window: the live
+// preview after a keystroke in a 40-character, 72-pixel point text with a
+// drop shadow on a 4000 x 3000 document (from the preview timer's render to
+// the canvas repainting its rectangle), and the editor's relayout after a
+// zoom step.
+#include "bench/ui/support/bench_application.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/text/type_tool_editor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QTextEdit>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+MainWindow& type_bench_window()
+{
+    bench::application();
+    static MainWindow* window = [] {
+        auto* made = new MainWindow;
+        made->resize(1400, 900);
+        made->show();
+        QApplication::processEvents();
+        return made;
+    }();
+    return *window;
+}
+
+// A committed point text layer with a drop shadow, open in the editor again.
+QTextEdit* open_styled_text(MainWindow& window)
+{
+    window_type_tool_editor(window).cancel_active_text_editor();
+    window.reset_document(4000, 3000, Qt::white, "Type bench", 72);
+    window.active_canvas()->set_zoom_centered(0.25);
+    if (auto* size = window.findChild<QDoubleSpinBox*>("textSizeSpin")) {
+        size->setValue(72);
+    }
+    QString const forty = QStringLiteral("The quick brown fox jumps over lazy dogs");
+    window.add_text_at(QPoint(400, 400), QRect());
+    auto* editor = window.active_canvas()->findChild<QTextEdit*>("inlineTextEditor");
+    editor->setPlainText(forty);
+    window.commit_active_text_editor();
+    QApplication::processEvents();
+    Document& document = window.document();
+    Layer* layer = document.find_layer(*document.active_layer_id());
+    layer->layer_style().drop_shadows.push_back(DropShadowEffect{});
+    Rect const bounds = layer->bounds();
+    window.add_text_at(QPoint(bounds.x + 2, bounds.y + 2), QRect());
+    QApplication::processEvents();
+    return window.active_canvas()->findChild<QTextEdit*>("inlineTextEditor");
+}
+
+void BM_TextPreviewAfterAKeystroke(benchmark::State& state)
+{
+    MainWindow& window = type_bench_window();
+    QTextEdit* editor = open_styled_text(window);
+    if (editor == nullptr) {
+        state.SkipWithError("No editor opened.");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.deletePreviousChar();
+        cursor.insertText(QString(QChar(u'a' + (next++ % 26))));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window_type_tool_editor(window).update_text_editor_preview(editor);
+        window.active_canvas()->repaint();
+    }
+}
+BENCHMARK(BM_TextPreviewAfterAKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_TextEditorZoomRelayout(benchmark::State& state)
+{
+    MainWindow& window = type_bench_window();
+    QTextEdit* editor = open_styled_text(window);
+    if (editor == nullptr) {
+        state.SkipWithError("No editor opened.");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool const in = next++ % 2 == 0;
+        window.active_canvas()->set_zoom_centered(in ? 0.5 : 0.25);
+        // The view change already laid the editor out; the stored zoom put
+        // back makes the timed relayout rescale the document as a zoom step
+        // does.
+        editor->setProperty("velmor.editorZoom", in ? 0.25 : 0.5);
+        state.ResumeTiming();
+        window_type_tool_editor(window).relayout_text_editor(editor, false);
+    }
+}
+BENCHMARK(BM_TextEditorZoomRelayout)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,242 @@
+// The Character dialog and the text colour chooser: what the options bar has
+// no room for, applied live to the open text edit.
+#include "ui/main_window/text/type_tool_editor.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/shell/color/color_dialogs.h"
+#include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/text_size_units.h"
+#include "ui/text/inline_text_edit.h"
+#include "ui/text/text_character_edit.h"
+#include "ui/text/text_format_properties.h"
+#include "ui/text/text_layer_metadata.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QMainWindow>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+namespace {
+
+QString tr_character(char const* source)
+{
+    return QCoreApplication::translate("velmor::ui::MainWindow", source);
+}
+
+double finite_property_or(QTextCharFormat const& format, int property, double fallback)
+{
+    QVariant const value = format.property(property);
+    bool ok = false;
+    double const number = value.toDouble(&ok);
+    return value.isValid() && ok && std::isfinite(number) ? number : fallback;
+}
+
+} // namespace
+
+void TypeToolEditor::open_text_character_dialog()
+{
+    if (character_dialog_ && !character_dialog_->isVisible()) {
+        // Closed and waiting for its deletion: a new one takes its place.
+        character_dialog_->deleteLater();
+        character_dialog_ = nullptr;
+    }
+    if (character_dialog_) {
+        character_dialog_->show();
+        character_dialog_->raise();
+        character_dialog_->activateWindow();
+        sync_text_character_dialog_from_editor();
+        return;
+    }
+    auto* dialog = new QDialog(&window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("textCharacterDialog"));
+    dialog->setWindowTitle(tr_character("Character"));
+    auto* form = new QFormLayout(dialog);
+    auto_leading_check_ = new QCheckBox(tr_character("Auto leading"), dialog);
+    auto_leading_check_->setObjectName(QStringLiteral("textCharacterAutoLeading"));
+    form->addRow(auto_leading_check_);
+    leading_spin_ = new QDoubleSpinBox(dialog);
+    leading_spin_->setObjectName(QStringLiteral("textCharacterLeadingSpin"));
+    leading_spin_->setDecimals(2);
+    leading_spin_->setRange(0.01, 10000);
+    leading_spin_->setSingleStep(0.5);
+    leading_spin_->setSuffix(tr_character(" pt"));
+    configure_dialog_spinbox(leading_spin_, 92);
+    form->addRow(tr_character("Leading:"), leading_spin_);
+    tracking_spin_ = new QSpinBox(dialog);
+    tracking_spin_->setObjectName(QStringLiteral("textCharacterTrackingSpin"));
+    tracking_spin_->setRange(-1000, 1000);
+    tracking_spin_->setSingleStep(10);
+    tracking_spin_->setToolTip(tr_character("Space between characters, in 1/1000 em (Photoshop tracking)"));
+    configure_dialog_spinbox(tracking_spin_, 92);
+    form->addRow(tr_character("Tracking:"), tracking_spin_);
+    horizontal_scale_spin_ = new QSpinBox(dialog);
+    horizontal_scale_spin_->setObjectName(QStringLiteral("textCharacterHScaleSpin"));
+    vertical_scale_spin_ = new QSpinBox(dialog);
+    vertical_scale_spin_->setObjectName(QStringLiteral("textCharacterVScaleSpin"));
+    for (QSpinBox* spin : {horizontal_scale_spin_, vertical_scale_spin_}) {
+        spin->setRange(1, 1000);
+        spin->setSuffix(tr_character(" %"));
+        configure_dialog_spinbox(spin, 92);
+    }
+    form->addRow(tr_character("Horizontal scale:"), horizontal_scale_spin_);
+    form->addRow(tr_character("Vertical scale:"), vertical_scale_spin_);
+    dialog->setStyleSheet(dialog_spinbox_button_style());
+    connect(auto_leading_check_, &QCheckBox::toggled, dialog, [this] { apply_text_character_leading_to_active_editor(); });
+    connect(leading_spin_, &QDoubleSpinBox::valueChanged, dialog, [this] { apply_text_character_leading_to_active_editor(); });
+    connect(tracking_spin_, &QSpinBox::valueChanged, dialog, [this] { apply_text_character_tracking_to_active_editor(); });
+    for (QSpinBox* spin : {horizontal_scale_spin_, vertical_scale_spin_}) {
+        connect(spin, &QSpinBox::valueChanged, dialog, [this] { apply_text_character_glyph_scales_to_active_editor(); });
+    }
+    connect(dialog, &QObject::destroyed, this, [this, dialog] {
+        if (character_dialog_ && character_dialog_.data() != dialog) {
+            return; // a newer dialog holds the controls
+        }
+        auto_leading_check_ = nullptr;
+        leading_spin_ = nullptr;
+        tracking_spin_ = nullptr;
+        horizontal_scale_spin_ = nullptr;
+        vertical_scale_spin_ = nullptr;
+    });
+    character_dialog_ = dialog;
+    sync_text_character_dialog_from_editor();
+    run_non_modal_dialog(*dialog);
+}
+
+void TypeToolEditor::sync_text_character_dialog_from_editor()
+{
+    if (!character_dialog_ || auto_leading_check_ == nullptr || leading_spin_ == nullptr || tracking_spin_ == nullptr
+        || horizontal_scale_spin_ == nullptr || vertical_scale_spin_ == nullptr) {
+        return;
+    }
+    QTextEdit* editor = active_editor();
+    bool const enabled = editor != nullptr;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             auto_leading_check_, tracking_spin_, horizontal_scale_spin_, vertical_scale_spin_}) {
+        control->setEnabled(enabled);
+    }
+    if (!enabled) {
+        leading_spin_->setEnabled(false);
+        return;
+    }
+    QTextCharFormat const format = text_editor_char_format_at_cursor(editor);
+    double leading = finite_property_or(format, TextLeadingProperty, 0.0);
+    bool const leading_valid = leading > 0;
+    QVariant const auto_value = format.property(TextAutoLeadingProperty);
+    bool const automatic = auto_value.isValid() ? auto_value.toBool() : !leading_valid;
+    QSignalBlocker const b1(auto_leading_check_);
+    QSignalBlocker const b2(leading_spin_);
+    QSignalBlocker const b3(tracking_spin_);
+    QSignalBlocker const b4(horizontal_scale_spin_);
+    QSignalBlocker const b5(vertical_scale_spin_);
+    auto_leading_check_->setChecked(automatic);
+    leading_spin_->setEnabled(!automatic);
+    if (!leading_valid || automatic) {
+        leading = 1.2 * text_format_exact_size(format);
+    }
+    CanvasWidget* view = canvas();
+    double const z = std::max(view != nullptr ? view->zoom() : 1.0, 0.01);
+    double const s = text_editor_size_display_scale(editor);
+    double const ppi = document() != nullptr ? text_size_ppi(*document()) : 72.0;
+    leading_spin_->setValue(std::clamp(leading / z * s * 72.0 / ppi, leading_spin_->minimum(), leading_spin_->maximum()));
+    double const tracking = finite_property_or(format, TextTrackingProperty, 0.0);
+    tracking_spin_->setValue(std::clamp(int(std::round(tracking)), -1000, 1000));
+    horizontal_scale_spin_->setValue(
+        std::clamp(int(std::round(text_format_glyph_scale(format, TextHorizontalScaleProperty) * 100)), 1, 1000));
+    vertical_scale_spin_->setValue(
+        std::clamp(int(std::round(text_format_glyph_scale(format, TextVerticalScaleProperty) * 100)), 1, 1000));
+}
+
+void TypeToolEditor::apply_text_character_leading_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    CanvasWidget* view = canvas();
+    if (view == nullptr || auto_leading_check_ == nullptr || leading_spin_ == nullptr || editor == nullptr) {
+        return;
+    }
+    bool const automatic = auto_leading_check_->isChecked();
+    leading_spin_->setEnabled(!automatic);
+    double leading = 0.0;
+    if (!automatic) {
+        double const z = std::max(view->zoom(), 0.01);
+        double const s = text_editor_size_display_scale(editor);
+        double const ppi = document() != nullptr ? text_size_ppi(*document()) : 72.0;
+        leading = z * (leading_spin_->value() * ppi / 72.0 / s);
+        if (!(leading > 0)) {
+            leading = 0.0;
+        }
+    }
+    apply_text_character_edit(editor, [automatic, leading](QTextCharFormat& format) {
+        format.setProperty(TextAutoLeadingProperty, automatic);
+        format.setProperty(TextLeadingProperty, leading);
+    });
+    editor->setProperty("velmor.textLayoutMode", QStringLiteral("photoshop"));
+    mark_text_editor_changed(editor);
+    schedule_text_editor_preview(editor);
+}
+
+void TypeToolEditor::apply_text_character_tracking_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    if (canvas() == nullptr || tracking_spin_ == nullptr || editor == nullptr) {
+        return;
+    }
+    double const tracking = tracking_spin_->value();
+    apply_text_character_edit(editor, [tracking](QTextCharFormat& format) { set_text_format_tracking(format, tracking); });
+    mark_text_editor_changed(editor);
+    schedule_text_editor_preview(editor);
+}
+
+void TypeToolEditor::apply_text_character_glyph_scales_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    if (canvas() == nullptr || horizontal_scale_spin_ == nullptr || vertical_scale_spin_ == nullptr || editor == nullptr) {
+        return;
+    }
+    double const h = std::clamp(horizontal_scale_spin_->value(), 1, 1000) / 100.0;
+    double const v = std::clamp(vertical_scale_spin_->value(), 1, 1000) / 100.0;
+    apply_text_character_edit(editor, [h, v](QTextCharFormat& format) { set_text_format_glyph_scales(format, h, v); });
+    mark_text_editor_changed(editor);
+    schedule_text_editor_preview(editor);
+}
+
+void TypeToolEditor::choose_text_color()
+{
+    CanvasWidget* view = canvas();
+    if (view == nullptr) {
+        return;
+    }
+    QPointer<QTextEdit> editor = active_editor();
+    QColor initial = view->primary_color();
+    if (editor) {
+        QColor const stored = editor->property("velmor.documentTextColor").value<QColor>();
+        if (stored.isValid()) {
+            initial = stored;
+        }
+    }
+    std::optional<QColor> chosen = request_velmor_color(&window_, initial, tr_character("Text Color"));
+    if (!chosen || canvas() == nullptr) {
+        return;
+    }
+    QColor color = *chosen;
+    color.setAlpha(255);
+    canvas()->set_primary_color(color);
+    if (editor && !editor->property("velmor.textEditorFinished").toBool()) {
+        editor->setProperty("velmor.documentTextColor", color);
+        apply_text_color_to_active_editor();
+    }
+    refresh_text_color_button();
+    status(tr_character("Text color changed"));
+}
+
+} // namespace velmor::ui

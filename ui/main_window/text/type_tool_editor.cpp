@@ -1,0 +1,505 @@
+// Opening an on-canvas text edit: the editor over the canvas, its starting
+// state read from the options bar or the edited layer, and the wiring that
+// keeps the options bar and the canvas in step with it.
+#include "ui/main_window/text/type_tool_editor.h"
+
+#include "core/model/layer_bounds.h"
+#include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
+#include "core/model/text_layer_keys.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/text/text_edit_opening.h"
+#include "ui/shell/color/color_dialogs.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
+#include "ui/shell/helpers/layer_row_styles.h"
+#include "ui/shell/helpers/text_size_units.h"
+#include "ui/text/font_matching.h"
+#include "ui/text/text_editor_fitting.h"
+#include "ui/text/inline_text_edit.h"
+#include "ui/text/missing_font_prompt.h"
+#include "ui/text/text_document_scaling.h"
+#include "ui/text/text_format_properties.h"
+#include "ui/text/text_layer_geometry.h"
+#include "ui/text/text_layer_metadata.h"
+#include "ui/text/text_run_strings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace velmor::ui {
+
+namespace {
+
+QString tr_type(char const* source)
+{
+    return QCoreApplication::translate("velmor::ui::MainWindow", source);
+}
+
+std::optional<std::uint64_t> id_property(QObject const* object, char const* name)
+{
+    QVariant const value = object->property(name);
+    if (!value.isValid()) {
+        return std::nullopt;
+    }
+    return value.toULongLong();
+}
+
+} // namespace
+
+TypeToolEditor::TypeToolEditor(QMainWindow& window, TypeToolServices services)
+    : QObject(&window)
+    , window_(window)
+    , services_(std::move(services))
+{
+}
+
+TypeToolEditor::~TypeToolEditor() = default;
+
+CanvasWidget* TypeToolEditor::canvas() const
+{
+    return services_.canvas ? services_.canvas() : nullptr;
+}
+
+Document* TypeToolEditor::document() const
+{
+    return services_.document ? services_.document() : nullptr;
+}
+
+void TypeToolEditor::status(QString const& text) const
+{
+    if (services_.show_status) {
+        services_.show_status(text);
+    }
+}
+
+void TypeToolEditor::refresh_layers() const
+{
+    if (services_.refresh_layers) {
+        services_.refresh_layers();
+    }
+}
+
+void TypeToolEditor::refresh_options_bar() const
+{
+    if (services_.refresh_options_bar) {
+        services_.refresh_options_bar();
+    }
+}
+
+void TypeToolEditor::refresh_text_color_button() const
+{
+    if (services_.refresh_text_color_button) {
+        services_.refresh_text_color_button();
+    }
+}
+
+void TypeToolEditor::repaint_layer(std::uint64_t layer_id) const
+{
+    CanvasWidget* view = canvas();
+    Document* doc = document();
+    Layer const* layer = doc != nullptr ? doc->find_layer(layer_id) : nullptr;
+    if (view != nullptr && layer != nullptr) {
+        Rect const r = layer_render_bounds(*layer);
+        view->document_changed_effect_bounds(QRect(r.x, r.y, r.width, r.height));
+    }
+}
+
+QTextEdit* TypeToolEditor::active_editor() const
+{
+    CanvasWidget* view = canvas();
+    if (view == nullptr) {
+        return nullptr;
+    }
+    auto* editor = view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
+    return editor != nullptr && !editor->property("velmor.textEditorFinished").toBool() ? editor : nullptr;
+}
+
+void TypeToolEditor::add_text_at(QPoint point, QRect rect)
+{
+    CanvasWidget* view = canvas();
+    if (view == nullptr) {
+        return;
+    }
+    if (view->free_transform_active()) {
+        view->finish_free_transform();
+    }
+    if (services_.select_type_tool) {
+        services_.select_type_tool();
+    }
+    if (active_editor() != nullptr && commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Document* doc = document();
+    if (doc == nullptr) {
+        return;
+    }
+    double const zoom = view->zoom();
+    std::optional<std::uint64_t> const restore_id = doc->active_layer_id();
+
+    // Starting values from the options bar.
+    TextEditStart start;
+    auto* font_combo = option<QFontComboBox>("textFontCombo");
+    start.family = font_combo != nullptr ? font_combo->currentFont().family() : window_.font().family();
+    auto* size_spin = option<QDoubleSpinBox>("textSizeSpin");
+    start.size = size_spin != nullptr ? text_points_to_pixels(size_spin->value(), *doc) : 48;
+    auto* bold_button = option<QAbstractButton>("textBoldButton");
+    auto* italic_button = option<QAbstractButton>("textItalicButton");
+    start.bold = bold_button != nullptr && bold_button->isChecked();
+    start.italic = italic_button != nullptr && italic_button->isChecked();
+    start.anti_alias = smoothing_combo_value(option<QComboBox>("textSmoothingCombo"));
+    start.color = view->primary_color();
+    place_new_text(start, point, rect, doc->width());
+
+    Layer* edited = nullptr;
+    if (restore_id) {
+        Layer* active = doc->find_layer(*restore_id);
+        if (active != nullptr && layer_is_text(*active) && active->bounds().contains(point.x(), point.y())) {
+            edited = active;
+        }
+    }
+    TextEditOpening opening;
+    if (edited != nullptr) {
+        if ((layer_effective_lock_flags(doc->layers(), edited->id()) & layer_lock_image_pixels) != 0) {
+            status(tr_type("Layer pixels are locked."));
+            return;
+        }
+        read_text_edit_start_from_layer(*edited, start);
+        opening = analyse_text_layer_opening(*edited, start, QPointF(point));
+        if (opening.needs_font_check) {
+            QStringList const missing = missing_text_layer_fonts(start.family, start.runs);
+            if (!confirm_missing_psd_text_fonts(&window_, missing)) {
+                status(tr_type("Canceled text edit"));
+                return;
+            }
+            opening.source_raster = true;
+        }
+        // Load the options bar from the layer.
+        if (font_combo != nullptr) {
+            QSignalBlocker const block(font_combo);
+            font_combo->setCurrentFont(font_for_stored_family(start.family));
+        }
+        if (size_spin != nullptr) {
+            QSignalBlocker const block(size_spin);
+            size_spin->setValue(
+                text_pixels_to_points(std::max(int(std::round(start.display_scale * start.size)), 1), *doc));
+        }
+        for (auto [button, on] : {std::pair{bold_button, start.bold}, std::pair{italic_button, start.italic}}) {
+            if (button != nullptr) {
+                QSignalBlocker const block(button);
+                button->setChecked(on);
+            }
+        }
+        if (auto* smoothing = option<QComboBox>("textSmoothingCombo")) {
+            QSignalBlocker const block(smoothing);
+            set_text_smoothing_combo_value(smoothing, start.anti_alias);
+        }
+    } else {
+        Layer layer(doc->allocate_layer_id(), tr_type("Type").toStdString(),
+            make_solid_pixels(1, 1, Qt::transparent, PixelFormat::rgba8()));
+        layer.set_bounds(Rect{start.x, start.y, 1, 1});
+        TextLayerData data;
+        data.text = tr_type("Type");
+        data.font_family = start.family;
+        data.size = std::max(start.size, 1);
+        data.bold = start.bold;
+        data.italic = start.italic;
+        data.anti_alias = start.anti_alias;
+        data.box_flow = start.box_flow;
+        data.box_width = start.width;
+        data.box_height = start.height;
+        write_text_layer_metadata(layer, data, start.color, QString(), QString(), start.width, start.height);
+        layer.metadata()["velmor.internal.provisional_text"] = "true";
+        opening.provisional_id = layer.id();
+        doc->add_layer(std::move(layer));
+        refresh_layers();
+        view->document_changed(QRect(start.x, start.y, 1, 1));
+    }
+
+    // The editor.
+    auto* editor = new InlineTextEdit(view);
+    QFont font = make_text_run_font(start.family, std::max(int(std::round(zoom * start.size)), 8), start.bold,
+        start.italic, start.anti_alias);
+    editor->setFont(font);
+    editor->document()->setDocumentMargin(0);
+    editor->document()->setDefaultFont(font);
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setAttribute(Qt::WA_TranslucentBackground);
+    editor->viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    editor->viewport()->setAutoFillBackground(false);
+    editor->setLineWrapMode(start.box_flow ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    set_text_edit_properties(editor, start, opening, edited, zoom, restore_id, *doc);
+    // Hidden only once the edit has recorded how it was shown.
+    if (edited != nullptr && !opening.source_raster) {
+        edited->set_visible(false);
+        repaint_layer(edited->id());
+    }
+    // A style sheet set after the font would polish the font back to the
+    // application's.
+    editor->setStyleSheet(inline_text_editor_style(start.color, font.pixelSize()));
+    editor->setFont(font);
+    fill_text_editor_content(editor, start, font, zoom, tr_type("Type"));
+    if (edited != nullptr) {
+        fit_imported_text_editor(editor, *edited, start, opening, QPointF(point), zoom);
+    }
+    if (edited == nullptr) {
+        editor->selectAll();
+    }
+    QPoint const corner = view->widget_position_for_document_point(QPoint(start.x, start.y));
+    editor->setGeometry(corner.x(), corner.y(), std::max(int(std::round(zoom * start.width)), 80),
+        std::max(int(std::round(zoom * start.height)), 32));
+    connect_editor(editor);
+    editor->show();
+    editor->installEventFilter(&window_);
+    editor->viewport()->installEventFilter(&window_);
+    relayout_text_editor(editor, true);
+    reset_text_editor_scroll(editor);
+    if (edited != nullptr) {
+        QPoint at;
+        if (opening.local_click) {
+            at = QPoint(int(std::round(zoom * opening.local_click->x())), int(std::round(zoom * opening.local_click->y())));
+        } else {
+            at = editor->viewport()->mapFrom(view, view->widget_position_for_document_point(point));
+        }
+        editor->setTextCursor(editor->cursorForPosition(at));
+    }
+    update_text_editor_handles(editor);
+    if (editor->property("velmor.textPreviewEnabled").toBool()
+        && (!editor->property("velmor.expensiveTextStylePreview").toBool() || opening.transformed)) {
+        update_text_editor_preview(editor);
+    }
+    schedule_text_editor_preview(editor);
+    editor->setFocus(Qt::OtherFocusReason);
+    sync_text_options_from_active_editor();
+    sync_text_alignment_buttons_from_editor();
+    update_text_editor_preview_geometry(editor);
+    refresh_text_color_button();
+    install_edit_endings(editor);
+    refresh_options_bar();
+}
+
+void TypeToolEditor::connect_editor(QTextEdit* editor)
+{
+    // The editor may outlive this object while the window is torn down.
+    QPointer<TypeToolEditor> self(this);
+    QPointer<QTextEdit> guarded = editor;
+    connect(editor, &QTextEdit::textChanged, editor, [this, self, guarded] {
+        if (!self || !guarded) {
+            return;
+        }
+        mark_text_editor_changed(guarded);
+        if (!guarded->property("velmor.relayoutingTextEditor").toBool()) {
+            relayout_text_editor(guarded, true);
+            reset_text_editor_scroll(guarded);
+            schedule_text_editor_preview(guarded);
+        }
+    });
+    for (QScrollBar* bar : {editor->horizontalScrollBar(), editor->verticalScrollBar()}) {
+        auto reset = [guarded] { reset_text_editor_scroll(guarded); };
+        connect(bar, &QScrollBar::valueChanged, editor, reset);
+        connect(bar, &QScrollBar::rangeChanged, editor, reset);
+    }
+    connect(editor, &QTextEdit::cursorPositionChanged, editor, [this, self, guarded] {
+        if (!self || !guarded || guarded->property("velmor.textEditorFinished").toBool()) {
+            return;
+        }
+        reset_text_editor_scroll(guarded);
+        sync_text_options_from_active_editor();
+        sync_text_alignment_buttons_from_editor();
+        update_text_editor_preview_geometry(guarded);
+    });
+    connect(editor, &QTextEdit::selectionChanged, editor, [this, self, guarded] {
+        if (!self || !guarded || guarded->property("velmor.textEditorFinished").toBool()) {
+            return;
+        }
+        sync_text_options_from_active_editor();
+        update_text_editor_preview_geometry(guarded);
+    });
+}
+
+void TypeToolEditor::install_edit_endings(QTextEdit* editor)
+{
+    // The first of the shortcuts and the focus handler to end the edit wins;
+    // the teardown's own focus changes then find the flag set.
+    auto ended = std::make_shared<bool>(false);
+    QPointer<TypeToolEditor> self(this);
+    QPointer<QTextEdit> guarded = editor;
+    auto commit = [this, self, guarded, ended] {
+        if (!self || !guarded || *ended) {
+            return;
+        }
+        *ended = true;
+        QPoint const position(
+            guarded->property("velmor.documentTextX").toInt(), guarded->property("velmor.documentTextY").toInt());
+        commit_text_editor(guarded, position, id_property(guarded, "velmor.editingLayerId"));
+    };
+    auto* commit_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), editor);
+    commit_shortcut->setContext(Qt::WindowShortcut);
+    connect(commit_shortcut, &QShortcut::activated, editor, commit);
+    auto* cancel_shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), editor);
+    cancel_shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancel_shortcut, &QShortcut::activated, editor, [this, self, guarded, ended] {
+        if (!self || !guarded || *ended) {
+            return;
+        }
+        *ended = true;
+        cancel_text_editor(guarded, id_property(guarded, "velmor.editingLayerId"));
+    });
+    connect(qApp, &QApplication::focusChanged, editor, [this, self, guarded, commit](QWidget* old, QWidget* now) {
+        if (!self || !guarded || guarded->property("velmor.textEditorFinished").toBool()
+            || (services_.closing && services_.closing())) {
+            return;
+        }
+        CanvasWidget* view = canvas();
+        auto inside = [](QWidget* widget, QWidget* container) {
+            return widget != nullptr && container != nullptr && (widget == container || container->isAncestorOf(widget));
+        };
+        bool const now_in_editor = inside(now, guarded);
+        bool const now_on_canvas = inside(now, view);
+        if (now_in_editor || !(now_on_canvas || inside(old, guarded))) {
+            return;
+        }
+        // The colour panel picking the text colour keeps the edit open.
+        for (QWidget* widget : {old, now}) {
+            for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+                QString const target = w->property("velmor.colorTarget").toString();
+                if (target == QLatin1String("text") || target == QLatin1String("foreground")) {
+                    return;
+                }
+            }
+        }
+        if (now == view && view != nullptr && text_editor_resize_handle_at(view->mapFromGlobal(QCursor::pos())) != nullptr) {
+            return;
+        }
+        if (is_text_option_widget(now)) {
+            return;
+        }
+        if (now_on_canvas && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)
+            && services_.set_swallow_next_canvas_press) {
+            services_.set_swallow_next_canvas_press(true);
+        }
+        commit();
+    });
+}
+
+bool TypeToolEditor::commit_active_text_editor()
+{
+    CanvasWidget* view = canvas();
+    auto* editor = view != nullptr ? view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")) : nullptr;
+    if (editor == nullptr) {
+        return false;
+    }
+    QPoint const position(editor->property("velmor.documentTextX").toInt(), editor->property("velmor.documentTextY").toInt());
+    commit_text_editor(editor, position, id_property(editor, "velmor.editingLayerId"));
+    return true;
+}
+
+bool TypeToolEditor::cancel_active_text_editor()
+{
+    CanvasWidget* view = canvas();
+    auto* editor = view != nullptr ? view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")) : nullptr;
+    if (editor == nullptr) {
+        return false;
+    }
+    cancel_text_editor(editor, id_property(editor, "velmor.editingLayerId"));
+    return true;
+}
+
+void TypeToolEditor::finish_active_text_editor()
+{
+    if (commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TypeToolEditor::sync_text_options_from_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    CanvasWidget* view = canvas();
+    if (editor == nullptr || view == nullptr) {
+        return;
+    }
+    QTextCharFormat const format = text_editor_char_format_at_cursor(editor);
+    QFont const font = format.font();
+    QString const family = text_format_family(format, editor->property("velmor.documentTextFamily").toString());
+    if (!family.trimmed().isEmpty()) {
+        if (auto* combo = option<QFontComboBox>("textFontCombo")) {
+            QSignalBlocker const block(combo);
+            combo->setCurrentFont(font_for_stored_family(family));
+        }
+        editor->setProperty("velmor.documentTextFamily", family);
+    }
+    double const zoom = std::max(view->zoom(), 0.001);
+    int size = 0;
+    if (font.pixelSize() >= 1) {
+        size = int(std::round(font.pixelSize() / zoom));
+    } else if (font.pointSizeF() > 0 && std::round(font.pointSizeF()) >= 1) {
+        size = int(std::round(std::round(font.pointSizeF()) / zoom));
+    } else {
+        size = std::max(editor->property("velmor.documentTextSize").toInt(), 1);
+    }
+    if (auto* spin = option<QDoubleSpinBox>("textSizeSpin"); spin != nullptr && document() != nullptr) {
+        double const scale = text_editor_size_display_scale(editor);
+        QSignalBlocker const block(spin);
+        spin->setValue(std::clamp(text_pixels_to_points(std::max(int(std::round(scale * std::max(size, 1))), 1), *document()),
+            spin->minimum(), spin->maximum()));
+    }
+    if (auto* bold = option<QAbstractButton>("textBoldButton")) {
+        QSignalBlocker const block(bold);
+        bold->setChecked(font.weight() > 500);
+    }
+    if (auto* italic = option<QAbstractButton>("textItalicButton")) {
+        QSignalBlocker const block(italic);
+        italic->setChecked(font.style() != QFont::StyleNormal);
+    }
+    if (auto* smoothing = option<QComboBox>("textSmoothingCombo")) {
+        QSignalBlocker const block(smoothing);
+        set_text_smoothing_combo_value(
+            smoothing, std::clamp(editor->property("velmor.documentTextAntiAlias").toInt(), 0, max_text_anti_alias));
+    }
+    QBrush const brush = format.foreground();
+    if (brush.style() != Qt::NoBrush && brush.color().isValid()) {
+        QColor color = brush.color();
+        color.setAlpha(255);
+        editor->setProperty("velmor.documentTextColor", color);
+    }
+    refresh_text_color_button();
+    sync_text_character_dialog_from_editor();
+}
+
+void TypeToolEditor::sync_text_alignment_buttons_from_editor()
+{
+    auto* left = option<QAbstractButton>("textAlignLeftButton");
+    auto* center = option<QAbstractButton>("textAlignCenterButton");
+    auto* right = option<QAbstractButton>("textAlignRightButton");
+    if (left == nullptr || center == nullptr || right == nullptr || canvas() == nullptr) {
+        return;
+    }
+    QTextEdit* editor = active_editor();
+    Qt::Alignment const a = editor != nullptr ? editor->alignment() : Qt::AlignLeft;
+    for (auto [button, on] : {std::pair{left, !a.testFlag(Qt::AlignRight) && !a.testFlag(Qt::AlignHCenter)},
+             std::pair{center, a.testFlag(Qt::AlignHCenter)}, std::pair{right, a.testFlag(Qt::AlignRight)}}) {
+        QSignalBlocker const block(button);
+        button->setChecked(on);
+    }
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,363 @@
+// The inline editor at the canvas zoom: its font, wrap, size and place
+// follow the zoom and its properties, and the corner handles that resize
+// the text box follow the editor.
+#include "ui/main_window/text/type_tool_editor.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/shell/color/color_dialogs.h"
+#include "ui/text/font_matching.h"
+#include "ui/text/inline_text_edit.h"
+#include "ui/text/text_document_scaling.h"
+#include "ui/text/text_editor_placement.h"
+#include "ui/text/text_layer_metadata.h"
+#include "ui/text/text_run_strings.h"
+
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmor::ui {
+
+namespace {
+
+struct HandleCorner {
+    char const* name;
+    char const* corner;
+    Qt::CursorShape cursor;
+};
+
+constexpr std::array<HandleCorner, 4> handle_corners = {{
+    {"textBoxResizeHandleTopLeft", "topLeft", Qt::SizeFDiagCursor},
+    {"textBoxResizeHandleTopRight", "topRight", Qt::SizeBDiagCursor},
+    {"textBoxResizeHandleBottomLeft", "bottomLeft", Qt::SizeBDiagCursor},
+    {"textBoxResizeHandleBottomRight", "bottomRight", Qt::SizeFDiagCursor},
+}};
+
+int int_property_or(QObject const* object, char const* name, int fallback)
+{
+    bool ok = false;
+    int const value = object->property(name).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// Flags a property for the length of a call, whichever way it returns.
+class PropertyFlagScope {
+public:
+    PropertyFlagScope(QObject* object, char const* name)
+        : object_(object)
+        , name_(name)
+    {
+        object_->setProperty(name_, true);
+    }
+    ~PropertyFlagScope() { object_->setProperty(name_, false); }
+    PropertyFlagScope(PropertyFlagScope const&) = delete;
+    PropertyFlagScope& operator=(PropertyFlagScope const&) = delete;
+
+private:
+    QObject* object_;
+    char const* name_;
+};
+
+} // namespace
+
+void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
+{
+    CanvasWidget* view = canvas();
+    if (editor == nullptr || view == nullptr || editor->property("velmor.relayoutingTextEditor").toBool()) {
+        return;
+    }
+    PropertyFlagScope const relayouting(editor, "velmor.relayoutingTextEditor");
+    double const k = std::max(view->zoom(), 0.05);
+    bool const box = is_box_text_flow(editor->property("velmor.documentTextFlow").toString());
+    int const x = editor->property("velmor.documentTextX").toInt();
+    int const y = editor->property("velmor.documentTextY").toInt();
+    bool zoom_ok = false;
+    double const stored_zoom = editor->property("velmor.editorZoom").toDouble(&zoom_ok);
+    if (!zoom_ok) {
+        editor->setProperty("velmor.editorZoom", k);
+    } else if (stored_zoom > 0 && std::abs(stored_zoom - k) > 1e-4) {
+        editor->setProperty("velmor.editorZoom", k);
+        scale_text_document(editor->document(), k / stored_zoom);
+    }
+    QColor color = editor->property("velmor.documentTextColor").value<QColor>();
+    if (!color.isValid()) {
+        color = view->primary_color();
+    }
+    int const size = std::max(int_property_or(editor, "velmor.documentTextSize", 1), 1);
+    int const anti_alias = std::clamp(int_property_or(editor, "velmor.documentTextAntiAlias", 3), 0, max_text_anti_alias);
+    QFont font = editor->font();
+    font.setPixelSize(std::max(int(std::round(k * size)), 8));
+    apply_text_anti_alias_mode(font, anti_alias);
+    // The style sheet names the pixel size too: its polish otherwise puts
+    // the application's font size back over the editor's own.
+    editor->setStyleSheet(inline_text_editor_style(color, font.pixelSize())
+        + QStringLiteral(" QTextEdit { font-size: %1px; }").arg(font.pixelSize()));
+    editor->setFont(font);
+    editor->document()->setDefaultFont(font);
+    apply_text_anti_alias_to_document(editor->document(), anti_alias);
+    QTextCursor const cursor = editor->textCursor();
+    if (editor->toPlainText().isEmpty()
+        || (!cursor.hasSelection() && cursor.block().isValid() && cursor.block().length() <= 1)) {
+        editor->document()->setDefaultFont(font);
+        editor->setCurrentCharFormat(base_text_char_format(font, color));
+        editor->viewport()->update();
+    }
+    int const w = std::max(int_property_or(editor, "velmor.documentTextWidth", min_text_box_side), min_text_box_side);
+    int const h = std::max(int_property_or(editor, "velmor.documentTextHeight", min_text_box_side), min_text_box_side);
+    QTextOption option = editor->document()->defaultTextOption();
+    option.setWrapMode(box ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    editor->document()->setDefaultTextOption(option);
+    editor->setLineWrapMode(box ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    int e = 0;
+    int u = 0;
+    if (box) {
+        e = std::max(int(std::round(k * w)), 1);
+        editor->document()->setTextWidth(e);
+        u = std::max(int(std::round(k * h)), 1);
+    } else {
+        editor->document()->setTextWidth(-1);
+        int const need = int(std::ceil(editor->document()->idealWidth())) + 6;
+        bool aligned = false;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            Qt::Alignment const a = block.blockFormat().alignment();
+            if (a.testFlag(Qt::AlignRight) || a.testFlag(Qt::AlignHCenter) || a.testFlag(Qt::AlignJustify)) {
+                aligned = true;
+                break;
+            }
+        }
+        if (aligned) {
+            e = std::max(need, 80);
+            editor->setProperty("velmor.documentTextWidth", std::max(int(std::ceil(e / k)), 1));
+        } else {
+            int const q = std::max(int(std::round(k * w)), 80);
+            e = allow_grow ? std::max(q, need) : q;
+            editor->setProperty("velmor.documentTextWidth", std::max(int(std::ceil(e / k)), w));
+        }
+        editor->document()->setTextWidth(e);
+        double const laid_out = editor->document()->size().height();
+        u = std::max(std::max(int(std::ceil(laid_out)), 30) + 2, std::max(int(std::ceil(1.45 * k * size)), 32));
+        editor->setProperty("velmor.documentTextHeight", std::max(int(std::ceil(u / k)), 16));
+    }
+    QPoint const p = view->widget_position_for_document_point(QPoint(x, y));
+    editor->setGeometry(p.x(), p.y(), std::max(e, 1), u);
+    update_text_editor_handles(editor);
+    editor->updateGeometry();
+    reset_text_editor_scroll(editor);
+    update_text_editor_preview_geometry(editor);
+    editor->viewport()->update();
+}
+
+void TypeToolEditor::handle_canvas_view_changed(CanvasWidget* view)
+{
+    if (view == nullptr || view != canvas()) {
+        return;
+    }
+    if (services_.refresh_document_info) {
+        services_.refresh_document_info();
+    }
+    auto* editor = view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
+    if (editor != nullptr && !editor->property("velmor.textEditorFinished").toBool()) {
+        relayout_text_editor(editor, false);
+        reset_text_editor_scroll(editor);
+    }
+}
+
+void TypeToolEditor::update_text_editor_handles(QTextEdit* editor)
+{
+    CanvasWidget* view = canvas();
+    if (editor == nullptr || view == nullptr) {
+        return;
+    }
+    if (editor->property("velmor.transformedPreviewOverlayActive").toBool()) {
+        remove_text_editor_handles(editor);
+        return;
+    }
+    QRect const g = editor->geometry();
+    for (HandleCorner const& corner : handle_corners) {
+        auto* handle = view->findChild<QWidget*>(QLatin1String(corner.name), Qt::FindDirectChildrenOnly);
+        if (handle == nullptr) {
+            handle = new QWidget(view);
+            handle->setObjectName(QLatin1String(corner.name));
+            handle->setProperty("velmor.textResizeHandle", true);
+            handle->setProperty("velmor.textResizeCorner", QLatin1String(corner.corner));
+            handle->setCursor(corner.cursor);
+            handle->setFocusPolicy(Qt::NoFocus);
+            handle->setAttribute(Qt::WA_StyledBackground);
+            handle->setMouseTracking(true);
+            handle->setStyleSheet(
+                QStringLiteral("background: rgb(245, 248, 252); border: 1px solid rgb(35, 38, 44); border-radius: 1px;"));
+            handle->installEventFilter(&window_);
+        }
+        QString const name = QLatin1String(corner.corner);
+        // The editor's right and bottom edges are inclusive coordinates.
+        int const cx = name.contains(QLatin1String("Right")) ? g.right() + 1 : g.left();
+        int const cy = name.contains(QLatin1String("bottom"), Qt::CaseInsensitive) ? g.bottom() + 1 : g.top();
+        handle->setGeometry(QRect(QPoint(cx - 4, cy - 4), QPoint(cx + 4, cy + 4)));
+        handle->show();
+        handle->raise();
+    }
+}
+
+void TypeToolEditor::remove_text_editor_handles(QTextEdit*)
+{
+    CanvasWidget* view = canvas();
+    if (view == nullptr) {
+        return;
+    }
+    for (QWidget* child : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->property("velmor.textResizeHandle").toBool()) {
+            child->hide();
+            child->deleteLater();
+        }
+    }
+}
+
+QWidget* TypeToolEditor::text_editor_resize_handle_at(QPoint q) const
+{
+    CanvasWidget* view = canvas();
+    if (view == nullptr) {
+        return nullptr;
+    }
+    QWidget* best = nullptr;
+    long long best_distance = 0;
+    for (QWidget* child : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || !child->property("velmor.textResizeHandle").toBool()) {
+            continue;
+        }
+        QRect const grown = child->geometry().adjusted(-8, -8, 8, 8);
+        if (!grown.contains(q)) {
+            continue;
+        }
+        long long const cx = (grown.left() + grown.right()) / 2;
+        long long const cy = (grown.top() + grown.bottom()) / 2;
+        long long const distance = (cx - q.x()) * (cx - q.x()) + (cy - q.y()) * (cy - q.y());
+        if (best == nullptr || distance < best_distance) {
+            best = child;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+bool TypeToolEditor::handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event)
+{
+    CanvasWidget* view = canvas();
+    if (editor == nullptr || handle == nullptr || view == nullptr) {
+        return false;
+    }
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse == nullptr) {
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        handle->setProperty("velmor.dragStartGlobal", mouse->globalPosition().toPoint());
+        handle->setProperty("velmor.dragStartX", editor->property("velmor.documentTextX").toInt());
+        handle->setProperty("velmor.dragStartY", editor->property("velmor.documentTextY").toInt());
+        handle->setProperty("velmor.dragStartWidth", editor->property("velmor.documentTextWidth").toInt());
+        handle->setProperty("velmor.dragStartHeight", editor->property("velmor.documentTextHeight").toInt());
+        editor->setProperty("velmor.activeTextResizeHandleName", handle->objectName());
+        handle->grabMouse();
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        handle->setProperty("velmor.dragStartGlobal", QVariant());
+        editor->setProperty("velmor.activeTextResizeHandleName", QVariant());
+        handle->releaseMouse();
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::MouseMove || !mouse->buttons().testFlag(Qt::LeftButton)
+        || !handle->property("velmor.dragStartGlobal").isValid()) {
+        return false;
+    }
+    double const z = std::max(view->zoom(), 0.05);
+    QPoint const global = mouse->globalPosition().toPoint();
+    QPoint const start_global = handle->property("velmor.dragStartGlobal").toPoint();
+    int const dx = int(std::round((global.x() - start_global.x()) / z));
+    int const dy = int(std::round((global.y() - start_global.y()) / z));
+    int const x0 = handle->property("velmor.dragStartX").toInt();
+    int const y0 = handle->property("velmor.dragStartY").toInt();
+    int const w0 = handle->property("velmor.dragStartWidth").toInt();
+    int const h0 = handle->property("velmor.dragStartHeight").toInt();
+    int left = x0;
+    int top = y0;
+    int right = x0 + std::max(w0, min_text_box_side);
+    int bottom = y0 + std::max(h0, min_text_box_side);
+    QString const corner = handle->property("velmor.textResizeCorner").toString();
+    if (corner.contains(QLatin1String("Left"))) {
+        left = std::min(x0 + dx, right - min_text_box_side);
+    }
+    if (corner.contains(QLatin1String("Right"))) {
+        right = std::max(right + dx, left + min_text_box_side);
+    }
+    if (corner.contains(QLatin1String("top"), Qt::CaseInsensitive)) {
+        top = std::min(y0 + dy, bottom - min_text_box_side);
+    }
+    if (corner.contains(QLatin1String("bottom"), Qt::CaseInsensitive)) {
+        bottom = std::max(bottom + dy, top + min_text_box_side);
+    }
+    mark_text_editor_changed(editor);
+    editor->setProperty("velmor.documentTextFlow", QStringLiteral("box"));
+    for (char const* name : {"velmor.sourceVisibleAnchor", "velmor.sourceVisibleSize", "velmor.textRenderLocalRect",
+             "velmor.textVisibleLocalRect"}) {
+        editor->setProperty(name, QVariant());
+    }
+    bool keeps_transform = text_editor_transform_override(editor).has_value();
+    if (!keeps_transform) {
+        QVariant const id = editor->property("velmor.editingLayerId");
+        Document const* doc = document();
+        Layer const* layer = id.isValid() && doc != nullptr ? doc->find_layer(id.toULongLong()) : nullptr;
+        keeps_transform = layer != nullptr && text_layer_qtransform(*layer).has_value();
+    }
+    if (keeps_transform) {
+        set_text_editor_transform_override(editor, {1, 0, 0, 1, double(left), double(top)});
+    } else {
+        editor->setProperty("velmor.textTransformOverride", QVariant());
+    }
+    editor->setProperty("velmor.documentTextX", left);
+    editor->setProperty("velmor.documentTextY", top);
+    editor->setProperty("velmor.documentTextWidth", std::max(right - left, min_text_box_side));
+    editor->setProperty("velmor.documentTextHeight", std::max(bottom - top, min_text_box_side));
+    relayout_text_editor(editor, false);
+    schedule_text_editor_preview(editor);
+    event->accept();
+    return true;
+}
+
+bool TypeToolEditor::handle_text_editor_transform_overlay_event(QTextEdit*, QEvent*)
+{
+    // Transformed text is shown through its preview layer for now and no
+    // overlay of its own is raised, so no canvas event is taken here: they
+    // all go on to the corner handles and the canvas.
+    return false;
+}
+
+void TypeToolEditor::remove_text_editor_transform_overlay(QTextEdit* editor)
+{
+    if (editor != nullptr) {
+        bool const was_active = editor->property("velmor.transformedPreviewOverlayActive").toBool();
+        editor->setProperty("velmor.transformedPreviewOverlayActive", false);
+        if (was_active) {
+            editor->viewport()->update();
+        }
+    }
+    CanvasWidget* view = canvas();
+    if (view == nullptr) {
+        return;
+    }
+    if (auto* overlay = view->findChild<QWidget*>(QStringLiteral("transformedTextEditOverlay"), Qt::FindDirectChildrenOnly)) {
+        overlay->hide();
+        overlay->deleteLater();
+    }
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,258 @@
+// The type options bar on the open text edit: each control's value merged
+// into the selection or the typing format, the editor's own font brought
+// along, and the change mark that hands a stored raster over to the live
+// preview on the first change.
+#include "ui/main_window/text/type_tool_editor.h"
+
+#include "core/model/layer_bounds.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/text/text_edit_opening.h"
+#include "ui/shell/helpers/text_size_units.h"
+#include "ui/text/font_matching.h"
+#include "ui/text/font_picker_combo.h"
+#include "ui/text/inline_text_edit.h"
+#include "ui/text/text_editor_formats.h"
+#include "ui/text/text_layer_metadata.h"
+#include "ui/text/text_run_strings.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QMainWindow>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+void TypeToolEditor::mark_text_editor_changed(QTextEdit* editor)
+{
+    if (editor == nullptr || canvas() == nullptr || editor->property("velmor.textEditorFinished").toBool()
+        || editor->property("velmor.relayoutingTextEditor").toBool()) {
+        return;
+    }
+    editor->setProperty("velmor.textEditorChanged", true);
+    editor->setProperty("velmor.caretLayoutGeneration", editor->property("velmor.caretLayoutGeneration").toInt() + 1);
+    if (!editor->property("velmor.sourceRasterPreview").toBool()) {
+        return;
+    }
+    editor->setProperty("velmor.sourceRasterPreview", false);
+    bool forced = false;
+    if (!is_box_text_flow(editor->property("velmor.documentTextFlow").toString())
+        && !editor->property("velmor.usesPsdTextFrame").toBool()
+        && !editor->property("velmor.textPreviewEnabled").toBool()) {
+        editor->setProperty("velmor.forceBakedPreview", true);
+        editor->setProperty("velmor.textPreviewEnabled", true);
+        editor->setProperty("velmor.previewPaintsText", true);
+        forced = true;
+    } else {
+        editor->setProperty("velmor.previewPaintsText",
+            editor->property("velmor.extendedBoxPreview").toBool() || editor->property("velmor.lineAwareBoxPreview").toBool());
+    }
+    clear_text_editor_preview_geometry(editor);
+    remove_text_editor_preview(editor);
+    QVariant const id = editor->property("velmor.editingLayerId");
+    Document* doc = document();
+    if (Layer* layer = id.isValid() && doc != nullptr ? doc->find_layer(id.toULongLong()) : nullptr;
+        layer != nullptr && layer->visible()) {
+        layer->set_visible(false);
+        repaint_layer(layer->id());
+        refresh_layers();
+    }
+    if (forced) {
+        update_text_editor_preview(editor);
+    }
+}
+
+bool TypeToolEditor::is_text_option_widget(QWidget* widget) const
+{
+    if (widget == nullptr) {
+        return false;
+    }
+    if (widget->property("velmor.textResizeHandle").toBool()
+        || widget->objectName() == QLatin1String("transformedTextEditOverlay")) {
+        return true;
+    }
+    static constexpr char const* option_names[] = {"textFontCombo", "textSizeSpin", "textBoldButton",
+        "textItalicButton", "textSmoothingCombo", "textColorButton", "textAlignLeftButton", "textAlignCenterButton",
+        "textAlignRightButton", "textApplyButton", "textCancelButton", "textCharacterButton", "foregroundColorButton"};
+    for (char const* name : option_names) {
+        QWidget* control = option<QWidget>(name);
+        if (control != nullptr && (control == widget || control->isAncestorOf(widget))) {
+            return true;
+        }
+    }
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w->objectName() == QLatin1String("textCharacterDialog")
+            || w->objectName() == QLatin1String(kFontPickerPopupObjectName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TypeToolEditor::finish_option_change(QTextEdit* editor)
+{
+    mark_text_editor_changed(editor);
+    relayout_text_editor(editor, true);
+    schedule_text_editor_preview(editor);
+}
+
+void TypeToolEditor::apply_text_alignment_to_active_editor(Qt::Alignment alignment)
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return;
+    }
+    editor->setAlignment(alignment);
+    mark_text_editor_changed(editor);
+    sync_text_alignment_buttons_from_editor();
+    schedule_text_editor_preview(editor);
+}
+
+void TypeToolEditor::apply_text_family_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return;
+    }
+    auto* combo = option<QFontComboBox>("textFontCombo");
+    QString const family = combo != nullptr
+        ? combo->currentFont().family()
+        : text_format_family(text_editor_char_format_at_cursor(editor), editor->property("velmor.documentTextFamily").toString());
+    QStringList const families = text_family_list(family);
+    QTextCharFormat format;
+    format.setFontFamilies(families);
+    set_text_format_family(format, family);
+    merge_text_editor_char_format(editor, format);
+    QFont font = editor->font();
+    font.setFamilies(families);
+    editor->setFont(font);
+    editor->document()->setDefaultFont(font);
+    editor->setProperty("velmor.documentTextFamily", family);
+    finish_option_change(editor);
+}
+
+void TypeToolEditor::apply_text_size_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    CanvasWidget* view = canvas();
+    if (editor == nullptr || view == nullptr) {
+        return;
+    }
+    int size = std::max(editor->property("velmor.documentTextSize").toInt(), 1);
+    auto* spin = option<QDoubleSpinBox>("textSizeSpin");
+    if (spin != nullptr && document() != nullptr) {
+        int const pixels = text_points_to_pixels(spin->value(), *document());
+        size = std::max(int(std::round(pixels / text_editor_size_display_scale(editor))), 1);
+    }
+    int const view_size = std::max(int(std::round(view->zoom() * size)), 8);
+    QTextCharFormat format;
+    format.setProperty(QTextFormat::FontPixelSize, view_size);
+    merge_text_editor_char_format(editor, format);
+    QFont font = editor->font();
+    font.setPixelSize(view_size);
+    editor->setFont(font);
+    editor->document()->setDefaultFont(font);
+    editor->setProperty("velmor.documentTextSize", size);
+    finish_option_change(editor);
+    refresh_text_color_button();
+}
+
+void TypeToolEditor::apply_text_bold_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return;
+    }
+    auto* button = option<QAbstractButton>("textBoldButton");
+    int const weight = button != nullptr && button->isChecked() ? 700 : 400;
+    QTextCharFormat format;
+    format.setFontWeight(weight);
+    merge_text_editor_char_format(editor, format);
+    QFont font = editor->font();
+    font.setWeight(QFont::Weight(weight));
+    editor->setFont(font);
+    editor->document()->setDefaultFont(font);
+    finish_option_change(editor);
+    refresh_text_color_button();
+}
+
+void TypeToolEditor::apply_text_italic_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return;
+    }
+    auto* button = option<QAbstractButton>("textItalicButton");
+    bool const italic = button != nullptr && button->isChecked();
+    QTextCharFormat format;
+    format.setFontItalic(italic);
+    merge_text_editor_char_format(editor, format);
+    QFont font = editor->font();
+    font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
+    editor->setFont(font);
+    editor->document()->setDefaultFont(font);
+    finish_option_change(editor);
+    refresh_text_color_button();
+}
+
+void TypeToolEditor::apply_text_color_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    CanvasWidget* view = canvas();
+    if (editor == nullptr || view == nullptr) {
+        return;
+    }
+    QColor color = editor->property("velmor.documentTextColor").value<QColor>();
+    if (!color.isValid()) {
+        color = view->primary_color();
+    }
+    QTextCharFormat format;
+    format.setForeground(QBrush(color));
+    merge_text_editor_char_format(editor, format);
+    finish_option_change(editor);
+    refresh_text_color_button();
+}
+
+void TypeToolEditor::apply_text_smoothing_to_active_editor()
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return;
+    }
+    int const value = smoothing_combo_value(option<QComboBox>("textSmoothingCombo"));
+    QFont font = editor->font();
+    apply_text_anti_alias_mode(font, value);
+    editor->setFont(font);
+    editor->document()->setDefaultFont(font);
+    QTextCursor const cursor = editor->textCursor();
+    apply_text_anti_alias_to_document(editor->document(), value);
+    editor->setTextCursor(cursor);
+    QTextCharFormat typing = editor->currentCharFormat();
+    QFont typing_font = typing.font();
+    apply_text_anti_alias_mode(typing_font, value);
+    typing.setFontStyleStrategy(typing_font.styleStrategy());
+    typing.setFontHintingPreference(typing_font.hintingPreference());
+    editor->setCurrentCharFormat(typing);
+    editor->setProperty("velmor.documentTextAntiAlias", value);
+    finish_option_change(editor);
+}
+
+void TypeToolEditor::apply_primary_color_to_active_text_editor(QColor const& color)
+{
+    QTextEdit* editor = active_editor();
+    if (editor == nullptr) {
+        return;
+    }
+    QColor opaque = color;
+    opaque.setAlpha(255);
+    editor->setProperty("velmor.documentTextColor", opaque);
+    apply_text_color_to_active_editor();
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,302 @@
+#include "ui/text/inline_text_edit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleHints>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmor::ui {
+
+namespace {
+
+int cursor_flash_time()
+{
+    return QGuiApplication::styleHints()->cursorFlashTime();
+}
+
+QRect aligned_outward(QRectF const& rect)
+{
+    return rect.toAlignedRect();
+}
+
+// The caret and selection of the editor's own document layout, in
+// viewport pixels.
+QRect own_caret_rect(QTextEdit const* editor)
+{
+    return editor->cursorRect();
+}
+
+std::vector<QRect> own_selection_rects(QTextEdit const* editor)
+{
+    std::vector<QRect> rects;
+    QTextCursor const cursor = editor->textCursor();
+    if (!cursor.hasSelection()) {
+        return rects;
+    }
+    int const from = cursor.selectionStart();
+    int const to = cursor.selectionEnd();
+    QTextDocument const* document = editor->document();
+    QPointF const offset(-editor->horizontalScrollBar()->value(), -editor->verticalScrollBar()->value());
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        QTextLayout const* layout = block.layout();
+        if (layout == nullptr) {
+            continue;
+        }
+        QRectF const block_rect = document->documentLayout()->blockBoundingRect(block);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine const line = layout->lineAt(i);
+            int const line_start = block.position() + line.textStart();
+            int const line_end = line_start + line.textLength();
+            int const a = std::max(from, line_start);
+            int const b = std::min(to, line_end);
+            if (a >= b) {
+                continue;
+            }
+            double const x1 = line.cursorToX(a - block.position());
+            double const x2 = line.cursorToX(b - block.position());
+            QRectF const rect(block_rect.x() + std::min(x1, x2), block_rect.y() + line.y(),
+                std::max(std::abs(x2 - x1), 1.0), line.height());
+            rects.push_back(aligned_outward(rect.translated(offset)));
+        }
+    }
+    return rects;
+}
+
+} // namespace
+
+InlineTextEdit::InlineTextEdit(QWidget* canvas)
+    : QTextEdit(canvas)
+    , caret_timer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("inlineTextEditor"));
+    setAcceptRichText(true);
+    setCursorWidth(3);
+    caret_clock_.start();
+    caret_timer_->setInterval(text_caret_timer_interval(cursor_flash_time()));
+    connect(caret_timer_, &QTimer::timeout, this, [this] { blink_tick(); });
+    caret_timer_->start();
+}
+
+InlineTextEdit::~InlineTextEdit() = default;
+
+void InlineTextEdit::focusInEvent(QFocusEvent* event)
+{
+    caret_clock_.restart();
+    QTextEdit::focusInEvent(event);
+}
+
+void InlineTextEdit::paintEvent(QPaintEvent* event)
+{
+    if (!property("velmor.previewPaintsText").toBool()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    update_text_editor_preview_geometry(this);
+    if (property("velmor.transformedPreviewOverlayActive").toBool()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setClipRect(event->rect());
+    QRect const bounds(QPoint(0, 0), viewport()->size());
+    if (textCursor().hasSelection()) {
+        QColor highlight = palette().color(QPalette::Highlight);
+        highlight.setAlpha(120);
+        for (QVariant const& value : property("velmor.previewSelectionRects").toList()) {
+            QRect const rect = value.toRect().intersected(bounds);
+            if (!rect.isEmpty()) {
+                painter.fillRect(rect, highlight);
+            }
+        }
+    }
+    if (hasFocus() && text_caret_visible(caret_clock_, cursor_flash_time())) {
+        QRect caret = property("velmor.previewCaretRect").toRect();
+        if (!caret.isValid()) {
+            caret = own_caret_rect(this);
+            caret.setWidth(cursorWidth() < 1 ? 0 : std::max(cursorWidth(), 3));
+        }
+        caret = caret.intersected(bounds);
+        if (!caret.isEmpty()) {
+            painter.fillRect(caret, palette().color(QPalette::Text));
+        }
+    }
+}
+
+bool InlineTextEdit::canInsertFromMimeData(QMimeData const* source) const
+{
+    if (source == nullptr) {
+        return false;
+    }
+    return source->hasText() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void InlineTextEdit::insertFromMimeData(QMimeData const* source)
+{
+    if (source == nullptr || !source->hasText()) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Styled text from elsewhere would bring its own fonts and colours into
+    // a layer whose runs the options bar controls: it takes the style here.
+    QTextCursor cursor = textCursor();
+    cursor.insertText(source->text(), currentCharFormat());
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void InlineTextEdit::blink_tick()
+{
+    if (hasFocus() && property("velmor.previewPaintsText").toBool()) {
+        viewport()->update();
+    }
+}
+
+bool text_caret_visible(QElapsedTimer const& clock, int flash_time)
+{
+    if (flash_time <= 0 || !clock.isValid()) {
+        return true;
+    }
+    qint64 const period = std::max(flash_time / 3, 80);
+    return (clock.elapsed() / period) % 2 == 0;
+}
+
+int text_caret_timer_interval(int flash_time)
+{
+    return flash_time > 0 ? std::max(flash_time / 3, 80) / 2 : 80;
+}
+
+QTextCharFormat text_editor_char_format_at_cursor(QTextEdit const* editor)
+{
+    if (editor == nullptr) {
+        return {};
+    }
+    QTextCursor cursor = editor->textCursor();
+    if (cursor.hasSelection()) {
+        int const start = cursor.selectionStart();
+        bool const nonempty = cursor.selectionEnd() > start;
+        cursor.setPosition(start);
+        if (nonempty) {
+            cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
+        }
+    }
+    return cursor.charFormat();
+}
+
+void reset_text_editor_scroll(QTextEdit* editor)
+{
+    if (editor == nullptr) {
+        return;
+    }
+    for (QScrollBar* bar : {editor->horizontalScrollBar(), editor->verticalScrollBar()}) {
+        if (bar != nullptr && bar->value() != 0) {
+            QSignalBlocker const block(bar);
+            bar->setValue(0);
+        }
+    }
+}
+
+bool mark_text_editor_finished(QObject* editor)
+{
+    if (editor == nullptr || editor->property("velmor.textEditorFinished").toBool()) {
+        return false;
+    }
+    editor->setProperty("velmor.textEditorFinished", true);
+    return true;
+}
+
+void clear_text_editor_preview_geometry(QTextEdit* editor)
+{
+    if (editor == nullptr) {
+        return;
+    }
+    editor->setProperty("velmor.previewCaretRect", QVariant());
+    editor->setProperty("velmor.previewSelectionRects", QVariant());
+}
+
+void update_text_editor_preview_geometry(QTextEdit* editor)
+{
+    if (editor == nullptr) {
+        return;
+    }
+    if (!editor->property("velmor.previewPaintsText").toBool()) {
+        clear_text_editor_preview_geometry(editor);
+        return;
+    }
+    QVariantList selection;
+    for (QRect const& rect : own_selection_rects(editor)) {
+        if (!rect.isEmpty()) {
+            selection.append(rect);
+        }
+    }
+    editor->setProperty("velmor.previewSelectionRects", selection);
+    QRect caret = own_caret_rect(editor);
+    int const width = editor->cursorWidth() < 1 ? 0 : std::max(editor->cursorWidth(), 3);
+    if (caret.isValid() && width > 0) {
+        caret.setWidth(width);
+        editor->setProperty("velmor.previewCaretRect", caret);
+    } else {
+        editor->setProperty("velmor.previewCaretRect", QVariant());
+    }
+}
+
+std::vector<std::pair<int, int>> text_raster_row_bands(PixelBuffer const& pixels)
+{
+    std::vector<std::pair<int, int>> bands;
+    int const width = pixels.width();
+    int const height = pixels.height();
+    if (pixels.empty() || width < 1 || height < 1) {
+        return bands;
+    }
+    int const channels = int(pixels.format().channels);
+    if (channels != 1 && channels < 4) {
+        return bands;
+    }
+    int const sampled = channels == 1 ? 0 : 3;
+    int const needed = std::max(width / 180, 2);
+    std::size_t const stride = pixels.stride_bytes();
+    std::size_t const step = std::size_t(bytes_per_pixel(pixels.format())) / std::size_t(channels);
+    auto const data = pixels.data();
+    auto row_inked = [&](int y) {
+        int count = 0;
+        std::uint8_t const* row = data.data() + std::size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (row[(std::size_t(x) * std::size_t(channels) + std::size_t(sampled)) * step] > 11 && ++count >= needed) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int start = -1;
+    int last = -1;
+    auto close = [&] {
+        if (start >= 0 && last - start + 1 >= 2) {
+            bands.emplace_back(start, last + 1);
+        }
+        start = -1;
+    };
+    for (int y = 0; y < height; ++y) {
+        if (row_inked(y)) {
+            if (start < 0) {
+                start = y;
+            }
+            last = y;
+        } else if (start >= 0 && y - last >= 3) {
+            close();
+        }
+    }
+    close();
+    return bands;
+}
+
+} // namespace velmor::ui

@@ -1,0 +1,66 @@
+#pragma once
+
+// The rich-text editor laid over the canvas while text is typed. While the
+// canvas shows a rendered preview of the text, the editor paints only the
+// selection and a blinking caret over it; pasted text always takes the style
+// at the cursor. Its whole state lives in "velmor." dynamic properties.
+
+#include "core/pixels/pixel_buffer.h"
+
+#include <QElapsedTimer>
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+#include <utility>
+#include <vector>
+
+class QMimeData;
+class QTimer;
+
+namespace velmor::ui {
+
+class InlineTextEdit : public QTextEdit {
+public:
+    // Named "inlineTextEditor", cursor width 3, rich text accepted; the
+    // caret timer starts at once.
+    explicit InlineTextEdit(QWidget* canvas);
+    ~InlineTextEdit() override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool canInsertFromMimeData(QMimeData const* source) const override;
+    void insertFromMimeData(QMimeData const* source) override;
+
+private:
+    void blink_tick();
+
+    QElapsedTimer caret_clock_;
+    QTimer* caret_timer_ = nullptr;
+};
+
+// The caret shows while floor(elapsed / max(flash / 3, 80)) is even; always
+// with a flash time of 0 or less or a clock never started.
+bool text_caret_visible(QElapsedTimer const& clock, int flash_time);
+// The repaint interval of the blink for a cursor flash time.
+int text_caret_timer_interval(int flash_time);
+
+// The format of the character before the cursor; with a selection, of its
+// first character.
+QTextCharFormat text_editor_char_format_at_cursor(QTextEdit const* editor);
+// Both scroll bars back to 0 with their signals blocked.
+void reset_text_editor_scroll(QTextEdit* editor);
+// False for no editor or one already finished; otherwise marks it finished.
+bool mark_text_editor_finished(QObject* editor);
+void clear_text_editor_preview_geometry(QTextEdit* editor);
+// Selection and caret rectangles (viewport pixels) of the editor's own
+// layout, for painting over a rendered preview.
+void update_text_editor_preview_geometry(QTextEdit* editor);
+
+// (first row, end row) of each line of ink in a raster: a row is inked when
+// at least max(width / 180, 2) pixels have alpha (gray: value) above 11; two
+// empty rows inside a line are bridged, three end it; bands of one row are
+// dropped. Nothing for a buffer of two or three channels.
+std::vector<std::pair<int, int>> text_raster_row_bands(PixelBuffer const& pixels);
+
+} // namespace velmor::ui

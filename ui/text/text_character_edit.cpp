@@ -1,0 +1,116 @@
+#include "ui/text/text_character_edit.h"
+
+#include "ui/text/text_format_properties.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFragment>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+namespace velmor::ui {
+
+double text_format_glyph_scale(QTextCharFormat const& format, int property)
+{
+    QVariant const value = format.property(property);
+    bool ok = false;
+    double const scale = value.toDouble(&ok);
+    return value.isValid() && ok && std::isfinite(scale) && scale > 0.01 && scale < 100 ? scale : 1.0;
+}
+
+double text_format_exact_size(QTextCharFormat const& format)
+{
+    QVariant const exact = format.property(TextExactSizeProperty);
+    bool ok = false;
+    double const value = exact.toDouble(&ok);
+    if (exact.isValid() && ok && std::isfinite(value) && value > 0) {
+        return value;
+    }
+    QFont const font = format.font();
+    if (font.pixelSize() > 0) {
+        return font.pixelSize() / text_format_glyph_scale(format, TextVerticalScaleProperty);
+    }
+    if (font.pointSizeF() > 0) {
+        return font.pointSizeF();
+    }
+    return 12.0;
+}
+
+void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit)
+{
+    if (editor == nullptr || !edit) {
+        return;
+    }
+    QTextCursor const cursor = editor->textCursor();
+    QTextDocument* document = editor->document();
+    int from = 0;
+    int to = std::max(document->characterCount() - 1, 0);
+    if (cursor.hasSelection()) {
+        from = cursor.selectionStart();
+        to = cursor.selectionEnd();
+    }
+    std::vector<std::tuple<int, int, QTextCharFormat>> changes;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextFragment const fragment = it.fragment();
+            if (!fragment.isValid()) {
+                continue;
+            }
+            int const start = std::max(fragment.position(), from);
+            int const end = std::min(fragment.position() + fragment.length(), to);
+            if (start >= end) {
+                continue;
+            }
+            QTextCharFormat format = fragment.charFormat();
+            edit(format);
+            changes.emplace_back(start, end - start, format);
+        }
+    }
+    QTextCursor writer(document);
+    writer.beginEditBlock();
+    for (auto const& [start, length, format] : changes) {
+        writer.setPosition(start);
+        writer.setPosition(start + length, QTextCursor::KeepAnchor);
+        writer.setCharFormat(format);
+    }
+    writer.endEditBlock();
+    QTextCharFormat typing = editor->currentCharFormat();
+    edit(typing);
+    editor->setCurrentCharFormat(typing);
+}
+
+void set_text_format_tracking(QTextCharFormat& format, double tracking)
+{
+    format.setProperty(TextTrackingProperty, tracking);
+    double const spacing
+        = text_format_glyph_scale(format, TextHorizontalScaleProperty) * text_format_exact_size(format) * tracking / 1000.0;
+    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    format.setFontLetterSpacing(spacing);
+}
+
+void set_text_format_glyph_scales(QTextCharFormat& format, double horizontal, double vertical)
+{
+    double const exact = text_format_exact_size(format);
+    format.setProperty(TextExactSizeProperty, exact);
+    format.setProperty(TextHorizontalScaleProperty, horizontal);
+    format.setProperty(TextVerticalScaleProperty, vertical);
+    QFont const font = format.font();
+    if (font.pixelSize() > 0 || !(font.pointSizeF() > 0)) {
+        format.setProperty(QTextFormat::FontPixelSize, std::max(int(std::round(exact * vertical)), 1));
+    }
+    format.setFontStretch(std::clamp(int(std::round(horizontal / vertical * 100.0)), 1, 400));
+    QVariant const tracking_value = format.property(TextTrackingProperty);
+    bool ok = false;
+    double const tracking = tracking_value.toDouble(&ok);
+    if (tracking_value.isValid() && ok && std::isfinite(tracking) && std::abs(tracking) > 1e-4) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(exact * tracking / 1000.0 * horizontal);
+    }
+}
+
+} // namespace velmor::ui
