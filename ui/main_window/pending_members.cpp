@@ -34,13 +34,5 @@ bool MainWindow::handle_text_editor_resize_event(QWidget*, QTextEdit*, QEvent*)
 {
     return false;
 }
-bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
-{
-    return false;
-}
-bool MainWindow::render_transformed_smart_object_layer(CanvasWidget*, std::uint64_t)
-{
-    return false;
-}
 
 } // namespace velmor::ui
