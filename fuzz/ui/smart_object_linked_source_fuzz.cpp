@@ -3,6 +3,9 @@
 // and its bytes decoded. Paths are outside data and may name anything; they
 // must only ever lead to reading a regular file.
 //
+// The same bytes, embedded under the source's name, are classified, their
+// resolution read and, when re-encodable, decoded to an editable document.
+//
 // An input starting with "LINK" is a source: one byte of choices (bit 0 an
 // alias, bit 1 a document never saved), then its name, relative, original
 // and full path on one line each ("@" stands for the linked file's absolute
@@ -11,11 +14,13 @@
 //
 // The window layer is not part of the fuzz build; the decoder needs only the
 // formats, the renderer and QtGui, so its source files are compiled in here.
+#include "ui/shell/smart_objects/smart_object_contents.cpp"
 #include "ui/shell/smart_objects/smart_object_decode.cpp"
 #include "ui/shell/smart_objects/smart_object_paths.cpp"
 #include "fuzz/ui/image_reading_application.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -88,6 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         __builtin_trap();
     }
     if (decoded.image.has_value() != (decoded.problem == velmor::ui::SmartObjectSourceProblem::none)) {
+        __builtin_trap();
+    }
+
+    velmor::SmartObjectSource embedded = source;
+    embedded.kind = velmor::SmartObjectSourceKind::embedded;
+    embedded.data = std::make_shared<std::vector<std::uint8_t> const>(cursor, end);
+    velmor::ui::SmartObjectContentsKind const kind = velmor::ui::classify_smart_object_contents(embedded);
+    double const dpi = velmor::ui::smart_object_source_dpi(embedded);
+    if (!std::isfinite(dpi) || dpi <= 1.0 || dpi >= 100000.0) {
+        __builtin_trap();
+    }
+    std::optional<velmor::Document> const contents = velmor::ui::decode_smart_object_source_document(embedded);
+    if (contents && kind != velmor::ui::SmartObjectContentsKind::document
+        && kind != velmor::ui::SmartObjectContentsKind::reencodable_image) {
         __builtin_trap();
     }
     return 0;

@@ -43,6 +43,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -74,6 +75,7 @@ class DocumentFloatWindow;
 class GradientLibrary;
 class LayerListWidget;
 class PatternLibrary;
+class SmartObjectCommands;
 class StyleLibrary;
 struct LayerPanelState;
 class ToolWorkbench;
@@ -363,18 +365,61 @@ public:
     // The profiling stress test from Preferences: asks first, closes every
     // document, runs the test and reports in the status bar.
     void run_stress_test_interactive(StressPreset preset);
-    // Commands of the adjustment, filter, smart-object and palette families;
-    // those still being built refuse in the status bar.
+    // Smart objects: linked files, export, place, convert, replace and copy
+    // (the commands live in SmartObjectCommands). The _with_path forms run
+    // without their file dialog.
     void place_embedded_file();
+    void place_embedded_file_with_path(QString const& path);
     void convert_to_smart_object();
     void open_smart_object_contents();
     void replace_smart_object_contents();
+    void replace_smart_object_contents_with_path(QString const& path);
     void update_smart_object_content();
     void relink_smart_object_contents();
+    void relink_smart_object_contents_with_path(QString const& path);
     void embed_linked_smart_object();
     void export_smart_object_contents();
+    void export_smart_object_contents_with_path(QString const& path);
     void new_smart_object_via_copy();
+    // Renders every layer of `document` (a working copy the caller owns)
+    // that shows the source again from `picture`; false when one that must
+    // be rebound cannot be.
+    bool refresh_smart_object_layers_for_source(Document& document, std::string const& source_uuid,
+        QImage const& picture, double source_dpi, bool include_linked, bool renew_placed_ids,
+        std::string_view new_source_uuid);
+    SmartObjectCommands& smart_object_commands();
+    // How a smart-filter commit treats the layer's cached filter result:
+    // kept (authored for a first stack, dropped with the stack), or given
+    // the new stack's mask.
+    enum class SmartFilterCacheEdit { Keep, ReplaceMask };
+    // The one road for a change to a smart object's smart-filter stack (no
+    // stack removes it): everything is prepared on copies, then one undo
+    // step writes it all; false, with nothing changed, on any refusal.
+    bool commit_smart_filter_stack_edit(std::uint64_t layer_id, std::optional<SmartFilterStack> stack,
+        std::vector<std::optional<std::size_t>> origin_indices, QString const& undo_label,
+        QString const& status_text, SmartFilterCacheEdit cache_edit);
+    bool commit_smart_filter_stack_edit(DocumentSession& session, CanvasWidget* canvas, std::uint64_t layer_id,
+        std::optional<SmartFilterStack> stack, std::vector<std::optional<std::size_t>> origin_indices,
+        QString const& undo_label, QString const& status_text, SmartFilterCacheEdit cache_edit);
+    // The smart-filter stack edits of the Layers panel's filter rows: each
+    // commits a copy of the stack with one change.
+    void set_smart_filter_stack_enabled(std::uint64_t layer_id, bool enabled);
+    void set_smart_filter_enabled(std::uint64_t layer_id, std::size_t index, bool enabled);
+    void set_smart_filter_mask_enabled(std::uint64_t layer_id, bool enabled);
+    void duplicate_smart_filter(std::uint64_t layer_id, std::size_t index);
+    // A positive delta moves the entry towards the start of the stack.
+    void move_smart_filter(std::uint64_t layer_id, std::size_t index, int delta);
+    void delete_smart_filter(std::uint64_t layer_id, std::size_t index);
+    // File > Save of a tab that edits embedded contents: writes them back
+    // into the parent's source; true when applied (or saved as a copy).
+    bool commit_smart_object_child_session(DocumentSession& session);
+    // After a linked file's own tab was saved: the parent's layers that
+    // show it are rendered again from it.
+    void refresh_external_smart_object_after_save(DocumentSession& session);
+    // Convert for Smart Filters: a plain pixel layer becomes a smart object.
     void convert_for_smart_filters();
+    // Commands of the adjustment, filter and palette families, which no one
+    // builds yet; each refuses in the status bar.
     void edit_active_adjustment_layer();
     void new_levels_adjustment_layer();
     void new_curves_adjustment_layer();
@@ -941,6 +986,7 @@ private:
     std::shared_ptr<LayerPanelState> layer_panel_;
     ToolWorkbench* tools_ = nullptr; // a child object of the window
     AdjustmentWorkbench* adjustments_ = nullptr; // a child object of the window
+    SmartObjectCommands* smart_objects_ = nullptr; // a child object of the window
     std::optional<TextLayerRendering> text_layers_;
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 

@@ -12,15 +12,4 @@ namespace velmor::ui {
 // share (the preview and method controls from the canvas).
 void MainWindow::refresh_gradient_controls_from_canvas() {}
 
-
-// Channel commands, channels and info panels
-bool MainWindow::commit_smart_filter_mask_edit(CanvasWidget*, std::uint64_t, QString const&, PixelBuffer const&)
-{
-    return false;
-}
-bool MainWindow::render_transformed_smart_object_layer(CanvasWidget*, std::uint64_t)
-{
-    return false;
-}
-
 } // namespace velmor::ui

@@ -45,9 +45,8 @@ bool MainWindow::save_document()
     finish_pending_edits_before_output();
     DocumentSession& active = session();
     if (active.smart_object_parent && !active.smart_object_parent->linked_file) {
-        // Embedded contents are written back into their parent by the smart
-        // object commands; until those exist, such a session saves as a copy.
-        return save_document_as();
+        // Embedded contents are written back into their parent's source.
+        return commit_smart_object_child_session(active);
     }
     if (active.path.isEmpty()) {
         return save_document_as();
@@ -59,7 +58,16 @@ bool MainWindow::save_document()
     if (save_is_flattening(active.document, extension)) {
         return save_document_as();
     }
-    return save_document_to_path(active.path, std::nullopt, false);
+    std::int64_t const id = active.id;
+    bool const linked_child = active.smart_object_parent.has_value();
+    if (!save_document_to_path(active.path, std::nullopt, false)) {
+        return false;
+    }
+    // The parent's layers show the linked file just written.
+    if (DocumentSession* saved = session_with_id(id); saved != nullptr && linked_child) {
+        refresh_external_smart_object_after_save(*saved);
+    }
+    return true;
 }
 
 bool MainWindow::save_document_as()

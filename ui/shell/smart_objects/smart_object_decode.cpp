@@ -2,11 +2,11 @@
 
 #include "formats/psd/document_io.h"
 #include "formats/psd/smart_objects/linked_file.h"
-#include "formats/registry/builtin_formats.h"
 #include "formats/registry/format_registry.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/qt_paths.h"
 #include "render/screen/document_render.h"
+#include "ui/shell/smart_objects/smart_object_contents.h"
 #include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QByteArray>
@@ -22,18 +22,6 @@
 namespace velmor::ui {
 
 namespace {
-
-std::string source_extension(std::string const& name)
-{
-    std::size_t const dot = name.rfind('.');
-    if (dot == std::string::npos || dot + 1 >= name.size()) {
-        return {};
-    }
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-        [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return extension;
-}
 
 bool has_translucent_pixel(QImage const& image)
 {
@@ -83,24 +71,6 @@ std::optional<QImage> decode_psd(std::span<std::uint8_t const> bytes)
     return composite;
 }
 
-FormatHandler const* handler_for(std::string const& extension, std::span<std::uint8_t const> bytes)
-{
-    FormatRegistry const& registry = builtin_format_registry();
-    if (!extension.empty()) {
-        FormatHandler const* handler = registry.find_by_extension(extension);
-        if (handler != nullptr && handler->read && (!handler->sniff || handler->sniff(bytes))) {
-            return handler;
-        }
-        return nullptr;
-    }
-    for (FormatHandler const& handler : registry.handlers()) {
-        if (handler.read && handler.sniff && handler.sniff(bytes)) {
-            return &handler;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& source)
@@ -122,7 +92,7 @@ std::optional<QImage> decode_smart_object_source_image(SmartObjectSource const& 
             }
         }
     }
-    FormatHandler const* handler = handler_for(source_extension(source.name), bytes);
+    FormatHandler const* handler = smart_object_format_handler(source.name, bytes);
     if (handler == nullptr) {
         return std::nullopt;
     }

@@ -101,6 +101,19 @@ void MainWindow::refresh_layer_list()
         activate(id);
         toggle_active_layer_clipping();
     };
+    callbacks.on_open_smart_object = [this, activate](std::uint64_t id) {
+        if (activate(id)) {
+            open_smart_object_contents();
+        }
+    };
+    callbacks.on_smart_filters_enabled = [this](std::uint64_t id, bool on) { set_smart_filter_stack_enabled(id, on); };
+    callbacks.on_smart_filter_enabled
+        = [this](std::uint64_t id, std::size_t index, bool on) { set_smart_filter_enabled(id, index, on); };
+    callbacks.on_duplicate_smart_filter
+        = [this](std::uint64_t id, std::size_t index) { duplicate_smart_filter(id, index); };
+    callbacks.on_move_smart_filter
+        = [this](std::uint64_t id, std::size_t index, int delta) { move_smart_filter(id, index, delta); };
+    callbacks.on_delete_smart_filter = [this](std::uint64_t id, std::size_t index) { delete_smart_filter(id, index); };
     int const current_row = rebuild_layer_list_rows(list, inputs);
     (void)current_row;
     state.list_refreshing = false;

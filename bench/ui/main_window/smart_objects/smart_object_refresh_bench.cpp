@@ -1,0 +1,178 @@
+// What a smart object costs to render again from its contents: a 4000 x 3000
+// document whose smart object embeds a 4000 x 3000 PNG placed at 10 degrees.
+// Each stage is timed on its own (decode, bicubic placement, the whole
+// refresh with its install), then the preparation of a one-entry Gaussian
+// Blur commit and a rebinding walk over 20 layers sharing the source.
+#include "bench/ui/support/bench_application.h"
+
+#include "core/model/document.h"
+#include "core/model/smart_object_metadata.h"
+#include "core/model/smart_object_placement.h"
+#include "core/model/smart_object_store.h"
+#include "formats/psd/smart_objects/placed_layer_authoring.h"
+#include "ui/main_window/smart_objects/smart_filter_commit.h"
+#include "ui/main_window/smart_objects/smart_object_previews.h"
+#include "ui/main_window/smart_objects/smart_object_rebinding.h"
+#include "ui/shell/smart_objects/smart_object_decode.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+constexpr int side_w = 4000;
+constexpr int side_h = 3000;
+
+SharedBytes bench_contents_png()
+{
+    QImage image(side_w, side_h, QImage::Format_RGBA8888);
+    for (int y = 0; y < side_h; ++y) {
+        std::uint8_t* row = image.scanLine(y);
+        for (int x = 0; x < side_w; ++x) {
+            row[4 * x] = static_cast<std::uint8_t>(x * 7 + y);
+            row[4 * x + 1] = static_cast<std::uint8_t>(y * 3);
+            row[4 * x + 2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
+            row[4 * x + 3] = 255;
+        }
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::make_shared<std::vector<std::uint8_t> const>(data.begin(), data.end());
+}
+
+SmartObjectPlacement rotated_placement()
+{
+    SmartObjectPlacement placement;
+    placement.source_uuid = "bench-source";
+    double const angle = 10.0 * 3.14159265358979323846 / 180.0;
+    double const c = std::cos(angle);
+    double const s = std::sin(angle);
+    double const cx = side_w / 2.0;
+    double const cy = side_h / 2.0;
+    double const corners[4][2] = {{0, 0}, {side_w, 0}, {side_w, side_h}, {0, side_h}};
+    for (int i = 0; i < 4; ++i) {
+        double const dx = corners[i][0] - cx;
+        double const dy = corners[i][1] - cy;
+        placement.transform[2 * i] = cx + c * dx - s * dy;
+        placement.transform[2 * i + 1] = cy + s * dx + c * dy;
+    }
+    placement.width = side_w;
+    placement.height = side_h;
+    return placement;
+}
+
+Layer bench_smart_layer(Document& document)
+{
+    Layer layer(document.allocate_layer_id(), "Placed", PixelBuffer(1, 1, PixelFormat::rgba8()));
+    SmartObjectPlacement const placement = rotated_placement();
+    std::string const placed = generate_smart_object_uuid();
+    set_layer_smart_object_metadata(layer, placement, placed, "SoLd", "", "velmor_raster");
+    layer.unknown_psd_blocks().push_back(
+        UnknownPsdBlock{"SoLd", psd::author_placed_layer_sold_payload(placement, placed, nullptr), false, -1});
+    return layer;
+}
+
+Document const& bench_document()
+{
+    static Document const document = [] {
+        bench::application();
+        Document built(side_w, side_h, PixelFormat::rgba8());
+        built.metadata().smart_objects.add_embedded("bench-source", "contents.png", "png ", bench_contents_png());
+        built.add_layer(bench_smart_layer(built));
+        return built;
+    }();
+    return document;
+}
+
+QImage const& bench_picture()
+{
+    static QImage const picture
+        = *decode_smart_object_source_image(*bench_document().metadata().smart_objects.find("bench-source"));
+    return picture;
+}
+
+void BM_SmartObjectDecodeContents(benchmark::State& state)
+{
+    SmartObjectSource const& source = *bench_document().metadata().smart_objects.find("bench-source");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decode_smart_object_source_image(source));
+    }
+}
+BENCHMARK(BM_SmartObjectDecodeContents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmartObjectPlaceBicubic(benchmark::State& state)
+{
+    QImage const& picture = bench_picture();
+    SmartObjectPlacement const placement = rotated_placement();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_smart_object_pixels(picture, placement, TransformInterpolation::Bicubic));
+    }
+}
+BENCHMARK(BM_SmartObjectPlaceBicubic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmartObjectRefreshWhole(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document document = bench_document();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(refresh_smart_object_layer_preview(
+            document, document.layers().front(), TransformInterpolation::Bicubic, true, QString()));
+    }
+}
+BENCHMARK(BM_SmartObjectRefreshWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
+{
+    SmartFilterEntry entry;
+    entry.kind = SmartFilterKind::gaussian_blur;
+    entry.name = "Gaussian Blur...";
+    entry.filter_class = "GsnB";
+    entry.filter_id = 1198747202;
+    entry.settings = SmartFilterGaussianBlur{4.0};
+    SmartFilterStack stack;
+    stack.entries.push_back(entry);
+    Document const& document = bench_document();
+    for (auto _ : state) {
+        SmartFilterCommitRequest request;
+        request.layer_id = document.layers().front().id();
+        request.stack = stack;
+        benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
+    }
+}
+BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmartObjectRelinkTwentyLayers(benchmark::State& state)
+{
+    Document twenty = bench_document();
+    for (int i = 1; i < 20; ++i) {
+        twenty.add_layer(bench_smart_layer(twenty));
+    }
+    for (auto& layer : twenty.layers()) {
+        layer.metadata()[smart_object_lock_key] = "external";
+    }
+    SmartObjectRebind rebind;
+    rebind.mode = SmartObjectRebindMode::relink;
+    rebind.source_uuid = "bench-source";
+    rebind.picture = bench_picture();
+    rebind.new_source_uuid = "bench-relinked";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document working = twenty;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rebind_smart_object_layers(working, rebind));
+    }
+}
+BENCHMARK(BM_SmartObjectRelinkTwentyLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace

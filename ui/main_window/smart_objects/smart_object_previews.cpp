@@ -1,0 +1,211 @@
+#include "ui/main_window/smart_objects/smart_object_previews.h"
+
+#include "core/model/document.h"
+#include "core/model/layer.h"
+#include "core/model/smart_object_metadata.h"
+#include "core/warp/warp_mesh.h"
+#include "core/warp/warp_surface_grid.h"
+#include "filters/smart/smart_filter_render.h"
+#include "formats/bridge/image_bridge.h"
+#include "formats/psd/smart_objects/filter_effects_block.h"
+#include "ui/shell/smart_objects/smart_object_decode.h"
+
+#include <QPolygonF>
+#include <QTransform>
+
+#include <exception>
+
+namespace velmor::ui {
+
+namespace {
+
+std::optional<SmartObjectImage> placed_image(ResampledImage resampled)
+{
+    if (resampled.image.isNull() || resampled.image.width() < 1 || resampled.image.height() < 1) {
+        return std::nullopt;
+    }
+    return SmartObjectImage{std::move(resampled.image), resampled.placement};
+}
+
+std::optional<SmartObjectImage> warped_pixels(QImage const& picture, SmartObjectPlacement const& placement,
+    SmartObjectWarp const& warp, TransformInterpolation interpolation)
+{
+    WarpMeshGrid mesh;
+    mesh.columns = warp.u_order;
+    mesh.rows = warp.v_order;
+    mesh.xs = warp.xs;
+    mesh.ys = warp.ys;
+    if (mesh.xs.size() != mesh.ys.size()) {
+        return std::nullopt;
+    }
+    std::optional<WarpSurfaceGrid> const grid = build_warp_surface_grid(elevate_warp_mesh_to_cubic(mesh),
+        placement.transform, picture.width(), picture.height(), 4.0, 128);
+    if (!grid) {
+        return std::nullopt;
+    }
+    return placed_image(resample_warped_rgba8(picture, *grid, interpolation));
+}
+
+// Runs the stack over the unfiltered rendering; without one the filtered
+// pair shares the unfiltered bytes.
+std::optional<SmartObjectLayerPreview> filtered(
+    PixelBuffer unfiltered, Rect unfiltered_bounds, SmartFilterStack const* stack, Rect canvas)
+{
+    SmartObjectLayerPreview preview;
+    preview.unfiltered_pixels = std::move(unfiltered);
+    preview.unfiltered_bounds = unfiltered_bounds;
+    if (stack == nullptr) {
+        preview.pixels = preview.unfiltered_pixels;
+        preview.bounds = unfiltered_bounds;
+        return preview;
+    }
+    try {
+        FilterRenderResult result
+            = render_smart_filter_stack(preview.unfiltered_pixels, unfiltered_bounds, canvas, *stack, nullptr);
+        preview.pixels = std::move(result.pixels);
+        preview.bounds = result.bounds;
+    } catch (std::exception const&) {
+        return std::nullopt;
+    }
+    return preview;
+}
+
+bool renders_from_contents(Layer const& layer)
+{
+    if (!layer_is_smart_object(layer)) {
+        return false;
+    }
+    std::string const lock = smart_object_lock_reason(layer);
+    return lock.empty() || lock == smart_object_linked_lock_reason;
+}
+
+} // namespace
+
+std::optional<SmartObjectImage> render_smart_object_pixels(
+    QImage const& picture, SmartObjectPlacement const& placement, TransformInterpolation interpolation)
+{
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+        return std::nullopt;
+    }
+    double const w = picture.width();
+    double const h = picture.height();
+    auto const& t = placement.transform;
+    QPolygonF const from{QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)};
+    QPolygonF const onto{QPointF(t[0], t[1]), QPointF(t[2], t[3]), QPointF(t[4], t[5]), QPointF(t[6], t[7])};
+    QTransform transform;
+    if (!QTransform::quadToQuad(from, onto, transform) || !transform.isInvertible()) {
+        return std::nullopt;
+    }
+    try {
+        return placed_image(resample_transformed_rgba8(picture, transform, interpolation));
+    } catch (std::exception const&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<SmartObjectImage> render_smart_object_pixels(QImage const& picture,
+    SmartObjectPlacement const& placement, std::optional<SmartObjectWarp> const& warp,
+    TransformInterpolation interpolation)
+{
+    if (warp && !warp->xs.empty()) {
+        if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+            return std::nullopt;
+        }
+        try {
+            return warped_pixels(picture, placement, *warp, interpolation);
+        } catch (std::exception const&) {
+            return std::nullopt;
+        }
+    }
+    return render_smart_object_pixels(picture, placement, interpolation);
+}
+
+std::optional<SmartObjectRaster> render_smart_object_unfiltered_layer_preview(Document const& document,
+    Layer const& layer, TransformInterpolation interpolation, QString const& document_folder)
+{
+    if (!renders_from_contents(layer)) {
+        return std::nullopt;
+    }
+    std::optional<SmartObjectPlacement> const placement = smart_object_placement_from_layer(layer);
+    if (!placement) {
+        return std::nullopt;
+    }
+    SmartObjectSource const* source = document.metadata().smart_objects.find(placement->source_uuid);
+    if (source == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<QImage> const picture = decode_smart_object_source_image(*source, document_folder);
+    if (!picture) {
+        return std::nullopt;
+    }
+    std::optional<SmartObjectImage> const placed
+        = render_smart_object_pixels(*picture, *placement, smart_object_warp_from_layer(layer), interpolation);
+    if (!placed) {
+        return std::nullopt;
+    }
+    return SmartObjectRaster{pixels_from_image_rgba(placed->image), placed->bounds};
+}
+
+std::optional<SmartObjectLayerPreview> render_smart_object_layer_preview(Document const& document,
+    Layer const& layer, TransformInterpolation interpolation, SmartFilterStack const* stack,
+    QString const& document_folder)
+{
+    std::optional<SmartObjectRaster> unfiltered
+        = render_smart_object_unfiltered_layer_preview(document, layer, interpolation, document_folder);
+    if (!unfiltered) {
+        return std::nullopt;
+    }
+    return filtered(std::move(unfiltered->pixels), unfiltered->bounds,
+        stack != nullptr ? stack : layer.smart_filter_stack(), Rect::from_size(document.width(), document.height()));
+}
+
+std::optional<SmartObjectLayerPreview> render_smart_object_image_preview(QImage const& picture,
+    SmartObjectPlacement const& placement, std::optional<SmartObjectWarp> const& warp,
+    TransformInterpolation interpolation, SmartFilterStack const* stack, Rect canvas)
+{
+    std::optional<SmartObjectImage> const placed = render_smart_object_pixels(picture, placement, warp, interpolation);
+    if (!placed) {
+        return std::nullopt;
+    }
+    return filtered(pixels_from_image_rgba(placed->image), placed->bounds, stack, canvas);
+}
+
+bool install_smart_object_layer_preview(
+    Document& document, Layer& layer, SmartObjectLayerPreview preview, bool author_effects)
+{
+    SmartFilterEffectsStore effects = document.metadata().smart_filter_effects;
+    if (SmartFilterStack const* stack = layer.smart_filter_stack()) {
+        std::string const placed = smart_object_placed_uuid(layer);
+        if (placed.empty()) {
+            return false;
+        }
+        if (author_effects) {
+            std::optional<SmartFilterEffectsRecord> record
+                = psd::author_filter_effects_record(placed, Rect::from_size(document.width(), document.height()),
+                    preview.unfiltered_pixels, preview.unfiltered_bounds, stack->mask);
+            if (!record || !effects.upsert_authored(std::move(*record))) {
+                return false;
+            }
+        } else {
+            SmartFilterEffectsRecord const* record = effects.find_unique(placed);
+            if (record == nullptr || !record->decoded || !record->unique) {
+                return false;
+            }
+        }
+    }
+    document.metadata().smart_filter_effects = std::move(effects);
+    layer.set_pixels(std::move(preview.pixels));
+    layer.set_bounds(preview.bounds);
+    layer.metadata()[smart_object_raster_status_key] = "velmor_raster";
+    return true;
+}
+
+bool refresh_smart_object_layer_preview(Document& document, Layer& layer, TransformInterpolation interpolation,
+    bool author_effects, QString const& document_folder)
+{
+    std::optional<SmartObjectLayerPreview> preview
+        = render_smart_object_layer_preview(document, layer, interpolation, nullptr, document_folder);
+    return preview && install_smart_object_layer_preview(document, layer, std::move(*preview), author_effects);
+}
+
+} // namespace velmor::ui
