@@ -342,7 +342,9 @@ void soft_outer_glow_mask(std::vector<float>& plane, int width, int height, floa
 
 int glow_blur_radius(float size)
 {
-    return std::max(int(std::max(size, 0.0f) * 0.42f), 0);
+    // A glow of a pixel or more blurs by at least one pixel.
+    float const length = std::max(size, 0.0f);
+    return length >= 1.0f ? std::max(int(length * 0.42f), 1) : 0;
 }
 
 void soft_inner_glow_mask(std::vector<float>& plane, int width, int height, float size)
