@@ -166,16 +166,26 @@ std::vector<float> compute_drop_shadow_mask(EffectMaskSource const& source, Drop
     return plane;
 }
 
+// Below full spread the saved pictures show the glow as a blur of the
+// layer's coverage through the glow's range: about full strength at the
+// shape's edge of thin type, fading to nothing near the size
+// (layer_effects.psd), rather than a smoothstep of the distance. At full
+// spread there is nothing to blur, and the distance fall-off stays.
 std::vector<float> compute_outer_glow_mask(EffectMaskSource const& source, OuterGlowEffect const& effect,
     Rect full_rect, Rect mask_rect)
 {
     std::vector<float> alpha = alpha_over(source, mask_rect, 0, 0);
     std::optional<std::vector<float>> peaks;
-    if (!(mask_rect == full_rect) && !covered_values_all_full(alpha)) {
+    bool const spreads = std::max(effect.size, 0.0f) * clamp_unit(effect.spread / 100.0f) > 0.0f;
+    if (spreads && !(mask_rect == full_rect) && !covered_values_all_full(alpha)) {
         peaks = whole_extent_peaks(alpha_over(source, full_rect, 0, 0), full_rect, mask_rect, 1);
     }
-    return glow_falloff_mask(alpha, mask_rect.width, mask_rect.height, effect.size, effect.spread,
-        pointer_to(peaks));
+    if (clamp_unit(effect.spread / 100.0f) >= 0.999f) {
+        return glow_falloff_mask(alpha, mask_rect.width, mask_rect.height, effect.size, effect.spread,
+            pointer_to(peaks));
+    }
+    soft_outer_glow_mask(alpha, mask_rect.width, mask_rect.height, effect.size, effect.spread, pointer_to(peaks));
+    return alpha;
 }
 
 std::vector<float> compute_inner_shadow_mask(EffectMaskSource const& source, InnerShadowEffect const& effect,
@@ -196,6 +206,12 @@ std::vector<float> compute_inner_glow_mask(EffectMaskSource const& source, Inner
     if (!effect.source_edge && fraction <= 0.0f) {
         int const radius = std::max(round_half_away((1.0f - fraction) * effect.size * 0.5f), 0);
         box_blur_passes(plane, mask_rect.width, mask_rect.height, radius, 3);
+        return plane;
+    }
+    if (effect.source_edge && fraction <= 0.0f) {
+        // Like the outer glow, the saved pictures show the edge glow as the
+        // glow blur through the range (layer_effects.psd).
+        soft_inner_glow_mask(plane, mask_rect.width, mask_rect.height, effect.size);
         return plane;
     }
     auto const peaks = inner_peaks(source, full_rect, mask_rect, plane, effect.choke, 0, 0);
@@ -266,7 +282,7 @@ EffectCoverage outer_glow_coverage(EffectMaskSource const& source, Rect render_r
     }
     AcquiredStyleMask const mask = acquire_style_mask(provider, source.layer, source.layer_rect,
         style_mask_outer_glow, index, effect_rect, effect_rect, source.placement,
-        clipped_mask_bounds(effect_rect, work, reach + 1),
+        clipped_mask_bounds(effect_rect, work, reach + 2 + 3 * glow_blur_radius(effect.size)),
         plane_compute([&](Rect r) { return compute_outer_glow_mask(source, effect, effect_rect, r); }));
     std::vector<float> const knockout = alpha_over(source, work, 0, 0);
     bool const hides = mask_hides_effects(source.layer);

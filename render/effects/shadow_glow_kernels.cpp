@@ -324,6 +324,37 @@ void spread_and_blur_shadow_mask(std::vector<float>& plane, int width, int heigh
     }
 }
 
+void soft_outer_glow_mask(std::vector<float>& plane, int width, int height, float size, float spread,
+    std::vector<float> const* peaks)
+{
+    float const length = std::max(size, 0.0f);
+    float const fraction = clamp_unit(spread / 100.0f);
+    spread_mask(plane, width, height, length * fraction, 1, peaks);
+    int const radius = glow_blur_radius(length * (1.0f - fraction));
+    if (radius < 1) {
+        return;
+    }
+    box_blur_passes(plane, width, height, radius, 3);
+    for (float& value : plane) {
+        value = clamp_unit(value * glow_range_gain);
+    }
+}
+
+int glow_blur_radius(float size)
+{
+    // A glow of a pixel or more blurs by at least one pixel.
+    float const length = std::max(size, 0.0f);
+    return length >= 1.0f ? std::max(int(length * 0.42f), 1) : 0;
+}
+
+void soft_inner_glow_mask(std::vector<float>& plane, int width, int height, float size)
+{
+    box_blur_passes(plane, width, height, glow_blur_radius(size), 3);
+    for (float& value : plane) {
+        value = clamp_unit((1.0f - clamp_unit(value)) * glow_range_gain);
+    }
+}
+
 std::vector<float> glow_falloff_mask(std::vector<float> const& alpha, int width, int height, float size,
     float spread, std::vector<float> const* peaks)
 {

@@ -58,7 +58,25 @@ void spread_and_blur_shadow_mask(std::vector<float>& plane, int width, int heigh
 void spread_and_blur_shadow_mask(std::vector<float>& plane, int width, int height, float size, float spread,
     bool supersample, std::vector<float> const* peaks);
 
-// The outer glow: full strength to the spread distance, then a smoothstep to
+// The glow's range: the blurred coverage maps linearly onto the glow over
+// its lower half, so the glow is full where the blur is at half or more.
+inline constexpr float glow_range_gain = 2.0f;
+
+// The glows' blur: three box passes of this radius, close to a Gaussian of
+// about size / 2.4, which is what the saved pictures show for both glows
+// (size 41 outside, 18 inside in layer_effects.psd).
+int glow_blur_radius(float size);
+
+// The soft outer glow below full spread: the coverage grown by the spread
+// part of the size, then the glow blur of the rest, mapped through the range.
+void soft_outer_glow_mask(std::vector<float>& plane, int width, int height, float size, float spread,
+    std::vector<float> const* peaks = nullptr);
+
+// The inner glow from the edges without choke: the glow blur of the
+// coverage, inverted, mapped through the range.
+void soft_inner_glow_mask(std::vector<float>& plane, int width, int height, float size);
+
+// The outer glow at full spread: full strength to the spread distance, then a smoothstep to
 // nothing at the size, at the shape's peak.
 std::vector<float> glow_falloff_mask(std::vector<float> const& alpha, int width, int height, float size,
     float spread, std::vector<float> const* peaks = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/walk/advanced_blending.h"
 #include "render/walk/layer_composite_support.h"
 #include "render/walk/pixel_layer_composite.h"
 #include "render/targets/scratch_target.h"
@@ -420,12 +421,9 @@ void composite_clipping_group(Target& target, std::vector<Layer> const& layers, 
 }
 
 template <class Target>
-void composite_layer(Target& target, Layer const& layer, WalkContext const& context,
+void composite_layer_in_all_channels(Target& target, Layer const& layer, WalkContext const& context,
     BackdropSnapshot const* snapshot)
 {
-    if (!layer_draws(layer, context)) {
-        return;
-    }
     switch (layer.kind()) {
     case LayerKind::group:
         composite_group(target, layer, context);
@@ -437,6 +435,27 @@ void composite_layer(Target& target, Layer const& layer, WalkContext const& cont
         composite_pixel_layer(target, layer, context, snapshot);
         return;
     }
+}
+
+template <class Target>
+void composite_layer(Target& target, Layer const& layer, WalkContext const& context,
+    BackdropSnapshot const* snapshot)
+{
+    if (!layer_draws(layer, context)) {
+        return;
+    }
+    BlendChannels const channels = layer_blend_channels(layer);
+    if (channels.all()) {
+        composite_layer_in_all_channels(target, layer, context, snapshot);
+        return;
+    }
+    Rect rect = intersect_rect(context.clip, target.rect());
+    if (layer.kind() == LayerKind::pixel) {
+        rect = intersect_rect(rect,
+            layer_bounds_with_effects(layer, layer_bounds_with_override(layer, context.overrides)));
+    }
+    composite_with_blend_channels(
+        target, channels, rect, [&] { composite_layer_in_all_channels(target, layer, context, snapshot); });
 }
 
 // One past the last layer clipped to layers[i]; i + 1 when none is (or when
@@ -453,14 +472,37 @@ inline std::size_t clipping_group_end(std::vector<Layer> const& layers, std::siz
     return j;
 }
 
+// Whether a layer of the list knocks out to the list's backdrop: a pixel
+// layer that is not clipped and is not the base of a clipping group.
+inline bool knocks_out_in_list(std::vector<Layer> const& layers, std::size_t i, std::size_t clipping_end)
+{
+    Layer const& layer = layers[i];
+    return clipping_end == i + 1 && layer.kind() == LayerKind::pixel && !layer.clipped() && layer_knocks_out(layer);
+}
+
 template <class Target>
 void composite_layers(Target& target, std::vector<Layer> const& layers, WalkContext const& context)
 {
     std::size_t const n = layers.size();
+    // What lay beneath the list before its first layer drew, taken only when
+    // a layer knocks out to it.
+    std::optional<BackdropSnapshot> initial;
+    for (std::size_t k = 0; k < n && !initial; ++k) {
+        if (knocks_out_in_list(layers, k, clipping_group_end(layers, k)) && layer_draws(layers[k], context)) {
+            initial = take_backdrop_snapshot(target, intersect_rect(context.clip, target.rect()));
+        }
+    }
     std::size_t i = 0;
     while (i < n) {
         Layer const& layer = layers[i];
         std::size_t const j = clipping_group_end(layers, i);
+        if (initial && knocks_out_in_list(layers, i, j) && layer_draws(layer, context)) {
+            composite_knockout_layer(target, layer, layer_bounds_with_override(layer, context.overrides),
+                mask_bounds_override(layer, context.overrides), *initial,
+                [&](ScratchTarget& scratch) { composite_layer(scratch, layer, context, nullptr); });
+            ++i;
+            continue;
+        }
         if (j == i + 1 || layer.kind() != LayerKind::pixel) {
             composite_layer(target, layer, context, nullptr);
             ++i;

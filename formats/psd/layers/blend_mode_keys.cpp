@@ -19,6 +19,13 @@ constexpr std::pair<BlockKey, BlendMode> descriptor_codes[] = {
     {make_key("Scrn"), BlendMode::screen},     {make_key("Ovrl"), BlendMode::overlay},
     {make_key("CDdg"), BlendMode::color_dodge}, {make_key("CBrn"), BlendMode::color_burn},
     {make_key("SftL"), BlendMode::soft_light},
+    // Effect descriptors name these modes by the same kind of code too: an
+    // outer glow in Hard Light (layer_params.psd) read as Normal otherwise.
+    {make_key("HrdL"), BlendMode::hard_light}, {make_key("Drkn"), BlendMode::darken},
+    {make_key("Lghn"), BlendMode::lighten},    {make_key("Dfrn"), BlendMode::difference},
+    {make_key("Xclu"), BlendMode::exclusion},  {make_key("H   "), BlendMode::hue},
+    {make_key("Strt"), BlendMode::saturation}, {make_key("Clr "), BlendMode::color},
+    {make_key("Lmns"), BlendMode::luminosity},
 };
 
 constexpr std::pair<std::string_view, BlendMode> long_names[] = {

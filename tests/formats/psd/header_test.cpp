@@ -84,6 +84,14 @@ TEST(PsdBlendModeKeys, EveryModeRoundTripsAndOtherKeysAreKnownAsNone)
     EXPECT_FALSE(known_blend_mode_from_key(make_key("hMix")).has_value());
     EXPECT_EQ(blend_mode_from_descriptor_enum("linearDodge", make_key("mul ")), BlendMode::linear_dodge);
     EXPECT_EQ(blend_mode_from_descriptor_enum("Scrn", make_key("mul ")), BlendMode::screen);
+    // Effect descriptors use the short codes for the other modes as well.
+    for (auto const& [code, mode] : {std::pair{"HrdL", BlendMode::hard_light}, std::pair{"Drkn", BlendMode::darken},
+             std::pair{"Lghn", BlendMode::lighten}, std::pair{"Dfrn", BlendMode::difference},
+             std::pair{"Xclu", BlendMode::exclusion}, std::pair{"H   ", BlendMode::hue},
+             std::pair{"Strt", BlendMode::saturation}, std::pair{"Clr ", BlendMode::color},
+             std::pair{"Lmns", BlendMode::luminosity}}) {
+        EXPECT_EQ(blend_mode_from_descriptor_enum(code, make_key("mul ")), mode) << code;
+    }
     EXPECT_EQ(blend_mode_from_descriptor_enum("notAMode", make_key("mul ")), BlendMode::multiply);
     EXPECT_EQ(blend_mode_from_descriptor_enum("abcd", make_key("mul ")), BlendMode::normal);
 }

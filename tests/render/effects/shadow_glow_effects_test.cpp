@@ -182,8 +182,9 @@ TEST(InnerEffects, BlurTheEdgeInsideTheLayerOnly)
         float amount;
     };
     Case const cases[] = {
-        {"edge glow corner", edge_coverage, 0, 0, 1.0f - edge * edge},
-        {"edge glow side", edge_coverage, 10, 0, 1.0f - edge},
+        // The edge glow maps the inverted blur through its range (twice, clamped).
+        {"edge glow corner", edge_coverage, 0, 0, 1.0f},
+        {"edge glow side", edge_coverage, 10, 0, 2.0f * (1.0f - edge)},
         {"edge glow centre", edge_coverage, 10, 10, 0.0f},
         {"centre glow corner", centre_coverage, 0, 0, edge * edge},
         {"centre glow centre", centre_coverage, 10, 10, 1.0f},
