@@ -14,7 +14,6 @@ namespace {
 struct PreviewHarness {
     PreviewHarness()
     {
-        velmor::test::test_application();
         preview.setMinimumSize(0, 0);
         preview.resize(400, 300);
         preview.show();
@@ -27,6 +26,8 @@ struct PreviewHarness {
         return picture;
     }
 
+    // The application comes first: a widget needs one before it is made.
+    QApplication& application = velmor::test::test_application();
     ZoomableImagePreview preview;
 };
 

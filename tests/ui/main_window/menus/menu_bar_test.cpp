@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -483,6 +484,18 @@ TEST_F(MenuBar, FilterEntriesApplyToTheActiveLayerAsOneStepAndRespectLocks)
 
     set_layer_locks_image_pixels(*document.find_layer(id), false);
     set_layer_locks_transparent_pixels(*document.find_layer(id), true);
+    // The filter asks for its settings first; OK takes the defaults.
+    auto* accept_settings = new QTimer;
+    QObject::connect(accept_settings, &QTimer::timeout, accept_settings, [accept_settings] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("velmorFilterDialog") && widget->isVisible()) {
+                static_cast<QDialog*>(widget)->accept();
+                accept_settings->deleteLater();
+                return;
+            }
+        }
+    });
+    accept_settings->start(20);
     action("imageAdjustInvertAction")->trigger();
     EXPECT_EQ(active.undo_stack.size(), steps + 1);
     EXPECT_TRUE(window->history_list()->item(0)->text().startsWith(QStringLiteral("Filter: ")));
