@@ -14,6 +14,7 @@
 #include "ui/text/text_font_ascent.cpp"
 #include "ui/text/text_layer_metadata.cpp"
 #include "ui/text/text_metadata_values.cpp"
+#include "ui/text/text_paint_image.cpp"
 #include "ui/text/text_rasterizer.cpp"
 #include "ui/text/text_run_strings.cpp"
 
