@@ -3,7 +3,7 @@
 #include "core/model/layer.h"
 #include "filters/engine/filter_recipe.h"
 #include "filters/engine/filter_registry.h"
-#include "ui/dialogs/filters/filter_dialog_spec.h"
+#include "ui/dialogs/filters/filter_dialog_rows.h"
 
 #include <QRegion>
 

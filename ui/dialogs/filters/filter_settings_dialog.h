@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/filters/filter_dialog_spec.h"
+#include "ui/dialogs/filters/filter_dialog_rows.h"
 
 #include <functional>
 #include <optional>

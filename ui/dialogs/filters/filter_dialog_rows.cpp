@@ -1,4 +1,4 @@
-#include "ui/dialogs/filters/filter_dialog_spec.h"
+#include "ui/dialogs/filters/filter_dialog_rows.h"
 
 #include "ui/dialogs/filters/filter_display_names.h"
 
@@ -10,12 +10,12 @@ namespace velmor::ui {
 
 namespace {
 
-int filter_spec_rounded(double value)
+int slider_rounded(double value)
 {
     return static_cast<int>(std::lround(value));
 }
 
-double filter_spec_default_number(FilterValue const& value)
+double default_as_number(FilterValue const& value)
 {
     if (auto const* integer = std::get_if<std::int64_t>(&value)) {
         return static_cast<double>(*integer);
@@ -26,7 +26,7 @@ double filter_spec_default_number(FilterValue const& value)
     return 0.0;
 }
 
-QString filter_spec_unit_suffix(FilterParameterUnit unit)
+QString unit_suffix(FilterParameterUnit unit)
 {
     switch (unit) {
     case FilterParameterUnit::percent:
@@ -40,7 +40,7 @@ QString filter_spec_unit_suffix(FilterParameterUnit unit)
     }
 }
 
-std::variant<long long, double, bool, std::string> filter_spec_dialog_value(FilterValue const& value)
+std::variant<long long, double, bool, std::string> row_value(FilterValue const& value)
 {
     return std::visit(
         [](auto const& held) -> std::variant<long long, double, bool, std::string> {
@@ -58,32 +58,32 @@ std::variant<long long, double, bool, std::string> filter_spec_dialog_value(Filt
 
 FilterDialogSpec filter_dialog_spec_for(FilterDefinition const& definition)
 {
-    FilterDialogSpec spec;
-    spec.id = QString::fromStdString(definition.id);
-    spec.title = filter_display_name(definition);
-    spec.version = definition.catalog.version;
-    spec.parameters.reserve(definition.catalog.parameters.size());
+    FilterDialogSpec dialog;
+    dialog.id = QString::fromStdString(definition.id);
+    dialog.title = filter_display_name(definition);
+    dialog.version = definition.catalog.version;
+    dialog.parameters.reserve(definition.catalog.parameters.size());
     for (FilterParameterSpec const& parameter : definition.catalog.parameters) {
         FilterDialogParameter row;
         row.label = QCoreApplication::translate("QObject", parameter.label.c_str());
         row.object_name = QString::fromStdString(parameter.object_name);
         std::optional<double> const low = parameter.slider_minimum ? parameter.slider_minimum : parameter.minimum;
         std::optional<double> const high = parameter.slider_maximum ? parameter.slider_maximum : parameter.maximum;
-        row.minimum = low ? filter_spec_rounded(*low) : 0;
-        row.maximum = high ? filter_spec_rounded(*high) : 100;
-        row.default_value = filter_spec_rounded(filter_spec_default_number(parameter.default_value));
-        row.suffix = filter_spec_unit_suffix(parameter.unit);
+        row.minimum = low ? slider_rounded(*low) : 0;
+        row.maximum = high ? slider_rounded(*high) : 100;
+        row.default_value = slider_rounded(default_as_number(parameter.default_value));
+        row.suffix = unit_suffix(parameter.unit);
         row.key = parameter.key;
         row.type = static_cast<int>(parameter.type);
-        row.value = filter_spec_dialog_value(parameter.default_value);
+        row.value = row_value(parameter.default_value);
         row.exact_minimum = parameter.minimum;
         row.exact_maximum = parameter.maximum;
         row.step = parameter.step;
         row.choices = parameter.choices;
         row.role = static_cast<int>(parameter.role);
-        spec.parameters.push_back(std::move(row));
+        dialog.parameters.push_back(std::move(row));
     }
-    return spec;
+    return dialog;
 }
 
 } // namespace velmor::ui

@@ -40,7 +40,8 @@ struct FilterDialogParameter {
     int role = 0;
 };
 
-// The settings dialog of one filter, built from its catalogue entry.
+// What the settings dialog of one filter shows: its title and one row per
+// parameter, read from the filter's catalogue entry.
 struct FilterDialogSpec {
     QString id;
     QString title;
