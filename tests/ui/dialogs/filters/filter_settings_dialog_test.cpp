@@ -1,4 +1,4 @@
-#include "ui/dialogs/filters/filter_dialog_spec.h"
+#include "ui/dialogs/filters/filter_dialog_rows.h"
 #include "ui/dialogs/filters/filter_display_names.h"
 #include "ui/dialogs/filters/filter_settings_dialog.h"
 
