@@ -3,6 +3,7 @@
 #include "core/adjust/adjustment_layer.h"
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
+#include "tests/ui/main_window/support/window_suite.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
@@ -41,18 +42,8 @@ void press_dialog_button(QDialog& dialog, QDialogButtonBox::ButtonRole role)
 
 // One window for the suite; every test starts on a fresh 40 x 30 document
 // whose active "Paint Layer" holds a half-transparent red square.
-class AdjustmentCommands : public ::testing::Test {
+class AdjustmentCommands : public test::WindowSuite<AdjustmentCommands> {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::test_application();
-        window = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override
     {
         window->reset_document(40, 30, Qt::white, "New document", 72);
@@ -87,7 +78,6 @@ protected:
     }
     static Layer& paint_layer() { return document().layers().back(); }
 
-    static inline MainWindow* window = nullptr;
 };
 
 TEST_F(AdjustmentCommands, ApplyFilterRefusesInItsOrder)

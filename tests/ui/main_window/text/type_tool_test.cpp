@@ -4,6 +4,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
 #include "core/warp/text_warp.h"
+#include "tests/ui/main_window/support/window_suite.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/canvas/canvas_widget.h"
@@ -33,18 +34,8 @@ using namespace velmor::ui;
 
 // One window for the suite; each case starts on a fresh 1000 x 600 document
 // at zoom 1 with "Paint Layer" active over "Background".
-class TypeTool : public ::testing::Test {
+class TypeTool : public test::WindowSuite<TypeTool> {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::test_application();
-        window = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override
     {
         window->reset_document(1000, 600, Qt::white, "Type document", 72);
@@ -90,7 +81,6 @@ protected:
         return it != layer.metadata().end() ? it->second : std::string("<absent>");
     }
 
-    static inline MainWindow* window = nullptr;
 };
 
 TEST(TextEditPlacement, ClicksGivePointTextAndDragsOf16GiveBoxText)
