@@ -30,7 +30,9 @@ endfunction()
 # shorter. Headers after the target are parsed first, for a suite's own
 # framework. Files that pick their own instruction set keep parsing for
 # themselves, since a precompiled header must match the flags of the file
-# that uses it.
+# that uses it. The model header is named as the include path finds it, not
+# by its absolute path, so the precompiled header of another checkout of the
+# same sources is the same input and comes from the compiler cache.
 function(velmor_precompile_engine_headers target)
   if(NOT TARGET ${target})
     return()
@@ -39,7 +41,7 @@ function(velmor_precompile_engine_headers target)
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional>
     <span> <stdexcept> <string> <string_view> <vector>
     <QtCore/QByteArray> <QtCore/QString> <QtGui/QImage>
-    "${PROJECT_SOURCE_DIR}/core/model/document.h")
+    <core/model/document.h>)
   # The toolkit's lower-case keyword macros (slots, emit) would otherwise reach
   # every file through the shared header.
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
