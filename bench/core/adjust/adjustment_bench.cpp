@@ -1,5 +1,5 @@
 // Adjustments applied in place to a 4000 x 3000 RGBA8 buffer on 1 and 8
-// threads (the argument): curves and colour balance through their tables,
+// threads (the argument): levels, curves and colour balance through their tables,
 // hue/saturation per colour, colorize per sum of extreme channels.
 #include "core/adjust/apply_adjustment.h"
 
@@ -33,6 +33,15 @@ void run(benchmark::State& state, velmor::AdjustmentSettings const& settings)
     }
     state.counters["Mpx/s"] = benchmark::Counter(4000.0 * 3000.0 * double(state.iterations()) / 1e6,
         benchmark::Counter::kIsRate);
+}
+
+void BM_ApplyLevels(benchmark::State& state)
+{
+    velmor::AdjustmentSettings settings;
+    settings.kind = velmor::AdjustmentKind::levels;
+    settings.levels.master = {12, 240, 130, 5, 250};
+    settings.levels.green = {0, 220, 90, 0, 255};
+    run(state, settings);
 }
 
 void BM_ApplyCurves(benchmark::State& state)
@@ -92,5 +101,6 @@ void BM_CopyBuffer(benchmark::State& state)
 BENCHMARK(BM_CopyBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ApplyColorBalance)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
 BENCHMARK(BM_ApplyColorize)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
+BENCHMARK(BM_ApplyLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
 BENCHMARK(BM_ApplyCurves)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
 BENCHMARK(BM_ApplyHueSaturation)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(8);
