@@ -313,6 +313,11 @@ void PatternPickerCombo::showPopup()
     for (auto folder = folders.cbegin(); folder != folders.cend(); ++folder) {
         folder.value()->setExpanded(folder_expanded_.value(folder.key()));
     }
+    // Scrolling to a row inside a closed folder would open that folder, so a
+    // folder the user closed shows as the current row in its pattern's place.
+    if (current_item != nullptr && current_item->parent() != nullptr && !current_item->parent()->isExpanded()) {
+        current_item = current_item->parent();
+    }
     if (current_item != nullptr) {
         tree->setCurrentItem(current_item);
     }

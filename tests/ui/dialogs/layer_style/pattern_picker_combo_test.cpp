@@ -95,6 +95,32 @@ TEST(PatternPickerCombo, ThePopupGroupsByFolderAndRemembersOpenedFolders)
     EXPECT_EQ(picker.open_popup(), nullptr);
 }
 
+// The pickers are refilled whenever a page loads; the user's closed folder
+// must stay closed, even the one holding the current pattern.
+TEST(PatternPickerCombo, AClosedFolderStaysClosedAcrossARefill)
+{
+    test::test_application();
+    PatternPickerCombo picker;
+    picker.resize(200, 24);
+    fill_picker_for_popup(picker);
+    picker.showPopup();
+    QTreeWidgetItem* wood = picker_top_row(picker_popup_tree(picker), "Wood");
+    ASSERT_TRUE(wood->isExpanded());
+    emit picker_popup_tree(picker)->itemClicked(wood, 0);
+    EXPECT_FALSE(wood->isExpanded());
+    picker.hidePopup();
+
+    fill_picker_for_popup(picker);
+    picker.showPopup();
+    QTreeWidget* tree = picker_popup_tree(picker);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(picker_top_row(tree, "Wood")->isExpanded()) << "the closed folder is remembered across the refill";
+    EXPECT_FALSE(picker_top_row(tree, "Rock")->isExpanded());
+    EXPECT_EQ(tree->currentItem(), picker_top_row(tree, "Wood")) << "the closed folder stands for its current pattern";
+    picker.hidePopup();
+    EXPECT_EQ(picker.current_pattern_id(), "oak");
+}
+
 TEST(PatternPickerCombo, ThePopupGrowsWithItsVisibleRows)
 {
     test::test_application();
