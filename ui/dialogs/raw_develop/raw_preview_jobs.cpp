@@ -7,8 +7,13 @@
 #include <QThreadPool>
 #include <QTransform>
 
-#include <cstring>
 #include <exception>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <utility>
 
 namespace velmor::ui {
@@ -30,15 +35,21 @@ std::vector<std::uint8_t> read_raw_file_bytes(QString const& path)
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+// In the painter's own 32-bit form: a 24-bit image would be converted again
+// on the GUI thread at every repaint of the preview.
 QImage preview_image(raw::DevelopedImage const& developed)
 {
-    QImage image(developed.width, developed.height, QImage::Format_RGB888);
+    QImage image(developed.width, developed.height, QImage::Format_RGB32);
     if (image.isNull()) {
         throw std::runtime_error("Camera raw develop failed: not enough memory for the preview image");
     }
     std::size_t const row_bytes = static_cast<std::size_t>(developed.width) * 3;
     for (int y = 0; y < developed.height; ++y) {
-        std::memcpy(image.scanLine(y), developed.rgb.data() + row_bytes * static_cast<std::size_t>(y), row_bytes);
+        std::uint8_t const* from = developed.rgb.data() + row_bytes * static_cast<std::size_t>(y);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < developed.width; ++x, from += 3) {
+            to[x] = qRgb(from[0], from[1], from[2]);
+        }
     }
     return image;
 }
@@ -59,6 +70,20 @@ QImage upright_thumbnail(raw::RawFileInfo const& info)
         thumbnail = thumbnail.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
     }
     return thumbnail;
+}
+
+// A develop keeps every core busy for a while (the decoder threads its
+// loops); the window's own thread must still get its turn at once, so the
+// develop threads run one notch nicer. Threads the decoder starts from here
+// inherit it.
+void yield_to_the_window()
+{
+#ifdef __linux__
+    thread_local bool const lowered = [] {
+        return setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5) == 0;
+    }();
+    (void)lowered;
+#endif
 }
 
 } // namespace
@@ -113,6 +138,7 @@ void start_raw_develop_job(std::shared_ptr<RawPreviewState> const& state, RawPre
     state->running = true;
     QCoreApplication* const application = QCoreApplication::instance();
     raw_develop_pool().start([state, work, application] {
+        yield_to_the_window();
         auto report = std::make_shared<RawDevelopJobReport>(run_raw_develop_job(state, work));
         // The pool is waited for before the application goes, so it is
         // still there; the report runs on the thread it lives on.
