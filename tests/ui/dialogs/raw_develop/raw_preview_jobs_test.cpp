@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -189,20 +191,30 @@ TEST_F(RawPreviewJobsTest, JobsRunOnThePoolAndReportOnTheGuiThread)
     EXPECT_FALSE(state->running);
 }
 
+// Quitting reaches every part of the program that watches for it, so it runs
+// in a process of its own (the test binary started again for this case).
 TEST_F(RawPreviewJobsTest, QuittingWaitsForARunningDevelop)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     QString const large = test::write_test_dng_file(folder, "large.dng", {1600, 1200, "Velmor", "Large", 4095});
-    auto state = seen.make_state(large, false);
-    submit_raw_develop_request(state, raw::DevelopParams{}, true);
-    // Quit at once: the event loop ends, and the application waits for the
-    // job before it would go on to tear itself down.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
-    EXPECT_EQ(raw_develop_pool().activeThreadCount(), 0);
-    EXPECT_TRUE(state->session);
-    QTRY_COMPARE(seen.completions.size(), 1u);
-    ASSERT_TRUE(seen.completions[0].document);
-    EXPECT_EQ(seen.completions[0].document->width(), 1600);
+    EXPECT_EXIT(
+        {
+            auto state = seen.make_state(large, false);
+            submit_raw_develop_request(state, raw::DevelopParams{}, true);
+            // Quit at once: the event loop ends, and the application waits
+            // for the job before it would go on to tear itself down.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+            QCoreApplication::exec();
+            bool const waited = raw_develop_pool().activeThreadCount() == 0 && state->session != nullptr;
+            QCoreApplication::processEvents();
+            bool const reported = seen.completions.size() == 1 && seen.completions[0].document &&
+                                  seen.completions[0].document->width() == 1600;
+            std::fprintf(stderr, waited ? "waited\n" : "did not wait\n");
+            std::fprintf(stderr, reported ? "reported\n" : "not reported\n");
+            std::fflush(stderr);
+            std::_Exit(waited && reported ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "waited\nreported");
 }
 
 } // namespace
