@@ -1,10 +1,11 @@
 // The camera raw develop dialog's preview on a 6000 x 4000 test DNG: one
-// half-size preview job on the kept session (goal below 500 ms, beside
-// dcraw_emu -h, which also reads and unpacks the file), and the window's
-// longest stall while ten preview requests arrive in the running dialog,
-// measured as the largest gap between the ticks of a 5 ms timer (reported as
-// "gap_ms", goal at most 16 ms), beside the same ticks of an idle event loop
-// as long, which is what the shared machine's scheduling alone gives.
+// half-size preview job on the kept session (goal below 500 ms); the first
+// job, which also reads and unpacks the file, beside dcraw_emu -h doing the
+// same; and the window's longest stall while ten preview requests arrive in
+// the running dialog, measured as the largest gap between the ticks of a
+// 5 ms timer (reported as "gap_ms", goal at most 16 ms), beside the same
+// ticks of an idle event loop as long, which is what the shared machine's
+// scheduling alone gives.
 #include "bench/formats/peer_timing.h"
 #include "bench/ui/support/bench_application.h"
 #include "tests/formats/raw/dng_test_file.h"
@@ -45,24 +46,57 @@ QString const& large_dng_path()
     return path;
 }
 
+velmor::raw::DevelopParams preview_params()
+{
+    velmor::raw::DevelopParams params;
+    params.half_size = true;
+    return params;
+}
+
+// One preview job over the state; false (the benchmark told why) on failure.
+bool time_preview_job(benchmark::State& state, std::shared_ptr<velmor::ui::RawPreviewState> const& jobs)
+{
+    velmor::ui::RawDevelopJobReport report = velmor::ui::run_raw_develop_job(jobs, {1, preview_params(), false});
+    if (!report.error.isEmpty()) {
+        state.SkipWithError(report.error.toStdString().c_str());
+        return false;
+    }
+    benchmark::DoNotOptimize(report.image.constBits());
+    return true;
+}
+
+std::shared_ptr<velmor::ui::RawPreviewState> large_dng_jobs()
+{
+    auto jobs = std::make_shared<velmor::ui::RawPreviewState>();
+    jobs->path = large_dng_path();
+    return jobs;
+}
+
 void BM_RawHalfSizePreviewJob(benchmark::State& state)
 {
     velmor::bench::application();
-    auto jobs = std::make_shared<velmor::ui::RawPreviewState>();
-    jobs->path = large_dng_path();
-    velmor::raw::DevelopParams params;
-    params.half_size = true;
-    velmor::ui::run_raw_develop_job(jobs, {1, params, false}); // opens and unpacks once, as the dialog does
+    auto const jobs = large_dng_jobs();
+    velmor::ui::run_raw_develop_job(jobs, {1, preview_params(), false}); // opens and unpacks once, as the dialog does
     for (auto _ : state) {
-        velmor::ui::RawDevelopJobReport report = velmor::ui::run_raw_develop_job(jobs, {1, params, false});
-        if (!report.error.isEmpty()) {
-            state.SkipWithError(report.error.toStdString().c_str());
+        if (!time_preview_job(state, jobs)) {
             return;
         }
-        benchmark::DoNotOptimize(report.image.constBits());
     }
 }
 BENCHMARK(BM_RawHalfSizePreviewJob)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first job of a dialog: reading and unpacking the file as well, which is
+// what the peer's run does too.
+void BM_RawFirstHalfSizePreviewJob(benchmark::State& state)
+{
+    velmor::bench::application();
+    for (auto _ : state) {
+        if (!time_preview_job(state, large_dng_jobs())) {
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RawFirstHalfSizePreviewJob)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RawHalfSizeDevelop_DcrawEmu(benchmark::State& state)
 {
