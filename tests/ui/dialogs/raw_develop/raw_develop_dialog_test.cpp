@@ -107,6 +107,26 @@ TEST_F(RawDevelopDialogTest, AsShotMovesTheSlidersToTheCamerasWhiteBalance)
     EXPECT_TRUE(checked);
 }
 
+TEST_F(RawDevelopDialogTest, ARealCameraFileShowsItsCameraAndPreviewsAtHalfSize)
+{
+    bool checked = false;
+    auto driver = test::when_dialog_shown("rawDevelopDialog", [&](QDialog& dialog) {
+        QTRY_VERIFY(develop_label(dialog, "rawInfoLabel") != "Reading raw file...");
+        QStringList const lines = develop_label(dialog, "rawInfoLabel").split('\n');
+        EXPECT_TRUE(lines.first().startsWith("Canon ")) << lines.first().toStdString();
+        EXPECT_TRUE(lines.contains("1734 x 1156 (2.0 MP)")) << lines.join(" | ").toStdString();
+        EXPECT_EQ(named_child<QComboBox>(dialog, "rawWhiteBalanceCombo")->currentData().toString(), "asShot");
+        QTRY_VERIFY_WITH_TIMEOUT(develop_preview_shown(dialog), 20000);
+        QSize const shown = named_child<ZoomableImagePreview>(dialog, "rawDevelopPreview")->image().size();
+        EXPECT_NEAR(shown.width(), 1734 / 2, 2);
+        EXPECT_NEAR(shown.height(), 1156 / 2, 2);
+        checked = true;
+        dialog.reject();
+    });
+    run_raw_develop_dialog(nullptr, QStringLiteral(VELMOR_FIXTURES_DIR "/images/raw/colorchart.dng"));
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(RawDevelopDialogTest, APresetSetsTheSlidersAndAMovedSliderMakesItCustom)
 {
     bool checked = false;

@@ -148,6 +148,7 @@ TEST_F(RawPreviewJobsTest, AFatalErrorArrivesDespiteNewerRequestsAndANonFatalOne
     RawDevelopJobReport failed;
     failed.state = state;
     failed.error = "Camera raw develop failed: the file appears damaged or truncated";
+    failed.has_info = true; // a first job whose develop failed shows no info
     submit_raw_develop_request(state, half_size_params(), false);
     failed.work = seen.started.back();
     submit_raw_develop_request(state, half_size_params(), false);
@@ -157,6 +158,7 @@ TEST_F(RawPreviewJobsTest, AFatalErrorArrivesDespiteNewerRequestsAndANonFatalOne
     deliver_raw_develop_report(failed);
     ASSERT_EQ(seen.errors.size(), 1u);
     EXPECT_FALSE(seen.errors[0].second);
+    EXPECT_EQ(seen.infos.size(), 1u);
 }
 
 TEST_F(RawPreviewJobsTest, NothingArrivesAfterClosing)
