@@ -233,7 +233,11 @@ OpenDocumentResult load_document_for_open(QString const& path)
     } else {
         result.document = read_flat_image(path, result.notes);
     }
-    Document& document = result.document;
+    return opened_document_result(std::move(result.document), path, std::move(result.notes));
+}
+
+OpenDocumentResult opened_document_result(Document document, QString const& path, QStringList notes)
+{
     if (document.metadata().values.count("psd.version") == 0) {
         promote_flat_alpha_to_layer_mask(document);
     }
@@ -242,9 +246,8 @@ OpenDocumentResult load_document_for_open(QString const& path)
     } else {
         document.clear_active_layer();
     }
-    result.title = info.fileName();
-    result.extension = extension;
-    return result;
+    QFileInfo const info(path);
+    return OpenDocumentResult{std::move(document), info.fileName(), info.suffix().toLower(), std::move(notes)};
 }
 
 } // namespace velmor::ui

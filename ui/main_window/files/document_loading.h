@@ -22,6 +22,11 @@ namespace velmor::ui {
 // safe on any thread.
 OpenDocumentResult load_document_for_open(QString const& path);
 
+// A document read from `path` made ready to open: a flat image's partial
+// alpha as a layer mask, the active layer chosen, the file's name and
+// extension.
+OpenDocumentResult opened_document_result(Document document, QString const& path, QStringList notes);
+
 // The whole file. Throws std::runtime_error "Unable to open file: %1" when it
 // cannot be opened or read.
 std::vector<std::uint8_t> read_import_file_bytes(QString const& path);

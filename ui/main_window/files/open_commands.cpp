@@ -5,6 +5,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/files/camera_raw_open.h"
 #include "ui/main_window/files/document_loading.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/main_window/files/open_progress.h"
@@ -60,9 +61,18 @@ bool MainWindow::open_one_document(QString const& path, bool name_file_in_failur
     }
     OpenDocumentResult result;
     try {
-        // Camera raw files have no develop dialog yet: they are developed with
-        // the default settings through the same loader, behind the busy dialog.
-        result = load_behind_busy_dialog(this, path, &load_document_for_open);
+        CameraRawOpener const camera_raw({this});
+        if (camera_raw.develops(path)) {
+            // The dialog develops on its own worker while the user watches
+            // the preview; a cancel opens nothing and says nothing.
+            std::optional<OpenDocumentResult> developed = camera_raw.develop(path);
+            if (!developed) {
+                return false;
+            }
+            result = std::move(*developed);
+        } else {
+            result = load_behind_busy_dialog(this, path, &load_document_for_open);
+        }
         add_document_session(std::move(result.document), result.title, path);
         show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
