@@ -1,7 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/main_window/frame/stress_test.h"
+#include "ui/main_window/stress/stress_presets.h"
 #include "ui/canvas/canvas_widget.h"
 
 #include <QApplication>
