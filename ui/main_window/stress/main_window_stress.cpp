@@ -27,7 +27,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <optional>
 
 namespace velmor::ui {
@@ -137,15 +136,7 @@ StressTestReport MainWindow::run_stress_test_scenario(StressTestOptions const& o
     QCoreApplication::processEvents();
     statusBar()->showMessage(tr("Running stress test..."));
 
-    try {
-        runner.run();
-    } catch (std::exception const& error) {
-        runner.report().warnings << QStringLiteral("Scenario failed: %1").arg(QString::fromUtf8(error.what()));
-        runner.report().success = false;
-    } catch (...) {
-        runner.report().warnings << QStringLiteral("Scenario failed with an unknown exception");
-        runner.report().success = false;
-    }
+    run_stress_runner_guarded(runner);
     StressTestReport& report = runner.report();
     if (has_active_document()) {
         if (!report.cancelled) {

@@ -20,6 +20,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace velmor::ui {
@@ -302,6 +303,19 @@ void StressTestRunner::trim_history(int keep)
 {
     if (document() != nullptr && services_.trim_undo_history) {
         services_.trim_undo_history(keep);
+    }
+}
+
+void run_stress_runner_guarded(StressTestRunner& runner)
+{
+    try {
+        runner.run();
+    } catch (std::exception const& error) {
+        runner.report().warnings << QStringLiteral("Scenario failed: %1").arg(QString::fromUtf8(error.what()));
+        runner.report().success = false;
+    } catch (...) {
+        runner.report().warnings << QStringLiteral("Scenario failed with an unknown exception");
+        runner.report().success = false;
     }
 }
 

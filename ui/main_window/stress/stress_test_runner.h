@@ -151,4 +151,8 @@ private:
     QRect game_viewport_;
 };
 
+// runner.run() with what escapes it turned into the report's warning
+// "Scenario failed: ..." and `success` false; the steps recorded so far stay.
+void run_stress_runner_guarded(StressTestRunner& runner);
+
 } // namespace velmor::ui
