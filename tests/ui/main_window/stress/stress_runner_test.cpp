@@ -27,6 +27,14 @@ struct FakeStressWindow {
     std::function<void(int)> on_add_layer;
     StressTestRunner* runner = nullptr;
 
+    // The caller points `runner` at the result.
+    StressTestRunner smoke_runner()
+    {
+        StressTestOptions options;
+        options.preset = StressPreset::smoke;
+        return StressTestRunner(window, services(), options, QString());
+    }
+
     StressWindowServices services()
     {
         StressWindowServices s;
@@ -63,9 +71,7 @@ protected:
 TEST_F(StressRunner, RecordsTheFortyTwoStepsOfTheTableInOrder)
 {
     FakeStressWindow fake;
-    StressTestOptions options;
-    options.preset = StressPreset::smoke;
-    StressTestRunner runner(fake.window, fake.services(), options, QString());
+    StressTestRunner runner = fake.smoke_runner();
     fake.runner = &runner;
     StressTestReport const report = runner.run();
 
@@ -109,9 +115,7 @@ TEST_F(StressRunner, RecordsTheFortyTwoStepsOfTheTableInOrder)
 TEST_F(StressRunner, CancellingBeforeStepFiveKeepsFourSteps)
 {
     FakeStressWindow fake;
-    StressTestOptions options;
-    options.preset = StressPreset::smoke;
-    StressTestRunner runner(fake.window, fake.services(), options, QString());
+    StressTestRunner runner = fake.smoke_runner();
     fake.runner = &runner;
     // The second New Layer is step 04's: the user presses Cancel while it
     // runs, and the dialog is read when the step ends.
@@ -134,9 +138,7 @@ TEST_F(StressRunner, CancellingBeforeStepFiveKeepsFourSteps)
 TEST_F(StressRunner, AnEscapingErrorFailsTheRunAndKeepsTheRecordedSteps)
 {
     FakeStressWindow fake;
-    StressTestOptions options;
-    options.preset = StressPreset::smoke;
-    StressTestRunner runner(fake.window, fake.services(), options, QString());
+    StressTestRunner runner = fake.smoke_runner();
     fake.runner = &runner;
     fake.on_add_layer = [](int call) {
         if (call == 3) {
