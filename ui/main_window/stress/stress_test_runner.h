@@ -56,12 +56,9 @@ public:
     StressTestReport& report() { return report_; }
     int step_number() const { return step_number_; }
     bool cancelled() const { return cancelled_; }
-    // Takes the place of the progress dialog's Cancel for callers that drive
-    // the runner without one (tests): the next step boundary stops the run.
-    void request_cancel() { cancelled_ = true; }
-
     // The step protocol around one step's work; the work ends with settle().
-    // `frames` (may be null) is installed on the canvas around the step.
+    // With `count_frames` the canvas's paint events during the step give its
+    // frames and frames per second.
     void run_step(char const* id, std::function<void()> const& work, bool count_frames = false);
     void settle();
     void trim_history(int keep);
