@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main_window/frame/stress_test.h"
+#include "ui/main_window/stress/stress_presets.h"
 
 #include <QCommandLineParser>
 #include <QList>

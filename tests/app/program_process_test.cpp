@@ -5,12 +5,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -98,15 +104,94 @@ TEST_F(ProgramProcess, ParserErrorsEndWithTheParsersOwnText)
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("no-such-option"));
 }
 
-TEST_F(ProgramProcess, BareStressTestRunsQuickWithoutListening)
+// The Smoke preset end to end, as the command line runs it: two runs side by
+// side, whose scenes must come out the same (every random value is seeded).
+TEST_F(ProgramProcess, SmokeStressTestWritesItsReportsAndSceneAndExitsWithZero)
+{
+    QProcess first;
+    QProcess second;
+    start(first, {"--stress-test=smoke", "--stress-report-dir", "reports"}, "first");
+    start(second, {"--stress-test=SMOKE", "--stress-report-dir", home.filePath("second/out")}, "second");
+    ASSERT_TRUE(first.waitForFinished(120000));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(socket_path()));
+
+    QDir const reports(home.filePath("first/reports"));
+    QStringList const stamped = reports.entryList({"stress-2*.json"}, QDir::Files);
+    ASSERT_EQ(stamped.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^stress-\\d{8}-\\d{6}\\.json$").match(stamped.front()).hasMatch());
+    QString const stem = stamped.front().chopped(5);
+    for (QString const name : {stem + ".txt", QString("stress-latest.json"), QString("stress-latest.txt"),
+             QString("stress-scene.psd")}) {
+        EXPECT_TRUE(reports.exists(name)) << name.toStdString();
+    }
+    QImage const scene(reports.filePath("stress-scene.png"));
+    EXPECT_EQ(scene.width(), 512);
+
+    auto read_json = [](QString const& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    QJsonObject const report = read_json(reports.filePath("stress-latest.json"));
+    EXPECT_EQ(report, read_json(reports.filePath(stamped.front())));
+    EXPECT_EQ(report.value("schema_version").toInt(), 1);
+    EXPECT_TRUE(report.value("success").toBool());
+    EXPECT_FALSE(report.value("cancelled").toBool());
+    EXPECT_EQ(report.value("warnings").toArray(), QJsonArray()) << QJsonDocument(report.value("warnings").toArray()).toJson().toStdString();
+    QJsonObject const run = report.value("run").toObject();
+    EXPECT_TRUE(run.value("offscreen").toBool());
+    EXPECT_EQ(run.value("canvas_px").toInt(), 512);
+    EXPECT_EQ(run.value("preset").toString(), "smoke");
+    EXPECT_EQ(run.value("settle_timeout_ms").toInt(), 30000);
+    EXPECT_EQ(report.value("categories").toArray().size(), 11);
+    QJsonArray const steps = report.value("steps").toArray();
+    ASSERT_EQ(steps.size(), 42);
+    EXPECT_EQ(steps.first().toObject().value("id").toString(), "01_create_document");
+    EXPECT_EQ(steps.last().toObject().value("id").toString(), "42_final_composite");
+    // The synthetic input each step sends at the 512-pixel canvas.
+    std::map<int, int> const inputs{{16, 12}, {20, 6}, {21, 6}, {22, 6}, {29, 16}, {32, 12}, {33, 24}, {36, 6}};
+    for (auto const& [number, count] : inputs) {
+        QJsonObject const step = steps[number - 1].toObject();
+        EXPECT_EQ(step.value("inputs").toInt(), count) << step.value("id").toString().toStdString();
+        EXPECT_FALSE(step.value("timed_out").toBool()) << step.value("id").toString().toStdString();
+    }
+    for (int number : {29, 30, 31, 32, 35}) {
+        EXPECT_TRUE(steps[number - 1].toObject().contains("frames"));
+    }
+    QString const checksum
+        = report.value("document").toObject().value("composite_checksum_fnv1a64").toString();
+    EXPECT_TRUE(QRegularExpression("^0X[0-9A-F]{16}$").match(checksum).hasMatch()) << checksum.toStdString();
+    EXPECT_NE(report.value("build_type").toString(), "");
+
+    QJsonObject const again = read_json(home.filePath("second/out/stress-latest.json"));
+    EXPECT_EQ(again.value("document").toObject().value("composite_checksum_fnv1a64").toString(), checksum);
+    EXPECT_EQ(again.value("document").toObject().value("final_layer_count"),
+        report.value("document").toObject().value("final_layer_count"));
+}
+
+// A report folder that cannot be made: the scene save fails without a box
+// nobody would answer, the run goes on, and the process says it failed.
+TEST_F(ProgramProcess, StressTestWithAnUnwritableReportFolderExitsWithOne)
+{
+    QFile blocker(home.filePath("first/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess process;
+    start(process, {"--stress-test=smoke", "--stress-report-dir", "blocker/reports"}, "first");
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
+}
+
+TEST_F(ProgramProcess, MediumIsNoStressPreset)
 {
     QProcess process;
-    start(process, {"--stress-test", "--stress-report-dir", "reports"}, "first");
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains("preset quick"));
-    EXPECT_TRUE(QFile::exists(home.filePath("first/reports/stress-quick.txt")));
-    EXPECT_FALSE(QFile::exists(socket_path()));
+    start(process, {"--stress-test=medium"}, "first");
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+        "Unknown stress test preset 'medium' (use quick, small, standard, or huge)");
 }
 
 TEST_F(ProgramProcess, ScreenshotInAFreshProcessSavesAndExits)

@@ -12,7 +12,9 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
-#include "ui/main_window/frame/stress_test.h"
+#include "ui/main_window/stress/stress_presets.h"
+#include "ui/main_window/stress/stress_report.h"
+#include "ui/main_window/stress/stress_window_services.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/panels/channels/channel_panel.h"
 #include "ui/panels/channels/channel_thumbnails.h"
@@ -334,6 +336,12 @@ public:
     // Posts the run and returns; the run ends the event loop with 0 on
     // success and 1 otherwise.
     void start_cli_stress_test(StressTestOptions options);
+    // One whole stress run on this window (documents closed first, the
+    // window sized for it, reports written); its report also when it was
+    // aborted, cancelled or failed.
+    StressTestReport run_stress_test_scenario(StressTestOptions const& options);
+    // What the stress runner drives of this window.
+    StressWindowServices stress_window_services();
 
     // ---------------------------------------------------------------------
     // Docks
@@ -885,7 +893,6 @@ private:
     bool open_one_document(QString const& path, bool name_file_in_failure);
     void build_window_style_sheet();
     void refresh_zoom_field();
-    bool run_stress_test(StressTestOptions const& options);
     void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
     void restore_history_entry(bool from_undo);
     void finish_pending_opacity_edits();

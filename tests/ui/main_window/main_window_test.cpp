@@ -1,7 +1,6 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
-#include "ui/main_window/frame/stress_test.h"
 #include "ui/canvas/canvas_widget.h"
 
 #include <QApplication>
@@ -196,20 +195,6 @@ TEST(MainWindow, ShowsEachDocumentInAFittedCanvasThatTheViewMenuZooms)
     EXPECT_EQ(canvas->zoom(), 1.0);
     window.hotkey_registry().find_command("view.fit_on_screen")->action->trigger();
     EXPECT_NEAR(canvas->zoom(), fitted, 1e-12);
-}
-
-TEST(StressPresets, NamesInAnyCase)
-{
-    struct Case {
-        char const* text;
-        std::optional<StressPreset> preset;
-    };
-    Case const cases[] = {{"smoke", StressPreset::smoke}, {"", StressPreset::quick}, {"Quick", StressPreset::quick},
-        {"SMALL", StressPreset::small}, {"standard", StressPreset::standard}, {"HUGE", StressPreset::huge},
-        {"fast", std::nullopt}, {" quick", std::nullopt}};
-    for (Case const& c : cases) {
-        EXPECT_EQ(stress_preset_from_string(QString::fromLatin1(c.text)), c.preset) << c.text;
-    }
 }
 
 } // namespace

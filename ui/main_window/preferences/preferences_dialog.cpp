@@ -290,12 +290,12 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     explanation->setWordWrap(true);
     form->addRow(explanation);
     QComboBox* stress = make_combo(panel, "preferencesStressSizeCombo");
-    stress->addItem(tw("Quick (1024 px)"), stress_preset_name(StressPreset::quick));
-    stress->addItem(tw("Small (2048 px)"), stress_preset_name(StressPreset::small));
-    stress->addItem(tw("Standard (4096 px)"), stress_preset_name(StressPreset::standard));
-    stress->addItem(tw("Huge (8192 px, needs lots of RAM)"), stress_preset_name(StressPreset::huge));
+    stress->addItem(tw("Quick (1024 px)"), stress_preset_token(StressPreset::quick));
+    stress->addItem(tw("Small (2048 px)"), stress_preset_token(StressPreset::small));
+    stress->addItem(tw("Standard (4096 px)"), stress_preset_token(StressPreset::standard));
+    stress->addItem(tw("Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::huge));
     select_data(stress,
-        settings.value(QStringLiteral("development/stressPreset"), stress_preset_name(StressPreset::quick)).toString());
+        settings.value(QStringLiteral("development/stressPreset"), stress_preset_token(StressPreset::quick)).toString());
     form->addRow(tw("Stress test size:"), stress);
     auto* run_stress = new QPushButton(tw("Run Profiling Stress Test..."), panel);
     run_stress->setObjectName(QStringLiteral("preferencesRunStressTestButton"));

@@ -2,7 +2,7 @@
 
 #include "ui/canvas/guides/view_aid_settings.h"
 #include "ui/canvas/input/pen_input.h"
-#include "ui/main_window/frame/stress_test.h"
+#include "ui/main_window/stress/stress_presets.h"
 
 #include <functional>
 #include <optional>

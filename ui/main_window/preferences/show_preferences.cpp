@@ -72,24 +72,4 @@ void MainWindow::show_preferences()
     }
 }
 
-void MainWindow::run_stress_test_interactive(StressPreset preset)
-{
-    QMessageBox::StandardButton const answer = show_warning_message(this, tr("Profiling Stress Test"),
-        tr("The profiling stress test closes all open documents and takes several minutes. Continue?"),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, QStringLiteral("stressTestWarningMessageBox"));
-    if (answer != QMessageBox::Ok) {
-        return;
-    }
-    close_all_document_tabs();
-    if (!sessions_.empty()) {
-        statusBar()->showMessage(tr("Stress test cancelled"));
-        return;
-    }
-    StressTestOptions options;
-    options.preset = preset;
-    options.interactive = true;
-    bool const succeeded = run_stress_test(options);
-    statusBar()->showMessage(succeeded ? tr("Stress test finished") : tr("Stress test failed"));
-}
-
 } // namespace velmor::ui

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace velmor::ui {
 
@@ -36,16 +37,50 @@ private:
     QMessageBox* box_;
 };
 
+UnattendedMessageScope* unattended_message_scope = nullptr;
+
+QMessageBox::StandardButton unattended_answer(QMessageBox const& box)
+{
+    QMessageBox::StandardButtons const buttons = box.standardButtons();
+    for (QMessageBox::StandardButton safe : {QMessageBox::Cancel, QMessageBox::No}) {
+        if (buttons.testFlag(safe)) {
+            return safe;
+        }
+    }
+    if (QPushButton* fallback = box.defaultButton()) {
+        return box.standardButton(fallback);
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+UnattendedMessageScope::UnattendedMessageScope(std::function<void(QString const&, QString const&)> collect)
+    : collect_(std::move(collect))
+    , outer_(unattended_message_scope)
+{
+    unattended_message_scope = this;
+}
+
+UnattendedMessageScope::~UnattendedMessageScope()
+{
+    unattended_message_scope = outer_;
+}
+
 int run_message_box(QMessageBox& box, QString const& object_name)
 {
+    if (unattended_message_scope != nullptr) {
+        if (unattended_message_scope->collect_) {
+            unattended_message_scope->collect_(box.windowTitle(), box.text());
+        }
+        return unattended_answer(box);
+    }
     if (!object_name.isEmpty()) {
         box.setObjectName(object_name);
     }
     remember_dialog_position(box);
     return box.exec();
 }
-
-} // namespace
 
 void install_yes_no_keys(QMessageBox& box)
 {

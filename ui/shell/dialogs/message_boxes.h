@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace velmor::ui {
@@ -15,6 +17,23 @@ QMessageBox::StandardButton show_warning_message(QWidget* parent, QString const&
 void show_information_message(
     QWidget* parent, QString const& title, QString const& text, QString const& object_name = {});
 void show_critical_message(QWidget* parent, QString const& title, QString const& text, QString const& object_name = {});
+
+// While one lives (on the GUI thread), the boxes above are not shown: an
+// unattended run has nobody to answer them. Each box's title and text go to
+// the collector, and the box answers Cancel, else No, else its default
+// button, else OK, so nothing is saved or discarded on the user's behalf.
+class UnattendedMessageScope {
+public:
+    explicit UnattendedMessageScope(std::function<void(QString const& title, QString const& text)> collect);
+    ~UnattendedMessageScope();
+    UnattendedMessageScope(UnattendedMessageScope const&) = delete;
+    UnattendedMessageScope& operator=(UnattendedMessageScope const&) = delete;
+
+private:
+    std::function<void(QString const&, QString const&)> collect_;
+    UnattendedMessageScope* outer_ = nullptr;
+    friend int run_message_box(QMessageBox& box, QString const& object_name);
+};
 
 // Makes Y and N click the box's Yes and No buttons (when present and enabled).
 void install_yes_no_keys(QMessageBox& box);

@@ -51,4 +51,28 @@ TEST(MessageBoxes, YAndNAnswerYesAndNo)
     }
 }
 
+// An unattended run: no box opens (a box would wait for ever), each one's
+// text is collected, and the answer saves or discards nothing.
+TEST(MessageBoxes, UnattendedBoxesAreCollectedAndAnswerSafely)
+{
+    velmor::test::test_application();
+    QStringList seen;
+    {
+        UnattendedMessageScope const scope([&seen](QString const& title, QString const& text) { seen << title + ": " + text; });
+        // A box that did open would make this fail at once instead of waiting.
+        QTimer::singleShot(0, [] { EXPECT_EQ(QApplication::activeModalWidget(), nullptr); });
+        EXPECT_EQ(show_warning_message(nullptr, "Save changes", "Save the document?",
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save),
+            QMessageBox::Cancel);
+        EXPECT_EQ(show_warning_message(nullptr, "Replace", "Replace the file?", QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::Yes),
+            QMessageBox::No);
+        EXPECT_EQ(show_warning_message(nullptr, "Notice", "Done.", QMessageBox::Ok), QMessageBox::Ok);
+        show_critical_message(nullptr, "Save failed", "The disk is full.");
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(seen, (QStringList{"Save changes: Save the document?", "Replace: Replace the file?", "Notice: Done.",
+                        "Save failed: The disk is full."}));
+}
+
 } // namespace
