@@ -187,7 +187,7 @@ TEST_F(MainWindowTools, TheOptionsBarReflowsAfterASwitch)
     auto* tolerance = find<QWidget>("wandToleranceSpin");
     auto* contiguous = find<QWidget>("wandContiguousCheck");
     EXPECT_TRUE(tolerance->isVisible());
-    EXPECT_EQ(contiguous->geometry().top(), 3);
+    EXPECT_EQ(contiguous->geometry().center().y(), tolerance->geometry().center().y()); // on the field's line
     EXPECT_EQ(contiguous->geometry().left(), tolerance->geometry().right() + 1 + 5);
     EXPECT_FALSE(find<QWidget>("brushSizeSpin")->isVisible());
     window->activate_tool(CanvasTool::Brush);
