@@ -5,6 +5,8 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/canvas_tool.h"
+#include "ui/main_window/tools/tool_table.h"
 
 #include <QAbstractScrollArea>
 #include <QBuffer>
@@ -15,6 +17,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,20 @@ TEST(WindowScreenshots, MainWindowAndFirstDialogsFitTheirFrames)
     EXPECT_TRUE(screen.contains(window.frameGeometry()));
     EXPECT_EQ(widgets_outside_their_parents(window), "");
     write_window_screenshot(window, QStringLiteral("main-window"));
+
+    // The options bar of every tool, for a person to compare side by side.
+    auto* options = window.findChild<QToolBar*>(QStringLiteral("Options"));
+    ASSERT_NE(options, nullptr);
+    CanvasTool const first_tool = window.current_tool();
+    for (int value = 0; value < canvas_tool_count; ++value) {
+        auto const tool = static_cast<CanvasTool>(value);
+        window.activate_tool(tool);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widgets_outside_their_parents(*options), "") << tool_name(tool).toStdString();
+        write_window_screenshot(
+            *options, QStringLiteral("options-") + tool_name(tool).toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+    window.activate_tool(first_tool);
 
     DialogShot const shots[] = {
         {"velmorNewDocumentDialog", "new-document", QSize(), &MainWindow::create_new_document},
