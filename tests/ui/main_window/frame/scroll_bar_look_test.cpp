@@ -3,12 +3,15 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/wide_screen.h"
+#include "ui/dialogs/layer_style/layer_style_controls.h"
 #include "ui/libraries/brushes/brush_tip_picker.h"
 #include "ui/main_window/tools/tool_table.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFrame>
+#include <QIcon>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -63,8 +66,8 @@ std::string scroll_bars_off_the_look(QWidget const& top, int& bars_seen)
     return found;
 }
 
-// History, Layers, the brush tip picker and every Preferences page: each
-// bar shows the same dithered trough.
+// History, Layers, the brush tip and pattern pickers and every Preferences
+// page: each bar shows the same dithered trough.
 TEST(ScrollBarLook, EveryScrollBarOfTheWindowShowsTheDitheredTrough)
 {
     if (!test::run_on_wide_test_screen()) {
@@ -98,6 +101,21 @@ TEST(ScrollBarLook, EveryScrollBarOfTheWindowShowsTheDitheredTrough)
     EXPECT_EQ(scroll_bars_off_the_look(*popup, popup_bars), "");
     EXPECT_GE(popup_bars, 1) << "36 factory tips overflow the picker's list";
     popup->close();
+
+    // The layer style dialog's pattern picker, as a child of the window.
+    PatternPickerCombo patterns(&window);
+    patterns.setObjectName(QStringLiteral("scrollLookPatternPicker"));
+    for (int index = 0; index < 40; ++index) {
+        QString const name = QStringLiteral("Pattern %1").arg(index);
+        patterns.add_pattern_item(QIcon(), name, name, QStringLiteral("id-%1").arg(index), name, QString());
+    }
+    patterns.showPopup();
+    QTest::qWait(50);
+    ASSERT_NE(patterns.open_popup(), nullptr);
+    int pattern_bars = 0;
+    EXPECT_EQ(scroll_bars_off_the_look(*patterns.open_popup(), pattern_bars), "");
+    EXPECT_GE(pattern_bars, 1) << "40 patterns overflow the picker's tree";
+    patterns.hidePopup();
 
     int preference_bars = 0;
     auto const driver = test::when_dialog_shown(QStringLiteral("velmorPreferencesDialog"), [&](QDialog& dialog) {
