@@ -13,6 +13,7 @@
 #include "ui/libraries/styles/style_manager.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -875,7 +876,8 @@ void LayerStyleDialog::save_new_style()
     }
     QString const added = style_library_->add_style(name->text(), settings.layer_style, blend, patterns, folder->currentText());
     if (added.isEmpty()) {
-        QMessageBox::warning(this, tr("New Style"), tr("Could not save the style. Check that the style library folder is writable."));
+        show_warning_message(
+            this, tr("New Style"), tr("Could not save the style. Check that the style library folder is writable."));
         return;
     }
     styles_browser_->reload(added);

@@ -5,7 +5,9 @@
 #include "ui/libraries/brushes/brush_stroke_preview.h"
 #include "ui/libraries/brushes/brush_tip_images.h"
 #include "ui/libraries/brushes/brush_tip_library.h"
+#include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -234,7 +236,7 @@ struct Manager {
         } else {
             question = tr("Delete %n brush tip(s)?", int(ids.size()));
         }
-        if (QMessageBox::question(dialog, tr("Delete Brush Tips"), question, QMessageBox::Yes | QMessageBox::No)
+        if (show_question_message(dialog, tr("Delete Brush Tips"), question)
             != QMessageBox::Yes) {
             return;
         }
@@ -291,7 +293,7 @@ struct Manager {
         QList<QString> notes;
         QString const first = library.import_abr(path, error, notes);
         if (first.isEmpty()) {
-            QMessageBox::warning(dialog, tr("Import Brushes"), error, QMessageBox::Ok);
+            show_warning_message(dialog, tr("Import Brushes"), error);
             return;
         }
         rebuild_with(first);
@@ -299,7 +301,7 @@ struct Manager {
             QMessageBox box(QMessageBox::Information, tr("Import Brushes"),
                 abr_import_summary(int(library.entries().size()) - before, notes), QMessageBox::Ok, dialog);
             box.setDetailedText(QStringList(notes).join(QLatin1Char('\n')));
-            box.exec();
+            exec_dialog(box);
         }
     }
 
@@ -310,8 +312,8 @@ struct Manager {
         }
         QImage const image = define_source();
         if (image.isNull()) {
-            QMessageBox::information(dialog, tr("Define Brush Tip"),
-                tr("There is no image content to define a brush from."), QMessageBox::Ok);
+            show_information_message(
+                dialog, tr("Define Brush Tip"), tr("There is no image content to define a brush from."));
             return;
         }
         bool ok = false;
@@ -323,8 +325,8 @@ struct Manager {
         }
         QString const id = library.add_tip(name, image, 0.25);
         if (id.isEmpty()) {
-            QMessageBox::warning(dialog, tr("Define Brush Tip"),
-                tr("The selection is empty or too large to use as a brush tip."), QMessageBox::Ok);
+            show_warning_message(
+                dialog, tr("Define Brush Tip"), tr("The selection is empty or too large to use as a brush tip."));
             return;
         }
         rebuild_with(id);
@@ -335,8 +337,8 @@ struct Manager {
         int const added = library.restore_default_tips(0);
         int const reset = library.reset_default_tips_to_factory();
         if (added <= 0 && reset <= 0) {
-            QMessageBox::information(dialog, tr("Restore Default Brushes"),
-                tr("All default brush tips are already present with factory settings."), QMessageBox::Ok);
+            show_information_message(dialog, tr("Restore Default Brushes"),
+                tr("All default brush tips are already present with factory settings."));
             return;
         }
         QStringList const selected = selected_brush_tip_ids();
@@ -348,7 +350,7 @@ struct Manager {
         if (reset > 0) {
             lines << tr("Reset %n default brush tip(s) to factory settings.", reset);
         }
-        QMessageBox::information(dialog, tr("Restore Default Brushes"), lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+        show_information_message(dialog, tr("Restore Default Brushes"), lines.join(QLatin1Char('\n')));
     }
 
     void duplicate()

@@ -265,7 +265,7 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
             QMessageBox box(QMessageBox::Information, tr_q("Import Gradients"), tr_q("Imported gradients with warnings."),
                 QMessageBox::Ok, &dialog);
             box.setDetailedText(warnings.join(QLatin1Char('\n')));
-            box.exec();
+            exec_dialog(box);
         }
     });
     QObject::connect(export_button, &QPushButton::clicked, &dialog, [&] {

@@ -3,6 +3,7 @@
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/libraries/patterns/pattern_preview.h"
 #include "ui/libraries/shared/manager_widgets.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -259,7 +260,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         } else {
             question = tr_q("Delete %n pattern(s)?", int(ids.size()));
         }
-        if (QMessageBox::question(&dialog, tr_q("Delete Patterns"), question, QMessageBox::Yes | QMessageBox::No)
+        if (show_question_message(&dialog, tr_q("Delete Patterns"), question)
             != QMessageBox::Yes) {
             return;
         }

@@ -1,4 +1,5 @@
 #include "ui/libraries/shared/manager_widgets.h"
+#include "ui/shell/dialogs/dialog_position.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ void show_manager_message(QWidget* parent, QMessageBox::Icon icon, QString const
     if (!details.isEmpty()) {
         box.setDetailedText(details);
     }
-    box.exec();
+    exec_dialog(box);
 }
 
 void set_text_quietly(QLineEdit* edit, QString const& text)

@@ -2,6 +2,7 @@
 
 #include "ui/libraries/shared/manager_widgets.h"
 #include "ui/libraries/styles/style_library.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -175,7 +176,7 @@ void StyleBrowserWidget::export_selection()
         return;
     }
     if (export_selection_to(path)) {
-        QMessageBox::information(this, tr("Export Styles"),
+        show_information_message(this, tr("Export Styles"),
             tr("Exported %n style(s) to \"%1\".", nullptr, int(ids.size())).arg(QFileInfo(path).fileName()));
     }
 }
@@ -189,7 +190,7 @@ bool StyleBrowserWidget::export_selection_to(QString const& path)
     QString error;
     bool const written = library_->export_asl(ids, path, error);
     if (!written) {
-        QMessageBox::warning(this, tr("Export Styles"), error);
+        show_warning_message(this, tr("Export Styles"), error);
     }
     return written;
 }

@@ -3,6 +3,7 @@
 #include "ui/libraries/styles/style_browser_widget.h"
 #include "ui/libraries/shared/manager_widgets.h"
 #include "ui/libraries/styles/style_library.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -180,7 +181,7 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
         } else {
             question = tr_q("Delete %n style(s)?", int(ids.size()));
         }
-        if (QMessageBox::question(&dialog, tr_q("Delete Styles"), question, QMessageBox::Yes | QMessageBox::No)
+        if (show_question_message(&dialog, tr_q("Delete Styles"), question)
             != QMessageBox::Yes) {
             return;
         }

@@ -5,16 +5,20 @@
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/libraries/brushes/brush_tip_library.h"
 #include "ui/libraries/brushes/brush_tip_picker.h"
+#include "ui/main_window/tools/gradient_stops_dialog.h"
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/shell/helpers/brush_steps.h"
 #include "ui/shell/localization/translation_binding.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace velmor::ui {
 
@@ -255,6 +259,28 @@ void sync_brush_controls(BrushControls const& controls, CanvasWidget const* canv
     set_value_quietly(controls.opacity_slider, canvas->brush_opacity());
     set_value_quietly(controls.softness_spin, canvas->brush_softness());
     set_value_quietly(controls.softness_slider, canvas->brush_softness());
+}
+
+void sync_gradient_controls(BrushControls const& controls, CanvasWidget const* canvas)
+{
+    if (canvas == nullptr) {
+        return;
+    }
+    if (QComboBox* method = controls.gradient_method_combo) {
+        int const index = method->findData(static_cast<int>(canvas->gradient_method()));
+        bool const was = method->blockSignals(true);
+        method->setCurrentIndex(std::max(index, 0));
+        method->blockSignals(was);
+    }
+    set_value_quietly(controls.gradient_opacity_spin, canvas->gradient_opacity());
+    set_value_quietly(controls.gradient_opacity_slider, canvas->gradient_opacity());
+    set_checked_quietly(controls.gradient_reverse_check, canvas->gradient_reverse());
+    // The preview shows the gradient the tool will draw: the custom stops, or
+    // the foreground and background colours when none are set.
+    if (controls.gradient_preview_button != nullptr) {
+        controls.gradient_preview_button->setStyleSheet(gradient_preview_button_style(
+            canvas->effective_gradient_stops(), canvas->gradient_opacity(), canvas->gradient_reverse()));
+    }
 }
 
 } // namespace velmor::ui

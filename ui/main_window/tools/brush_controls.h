@@ -69,5 +69,8 @@ BrushControls build_brush_controls(
 
 // The brush spins and sliders set from the canvas, signals blocked.
 void sync_brush_controls(BrushControls const& controls, CanvasWidget const* canvas);
+// The gradient method, opacity and reverse set from the canvas (signals
+// blocked), and the preview button painted with the tool's gradient.
+void sync_gradient_controls(BrushControls const& controls, CanvasWidget const* canvas);
 
 } // namespace velmor::ui

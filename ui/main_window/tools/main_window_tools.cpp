@@ -121,6 +121,13 @@ void MainWindow::update_selection_mode_buttons(SelectionMode mode)
     }
 }
 
+void MainWindow::refresh_gradient_controls_from_canvas()
+{
+    if (tools_ != nullptr) {
+        tools_->refresh_gradient_controls_from_canvas();
+    }
+}
+
 void MainWindow::sync_brush_controls_from_canvas()
 {
     if (tools_ != nullptr) {

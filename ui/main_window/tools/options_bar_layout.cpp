@@ -100,21 +100,37 @@ int FlowLayout::walk(QRect const& area, bool place) const
     int x = x0;
     int y = area.y() + margins.top();
     int row_height = 0;
+    // A row's items are placed once its height is known, each centred on the
+    // row's line: a 24-pixel check box or a 22-pixel slider then sits level
+    // with the 26-pixel fields and labels beside it.
+    QList<QPair<QLayoutItem*, QRect>> row;
+    auto place_row = [&] {
+        for (auto const& [item, cell] : row) {
+            item->setGeometry(cell.translated(0, (row_height - cell.height()) / 2));
+        }
+        row.clear();
+    };
     for (QLayoutItem* item : items_) {
         if (!flow_item_visible(item)) {
             continue;
         }
         QSize const hint = item->sizeHint();
         if (x + hint.width() > limit && row_height >= 1) {
+            if (place) {
+                place_row();
+            }
             y += row_height + vertical_spacing_;
             x = x0;
             row_height = 0;
         }
         if (place) {
-            item->setGeometry(QRect(QPoint(x, y), hint));
+            row.append({item, QRect(QPoint(x, y), hint)});
         }
         row_height = std::max(row_height, hint.height());
         x += hint.width() + horizontal_spacing_;
+    }
+    if (place) {
+        place_row();
     }
     return y + row_height;
 }

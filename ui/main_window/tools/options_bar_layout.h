@@ -26,8 +26,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
-// Places items left to right at their preferred size and wraps them into
-// rows. An item whose widget was hidden explicitly takes no room, which is
+// Places items left to right at their preferred size, each centred on its
+// row's line, and wraps them into rows. An item whose widget was hidden explicitly takes no room, which is
 // how the options bar shows only the current tool's controls. Every pass
 // walks the items afresh, so visibility changes need no notification.
 class FlowLayout : public QLayout {

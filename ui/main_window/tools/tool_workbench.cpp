@@ -424,6 +424,11 @@ void ToolWorkbench::sync_brush_controls_from_canvas()
     sync_brush_controls(brush_, canvas());
 }
 
+void ToolWorkbench::refresh_gradient_controls_from_canvas()
+{
+    sync_gradient_controls(brush_, canvas());
+}
+
 void ToolWorkbench::update_selection_mode_buttons(SelectionMode mode)
 {
     velmor::ui::update_selection_mode_buttons(selection_, mode);

@@ -95,6 +95,7 @@ public:
     void sync_transform_controls_from_canvas();
     void apply_transform_controls_from_ui();
     void sync_brush_controls_from_canvas();
+    void refresh_gradient_controls_from_canvas();
     void update_selection_mode_buttons(SelectionMode mode);
     // The preset names in the language in force, the choice kept, nothing sent.
     void retranslate_brush_preset_combo();

@@ -13,6 +13,8 @@
 #include "ui/main_window/tools/tool_settings.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/color/color_picker.h"
+#include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
@@ -324,7 +326,7 @@ void ToolWorkbench::import_brush_tips_from_abr()
     QList<QString> notes;
     QString const first = library->import_abr(path, error, notes);
     if (first.isEmpty()) {
-        QMessageBox::warning(&window_, tr_window("Import Brushes"), error);
+        show_warning_message(&window_, tr_window("Import Brushes"), error);
         return;
     }
     auto const added = static_cast<int>(library->entries().size() - before);
@@ -334,7 +336,7 @@ void ToolWorkbench::import_brush_tips_from_abr()
     if (!notes.isEmpty()) {
         box.setDetailedText(notes.join(QLatin1Char('\n')));
     }
-    box.exec();
+    exec_dialog(box);
 }
 
 void ToolWorkbench::open_brush_tip_manager()

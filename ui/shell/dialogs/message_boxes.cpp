@@ -82,6 +82,22 @@ int run_message_box(QMessageBox& box, QString const& object_name)
     return box.exec();
 }
 
+namespace {
+
+QMessageBox::StandardButton run_answered_message_box(QMessageBox::Icon icon, QWidget* parent, QString const& title,
+    QString const& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button,
+    QString const& object_name)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (default_button != QMessageBox::NoButton) {
+        box.setDefaultButton(default_button);
+    }
+    install_yes_no_keys(box);
+    return static_cast<QMessageBox::StandardButton>(run_message_box(box, object_name));
+}
+
+} // namespace
+
 void install_yes_no_keys(QMessageBox& box)
 {
     box.installEventFilter(new MessageBoxYesNoKeyFilter(&box));
@@ -90,12 +106,13 @@ void install_yes_no_keys(QMessageBox& box)
 QMessageBox::StandardButton show_warning_message(QWidget* parent, QString const& title, QString const& text,
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button, QString const& object_name)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, buttons, parent);
-    if (default_button != QMessageBox::NoButton) {
-        box.setDefaultButton(default_button);
-    }
-    install_yes_no_keys(box);
-    return static_cast<QMessageBox::StandardButton>(run_message_box(box, object_name));
+    return run_answered_message_box(QMessageBox::Warning, parent, title, text, buttons, default_button, object_name);
+}
+
+QMessageBox::StandardButton show_question_message(QWidget* parent, QString const& title, QString const& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton default_button, QString const& object_name)
+{
+    return run_answered_message_box(QMessageBox::Question, parent, title, text, buttons, default_button, object_name);
 }
 
 void show_information_message(QWidget* parent, QString const& title, QString const& text, QString const& object_name)

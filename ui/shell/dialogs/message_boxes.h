@@ -9,10 +9,16 @@ class QWidget;
 
 namespace velmor::ui {
 
-// Message boxes that remember their position (by object name). In the
-// warning box Y and N without modifiers answer Yes and No.
+// Message boxes that open centred over their parent's window, or where the
+// user last moved a box of that object name. In the warning and question
+// boxes Y and N without modifiers answer Yes and No. Every message box of the
+// window goes through these (or through exec_dialog for a box built by hand),
+// so none opens wherever the platform puts a parentless-looking window.
 QMessageBox::StandardButton show_warning_message(QWidget* parent, QString const& title, QString const& text,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton, QString const& object_name = {});
+QMessageBox::StandardButton show_question_message(QWidget* parent, QString const& title, QString const& text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
     QMessageBox::StandardButton default_button = QMessageBox::NoButton, QString const& object_name = {});
 void show_information_message(
     QWidget* parent, QString const& title, QString const& text, QString const& object_name = {});

@@ -144,9 +144,8 @@ TEST(WindowLook, ScrollBarDitherTileRepeatsWithoutSeamOrFrame)
 }
 
 // Every tool shows its controls in a bar of the same height, so the canvas
-// below never moves when the tool changes. Disabled: the bar's height per
-// tool has not yet been measured in a finished build of this window.
-TEST(WindowLook, DISABLED_OptionsBarKeepsOneHeightForEveryTool)
+// below never moves when the tool changes.
+TEST(WindowLook, OptionsBarKeepsOneHeightForEveryTool)
 {
     if (!test::run_on_wide_test_screen()) {
         return;
@@ -178,9 +177,7 @@ TEST(WindowLook, DISABLED_OptionsBarKeepsOneHeightForEveryTool)
 }
 
 // Labels of the bar sit on their field's line: the same vertical centre.
-// Waits for the brush tip picker button to take the fields' 26-pixel height: its
-// "Brush Tip:" label still sits 3 px off its centre.
-TEST(WindowLook, DISABLED_OptionsBarLabelsAreCentredOnTheirFields)
+TEST(WindowLook, OptionsBarLabelsAreCentredOnTheirFields)
 {
     if (!test::run_on_wide_test_screen()) {
         return;
@@ -218,8 +215,7 @@ struct AskingBox {
 
 // Every question and error box is a child of the window that asks and opens
 // centred over it, wherever that window stands.
-// Waits until the dialog it leaves unanswered is found: run alone it never ends.
-TEST(WindowLook, DISABLED_MessageBoxesOpenCentredOverTheAskingWindow)
+TEST(WindowLook, MessageBoxesOpenCentredOverTheAskingWindow)
 {
     if (!test::run_on_wide_test_screen()) {
         return;
@@ -255,7 +251,9 @@ TEST(WindowLook, DISABLED_MessageBoxesOpenCentredOverTheAskingWindow)
         auto const driver = test::when_dialog_shown(QLatin1String(box.name), [&](QDialog& dialog) {
             parent = dialog.parentWidget();
             shown_frame = dialog.frameGeometry();
-            dialog.reject();
+            // Answered with Escape, as a user leaves it: the box's own way
+            // out, so no save dialog follows the unsaved-changes question.
+            QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         box.ask(window, folder.path());
         EXPECT_EQ(parent, &window);

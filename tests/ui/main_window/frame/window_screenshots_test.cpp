@@ -5,14 +5,19 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/canvas_tool.h"
+#include "ui/main_window/tools/tool_table.h"
 
 #include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +57,24 @@ bool scrolled_by_parent(QWidget const& widget)
     return area != nullptr && area->viewport() == parent;
 }
 
+// A dock tabbed behind another one stands outside the window until its tab
+// is chosen.
+bool behind_a_dock_tab(QWidget const& widget)
+{
+    auto const* dock = qobject_cast<QDockWidget const*>(&widget);
+    auto const* window = dock != nullptr ? qobject_cast<QMainWindow const*>(dock->parentWidget()) : nullptr;
+    return window != nullptr && !window->tabifiedDockWidgets(const_cast<QDockWidget*>(dock)).isEmpty()
+        && !window->rect().intersects(dock->geometry());
+}
+
 // Every shown widget below `top` that sticks out of its parent, as
 // "name (class) x,y wxh in parent wxh" lines.
 std::string widgets_outside_their_parents(QWidget const& top)
 {
     std::string found;
     for (QWidget const* widget : top.findChildren<QWidget const*>()) {
-        if (widget->isWindow() || !widget->isVisibleTo(&top) || scrolled_by_parent(*widget)) {
+        if (widget->isWindow() || !widget->isVisibleTo(&top) || scrolled_by_parent(*widget)
+            || behind_a_dock_tab(*widget)) {
             continue;
         }
         QWidget const* parent = widget->parentWidget();
@@ -84,9 +100,7 @@ struct DialogShot {
 
 // The window as a user first meets it on a 1920 x 1200 desktop: a document of
 // three layers with a selection, and the three dialogs of a first session.
-// Disabled: its frame checks have not yet been run against a finished build
-// of this window.
-TEST(WindowScreenshots, DISABLED_MainWindowAndFirstDialogsFitTheirFrames)
+TEST(WindowScreenshots, MainWindowAndFirstDialogsFitTheirFrames)
 {
     if (!test::run_on_wide_test_screen()) {
         return;
@@ -107,6 +121,20 @@ TEST(WindowScreenshots, DISABLED_MainWindowAndFirstDialogsFitTheirFrames)
     EXPECT_EQ(widgets_outside_their_parents(window), "");
     write_window_screenshot(window, QStringLiteral("main-window"));
 
+    // The options bar of every tool, for a person to compare side by side.
+    auto* options = window.findChild<QToolBar*>(QStringLiteral("Options"));
+    ASSERT_NE(options, nullptr);
+    CanvasTool const first_tool = window.current_tool();
+    for (int value = 0; value < canvas_tool_count; ++value) {
+        auto const tool = static_cast<CanvasTool>(value);
+        window.activate_tool(tool);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widgets_outside_their_parents(*options), "") << tool_name(tool).toStdString();
+        write_window_screenshot(
+            *options, QStringLiteral("options-") + tool_name(tool).toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+    window.activate_tool(first_tool);
+
     DialogShot const shots[] = {
         {"velmorNewDocumentDialog", "new-document", QSize(), &MainWindow::create_new_document},
         {"velmorImageSizeDialog", "image-size", QSize(632, 386), &MainWindow::resize_image_dialog},
@@ -118,10 +146,12 @@ TEST(WindowScreenshots, DISABLED_MainWindowAndFirstDialogsFitTheirFrames)
         auto const driver = test::when_dialog_shown(QLatin1String(shot.object_name), [&](QDialog& dialog) {
             shown = true;
             QTest::qWait(50);
-            if (shot.expected_size.isValid()) {
-                EXPECT_EQ(dialog.size(), shot.expected_size);
-            }
             QSize const least = dialog.minimumSizeHint();
+            if (shot.expected_size.isValid()) {
+                // The size it is opened at, grown only where its controls in
+                // this font need more room.
+                EXPECT_EQ(dialog.size(), shot.expected_size.expandedTo(least)) << least.width() << "x" << least.height();
+            }
             EXPECT_GE(dialog.width(), least.width());
             EXPECT_GE(dialog.height(), least.height());
             EXPECT_TRUE(screen.contains(dialog.frameGeometry()));

@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -187,7 +188,7 @@ TEST_F(MainWindowTools, TheOptionsBarReflowsAfterASwitch)
     auto* tolerance = find<QWidget>("wandToleranceSpin");
     auto* contiguous = find<QWidget>("wandContiguousCheck");
     EXPECT_TRUE(tolerance->isVisible());
-    EXPECT_EQ(contiguous->geometry().top(), 3);
+    EXPECT_EQ(contiguous->geometry().center().y(), tolerance->geometry().center().y()); // on the field's line
     EXPECT_EQ(contiguous->geometry().left(), tolerance->geometry().right() + 1 + 5);
     EXPECT_FALSE(find<QWidget>("brushSizeSpin")->isVisible());
     window->activate_tool(CanvasTool::Brush);
@@ -247,6 +248,47 @@ TEST_F(MainWindowTools, ANarrowWindowGivesTheOptionsBarAnotherRow)
     EXPECT_LE(content->width(), 560);
     window->resize(before);
     QApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// The gradient controls show the canvas's gradient: the preview button is
+// painted with the stops the tool will draw (foreground to background here),
+// mirrored when reversed and faded by the opacity, and the method combo
+// follows a method set on the canvas.
+TEST_F(MainWindowTools, TheGradientPreviewShowsTheToolsGradient)
+{
+    window->activate_tool(CanvasTool::Gradient);
+    QApplication::processEvents();
+    CanvasWidget* canvas = window->active_canvas();
+    ASSERT_NE(canvas, nullptr);
+    auto* preview = find<QPushButton>("gradientPreviewButton");
+    auto* reverse = find<QCheckBox>("gradientReverseCheck");
+    auto* opacity = find<QSpinBox>("gradientOpacitySpin");
+    auto* method = find<QComboBox>("gradientMethodCombo");
+    ASSERT_TRUE(preview && reverse && opacity && method);
+    canvas->set_primary_color(QColor(200, 10, 20));
+    canvas->set_secondary_color(QColor(Qt::white));
+    window->refresh_gradient_controls_from_canvas();
+    EXPECT_TRUE(preview->styleSheet().contains("stop:0.000 rgba(200, 10, 20, 255)")) << preview->styleSheet().toStdString();
+
+    reverse->setChecked(true);
+    opacity->setValue(50);
+    EXPECT_TRUE(preview->styleSheet().contains("stop:1.000 rgba(200, 10, 20, 128)")) << preview->styleSheet().toStdString();
+    EXPECT_TRUE(preview->styleSheet().contains("stop:0.000 rgba(255, 255, 255, 128)"));
+
+    canvas->set_gradient_method(GradientMethod::radial);
+    canvas->set_gradient_reverse(false);
+    window->refresh_gradient_controls_from_canvas();
+    EXPECT_EQ(method->currentData().toInt(), 1);
+    EXPECT_FALSE(reverse->isChecked());
+    // The suite's window goes on with its first colours and method.
+    opacity->setValue(100);
+    canvas->set_gradient_method(GradientMethod::linear);
+    canvas->set_primary_color(QColor(Qt::black));
+    window->refresh_gradient_controls_from_canvas();
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST(FlowLayout, AnItemWiderThanTheRowSitsAloneAndZeroHeightItemsNeverWrap)
     QWidget* next = bar.add(30);
     bar.lay_out(300);
     EXPECT_EQ(wide->geometry(), QRect(0, 3, 400, 24));
-    EXPECT_EQ(flat->geometry().topLeft(), QPoint(0, 31));
+    EXPECT_EQ(flat->geometry().topLeft(), QPoint(0, 43)); // on the middle of its 24-pixel row
     EXPECT_EQ(next->geometry().topLeft(), QPoint(15, 31));
 
     FlowBar flat_only;
@@ -113,6 +113,26 @@ TEST(FlowLayout, AnItemWiderThanTheRowSitsAloneAndZeroHeightItemsNeverWrap)
     EXPECT_EQ(flat_only.layout->takeAt(-1), nullptr);
     delete flat_only.layout->takeAt(0);
     EXPECT_EQ(flat_only.layout->count(), 1);
+}
+
+// Controls of different heights share their row's line: a label beside a
+// field, a check box and a slider all centred on the tallest one's middle.
+TEST(FlowLayout, CentresEveryItemOnItsRowsLine)
+{
+    velmor::test::test_application();
+    FlowBar bar;
+    QWidget* field = bar.add(80, 26);
+    QWidget* check = bar.add(90, 24);
+    QWidget* slider = bar.add(100, 22);
+    QWidget* wrapped = bar.add(200, 21);
+    QWidget* beside = bar.add(40, 26);
+    bar.lay_out(400);
+    EXPECT_EQ(field->geometry(), QRect(0, 3, 80, 26));
+    EXPECT_EQ(check->geometry(), QRect(85, 4, 90, 24));
+    EXPECT_EQ(slider->geometry(), QRect(180, 5, 100, 22));
+    EXPECT_EQ(wrapped->geometry(), QRect(0, 35, 200, 21)); // (26 - 21) / 2 below the second row's top
+    EXPECT_EQ(beside->geometry(), QRect(205, 33, 40, 26));
+    EXPECT_EQ(bar.layout->heightForWidth(400), 3 + 26 + 4 + 26 + 3);
 }
 
 TEST(OptionsFlowContainer, AsksForTheHeightItsWidthNeeds)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace velmor::ui;
@@ -73,6 +75,34 @@ TEST(MessageBoxes, UnattendedBoxesAreCollectedAndAnswerSafely)
     }
     EXPECT_EQ(seen, (QStringList{"Save changes: Save the document?", "Replace: Replace the file?", "Notice: Done.",
                         "Save failed: The disk is full."}));
+}
+
+// A question asks with the question icon, takes Y and N as the warning box
+// does, and opens centred over the window that asks.
+TEST(MessageBoxes, AQuestionOpensCentredOverItsWindowAndTakesY)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    QWidget asking;
+    asking.setGeometry(120, 90, 520, 380);
+    asking.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&asking));
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* parent = nullptr;
+    QPoint offset(1000, 1000);
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        parent = box->parentWidget();
+        offset = box->frameGeometry().center() - asking.frameGeometry().center();
+        QTest::keyClick(box, Qt::Key_Y);
+    });
+    EXPECT_EQ(show_question_message(&asking, "Delete", "Delete 2 patterns?"), QMessageBox::Yes);
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(parent, &asking);
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/channels/channel_command_support.h"
+#include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/input_dialogs.h"
 
 #include <QMessageBox>
@@ -45,7 +46,7 @@ void MainWindow::add_saved_channel(bool from_selection)
         QString const shown = QString::fromStdString(name);
         statusBar()->showMessage(from_selection ? tr("Saved selection as %1").arg(shown) : tr("Created channel %1").arg(shown));
     } catch (std::exception const& error) {
-        QMessageBox::warning(this, from_selection ? tr("Save Selection as Channel") : tr("New Channel"),
+        show_warning_message(this, from_selection ? tr("Save Selection as Channel") : tr("New Channel"),
             QString::fromUtf8(error.what()));
     }
 }
