@@ -115,6 +115,22 @@ void BM_MapLayers4000x3000x10(benchmark::State& state)
 }
 BENCHMARK(BM_MapLayers4000x3000x10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One layer on one thread: the mapping's cost per pixel, apart from how the
+// workers share the machine.
+void BM_MapOneLayer4000x3000(benchmark::State& state)
+{
+    static velmor::PixelBuffer const source = photo_layer_pixels(4000, 3000, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        velmor::PixelBuffer pixels = source;
+        pixels.row(0); // its own bytes
+        state.ResumeTiming();
+        velmor::apply_palette_to_pixels(pixels, layers_bench_lut(), velmor::PaletteDither::none, 128);
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+BENCHMARK(BM_MapOneLayer4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ConvertDialogRefresh4000x3000(benchmark::State& state)
 {
     static velmor::PixelBuffer const image = photo_layer_pixels(4000, 3000, 3);
