@@ -131,9 +131,8 @@ std::uint64_t palette_pixel_count(std::vector<Layer> const& layers)
 
 namespace {
 
-// The buffers mapping would change, each made the layer's own (its revisions
-// renewed and its bytes unshared) here on the calling thread, so workers
-// only ever write bytes no one else holds.
+// The buffers mapping would change, their layers' revisions renewed here on
+// the calling thread.
 void collect_buffers_to_map(
     std::vector<Layer>& layers, PaletteLut const& lut, PaletteDither dither, unsigned char alpha_threshold,
     std::vector<PixelBuffer*>& out, std::size_t& clean_layers)
@@ -154,9 +153,7 @@ void collect_buffers_to_map(
             ++clean_layers;
             continue;
         }
-        PixelBuffer& pixels = layer.pixels();
-        pixels.row(0); // unshares the bytes before any worker writes
-        out.push_back(&pixels);
+        out.push_back(&layer.pixels()); // renews the layer's revisions
     }
 }
 
@@ -181,6 +178,10 @@ void map_layers_to_palette(std::vector<Layer>& layers, PaletteLut const& lut, Pa
         int first_row;
         int end_row;
     };
+    // Each buffer's bytes become its own before any band writes them, since
+    // undo snapshots share them; copying them is a good part of the work, so
+    // the buffers are copied side by side.
+    detail::run_jobs_in_parallel(buffers.size(), [&](std::size_t i) { buffers[i]->row(0); });
     bool const pointwise = palette_dither_is_pointwise(dither);
     std::vector<MappingJob> jobs;
     std::vector<std::size_t> bands_left(buffers.size(), 0);
