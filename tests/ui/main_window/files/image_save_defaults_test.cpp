@@ -34,6 +34,17 @@ TEST(ImageSaveDefaults, StartFromTheLastChoiceFittedToTheDocument)
     ImageSaveOptions indexed = image_save_defaults_for(palette);
     store_image_save_defaults(indexed, &palette);
     EXPECT_EQ(image_save_defaults_for(small).bmp_encoding, bmp::Encoding::rgb24);
+
+    // Nor does a depth the user picked while exporting a palette document,
+    // while the rest of the choice is kept.
+    ImageSaveOptions picked = image_save_defaults_for(palette);
+    picked.bmp_encoding = bmp::Encoding::rgba32;
+    picked.bmp_palette_mode = bmp::PaletteMode::quantize;
+    picked.jpeg_quality = 12;
+    store_image_save_defaults(picked, &palette);
+    EXPECT_EQ(image_save_defaults_for(small).bmp_encoding, bmp::Encoding::rgb24);
+    EXPECT_EQ(image_save_defaults_for(small).bmp_palette_mode, bmp::PaletteMode::exact);
+    EXPECT_EQ(image_save_defaults_for(small).jpeg_quality, 12);
 }
 
 TEST(ImageSaveDefaults, PaletteDocumentsGetTheirDepthIconSizesAndHotspot)
