@@ -3,6 +3,8 @@
 #include "core/model/layer.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/palette/palette_lut.h"
+#include "core/pixels/changed_pixel_bounds.h"
+#include "core/transform/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,9 +19,12 @@ namespace velmor {
 
 namespace {
 
+// Mapping reads and writes bytes as 8-bit channels: a deeper buffer would be
+// garbled, so it is no buffer to map.
 bool has_mappable_pixels(PixelBuffer const& pixels)
 {
-    return pixels.width() >= 1 && pixels.height() >= 1 && pixels.format().channels >= 3;
+    return pixels.width() >= 1 && pixels.height() >= 1 && pixels.format().channels >= 3
+        && pixels.format().bit_depth == BitDepth::bits_8;
 }
 
 bool is_rendered_from_elsewhere(Layer const& layer)
@@ -50,13 +55,25 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
-// pixels_are_palette_clean over the bit set.
-bool buffer_is_clean(PixelBuffer const& buffer, PaletteMembership const& members)
+// Rows of one buffer the clean check reads as one job.
+struct CleanCheckBand {
+    PixelBuffer const* buffer;
+    int first_row;
+    int end_row;
+};
+
+// pixels_are_palette_clean over the bit set, for some rows; stops early once
+// any band has found a stray colour.
+bool rows_are_clean(CleanCheckBand const& band, PaletteMembership const& members, std::atomic<bool> const& stray_found)
 {
-    int const channels = buffer.format().channels;
-    for (int y = 0; y < buffer.height(); ++y) {
-        std::uint8_t const* p = buffer.row(y).data();
-        for (int x = 0; x < buffer.width(); ++x, p += channels) {
+    int const channels = band.buffer->format().channels;
+    int const width = band.buffer->width();
+    for (int y = band.first_row; y < band.end_row; ++y) {
+        if (stray_found.load(std::memory_order_relaxed)) {
+            return true; // the answer is known already
+        }
+        std::uint8_t const* p = band.buffer->row(y).data();
+        for (int x = 0; x < width; ++x, p += channels) {
             if (channels >= 4) {
                 if (p[3] == 0) {
                     continue;
@@ -73,23 +90,25 @@ bool buffer_is_clean(PixelBuffer const& buffer, PaletteMembership const& members
     return true;
 }
 
-bool layers_are_clean(std::vector<Layer> const& layers, PaletteMembership const& members)
+// The bands of every buffer the clean check reads, about a quarter of a
+// million pixels each so that one large layer and many small ones both keep
+// every thread busy.
+void collect_clean_check_bands(std::vector<Layer> const& layers, std::vector<CleanCheckBand>& bands)
 {
     for (Layer const& layer : layers) {
         if (layer.kind() == LayerKind::group) {
-            if (!layers_are_clean(layer.children(), members)) {
-                return false;
-            }
+            collect_clean_check_bands(layer.children(), bands);
             continue;
         }
-        if (layer.kind() == LayerKind::adjustment || !has_mappable_pixels(layer.pixels())) {
+        PixelBuffer const& pixels = layer.pixels();
+        if (layer.kind() == LayerKind::adjustment || !has_mappable_pixels(pixels)) {
             continue;
         }
-        if (!buffer_is_clean(layer.pixels(), members)) {
-            return false;
+        int const rows = std::max(1, (1 << 18) / pixels.width());
+        for (int first = 0; first < pixels.height(); first += rows) {
+            bands.push_back(CleanCheckBand{&pixels, first, std::min(pixels.height(), first + rows)});
         }
     }
-    return true;
 }
 
 } // namespace
@@ -112,9 +131,8 @@ std::uint64_t palette_pixel_count(std::vector<Layer> const& layers)
 
 namespace {
 
-// The buffers mapping would change, each made the layer's own (its revisions
-// renewed and its bytes unshared) here on the calling thread, so workers
-// only ever write bytes no one else holds.
+// The buffers mapping would change, their layers' revisions renewed here on
+// the calling thread.
 void collect_buffers_to_map(
     std::vector<Layer>& layers, PaletteLut const& lut, PaletteDither dither, unsigned char alpha_threshold,
     std::vector<PixelBuffer*>& out, std::size_t& clean_layers)
@@ -135,9 +153,7 @@ void collect_buffers_to_map(
             ++clean_layers;
             continue;
         }
-        PixelBuffer& pixels = layer.pixels();
-        pixels.row(0); // unshares the bytes before any worker writes
-        out.push_back(&pixels);
+        out.push_back(&layer.pixels()); // renews the layer's revisions
     }
 }
 
@@ -154,20 +170,49 @@ void map_layers_to_palette(std::vector<Layer>& layers, PaletteLut const& lut, Pa
             after_layer();
         }
     }
-    // Layers are independent: each is mapped whole on one of the workers,
-    // while the calling thread reports the finished ones through the
-    // callback (which may pump its event loop) or maps layers itself.
+    // Without error diffusion a layer is cut into bands of rows, so that a
+    // few large layers keep every worker busy to the end; error diffusion
+    // runs across rows, so each such layer is mapped whole by one worker.
+    struct MappingJob {
+        std::size_t buffer;
+        int first_row;
+        int end_row;
+    };
+    // Each buffer's bytes become its own before any band writes them, since
+    // undo snapshots share them; copying them is a good part of the work, so
+    // the buffers are copied side by side.
+    detail::run_jobs_in_parallel(buffers.size(), [&](std::size_t i) { buffers[i]->row(0); });
+    bool const pointwise = palette_dither_is_pointwise(dither);
+    std::vector<MappingJob> jobs;
+    std::vector<std::size_t> bands_left(buffers.size(), 0);
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        int const height = buffers[i]->height();
+        int const rows = pointwise ? std::max(1, (1 << 18) / buffers[i]->width()) : height;
+        for (int first = 0; first < height; first += rows) {
+            jobs.push_back(MappingJob{i, first, std::min(height, first + rows)});
+            ++bands_left[i];
+        }
+    }
+    // The calling thread reports the finished layers through the callback
+    // (which may pump its event loop), or maps bands itself.
     std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t const workers = std::min(buffers.size(), hardware);
+    std::size_t const workers = std::min(jobs.size(), hardware);
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished_one;
     std::size_t finished = 0;
     std::exception_ptr failure;
     auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < buffers.size(); i = next.fetch_add(1)) {
+        for (std::size_t j = next.fetch_add(1); j < jobs.size(); j = next.fetch_add(1)) {
+            MappingJob const& job = jobs[j];
             try {
-                apply_palette_to_pixels(*buffers[i], lut, dither, alpha_threshold);
+                if (pointwise) {
+                    ChangedPixelBounds unused;
+                    map_palette_rows_pointwise(*buffers[job.buffer], lut, dither, alpha_threshold, job.first_row,
+                        job.end_row, unused);
+                } else {
+                    apply_palette_to_pixels(*buffers[job.buffer], lut, dither, alpha_threshold);
+                }
             } catch (...) {
                 std::lock_guard const lock(mutex);
                 if (!failure) {
@@ -176,7 +221,9 @@ void map_layers_to_palette(std::vector<Layer>& layers, PaletteLut const& lut, Pa
             }
             {
                 std::lock_guard const lock(mutex);
-                ++finished;
+                if (--bands_left[job.buffer] == 0) {
+                    ++finished;
+                }
             }
             finished_one.notify_one();
         }
@@ -217,7 +264,16 @@ bool layers_are_palette_clean(std::vector<Layer> const& layers, PaletteLut const
     if (lut.colors.empty()) {
         return false;
     }
-    return layers_are_clean(layers, PaletteMembership(lut));
+    std::vector<CleanCheckBand> bands;
+    collect_clean_check_bands(layers, bands);
+    PaletteMembership const members(lut);
+    std::atomic<bool> stray_found{false};
+    detail::run_jobs_in_parallel(bands.size(), [&](std::size_t index) {
+        if (!rows_are_clean(bands[index], members, stray_found)) {
+            stray_found.store(true, std::memory_order_relaxed);
+        }
+    });
+    return !stray_found.load();
 }
 
 } // namespace velmor

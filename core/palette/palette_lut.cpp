@@ -41,6 +41,33 @@ std::size_t nearest_palette_index(RgbColor color, std::span<RgbColor const> pale
     return nearest_index(color.r, color.g, color.b, addressable(palette));
 }
 
+PaletteKeySet::PaletteKeySet(std::initializer_list<std::uint32_t> keys)
+{
+    clear();
+    for (std::uint32_t key : keys)
+        insert(key);
+}
+
+void PaletteKeySet::clear()
+{
+    slots_.fill(empty_slot);
+    size_ = 0;
+}
+
+void PaletteKeySet::insert(std::uint32_t key)
+{
+    if (key > 0xFFFFFFu || size_ >= max_palette_colors)
+        return;
+    std::size_t slot = slot_of(key);
+    while (slots_[slot] != empty_slot) {
+        if (slots_[slot] == key)
+            return;
+        slot = (slot + 1) & slot_mask;
+    }
+    slots_[slot] = key;
+    ++size_;
+}
+
 void PaletteLut::build(std::span<RgbColor const> palette)
 {
     auto const kept = addressable(palette);
@@ -49,8 +76,12 @@ void PaletteLut::build(std::span<RgbColor const> palette)
     colors = std::move(new_colors);
 
     exact_keys.clear();
-    for (RgbColor c : colors)
+    member_cells.fill(0);
+    for (RgbColor c : colors) {
         exact_keys.insert(palette_color_key(c));
+        std::size_t const cell = cube_cell(c.r, c.g, c.b);
+        member_cells[cell / 64] |= std::uint64_t{1} << (cell % 64);
+    }
 
     cube.assign(cube_cells, 0);
     if (colors.empty())
@@ -62,27 +93,6 @@ void PaletteLut::build(std::span<RgbColor const> palette)
                 std::size_t const index = nearest_index(r * 8 + 4, g * 8 + 4, b * 8 + 4, colors);
                 cube[cell++] = static_cast<std::uint8_t>(index);
             }
-}
-
-bool PaletteLut::contains(RgbColor color) const
-{
-    return exact_keys.contains(palette_color_key(color));
-}
-
-std::uint8_t PaletteLut::index_for(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
-{
-    if (cube.size() < cube_cells)
-        return 0;
-    return cube[cube_cell(r, g, b)];
-}
-
-RgbColor PaletteLut::snap(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
-{
-    RgbColor const color{r, g, b};
-    if (colors.empty() || contains(color))
-        return color;
-    std::size_t const index = index_for(r, g, b);
-    return index < colors.size() ? colors[index] : colors.front();
 }
 
 void snap_pixel_to_palette(unsigned char* pixel, unsigned short channels, PaletteSnapContext const& context)

@@ -4,8 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
+#include <initializer_list>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 namespace velmor {
@@ -30,6 +31,42 @@ inline RgbColor palette_color_from_key(std::uint32_t key)
 // first wins a tie, and an empty palette gives 0.
 std::size_t nearest_palette_index(RgbColor color, std::span<RgbColor const> palette);
 
+// The colour keys of at most 256 palette colours in an open-addressed table
+// of 512 slots (2 KiB, at most half full): mapping asks it once per pixel,
+// and most answers are "no", which a general hash set answers several times
+// slower from memory spread over the heap.
+class PaletteKeySet {
+public:
+    PaletteKeySet() { clear(); }
+    PaletteKeySet(std::initializer_list<std::uint32_t> keys);
+
+    void clear();
+    // Keys above 24 bits are ignored; a set already holding 256 keys takes
+    // no more.
+    void insert(std::uint32_t key);
+    bool contains(std::uint32_t key) const
+    {
+        for (std::size_t slot = slot_of(key);; slot = (slot + 1) & slot_mask) {
+            std::uint32_t const held = slots_[slot];
+            if (held == key)
+                return true;
+            if (held == empty_slot)
+                return false;
+        }
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    static constexpr std::size_t slot_count = 512;
+    static constexpr std::size_t slot_mask = slot_count - 1;
+    static constexpr std::uint32_t empty_slot = 0xFFFFFFFFu; // no colour key
+    static std::size_t slot_of(std::uint32_t key) { return (key * 0x9E3779B1u) >> 23; }
+
+    std::array<std::uint32_t, slot_count> slots_{};
+    std::size_t size_ = 0;
+};
+
 // Snaps any RGB colour to a palette of at most 256 colours in one set lookup
 // and one array read. The cube answers for a 8x8x8 cell of RGB space with the
 // palette colour nearest to the cell's centre, so snapping is exact only for
@@ -41,17 +78,33 @@ struct PaletteLut {
 
     std::vector<RgbColor> colors;            // palette order, at most 256
     std::vector<std::uint8_t> cube;          // empty, or cube_cells palette indices
-    std::unordered_set<std::uint32_t> exact_keys; // keys of the palette colours
+    PaletteKeySet exact_keys;                // keys of the palette colours
+    // One bit per cube cell holding a palette colour: a colour in any other
+    // cell is no member, so most colours skip the key set.
+    std::array<std::uint64_t, cube_cells / 64> member_cells{};
 
     // Rebuilds in place from the first 256 colours of `palette`.
     void build(std::span<RgbColor const> palette);
 
-    bool contains(RgbColor color) const;
+    bool contains(RgbColor color) const { return exact_keys.contains(palette_color_key(color)); }
     // The cube's index for the colour; 0 when the cube is empty.
-    std::uint8_t index_for(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+    std::uint8_t index_for(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
+    {
+        return cube.size() < cube_cells ? 0 : cube[cube_cell(r, g, b)];
+    }
     // The colour itself when the palette is empty or holds it exactly, else the
-    // palette colour of its cube cell.
-    RgbColor snap(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+    // palette colour of its cube cell. Inline: mapping calls it per pixel.
+    RgbColor snap(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
+    {
+        RgbColor const color{r, g, b};
+        if (colors.empty())
+            return color;
+        std::size_t const cell = cube_cell(r, g, b);
+        if ((member_cells[cell / 64] >> (cell % 64) & 1) != 0 && contains(color))
+            return color;
+        std::size_t const index = cube.size() < cube_cells ? 0 : cube[cell];
+        return index < colors.size() ? colors[index] : colors.front();
+    }
 
     static std::size_t cube_cell(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     {

@@ -5,6 +5,8 @@
 #include "core/pixels/pixel_buffer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <array>
 #include <vector>
 
@@ -60,6 +62,81 @@ void store(std::uint8_t* p, int channels, RgbColor color, int alpha, int x, int 
         changed.add(x, y);
 }
 
+// Maps rows [first_row, end_row) without error diffusion. `Channels` is the
+// buffer's channel count when known at compile time (3 or 4, nearly every
+// buffer), 0 otherwise. Everything the loop reads is held in locals: the
+// pixel writes go through byte pointers, which may alias anything, and would
+// otherwise make the compiler reload the lookup for every pixel.
+template <int Channels>
+void map_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDither dither,
+    unsigned char alpha_threshold, int first_row, int end_row, ChangedPixelBounds& changed)
+{
+    int const channels = Channels > 0 ? Channels : buffer.format().channels;
+    int const width = buffer.width();
+    bool const ordered = dither == PaletteDither::ordered_4x4 || dither == PaletteDither::ordered_8x8;
+    std::uint8_t const* const cube = lut.cube.size() < PaletteLut::cube_cells ? nullptr : lut.cube.data();
+    std::uint64_t const* const member_cells = lut.member_cells.data();
+    PaletteKeySet const& members = lut.exact_keys;
+    unsigned char const threshold = alpha_threshold;
+    // Every index a cube cell can hold, resolved once: an index past the
+    // palette's end takes its first colour.
+    std::array<RgbColor, 256> by_index{};
+    for (std::size_t i = 0; i < by_index.size(); ++i)
+        by_index[i] = lut.colors[i < lut.colors.size() ? i : 0];
+    for (int y = first_row; y < end_row; ++y) {
+        std::uint8_t* p = buffer.row(y).data();
+        int first_changed = INT_MAX;
+        int last_changed = -1;
+        for (int x = 0; x < width; ++x, p += channels) {
+            if (channels >= 4 && p[3] < threshold) {
+                // Below the threshold: transparent, keeping its colour.
+                if (p[3] != 0) {
+                    p[3] = 0;
+                    first_changed = std::min(first_changed, x);
+                    last_changed = x;
+                }
+                continue;
+            }
+            std::uint8_t r = p[0];
+            std::uint8_t g = p[1];
+            std::uint8_t b = p[2];
+            if (ordered) {
+                int const offset = ordered_offset(dither, x, y);
+                r = clamp_channel(r + offset);
+                g = clamp_channel(g + offset);
+                b = clamp_channel(b + offset);
+            }
+            // PaletteLut::snap, on the locals.
+            std::size_t const cell = PaletteLut::cube_cell(r, g, b);
+            RgbColor snapped{r, g, b};
+            if ((member_cells[cell / 64] >> (cell % 64) & 1) == 0 || !members.contains(palette_color_key(snapped)))
+                snapped = by_index[cube == nullptr ? 0 : cube[cell]];
+            bool differs = false;
+            if constexpr (Channels == 4) {
+                // The whole pixel at once: opaque in the snapped colour.
+                std::array<std::uint8_t, 4> const mapped{snapped.r, snapped.g, snapped.b, 255};
+                differs = std::memcmp(p, mapped.data(), mapped.size()) != 0;
+                std::memcpy(p, mapped.data(), mapped.size());
+            } else {
+                differs = p[0] != snapped.r || p[1] != snapped.g || p[2] != snapped.b;
+                p[0] = snapped.r;
+                p[1] = snapped.g;
+                p[2] = snapped.b;
+                if (channels >= 4) {
+                    differs = differs || p[3] != 255;
+                    p[3] = 255;
+                }
+            }
+            if (differs) {
+                first_changed = std::min(first_changed, x);
+                last_changed = x;
+            }
+        }
+        if (last_changed >= 0)
+            changed.add_run(first_changed, last_changed, y);
+    }
+}
+
 class PixelMapper {
 public:
     PixelMapper(PixelBuffer& buffer, PaletteLut const& lut, unsigned char alpha_threshold)
@@ -94,23 +171,7 @@ private:
 
     void map_pointwise(PaletteDither dither)
     {
-        bool const ordered = dither == PaletteDither::ordered_4x4 || dither == PaletteDither::ordered_8x8;
-        for (int y = 0; y < buffer_.height(); ++y) {
-            std::uint8_t* p = buffer_.row(y).data();
-            for (int x = 0; x < buffer_.width(); ++x, p += channels_) {
-                if (settle_if_transparent(p, x, y))
-                    continue;
-                RgbColor snapped;
-                if (ordered) {
-                    int const offset = ordered_offset(dither, x, y);
-                    snapped = lut_.snap(clamp_channel(p[0] + offset), clamp_channel(p[1] + offset),
-                                        clamp_channel(p[2] + offset));
-                } else {
-                    snapped = lut_.snap(p[0], p[1], p[2]);
-                }
-                store(p, channels_, snapped, 255, x, y, changed_);
-            }
-        }
+        map_palette_rows_pointwise(buffer_, lut_, dither, threshold_, 0, buffer_.height(), changed_);
     }
 
     // Serpentine Floyd-Steinberg in integers: errors are kept scaled by 16.
@@ -162,6 +223,26 @@ private:
 };
 
 } // namespace
+
+void map_palette_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDither dither,
+    unsigned char alpha_threshold, int first_row, int end_row, ChangedPixelBounds& changed)
+{
+    if (lut.colors.empty() || buffer.empty() || buffer.format().channels < 3)
+        return;
+    first_row = std::max(first_row, 0);
+    end_row = std::min(end_row, buffer.height());
+    switch (buffer.format().channels) {
+    case 3:
+        map_rows_pointwise<3>(buffer, lut, dither, alpha_threshold, first_row, end_row, changed);
+        break;
+    case 4:
+        map_rows_pointwise<4>(buffer, lut, dither, alpha_threshold, first_row, end_row, changed);
+        break;
+    default:
+        map_rows_pointwise<0>(buffer, lut, dither, alpha_threshold, first_row, end_row, changed);
+        break;
+    }
+}
 
 Rect apply_palette_to_pixels(PixelBuffer& buffer, PaletteLut const& lut, PaletteDither dither,
                              unsigned char alpha_threshold)

@@ -6,6 +6,7 @@
 
 namespace velmor {
 
+class ChangedPixelBounds;
 class PixelBuffer;
 struct PaletteLut;
 
@@ -24,6 +25,19 @@ enum class PaletteDither : std::int32_t {
 // empty palette, an empty buffer or fewer than three channels.
 Rect apply_palette_to_pixels(PixelBuffer& buffer, PaletteLut const& lut, PaletteDither dither,
                              unsigned char alpha_threshold);
+
+// Without error diffusion each pixel maps on its own, so bands of rows can
+// be mapped apart (and side by side).
+inline bool palette_dither_is_pointwise(PaletteDither dither)
+{
+    return dither != PaletteDither::floyd_steinberg;
+}
+
+// apply_palette_to_pixels for rows [first_row, end_row) of a pointwise
+// dither, adding the changed pixels to `changed`. The buffer's bytes must be
+// its own already when bands run on several threads.
+void map_palette_rows_pointwise(PixelBuffer& buffer, PaletteLut const& lut, PaletteDither dither,
+    unsigned char alpha_threshold, int first_row, int end_row, ChangedPixelBounds& changed);
 
 // True when mapping would change nothing: every pixel is fully transparent, or
 // opaque (or without alpha) in an exact palette colour. False for an empty

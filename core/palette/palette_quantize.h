@@ -24,7 +24,8 @@ struct PaletteColorCount {
 std::vector<PaletteColorCount> collect_color_counts(PixelBuffer const& buffer, unsigned char alpha_threshold);
 
 // Median-cut reduction to at most n colours (and never more than 256, the most
-// an 8-bit index addresses), by colour key of each box's first colour. With n
+// an 8-bit index addresses), by colour key of each box's first colour. Each
+// colour is counted once in `counts`, as collect_color_counts gives them. With n
 // at least the number of distinct colours the result is those colours.
 // Throws std::runtime_error should a split ever leave a box empty.
 std::vector<RgbColor> median_cut_palette(std::vector<PaletteColorCount> const& counts, unsigned long n);

@@ -194,9 +194,9 @@ void write_flat_image_file(const Document& document, const QString& path, const 
         ico::set_png_codec(&decode_ico_png, &encode_ico_png);
         ico::WriteOptions ico_options;
         ico_options.sizes = options.ico_sizes;
-        if (options.ico_resample == ico_resample_nearest) {
+        if (options.ico_resample == IcoResample::nearest) {
             ico_options.nearest = true;
-        } else if (options.ico_resample == ico_resample_smooth) {
+        } else if (options.ico_resample == IcoResample::smooth) {
             ico_options.nearest = false;
         } else {
             ico_options.nearest = in_palette_mode(document) || std::max(document.width(), document.height()) <= 64;

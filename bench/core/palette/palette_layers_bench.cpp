@@ -1,6 +1,6 @@
 // Palette mode over whole documents: the compliance check of a 2000 x 2000
 // document of 10 layers (it runs on the GUI thread, 400 ms after a change),
-// against the per-layer check over the lookup's hash set it replaces; the
+// against the single-threaded per-layer check through the lookup's key set; the
 // mapping of a 4000 x 3000 document of 10 layers by a conversion; and the
 // Convert dialog's refresh on that image (a 256-colour median cut of the
 // full image, then a 640 x 640 Floyd-Steinberg preview).
@@ -84,8 +84,8 @@ void BM_ComplianceCheck2000x2000x10(benchmark::State& state)
 }
 BENCHMARK(BM_ComplianceCheck2000x2000x10)->Unit(benchmark::kMillisecond);
 
-// The peer: the same walk over pixels_are_palette_clean, one hash-set
-// lookup per pixel.
+// The peer: the same walk over pixels_are_palette_clean on one thread, one
+// key-set probe per pixel.
 void BM_ComplianceCheckHashSetPeer2000x2000x10(benchmark::State& state)
 {
     static std::vector<velmor::Layer> const layers = ten_layers(2000, 2000, clean_layer_pixels);
@@ -106,7 +106,7 @@ void BM_MapLayers4000x3000x10(benchmark::State& state)
         state.PauseTiming();
         std::vector<velmor::Layer> layers = source;
         for (velmor::Layer& layer : layers) {
-            layer.pixels(); // the copy's own bytes, as an undo snapshot leaves them
+            layer.pixels(); // bytes shared with `source`, as with an undo snapshot
         }
         state.ResumeTiming();
         velmor::map_layers_to_palette(layers, layers_bench_lut(), velmor::PaletteDither::none, 128);
@@ -114,6 +114,22 @@ void BM_MapLayers4000x3000x10(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MapLayers4000x3000x10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One layer on one thread: the mapping's cost per pixel, apart from how the
+// workers share the machine.
+void BM_MapOneLayer4000x3000(benchmark::State& state)
+{
+    static velmor::PixelBuffer const source = photo_layer_pixels(4000, 3000, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        velmor::PixelBuffer pixels = source;
+        pixels.row(0); // its own bytes
+        state.ResumeTiming();
+        velmor::apply_palette_to_pixels(pixels, layers_bench_lut(), velmor::PaletteDither::none, 128);
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+BENCHMARK(BM_MapOneLayer4000x3000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ConvertDialogRefresh4000x3000(benchmark::State& state)
 {

@@ -129,5 +129,21 @@ TEST(PaletteLayerWalks, CleanLayersKeepSharingTheirBytes)
     EXPECT_TRUE(std::as_const(layers[0]).pixels().shares_bytes_with(before));
 }
 
+TEST(PaletteLayerWalk, DeepLayersAreNeitherCountedNorMapped)
+{
+    // Mapping treats channels as bytes: a 16-bit layer would be garbled.
+    PixelBuffer deep(3, 2, PixelFormat::rgb16());
+    deep.clear(77);
+    std::vector<Layer> layers;
+    layers.emplace_back(1, "Deep", deep);
+    layers.emplace_back(2, "Plain", walk_buffer(2, 2, RgbColor{250, 10, 10}, 255));
+    EXPECT_EQ(palette_pixel_count(layers), 4u);
+    map_layers_to_palette(layers, walk_lut({walk_red, walk_blue}), PaletteDither::none, 128);
+    for (int y = 0; y < 2; ++y)
+        for (std::uint8_t value : layers[0].pixels().row(y))
+            EXPECT_EQ(value, 77);
+    EXPECT_EQ(layers[1].pixels().pixel(1, 1)[0], 255);
+}
+
 } // namespace
 } // namespace velmor

@@ -28,8 +28,7 @@ struct RedPalette {
     PaletteSnapContext context;
     RedPalette()
     {
-        lut.colors = {RgbColor{255, 0, 0}};
-        lut.exact_keys = {palette_color_key(RgbColor{255, 0, 0})};
+        lut.build(std::vector<RgbColor>{RgbColor{255, 0, 0}});
         context.lut = &lut;
         context.alpha_threshold = 128;
         context.coverage_threshold = 0.5f;

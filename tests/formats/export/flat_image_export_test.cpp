@@ -171,15 +171,15 @@ TEST(FlatImageExport, IconResampleChoice)
     struct Case {
         char const* name;
         int side;
-        int resample;
+        ui::IcoResample resample;
         bool palette;
         bool expect_nearest;
     };
-    for (Case const c : {Case{"80 auto: smooth", 80, ui::ico_resample_auto, false, false},
-                         Case{"64 auto: nearest", 64, ui::ico_resample_auto, false, true},
-                         Case{"palette auto: nearest", 80, ui::ico_resample_auto, true, true},
-                         Case{"80 nearest", 80, ui::ico_resample_nearest, false, true},
-                         Case{"64 smooth", 64, ui::ico_resample_smooth, false, false}}) {
+    for (Case const c : {Case{"80 auto: smooth", 80, ui::IcoResample::automatic, false, false},
+                         Case{"64 auto: nearest", 64, ui::IcoResample::automatic, false, true},
+                         Case{"palette auto: nearest", 80, ui::IcoResample::automatic, true, true},
+                         Case{"80 nearest", 80, ui::IcoResample::nearest, false, true},
+                         Case{"64 smooth", 64, ui::IcoResample::smooth, false, false}}) {
         Document document = striped(c.side, c.side);
         if (c.palette) {
             document.palette_editing().emplace();

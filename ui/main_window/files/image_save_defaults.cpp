@@ -1,7 +1,7 @@
 #include "ui/main_window/files/image_save_defaults.h"
 
 #include "formats/ico/ico_document_io.h"
-#include "ui/shell/settings/app_settings.h"
+#include "ui/dialogs/export/image_save_option_settings.h"
 
 #include <QStringList>
 
@@ -11,50 +11,16 @@ namespace velmor::ui {
 
 namespace {
 
-QString key(char const* name)
-{
-    return QStringLiteral("saveOptions/") + QLatin1String(name);
-}
-
 bool in_palette_mode(Document const& document)
 {
     return document.palette_editing() && !document.palette_editing()->colors.empty();
-}
-
-ImageSaveOptions stored_defaults()
-{
-    QSettings const settings = app_settings();
-    ImageSaveOptions options;
-    options.jpeg_quality = std::clamp(settings.value(key("jpegQuality"), options.jpeg_quality).toInt(), 0, 100);
-    int const encoding = settings.value(key("bmpEncoding"), static_cast<int>(options.bmp_encoding)).toInt();
-    if (encoding >= 0 && encoding <= static_cast<int>(bmp::Encoding::indexed2)) {
-        options.bmp_encoding = static_cast<bmp::Encoding>(encoding);
-    }
-    int const palette = settings.value(key("bmpPaletteMode"), static_cast<int>(options.bmp_palette_mode)).toInt();
-    if (palette >= 0 && palette <= static_cast<int>(bmp::PaletteMode::palette_file)) {
-        options.bmp_palette_mode = static_cast<bmp::PaletteMode>(palette);
-    }
-    options.bmp_palette_path = settings.value(key("bmpPalettePath")).toString();
-    QStringList const sizes = settings.value(key("icoSizes")).toStringList();
-    std::vector<int> parsed;
-    for (QString const& size : sizes) {
-        int const value = size.toInt();
-        if (value >= 1 && value <= 256) {
-            parsed.push_back(value);
-        }
-    }
-    if (!parsed.empty()) {
-        options.ico_sizes = parsed;
-    }
-    options.ico_resample = std::clamp(settings.value(key("icoResample"), 0).toInt(), 0, 2);
-    return options;
 }
 
 } // namespace
 
 ImageSaveOptions image_save_defaults_for(Document const& document)
 {
-    ImageSaveOptions options = stored_defaults();
+    ImageSaveOptions options = load_image_save_option_defaults();
     int const longest = std::max(document.width(), document.height());
     std::vector<int> fitting;
     for (int size : options.ico_sizes) {
@@ -96,19 +62,16 @@ ImageSaveOptions image_save_defaults_for(Document const& document)
 
 void store_image_save_defaults(ImageSaveOptions const& options, Document const* document)
 {
-    QSettings settings = app_settings();
-    settings.setValue(key("jpegQuality"), options.jpeg_quality);
-    if (document == nullptr || !in_palette_mode(*document)) {
-        settings.setValue(key("bmpEncoding"), static_cast<int>(options.bmp_encoding));
-        settings.setValue(key("bmpPaletteMode"), static_cast<int>(options.bmp_palette_mode));
-        settings.setValue(key("bmpPalettePath"), options.bmp_palette_path);
+    ImageSaveOptions stored = options;
+    // A palette document's BMP choices follow its palette; they must not
+    // replace what the user picked for ordinary images.
+    if (document != nullptr && in_palette_mode(*document)) {
+        ImageSaveOptions const previous = load_image_save_option_defaults();
+        stored.bmp_encoding = previous.bmp_encoding;
+        stored.bmp_palette_mode = previous.bmp_palette_mode;
+        stored.bmp_palette_path = previous.bmp_palette_path;
     }
-    QStringList sizes;
-    for (int size : options.ico_sizes) {
-        sizes << QString::number(size);
-    }
-    settings.setValue(key("icoSizes"), sizes);
-    settings.setValue(key("icoResample"), options.ico_resample);
+    save_image_save_option_defaults(stored);
 }
 
 } // namespace velmor::ui

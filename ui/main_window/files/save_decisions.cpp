@@ -136,11 +136,4 @@ bool paths_name_same_file(QString const& first, QString const& second)
     return canonical.isEmpty() ? a.absoluteFilePath() == b.absoluteFilePath() : canonical == b.canonicalFilePath();
 }
 
-bool image_save_options_apply_to_extension(QString const& extension)
-{
-    return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")
-        || extension == QLatin1String("bmp") || extension == QLatin1String("ico")
-        || extension == QLatin1String("cur");
-}
-
 } // namespace velmor::ui

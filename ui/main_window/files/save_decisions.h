@@ -2,6 +2,7 @@
 
 #include "core/model/document.h"
 #include "formats/export/image_save_options.h"
+#include "ui/dialogs/export/image_save_option_settings.h"
 
 #include <QString>
 
@@ -55,8 +56,5 @@ ImageSaveOptions save_options_in_force(std::optional<ImageSaveOptions> const& gi
 // True when both paths name one file: the same file on disk when the first
 // exists, else the same absolute path.
 bool paths_name_same_file(QString const& first, QString const& second);
-
-// True for the extensions with an options dialog: jpg, jpeg, bmp, ico, cur.
-bool image_save_options_apply_to_extension(QString const& extension);
 
 } // namespace velmor::ui

@@ -392,7 +392,12 @@ void PaletteWorkbench::extract_palette_from_image()
     }
     // Only covered pixels count: the flatten is black where nothing draws,
     // which is no colour of the image.
-    std::vector<RgbColor> const colors = distinct_covered_colors(*doc, max_palette_colors + 1);
+    std::optional<std::vector<RgbColor>> const found = distinct_covered_colors(*doc, max_palette_colors + 1);
+    if (!found) {
+        status(palette_text(palette_needs_8bit_layers_message));
+        return;
+    }
+    std::vector<RgbColor> const& colors = *found;
     if (colors.empty()) {
         status(palette_text("The image has no visible pixels to take colors from."));
         return;

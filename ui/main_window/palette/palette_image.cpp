@@ -5,6 +5,7 @@
 #include "render/flatten/compositor.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace velmor::ui {
@@ -29,9 +30,23 @@ PixelBuffer flatten_covered_rgba8(Document const& document)
     return result;
 }
 
-std::vector<RgbColor> distinct_covered_colors(Document const& document, std::size_t limit)
+std::optional<PixelBuffer> try_flatten_covered_rgba8(Document const& document)
 {
-    PixelBuffer const image = flatten_covered_rgba8(document);
+    try {
+        return flatten_covered_rgba8(document);
+    } catch (std::invalid_argument const&) {
+        // The strict flatten's refusal of a layer format it cannot draw.
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<RgbColor>> distinct_covered_colors(Document const& document, std::size_t limit)
+{
+    std::optional<PixelBuffer> const flattened = try_flatten_covered_rgba8(document);
+    if (!flattened) {
+        return std::nullopt;
+    }
+    PixelBuffer const& image = *flattened;
     std::unordered_set<std::uint32_t> keys;
     for (int y = 0; y < image.height() && keys.size() <= limit; ++y) {
         std::uint8_t const* p = image.row(y).data();

@@ -73,8 +73,14 @@ void PaletteWorkbench::convert_document_to_indexed()
     if (std::vector<RgbColor> displayed = displayed_palette_colors(); !displayed.empty()) {
         current = Palette{std::move(displayed), std::nullopt, {}};
     }
+    std::optional<PixelBuffer> image = try_flatten_covered_rgba8(*doc);
+    if (!image) {
+        status(palette_text(palette_needs_8bit_layers_message));
+        refresh_palette_panel();
+        return;
+    }
     std::optional<PaletteConvertSettings> const settings =
-        request_palette_convert_settings(&window_, flatten_covered_rgba8(*doc), current);
+        request_palette_convert_settings(&window_, *image, current);
     doc = document();
     if (!settings || doc == nullptr) {
         refresh_palette_panel();

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QDropEvent>
@@ -489,7 +490,8 @@ TEST_F(FileCommands, AFlatExportOverTheSessionsOwnFileLeavesItUnsaved)
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr && dialog->objectName() == "exportScaleOptionsDialog") {
-            dialog->findChild<QSpinBox*>("exportScaleSpin")->setValue(2);
+            auto* scale = dialog->findChild<QComboBox*>("exportScaleCombo");
+            scale->setCurrentIndex(scale->findData(2));
             dialog->accept();
         }
     });

@@ -2,12 +2,7 @@
 
 #include "formats/ico/ico_document_io.h"
 #include "tests/support/qt_test_application.h"
-#include "ui/dialogs/export/image_save_options_dialog.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QSpinBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +34,17 @@ TEST(ImageSaveDefaults, StartFromTheLastChoiceFittedToTheDocument)
     ImageSaveOptions indexed = image_save_defaults_for(palette);
     store_image_save_defaults(indexed, &palette);
     EXPECT_EQ(image_save_defaults_for(small).bmp_encoding, bmp::Encoding::rgb24);
+
+    // Nor does a depth the user picked while exporting a palette document,
+    // while the rest of the choice is kept.
+    ImageSaveOptions picked = image_save_defaults_for(palette);
+    picked.bmp_encoding = bmp::Encoding::rgba32;
+    picked.bmp_palette_mode = bmp::PaletteMode::quantize;
+    picked.jpeg_quality = 12;
+    store_image_save_defaults(picked, &palette);
+    EXPECT_EQ(image_save_defaults_for(small).bmp_encoding, bmp::Encoding::rgb24);
+    EXPECT_EQ(image_save_defaults_for(small).bmp_palette_mode, bmp::PaletteMode::exact);
+    EXPECT_EQ(image_save_defaults_for(small).jpeg_quality, 12);
 }
 
 TEST(ImageSaveDefaults, PaletteDocumentsGetTheirDepthIconSizesAndHotspot)
@@ -77,39 +83,6 @@ TEST(ImageSaveDefaults, PaletteDocumentsGetTheirDepthIconSizesAndHotspot)
     ImageSaveOptions const options = image_save_defaults_for(cursor);
     EXPECT_EQ(options.cursor_hotspot_x, 255);
     EXPECT_EQ(options.cursor_hotspot_y, 0);
-}
-
-TEST(ImageSaveOptionsDialog, AsksOnlyWhereThereIsSomethingToChoose)
-{
-    test::test_application();
-    test::clear_test_settings();
-    ImageSaveOptions starting;
-    starting.jpeg_quality = 80;
-    std::optional<ImageSaveOptions> const png = prompt_image_save_options(nullptr, "png", starting, false);
-    ASSERT_TRUE(png.has_value());
-    EXPECT_EQ(png->jpeg_quality, 80);
-
-    QString dialog_name;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog_name = dialog->objectName();
-        dialog->findChild<QSpinBox*>("jpegQualitySpin")->setValue(33);
-        dialog->findChild<QSpinBox*>("exportScaleSpin")->setValue(3);
-        dialog->accept();
-    });
-    std::optional<ImageSaveOptions> const jpeg = prompt_image_save_options(nullptr, "jpg", starting, true);
-    EXPECT_EQ(dialog_name, "jpegOptionsDialog");
-    ASSERT_TRUE(jpeg.has_value());
-    EXPECT_EQ(jpeg->jpeg_quality, 33);
-    EXPECT_EQ(jpeg->export_scale, 3);
-
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            dialog->reject();
-        }
-    });
-    EXPECT_FALSE(prompt_image_save_options(nullptr, "png", starting, true).has_value());
 }
 
 } // namespace

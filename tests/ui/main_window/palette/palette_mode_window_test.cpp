@@ -132,6 +132,28 @@ TEST_F(PaletteMode, SmartObjectsAreRefusedBeforeTheDialogAndTheModeActionResets)
     EXPECT_TRUE(action("imageModeRgbAction")->isChecked());
 }
 
+TEST_F(PaletteMode, DeepLayersAreRefusedBeforeTheDialog)
+{
+    PixelBuffer deep(4, 4, PixelFormat::rgb16());
+    deep.clear(200);
+    document().layers().emplace_back(document().allocate_layer_id(), "Deep", std::move(deep));
+    std::size_t const before = undo_steps();
+    ModeShowCounter dialogs(QStringLiteral("paletteConvertDialog"));
+    action("imageModeIndexedAction")->trigger();
+    EXPECT_EQ(dialogs.count, 0);
+    EXPECT_EQ(status(), QStringLiteral(
+        "Palettes work on 8-bit RGB layers only: convert every visible layer to 8 bits per channel first."));
+    EXPECT_FALSE(document().palette_editing());
+    EXPECT_EQ(undo_steps(), before);
+    EXPECT_TRUE(action("imageModeRgbAction")->isChecked());
+
+    window->extract_palette_from_image();
+    EXPECT_EQ(status(), QStringLiteral(
+        "Palettes work on 8-bit RGB layers only: convert every visible layer to 8 bits per channel first."));
+    EXPECT_FALSE(document().indexed_palette());
+    EXPECT_EQ(undo_steps(), before);
+}
+
 TEST_F(PaletteMode, TheBusyDialogComesFrom250000MappedPixels)
 {
     struct Case {
