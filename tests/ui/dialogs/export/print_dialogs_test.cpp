@@ -1,5 +1,7 @@
 #include "ui/dialogs/export/print_dialogs.h"
 
+#include "ui/dialogs/export/print_preview_pane.h"
+
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 
@@ -280,6 +282,58 @@ TEST_F(PrintDialogs, APageSetupInsideTheDialogIsLostOnCancel)
     EXPECT_GT(fitted_landscape, fitted_portrait) << "the landscape page holds the wide image larger";
     EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
     EXPECT_TRUE(layout.isEquivalentTo(default_print_page_layout()));
+}
+
+QImage preview_pane_picture(PrintPreviewPane& pane)
+{
+    QImage picture(pane.size(), QImage::Format_ARGB32_Premultiplied);
+    pane.render(&picture);
+    return picture;
+}
+
+TEST_F(PrintDialogs, ThePreviewRepaintsFromItsKeptImageExactlyAsAFreshOne)
+{
+    Document document(120, 80, PixelFormat::rgba8());
+    PixelBuffer pixels(120, 80, PixelFormat::rgba8());
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            std::uint8_t* p = pixels.pixel(x, y);
+            p[0] = std::uint8_t(x * 2);
+            p[1] = std::uint8_t(y * 3);
+            p[3] = 255;
+        }
+    }
+    document.add_pixel_layer("Layer 1", pixels);
+    PrintSettings settings;
+    settings.scale_mode = PrintScaleMode::fit_to_media;
+    QPageLayout const layout = default_print_page_layout();
+    auto fresh_picture = [&](QSize size) {
+        PrintPreviewPane pane(nullptr);
+        pane.resize(size);
+        pane.set_sources(&document, &settings, &layout);
+        return preview_pane_picture(pane);
+    };
+
+    PrintPreviewPane kept(nullptr);
+    kept.resize(300, 400);
+    kept.set_sources(&document, &settings, &layout);
+    QImage const first = preview_pane_picture(kept);
+    EXPECT_NE(first.pixelColor(150, 200), QColor(255, 255, 255)) << "the image is on the page";
+    EXPECT_EQ(preview_pane_picture(kept), first);
+
+    settings.crop_marks = true;
+    settings.scale_mode = PrintScaleMode::percent;
+    settings.scale_percent = 40;
+    kept.resize(360, 420);
+    EXPECT_EQ(preview_pane_picture(kept), fresh_picture(QSize(360, 420)));
+
+    // A change of the document's pixels is drawn, not the kept image.
+    document.layers()[0].pixels().pixel(60, 40)[2] = 255;
+    settings.scale_percent = 800;
+    EXPECT_EQ(preview_pane_picture(kept), fresh_picture(QSize(360, 420)));
+    settings.use_region = true;
+    settings.region = QRect(50, 30, 20, 20);
+    EXPECT_EQ(preview_pane_picture(kept), fresh_picture(QSize(360, 420)));
 }
 
 TEST_F(PrintDialogs, PdfStartsAsVelmorPrintInTheDocumentsFolder)
