@@ -75,7 +75,8 @@ int whole_cells(int sheet, int margin, int spacing, int cell)
     if (step < 1) {
         return 0;
     }
-    std::int64_t const count = (static_cast<std::int64_t>(sheet) - 2 * static_cast<std::int64_t>(margin) + spacing) / step;
+    std::int64_t const room = static_cast<std::int64_t>(sheet) - 2 * static_cast<std::int64_t>(margin) + spacing;
+    std::int64_t const count = room / step;
     return static_cast<int>(std::clamp<std::int64_t>(count, 0, std::numeric_limits<int>::max()));
 }
 

@@ -83,7 +83,8 @@ QString effective_resolution_text(Document const& document, double scale_percent
     double const scale = std::max(scale_percent / 100.0, 0.01);
     long long const horizontal =
         std::llround(usable_print_resolution(document.print_settings().horizontal_resolution) / scale);
-    long long const vertical = std::llround(usable_print_resolution(document.print_settings().vertical_resolution) / scale);
+    long long const vertical =
+        std::llround(usable_print_resolution(document.print_settings().vertical_resolution) / scale);
     return horizontal == vertical ? print_tr("%1 PPI").arg(horizontal)
                                   : print_tr("%1 x %2 PPI").arg(horizontal).arg(vertical);
 }
@@ -352,7 +353,8 @@ void connect_print_dialog(QDialog& dialog, PrintDialogState& state, QPageLayout*
         }
         refresh_print_dialog(state);
     });
-    QObject::connect(c.page_setup, &QPushButton::clicked, &dialog, [&dialog, &state] { run_page_setup_inside(dialog, state); });
+    QObject::connect(
+        c.page_setup, &QPushButton::clicked, &dialog, [&dialog, &state] { run_page_setup_inside(dialog, state); });
     QObject::connect(c.print, &QPushButton::clicked, &dialog,
         [&dialog, &state, caller_layout] { print_on_chosen_printer(dialog, state, caller_layout); });
     QObject::connect(c.pdf, &QPushButton::clicked, &dialog,

@@ -42,7 +42,8 @@ TilePreviewWindow::TilePreviewWindow(std::function<Document const*()> provider, 
 {
     setObjectName(QStringLiteral("tilePreviewWindow"));
     auto* outer = new QVBoxLayout(this);
-    QVBoxLayout* content = install_dark_dialog_chrome(*this, outer, tr("Seamless Tile Preview"), DialogChromeCloseMode::Close);
+    QVBoxLayout* content =
+        install_dark_dialog_chrome(*this, outer, tr("Seamless Tile Preview"), DialogChromeCloseMode::Close);
     content->setSpacing(8);
 
     auto* row = new QHBoxLayout;

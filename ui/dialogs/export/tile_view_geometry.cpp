@@ -56,7 +56,8 @@ double tile_view_scale(int zoom_percent, QSize view, QSize image)
 
 QSize tile_view_tile_size(double scale, QSize image)
 {
-    return QSize(std::max(1, static_cast<int>(image.width() * scale)), std::max(1, static_cast<int>(image.height() * scale)));
+    return QSize(
+        std::max(1, static_cast<int>(image.width() * scale)), std::max(1, static_cast<int>(image.height() * scale)));
 }
 
 QPoint tile_view_origin(QSize tile, QPoint pan, QSize view)
@@ -73,8 +74,9 @@ QRect tile_view_centre_tile(QSize tile, QPoint origin, QSize view)
 
 int tile_view_wheel_zoom(double current_percent, bool zoom_in, QSize view, QSize image)
 {
-    int next = zoom_in ? std::max(nearest_whole(current_percent * 1.25), static_cast<int>(current_percent) + 1)
-                       : std::min(static_cast<int>(std::ceil(current_percent)) - 1, nearest_whole(current_percent / 1.25));
+    int next = zoom_in
+        ? std::max(nearest_whole(current_percent * 1.25), static_cast<int>(current_percent) + 1)
+        : std::min(static_cast<int>(std::ceil(current_percent)) - 1, nearest_whole(current_percent / 1.25));
     double const widest = image.width() > 0 && image.height() > 0
         ? std::max(view.width() / (double(tile_view_most_tiles) * image.width()),
               view.height() / (double(tile_view_most_tiles) * image.height()))
