@@ -16,6 +16,8 @@ packages=(
   imagemagick netpbm libimage-exiftool-perl
   # HEIF, camera raw and npm peers of the icon, sprite and develop tests
   libheif-examples libraw-bin dcraw nodejs npm
+  # the print tests open the written PDF in an independent reader
+  poppler-utils
   # TIFF and WebP export through the toolkit's image plugins
   qt6-image-formats-plugins
   # the screen colour pick test reads a virtual X server's screen

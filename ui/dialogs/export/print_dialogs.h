@@ -1,34 +1,42 @@
 #pragma once
 
-#include "core/model/document.h"
+#include "render/print/print_placement.h"
 
 #include <QPageLayout>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 
 class QPrinter;
 class QWidget;
 
-// Page setup and printing of a document: the picture (or the selected part
-// of it) centred on the page at its print resolution, shrunk to fit the
-// printable area when it is larger.
+// Page setup and printing of a document: one page on a printer or in a PDF
+// file, placed by the print settings (render/print/print_placement.h).
 namespace velmor::ui {
 
-// A4 portrait with 10 mm margins.
-QPageLayout default_print_page_layout();
+// Names the print job `title` ("Velmor Document" when empty), created by
+// "Velmor", in colour, on `layout` (or the default when it is invalid).
+void configure_print_device(QPrinter& printer, QPageLayout const& layout, QString const& title);
 
-// Runs the page setup dialog; an accepted layout replaces `layout`.
-void run_page_setup_dialog(QWidget* parent, QPageLayout& layout);
+// Paints the page on the printer at its resolution. False when the printer
+// cannot be painted on or does not finish the page; throws
+// std::runtime_error when the image cannot be rendered, before any output.
+bool paint_print_page_to_device(QPrinter& printer, Document const& document, PrintSettings const& settings);
 
-// Runs the print dialog starting from `layout` and keeps the user's page
-// changes in it; true when output was created, false when cancelled or when
-// printing failed (a failure is reported in its own box,
-// "printFailedMessageBox").
-bool run_print_dialog(QWidget* parent, Document const& document, std::optional<QRect> selection, QPageLayout& layout);
+// The toolkit's page setup dialog ("pageSetupDialog") on `*layout` (the
+// default when null); an accepted layout replaces `*layout`.
+void run_page_setup_dialog(QWidget* parent, QPageLayout* layout);
 
-// Paints the document (or the selection) onto the printer's page; false when
-// the printer cannot be painted on.
-bool print_document_to(QPrinter& printer, Document const& document, std::optional<QRect> selection);
+// The "Print" dialog ("velmorPrintDialog"): a live page preview beside the
+// position, size and printer choices; prints one page or saves it as a PDF.
+// True when a page was printed or written (`*layout`, when given, then
+// receives the layout used); false when cancelled. Failures are shown in a
+// box and leave the dialog open.
+bool run_print_dialog(QWidget* parent, Document const& document, std::optional<QRect> selection, QPageLayout* layout);
+
+// Where "Save PDF..." starts: "Velmor Print.pdf" in the documents folder, or
+// the home folder when the system names none.
+QString print_pdf_initial_path();
 
 } // namespace velmor::ui

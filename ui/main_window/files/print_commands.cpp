@@ -11,7 +11,7 @@ namespace velmor::ui {
 
 void MainWindow::page_setup()
 {
-    run_page_setup_dialog(this, print_page_layout_);
+    run_page_setup_dialog(this, &print_page_layout_);
 }
 
 void MainWindow::print_document()
@@ -25,7 +25,7 @@ void MainWindow::print_document()
     if (canvas_ != nullptr) {
         selection = canvas_->selected_document_rect();
     }
-    if (run_print_dialog(this, document(), selection, print_page_layout_)) {
+    if (run_print_dialog(this, document(), selection, &print_page_layout_)) {
         statusBar()->showMessage(tr("Print output created"));
     }
 }

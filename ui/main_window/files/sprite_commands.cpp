@@ -7,7 +7,7 @@
 #include "formats/bridge/image_bridge.h"
 #include "formats/export/flat_image_export.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
-#include "ui/dialogs/export/sprite_sheet.h"
+#include "ui/dialogs/export/sprite_sheet_dialogs.h"
 #include "ui/dialogs/export/tile_preview_window.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/shell/dialogs/file_dialogs.h"
@@ -75,10 +75,7 @@ void MainWindow::export_sprite_sheet()
     }
     finish_pending_edits_before_output();
     std::int64_t const session_id = session().id;
-    int frames = 0;
-    for (Layer const& layer : document().layers()) {
-        frames += layer.visible() ? 1 : 0;
-    }
+    int const frames = sprite_sheet_frame_count(document());
     if (frames == 0) {
         show_information_message(this, tr("Export Sprite Sheet"), tr("There are no visible layers to export."),
             QStringLiteral("spriteSheetNoLayersMessageBox"));
@@ -88,7 +85,14 @@ void MainWindow::export_sprite_sheet()
     if (!options || session_with_id(session_id) == nullptr) {
         return;
     }
-    QImage const sheet = compose_sprite_sheet(session_with_id(session_id)->document, *options);
+    QImage sheet;
+    try {
+        sheet = compose_sprite_sheet(session_with_id(session_id)->document, *options);
+    } catch (std::exception const& error) {
+        show_critical_message(
+            this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
+        return;
+    }
     if (sheet.isNull()) {
         return;
     }

@@ -158,11 +158,13 @@ QList<QString> get_open_file_names(QWidget* parent, QString const& caption, QStr
 }
 
 QString get_save_file_name(QWidget* parent, QString const& caption, QString const& initial_path,
-    QString const& filter, QString* selected_filter, QString const& object_name, QList<QString> const& recent_files)
+    QString const& filter, QString* selected_filter, QString const& object_name, QList<QString> const& recent_files,
+    QString const& default_suffix)
 {
     QFileDialog dialog(parent, caption, QString(), filter);
     configure_file_dialog(
         dialog, object_name, initial_path, QFileDialog::AcceptSave, QFileDialog::AnyFile, selected_filter);
+    dialog.setDefaultSuffix(default_suffix);
     install_recent_file_name_combo(dialog, recent_files);
     if (run_file_dialog(dialog) != QDialog::Accepted) {
         return {};

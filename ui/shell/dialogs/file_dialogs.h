@@ -18,9 +18,12 @@ QList<QString> get_open_file_names(QWidget* parent, QString const& caption, QStr
     QString const& filter = {}, QString* selected_filter = nullptr, QString const& object_name = {});
 // With a non-empty recent list (and the toolkit's own dialog) the file-name
 // field becomes a combo box "saveAsRecentFileNameCombo" offering those paths.
+// A default suffix (without its dot) is added by the dialog to a name typed
+// without one, before it asks whether to replace an existing file, so the
+// path it returns is the one the user agreed to.
 QString get_save_file_name(QWidget* parent, QString const& caption, QString const& initial_path = {},
     QString const& filter = {}, QString* selected_filter = nullptr, QString const& object_name = {},
-    QList<QString> const& recent_files = {});
+    QList<QString> const& recent_files = {}, QString const& default_suffix = {});
 
 // The preparation every file dialog above gets; exposed so the dialogs can be
 // driven before they run.

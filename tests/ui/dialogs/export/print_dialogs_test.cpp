@@ -1,39 +1,347 @@
 #include "ui/dialogs/export/print_dialogs.h"
 
-#include "tests/support/qt_test_application.h"
+#include "ui/dialogs/export/print_preview_pane.h"
 
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/libraries/support/modal_answers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 using namespace velmor;
 using namespace velmor::ui;
 
-TEST(PrintDialogs, PrintsTheDocumentOrItsSelectionToAPdf)
+Document print_dialog_document(int width, int height, double ppi_x, double ppi_y)
 {
-    test::test_application();
+    Document document(width, height, PixelFormat::rgba8());
+    document.print_settings().horizontal_resolution = ppi_x;
+    document.print_settings().vertical_resolution = ppi_y;
+    document.add_pixel_layer("Layer 1", PixelBuffer(width, height, PixelFormat::rgba8()));
+    return document;
+}
+
+// Runs the print dialog and hands it, once shown, to `steps`; a dialog the
+// steps leave open is cancelled.
+bool drive_print_dialog(Document const& document, std::optional<QRect> selection, QPageLayout* layout,
+    std::function<void(QDialog&)> const& steps)
+{
+    QTimer::singleShot(0, [steps] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != QLatin1String("velmorPrintDialog")) {
+            ADD_FAILURE() << "the print dialog did not open";
+            if (dialog != nullptr) {
+                dialog->reject();
+            }
+            return;
+        }
+        steps(*dialog);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    return run_print_dialog(nullptr, document, selection, layout);
+}
+
+template <typename Widget>
+Widget* print_child(QDialog& dialog, char const* name)
+{
+    auto* widget = dialog.findChild<Widget*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QString print_label(QDialog& dialog, char const* name)
+{
+    QLabel* label = print_child<QLabel>(dialog, name);
+    return label != nullptr ? label->text() : QString();
+}
+
+class PrintDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::test_application();
+        test::clear_test_settings();
+    }
+};
+
+TEST_F(PrintDialogs, APrinterInPdfModeGetsThePageAndItsNames)
+{
     QTemporaryDir folder;
-    Document document(60, 40, PixelFormat::rgba8());
-    document.add_pixel_layer("Layer 1", PixelBuffer(60, 40, PixelFormat::rgba8()));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("printer.pdf"));
+    configure_print_device(printer, QPageLayout(), QString());
+    EXPECT_EQ(printer.docName(), QStringLiteral("Velmor Document"));
+    EXPECT_EQ(printer.creator(), QStringLiteral("Velmor"));
+    EXPECT_EQ(printer.colorMode(), QPrinter::Color);
+    EXPECT_TRUE(printer.pageLayout().isEquivalentTo(default_print_page_layout()));
+    ASSERT_TRUE(paint_print_page_to_device(printer, print_dialog_document(30, 20, 72, 72), PrintSettings{}));
+    EXPECT_GT(QFileInfo(folder.filePath("printer.pdf")).size(), 0);
+    // The printer keeps the layout it was given, margins and all.
+    EXPECT_EQ(printer.pageLayout().mode(), QPageLayout::StandardMode);
+    EXPECT_NEAR(printer.pageLayout().paintRect(QPageLayout::Point).left(), 36, 1e-9);
+}
+
+TEST_F(PrintDialogs, WithoutPrintersOnlySavingAPdfIsOffered)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "this machine has printers installed";
+    }
+    drive_print_dialog(print_dialog_document(30, 20, 72, 72), std::nullopt, nullptr, [](QDialog& dialog) {
+        QComboBox* printers = print_child<QComboBox>(dialog, "printPrinterCombo");
+        ASSERT_NE(printers, nullptr);
+        EXPECT_EQ(printers->count(), 1);
+        EXPECT_EQ(printers->currentText(), QStringLiteral("No printers installed"));
+        EXPECT_FALSE(printers->isEnabled());
+        EXPECT_FALSE(print_child<QPushButton>(dialog, "printDialogPrintButton")->isEnabled());
+        EXPECT_TRUE(print_child<QPushButton>(dialog, "printDialogPdfButton")->isEnabled());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
+    });
+}
+
+TEST_F(PrintDialogs, StartsAtActualSizeWhenTheDocumentFitsAndFittedOtherwise)
+{
+    struct Case {
+        char const* name;
+        int width;
+        bool fitted;
+    };
+    for (Case const c : {Case{"fits", 1500, false}, Case{"too wide", 3000, true}}) {
+        drive_print_dialog(print_dialog_document(c.width, 2400, 300, 300), std::nullopt, nullptr, [&](QDialog& dialog) {
+            QCheckBox* fit = print_child<QCheckBox>(dialog, "printScaleToFitCheck");
+            QDoubleSpinBox* percent = print_child<QDoubleSpinBox>(dialog, "printScalePercentSpin");
+            ASSERT_NE(fit, nullptr);
+            EXPECT_EQ(fit->isChecked(), c.fitted) << c.name;
+            EXPECT_EQ(percent->isEnabled(), !c.fitted) << c.name;
+            if (c.fitted) {
+                // 523 of 720 points wide.
+                EXPECT_NEAR(percent->value(), 72.6, 0.05) << c.name;
+                fit->setChecked(false);
+                EXPECT_DOUBLE_EQ(percent->value(), 100) << "unchecking fit starts again at 100 %";
+                EXPECT_TRUE(percent->isEnabled());
+            } else {
+                EXPECT_DOUBLE_EQ(percent->value(), 100) << c.name;
+            }
+        });
+    }
+}
+
+TEST_F(PrintDialogs, ShowsTheEffectiveResolutionAndSizesInTheChosenUnit)
+{
+    drive_print_dialog(print_dialog_document(3000, 2400, 300, 300), std::nullopt, nullptr, [](QDialog& dialog) {
+        print_child<QCheckBox>(dialog, "printScaleToFitCheck")->setChecked(false);
+        QDoubleSpinBox* percent = print_child<QDoubleSpinBox>(dialog, "printScalePercentSpin");
+        percent->setValue(50);
+        EXPECT_EQ(print_label(dialog, "printResolutionValueLabel"), QStringLiteral("600 PPI"));
+        EXPECT_EQ(print_label(dialog, "printScaleSizeLabel"), QStringLiteral("5.00 x 4.00 in"));
+        percent->setValue(100);
+        QComboBox* units = print_child<QComboBox>(dialog, "printUnitsCombo");
+        units->setCurrentIndex(units->findData(QStringLiteral("mm")));
+        EXPECT_EQ(print_label(dialog, "printScaleSizeLabel"), QStringLiteral("254.00 x 203.20 mm"));
+        EXPECT_EQ(print_label(dialog, "printImageSizeLabel"), QStringLiteral("254.00 x 203.20 mm"));
+        units->setCurrentIndex(units->findData(QStringLiteral("cm")));
+        EXPECT_EQ(print_label(dialog, "printImageSizeLabel"), QStringLiteral("25.40 x 20.32 cm"));
+        // The offsets work only off centre.
+        QCheckBox* center = print_child<QCheckBox>(dialog, "printCenterCheck");
+        EXPECT_FALSE(print_child<QDoubleSpinBox>(dialog, "printOffsetXSpin")->isEnabled());
+        center->setChecked(false);
+        EXPECT_TRUE(print_child<QDoubleSpinBox>(dialog, "printOffsetYSpin")->isEnabled());
+    });
+    drive_print_dialog(print_dialog_document(72, 300, 72, 300), std::nullopt, nullptr, [](QDialog& dialog) {
+        EXPECT_EQ(print_label(dialog, "printResolutionValueLabel"), QStringLiteral("72 x 300 PPI"));
+    });
+}
+
+TEST_F(PrintDialogs, OffersTheSelectionOnlyWhenThereIsOne)
+{
+    Document const document = print_dialog_document(200, 100, 72, 72);
     struct Case {
         char const* name;
         std::optional<QRect> selection;
-        bool printed;
+        int areas;
     };
-    for (Case const& c : {Case{"whole.pdf", std::nullopt, true}, Case{"part.pdf", QRect(5, 5, 10, 10), true},
-             Case{"outside.pdf", QRect(100, 100, 10, 10), false}}) {
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder.filePath(c.name));
-        printer.setPageLayout(default_print_page_layout());
-        EXPECT_EQ(print_document_to(printer, document, c.selection), c.printed) << c.name;
-        EXPECT_EQ(QFileInfo(folder.filePath(c.name)).size() > 0, c.printed) << c.name;
+    for (Case const& c : {Case{"none", std::nullopt, 1}, Case{"empty", QRect(), 1}, Case{"real", QRect(10, 10, 50, 20), 2}}) {
+        drive_print_dialog(document, c.selection, nullptr, [&](QDialog& dialog) {
+            QComboBox* area = print_child<QComboBox>(dialog, "printAreaCombo");
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->count(), c.areas) << c.name;
+            EXPECT_EQ(area->currentData().toInt(), 0) << c.name;
+            if (c.areas == 2) {
+                area->setCurrentIndex(1);
+                EXPECT_EQ(print_label(dialog, "printImageSizeLabel"), QStringLiteral("0.69 x 0.28 in"));
+            }
+        });
     }
-    EXPECT_EQ(default_print_page_layout().pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(PrintDialogs, SavePdfAddsTheSuffixAndHandsTheLayoutBack)
+{
+    QTemporaryDir folder;
+    QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    test::ModalAnswers answers;
+    answers.choose_file(folder.filePath("print"));
+    bool const printed = drive_print_dialog(print_dialog_document(30, 20, 72, 72), std::nullopt, &layout, [](QDialog& dialog) {
+        print_child<QPushButton>(dialog, "printDialogPdfButton")->click();
+    });
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(answers.names, std::vector<QString>{QStringLiteral("savePrintPdfFileDialog")});
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("print.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("print")));
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+
+    answers.choose_file(folder.filePath("SECOND.PDF"));
+    EXPECT_TRUE(drive_print_dialog(print_dialog_document(30, 20, 72, 72), std::nullopt, &layout, [](QDialog& dialog) {
+        print_child<QPushButton>(dialog, "printDialogPdfButton")->click();
+    }));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("SECOND.PDF")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("SECOND.PDF.pdf")));
+}
+
+TEST_F(PrintDialogs, SavePdfAsksBeforeReplacingAFileNamedWithoutItsSuffix)
+{
+    QTemporaryDir folder;
+    {
+        QFile existing(folder.filePath("print.pdf"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("keep me");
+    }
+    QString question;
+    bool const printed = drive_print_dialog(print_dialog_document(30, 20, 72, 72), std::nullopt, nullptr, [&](QDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile(folder.filePath("print"));
+            // The dialog's own question about replacing the file: answer No,
+            // then give up saving.
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            });
+            QMetaObject::invokeMethod(files, "accept");
+            files->reject();
+        });
+        print_child<QPushButton>(dialog, "printDialogPdfButton")->click();
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(question.contains(QStringLiteral("print.pdf"))) << question.toStdString();
+    QFile kept(folder.filePath("print.pdf"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(PrintDialogs, APageSetupInsideTheDialogIsLostOnCancel)
+{
+    QPageLayout layout = default_print_page_layout();
+    double fitted_portrait = 0;
+    double fitted_landscape = 0;
+    bool const printed = drive_print_dialog(print_dialog_document(3000, 2400, 300, 300), std::nullopt, &layout, [&](QDialog& dialog) {
+        QDoubleSpinBox* percent = print_child<QDoubleSpinBox>(dialog, "printScalePercentSpin");
+        fitted_portrait = percent->value();
+        QTimer::singleShot(0, [] {
+            auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(setup, nullptr);
+            EXPECT_EQ(setup->objectName(), QStringLiteral("printPageSetupDialog"));
+            auto* landscape = setup->findChild<QRadioButton*>(QStringLiteral("landscape"));
+            ASSERT_NE(landscape, nullptr);
+            landscape->click();
+            setup->accept();
+        });
+        print_child<QPushButton>(dialog, "printPageSetupButton")->click();
+        fitted_landscape = percent->value();
+    });
+    EXPECT_FALSE(printed);
+    EXPECT_GT(fitted_landscape, fitted_portrait) << "the landscape page holds the wide image larger";
+    EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+    EXPECT_TRUE(layout.isEquivalentTo(default_print_page_layout()));
+}
+
+QImage preview_pane_picture(PrintPreviewPane& pane)
+{
+    QImage picture(pane.size(), QImage::Format_ARGB32_Premultiplied);
+    pane.render(&picture);
+    return picture;
+}
+
+TEST_F(PrintDialogs, ThePreviewRepaintsFromItsKeptImageExactlyAsAFreshOne)
+{
+    Document document(120, 80, PixelFormat::rgba8());
+    PixelBuffer pixels(120, 80, PixelFormat::rgba8());
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            std::uint8_t* p = pixels.pixel(x, y);
+            p[0] = std::uint8_t(x * 2);
+            p[1] = std::uint8_t(y * 3);
+            p[3] = 255;
+        }
+    }
+    document.add_pixel_layer("Layer 1", pixels);
+    PrintSettings settings;
+    settings.scale_mode = PrintScaleMode::fit_to_media;
+    QPageLayout const layout = default_print_page_layout();
+    auto fresh_picture = [&](QSize size) {
+        PrintPreviewPane pane(nullptr);
+        pane.resize(size);
+        pane.set_sources(&document, &settings, &layout);
+        return preview_pane_picture(pane);
+    };
+
+    PrintPreviewPane kept(nullptr);
+    kept.resize(300, 400);
+    kept.set_sources(&document, &settings, &layout);
+    QImage const first = preview_pane_picture(kept);
+    EXPECT_NE(first.pixelColor(150, 200), QColor(255, 255, 255)) << "the image is on the page";
+    EXPECT_EQ(preview_pane_picture(kept), first);
+
+    settings.crop_marks = true;
+    settings.scale_mode = PrintScaleMode::percent;
+    settings.scale_percent = 40;
+    kept.resize(360, 420);
+    EXPECT_EQ(preview_pane_picture(kept), fresh_picture(QSize(360, 420)));
+
+    // A change of the document's pixels is drawn, not the kept image.
+    document.layers()[0].pixels().pixel(60, 40)[2] = 255;
+    settings.scale_percent = 800;
+    EXPECT_EQ(preview_pane_picture(kept), fresh_picture(QSize(360, 420)));
+    settings.use_region = true;
+    settings.region = QRect(50, 30, 20, 20);
+    EXPECT_EQ(preview_pane_picture(kept), fresh_picture(QSize(360, 420)));
+}
+
+TEST_F(PrintDialogs, PdfStartsAsVelmorPrintInTheDocumentsFolder)
+{
+    QString const path = print_pdf_initial_path();
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Velmor Print.pdf"));
+    QString const documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), documents.isEmpty() ? QDir::homePath() : documents);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/dialogs/export/tile_preview_window.h"
+#include "ui/dialogs/export/tile_view_widget.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -398,7 +399,7 @@ TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
     window->set_tile_preview_visible(true, &action);
     EXPECT_EQ(window->tile_preview_window(), first);
     EXPECT_EQ(window->findChildren<TilePreviewWindow*>().size(), 1);
-    EXPECT_FALSE(static_cast<TilePreviewWindow*>(first)->tile().isNull());
+    EXPECT_FALSE(first->findChild<TileViewWidget*>("tilePreviewView")->image().isNull());
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(action.isChecked());

@@ -1,0 +1,123 @@
+#include "formats/export/print_pdf.h"
+
+#include "render/print/print_page.h"
+#include "tests/formats/support/format_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+Document solid_print_document(int width, int height, double ppi, QColor color)
+{
+    Document document = velmor::testing::document_of(width, height, PixelFormat::rgba8(), [color](int, int) {
+        return std::array<std::uint8_t, 4>{
+            std::uint8_t(color.red()), std::uint8_t(color.green()), std::uint8_t(color.blue()), 255};
+    });
+    document.print_settings().horizontal_resolution = ppi;
+    document.print_settings().vertical_resolution = ppi;
+    return document;
+}
+
+QString pdf_file_text(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// The page as an independent reader draws it, at one pixel per point.
+QImage pdf_page_at_72_ppi(QString const& path)
+{
+    velmor::testing::Bytes const ppm = velmor::testing::run_tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), path});
+    return QImage::fromData(reinterpret_cast<uchar const*>(ppm.data()), int(ppm.size()), "PPM");
+}
+
+bool near_colour(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+TEST(PrintPdf, AnIndependentReaderSeesOneA4PageWithTheImageInPlace)
+{
+    VELMOR_REQUIRE_TOOL("pdfinfo");
+    VELMOR_REQUIRE_TOOL("pdftoppm");
+    QTemporaryDir folder;
+    QString const path = folder.filePath("page.pdf");
+    QColor const red(200, 30, 40);
+    Document const document = solid_print_document(300, 240, 72, red);
+    PrintSettings settings;
+    settings.crop_marks = true;
+    ASSERT_TRUE(write_print_pdf(path, document, settings, default_print_page_layout()));
+
+    velmor::testing::Bytes const info_bytes = velmor::testing::run_tool(QStringLiteral("pdfinfo"), {path});
+    QString const info = QString::fromUtf8(reinterpret_cast<char const*>(info_bytes.data()), int(info_bytes.size()));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    // The toolkit writes the page box in whole points; the reader still names it A4.
+    QRegularExpressionMatch const size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts \\(A4\\)")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 595.28, 0.5);
+    EXPECT_NEAR(size.captured(2).toDouble(), 841.89, 0.5);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Velmor Print")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Velmor")))) << info.toStdString();
+
+    PrintPlacement const placement = calculate_print_placement(document, settings, default_print_page_layout());
+    QImage const page = pdf_page_at_72_ppi(path);
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    QRect const image(int(std::lround(placement.x)), int(std::lround(placement.y)), 300, 240);
+    for (QPoint inside : {image.topLeft() + QPoint(2, 2), image.center(), image.bottomRight() - QPoint(2, 2)}) {
+        EXPECT_TRUE(near_colour(page.pixelColor(inside), red)) << inside.x() << "," << inside.y();
+    }
+    for (QPoint outside : {image.topLeft() - QPoint(3, 3), image.bottomRight() + QPoint(3, 3), QPoint(10, 10),
+             QPoint(585, 832), QPoint(100, 421)}) {
+        EXPECT_TRUE(near_colour(page.pixelColor(outside), Qt::white)) << outside.x() << "," << outside.y();
+    }
+    // A crop mark 14 points left of the image's top-left corner, on the row
+    // of its top edge.
+    int darkest = 255;
+    for (int y = int(placement.y) - 1; y <= int(placement.y) + 1; ++y) {
+        darkest = std::min(darkest, page.pixelColor(image.left() - 14, y).red());
+    }
+    EXPECT_LT(darkest, 200);
+    EXPECT_TRUE(near_colour(page.pixelColor(image.left() - 14, int(placement.y) - 6), Qt::white));
+}
+
+TEST(PrintPdf, ReplacesAFileOnlyWithACompletePage)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("kept.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("what was there");
+    }
+    EXPECT_FALSE(write_print_pdf(QString(), solid_print_document(4, 4, 72, Qt::red), {}, default_print_page_layout()));
+
+    // 800,000,000 pixels in a row make an image the renderer cannot hold: the
+    // page would come out blank, so nothing is written.
+    Document too_wide(800'000'000, 1, PixelFormat::rgba8());
+    too_wide.add_layer(Layer(too_wide.allocate_layer_id(), "dot", PixelBuffer(1, 1, PixelFormat::rgba8())));
+    EXPECT_THROW(write_print_pdf(path, too_wide, {}, default_print_page_layout()), std::runtime_error);
+    EXPECT_EQ(pdf_file_text(path), QStringLiteral("what was there"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});
+
+    EXPECT_THROW(write_print_pdf(folder.filePath("missing/page.pdf"), solid_print_document(4, 4, 72, Qt::red), {},
+                     default_print_page_layout()),
+        std::runtime_error);
+
+    ASSERT_TRUE(write_print_pdf(path, solid_print_document(4, 4, 72, Qt::red), {}, QPageLayout()));
+    EXPECT_TRUE(pdf_file_text(path).startsWith(QStringLiteral("%PDF-")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});
+}
+
+} // namespace
