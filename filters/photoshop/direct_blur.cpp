@@ -1,0 +1,184 @@
+#include "filters/photoshop/direct_blur.h"
+
+#include "filters/photoshop/render_support.h"
+#include "filters/photoshop/weighted_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace velmor::photoshop_detail {
+namespace {
+
+// Pixels a column strip spans: its rows of doubles (256 bytes each) for every
+// tap of the largest direct kernel stay in the first-level cache.
+constexpr int strip_pixels = 32;
+
+// How many rows ahead the column pass asks for the strip's next bytes.
+constexpr std::size_t prefetch_rows = 12;
+
+inline int quantised(double value)
+{
+    if (value <= 0.0) {
+        return 0;
+    }
+    if (value >= 255.0) {
+        return 255;
+    }
+    return int(value + 0.5);
+}
+
+// Row y's four channels as the blur reads them, at padded + 4 * pad, with the
+// first and last pixel repeated pad times on either side (a line repeats its
+// end samples).
+void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChannels channels, double* padded)
+{
+    double* body = padded + std::size_t(pad) * 4;
+    if (channels == DirectBlurChannels::premultiplied) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* p = row + std::size_t(x) * 4;
+            double const a = double(p[3]);
+            for (int c = 0; c < 3; ++c) {
+                body[std::size_t(x) * 4 + std::size_t(c)] = a * double(p[c]) / 255.0;
+            }
+            body[std::size_t(x) * 4 + 3] = a;
+        }
+    } else {
+        for (int i = 0; i < width * 4; ++i) {
+            body[i] = double(row[i]);
+        }
+    }
+    for (int x = 0; x < pad; ++x) {
+        std::copy(body, body + 4, padded + std::size_t(x) * 4);
+        std::copy(body + std::size_t(width - 1) * 4, body + std::size_t(width) * 4,
+            body + std::size_t(width + x) * 4);
+    }
+}
+
+// quantised(double(q * 255) / double(a)) for every q and every a > 0. The
+// colour's blurred value quantises to q, so its premultiplied whole is q * 255
+// (0 and 65025 at the ends), and the division by the final alpha rounds to
+// the same byte as the exact (2 n + a) / (2 a): a quotient of whole numbers
+// is a half exactly or at least 1 / (2 a) away from one, far beyond the
+// rounding of a double division.
+std::array<std::uint8_t, 256 * 256> const& unpremultiplied_bytes()
+{
+    static std::array<std::uint8_t, 256 * 256> const table = [] {
+        std::array<std::uint8_t, 256 * 256> bytes{};
+        for (int q = 0; q < 256; ++q) {
+            for (int a = 1; a < 256; ++a) {
+                bytes[std::size_t(q) * 256 + std::size_t(a)] = std::uint8_t(quantised(double(q * 255) / double(a)));
+            }
+        }
+        return bytes;
+    }();
+    return table;
+}
+
+void write_strip_row(double const* sums, int pixels, DirectBlurChannels channels, std::uint8_t* out)
+{
+    std::uint8_t const* unpremultiplied = unpremultiplied_bytes().data();
+    for (int x = 0; x < pixels; ++x) {
+        double const* s = sums + std::size_t(x) * 4;
+        std::uint8_t* p = out + std::size_t(x) * 4;
+        if (channels == DirectBlurChannels::colours_only) {
+            for (int c = 0; c < 3; ++c) {
+                p[c] = std::uint8_t(quantised(s[c]));
+            }
+            continue;
+        }
+        int const a = quantised(s[3]);
+        p[3] = std::uint8_t(a);
+        for (int c = 0; c < 3; ++c) {
+            p[c] = unpremultiplied[std::size_t(quantised(s[c])) * 256 + std::size_t(a)];
+        }
+    }
+}
+
+} // namespace
+
+void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+    std::vector<double> const& weights, DirectBlurChannels channels, std::function<void(int)> const& report_lines)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    int const taps = int(weights.size());
+    int const pad = taps / 2;
+    std::size_t const stride = std::size_t(width) * 4;
+    // The rows blurred and quantised, as whole values 0..255.
+    std::vector<std::uint8_t> rows_blurred(stride * std::size_t(height));
+    WeightedRowsKernels const& kernels = weighted_rows_kernels();
+
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            std::vector<double> padded((std::size_t(width) + 2 * std::size_t(pad)) * 4);
+            std::vector<double> sums(stride);
+            std::vector<double const*> taps_rows(static_cast<std::size_t>(taps));
+            for (int k = 0; k < taps; ++k) {
+                taps_rows[std::size_t(k)] = padded.data() + std::size_t(k) * 4;
+            }
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                load_padded_row(in + std::size_t(y) * stride, width, pad, channels, padded.data());
+                kernels.sum(weights.data(), taps, taps_rows.data(), sums.data(), int(stride));
+                kernels.quantise(sums.data(), rows_blurred.data() + std::size_t(y) * stride, int(stride));
+            }
+        },
+        report_lines);
+
+    run_line_bands(
+        width,
+        [&](int begin, int end, LineTicker& ticker) {
+            // A ring of the strip's rows as doubles: row r sits in slot r % taps,
+            // loaded once when the first sum that needs it comes.
+            std::size_t const span = std::size_t(strip_pixels) * 4;
+            std::vector<double> ring(span * std::size_t(taps));
+            std::vector<double> sums(span);
+            std::vector<double const*> taps_rows(static_cast<std::size_t>(taps));
+            for (int x0 = begin; x0 < end; x0 += strip_pixels) {
+                int const pixels = std::min(strip_pixels, end - x0);
+                for (int i = 0; i < pixels; ++i) {
+                    if (!ticker.next()) {
+                        return;
+                    }
+                }
+                int const count = pixels * 4;
+                int loaded = 0;
+                for (int y = 0; y < height; ++y) {
+                    int const last = std::min(height - 1, y + pad);
+                    for (; loaded <= last; ++loaded) {
+                        std::uint8_t const* src = rows_blurred.data() + std::size_t(loaded) * stride + std::size_t(x0) * 4;
+                        // The strip's rows lie a row's width apart, too far for the
+                        // hardware to fetch ahead by itself.
+                        if (loaded + prefetch_rows < height) {
+                            __builtin_prefetch(src + prefetch_rows * stride);
+                            __builtin_prefetch(src + prefetch_rows * stride + std::size_t(count) - 1);
+                        }
+                        kernels.widen(src, ring.data() + std::size_t(loaded % taps) * span, count);
+                    }
+                    if (y >= pad && y + pad < height) {
+                        // Rows y - pad .. y + pad, in consecutive slots from y - pad's.
+                        int slot = (y - pad) % taps;
+                        for (int k = 0; k < taps; ++k) {
+                            taps_rows[std::size_t(k)] = ring.data() + std::size_t(slot) * span;
+                            slot = slot + 1 == taps ? 0 : slot + 1;
+                        }
+                    } else {
+                        for (int k = 0; k < taps; ++k) {
+                            int const r = std::clamp(y - pad + k, 0, height - 1);
+                            taps_rows[std::size_t(k)] = ring.data() + std::size_t(r % taps) * span;
+                        }
+                    }
+                    kernels.sum(weights.data(), taps, taps_rows.data(), sums.data(), count);
+                    write_strip_row(sums.data(), pixels, channels, out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                }
+            }
+        },
+        [&](int done) { report_lines(height + done); });
+}
+
+} // namespace velmor::photoshop_detail

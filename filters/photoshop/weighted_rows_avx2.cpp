@@ -1,0 +1,47 @@
+// The weighted-rows kernels compiled for AVX2 (no FMA): the same operations
+// in the same order as the plain build, four doubles to a register.
+#include "filters/photoshop/weighted_rows.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#endif
+
+namespace velmor::photoshop_detail {
+namespace {
+#define WEIGHTED_ROWS_GROUPS 8
+#include "filters/photoshop/weighted_rows_body.h"
+#undef WEIGHTED_ROWS_GROUPS
+} // namespace
+} // namespace velmor::photoshop_detail
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+#pragma GCC pop_options
+
+namespace velmor::photoshop_detail::weighted_rows_builds {
+WeightedRowsKernels const* avx2()
+{
+    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, widen_body, quantise_body};
+    static bool const supported = __builtin_cpu_supports("avx2");
+    return supported ? &kernels : nullptr;
+}
+} // namespace velmor::photoshop_detail::weighted_rows_builds
+
+#else
+
+namespace velmor::photoshop_detail::weighted_rows_builds {
+WeightedRowsKernels const* avx2()
+{
+    return nullptr;
+}
+} // namespace velmor::photoshop_detail::weighted_rows_builds
+
+#endif

@@ -1,0 +1,129 @@
+#include "filters/photoshop/photoshop_blur_paths.h"
+#include "filters/photoshop/weighted_rows.h"
+
+#include "tests/filters/filter_test_support.h"
+#include "tests/filters/photoshop/render_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+struct DirectBlurSize {
+    int width;
+    int height;
+};
+
+// Narrower and shorter than the kernels (every sample an edge sample), one
+// strip and a part, several strips with a short last one, and a single pixel.
+std::vector<DirectBlurSize> const direct_blur_sizes{{1, 1}, {3, 50}, {50, 3}, {70, 41}, {131, 9}, {200, 60}};
+
+std::vector<double> const direct_gaussian_radii{0.1, 0.3, 0.51, 1.0, 2.5, 4.3, 5.0, 6.7, 8.0};
+
+TEST(DirectSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
+{
+    for (int threads : {1, 4}) {
+        test::ScopedThreadCount const workers(threads);
+        for (DirectBlurSize const size : direct_blur_sizes) {
+            PixelBuffer const source = test::random_image(size.width, size.height, unsigned(size.width * 31 + size.height));
+            FilterRenderResult const input{source, Rect::from_size(size.width, size.height)};
+            for (double radius : direct_gaussian_radii) {
+                photoshop_detail::PhotoshopGaussianKernel const kernel
+                    = photoshop_detail::photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
+                ASSERT_TRUE(kernel.convolve);
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " radius "
+                    + std::to_string(radius) + " threads " + std::to_string(threads));
+                EXPECT_TRUE(test::same_bytes(
+                    photoshop_detail::gaussian_blur_all_channels_direct(input, kernel, nullptr).pixels,
+                    photoshop_detail::gaussian_blur_one_channel_at_a_time(input, kernel, nullptr).pixels));
+            }
+        }
+    }
+}
+
+TEST(DirectSmartFilterBlur, HighPassBlurGivesTheBytesOfBlurringOneChannelAtATime)
+{
+    for (int threads : {1, 4}) {
+        test::ScopedThreadCount const workers(threads);
+        for (DirectBlurSize const size : direct_blur_sizes) {
+            PixelBuffer const source = test::random_image(size.width, size.height, unsigned(size.height * 17 + size.width));
+            for (double radius : {0.4, 1.0, 5.0, 8.0, 9.5, 11.0, 12.0}) {
+                photoshop_detail::PhotoshopGaussianKernel const kernel = photoshop_detail::high_pass_kernel(radius);
+                ASSERT_TRUE(kernel.convolve);
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " radius "
+                    + std::to_string(radius) + " threads " + std::to_string(threads));
+                EXPECT_TRUE(test::same_bytes(photoshop_detail::high_pass_blur_all_channels_direct(source, kernel, nullptr),
+                    photoshop_detail::high_pass_blur_one_channel_at_a_time(source, kernel, nullptr)));
+            }
+        }
+    }
+}
+
+// The vector build against the plain one, on runs long enough for whole
+// vector blocks and a remainder, with weights and samples of any size and
+// values to quantise on and around every boundary.
+TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
+{
+    photoshop_detail::WeightedRowsKernels const* vector = photoshop_detail::weighted_rows_builds::avx2();
+    if (vector == nullptr) {
+        GTEST_SKIP() << "This processor lacks AVX2.";
+    }
+    photoshop_detail::WeightedRowsKernels const& plain = photoshop_detail::weighted_rows_builds::baseline();
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> value(0.0, 255.0);
+    for (int taps : {1, 3, 31, 49}) {
+        for (int count : {1, 15, 16, 17, 31, 32, 33, 259}) {
+            std::vector<double> weights(static_cast<std::size_t>(taps));
+            for (double& w : weights) {
+                w = value(rng) / 1000.0;
+            }
+            std::vector<std::vector<double>> rows(static_cast<std::size_t>(taps), std::vector<double>(static_cast<std::size_t>(count)));
+            std::vector<double const*> row_pointers;
+            for (auto& row : rows) {
+                for (double& v : row) {
+                    v = value(rng);
+                }
+                row_pointers.push_back(row.data());
+            }
+            std::vector<double> plain_sums(static_cast<std::size_t>(count));
+            std::vector<double> vector_sums(static_cast<std::size_t>(count));
+            plain.sum(weights.data(), taps, row_pointers.data(), plain_sums.data(), count);
+            vector->sum(weights.data(), taps, row_pointers.data(), vector_sums.data(), count);
+            EXPECT_EQ(plain_sums, vector_sums) << taps << " taps, " << count << " sums";
+        }
+    }
+
+    std::vector<double> to_quantise{-1e9, -300.0, -0.5, -0.25, -0.0, 0.0, 0.25, 0.49999999999999994, 0.5, 1.5, 2.5,
+        127.49999999999999, 127.5, 254.4999, 254.5, 254.9999, 255.0, 255.4, 255.5, 256.0, 1e9};
+    for (int i = 0; i < 1000; ++i) {
+        to_quantise.push_back(value(rng) * 1.2 - 20.0);
+    }
+    std::vector<std::uint8_t> plain_bytes(to_quantise.size());
+    std::vector<std::uint8_t> vector_bytes(to_quantise.size());
+    plain.quantise(to_quantise.data(), plain_bytes.data(), int(to_quantise.size()));
+    vector->quantise(to_quantise.data(), vector_bytes.data(), int(to_quantise.size()));
+    EXPECT_EQ(plain_bytes, vector_bytes);
+    for (std::size_t i = 0; i < to_quantise.size(); ++i) {
+        double const v = to_quantise[i];
+        int const expected = v <= 0.0 ? 0 : v >= 255.0 ? 255 : int(v + 0.5);
+        EXPECT_EQ(int(plain_bytes[i]), expected) << v;
+    }
+
+    std::vector<std::uint8_t> bytes(300);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = std::uint8_t(i * 7);
+    }
+    std::vector<double> plain_wide(bytes.size());
+    std::vector<double> vector_wide(bytes.size());
+    plain.widen(bytes.data(), plain_wide.data(), int(bytes.size()));
+    vector->widen(bytes.data(), vector_wide.data(), int(bytes.size()));
+    EXPECT_EQ(plain_wide, vector_wide);
+}
+
+} // namespace
+} // namespace velmor
