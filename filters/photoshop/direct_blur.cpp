@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstddef>
 
 namespace velmor::photoshop_detail {
@@ -28,24 +29,36 @@ inline int quantised(double value)
     return int(value + 0.5);
 }
 
+// The value the blur reads for channel c of a pixel.
+inline double channel_value(std::uint8_t const* p, int c, DirectBlurChannels channels)
+{
+    if (channels == DirectBlurChannels::premultiplied && c < 3) {
+        return double(p[3]) * double(p[c]) / 255.0;
+    }
+    return double(p[c]);
+}
+
 // Row y's four channels as the blur reads them, at padded + 4 * pad, with the
 // first and last pixel repeated pad times on either side (a line repeats its
 // end samples).
-void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChannels channels, double* padded)
+void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChannels channels, float* padded)
 {
-    double* body = padded + std::size_t(pad) * 4;
+    float* body = padded + std::size_t(pad) * 4;
     if (channels == DirectBlurChannels::premultiplied) {
+        // Within a few units of the last place of the double value, which the
+        // margin allows for.
         for (int x = 0; x < width; ++x) {
             std::uint8_t const* p = row + std::size_t(x) * 4;
-            double const a = double(p[3]);
-            for (int c = 0; c < 3; ++c) {
-                body[std::size_t(x) * 4 + std::size_t(c)] = a * double(p[c]) / 255.0;
-            }
-            body[std::size_t(x) * 4 + 3] = a;
+            float const a = float(p[3]);
+            float* b = body + std::size_t(x) * 4;
+            b[0] = a * float(p[0]) * (1.0f / 255.0f);
+            b[1] = a * float(p[1]) * (1.0f / 255.0f);
+            b[2] = a * float(p[2]) * (1.0f / 255.0f);
+            b[3] = a;
         }
     } else {
         for (int i = 0; i < width * 4; ++i) {
-            body[i] = double(row[i]);
+            body[i] = float(row[i]);
         }
     }
     for (int x = 0; x < pad; ++x) {
@@ -55,12 +68,37 @@ void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChan
     }
 }
 
-// quantised(double(q * 255) / double(a)) for every q and every a > 0. The
+// The double sum of a line at index i (the line's samples read by `sample`,
+// n of them, its ends repeated), run as a one-line convolution runs it.
+template <typename Sample>
+double exact_line_sum(std::vector<double> const& weights, int i, int n, Sample const& sample)
+{
+    int const pad = int(weights.size()) / 2;
+    double sum = 0.0;
+    for (int k = 0; k < int(weights.size()); ++k) {
+        sum += weights[std::size_t(k)] * sample(std::clamp(i - pad + k, 0, n - 1));
+    }
+    return sum;
+}
+
+// Replaces the bytes flagged near a half with the quantised double sums.
+template <typename ExactSum>
+void settle_near_halves(std::uint8_t* bytes, std::uint8_t const* near, int count, ExactSum const& exact_sum)
+{
+    std::uint8_t const* const end = near + count;
+    for (std::uint8_t const* p = near; (p = static_cast<std::uint8_t const*>(std::memchr(p, 1, std::size_t(end - p))));
+         ++p) {
+        int const i = int(p - near);
+        bytes[i] = std::uint8_t(quantised(exact_sum(i)));
+    }
+}
+
+// quantised(double(q * 255) / double(a)) for every q and every a > 0. A
 // colour's blurred value quantises to q, so its premultiplied whole is q * 255
 // (0 and 65025 at the ends), and the division by the final alpha rounds to
-// the same byte as the exact (2 n + a) / (2 a): a quotient of whole numbers
-// is a half exactly or at least 1 / (2 a) away from one, far beyond the
-// rounding of a double division.
+// the byte of the exact (2 n + a) / (2 a): a quotient of whole numbers is a
+// half exactly or at least 1 / (2 a) away from one, far beyond the rounding
+// of a double division.
 std::array<std::uint8_t, 256 * 256> const& unpremultiplied_bytes()
 {
     static std::array<std::uint8_t, 256 * 256> const table = [] {
@@ -75,22 +113,21 @@ std::array<std::uint8_t, 256 * 256> const& unpremultiplied_bytes()
     return table;
 }
 
-void write_strip_row(double const* sums, int pixels, DirectBlurChannels channels, std::uint8_t* out)
+// The quantised sums of a strip's row into the target's pixels.
+void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurChannels channels, std::uint8_t* out)
 {
     std::uint8_t const* unpremultiplied = unpremultiplied_bytes().data();
     for (int x = 0; x < pixels; ++x) {
-        double const* s = sums + std::size_t(x) * 4;
+        std::uint8_t const* q = quantised_sums + std::size_t(x) * 4;
         std::uint8_t* p = out + std::size_t(x) * 4;
         if (channels == DirectBlurChannels::colours_only) {
-            for (int c = 0; c < 3; ++c) {
-                p[c] = std::uint8_t(quantised(s[c]));
-            }
+            std::copy(q, q + 3, p);
             continue;
         }
-        int const a = quantised(s[3]);
-        p[3] = std::uint8_t(a);
+        std::size_t const a = q[3];
+        p[3] = q[3];
         for (int c = 0; c < 3; ++c) {
-            p[c] = unpremultiplied[std::size_t(quantised(s[c])) * 256 + std::size_t(a)];
+            p[c] = unpremultiplied[std::size_t(q[c]) * 256 + a];
         }
     }
 }
@@ -109,13 +146,16 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
     // The rows blurred and quantised, as whole values 0..255.
     std::vector<std::uint8_t> rows_blurred(stride * std::size_t(height));
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
+    std::vector<float> weights_single(weights.begin(), weights.end());
+    float const margin = single_sum_margin(weights.data(), taps);
 
     run_line_bands(
         height,
         [&](int begin, int end, LineTicker& ticker) {
-            std::vector<double> padded((std::size_t(width) + 2 * std::size_t(pad)) * 4);
-            std::vector<double> sums(stride);
-            std::vector<double const*> taps_rows(static_cast<std::size_t>(taps));
+            std::vector<float> padded((std::size_t(width) + 2 * std::size_t(pad)) * 4);
+            std::vector<float> sums(stride);
+            std::vector<std::uint8_t> near(stride);
+            std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
             for (int k = 0; k < taps; ++k) {
                 taps_rows[std::size_t(k)] = padded.data() + std::size_t(k) * 4;
             }
@@ -123,9 +163,17 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                 if (!ticker.next()) {
                     return;
                 }
-                load_padded_row(in + std::size_t(y) * stride, width, pad, channels, padded.data());
-                kernels.sum(weights.data(), taps, taps_rows.data(), sums.data(), int(stride));
-                kernels.quantise(sums.data(), rows_blurred.data() + std::size_t(y) * stride, int(stride));
+                std::uint8_t const* row = in + std::size_t(y) * stride;
+                std::uint8_t* blurred = rows_blurred.data() + std::size_t(y) * stride;
+                load_padded_row(row, width, pad, channels, padded.data());
+                kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), int(stride));
+                if (kernels.quantise(sums.data(), blurred, near.data(), int(stride), margin)) {
+                    settle_near_halves(blurred, near.data(), int(stride), [&](int i) {
+                    int const c = i % 4;
+                    return exact_line_sum(weights, i / 4, width,
+                            [&](int x) { return channel_value(row + std::size_t(x) * 4, c, channels); });
+                    });
+                }
             }
         },
         report_lines);
@@ -133,12 +181,14 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
     run_line_bands(
         width,
         [&](int begin, int end, LineTicker& ticker) {
-            // A ring of the strip's rows as doubles: row r sits in slot r % taps,
+            // A ring of the strip's rows as floats: row r sits in slot r % taps,
             // loaded once when the first sum that needs it comes.
             std::size_t const span = std::size_t(strip_pixels) * 4;
-            std::vector<double> ring(span * std::size_t(taps));
-            std::vector<double> sums(span);
-            std::vector<double const*> taps_rows(static_cast<std::size_t>(taps));
+            std::vector<float> ring(span * std::size_t(taps));
+            std::vector<float> sums(span);
+            std::vector<std::uint8_t> bytes(span);
+            std::vector<std::uint8_t> near(span);
+            std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
             for (int x0 = begin; x0 < end; x0 += strip_pixels) {
                 int const pixels = std::min(strip_pixels, end - x0);
                 for (int i = 0; i < pixels; ++i) {
@@ -147,14 +197,15 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                     }
                 }
                 int const count = pixels * 4;
+                std::uint8_t const* strip = rows_blurred.data() + std::size_t(x0) * 4;
                 int loaded = 0;
                 for (int y = 0; y < height; ++y) {
                     int const last = std::min(height - 1, y + pad);
                     for (; loaded <= last; ++loaded) {
-                        std::uint8_t const* src = rows_blurred.data() + std::size_t(loaded) * stride + std::size_t(x0) * 4;
+                        std::uint8_t const* src = strip + std::size_t(loaded) * stride;
                         // The strip's rows lie a row's width apart, too far for the
                         // hardware to fetch ahead by itself.
-                        if (loaded + prefetch_rows < height) {
+                        if (std::size_t(loaded) + prefetch_rows < std::size_t(height)) {
                             __builtin_prefetch(src + prefetch_rows * stride);
                             __builtin_prefetch(src + prefetch_rows * stride + std::size_t(count) - 1);
                         }
@@ -173,8 +224,14 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                             taps_rows[std::size_t(k)] = ring.data() + std::size_t(r % taps) * span;
                         }
                     }
-                    kernels.sum(weights.data(), taps, taps_rows.data(), sums.data(), count);
-                    write_strip_row(sums.data(), pixels, channels, out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                    kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), count);
+                    if (kernels.quantise(sums.data(), bytes.data(), near.data(), count, margin)) {
+                        settle_near_halves(bytes.data(), near.data(), count, [&](int i) {
+                            return exact_line_sum(weights, y, height,
+                                [&](int r) { return double(strip[std::size_t(r) * stride + std::size_t(i)]); });
+                        });
+                    }
+                    write_strip_row(bytes.data(), pixels, channels, out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }
             }
         },

@@ -1,16 +1,22 @@
 // The bodies of the weighted-rows kernels, included inside a file-local
 // namespace by each build (plain and AVX2), which first defines
-// WEIGHTED_ROWS_GROUPS: the vectors of four sums kept at once, enough that
+// WEIGHTED_ROWS_GROUPS: the vectors of eight sums kept at once, enough that
 // the additions of one tap need not wait for the last tap's (each sum is a
 // chain of dependent adds). GCC vector types: lane-wise IEEE operations, and
-// with contraction off no multiply-add is fused. The including file includes
-// <cstring> and <cstdint> first, outside any namespace.
+// with contraction off no multiply-add is fused, so both builds give the
+// same floats. The including file includes <cstring> and <cstdint> first,
+// outside any namespace, and <emmintrin.h> where there is SSE2.
 
-using WeightedLanes = double __attribute__((vector_size(32)));
-using WeightedWholes = std::int32_t __attribute__((vector_size(16)));
-constexpr int weighted_lanes = 4;
+using WeightedLanes = float __attribute__((vector_size(32)));
+using WeightedWholes = std::int32_t __attribute__((vector_size(32)));
+constexpr int weighted_lanes = 8;
 
-void weighted_sum_body(double const* weights, int taps, double const* const* rows, double* out, int count)
+WeightedLanes weighted_splat(float v)
+{
+    return WeightedLanes{v, v, v, v, v, v, v, v};
+}
+
+void weighted_sum_body(float const* weights, int taps, float const* const* rows, float* out, int count)
 {
     constexpr int groups = WEIGHTED_ROWS_GROUPS;
     constexpr int block = groups * weighted_lanes;
@@ -18,12 +24,11 @@ void weighted_sum_body(double const* weights, int taps, double const* const* row
     for (; j + block <= count; j += block) {
         WeightedLanes sums[groups];
         for (WeightedLanes& sum : sums) {
-            sum = WeightedLanes{0.0, 0.0, 0.0, 0.0};
+            sum = weighted_splat(0.0f);
         }
         for (int k = 0; k < taps; ++k) {
-            double const w = weights[k];
-            WeightedLanes const wv = {w, w, w, w};
-            double const* r = rows[k] + j;
+            WeightedLanes const wv = weighted_splat(weights[k]);
+            float const* r = rows[k] + j;
             for (int g = 0; g < groups; ++g) {
                 WeightedLanes x;
                 std::memcpy(&x, r + g * weighted_lanes, sizeof x);
@@ -33,7 +38,7 @@ void weighted_sum_body(double const* weights, int taps, double const* const* row
         std::memcpy(out + j, sums, sizeof sums);
     }
     for (; j < count; ++j) {
-        double sum = 0.0;
+        float sum = 0.0f;
         for (int k = 0; k < taps; ++k) {
             sum += weights[k] * rows[k][j];
         }
@@ -41,34 +46,64 @@ void weighted_sum_body(double const* weights, int taps, double const* const* row
     }
 }
 
-void widen_body(std::uint8_t const* in, double* out, int count)
+void widen_body(std::uint8_t const* in, float* out, int count)
 {
     for (int i = 0; i < count; ++i) {
-        out[i] = double(in[i]);
+        out[i] = float(in[i]);
     }
 }
 
-void quantise_body(double const* in, std::uint8_t* out, int count)
+// The half is added, the result clamped to [0, 255] and truncated: 0 for any
+// value up to 0, 255 from 254.5 on, int(v + 0.5) between. A value is near
+// when v + 0.5 lies within `margin` of a whole number 1 .. 255.
+// The low byte of each lane (every lane holds 0..255) into out[0..7].
+void store_lane_bytes(WeightedWholes const& lanes, std::uint8_t* out)
 {
+#if defined(__SSE2__)
+    __m128i halves[2];
+    std::memcpy(halves, &lanes, sizeof halves);
+    __m128i const words = _mm_packs_epi32(halves[0], halves[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+#else
+    for (int lane = 0; lane < weighted_lanes; ++lane) {
+        out[lane] = std::uint8_t(lanes[lane]);
+    }
+#endif
+}
+
+bool quantise_body(float const* in, std::uint8_t* out, std::uint8_t* near, int count, float margin)
+{
+    float const low = 1.0f - margin;
+    float const high = 255.0f + margin;
     int i = 0;
-    // Clamped to [0, 255] after adding the half, then truncated: 0 for any
-    // value up to 0, 255 from 254.5 on, int(v + 0.5) between.
-    WeightedLanes const half = {0.5, 0.5, 0.5, 0.5};
-    WeightedLanes const zero = {0.0, 0.0, 0.0, 0.0};
-    WeightedLanes const top = {255.0, 255.0, 255.0, 255.0};
+    WeightedWholes any = {0, 0, 0, 0, 0, 0, 0, 0};
     for (; i + weighted_lanes <= count; i += weighted_lanes) {
         WeightedLanes v;
         std::memcpy(&v, in + i, sizeof v);
-        v = v + half;
-        v = v < zero ? zero : v;
-        v = v > top ? top : v;
-        WeightedWholes const whole = __builtin_convertvector(v, WeightedWholes);
-        for (int lane = 0; lane < weighted_lanes; ++lane) {
-            out[i + lane] = std::uint8_t(whole[lane]);
-        }
+        WeightedLanes const t = v + weighted_splat(0.5f);
+        WeightedLanes clamped = t < weighted_splat(0.0f) ? weighted_splat(0.0f) : t;
+        clamped = clamped > weighted_splat(255.0f) ? weighted_splat(255.0f) : clamped;
+        WeightedWholes const whole = __builtin_convertvector(clamped, WeightedWholes);
+        WeightedLanes const fraction = clamped - __builtin_convertvector(whole, WeightedLanes);
+        WeightedWholes const close = (fraction < weighted_splat(margin)) | (fraction > weighted_splat(1.0f - margin));
+        WeightedWholes const flagged = close & (t > weighted_splat(low)) & (t < weighted_splat(high));
+        any |= flagged;
+        store_lane_bytes(whole, out + i);
+        store_lane_bytes(flagged & 1, near + i);
+    }
+    bool found = false;
+    for (int lane = 0; lane < weighted_lanes; ++lane) {
+        found = found || any[lane] != 0;
     }
     for (; i < count; ++i) {
-        double const v = in[i];
-        out[i] = v <= 0.0 ? 0 : v >= 255.0 ? 255 : std::uint8_t(int(v + 0.5));
+        float const t = in[i] + 0.5f;
+        float const clamped = t < 0.0f ? 0.0f : t > 255.0f ? 255.0f : t;
+        int const whole = int(clamped);
+        float const fraction = clamped - float(whole);
+        bool const flagged = (fraction < margin || fraction > 1.0f - margin) && t > low && t < high;
+        out[i] = std::uint8_t(whole);
+        near[i] = std::uint8_t(flagged);
+        found = found || flagged;
     }
+    return found;
 }

@@ -64,6 +64,28 @@ TEST(DirectSmartFilterBlur, HighPassBlurGivesTheBytesOfBlurringOneChannelAtATime
     }
 }
 
+// Kernels whose sums land on halves exactly, over small values: every
+// single-precision sum then falls near a half and the double one decides.
+TEST(DirectSmartFilterBlur, SumsOnAHalfRoundAsTheDoubleSumsDo)
+{
+    test::ScopedThreadCount const workers(1);
+    std::mt19937 rng(11);
+    PixelBuffer source(67, 23, PixelFormat::rgba8());
+    for (std::size_t i = 0; i < source.data().size(); ++i) {
+        source.data()[i] = i % 4 == 3 ? (rng() % 3 == 0 ? std::uint8_t(rng() % 256) : 255) : std::uint8_t(rng() % 4);
+    }
+    FilterRenderResult const input{source, Rect::from_size(67, 23)};
+    for (std::vector<double> weights : {std::vector<double>{0.25, 0.5, 0.25}, std::vector<double>{0.5, 0.0, 0.5},
+             std::vector<double>{0.125, 0.375, 0.375, 0.125, 0.0}}) {
+        photoshop_detail::PhotoshopGaussianKernel kernel;
+        kernel.weights = weights;
+        EXPECT_TRUE(test::same_bytes(photoshop_detail::gaussian_blur_all_channels_direct(input, kernel, nullptr).pixels,
+            photoshop_detail::gaussian_blur_one_channel_at_a_time(input, kernel, nullptr).pixels));
+        EXPECT_TRUE(test::same_bytes(photoshop_detail::high_pass_blur_all_channels_direct(source, kernel, nullptr),
+            photoshop_detail::high_pass_blur_one_channel_at_a_time(source, kernel, nullptr)));
+    }
+}
+
 // The vector build against the plain one, on runs long enough for whole
 // vector blocks and a remainder, with weights and samples of any size and
 // values to quantise on and around every boundary.
@@ -75,51 +97,64 @@ TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
     }
     photoshop_detail::WeightedRowsKernels const& plain = photoshop_detail::weighted_rows_builds::baseline();
     std::mt19937_64 rng(7);
-    std::uniform_real_distribution<double> value(0.0, 255.0);
+    std::uniform_real_distribution<float> value(0.0f, 255.0f);
     for (int taps : {1, 3, 31, 49}) {
-        for (int count : {1, 15, 16, 17, 31, 32, 33, 259}) {
-            std::vector<double> weights(static_cast<std::size_t>(taps));
-            for (double& w : weights) {
-                w = value(rng) / 1000.0;
+        for (int count : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 259}) {
+            std::vector<float> weights(static_cast<std::size_t>(taps));
+            for (float& w : weights) {
+                w = value(rng) / 1000.0f;
             }
-            std::vector<std::vector<double>> rows(static_cast<std::size_t>(taps), std::vector<double>(static_cast<std::size_t>(count)));
-            std::vector<double const*> row_pointers;
+            std::vector<std::vector<float>> rows(static_cast<std::size_t>(taps), std::vector<float>(static_cast<std::size_t>(count)));
+            std::vector<float const*> row_pointers;
             for (auto& row : rows) {
-                for (double& v : row) {
+                for (float& v : row) {
                     v = value(rng);
                 }
                 row_pointers.push_back(row.data());
             }
-            std::vector<double> plain_sums(static_cast<std::size_t>(count));
-            std::vector<double> vector_sums(static_cast<std::size_t>(count));
+            std::vector<float> plain_sums(static_cast<std::size_t>(count));
+            std::vector<float> vector_sums(static_cast<std::size_t>(count));
             plain.sum(weights.data(), taps, row_pointers.data(), plain_sums.data(), count);
             vector->sum(weights.data(), taps, row_pointers.data(), vector_sums.data(), count);
             EXPECT_EQ(plain_sums, vector_sums) << taps << " taps, " << count << " sums";
         }
     }
 
-    std::vector<double> to_quantise{-1e9, -300.0, -0.5, -0.25, -0.0, 0.0, 0.25, 0.49999999999999994, 0.5, 1.5, 2.5,
-        127.49999999999999, 127.5, 254.4999, 254.5, 254.9999, 255.0, 255.4, 255.5, 256.0, 1e9};
+    float const m = 1.0f / 256.0f;
+    std::vector<float> to_quantise{-1e9f, -300.0f, -0.5f, -0.25f, -0.0f, 0.0f, 0.25f, 0.5f - m * 0.9f, 0.5f, 0.5f + m * 1.1f,
+        1.5f, 2.5f, 127.5f - m * 1.1f, 127.5f, 254.5f - m * 0.5f, 254.5f, 254.9999f, 255.0f, 255.4f, 255.5f, 256.0f, 1e9f};
     for (int i = 0; i < 1000; ++i) {
-        to_quantise.push_back(value(rng) * 1.2 - 20.0);
+        to_quantise.push_back(value(rng) * 1.2f - 20.0f);
     }
-    std::vector<std::uint8_t> plain_bytes(to_quantise.size());
-    std::vector<std::uint8_t> vector_bytes(to_quantise.size());
-    plain.quantise(to_quantise.data(), plain_bytes.data(), int(to_quantise.size()));
-    vector->quantise(to_quantise.data(), vector_bytes.data(), int(to_quantise.size()));
+    std::size_t const n = to_quantise.size();
+    std::vector<std::uint8_t> plain_bytes(n);
+    std::vector<std::uint8_t> vector_bytes(n);
+    std::vector<std::uint8_t> plain_near(n);
+    std::vector<std::uint8_t> vector_near(n);
+    EXPECT_TRUE(plain.quantise(to_quantise.data(), plain_bytes.data(), plain_near.data(), int(n), m));
+    EXPECT_TRUE(vector->quantise(to_quantise.data(), vector_bytes.data(), vector_near.data(), int(n), m));
     EXPECT_EQ(plain_bytes, vector_bytes);
-    for (std::size_t i = 0; i < to_quantise.size(); ++i) {
+    EXPECT_EQ(plain_near, vector_near);
+    for (std::size_t i = 0; i < n; ++i) {
         double const v = to_quantise[i];
         int const expected = v <= 0.0 ? 0 : v >= 255.0 ? 255 : int(v + 0.5);
         EXPECT_EQ(int(plain_bytes[i]), expected) << v;
+        double const from_half = std::abs(v - std::floor(v) - 0.5);
+        bool const rounding_matters = v > 0.25 && v < 254.75;
+        if (rounding_matters && from_half < m * 0.99) {
+            EXPECT_EQ(plain_near[i], 1) << v;
+        }
+        if (!rounding_matters || from_half > m * 1.01) {
+            EXPECT_EQ(plain_near[i], 0) << v;
+        }
     }
 
     std::vector<std::uint8_t> bytes(300);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = std::uint8_t(i * 7);
     }
-    std::vector<double> plain_wide(bytes.size());
-    std::vector<double> vector_wide(bytes.size());
+    std::vector<float> plain_wide(bytes.size());
+    std::vector<float> vector_wide(bytes.size());
     plain.widen(bytes.data(), plain_wide.data(), int(bytes.size()));
     vector->widen(bytes.data(), vector_wide.data(), int(bytes.size()));
     EXPECT_EQ(plain_wide, vector_wide);
