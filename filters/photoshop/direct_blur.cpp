@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <cstddef>
 
 namespace velmor::photoshop_detail {
@@ -144,7 +145,10 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
     int const pad = taps / 2;
     std::size_t const stride = std::size_t(width) * 4;
     // The rows blurred and quantised, as whole values 0..255.
-    std::vector<std::uint8_t> rows_blurred(stride * std::size_t(height));
+    // Left unfilled: the row bands write every byte, each touching its own
+    // pages first, so no thread clears 48 MB before the work starts.
+    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
+    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
     std::vector<float> weights_single(weights.begin(), weights.end());
     float const margin = single_sum_margin(weights.data(), taps);
@@ -164,7 +168,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                     return;
                 }
                 std::uint8_t const* row = in + std::size_t(y) * stride;
-                std::uint8_t* blurred = rows_blurred.data() + std::size_t(y) * stride;
+                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
                 load_padded_row(row, width, pad, channels, padded.data());
                 kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), int(stride));
                 if (kernels.quantise(sums.data(), blurred, near.data(), int(stride), margin)) {
@@ -197,7 +201,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                     }
                 }
                 int const count = pixels * 4;
-                std::uint8_t const* strip = rows_blurred.data() + std::size_t(x0) * 4;
+                std::uint8_t const* strip = rows_blurred_data + std::size_t(x0) * 4;
                 int loaded = 0;
                 for (int y = 0; y < height; ++y) {
                     int const last = std::min(height - 1, y + pad);
