@@ -114,8 +114,10 @@ std::array<std::uint8_t, 256 * 256> const& unpremultiplied_bytes()
     return table;
 }
 
-// The quantised sums of a strip's row into the target's pixels.
-void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurChannels channels, std::uint8_t* out)
+// The quantised sums of a strip's row into the target's pixels; with colours
+// only, alpha is the source's (`source` is the strip's row of it).
+void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurChannels channels,
+    std::uint8_t const* source, std::uint8_t* out)
 {
     std::uint8_t const* unpremultiplied = unpremultiplied_bytes().data();
     for (int x = 0; x < pixels; ++x) {
@@ -123,6 +125,7 @@ void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurC
         std::uint8_t* p = out + std::size_t(x) * 4;
         if (channels == DirectBlurChannels::colours_only) {
             std::copy(q, q + 3, p);
+            p[3] = source[std::size_t(x) * 4 + 3];
             continue;
         }
         std::size_t const a = q[3];
@@ -235,7 +238,83 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                                 [&](int r) { return double(strip[std::size_t(r) * stride + std::size_t(i)]); });
                         });
                     }
-                    write_strip_row(bytes.data(), pixels, channels, out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                        out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                }
+            }
+        },
+        [&](int done) { report_lines(height + done); });
+}
+
+void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+    std::array<double, 4> const& coefficients, DirectBlurChannels channels,
+    std::function<void(int)> const& report_lines)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    std::size_t const stride = std::size_t(width) * 4;
+    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
+    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
+    WeightedRowsKernels const& kernels = weighted_rows_kernels();
+
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            std::vector<double> line(stride);
+            std::vector<double> forward(stride);
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                std::uint8_t const* row = in + std::size_t(y) * stride;
+                for (int x = 0; x < width; ++x) {
+                    for (int c = 0; c < 4; ++c) {
+                        line[std::size_t(x) * 4 + std::size_t(c)] = channel_value(row + std::size_t(x) * 4, c, channels);
+                    }
+                }
+                kernels.recursive(coefficients.data(), line.data(), forward.data(), width, 4);
+                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
+                for (std::size_t i = 0; i < stride; ++i) {
+                    blurred[i] = std::uint8_t(quantised(line[i]));
+                }
+            }
+        },
+        report_lines);
+
+    run_line_bands(
+        width,
+        [&](int begin, int end, LineTicker& ticker) {
+            constexpr int strip = 8;
+            std::size_t const span = std::size_t(strip) * 4;
+            std::vector<double> lines(span * std::size_t(height));
+            std::vector<double> forward(span * std::size_t(height));
+            std::vector<std::uint8_t> bytes(span);
+            for (int x0 = begin; x0 < end; x0 += strip) {
+                int const pixels = std::min(strip, end - x0);
+                for (int i = 0; i < pixels; ++i) {
+                    if (!ticker.next()) {
+                        return;
+                    }
+                }
+                std::size_t const count = std::size_t(pixels) * 4;
+                // A short last strip repeats its last column in the unused
+                // lanes, which are then dropped.
+                for (int y = 0; y < height; ++y) {
+                    std::uint8_t const* src = rows_blurred_data + std::size_t(y) * stride + std::size_t(x0) * 4;
+                    double* dst = lines.data() + std::size_t(y) * span;
+                    for (std::size_t i = 0; i < span; ++i) {
+                        dst[i] = double(src[i < count ? i : count - 4 + i % 4]);
+                    }
+                }
+                kernels.recursive(coefficients.data(), lines.data(), forward.data(), height, int(span));
+                for (int y = 0; y < height; ++y) {
+                    double const* sums = lines.data() + std::size_t(y) * span;
+                    for (std::size_t i = 0; i < count; ++i) {
+                        bytes[i] = std::uint8_t(quantised(sums[i]));
+                    }
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                        out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }
             }
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,7 +13,7 @@ enum class DirectBlurChannels {
     // Alpha, and each colour times alpha / 255 (premultiplied); the colours
     // written are divided by the blurred alpha, which is written too.
     premultiplied,
-    // The three colours as they are; alpha is left as the target holds it.
+    // The three colours as they are; alpha is copied from the source.
     colours_only,
 };
 
@@ -25,5 +26,13 @@ enum class DirectBlurChannels {
 // rows done and then height + the columns done.
 void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
     std::vector<double> const& weights, DirectBlurChannels channels, std::function<void(int)> const& report_lines);
+
+// The same with the third-order recursive Gaussian of large radii
+// (coefficients: gain, then the three feedbacks), run on all four channels at
+// once in double precision as the one-channel path runs each line, rows and
+// then columns in strips.
+void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+    std::array<double, 4> const& coefficients, DirectBlurChannels channels,
+    std::function<void(int)> const& report_lines);
 
 } // namespace velmor::photoshop_detail

@@ -96,8 +96,8 @@ void blur_channel(int width, int height, PhotoshopGaussianKernel const& kernel, 
         [&](int done) { report(height + done); });
 }
 
-// The direct blur of `src` into `out` (of its size), reporting its rows and
-// columns as one blurring phase, and the end.
+// The blur of `src` into `out` (of its size), all four channels at once,
+// reporting its rows and columns as one blurring phase, and the end.
 void direct_blur_reporting(PixelBuffer const& src, PixelBuffer& out, PhotoshopGaussianKernel const& kernel,
     DirectBlurChannels channels, FilterProgress const* progress)
 {
@@ -105,10 +105,16 @@ void direct_blur_reporting(PixelBuffer const& src, PixelBuffer& out, PhotoshopGa
     int const height = src.height();
     if (width > 0 && height > 0) {
         std::int64_t const total = std::int64_t(width) + height;
-        direct_blur_rgba8(src.data().data(), out.data().data(), width, height, kernel.weights, channels, [&](int done) {
+        auto const report_lines = [&](int done) {
             report(progress, scaled_progress(std::min<std::int64_t>(done, total), total), progress_units,
                 FilterProgressStage::blurring);
-        });
+        };
+        if (kernel.convolve) {
+            direct_blur_rgba8(src.data().data(), out.data().data(), width, height, kernel.weights, channels, report_lines);
+        } else {
+            recursive_blur_rgba8(src.data().data(), out.data().data(), width, height,
+                {kernel.gain, kernel.feedback[0], kernel.feedback[1], kernel.feedback[2]}, channels, report_lines);
+        }
     }
     report(progress, progress_units, progress_units, FilterProgressStage::blurring);
 }
@@ -193,10 +199,7 @@ FilterRenderResult gaussian_blur_all_channels_direct(FilterRenderResult const& s
 FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
 {
     PhotoshopGaussianKernel const kernel = photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
-    if (kernel.convolve) {
-        return gaussian_blur_all_channels_direct(source, kernel, progress);
-    }
-    return gaussian_blur_one_channel_at_a_time(source, kernel, progress);
+    return gaussian_blur_all_channels_direct(source, kernel, progress);
 }
 
 PixelBuffer high_pass_blur_one_channel_at_a_time(PixelBuffer const& src, PhotoshopGaussianKernel const& kernel,
@@ -239,7 +242,7 @@ PixelBuffer high_pass_blur_one_channel_at_a_time(PixelBuffer const& src, Photosh
 PixelBuffer high_pass_blur_all_channels_direct(PixelBuffer const& src, PhotoshopGaussianKernel const& kernel,
     FilterProgress const* blur_phase)
 {
-    PixelBuffer blurred = copy_of(src);
+    PixelBuffer blurred(src.width(), src.height(), PixelFormat::rgba8());
     direct_blur_reporting(src, blurred, kernel, DirectBlurChannels::colours_only, blur_phase);
     return blurred;
 }
@@ -252,8 +255,7 @@ FilterRenderResult high_pass_body(FilterRenderResult const& source, double radiu
     int const height = src.height();
     PhotoshopGaussianKernel const kernel = high_pass_kernel(radius);
     FilterProgress const blur_phase = phase_progress(progress, 0, 2);
-    PixelBuffer const blurred = kernel.convolve ? high_pass_blur_all_channels_direct(src, kernel, &blur_phase)
-                                                : high_pass_blur_one_channel_at_a_time(src, kernel, &blur_phase);
+    PixelBuffer const blurred = high_pass_blur_all_channels_direct(src, kernel, &blur_phase);
     std::size_t const stride = std::size_t(width) * 4;
     std::uint8_t const* in = width > 0 && height > 0 ? src.data().data() : nullptr;
     std::uint8_t const* mid = width > 0 && height > 0 ? blurred.data().data() : nullptr;

@@ -7,11 +7,11 @@
 
 namespace velmor::photoshop_detail {
 
-// The two ways the smart-filter Gaussian and High Pass blur. One channel at a
-// time takes any kernel and is the one the recursive kernels of large radii
-// use; all channels at once takes direct kernels only and gives the same
-// bytes faster. Kept side by side so that each can be checked against the
-// other.
+// The two ways the smart-filter Gaussian and High Pass blur, for any kernel
+// (direct or recursive): one channel at a time, one line at a time, and all
+// four channels at once in vector lanes, which the renders use and which
+// gives the same bytes faster. The first is kept as the reference the second
+// is checked against.
 FilterRenderResult gaussian_blur_one_channel_at_a_time(FilterRenderResult const& source,
     PhotoshopGaussianKernel const& kernel, FilterProgress const* progress);
 FilterRenderResult gaussian_blur_all_channels_direct(FilterRenderResult const& source,

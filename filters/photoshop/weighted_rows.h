@@ -20,6 +20,13 @@ struct WeightedRowsKernels {
     // near[i] = 1 where in[i] lies within `margin` of a half whose sides round
     // to different bytes (0.5 .. 254.5), else 0. Answers whether any is near.
     bool (*quantise)(float const* in, std::uint8_t* out, std::uint8_t* near, int count, float margin);
+    // The third-order recursive Gaussian (gain, then the three feedbacks) run
+    // forward and then backward over n samples of `group` interleaved lines
+    // each (sample i of line j at line[i * group + j]), in place, in double
+    // precision, each line exactly as apply_kernel_to_line runs one line:
+    // both ends start from their end sample. `forward` holds n * group
+    // doubles of scratch. group is a multiple of 4.
+    void (*recursive)(double const* coefficients, double* line, double* forward, int n, int group);
 };
 
 // How close to a half a single-precision sum of these weights over values

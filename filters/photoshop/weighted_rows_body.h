@@ -107,3 +107,41 @@ bool quantise_body(float const* in, std::uint8_t* out, std::uint8_t* near, int c
     }
     return found;
 }
+
+using RecursiveLanes = double __attribute__((vector_size(32)));
+
+void recursive_body(double const* coefficients, double* line, double* forward, int n, int group)
+{
+    RecursiveLanes const gain = {coefficients[0], coefficients[0], coefficients[0], coefficients[0]};
+    RecursiveLanes const b1 = {coefficients[1], coefficients[1], coefficients[1], coefficients[1]};
+    RecursiveLanes const b2 = {coefficients[2], coefficients[2], coefficients[2], coefficients[2]};
+    RecursiveLanes const b3 = {coefficients[3], coefficients[3], coefficients[3], coefficients[3]};
+    std::size_t const step = std::size_t(group);
+    for (int j = 0; j < group; j += 4) {
+        RecursiveLanes x;
+        std::memcpy(&x, line + j, sizeof x);
+        RecursiveLanes w1 = x;
+        RecursiveLanes w2 = x;
+        RecursiveLanes w3 = x;
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(&x, line + std::size_t(i) * step + std::size_t(j), sizeof x);
+            RecursiveLanes const v = gain * x + b1 * w1 + b2 * w2 + b3 * w3;
+            std::memcpy(forward + std::size_t(i) * step + std::size_t(j), &v, sizeof v);
+            w3 = w2;
+            w2 = w1;
+            w1 = v;
+        }
+        RecursiveLanes y1 = w1;
+        RecursiveLanes y2 = y1;
+        RecursiveLanes y3 = y1;
+        for (int i = n - 1; i >= 0; --i) {
+            RecursiveLanes f;
+            std::memcpy(&f, forward + std::size_t(i) * step + std::size_t(j), sizeof f);
+            RecursiveLanes const v = gain * f + b1 * y1 + b2 * y2 + b3 * y3;
+            std::memcpy(line + std::size_t(i) * step + std::size_t(j), &v, sizeof v);
+            y3 = y2;
+            y2 = y1;
+            y1 = v;
+        }
+    }
+}

@@ -23,9 +23,10 @@ struct DirectBlurSize {
 // strip and a part, several strips with a short last one, and a single pixel.
 std::vector<DirectBlurSize> const direct_blur_sizes{{1, 1}, {3, 50}, {50, 3}, {70, 41}, {131, 9}, {200, 60}};
 
-std::vector<double> const direct_gaussian_radii{0.1, 0.3, 0.51, 1.0, 2.5, 4.3, 5.0, 6.7, 8.0};
+// Direct kernels up to 8, recursive ones beyond.
+std::vector<double> const direct_gaussian_radii{0.1, 0.3, 0.51, 1.0, 2.5, 4.3, 5.0, 6.7, 8.0, 8.01, 14.0, 20.0, 61.5};
 
-TEST(DirectSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
+TEST(AllChannelsSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
 {
     for (int threads : {1, 4}) {
         test::ScopedThreadCount const workers(threads);
@@ -35,7 +36,7 @@ TEST(DirectSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
             for (double radius : direct_gaussian_radii) {
                 photoshop_detail::PhotoshopGaussianKernel const kernel
                     = photoshop_detail::photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
-                ASSERT_TRUE(kernel.convolve);
+                EXPECT_EQ(kernel.convolve, radius <= 8.0);
                 SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " radius "
                     + std::to_string(radius) + " threads " + std::to_string(threads));
                 EXPECT_TRUE(test::same_bytes(
@@ -46,15 +47,15 @@ TEST(DirectSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
     }
 }
 
-TEST(DirectSmartFilterBlur, HighPassBlurGivesTheBytesOfBlurringOneChannelAtATime)
+TEST(AllChannelsSmartFilterBlur, HighPassBlurGivesTheBytesOfBlurringOneChannelAtATime)
 {
     for (int threads : {1, 4}) {
         test::ScopedThreadCount const workers(threads);
         for (DirectBlurSize const size : direct_blur_sizes) {
             PixelBuffer const source = test::random_image(size.width, size.height, unsigned(size.height * 17 + size.width));
-            for (double radius : {0.4, 1.0, 5.0, 8.0, 9.5, 11.0, 12.0}) {
+            for (double radius : {0.4, 1.0, 5.0, 8.0, 9.5, 11.0, 12.0, 12.5, 20.0, 250.0}) {
                 photoshop_detail::PhotoshopGaussianKernel const kernel = photoshop_detail::high_pass_kernel(radius);
-                ASSERT_TRUE(kernel.convolve);
+                EXPECT_EQ(kernel.convolve, radius <= 12.0);
                 SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " radius "
                     + std::to_string(radius) + " threads " + std::to_string(threads));
                 EXPECT_TRUE(test::same_bytes(photoshop_detail::high_pass_blur_all_channels_direct(source, kernel, nullptr),
@@ -147,6 +148,21 @@ TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
         if (!rounding_matters || from_half > m * 1.01) {
             EXPECT_EQ(plain_near[i], 0) << v;
         }
+    }
+
+    photoshop_detail::PhotoshopGaussianKernel const recursive = photoshop_detail::photoshop_gaussian_kernel(60, 20.0);
+    double const coefficients[4] = {recursive.gain, recursive.feedback[0], recursive.feedback[1], recursive.feedback[2]};
+    for (int group : {4, 32}) {
+        std::vector<double> lines(static_cast<std::size_t>(group) * 37);
+        for (double& v : lines) {
+            v = double(value(rng));
+        }
+        std::vector<double> plain_lines = lines;
+        std::vector<double> vector_lines = lines;
+        std::vector<double> forward(lines.size());
+        plain.recursive(coefficients, plain_lines.data(), forward.data(), 37, group);
+        vector->recursive(coefficients, vector_lines.data(), forward.data(), 37, group);
+        EXPECT_EQ(plain_lines, vector_lines) << group;
     }
 
     std::vector<std::uint8_t> bytes(300);
