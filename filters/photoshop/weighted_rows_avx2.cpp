@@ -11,10 +11,12 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// Clang takes the instruction set as an attribute on every function.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
 #endif
 
 namespace velmor::photoshop_detail {
@@ -27,8 +29,9 @@ namespace {
 
 #if defined(__clang__)
 #pragma clang attribute pop
-#endif
+#else
 #pragma GCC pop_options
+#endif
 
 namespace velmor::photoshop_detail::weighted_rows_builds {
 WeightedRowsKernels const* avx2()
