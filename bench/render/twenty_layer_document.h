@@ -1,7 +1,11 @@
 #pragma once
 
-// A 4000 x 3000 document of 20 RGBA8 layers (mixed modes, two groups, masks)
-// shared by the render benchmarks.
+// A 4000 x 3000 document of 20 RGBA8 layers shared by the render benchmarks.
+// Every layer holds its own pixels (seeded apart), so a render reads the
+// 960 MB a real document of this size holds, not one buffer over and over.
+// The mixed variant has five modes, two groups and masks; the plain one is
+// 20 Normal layers without masks, the same work as a 20-layer "over" of
+// another compositor.
 #include "core/model/document.h"
 
 #include <array>
@@ -37,20 +41,41 @@ inline velmor::LayerMask gradient_mask()
     return mask;
 }
 
-inline velmor::Document twenty_layers()
+enum class TwentyLayerVariant { mixed, all_normal_no_masks };
+
+inline constexpr int twenty_layer_count = 20;
+
+// The seed of layer i's noise: distinct for every layer.
+inline constexpr std::uint32_t twenty_layer_seed(int i)
 {
+    return std::uint32_t(3 + 8 * i);
+}
+
+inline velmor::Document all_normal_twenty_layers()
+{
+    velmor::Document document(width, height, velmor::PixelFormat::rgba8());
+    for (int i = 0; i < twenty_layer_count; ++i) {
+        document.add_layer(velmor::Layer(std::uint64_t(i + 1), "layer", noise_layer(twenty_layer_seed(i))));
+    }
+    return document;
+}
+
+inline velmor::Document twenty_layers(TwentyLayerVariant variant = TwentyLayerVariant::mixed)
+{
+    if (variant == TwentyLayerVariant::all_normal_no_masks) {
+        return all_normal_twenty_layers();
+    }
     constexpr std::array modes{velmor::BlendMode::normal, velmor::BlendMode::multiply, velmor::BlendMode::screen,
         velmor::BlendMode::overlay, velmor::BlendMode::darken};
     velmor::Document document(width, height, velmor::PixelFormat::rgba8());
-    velmor::PixelBuffer const shared = noise_layer(11);
     velmor::LayerMask const mask = gradient_mask();
     velmor::Layer first_group(100, "group one", velmor::LayerKind::group);
     first_group.set_blend_mode(velmor::BlendMode::pass_through);
     velmor::Layer second_group(101, "group two", velmor::LayerKind::group);
     second_group.set_blend_mode(velmor::BlendMode::normal);
     second_group.set_opacity(0.75f);
-    for (int i = 0; i < 20; ++i) {
-        velmor::Layer layer(std::uint64_t(i + 1), "layer", i == 0 ? noise_layer(3) : shared);
+    for (int i = 0; i < twenty_layer_count; ++i) {
+        velmor::Layer layer(std::uint64_t(i + 1), "layer", noise_layer(twenty_layer_seed(i)));
         layer.set_blend_mode(modes[std::size_t(i) % modes.size()]);
         if (i % 4 == 3) {
             layer.set_mask(mask);

@@ -2,9 +2,23 @@
 
 #include "filters/engine/pixel_access.h"
 
+#include <array>
 #include <cmath>
 
 namespace velmor {
+
+// a / 255.0 for every alpha a, looked up instead of divided for each sample.
+inline std::array<double, 256> const& alpha_fractions()
+{
+    static std::array<double, 256> const fractions = [] {
+        std::array<double, 256> values{};
+        for (int a = 0; a < 256; ++a) {
+            values[std::size_t(a)] = a / 255.0;
+        }
+        return values;
+    }();
+    return fractions;
+}
 
 // Averages samples premultiplied by their alpha, so transparent samples add
 // no colour: a blur of a half-transparent image does not darken its edges.
@@ -20,7 +34,7 @@ struct ColorAccumulator {
         if (!(w > 0)) {
             return;
         }
-        double const a = source.channels >= 4 ? pixel[3] / 255.0 : 1.0;
+        double const a = source.channels >= 4 ? alpha_fractions()[pixel[3]] : 1.0;
         red += w * a * pixel[0];
         green += w * a * pixel[1];
         blue += w * a * pixel[2];

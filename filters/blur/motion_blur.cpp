@@ -1,5 +1,6 @@
 #include "filters/blur/blur_filters.h"
 #include "filters/blur/color_accumulator.h"
+#include "filters/blur/pixel_tiles.h"
 #include "filters/engine/filter_parameters.h"
 
 #include <numbers>
@@ -17,14 +18,12 @@ void motion_blur(PixelBuffer& pixels, PixelBuffer const& source, int angle, int 
     double const step_y = std::sin(radians);
     ConstPixelRows const in = readable_rows(source);
     PixelRows const out = writable_rows(pixels);
-    run_rows(out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int y) {
-        for (int x = 0; x < out.width; ++x) {
-            ColorAccumulator sum;
-            for (int k = -distance; k <= distance; ++k) {
-                accumulate_bilinear(sum, in, x + k * step_x, y - k * step_y);
-            }
-            sum.store_average(out.at(x, y), out.channels);
+    run_pixel_tiles(out.width, out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int x, int y) {
+        ColorAccumulator sum;
+        for (int k = -distance; k <= distance; ++k) {
+            accumulate_bilinear(sum, in, x + k * step_x, y - k * step_y);
         }
+        sum.store_average(out.at(x, y), out.channels);
     });
 }
 

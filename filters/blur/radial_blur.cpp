@@ -1,5 +1,6 @@
 #include "filters/blur/blur_filters.h"
 #include "filters/blur/color_accumulator.h"
+#include "filters/blur/pixel_tiles.h"
 #include "filters/engine/filter_parameters.h"
 
 #include <numbers>
@@ -24,17 +25,14 @@ void radial_blur(PixelBuffer& pixels, PixelBuffer const& source, int amount, int
     }
     ConstPixelRows const in = readable_rows(source);
     PixelRows const out = writable_rows(pixels);
-    run_rows(out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int y) {
+    run_pixel_tiles(out.width, out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int x, int y) {
         double const dy = y - cy;
-        for (int x = 0; x < out.width; ++x) {
-            double const dx = x - cx;
-            ColorAccumulator sum;
-            for (std::size_t m = 0; m < cosines.size(); ++m) {
-                accumulate_bilinear(
-                    sum, in, cx + dx * cosines[m] - dy * sines[m], cy + dx * sines[m] + dy * cosines[m]);
-            }
-            sum.store_average(out.at(x, y), out.channels);
+        double const dx = x - cx;
+        ColorAccumulator sum;
+        for (std::size_t m = 0; m < cosines.size(); ++m) {
+            accumulate_bilinear(sum, in, cx + dx * cosines[m] - dy * sines[m], cy + dx * sines[m] + dy * cosines[m]);
         }
+        sum.store_average(out.at(x, y), out.channels);
     });
 }
 

@@ -163,17 +163,24 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
     std::condition_variable finished_cv;
     int finished = 0;
     std::exception_ptr failure;
+    // Each worker takes the next piece of rows as it comes free, four pieces
+    // a worker: on a busy machine a worker that starts late or shares its
+    // core holds the pass back by a piece, not by its whole share.
+    int const pieces = std::min(height, bands * 4);
+    std::atomic<int> next_piece{0};
     std::vector<std::function<void()>> tasks;
     tasks.reserve(std::size_t(bands));
     for (int band = 0; band < bands; ++band) {
-        int first = int(std::int64_t(height) * band / bands);
-        int end = int(std::int64_t(height) * (band + 1) / bands);
-        tasks.emplace_back([&, first, end] {
+        tasks.emplace_back([&] {
             RowTicker ticker;
             ticker.rows_done_ = &rows_done;
             ticker.stop_ = &stop;
             try {
-                body(first, end, ticker);
+                for (int piece; !stop.load(std::memory_order_relaxed) && (piece = next_piece++) < pieces;) {
+                    int const first = int(std::int64_t(height) * piece / pieces);
+                    int const end = int(std::int64_t(height) * (piece + 1) / pieces);
+                    body(first, end, ticker);
+                }
             } catch (BandStopped const&) {
             } catch (...) {
                 std::lock_guard lock(mutex);

@@ -10,8 +10,8 @@ namespace velmor {
 
 // How many worker threads filters split their rows over: 0 (the default)
 // picks one per hardware thread, at most 16 and at most one per 64 rows;
-// another value asks for exactly that many bands (at most one per row).
-// Results never depend on it: every band computes its rows from the same
+// another value asks for exactly that many workers (at most one per row).
+// Results never depend on it: every piece of rows is computed from the same
 // input the same way.
 void set_filter_thread_count(int count);
 int filter_thread_count();
@@ -44,8 +44,10 @@ private:
     std::atomic<bool> const* stop_ = nullptr;
 };
 
-// Runs body(first_row, end_row, ticker) over the rows [0, height) split into
-// filter_band_count(height) bands. With one band it runs on the calling thread
+// Runs body(first_row, end_row, ticker) over the rows [0, height) on
+// filter_band_count(height) workers, each taking the next of four pieces of
+// rows a worker as it comes free (a worker may run several pieces). With one
+// worker it runs on the calling thread
 // and reports every row; with more, workers run the bands and the calling
 // thread reports the rows done so far until they finish, so the callback is
 // only ever called on the calling thread. A false answer stops every band

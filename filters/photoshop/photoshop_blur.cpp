@@ -1,4 +1,6 @@
+#include "filters/photoshop/direct_blur.h"
 #include "filters/photoshop/gaussian_kernel.h"
+#include "filters/photoshop/photoshop_blur_paths.h"
 #include "filters/photoshop/photoshop_renders.h"
 #include "filters/photoshop/render_support.h"
 
@@ -94,15 +96,38 @@ void blur_channel(int width, int height, PhotoshopGaussianKernel const& kernel, 
         [&](int done) { report(height + done); });
 }
 
+// The blur of `src` into `out` (of its size), all four channels at once,
+// reporting its rows and columns as one blurring phase, and the end.
+void direct_blur_reporting(PixelBuffer const& src, PixelBuffer& out, PhotoshopGaussianKernel const& kernel,
+    DirectBlurChannels channels, FilterProgress const* progress)
+{
+    int const width = src.width();
+    int const height = src.height();
+    if (width > 0 && height > 0) {
+        std::int64_t const total = std::int64_t(width) + height;
+        auto const report_lines = [&](int done) {
+            report(progress, scaled_progress(std::min<std::int64_t>(done, total), total), progress_units,
+                FilterProgressStage::blurring);
+        };
+        if (kernel.convolve) {
+            direct_blur_rgba8(src.data().data(), out.data().data(), width, height, kernel.weights, channels, report_lines);
+        } else {
+            recursive_blur_rgba8(src.data().data(), out.data().data(), width, height,
+                {kernel.gain, kernel.feedback[0], kernel.feedback[1], kernel.feedback[2]}, channels, report_lines);
+        }
+    }
+    report(progress, progress_units, progress_units, FilterProgressStage::blurring);
+}
+
 } // namespace
 
-FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
+FilterRenderResult gaussian_blur_one_channel_at_a_time(FilterRenderResult const& source,
+    PhotoshopGaussianKernel const& kernel, FilterProgress const* progress)
 {
     PixelBuffer const& src = source.pixels;
     check_working_size(src);
     int const width = src.width();
     int const height = src.height();
-    PhotoshopGaussianKernel const kernel = photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
     PixelBuffer result(width, height, PixelFormat::rgba8());
     std::vector<float> plane(std::size_t(width) * std::size_t(height));
 
@@ -161,20 +186,33 @@ FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double r
     return {std::move(result), source.bounds};
 }
 
-FilterRenderResult high_pass_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
+FilterRenderResult gaussian_blur_all_channels_direct(FilterRenderResult const& source,
+    PhotoshopGaussianKernel const& kernel, FilterProgress const* progress)
 {
     PixelBuffer const& src = source.pixels;
     check_working_size(src);
+    PixelBuffer result(src.width(), src.height(), PixelFormat::rgba8());
+    direct_blur_reporting(src, result, kernel, DirectBlurChannels::premultiplied, progress);
+    return {std::move(result), source.bounds};
+}
+
+FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
+{
+    PhotoshopGaussianKernel const kernel = photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
+    return gaussian_blur_all_channels_direct(source, kernel, progress);
+}
+
+PixelBuffer high_pass_blur_one_channel_at_a_time(PixelBuffer const& src, PhotoshopGaussianKernel const& kernel,
+    FilterProgress const* blur_phase)
+{
     int const width = src.width();
     int const height = src.height();
-    PhotoshopGaussianKernel const kernel = high_pass_kernel(radius);
     PixelBuffer blurred = copy_of(src);
     std::vector<float> plane(std::size_t(width) * std::size_t(height));
     std::size_t const stride = std::size_t(width) * 4;
     std::uint8_t const* in = width > 0 && height > 0 ? src.data().data() : nullptr;
     std::uint8_t* mid = width > 0 && height > 0 ? blurred.data().data() : nullptr;
 
-    FilterProgress const blur_phase = phase_progress(progress, 0, 2);
     std::int64_t const total = std::max<std::int64_t>(3 * (std::int64_t(width) + height), 1);
     for (int channel = 0; channel < 3; ++channel) {
         std::int64_t const offset = std::int64_t(channel) * (std::int64_t(width) + height);
@@ -193,26 +231,57 @@ FilterRenderResult high_pass_body(FilterRenderResult const& source, double radiu
                 }
             },
             [&](int done) {
-                report(&blur_phase, scaled_progress(std::min(offset + done, total), total), progress_units,
+                report(blur_phase, scaled_progress(std::min(offset + done, total), total), progress_units,
                     FilterProgressStage::blurring);
             });
     }
-    report(&blur_phase, progress_units, progress_units, FilterProgressStage::blurring);
+    report(blur_phase, progress_units, progress_units, FilterProgressStage::blurring);
+    return blurred;
+}
+
+PixelBuffer high_pass_blur_all_channels_direct(PixelBuffer const& src, PhotoshopGaussianKernel const& kernel,
+    FilterProgress const* blur_phase)
+{
+    PixelBuffer blurred(src.width(), src.height(), PixelFormat::rgba8());
+    direct_blur_reporting(src, blurred, kernel, DirectBlurChannels::colours_only, blur_phase);
+    return blurred;
+}
+
+FilterRenderResult high_pass_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
+{
+    PixelBuffer const& src = source.pixels;
+    check_working_size(src);
+    int const width = src.width();
+    int const height = src.height();
+    PhotoshopGaussianKernel const kernel = high_pass_kernel(radius);
+    FilterProgress const blur_phase = phase_progress(progress, 0, 2);
+    PixelBuffer const blurred = high_pass_blur_all_channels_direct(src, kernel, &blur_phase);
+    std::size_t const stride = std::size_t(width) * 4;
+    std::uint8_t const* in = width > 0 && height > 0 ? src.data().data() : nullptr;
+    std::uint8_t const* mid = width > 0 && height > 0 ? blurred.data().data() : nullptr;
 
     FilterProgress const sharpen_phase = phase_progress(progress, 1, 2);
     PixelBuffer result(width, height, PixelFormat::rgba8());
-    for (int y = 0; y < height; ++y) {
-        report(&sharpen_phase, y, height, FilterProgressStage::sharpening);
-        std::uint8_t const* s = in + std::size_t(y) * stride;
-        std::uint8_t const* b = mid + std::size_t(y) * stride;
-        std::uint8_t* o = result.row(y).data();
-        for (int x = 0; x < width * 4; x += 4) {
-            for (int c = 0; c < 3; ++c) {
-                o[x + c] = std::uint8_t(std::clamp(int(s[x + c]) - int(b[x + c]), -128, 127) + 128);
+    std::uint8_t* out = width > 0 && height > 0 ? result.data().data() : nullptr;
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                std::uint8_t const* s = in + std::size_t(y) * stride;
+                std::uint8_t const* b = mid + std::size_t(y) * stride;
+                std::uint8_t* o = out + std::size_t(y) * stride;
+                for (int x = 0; x < width * 4; x += 4) {
+                    for (int c = 0; c < 3; ++c) {
+                        o[x + c] = std::uint8_t(std::clamp(int(s[x + c]) - int(b[x + c]), -128, 127) + 128);
+                    }
+                    o[x + 3] = s[x + 3];
+                }
             }
-            o[x + 3] = s[x + 3];
-        }
-    }
+        },
+        [&](int done) { report(&sharpen_phase, done, height, FilterProgressStage::sharpening); });
     report(&sharpen_phase, height, std::max(height, 1), FilterProgressStage::sharpening);
     return {std::move(result), source.bounds};
 }

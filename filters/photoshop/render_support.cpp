@@ -130,17 +130,25 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
         return;
     }
 
+    // Each worker takes the next piece of lines as it comes free, four pieces
+    // a worker: on a busy machine a worker that starts late or shares its
+    // core holds the pass back by a piece, not by its whole share. Every line
+    // is computed from the same input however the lines are cut.
+    int const pieces = std::min(count, workers * 4);
     SharedRun run;
     run.bands_left = workers;
+    std::atomic<int> next_piece{0};
     std::vector<std::function<void()>> tasks;
     tasks.reserve(std::size_t(workers));
     for (int band = 0; band < workers; ++band) {
-        int const begin = int(std::int64_t(count) * band / workers);
-        int const end = int(std::int64_t(count) * (band + 1) / workers);
-        tasks.emplace_back([&run, &body, begin, end] {
+        tasks.emplace_back([&run, &body, &next_piece, count, pieces] {
             try {
                 BandTicker ticker(run);
-                body(begin, end, ticker);
+                for (int piece; !run.stop.load(std::memory_order_relaxed) && (piece = next_piece++) < pieces;) {
+                    int const begin = int(std::int64_t(count) * piece / pieces);
+                    int const end = int(std::int64_t(count) * (piece + 1) / pieces);
+                    body(begin, end, ticker);
+                }
             } catch (...) {
                 std::lock_guard lock(run.mutex);
                 if (!run.failure) {

@@ -36,9 +36,10 @@ void check_render_input(PixelBuffer const& source, Rect target, bool settings_va
 PixelBuffer copy_of(PixelBuffer const& source);
 
 // Works through `count` independent lines (rows or columns) on worker threads
-// in contiguous bands, as many as filter_band_count(count) gives. The body processes
-// lines [begin, end) and calls `next()` before each line; a false answer
-// means stop (another band failed or the run was cancelled).
+// in contiguous pieces, on as many workers as filter_band_count(count) gives,
+// each taking the next piece as it comes free (a worker may run several). The
+// body processes lines [begin, end) and calls `next()` before each line; a
+// false answer means stop (another band failed or the run was cancelled).
 //
 // With one worker everything runs on the calling thread and `report(done)` is
 // called before every line with the lines done so far, so the reports are

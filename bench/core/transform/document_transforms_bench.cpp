@@ -3,6 +3,9 @@
 // fresh copy (which shares the source's bytes), as the window layer does.
 #include "core/model/document.h"
 #include "core/transform/document_transforms.h"
+#include "core/transform/pixel_resample.h"
+
+#include "bench/support/bench_rgba_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +59,45 @@ void BM_RotateTwentyLayerDocumentClockwise(benchmark::State& state)
     }
 }
 
+// One 4000 x 3000 layer (VELMOR_BENCH_RGBA's pixels when set) to half size,
+// beside libvips on the same bytes:
+//   vips rawload in.raw in.v 4000 3000 4
+//   VIPS_CONCURRENCY=1 vips resize in.v out.v 0.5 --kernel linear   (and lanczos3; and 8 threads)
+// range(0): 1 the resampling alone on the calling thread, 0 Image Size's own
+// path on its workers (the same bytes, in bands).
+velmor::Document const& one_layer_document()
+{
+    static velmor::Document const document = [] {
+        velmor::Document d(width, height, velmor::PixelFormat::rgba8());
+        velmor::PixelBuffer pixels = make_layer(7);
+        velmor::bench::read_bench_rgba(pixels);
+        d.add_pixel_layer("Layer", std::move(pixels));
+        return d;
+    }();
+    return document;
+}
+
+void BM_ResizeOneLayerToHalfSize(benchmark::State& state)
+{
+    velmor::Document const& source = one_layer_document();
+    bool const calling_thread_only = state.range(0) == 1;
+    for (auto _ : state) {
+        if (calling_thread_only) {
+            velmor::PixelBuffer half
+                = velmor::resample_pixel_buffer(source.layers().front().pixels(), width / 2, height / 2);
+            benchmark::DoNotOptimize(half.data().data());
+            continue;
+        }
+        velmor::Document copy = source;
+        velmor::resize_image_and_layers(copy, width / 2, height / 2);
+        benchmark::DoNotOptimize(copy);
+    }
+    state.counters["Mpx/s"] = benchmark::Counter(double(width) * height * double(state.iterations()) / 1e6,
+        benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(BM_ResizeOneLayerToHalfSize)->ArgName("one_thread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResizeTwentyLayerDocumentToHalfSize)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RotateTwentyLayerDocumentClockwise)->Unit(benchmark::kMillisecond)->Iterations(3);

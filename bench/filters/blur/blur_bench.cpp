@@ -7,13 +7,9 @@
 #include "filters/engine/filter_registry.h"
 #include "filters/engine/row_bands.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/support/bench_rgba_file.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <benchmark/benchmark.h>
 
 namespace velmor {
 namespace {
@@ -25,15 +21,10 @@ PixelBuffer const& bench_image()
 {
     static PixelBuffer const image = [] {
         PixelBuffer buffer(width, height, PixelFormat::rgba8());
-        auto bytes = buffer.data();
-        if (char const* path = std::getenv("VELMOR_BENCH_RGBA")) {
-            std::ifstream in(path, std::ios::binary);
-            std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (data.size() == bytes.size()) {
-                std::memcpy(bytes.data(), data.data(), data.size());
-                return buffer;
-            }
+        if (bench::read_bench_rgba(buffer)) {
+            return buffer;
         }
+        auto bytes = buffer.data();
         std::uint32_t state = 1;
         for (auto& byte : bytes) {
             state = state * 1664525u + 1013904223u;

@@ -1,7 +1,12 @@
 // The Photoshop renders on a 4000 x 3000 RGBA8 image at 1 and 8 workers. The
-// peer figures come from libvips on the same bytes (see the comment at the end).
+// peer figures come from libvips on the same bytes (see the comment at the end):
+// VELMOR_BENCH_RGBA, when set, names the raw RGBA8 file to work on instead of
+// the image made here.
 #include "filters/engine/row_bands.h"
+#include "filters/photoshop/photoshop_blur_paths.h"
 #include "filters/photoshop/photoshop_renders.h"
+
+#include "bench/support/bench_rgba_file.h"
 
 #include <algorithm>
 
@@ -25,6 +30,9 @@ PixelBuffer const& bench_image()
 {
     static PixelBuffer const image = [] {
         PixelBuffer pixels(bench_width, bench_height, PixelFormat::rgba8());
+        if (bench::read_bench_rgba(pixels)) {
+            return pixels;
+        }
         std::uint32_t seed = 12345;
         for (int y = 0; y < bench_height; ++y) {
             std::uint8_t* row = pixels.row(y).data();
@@ -55,6 +63,15 @@ void set_workers(benchmark::State const& state)
 }
 
 Rect const bench_rect = Rect::from_size(bench_width, bench_height);
+
+void BM_PhotoshopMedianRadius1(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_photoshop_median(image, bench_rect, 1.0, nullptr));
+    }
+}
 
 void BM_PhotoshopMedianRadius10(benchmark::State& state)
 {
@@ -92,6 +109,19 @@ void BM_PhotoshopGaussianBlurRadius5(benchmark::State& state)
     }
 }
 
+// The blur one channel at a time that the direct path replaced, for the
+// before-and-after in one run.
+void BM_PhotoshopGaussianBlurRadius5OneChannelAtATime(benchmark::State& state)
+{
+    PixelBuffer const& image = bench_image();
+    set_workers(state);
+    photoshop_detail::PhotoshopGaussianKernel const kernel = photoshop_detail::photoshop_gaussian_kernel(15, 5.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            photoshop_detail::gaussian_blur_one_channel_at_a_time({image, bench_rect}, kernel, nullptr));
+    }
+}
+
 void BM_PhotoshopGaussianBlurRadius20(benchmark::State& state)
 {
     PixelBuffer const& image = bench_image();
@@ -110,16 +140,20 @@ void BM_PhotoshopHighPassRadius20(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_PhotoshopMedianRadius1)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopMedianRadius10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopMedianRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopSurfaceBlurRadius10)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopGaussianBlurRadius5)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoshopGaussianBlurRadius5OneChannelAtATime)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopGaussianBlurRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoshopHighPassRadius20)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer, on the same bytes (VELMOR_BENCH_RAW=/tmp/bench.raw):
 //   vips rawload /tmp/bench.raw /tmp/bench.v 4000 3000 4
+//   VIPS_CONCURRENCY=1 vips rank /tmp/bench.v /tmp/out.v 3 3 4      (the 3 x 3 median)
 //   VIPS_CONCURRENCY=1 vips rank /tmp/bench.v /tmp/out.v 21 21 220
+//   VIPS_CONCURRENCY=1 vips gaussblur /tmp/bench.v /tmp/out.v 5 --min-ampl 0.01
 //   VIPS_CONCURRENCY=1 vips gaussblur /tmp/bench.v /tmp/out.v 20 --min-ampl 0.01
 // (and VIPS_CONCURRENCY=8 for the threaded figures).
 

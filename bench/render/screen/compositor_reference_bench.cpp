@@ -1,25 +1,30 @@
-// Yardsticks for the compositor on the 20-layer 4000 x 3000 document: a plain
-// copy of the 20 layers' bytes (the least any compositor must read), and the
-// renders again after one untimed render, so that the buffers a render reuses
-// (group scratches, the pool's pages) are warm.
+// Yardsticks for the compositor on the 20-layer 4000 x 3000 document, whose
+// layers each hold their own pixels: a plain copy of the 20 layers' bytes on
+// the render's workers (the least any compositor must read), and the renders
+// again after one untimed render, so that the buffers a render reuses (group
+// scratches, the pool's pages) are warm. Each runs on the mixed document and
+// on the all-Normal one without masks (range 0: 0 mixed, 1 all Normal).
 //
-// libvips on the same layers, for comparison (run in the same session):
-//   write the two noise buffers of twenty_layer_document.h as raw RGBA, then
-//   vips rawload noise3.raw a.v 4000 3000 4; vips copy a.v noise3.v --interpretation srgb
-//   (the same for noise11), and time
-//   VIPS_CONCURRENCY=1 vips composite "noise3.v noise11.v ... (19 times)" out.v 2
-//   (mode 2 is "over"), and the same without VIPS_CONCURRENCY for all cores.
+// libvips on the all-Normal layers, for comparison (run in the same session):
+//   VELMOR_BENCH_LAYERS_RAW=/tmp/layer writes layer i's bytes to /tmp/layer<i>.raw;
+//   vips rawload /tmp/layer<i>.raw a.v 4000 3000 4; vips copy a.v /tmp/l<i>.v --interpretation srgb
+//   (for every i), and time
+//   VIPS_CONCURRENCY=1 vips composite "/tmp/l0.v ... /tmp/l19.v" out.v "2 2 ... (19 times)"
+//   (mode 2 is "over"), and the same with VIPS_CONCURRENCY=8.
 #include "render/screen/document_render.h"
 #include "render/flatten/flatten_rgba8.h"
 #include "render/kernels/row_blend_kernels.h"
+#include "core/transform/parallel_jobs.h"
 
 #include "bench/render/twenty_layer_document.h"
 #include "bench/support/process_usage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +32,36 @@ namespace {
 
 using velmor::bench::height;
 using velmor::bench::width;
+
+velmor::bench::TwentyLayerVariant variant_of(benchmark::State const& state)
+{
+    return state.range(0) == 0 ? velmor::bench::TwentyLayerVariant::mixed
+                               : velmor::bench::TwentyLayerVariant::all_normal_no_masks;
+}
+
+// The document of a variant, built once: building 960 MB of noise takes longer than a render.
+velmor::Document const& bench_document(velmor::bench::TwentyLayerVariant variant)
+{
+    static velmor::Document const mixed = velmor::bench::twenty_layers(velmor::bench::TwentyLayerVariant::mixed);
+    if (variant == velmor::bench::TwentyLayerVariant::mixed) {
+        return mixed;
+    }
+    static velmor::Document const plain = [] {
+        velmor::Document document = velmor::bench::twenty_layers(velmor::bench::TwentyLayerVariant::all_normal_no_masks);
+        if (char const* prefix = std::getenv("VELMOR_BENCH_LAYERS_RAW")) {
+            int index = 0;
+            for (velmor::Layer const& layer : document.layers()) {
+                std::string const path = std::string(prefix) + std::to_string(index++) + ".raw";
+                if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+                    std::fwrite(layer.pixels().data().data(), 1, layer.pixels().byte_size(), file);
+                    std::fclose(file);
+                }
+            }
+        }
+        return document;
+    }();
+    return plain;
+}
 
 std::vector<std::uint8_t const*> layer_bytes(velmor::Document const& document)
 {
@@ -58,50 +93,51 @@ void set_rate(benchmark::State& state)
         benchmark::Counter::kIsRate);
 }
 
-void BM_CopyTwentyLayersBytes(benchmark::State& state)
+// The bytes a copy of every layer into the output moves: each layer read once
+// and its rows written once.
+void set_bytes_moved(benchmark::State& state, std::size_t layers)
 {
-    velmor::Document const document = velmor::bench::twenty_layers();
-    std::vector<std::uint8_t const*> const layers = layer_bytes(document);
+    double const moved = 2.0 * double(layers) * double(width) * height * 4.0;
+    state.counters["MB_moved"] = moved / 1e6;
+    state.SetBytesProcessed(std::int64_t(moved * double(state.iterations())));
+}
+
+int render_workers()
+{
+    return velmor::render_detail::document_render_workers(width, height, std::thread::hardware_concurrency());
+}
+
+// The copy on the render's own workers and in the render's own pieces of rows,
+// so the only difference left is the blending. range(1): workers.
+void BM_CopyTwentyLayersBytesOnWorkers(benchmark::State& state)
+{
+    std::vector<std::uint8_t const*> const layers = layer_bytes(bench_document(variant_of(state)));
     std::vector<std::uint8_t> out(std::size_t(width) * height * 4, 1);
+    int const workers = int(state.range(1));
+    std::vector<std::pair<int, int>> const pieces
+        = velmor::render_detail::document_render_pieces(width, height, workers);
     velmor::bench::ProcessUsage const usage;
     for (auto _ : state) {
-        copy_rows(layers, out.data(), 0, height);
+        velmor::detail::run_jobs_in_parallel(
+            pieces.size(),
+            [&](std::size_t index) { copy_rows(layers, out.data(), pieces[index].first, pieces[index].second); },
+            workers);
         benchmark::DoNotOptimize(out.data());
     }
     usage.report(state);
     state.counters["layers"] = double(layers.size());
-    set_rate(state);
-}
-BENCHMARK(BM_CopyTwentyLayersBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_CopyTwentyLayersBytesBanded(benchmark::State& state)
-{
-    velmor::Document const document = velmor::bench::twenty_layers();
-    std::vector<std::uint8_t const*> const layers = layer_bytes(document);
-    std::vector<std::uint8_t> out(std::size_t(width) * height * 4, 1);
-    int const workers = velmor::render_detail::document_render_workers(width, height, std::thread::hardware_concurrency());
-    velmor::bench::ProcessUsage const usage;
-    for (auto _ : state) {
-        std::vector<std::future<void>> bands;
-        for (auto const& [first, end] : velmor::render_detail::document_render_bands(height, workers)) {
-            bands.push_back(std::async(std::launch::async, [&, first = first, end = end] {
-                copy_rows(layers, out.data(), first, end);
-            }));
-        }
-        for (auto& band : bands) {
-            band.get();
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    usage.report(state);
     state.counters["bands"] = workers;
+    set_bytes_moved(state, layers.size());
     set_rate(state);
 }
-BENCHMARK(BM_CopyTwentyLayersBytesBanded)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyTwentyLayersBytesOnWorkers)
+    ->ArgNames({"normal", "workers"})
+    ->Args({0, 1})->Args({0, render_workers()})->Args({1, 1})->Args({1, render_workers()})
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void render_warm(benchmark::State& state, int workers)
 {
-    velmor::Document const document = velmor::bench::twenty_layers();
+    velmor::Document const& document = bench_document(variant_of(state));
     QRect const whole(0, 0, width, height);
     benchmark::DoNotOptimize(
         velmor::render_detail::render_document_rect_with_workers(document, whole, true, nullptr, workers).constBits());
@@ -121,17 +157,19 @@ void BM_RenderDocumentSingleThreadedWarm(benchmark::State& state)
 {
     render_warm(state, 1);
 }
-BENCHMARK(BM_RenderDocumentSingleThreadedWarm)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RenderDocumentSingleThreadedWarm)
+    ->ArgName("normal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_RenderDocumentBandedWarm(benchmark::State& state)
 {
-    render_warm(state, velmor::render_detail::document_render_workers(width, height, std::thread::hardware_concurrency()));
+    render_warm(state, render_workers());
 }
-BENCHMARK(BM_RenderDocumentBandedWarm)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RenderDocumentBandedWarm)
+    ->ArgName("normal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_FlattenTwentyLayersWarm(benchmark::State& state)
 {
-    velmor::Document const document = velmor::bench::twenty_layers();
+    velmor::Document const& document = bench_document(velmor::bench::TwentyLayerVariant::mixed);
     benchmark::DoNotOptimize(velmor::flatten_document_rgba8(document).data().data());
     for (auto _ : state) {
         velmor::PixelBuffer flat = velmor::flatten_document_rgba8(document);

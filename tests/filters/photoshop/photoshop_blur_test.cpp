@@ -147,28 +147,28 @@ TEST(PhotoshopBlurRenders, ReportRowsAndColumnsAndStopWhenCancelled)
     test::ProgressLog log;
     FilterProgress const progress = log.callback();
     render_photoshop_gaussian_blur(source, Rect::from_size(6, 4), 1.0, &progress);
-    // Four channels of 4 rows and 6 columns, one report before each, and a last one.
-    ASSERT_EQ(log.reports.size(), 41u);
+    // 4 rows and 6 columns (all four channels at once), one report before each, and a last one.
+    ASSERT_EQ(log.reports.size(), 11u);
     EXPECT_EQ(log.reports.front().done, 0);
-    EXPECT_EQ(log.reports[1].done, 1000000 / 40);
+    EXPECT_EQ(log.reports[1].done, 1000000 / 10);
     EXPECT_EQ(log.reports.back().done, 1000000);
     for (auto const& r : log.reports) {
         EXPECT_EQ(r.total, 1000000);
         EXPECT_EQ(r.stage, FilterProgressStage::blurring);
     }
 
-    // High Pass: phase 0 blurs three channels, phase 1 sharpens row by row.
+    // High Pass: phase 0 blurs the rows and columns, phase 1 sharpens row by row.
     test::ProgressLog hp;
     FilterProgress const hp_progress = hp.callback();
     render_photoshop_high_pass(source, Rect::from_size(6, 4), 1.0, &hp_progress);
-    ASSERT_EQ(hp.reports.size(), 31u + 5u);
-    EXPECT_EQ(hp.reports[30].done, 1000000);
-    EXPECT_EQ(hp.reports[31].done, 1000000);
-    EXPECT_EQ(hp.reports[31].stage, FilterProgressStage::sharpening);
+    ASSERT_EQ(hp.reports.size(), 11u + 5u);
+    EXPECT_EQ(hp.reports[10].done, 1000000);
+    EXPECT_EQ(hp.reports[11].done, 1000000);
+    EXPECT_EQ(hp.reports[11].stage, FilterProgressStage::sharpening);
     EXPECT_EQ(hp.reports.back().done, 2000000);
     EXPECT_EQ(hp.reports.back().total, 2000000);
 
-    for (std::size_t stop : {0u, 7u, 33u}) {
+    for (std::size_t stop : {0u, 7u, 13u}) {
         test::ProgressLog cancelled;
         cancelled.cancel_at = stop;
         FilterProgress const cancel = cancelled.callback();

@@ -1,0 +1,324 @@
+#include "filters/photoshop/direct_blur.h"
+
+#include "filters/photoshop/render_support.h"
+#include "filters/photoshop/weighted_rows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <cstddef>
+
+namespace velmor::photoshop_detail {
+namespace {
+
+// Pixels a column strip spans: its rows of doubles (256 bytes each) for every
+// tap of the largest direct kernel stay in the first-level cache.
+constexpr int strip_pixels = 32;
+
+// How many rows ahead the column pass asks for the strip's next bytes.
+constexpr std::size_t prefetch_rows = 12;
+
+inline int quantised(double value)
+{
+    if (value <= 0.0) {
+        return 0;
+    }
+    if (value >= 255.0) {
+        return 255;
+    }
+    return int(value + 0.5);
+}
+
+// The value the blur reads for channel c of a pixel.
+inline double channel_value(std::uint8_t const* p, int c, DirectBlurChannels channels)
+{
+    if (channels == DirectBlurChannels::premultiplied && c < 3) {
+        return double(p[3]) * double(p[c]) / 255.0;
+    }
+    return double(p[c]);
+}
+
+// Row y's four channels as the blur reads them, at padded + 4 * pad, with the
+// first and last pixel repeated pad times on either side (a line repeats its
+// end samples).
+void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChannels channels, float* padded)
+{
+    float* body = padded + std::size_t(pad) * 4;
+    if (channels == DirectBlurChannels::premultiplied) {
+        // Within a few units of the last place of the double value, which the
+        // margin allows for.
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* p = row + std::size_t(x) * 4;
+            float const a = float(p[3]);
+            float* b = body + std::size_t(x) * 4;
+            b[0] = a * float(p[0]) * (1.0f / 255.0f);
+            b[1] = a * float(p[1]) * (1.0f / 255.0f);
+            b[2] = a * float(p[2]) * (1.0f / 255.0f);
+            b[3] = a;
+        }
+    } else {
+        for (int i = 0; i < width * 4; ++i) {
+            body[i] = float(row[i]);
+        }
+    }
+    for (int x = 0; x < pad; ++x) {
+        std::copy(body, body + 4, padded + std::size_t(x) * 4);
+        std::copy(body + std::size_t(width - 1) * 4, body + std::size_t(width) * 4,
+            body + std::size_t(width + x) * 4);
+    }
+}
+
+// The double sum of a line at index i (the line's samples read by `sample`,
+// n of them, its ends repeated), run as a one-line convolution runs it.
+template <typename Sample>
+double exact_line_sum(std::vector<double> const& weights, int i, int n, Sample const& sample)
+{
+    int const pad = int(weights.size()) / 2;
+    double sum = 0.0;
+    for (int k = 0; k < int(weights.size()); ++k) {
+        sum += weights[std::size_t(k)] * sample(std::clamp(i - pad + k, 0, n - 1));
+    }
+    return sum;
+}
+
+// Replaces the bytes flagged near a half with the quantised double sums.
+template <typename ExactSum>
+void settle_near_halves(std::uint8_t* bytes, std::uint8_t const* near, int count, ExactSum const& exact_sum)
+{
+    std::uint8_t const* const end = near + count;
+    for (std::uint8_t const* p = near; (p = static_cast<std::uint8_t const*>(std::memchr(p, 1, std::size_t(end - p))));
+         ++p) {
+        int const i = int(p - near);
+        bytes[i] = std::uint8_t(quantised(exact_sum(i)));
+    }
+}
+
+// quantised(double(q * 255) / double(a)) for every q and every a > 0. A
+// colour's blurred value quantises to q, so its premultiplied whole is q * 255
+// (0 and 65025 at the ends), and the division by the final alpha rounds to
+// the byte of the exact (2 n + a) / (2 a): a quotient of whole numbers is a
+// half exactly or at least 1 / (2 a) away from one, far beyond the rounding
+// of a double division.
+std::array<std::uint8_t, 256 * 256> const& unpremultiplied_bytes()
+{
+    static std::array<std::uint8_t, 256 * 256> const table = [] {
+        std::array<std::uint8_t, 256 * 256> bytes{};
+        for (int q = 0; q < 256; ++q) {
+            for (int a = 1; a < 256; ++a) {
+                bytes[std::size_t(q) * 256 + std::size_t(a)] = std::uint8_t(quantised(double(q * 255) / double(a)));
+            }
+        }
+        return bytes;
+    }();
+    return table;
+}
+
+// The quantised sums of a strip's row into the target's pixels; with colours
+// only, alpha is the source's (`source` is the strip's row of it).
+void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurChannels channels,
+    std::uint8_t const* source, std::uint8_t* out)
+{
+    std::uint8_t const* unpremultiplied = unpremultiplied_bytes().data();
+    for (int x = 0; x < pixels; ++x) {
+        std::uint8_t const* q = quantised_sums + std::size_t(x) * 4;
+        std::uint8_t* p = out + std::size_t(x) * 4;
+        if (channels == DirectBlurChannels::colours_only) {
+            std::copy(q, q + 3, p);
+            p[3] = source[std::size_t(x) * 4 + 3];
+            continue;
+        }
+        std::size_t const a = q[3];
+        p[3] = q[3];
+        for (int c = 0; c < 3; ++c) {
+            p[c] = unpremultiplied[std::size_t(q[c]) * 256 + a];
+        }
+    }
+}
+
+} // namespace
+
+void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+    std::vector<double> const& weights, DirectBlurChannels channels, std::function<void(int)> const& report_lines)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    int const taps = int(weights.size());
+    int const pad = taps / 2;
+    std::size_t const stride = std::size_t(width) * 4;
+    // The rows blurred and quantised, as whole values 0..255.
+    // Left unfilled: the row bands write every byte, each touching its own
+    // pages first, so no thread clears 48 MB before the work starts.
+    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
+    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
+    WeightedRowsKernels const& kernels = weighted_rows_kernels();
+    std::vector<float> weights_single(weights.begin(), weights.end());
+    float const margin = single_sum_margin(weights.data(), taps);
+
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            std::vector<float> padded((std::size_t(width) + 2 * std::size_t(pad)) * 4);
+            std::vector<float> sums(stride);
+            std::vector<std::uint8_t> near(stride);
+            std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
+            for (int k = 0; k < taps; ++k) {
+                taps_rows[std::size_t(k)] = padded.data() + std::size_t(k) * 4;
+            }
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                std::uint8_t const* row = in + std::size_t(y) * stride;
+                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
+                load_padded_row(row, width, pad, channels, padded.data());
+                kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), int(stride));
+                if (kernels.quantise(sums.data(), blurred, near.data(), int(stride), margin)) {
+                    settle_near_halves(blurred, near.data(), int(stride), [&](int i) {
+                    int const c = i % 4;
+                    return exact_line_sum(weights, i / 4, width,
+                            [&](int x) { return channel_value(row + std::size_t(x) * 4, c, channels); });
+                    });
+                }
+            }
+        },
+        report_lines);
+
+    run_line_bands(
+        width,
+        [&](int begin, int end, LineTicker& ticker) {
+            // A ring of the strip's rows as floats: row r sits in slot r % taps,
+            // loaded once when the first sum that needs it comes.
+            std::size_t const span = std::size_t(strip_pixels) * 4;
+            std::vector<float> ring(span * std::size_t(taps));
+            std::vector<float> sums(span);
+            std::vector<std::uint8_t> bytes(span);
+            std::vector<std::uint8_t> near(span);
+            std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
+            for (int x0 = begin; x0 < end; x0 += strip_pixels) {
+                int const pixels = std::min(strip_pixels, end - x0);
+                for (int i = 0; i < pixels; ++i) {
+                    if (!ticker.next()) {
+                        return;
+                    }
+                }
+                int const count = pixels * 4;
+                std::uint8_t const* strip = rows_blurred_data + std::size_t(x0) * 4;
+                int loaded = 0;
+                for (int y = 0; y < height; ++y) {
+                    int const last = std::min(height - 1, y + pad);
+                    for (; loaded <= last; ++loaded) {
+                        std::uint8_t const* src = strip + std::size_t(loaded) * stride;
+                        // The strip's rows lie a row's width apart, too far for the
+                        // hardware to fetch ahead by itself.
+                        if (std::size_t(loaded) + prefetch_rows < std::size_t(height)) {
+                            __builtin_prefetch(src + prefetch_rows * stride);
+                            __builtin_prefetch(src + prefetch_rows * stride + std::size_t(count) - 1);
+                        }
+                        kernels.widen(src, ring.data() + std::size_t(loaded % taps) * span, count);
+                    }
+                    if (y >= pad && y + pad < height) {
+                        // Rows y - pad .. y + pad, in consecutive slots from y - pad's.
+                        int slot = (y - pad) % taps;
+                        for (int k = 0; k < taps; ++k) {
+                            taps_rows[std::size_t(k)] = ring.data() + std::size_t(slot) * span;
+                            slot = slot + 1 == taps ? 0 : slot + 1;
+                        }
+                    } else {
+                        for (int k = 0; k < taps; ++k) {
+                            int const r = std::clamp(y - pad + k, 0, height - 1);
+                            taps_rows[std::size_t(k)] = ring.data() + std::size_t(r % taps) * span;
+                        }
+                    }
+                    kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), count);
+                    if (kernels.quantise(sums.data(), bytes.data(), near.data(), count, margin)) {
+                        settle_near_halves(bytes.data(), near.data(), count, [&](int i) {
+                            return exact_line_sum(weights, y, height,
+                                [&](int r) { return double(strip[std::size_t(r) * stride + std::size_t(i)]); });
+                        });
+                    }
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                        out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                }
+            }
+        },
+        [&](int done) { report_lines(height + done); });
+}
+
+void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+    std::array<double, 4> const& coefficients, DirectBlurChannels channels,
+    std::function<void(int)> const& report_lines)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    std::size_t const stride = std::size_t(width) * 4;
+    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
+    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
+    WeightedRowsKernels const& kernels = weighted_rows_kernels();
+
+    run_line_bands(
+        height,
+        [&](int begin, int end, LineTicker& ticker) {
+            std::vector<double> line(stride);
+            std::vector<double> forward(stride);
+            for (int y = begin; y < end; ++y) {
+                if (!ticker.next()) {
+                    return;
+                }
+                std::uint8_t const* row = in + std::size_t(y) * stride;
+                for (int x = 0; x < width; ++x) {
+                    for (int c = 0; c < 4; ++c) {
+                        line[std::size_t(x) * 4 + std::size_t(c)] = channel_value(row + std::size_t(x) * 4, c, channels);
+                    }
+                }
+                kernels.recursive(coefficients.data(), line.data(), forward.data(), width, 4);
+                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
+                for (std::size_t i = 0; i < stride; ++i) {
+                    blurred[i] = std::uint8_t(quantised(line[i]));
+                }
+            }
+        },
+        report_lines);
+
+    run_line_bands(
+        width,
+        [&](int begin, int end, LineTicker& ticker) {
+            constexpr int strip = 8;
+            std::size_t const span = std::size_t(strip) * 4;
+            std::vector<double> lines(span * std::size_t(height));
+            std::vector<double> forward(span * std::size_t(height));
+            std::vector<std::uint8_t> bytes(span);
+            for (int x0 = begin; x0 < end; x0 += strip) {
+                int const pixels = std::min(strip, end - x0);
+                for (int i = 0; i < pixels; ++i) {
+                    if (!ticker.next()) {
+                        return;
+                    }
+                }
+                std::size_t const count = std::size_t(pixels) * 4;
+                // A short last strip repeats its last column in the unused
+                // lanes, which are then dropped.
+                for (int y = 0; y < height; ++y) {
+                    std::uint8_t const* src = rows_blurred_data + std::size_t(y) * stride + std::size_t(x0) * 4;
+                    double* dst = lines.data() + std::size_t(y) * span;
+                    for (std::size_t i = 0; i < span; ++i) {
+                        dst[i] = double(src[i < count ? i : count - 4 + i % 4]);
+                    }
+                }
+                kernels.recursive(coefficients.data(), lines.data(), forward.data(), height, int(span));
+                for (int y = 0; y < height; ++y) {
+                    double const* sums = lines.data() + std::size_t(y) * span;
+                    for (std::size_t i = 0; i < count; ++i) {
+                        bytes[i] = std::uint8_t(quantised(sums[i]));
+                    }
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                        out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                }
+            }
+        },
+        [&](int done) { report_lines(height + done); });
+}
+
+} // namespace velmor::photoshop_detail

@@ -1,0 +1,147 @@
+// The bodies of the weighted-rows kernels, included inside a file-local
+// namespace by each build (plain and AVX2), which first defines
+// WEIGHTED_ROWS_GROUPS: the vectors of eight sums kept at once, enough that
+// the additions of one tap need not wait for the last tap's (each sum is a
+// chain of dependent adds). GCC vector types: lane-wise IEEE operations, and
+// with contraction off no multiply-add is fused, so both builds give the
+// same floats. The including file includes <cstring> and <cstdint> first,
+// outside any namespace, and <emmintrin.h> where there is SSE2.
+
+using WeightedLanes = float __attribute__((vector_size(32)));
+using WeightedWholes = std::int32_t __attribute__((vector_size(32)));
+constexpr int weighted_lanes = 8;
+
+WeightedLanes weighted_splat(float v)
+{
+    return WeightedLanes{v, v, v, v, v, v, v, v};
+}
+
+void weighted_sum_body(float const* weights, int taps, float const* const* rows, float* out, int count)
+{
+    constexpr int groups = WEIGHTED_ROWS_GROUPS;
+    constexpr int block = groups * weighted_lanes;
+    int j = 0;
+    for (; j + block <= count; j += block) {
+        WeightedLanes sums[groups];
+        for (WeightedLanes& sum : sums) {
+            sum = weighted_splat(0.0f);
+        }
+        for (int k = 0; k < taps; ++k) {
+            WeightedLanes const wv = weighted_splat(weights[k]);
+            float const* r = rows[k] + j;
+            for (int g = 0; g < groups; ++g) {
+                WeightedLanes x;
+                std::memcpy(&x, r + g * weighted_lanes, sizeof x);
+                sums[g] = sums[g] + wv * x;
+            }
+        }
+        std::memcpy(out + j, sums, sizeof sums);
+    }
+    for (; j < count; ++j) {
+        float sum = 0.0f;
+        for (int k = 0; k < taps; ++k) {
+            sum += weights[k] * rows[k][j];
+        }
+        out[j] = sum;
+    }
+}
+
+void widen_body(std::uint8_t const* in, float* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        out[i] = float(in[i]);
+    }
+}
+
+// The half is added, the result clamped to [0, 255] and truncated: 0 for any
+// value up to 0, 255 from 254.5 on, int(v + 0.5) between. A value is near
+// when v + 0.5 lies within `margin` of a whole number 1 .. 255.
+// The low byte of each lane (every lane holds 0..255) into out[0..7].
+void store_lane_bytes(WeightedWholes const& lanes, std::uint8_t* out)
+{
+#if defined(__SSE2__)
+    __m128i halves[2];
+    std::memcpy(halves, &lanes, sizeof halves);
+    __m128i const words = _mm_packs_epi32(halves[0], halves[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+#else
+    for (int lane = 0; lane < weighted_lanes; ++lane) {
+        out[lane] = std::uint8_t(lanes[lane]);
+    }
+#endif
+}
+
+bool quantise_body(float const* in, std::uint8_t* out, std::uint8_t* near, int count, float margin)
+{
+    float const low = 1.0f - margin;
+    float const high = 255.0f + margin;
+    int i = 0;
+    WeightedWholes any = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (; i + weighted_lanes <= count; i += weighted_lanes) {
+        WeightedLanes v;
+        std::memcpy(&v, in + i, sizeof v);
+        WeightedLanes const t = v + weighted_splat(0.5f);
+        WeightedLanes clamped = t < weighted_splat(0.0f) ? weighted_splat(0.0f) : t;
+        clamped = clamped > weighted_splat(255.0f) ? weighted_splat(255.0f) : clamped;
+        WeightedWholes const whole = __builtin_convertvector(clamped, WeightedWholes);
+        WeightedLanes const fraction = clamped - __builtin_convertvector(whole, WeightedLanes);
+        WeightedWholes const close = (fraction < weighted_splat(margin)) | (fraction > weighted_splat(1.0f - margin));
+        WeightedWholes const flagged = close & (t > weighted_splat(low)) & (t < weighted_splat(high));
+        any |= flagged;
+        store_lane_bytes(whole, out + i);
+        store_lane_bytes(flagged & 1, near + i);
+    }
+    bool found = false;
+    for (int lane = 0; lane < weighted_lanes; ++lane) {
+        found = found || any[lane] != 0;
+    }
+    for (; i < count; ++i) {
+        float const t = in[i] + 0.5f;
+        float const clamped = t < 0.0f ? 0.0f : t > 255.0f ? 255.0f : t;
+        int const whole = int(clamped);
+        float const fraction = clamped - float(whole);
+        bool const flagged = (fraction < margin || fraction > 1.0f - margin) && t > low && t < high;
+        out[i] = std::uint8_t(whole);
+        near[i] = std::uint8_t(flagged);
+        found = found || flagged;
+    }
+    return found;
+}
+
+using RecursiveLanes = double __attribute__((vector_size(32)));
+
+void recursive_body(double const* coefficients, double* line, double* forward, int n, int group)
+{
+    RecursiveLanes const gain = {coefficients[0], coefficients[0], coefficients[0], coefficients[0]};
+    RecursiveLanes const b1 = {coefficients[1], coefficients[1], coefficients[1], coefficients[1]};
+    RecursiveLanes const b2 = {coefficients[2], coefficients[2], coefficients[2], coefficients[2]};
+    RecursiveLanes const b3 = {coefficients[3], coefficients[3], coefficients[3], coefficients[3]};
+    std::size_t const step = std::size_t(group);
+    for (int j = 0; j < group; j += 4) {
+        RecursiveLanes x;
+        std::memcpy(&x, line + j, sizeof x);
+        RecursiveLanes w1 = x;
+        RecursiveLanes w2 = x;
+        RecursiveLanes w3 = x;
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(&x, line + std::size_t(i) * step + std::size_t(j), sizeof x);
+            RecursiveLanes const v = gain * x + b1 * w1 + b2 * w2 + b3 * w3;
+            std::memcpy(forward + std::size_t(i) * step + std::size_t(j), &v, sizeof v);
+            w3 = w2;
+            w2 = w1;
+            w1 = v;
+        }
+        RecursiveLanes y1 = w1;
+        RecursiveLanes y2 = y1;
+        RecursiveLanes y3 = y1;
+        for (int i = n - 1; i >= 0; --i) {
+            RecursiveLanes f;
+            std::memcpy(&f, forward + std::size_t(i) * step + std::size_t(j), sizeof f);
+            RecursiveLanes const v = gain * f + b1 * y1 + b2 * y2 + b3 * y3;
+            std::memcpy(line + std::size_t(i) * step + std::size_t(j), &v, sizeof v);
+            y3 = y2;
+            y2 = y1;
+            y1 = v;
+        }
+    }
+}
