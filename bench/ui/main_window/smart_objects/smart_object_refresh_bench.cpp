@@ -115,7 +115,7 @@ void BM_SmartObjectDecodeContents(benchmark::State& state)
         benchmark::DoNotOptimize(decode_smart_object_source_image(source));
     }
 }
-BENCHMARK(BM_SmartObjectDecodeContents)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartObjectDecodeContents)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SmartObjectPlaceBicubic(benchmark::State& state)
 {
@@ -125,7 +125,7 @@ void BM_SmartObjectPlaceBicubic(benchmark::State& state)
         benchmark::DoNotOptimize(render_smart_object_pixels(picture, placement, TransformInterpolation::Bicubic));
     }
 }
-BENCHMARK(BM_SmartObjectPlaceBicubic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartObjectPlaceBicubic)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SmartObjectRefreshWhole(benchmark::State& state)
 {
@@ -137,7 +137,7 @@ void BM_SmartObjectRefreshWhole(benchmark::State& state)
             document, document.layers().front(), TransformInterpolation::Bicubic, true, QString()));
     }
 }
-BENCHMARK(BM_SmartObjectRefreshWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartObjectRefreshWhole)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 SmartFilterStack bench_blur_stack()
 {
@@ -163,7 +163,7 @@ void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
         benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
     }
 }
-BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // What a settings dialog's worker does for each preview: the stack over the
 // unfiltered rendering decoded and placed once when the dialog opened.
@@ -182,7 +182,7 @@ void BM_SmartFilterLivePreviewRender(benchmark::State& state)
         benchmark::DoNotOptimize(render_smart_filter_stack(source->pixels, source->bounds, canvas, stack, nullptr));
     }
 }
-BENCHMARK(BM_SmartFilterLivePreviewRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartFilterLivePreviewRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The process's resident and peak resident memory in MiB, from the kernel's
 // own account; resetting the peak makes it the peak since then.
@@ -234,6 +234,6 @@ void BM_SmartObjectRelinkTwentyLayers(benchmark::State& state)
     // means the copies share what the walk does not change.
     state.counters["peak_growth_MiB"] = peak_growth;
 }
-BENCHMARK(BM_SmartObjectRelinkTwentyLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SmartObjectRelinkTwentyLayers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 } // namespace
