@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -20,22 +21,27 @@ enum class LayerOutcome { rebound, skipped, failed };
 
 // Layers of one walk that show the new picture the same way (the same
 // corners, mesh and smart-filter stack) get the same rendering: made once,
-// its pixels shared, so twenty copies of a layer cost one. Only the last
-// rendering is kept, so layers placed apart hold no more than one extra
-// (its unfiltered pixels, which a layer with smart filters does not keep).
+// its pixels shared, so twenty copies of a layer cost one. A rendering
+// without smart filters is the layer's pixels, so keeping it costs nothing;
+// of those with filters only the last is kept, since each holds unfiltered
+// pixels no layer keeps.
 class SharedRenders {
 public:
     std::optional<SmartObjectLayerPreview> render(QImage const& picture, SmartObjectPlacement const& placement,
         std::optional<SmartObjectWarp> const& warp, SmartFilterStack const* stack, Rect canvas)
     {
-        if (last_ && last_->corners == placement.transform && last_->warp == warp && last_->stack == stack) {
-            return last_->preview;
+        for (Made const& made : made_) {
+            if (made.corners == placement.transform && made.warp == warp && made.stack == stack) {
+                return made.preview;
+            }
         }
-        last_.reset();
+        if (stack != nullptr) {
+            std::erase_if(made_, [](Made const& made) { return made.stack != nullptr; });
+        }
         std::optional<SmartObjectLayerPreview> preview
             = render_smart_object_image_preview(picture, placement, warp, TransformInterpolation::Bicubic, stack, canvas);
         if (preview) {
-            last_ = Made{placement.transform, warp, stack, *preview};
+            made_.push_back(Made{placement.transform, warp, stack, *preview});
         }
         return preview;
     }
@@ -47,7 +53,7 @@ private:
         SmartFilterStack const* stack;
         SmartObjectLayerPreview preview;
     };
-    std::optional<Made> last_;
+    std::vector<Made> made_;
 };
 
 bool lock_allows(SmartObjectRebind const& rebind, std::string const& lock)
