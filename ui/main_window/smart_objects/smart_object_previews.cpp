@@ -3,6 +3,7 @@
 #include "core/model/document.h"
 #include "core/model/layer.h"
 #include "core/model/smart_object_metadata.h"
+#include "core/model/smart_object_source.h"
 #include "core/warp/warp_mesh.h"
 #include "core/warp/warp_surface_grid.h"
 #include "filters/smart/smart_filter_render.h"
@@ -13,6 +14,10 @@
 #include <QTransform>
 
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -137,6 +142,59 @@ std::optional<SmartObjectRaster> render_smart_object_raster(QImage const& pictur
     }
 }
 
+// The last embedded contents rendered before smart filters, so that a
+// smart-filter dialog's opening, its commit and a refresh of unchanged
+// contents decode and place the picture once. Keyed by the contents' bytes
+// (which are never changed in place: new contents get new bytes), held
+// weakly, so freed contents can never answer for other ones at the same
+// address; the rendering itself is shared with the layers and dialogs that
+// use it.
+class LastUnfilteredRender {
+public:
+    static LastUnfilteredRender& instance()
+    {
+        static LastUnfilteredRender last;
+        return last;
+    }
+
+    std::optional<SmartObjectRaster> find(SmartObjectSource const& source, SmartObjectPlacement const& placement,
+        std::optional<SmartObjectWarp> const& warp, TransformInterpolation interpolation)
+    {
+        std::lock_guard const lock(mutex_);
+        SharedBytes const bytes = bytes_.lock();
+        if (!bytes) {
+            raster_.reset();
+            return std::nullopt;
+        }
+        if (bytes != source.data || name_ != source.name || corners_ != placement.transform || warp_ != warp
+            || interpolation_ != interpolation) {
+            return std::nullopt;
+        }
+        return raster_;
+    }
+
+    void keep(SmartObjectSource const& source, SmartObjectPlacement const& placement,
+        std::optional<SmartObjectWarp> const& warp, TransformInterpolation interpolation, SmartObjectRaster raster)
+    {
+        std::lock_guard const lock(mutex_);
+        bytes_ = source.data;
+        name_ = source.name;
+        corners_ = placement.transform;
+        warp_ = warp;
+        interpolation_ = interpolation;
+        raster_ = std::move(raster);
+    }
+
+private:
+    std::mutex mutex_;
+    std::weak_ptr<std::vector<std::uint8_t> const> bytes_;
+    std::string name_;
+    decltype(SmartObjectPlacement::transform) corners_{};
+    std::optional<SmartObjectWarp> warp_;
+    TransformInterpolation interpolation_ = TransformInterpolation::Bicubic;
+    std::optional<SmartObjectRaster> raster_;
+};
+
 } // namespace
 
 std::optional<SmartObjectImage> render_smart_object_pixels(
@@ -187,11 +245,24 @@ std::optional<SmartObjectRaster> render_smart_object_unfiltered_layer_preview(Do
     if (source == nullptr) {
         return std::nullopt;
     }
+    std::optional<SmartObjectWarp> const warp = smart_object_warp_from_layer(layer);
+    // Linked contents are read again every time: the file may have changed.
+    bool const embedded = source->kind == SmartObjectSourceKind::embedded && source->data;
+    if (embedded) {
+        if (std::optional<SmartObjectRaster> kept
+            = LastUnfilteredRender::instance().find(*source, *placement, warp, interpolation)) {
+            return kept;
+        }
+    }
     std::optional<QImage> const picture = decode_smart_object_source_image(*source, document_folder);
     if (!picture) {
         return std::nullopt;
     }
-    return render_smart_object_raster(*picture, *placement, smart_object_warp_from_layer(layer), interpolation);
+    std::optional<SmartObjectRaster> raster = render_smart_object_raster(*picture, *placement, warp, interpolation);
+    if (raster && embedded) {
+        LastUnfilteredRender::instance().keep(*source, *placement, warp, interpolation, *raster);
+    }
+    return raster;
 }
 
 std::optional<SmartObjectLayerPreview> render_smart_object_layer_preview(Document const& document,

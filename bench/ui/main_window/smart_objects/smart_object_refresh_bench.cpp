@@ -127,11 +127,21 @@ void BM_SmartObjectPlaceBicubic(benchmark::State& state)
 }
 BENCHMARK(BM_SmartObjectPlaceBicubic)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The bench document with its contents in bytes of their own, as a file
+// just opened has them: nothing rendered from them is kept yet.
+Document bench_fresh_document()
+{
+    Document document = bench_document();
+    SmartObjectSource* source = document.metadata().smart_objects.find("bench-source");
+    source->data = std::make_shared<std::vector<std::uint8_t> const>(*source->data);
+    return document;
+}
+
 void BM_SmartObjectRefreshWhole(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        Document document = bench_document();
+        Document document = bench_fresh_document();
         state.ResumeTiming();
         benchmark::DoNotOptimize(refresh_smart_object_layer_preview(
             document, document.layers().front(), TransformInterpolation::Bicubic, true, QString()));
@@ -152,11 +162,15 @@ SmartFilterStack bench_blur_stack()
     return stack;
 }
 
+// From contents nothing was rendered from yet, as the Filter menu's command
+// on a layer no dialog has opened.
 void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
 {
     SmartFilterStack const stack = bench_blur_stack();
-    Document const& document = bench_document();
     for (auto _ : state) {
+        state.PauseTiming();
+        Document const document = bench_fresh_document();
+        state.ResumeTiming();
         SmartFilterCommitRequest request;
         request.layer_id = document.layers().front().id();
         request.stack = stack;
@@ -164,6 +178,23 @@ void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The commit of a settings dialog's OK: the dialog rendered the unfiltered
+// contents when it opened.
+void BM_SmartFilterCommitAfterDialog(benchmark::State& state)
+{
+    SmartFilterStack const stack = bench_blur_stack();
+    Document const& document = bench_document();
+    render_smart_object_unfiltered_layer_preview(
+        document, document.layers().front(), TransformInterpolation::Bicubic, QString());
+    for (auto _ : state) {
+        SmartFilterCommitRequest request;
+        request.layer_id = document.layers().front().id();
+        request.stack = stack;
+        benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
+    }
+}
+BENCHMARK(BM_SmartFilterCommitAfterDialog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // What a settings dialog's worker does for each preview: the stack over the
 // unfiltered rendering decoded and placed once when the dialog opened.

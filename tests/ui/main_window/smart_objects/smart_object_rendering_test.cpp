@@ -297,4 +297,34 @@ TEST(SmartObjectRendering, LayersPlacedAlikeShareOneRendering)
     }
 }
 
+// A dialog's opening and its commit decode and place embedded contents
+// once; new contents, another placement or another kernel render afresh.
+TEST(SmartObjectRendering, UnchangedEmbeddedContentsAreRenderedOnce)
+{
+    RenderingDocument d;
+    auto unfiltered = [&](TransformInterpolation kernel) {
+        std::optional<SmartObjectRaster> raster
+            = render_smart_object_unfiltered_layer_preview(d.document, d.layer(0), kernel, {});
+        EXPECT_TRUE(raster);
+        return raster ? raster->pixels : PixelBuffer();
+    };
+    PixelBuffer const first = unfiltered(TransformInterpolation::Bicubic);
+    EXPECT_TRUE(unfiltered(TransformInterpolation::Bicubic).shares_bytes_with(first));
+    EXPECT_FALSE(unfiltered(TransformInterpolation::Bilinear).shares_bytes_with(first));
+
+    PixelBuffer const again = unfiltered(TransformInterpolation::Bicubic);
+    SmartObjectSource* source = d.document.metadata().smart_objects.find("old");
+    source->data = rendering_png(20, 10);
+    PixelBuffer const renewed = unfiltered(TransformInterpolation::Bicubic);
+    EXPECT_FALSE(renewed.shares_bytes_with(again)) << "new bytes are new contents";
+    EXPECT_TRUE(std::ranges::equal(renewed.data(), again.data()));
+
+    store_smart_object_placement(d.layer(0), rendering_placement("old", 12, 10, 20, 10));
+    std::optional<SmartObjectRaster> const moved
+        = render_smart_object_unfiltered_layer_preview(d.document, d.layer(0), TransformInterpolation::Bicubic, {});
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->pixels.shares_bytes_with(renewed));
+    EXPECT_EQ(moved->bounds, (Rect{12, 10, 20, 10}));
+}
+
 } // namespace
