@@ -6,8 +6,8 @@
 #include "core/model/smart_object_source.h"
 #include "core/warp/warp_mesh.h"
 #include "core/warp/warp_surface_grid.h"
-#include "filters/smart/smart_filter_render.h"
 #include "formats/psd/smart_objects/filter_effects_block.h"
+#include "ui/main_window/smart_objects/kept_smart_filter_render.h"
 #include "ui/shell/smart_objects/smart_object_decode.h"
 
 #include <QPolygonF>
@@ -49,7 +49,7 @@ std::optional<SmartObjectLayerPreview> filtered(
     }
     try {
         FilterRenderResult result
-            = render_smart_filter_stack(preview.unfiltered_pixels, unfiltered_bounds, canvas, *stack, nullptr);
+            = render_smart_filter_stack_kept(preview.unfiltered_pixels, unfiltered_bounds, canvas, *stack);
         preview.pixels = std::move(result.pixels);
         preview.bounds = result.bounds;
     } catch (std::exception const&) {

@@ -13,6 +13,7 @@
 #include "core/model/smart_object_store.h"
 #include "filters/smart/smart_filter_render.h"
 #include "formats/psd/smart_objects/placed_layer_authoring.h"
+#include "ui/main_window/smart_objects/kept_smart_filter_render.h"
 #include "ui/main_window/smart_objects/smart_filter_commit.h"
 #include "ui/main_window/smart_objects/smart_object_previews.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
@@ -179,14 +180,54 @@ void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
 }
 BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// What a settings dialog renders when it opens: the contents placed,
+// before smart filters. None, with the benchmark skipped, when they do not
+// render.
+std::optional<SmartObjectRaster> bench_dialog_source(benchmark::State& state)
+{
+    Document const& document = bench_document();
+    std::optional<SmartObjectRaster> source = render_smart_object_unfiltered_layer_preview(
+        document, document.layers().front(), TransformInterpolation::Bicubic, QString());
+    if (!source) {
+        state.SkipWithError("the smart object did not render");
+    }
+    return source;
+}
+
 // The commit of a settings dialog's OK: the dialog rendered the unfiltered
-// contents when it opened.
+// contents when it opened, but never previewed these settings (the radius
+// alternates, so no iteration finds the last one's rendering).
 void BM_SmartFilterCommitAfterDialog(benchmark::State& state)
+{
+    Document const& document = bench_document();
+    if (!bench_dialog_source(state)) {
+        return;
+    }
+    // Kept over repetitions too: each starts where the last one ended.
+    static bool odd = false;
+    for (auto _ : state) {
+        SmartFilterStack stack = bench_blur_stack();
+        odd = !odd;
+        stack.entries.front().settings = SmartFilterGaussianBlur{odd ? 4.0 : 4.01};
+        SmartFilterCommitRequest request;
+        request.layer_id = document.layers().front().id();
+        request.stack = std::move(stack);
+        benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
+    }
+}
+BENCHMARK(BM_SmartFilterCommitAfterDialog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The usual OK: the dialog's last preview showed these settings.
+void BM_SmartFilterCommitAfterPreview(benchmark::State& state)
 {
     SmartFilterStack const stack = bench_blur_stack();
     Document const& document = bench_document();
-    render_smart_object_unfiltered_layer_preview(
-        document, document.layers().front(), TransformInterpolation::Bicubic, QString());
+    std::optional<SmartObjectRaster> const source = bench_dialog_source(state);
+    if (!source) {
+        return;
+    }
+    render_smart_filter_stack_kept(
+        source->pixels, source->bounds, Rect::from_size(document.width(), document.height()), stack);
     for (auto _ : state) {
         SmartFilterCommitRequest request;
         request.layer_id = document.layers().front().id();
@@ -194,17 +235,15 @@ void BM_SmartFilterCommitAfterDialog(benchmark::State& state)
         benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
     }
 }
-BENCHMARK(BM_SmartFilterCommitAfterDialog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SmartFilterCommitAfterPreview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // What a settings dialog's worker does for each preview: the stack over the
 // unfiltered rendering decoded and placed once when the dialog opened.
 void BM_SmartFilterLivePreviewRender(benchmark::State& state)
 {
     Document const& document = bench_document();
-    std::optional<SmartObjectRaster> const source = render_smart_object_unfiltered_layer_preview(
-        document, document.layers().front(), TransformInterpolation::Bicubic, QString());
+    std::optional<SmartObjectRaster> const source = bench_dialog_source(state);
     if (!source) {
-        state.SkipWithError("the smart object did not render");
         return;
     }
     SmartFilterStack const stack = bench_blur_stack();
