@@ -1,5 +1,6 @@
 #include "filters/smart/smart_filter_render.h"
 
+#include "filters/engine/row_bands.h"
 #include "filters/photoshop/photoshop_renders.h"
 #include "filters/photoshop/render_support.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 namespace velmor {
@@ -74,50 +76,94 @@ Rect bounded_union(Rect a, Rect b)
     return united;
 }
 
+// Runs rows(first, end) over bands of [0, height) on the filter workers,
+// without progress: copies and scans whose rows are independent.
+template <typename Rows>
+void in_row_bands(int height, Rows const& rows)
+{
+    run_row_bands(height, RowProgress{}, [&](int first, int end, RowTicker&) { rows(first, end); });
+}
+
 Image crop_pixels(Image const& image, Rect part)
 {
     if (part == image.bounds) {
         return image;
     }
     PixelBuffer out(part.width, part.height, PixelFormat::rgba8());
-    for (int y = 0; y < part.height; ++y) {
-        std::uint8_t const* src = pixel_at(image, part.x, std::int64_t(part.y) + y);
-        std::memcpy(out.row(y).data(), src, std::size_t(part.width) * 4);
-    }
+    std::uint8_t* bits = out.empty() ? nullptr : out.data().data();
+    std::size_t const stride = std::size_t(part.width) * 4;
+    in_row_bands(part.height, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::memcpy(bits + std::size_t(y) * stride, pixel_at(image, part.x, std::int64_t(part.y) + y), stride);
+        }
+    });
     return {std::move(out), part};
 }
 
+// The first and last columns of a row whose alpha is above 0, or none.
+bool visible_columns(std::uint8_t const* row, int width, int& left, int& right)
+{
+    int x = 0;
+    while (x < width && row[std::size_t(x) * 4 + 3] == 0) {
+        ++x;
+    }
+    if (x == width) {
+        return false;
+    }
+    int r = width - 1;
+    while (row[std::size_t(r) * 4 + 3] == 0) {
+        --r;
+    }
+    left = x;
+    right = r;
+    return true;
+}
+
 // The box of the pixels with alpha above 0, in canvas coordinates; empty when
-// there is none.
+// there is none. Bands find their own boxes, which are then united.
 Rect visible_box(Image const& image)
 {
-    int left = image.bounds.width;
-    int right = -1;
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < image.bounds.height; ++y) {
-        std::uint8_t const* row = image.pixels.row(y).data();
-        bool any = false;
-        for (int x = 0; x < image.bounds.width; ++x) {
-            if (row[std::size_t(x) * 4 + 3] > 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                any = true;
+    struct Box {
+        int left = INT_MAX;
+        int right = -1;
+        int top = -1;
+        int bottom = -1;
+        void unite(Box const& other)
+        {
+            if (other.top < 0) {
+                return;
+            }
+            left = std::min(left, other.left);
+            right = std::max(right, other.right);
+            top = top < 0 ? other.top : std::min(top, other.top);
+            bottom = std::max(bottom, other.bottom);
+        }
+    };
+    Box all;
+    std::mutex united;
+    in_row_bands(image.bounds.height, [&](int first, int end) {
+        Box band;
+        for (int y = first; y < end; ++y) {
+            int left = 0;
+            int right = 0;
+            if (visible_columns(image.pixels.row(y).data(), image.bounds.width, left, right)) {
+                band.unite(Box{left, right, y, y});
             }
         }
-        if (any) {
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    }
+        std::lock_guard const lock(united);
+        all.unite(band);
+    });
     // Pixels past the int range of a layer placed at the edge of it have no
     // rectangle to name them: they count as not visible.
-    std::int64_t const x = std::int64_t(image.bounds.x) + left;
-    std::int64_t const y = std::int64_t(image.bounds.y) + top;
-    if (top < 0 || x > INT_MAX || y > INT_MAX) {
+    if (all.top < 0) {
         return Rect{};
     }
-    return Rect{std::int32_t(x), std::int32_t(y), right - left + 1, bottom - top + 1};
+    std::int64_t const x = std::int64_t(image.bounds.x) + all.left;
+    std::int64_t const y = std::int64_t(image.bounds.y) + all.top;
+    if (x > INT_MAX || y > INT_MAX) {
+        return Rect{};
+    }
+    return Rect{std::int32_t(x), std::int32_t(y), all.right - all.left + 1, all.bottom - all.top + 1};
 }
 
 Image trim_to_visible(Image const& image)
@@ -142,9 +188,15 @@ Image expand_to_canvas(Image const& image, Rect canvas)
     std::int64_t const right = std::min(right_of(image.bounds), right_of(canvas));
     std::int64_t const top = std::max<std::int64_t>(image.bounds.y, canvas.y);
     std::int64_t const bottom = std::min(bottom_of(image.bounds), bottom_of(canvas));
-    for (std::int64_t y = top; y < bottom && left < right; ++y) {
-        std::memcpy(out.row(int(y - canvas.y)).data() + std::size_t(left - canvas.x) * 4, pixel_at(image, left, y),
-            std::size_t(right - left) * 4);
+    if (top < bottom && left < right) {
+        std::uint8_t* bits = out.data().data();
+        std::size_t const stride = std::size_t(canvas.width) * 4;
+        in_row_bands(int(bottom - top), [&](int first, int end) {
+            for (std::int64_t y = top + first; y < top + end; ++y) {
+                std::memcpy(bits + std::size_t(y - canvas.y) * stride + std::size_t(left - canvas.x) * 4,
+                    pixel_at(image, left, y), std::size_t(right - left) * 4);
+            }
+        });
     }
     return {std::move(out), canvas};
 }
@@ -259,20 +311,50 @@ Image run_filter(SmartFilterEntry const& entry, Image const& current, Rect canva
     }
 }
 
-// Fills a new image over `bounds` row by row with fill(x, y, out), reporting
-// each row and the end.
-template <typename Fill>
-Image fill_image(Rect bounds, FilterProgress const* progress, Fill const& fill)
-{
-    PixelBuffer out(bounds.width, bounds.height, PixelFormat::rgba8());
-    for (int row = 0; row < bounds.height; ++row) {
-        report(progress, row, bounds.height, FilterProgressStage::filtering);
-        std::uint8_t* dst = out.row(row).data();
-        for (int col = 0; col < bounds.width; ++col) {
-            fill(std::int64_t(bounds.x) + col, std::int64_t(bounds.y) + row, dst + std::size_t(col) * 4);
+// One canvas row of an image: its pixels from canvas column x0 to x1, or
+// none where the row lies outside the image.
+struct ImageRow {
+    std::uint8_t const* pixels = nullptr;
+    std::int64_t x0 = 0;
+    std::int64_t x1 = 0;
+
+    ImageRow(Image const& image, std::int64_t y)
+    {
+        if (y >= image.bounds.y && y < bottom_of(image.bounds) && image.bounds.width > 0) {
+            pixels = image.pixels.data().data() + std::size_t(y - image.bounds.y) * std::size_t(image.bounds.width) * 4;
+            x0 = image.bounds.x;
+            x1 = right_of(image.bounds);
         }
     }
-    report(progress, bounds.height, std::max(bounds.height, 1), FilterProgressStage::filtering);
+
+    // The pixel at canvas column x, or null outside the image.
+    std::uint8_t const* at(std::int64_t x) const
+    {
+        return pixels != nullptr && x >= x0 && x < x1 ? pixels + std::size_t(x - x0) * 4 : nullptr;
+    }
+};
+
+// Fills a new image over `bounds` in bands of rows on the filter workers:
+// fill_row(y, out) writes every pixel of canvas row y. Each row is reported
+// before it is filled, and the end once all are.
+template <typename FillRow>
+Image fill_image(Rect bounds, FilterProgress const* progress, FillRow const& fill_row)
+{
+    PixelBuffer out(bounds.width, bounds.height, PixelFormat::rgba8());
+    std::uint8_t* bits = out.empty() ? nullptr : out.data().data();
+    std::size_t const stride = std::size_t(bounds.width) * 4;
+    RowProgress rows;
+    rows.progress = progress;
+    if (bounds.height <= 0) {
+        report(progress, 0, 1, FilterProgressStage::filtering);
+        return {std::move(out), bounds};
+    }
+    run_row_bands(bounds.height, rows, [&](int first, int end, RowTicker& ticker) {
+        for (int row = first; row < end; ++row) {
+            ticker.begin_row(row);
+            fill_row(std::int64_t(bounds.y) + row, bits + std::size_t(row) * stride);
+        }
+    });
     return {std::move(out), bounds};
 }
 
@@ -289,61 +371,103 @@ Image blend_entry(SmartFilterEntry const& entry, Image const& under, Image const
     std::int64_t const o = std::int64_t(std::floor(entry.opacity * 65535.0 + 0.5));
     bool const normal = entry.blend_mode == BlendMode::normal;
     Rect const bounds = bounded_union(under.bounds, filtered.bounds);
-    return fill_image(bounds, progress, [&](std::int64_t x, std::int64_t y, std::uint8_t* out) {
-        std::uint8_t const* u = pixel_at(under, x, y);
-        std::uint8_t const* f = pixel_at(filtered, x, y);
-        u = u ? u : transparent;
-        f = f ? f : transparent;
-        Rgb8 b{f[0], f[1], f[2]};
-        if (!normal && u[3] > 0 && f[3] > 0) {
-            b = blend_rgb(Rgb8{f[0], f[1], f[2]}, Rgb8{u[0], u[1], u[2]}, entry.blend_mode);
+    return fill_image(bounds, progress, [&](std::int64_t y, std::uint8_t* row) {
+        ImageRow const under_row(under, y);
+        ImageRow const filtered_row(filtered, y);
+        for (int col = 0; col < bounds.width; ++col, row += 4) {
+            std::int64_t const x = std::int64_t(bounds.x) + col;
+            std::uint8_t const* u = under_row.at(x);
+            std::uint8_t const* f = filtered_row.at(x);
+            u = u ? u : transparent;
+            f = f ? f : transparent;
+            Rgb8 b{f[0], f[1], f[2]};
+            if (!normal && u[3] > 0 && f[3] > 0) {
+                b = blend_rgb(Rgb8{f[0], f[1], f[2]}, Rgb8{u[0], u[1], u[2]}, entry.blend_mode);
+            }
+            std::int64_t const a = std::int64_t(f[3]) * o;
+            std::int64_t const wf = a * (255 - u[3]);
+            std::int64_t const wb = a * u[3];
+            std::int64_t const wu = (16711425 - a) * u[3];
+            std::int64_t const s = wf + wb + wu;
+            for (int c = 0; c < 3; ++c) {
+                row[c] = s == 0 ? 0
+                                : std::uint8_t(std::min<std::int64_t>(
+                                    255, (s / 2 + u[c] * wu + f[c] * wf + b[std::size_t(c)] * wb) / s));
+            }
+            row[3] = std::uint8_t(std::min<std::int64_t>(255, (s + 8355712) / 16711425));
         }
-        std::int64_t const a = std::int64_t(f[3]) * o;
-        std::int64_t const wf = a * (255 - u[3]);
-        std::int64_t const wb = a * u[3];
-        std::int64_t const wu = (16711425 - a) * u[3];
-        std::int64_t const s = wf + wb + wu;
-        for (int c = 0; c < 3; ++c) {
-            out[c] = s == 0 ? 0 : std::uint8_t(std::min<std::int64_t>(255, (s / 2 + u[c] * wu + f[c] * wf + b[std::size_t(c)] * wb) / s));
-        }
-        out[3] = std::uint8_t(std::min<std::int64_t>(255, (s + 8355712) / 16711425));
     });
 }
 
-std::uint8_t mask_value(SmartFilterMask const& mask, std::int64_t x, std::int64_t y)
+// The mask's value along one canvas row: its own pixels where it has them,
+// its fill elsewhere (white throughout when it is off).
+struct MaskRow {
+    std::uint8_t const* pixels = nullptr;
+    std::int64_t x0 = 0;
+    std::int64_t x1 = 0;
+    std::uint8_t outside = 255;
+
+    MaskRow(SmartFilterMask const& mask, std::int64_t y)
+    {
+        if (!mask.enabled) {
+            return;
+        }
+        outside = mask.extend_with_white ? 255 : mask.fill_value;
+        if (!mask.pixels.empty() && y >= mask.bounds.y && y < bottom_of(mask.bounds)) {
+            pixels = mask.pixels.data().data() + std::size_t(y - mask.bounds.y) * std::size_t(mask.bounds.width);
+            x0 = mask.bounds.x;
+            x1 = right_of(mask.bounds);
+        }
+    }
+
+    std::uint8_t at(std::int64_t x) const
+    {
+        return pixels != nullptr && x >= x0 && x < x1 ? pixels[x - x0] : outside;
+    }
+};
+
+// The base pixel A and the current pixel P (either may be missing) mixed by
+// mask value m as straight colour weighted by alpha. At m = 255 the mix is P
+// itself (A at 0), with the colour of a clear pixel cleared, which the
+// integer sums give exactly: (s/2 + v*s)/s is v for any s > 0.
+inline void mix_by_mask(std::uint8_t const* a, std::uint8_t const* p, std::int64_t m, std::uint8_t* out)
 {
-    if (!mask.enabled) {
-        return 255;
+    if (m == 255 || m == 0) {
+        std::uint8_t const* whole = m == 255 ? p : a;
+        if (whole != nullptr && whole[3] > 0) {
+            std::memcpy(out, whole, 4);
+        } else {
+            std::memset(out, 0, 4);
+        }
+        return;
     }
-    if (!mask.pixels.empty() && x >= mask.bounds.x && y >= mask.bounds.y && x < right_of(mask.bounds)
-        && y < bottom_of(mask.bounds)) {
-        return mask.pixels.data()[std::size_t(y - mask.bounds.y) * std::size_t(mask.bounds.width)
-            + std::size_t(x - mask.bounds.x)];
+    std::int64_t const wa = a ? std::int64_t(a[3]) * (255 - m) : 0;
+    std::int64_t const wp = p ? std::int64_t(p[3]) * m : 0;
+    std::int64_t const s = wa + wp;
+    if (s == 0) {
+        std::memset(out, 0, 4);
+        return;
     }
-    return mask.extend_with_white ? 255 : mask.fill_value;
+    for (int c = 0; c < 3; ++c) {
+        std::int64_t const av = a ? a[c] : 0;
+        std::int64_t const pv = p ? p[c] : 0;
+        out[c] = std::uint8_t(std::min<std::int64_t>(255, (s / 2 + av * wa + pv * wp) / s));
+    }
+    out[3] = std::uint8_t(std::min<std::int64_t>(255, (s + 127) / 255));
 }
 
 Image apply_mask(SmartFilterMask const& mask, Image const& base, Image const& current, Rect canvas,
     FilterProgress const* progress)
 {
     Rect const bounds = bounded_union(canvas, current.bounds);
-    return fill_image(bounds, progress, [&](std::int64_t x, std::int64_t y, std::uint8_t* out) {
-        std::uint8_t const* a = pixel_at(base, x, y);
-        std::uint8_t const* p = pixel_at(current, x, y);
-        std::int64_t const m = mask_value(mask, x, y);
-        std::int64_t const wa = a ? std::int64_t(a[3]) * (255 - m) : 0;
-        std::int64_t const wp = p ? std::int64_t(p[3]) * m : 0;
-        std::int64_t const s = wa + wp;
-        if (s == 0) {
-            std::memset(out, 0, 4);
-            return;
+    return fill_image(bounds, progress, [&](std::int64_t y, std::uint8_t* row) {
+        ImageRow const base_row(base, y);
+        ImageRow const current_row(current, y);
+        MaskRow const mask_row(mask, y);
+        for (int col = 0; col < bounds.width; ++col, row += 4) {
+            std::int64_t const x = std::int64_t(bounds.x) + col;
+            mix_by_mask(base_row.at(x), current_row.at(x), mask_row.at(x), row);
         }
-        for (int c = 0; c < 3; ++c) {
-            std::int64_t const av = a ? a[c] : 0;
-            std::int64_t const pv = p ? p[c] : 0;
-            out[c] = std::uint8_t(std::min<std::int64_t>(255, (s / 2 + av * wa + pv * wp) / s));
-        }
-        out[3] = std::uint8_t(std::min<std::int64_t>(255, (s + 127) / 255));
     });
 }
 

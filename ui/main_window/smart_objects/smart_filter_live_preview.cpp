@@ -1,7 +1,7 @@
 #include "ui/main_window/smart_objects/smart_filter_live_preview.h"
 
 #include "core/model/layer.h"
-#include "filters/smart/smart_filter_render.h"
+#include "ui/main_window/smart_objects/kept_smart_filter_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 
@@ -74,8 +74,8 @@ void start_smart_filter_preview_render(std::shared_ptr<SmartFilterPreviewReply> 
     pool->start([reply = std::move(reply), stack = std::move(stack)] {
         SmartFilterPreviewInputs const& inputs = *reply->inputs;
         try {
-            FilterRenderResult result = render_smart_filter_stack(
-                *inputs.source, inputs.source_bounds, inputs.document_rect, stack, nullptr);
+            FilterRenderResult result
+                = render_smart_filter_stack_kept(*inputs.source, inputs.source_bounds, inputs.document_rect, stack);
             reply->pixels = std::move(result.pixels);
             reply->bounds = result.bounds;
         } catch (std::exception const& failure) {

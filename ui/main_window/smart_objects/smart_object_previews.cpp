@@ -3,17 +3,21 @@
 #include "core/model/document.h"
 #include "core/model/layer.h"
 #include "core/model/smart_object_metadata.h"
+#include "core/model/smart_object_source.h"
 #include "core/warp/warp_mesh.h"
 #include "core/warp/warp_surface_grid.h"
-#include "filters/smart/smart_filter_render.h"
-#include "formats/bridge/image_bridge.h"
 #include "formats/psd/smart_objects/filter_effects_block.h"
+#include "ui/main_window/smart_objects/kept_smart_filter_render.h"
 #include "ui/shell/smart_objects/smart_object_decode.h"
 
 #include <QPolygonF>
 #include <QTransform>
 
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -28,23 +32,7 @@ std::optional<SmartObjectImage> placed_image(ResampledImage resampled)
 }
 
 std::optional<SmartObjectImage> warped_pixels(QImage const& picture, SmartObjectPlacement const& placement,
-    SmartObjectWarp const& warp, TransformInterpolation interpolation)
-{
-    WarpMeshGrid mesh;
-    mesh.columns = warp.u_order;
-    mesh.rows = warp.v_order;
-    mesh.xs = warp.xs;
-    mesh.ys = warp.ys;
-    if (mesh.xs.size() != mesh.ys.size()) {
-        return std::nullopt;
-    }
-    std::optional<WarpSurfaceGrid> const grid = build_warp_surface_grid(elevate_warp_mesh_to_cubic(mesh),
-        placement.transform, picture.width(), picture.height(), 4.0, 128);
-    if (!grid) {
-        return std::nullopt;
-    }
-    return placed_image(resample_warped_rgba8(picture, *grid, interpolation));
-}
+    SmartObjectWarp const& warp, TransformInterpolation interpolation);
 
 // Runs the stack over the unfiltered rendering; without one the filtered
 // pair shares the unfiltered bytes.
@@ -61,7 +49,7 @@ std::optional<SmartObjectLayerPreview> filtered(
     }
     try {
         FilterRenderResult result
-            = render_smart_filter_stack(preview.unfiltered_pixels, unfiltered_bounds, canvas, *stack, nullptr);
+            = render_smart_filter_stack_kept(preview.unfiltered_pixels, unfiltered_bounds, canvas, *stack);
         preview.pixels = std::move(result.pixels);
         preview.bounds = result.bounds;
     } catch (std::exception const&) {
@@ -79,14 +67,10 @@ bool renders_from_contents(Layer const& layer)
     return lock.empty() || lock == smart_object_linked_lock_reason;
 }
 
-} // namespace
-
-std::optional<SmartObjectImage> render_smart_object_pixels(
-    QImage const& picture, SmartObjectPlacement const& placement, TransformInterpolation interpolation)
+// The map of the picture's corners onto the placement's; none when it
+// cannot be made or undone.
+std::optional<QTransform> placement_transform(QImage const& picture, SmartObjectPlacement const& placement)
 {
-    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
-        return std::nullopt;
-    }
     double const w = picture.width();
     double const h = picture.height();
     auto const& t = placement.transform;
@@ -96,8 +80,135 @@ std::optional<SmartObjectImage> render_smart_object_pixels(
     if (!QTransform::quadToQuad(from, onto, transform) || !transform.isInvertible()) {
         return std::nullopt;
     }
+    return transform;
+}
+
+std::optional<WarpSurfaceGrid> warp_grid(
+    QImage const& picture, SmartObjectPlacement const& placement, SmartObjectWarp const& warp)
+{
+    WarpMeshGrid mesh;
+    mesh.columns = warp.u_order;
+    mesh.rows = warp.v_order;
+    mesh.xs = warp.xs;
+    mesh.ys = warp.ys;
+    if (mesh.xs.size() != mesh.ys.size()) {
+        return std::nullopt;
+    }
+    return build_warp_surface_grid(elevate_warp_mesh_to_cubic(mesh), placement.transform, picture.width(),
+        picture.height(), 4.0, 128);
+}
+
+std::optional<SmartObjectImage> warped_pixels(QImage const& picture, SmartObjectPlacement const& placement,
+    SmartObjectWarp const& warp, TransformInterpolation interpolation)
+{
+    std::optional<WarpSurfaceGrid> const grid = warp_grid(picture, placement, warp);
+    if (!grid) {
+        return std::nullopt;
+    }
+    return placed_image(resample_warped_rgba8(picture, *grid, interpolation));
+}
+
+// The same bytes as render_smart_object_pixels, resampled straight into
+// layer pixels: a picture the size of a document is not copied once more.
+std::optional<SmartObjectRaster> render_smart_object_raster(QImage const& picture,
+    SmartObjectPlacement const& placement, std::optional<SmartObjectWarp> const& warp,
+    TransformInterpolation interpolation)
+{
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+        return std::nullopt;
+    }
     try {
-        return placed_image(resample_transformed_rgba8(picture, transform, interpolation));
+        SmartObjectRaster raster;
+        if (warp && !warp->xs.empty()) {
+            std::optional<WarpSurfaceGrid> const grid = warp_grid(picture, placement, *warp);
+            std::optional<Rect> const bounds = grid ? warped_placement(*grid) : std::nullopt;
+            if (!bounds || bounds->width < 1 || bounds->height < 1) {
+                return std::nullopt;
+            }
+            raster.pixels = PixelBuffer(bounds->width, bounds->height, PixelFormat::rgba8());
+            resample_warped_rgba8_into(picture, *grid, interpolation, *bounds, raster.pixels.data().data(),
+                static_cast<std::ptrdiff_t>(bounds->width) * 4);
+            raster.bounds = *bounds;
+            return raster;
+        }
+        std::optional<QTransform> const transform = placement_transform(picture, placement);
+        if (!transform) {
+            return std::nullopt;
+        }
+        raster.bounds = resample_transformed_rgba8_into(picture, *transform, interpolation, raster.pixels);
+        return raster;
+    } catch (std::exception const&) {
+        return std::nullopt;
+    }
+}
+
+// The last embedded contents rendered before smart filters, so that a
+// smart-filter dialog's opening, its commit and a refresh of unchanged
+// contents decode and place the picture once. Keyed by the contents' bytes
+// (which are never changed in place: new contents get new bytes), held
+// weakly, so freed contents can never answer for other ones at the same
+// address; the rendering itself is shared with the layers and dialogs that
+// use it.
+class LastUnfilteredRender {
+public:
+    static LastUnfilteredRender& instance()
+    {
+        static LastUnfilteredRender last;
+        return last;
+    }
+
+    std::optional<SmartObjectRaster> find(SmartObjectSource const& source, SmartObjectPlacement const& placement,
+        std::optional<SmartObjectWarp> const& warp, TransformInterpolation interpolation)
+    {
+        std::lock_guard const lock(mutex_);
+        SharedBytes const bytes = bytes_.lock();
+        if (!bytes) {
+            raster_.reset();
+            return std::nullopt;
+        }
+        if (bytes != source.data || name_ != source.name || corners_ != placement.transform || warp_ != warp
+            || interpolation_ != interpolation) {
+            return std::nullopt;
+        }
+        return raster_;
+    }
+
+    void keep(SmartObjectSource const& source, SmartObjectPlacement const& placement,
+        std::optional<SmartObjectWarp> const& warp, TransformInterpolation interpolation, SmartObjectRaster raster)
+    {
+        std::lock_guard const lock(mutex_);
+        bytes_ = source.data;
+        name_ = source.name;
+        corners_ = placement.transform;
+        warp_ = warp;
+        interpolation_ = interpolation;
+        raster_ = std::move(raster);
+    }
+
+private:
+    std::mutex mutex_;
+    std::weak_ptr<std::vector<std::uint8_t> const> bytes_;
+    std::string name_;
+    decltype(SmartObjectPlacement::transform) corners_{};
+    std::optional<SmartObjectWarp> warp_;
+    TransformInterpolation interpolation_ = TransformInterpolation::Bicubic;
+    std::optional<SmartObjectRaster> raster_;
+};
+
+} // namespace
+
+std::optional<SmartObjectImage> render_smart_object_pixels(
+    QImage const& picture, SmartObjectPlacement const& placement, TransformInterpolation interpolation)
+{
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1) {
+        return std::nullopt;
+    }
+    std::optional<QTransform> const transform = placement_transform(picture, placement);
+    if (!transform) {
+        return std::nullopt;
+    }
+    try {
+        return placed_image(resample_transformed_rgba8(picture, *transform, interpolation));
     } catch (std::exception const&) {
         return std::nullopt;
     }
@@ -134,16 +245,24 @@ std::optional<SmartObjectRaster> render_smart_object_unfiltered_layer_preview(Do
     if (source == nullptr) {
         return std::nullopt;
     }
+    std::optional<SmartObjectWarp> const warp = smart_object_warp_from_layer(layer);
+    // Linked contents are read again every time: the file may have changed.
+    bool const embedded = source->kind == SmartObjectSourceKind::embedded && source->data;
+    if (embedded) {
+        if (std::optional<SmartObjectRaster> kept
+            = LastUnfilteredRender::instance().find(*source, *placement, warp, interpolation)) {
+            return kept;
+        }
+    }
     std::optional<QImage> const picture = decode_smart_object_source_image(*source, document_folder);
     if (!picture) {
         return std::nullopt;
     }
-    std::optional<SmartObjectImage> const placed
-        = render_smart_object_pixels(*picture, *placement, smart_object_warp_from_layer(layer), interpolation);
-    if (!placed) {
-        return std::nullopt;
+    std::optional<SmartObjectRaster> raster = render_smart_object_raster(*picture, *placement, warp, interpolation);
+    if (raster && embedded) {
+        LastUnfilteredRender::instance().keep(*source, *placement, warp, interpolation, *raster);
     }
-    return SmartObjectRaster{pixels_from_image_rgba(placed->image), placed->bounds};
+    return raster;
 }
 
 std::optional<SmartObjectLayerPreview> render_smart_object_layer_preview(Document const& document,
@@ -163,11 +282,11 @@ std::optional<SmartObjectLayerPreview> render_smart_object_image_preview(QImage 
     SmartObjectPlacement const& placement, std::optional<SmartObjectWarp> const& warp,
     TransformInterpolation interpolation, SmartFilterStack const* stack, Rect canvas)
 {
-    std::optional<SmartObjectImage> const placed = render_smart_object_pixels(picture, placement, warp, interpolation);
+    std::optional<SmartObjectRaster> placed = render_smart_object_raster(picture, placement, warp, interpolation);
     if (!placed) {
         return std::nullopt;
     }
-    return filtered(pixels_from_image_rgba(placed->image), placed->bounds, stack, canvas);
+    return filtered(std::move(placed->pixels), placed->bounds, stack, canvas);
 }
 
 bool install_smart_object_layer_preview(

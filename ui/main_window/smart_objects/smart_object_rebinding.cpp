@@ -11,12 +11,50 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace velmor::ui {
 
 namespace {
 
 enum class LayerOutcome { rebound, skipped, failed };
+
+// Layers of one walk that show the new picture the same way (the same
+// corners, mesh and smart-filter stack) get the same rendering: made once,
+// its pixels shared, so twenty copies of a layer cost one. A rendering
+// without smart filters is the layer's pixels, so keeping it costs nothing;
+// of those with filters only the last is kept, since each holds unfiltered
+// pixels no layer keeps.
+class SharedRenders {
+public:
+    std::optional<SmartObjectLayerPreview> render(QImage const& picture, SmartObjectPlacement const& placement,
+        std::optional<SmartObjectWarp> const& warp, SmartFilterStack const* stack, Rect canvas)
+    {
+        for (Made const& made : made_) {
+            if (made.corners == placement.transform && made.warp == warp && made.stack == stack) {
+                return made.preview;
+            }
+        }
+        if (stack != nullptr) {
+            std::erase_if(made_, [](Made const& made) { return made.stack != nullptr; });
+        }
+        std::optional<SmartObjectLayerPreview> preview
+            = render_smart_object_image_preview(picture, placement, warp, TransformInterpolation::Bicubic, stack, canvas);
+        if (preview) {
+            made_.push_back(Made{placement.transform, warp, stack, *preview});
+        }
+        return preview;
+    }
+
+private:
+    struct Made {
+        decltype(SmartObjectPlacement::transform) corners;
+        std::optional<SmartObjectWarp> warp;
+        SmartFilterStack const* stack;
+        SmartObjectLayerPreview preview;
+    };
+    std::vector<Made> made_;
+};
 
 bool lock_allows(SmartObjectRebind const& rebind, std::string const& lock)
 {
@@ -76,7 +114,7 @@ void rename_after_new_contents(Layer& layer, std::string const& old_base, std::s
     }
 }
 
-LayerOutcome rebind_layer(Document& document, Layer& layer, SmartObjectRebind const& rebind)
+LayerOutcome rebind_layer(Document& document, Layer& layer, SmartObjectRebind const& rebind, SharedRenders& renders)
 {
     if (!lock_allows(rebind, smart_object_lock_reason(layer))) {
         return cannot_rebind(rebind);
@@ -123,9 +161,8 @@ LayerOutcome rebind_layer(Document& document, Layer& layer, SmartObjectRebind co
         rename_after_new_contents(layer, rebind.old_base, rebind.new_base);
     }
 
-    std::optional<SmartObjectLayerPreview> preview = render_smart_object_image_preview(rebind.picture, placement,
-        warp, TransformInterpolation::Bicubic, layer.smart_filter_stack(),
-        Rect::from_size(document.width(), document.height()));
+    std::optional<SmartObjectLayerPreview> preview = renders.render(rebind.picture, placement, warp,
+        layer.smart_filter_stack(), Rect::from_size(document.width(), document.height()));
     if (!preview || !install_smart_object_layer_preview(document, layer, std::move(*preview), true)) {
         return LayerOutcome::failed;
     }
@@ -140,14 +177,15 @@ LayerOutcome rebind_layer(Document& document, Layer& layer, SmartObjectRebind co
 }
 
 // Each list bottom to top, a group's children before the group.
-bool rebind_list(Document& document, std::vector<Layer>& layers, SmartObjectRebind const& rebind)
+bool rebind_list(
+    Document& document, std::vector<Layer>& layers, SmartObjectRebind const& rebind, SharedRenders& renders)
 {
     for (Layer& layer : layers) {
-        if (!std::as_const(layer).children().empty() && !rebind_list(document, layer.children(), rebind)) {
+        if (!std::as_const(layer).children().empty() && !rebind_list(document, layer.children(), rebind, renders)) {
             return false;
         }
         if (layer_is_smart_object(layer) && smart_object_source_uuid(layer) == rebind.source_uuid
-            && rebind_layer(document, layer, rebind) == LayerOutcome::failed) {
+            && rebind_layer(document, layer, rebind, renders) == LayerOutcome::failed) {
             return false;
         }
     }
@@ -166,7 +204,8 @@ bool rebind_smart_object_layers(Document& document, SmartObjectRebind const& reb
     if (rebind.picture.isNull()) {
         return false;
     }
-    return rebind_list(document, document.layers(), rebind);
+    SharedRenders renders;
+    return rebind_list(document, document.layers(), rebind, renders);
 }
 
 } // namespace velmor::ui

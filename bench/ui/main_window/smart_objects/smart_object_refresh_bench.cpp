@@ -13,6 +13,7 @@
 #include "core/model/smart_object_store.h"
 #include "filters/smart/smart_filter_render.h"
 #include "formats/psd/smart_objects/placed_layer_authoring.h"
+#include "ui/main_window/smart_objects/kept_smart_filter_render.h"
 #include "ui/main_window/smart_objects/smart_filter_commit.h"
 #include "ui/main_window/smart_objects/smart_object_previews.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
@@ -115,7 +116,7 @@ void BM_SmartObjectDecodeContents(benchmark::State& state)
         benchmark::DoNotOptimize(decode_smart_object_source_image(source));
     }
 }
-BENCHMARK(BM_SmartObjectDecodeContents)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartObjectDecodeContents)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SmartObjectPlaceBicubic(benchmark::State& state)
 {
@@ -125,19 +126,29 @@ void BM_SmartObjectPlaceBicubic(benchmark::State& state)
         benchmark::DoNotOptimize(render_smart_object_pixels(picture, placement, TransformInterpolation::Bicubic));
     }
 }
-BENCHMARK(BM_SmartObjectPlaceBicubic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartObjectPlaceBicubic)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The bench document with its contents in bytes of their own, as a file
+// just opened has them: nothing rendered from them is kept yet.
+Document bench_fresh_document()
+{
+    Document document = bench_document();
+    SmartObjectSource* source = document.metadata().smart_objects.find("bench-source");
+    source->data = std::make_shared<std::vector<std::uint8_t> const>(*source->data);
+    return document;
+}
 
 void BM_SmartObjectRefreshWhole(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        Document document = bench_document();
+        Document document = bench_fresh_document();
         state.ResumeTiming();
         benchmark::DoNotOptimize(refresh_smart_object_layer_preview(
             document, document.layers().front(), TransformInterpolation::Bicubic, true, QString()));
     }
 }
-BENCHMARK(BM_SmartObjectRefreshWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartObjectRefreshWhole)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 SmartFilterStack bench_blur_stack()
 {
@@ -152,10 +163,71 @@ SmartFilterStack bench_blur_stack()
     return stack;
 }
 
+// From contents nothing was rendered from yet, as the Filter menu's command
+// on a layer no dialog has opened.
 void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
 {
     SmartFilterStack const stack = bench_blur_stack();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document const document = bench_fresh_document();
+        state.ResumeTiming();
+        SmartFilterCommitRequest request;
+        request.layer_id = document.layers().front().id();
+        request.stack = stack;
+        benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
+    }
+}
+BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// What a settings dialog renders when it opens: the contents placed,
+// before smart filters. None, with the benchmark skipped, when they do not
+// render.
+std::optional<SmartObjectRaster> bench_dialog_source(benchmark::State& state)
+{
     Document const& document = bench_document();
+    std::optional<SmartObjectRaster> source = render_smart_object_unfiltered_layer_preview(
+        document, document.layers().front(), TransformInterpolation::Bicubic, QString());
+    if (!source) {
+        state.SkipWithError("the smart object did not render");
+    }
+    return source;
+}
+
+// The commit of a settings dialog's OK: the dialog rendered the unfiltered
+// contents when it opened, but never previewed these settings (the radius
+// alternates, so no iteration finds the last one's rendering).
+void BM_SmartFilterCommitAfterDialog(benchmark::State& state)
+{
+    Document const& document = bench_document();
+    if (!bench_dialog_source(state)) {
+        return;
+    }
+    // Kept over repetitions too: each starts where the last one ended.
+    static bool odd = false;
+    for (auto _ : state) {
+        SmartFilterStack stack = bench_blur_stack();
+        odd = !odd;
+        stack.entries.front().settings = SmartFilterGaussianBlur{odd ? 4.0 : 4.01};
+        SmartFilterCommitRequest request;
+        request.layer_id = document.layers().front().id();
+        request.stack = std::move(stack);
+        benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
+    }
+}
+BENCHMARK(BM_SmartFilterCommitAfterDialog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The usual OK: the dialog's last preview showed these settings.
+void BM_SmartFilterCommitAfterPreview(benchmark::State& state)
+{
+    SmartFilterStack const stack = bench_blur_stack();
+    Document const& document = bench_document();
+    std::optional<SmartObjectRaster> const source = bench_dialog_source(state);
+    if (!source) {
+        return;
+    }
+    render_smart_filter_stack_kept(
+        source->pixels, source->bounds, Rect::from_size(document.width(), document.height()), stack);
     for (auto _ : state) {
         SmartFilterCommitRequest request;
         request.layer_id = document.layers().front().id();
@@ -163,17 +235,15 @@ void BM_SmartFilterCommitGaussianBlur(benchmark::State& state)
         benchmark::DoNotOptimize(prepare_smart_filter_commit(document, std::move(request)));
     }
 }
-BENCHMARK(BM_SmartFilterCommitGaussianBlur)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartFilterCommitAfterPreview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // What a settings dialog's worker does for each preview: the stack over the
 // unfiltered rendering decoded and placed once when the dialog opened.
 void BM_SmartFilterLivePreviewRender(benchmark::State& state)
 {
     Document const& document = bench_document();
-    std::optional<SmartObjectRaster> const source = render_smart_object_unfiltered_layer_preview(
-        document, document.layers().front(), TransformInterpolation::Bicubic, QString());
+    std::optional<SmartObjectRaster> const source = bench_dialog_source(state);
     if (!source) {
-        state.SkipWithError("the smart object did not render");
         return;
     }
     SmartFilterStack const stack = bench_blur_stack();
@@ -182,7 +252,7 @@ void BM_SmartFilterLivePreviewRender(benchmark::State& state)
         benchmark::DoNotOptimize(render_smart_filter_stack(source->pixels, source->bounds, canvas, stack, nullptr));
     }
 }
-BENCHMARK(BM_SmartFilterLivePreviewRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartFilterLivePreviewRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The process's resident and peak resident memory in MiB, from the kernel's
 // own account; resetting the peak makes it the peak since then.
@@ -234,6 +304,6 @@ void BM_SmartObjectRelinkTwentyLayers(benchmark::State& state)
     // means the copies share what the walk does not change.
     state.counters["peak_growth_MiB"] = peak_growth;
 }
-BENCHMARK(BM_SmartObjectRelinkTwentyLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SmartObjectRelinkTwentyLayers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -337,6 +337,15 @@ TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
     QImage const tiny = noise_image(3, 2, 8);
     QImage const single = noise_image(1, 1, 9);
     QImage const column = ringing_image(1, 40, 10);
+    // Opaque but for a pixel a row, as photographs are: opaque taps take
+    // their own path.
+    QImage opaque = noise_image(150, 97, 11);
+    for (int y = 0; y < opaque.height(); ++y) {
+        uchar* row = opaque.scanLine(y);
+        for (int x = 1; x < opaque.width(); ++x) {
+            row[4 * x + 3] = 255;
+        }
+    }
     auto rotation = [](double degrees, double sx, double sy, double dx, double dy) {
         QTransform t;
         t.translate(dx, dy);
@@ -358,6 +367,8 @@ TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
         {"mirror x", &wide, QTransform(-1, 0, 0, 1, 310, 0)},
         {"mirror both, scaled", &wide, QTransform(-0.8, 0, 0, -1.6, 0.5, 0.5)},
         {"rotate 30", &wide, rotation(30, 1, 1, 0, 0)},
+        {"opaque rotated 10", &opaque, rotation(10, 1, 1, 20.5, -3.25)},
+        {"opaque rotated and scaled", &opaque, rotation(-7, 1.6, 0.8, 0, 0)},
         {"rotate -45 scaled", &wide, rotation(-45, 0.7, 1.3, 100.25, -40)},
         {"rotate 90", &wide, rotation(90, 1, 1, 0, 0)},
         {"rotate 180 mirrored", &wide, rotation(180, -1, 1, 3, 3)},

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QMessageBox>
@@ -522,6 +523,33 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     window->undo();
     EXPECT_EQ(smart_object_source_uuid(*document().find_layer(layer_id)), old_uuid);
     EXPECT_NE(document().metadata().smart_objects.find(old_uuid), nullptr);
+}
+
+// Contents whose document was closed meanwhile are saved where the user
+// says, as a copy, and are no longer tied to that document.
+TEST_F(SmartObjectCommandsWindow, ContentsOfAClosedDocumentSaveAsACopy)
+{
+    QTemporaryDir dir;
+    commands_put_file(dir.filePath("photo.PNG"), commands_png(30, 20));
+    open(Document(100, 60, PixelFormat::rgba8()));
+    window->place_embedded_file_with_path(dir.filePath("photo.PNG"));
+    window->open_smart_object_contents();
+    ASSERT_TRUE(window->session().smart_object_parent);
+    window->session().smart_object_parent->parent_session_id = -1; // no session has it
+    QString const copy = dir.filePath("copy.psd");
+    QString shown;
+    auto const driver = test::when_dialog_shown(QStringLiteral("saveAsFileDialog"), [&](QDialog& dialog) {
+        shown = status();
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(copy);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    EXPECT_TRUE(window->save_document());
+    EXPECT_EQ(shown, "The original document is closed; saving a copy instead");
+    EXPECT_FALSE(window->session().smart_object_parent);
+    EXPECT_EQ(window->session().path, copy);
+    EXPECT_TRUE(QFileInfo(copy).isFile());
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -231,6 +234,97 @@ TEST(SmartObjectRendering, ANewSourceRenamesReKeysAndDropsTheOldRecords)
     }
     EXPECT_EQ(d.document.metadata().smart_filter_effects.find_unique("placed-0"), nullptr);
     EXPECT_NE(d.document.metadata().smart_filter_effects.find_unique(smart_object_placed_uuid(d.layer(0))), nullptr);
+}
+
+// The layer's rendering comes straight into layer pixels; its bytes are the
+// placed picture's, through the corners alone and through a mesh.
+TEST(SmartObjectRendering, LayerRendersHaveThePlacedPicturesBytes)
+{
+    RenderingDocument d;
+    QImage picture(20, 10, QImage::Format_RGBA8888);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            picture.setPixelColor(x, y, QColor(x * 12, y * 25, (x * y) % 256, x == 3 ? 0 : 255));
+        }
+    }
+    SmartObjectPlacement tilted = rendering_placement("old", 10, 10, 20, 10);
+    tilted.transform = {12.25, 8.5, 33.0, 11.75, 30.5, 22.0, 9.75, 19.5};
+    SmartObjectWarp bent;
+    bent.u_order = 2;
+    bent.v_order = 2;
+    bent.xs = {0, 20, 0, 20};
+    bent.ys = {0, 1.5, 10, 8.5};
+    for (std::optional<SmartObjectWarp> const& warp : {std::optional<SmartObjectWarp>(), std::optional(bent)}) {
+        std::optional<SmartObjectImage> const placed
+            = render_smart_object_pixels(picture, tilted, warp, TransformInterpolation::Bicubic);
+        std::optional<SmartObjectLayerPreview> const preview = render_smart_object_image_preview(
+            picture, tilted, warp, TransformInterpolation::Bicubic, nullptr, Rect::from_size(100, 80));
+        ASSERT_TRUE(placed && preview) << warp.has_value();
+        EXPECT_EQ(preview->bounds, placed->bounds);
+        ASSERT_EQ(preview->pixels.width(), placed->image.width());
+        for (int y = 0; y < placed->image.height(); ++y) {
+            std::span<std::uint8_t const> const row = preview->pixels.row(y);
+            ASSERT_EQ(std::memcmp(row.data(), placed->image.constScanLine(y), row.size()), 0)
+                << "row " << y << (warp ? " warped" : "");
+        }
+    }
+}
+
+// Copies of a layer placed alike share one rendering after a replace; one
+// placed elsewhere gets its own, and each shows what it would alone.
+TEST(SmartObjectRendering, LayersPlacedAlikeShareOneRendering)
+{
+    RenderingDocument d;
+    Layer& copy = d.document.add_layer(
+        Layer(d.document.allocate_layer_id(), "photo 3", test::filled_rgba8(20, 10, 0, 0, 0, 255)));
+    copy.set_bounds(Rect{10, 10, 20, 10});
+    store_smart_object_placement(copy, rendering_placement("old", 10, 10, 20, 10));
+    copy.metadata()[smart_object_placed_key] = "placed-2";
+    std::uint64_t const copy_id = copy.id();
+    ASSERT_TRUE(rebind_smart_object_layers(d.document, d.rebind(SmartObjectRebindMode::replace, rendering_picture(40, 10))));
+    Layer const& first = d.layer(0);
+    Layer const& apart = d.layer(1);
+    Layer const& alike = *d.document.find_layer(copy_id);
+    EXPECT_TRUE(alike.pixels().shares_bytes_with(first.pixels()));
+    EXPECT_FALSE(apart.pixels().shares_bytes_with(first.pixels()));
+    for (Layer const* layer : {&first, &apart, &alike}) {
+        std::optional<SmartObjectLayerPreview> const alone = render_smart_object_image_preview(rendering_picture(40, 10),
+            *smart_object_placement_from_layer(*layer), std::nullopt, TransformInterpolation::Bicubic, nullptr,
+            Rect::from_size(100, 80));
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(layer->bounds(), alone->bounds);
+        EXPECT_TRUE(std::ranges::equal(layer->pixels().data(), alone->pixels.data())) << layer->name();
+    }
+}
+
+// A dialog's opening and its commit decode and place embedded contents
+// once; new contents, another placement or another kernel render afresh.
+TEST(SmartObjectRendering, UnchangedEmbeddedContentsAreRenderedOnce)
+{
+    RenderingDocument d;
+    auto unfiltered = [&](TransformInterpolation kernel) {
+        std::optional<SmartObjectRaster> raster
+            = render_smart_object_unfiltered_layer_preview(d.document, d.layer(0), kernel, {});
+        EXPECT_TRUE(raster);
+        return raster ? raster->pixels : PixelBuffer();
+    };
+    PixelBuffer const first = unfiltered(TransformInterpolation::Bicubic);
+    EXPECT_TRUE(unfiltered(TransformInterpolation::Bicubic).shares_bytes_with(first));
+    EXPECT_FALSE(unfiltered(TransformInterpolation::Bilinear).shares_bytes_with(first));
+
+    PixelBuffer const again = unfiltered(TransformInterpolation::Bicubic);
+    SmartObjectSource* source = d.document.metadata().smart_objects.find("old");
+    source->data = rendering_png(20, 10);
+    PixelBuffer const renewed = unfiltered(TransformInterpolation::Bicubic);
+    EXPECT_FALSE(renewed.shares_bytes_with(again)) << "new bytes are new contents";
+    EXPECT_TRUE(std::ranges::equal(renewed.data(), again.data()));
+
+    store_smart_object_placement(d.layer(0), rendering_placement("old", 12, 10, 20, 10));
+    std::optional<SmartObjectRaster> const moved
+        = render_smart_object_unfiltered_layer_preview(d.document, d.layer(0), TransformInterpolation::Bicubic, {});
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->pixels.shares_bytes_with(renewed));
+    EXPECT_EQ(moved->bounds, (Rect{12, 10, 20, 10}));
 }
 
 } // namespace
