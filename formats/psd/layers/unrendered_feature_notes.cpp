@@ -17,6 +17,19 @@ constexpr std::pair<std::string_view, std::string_view> modes_drawn_as_normal[] 
     {"hMix", "Hard Mix"},   {"vLit", "Vivid Light"},  {"lLit", "Linear Light"},
 };
 
+// Adjustment and fill kinds whose settings are not applied: their block is
+// kept and written back unchanged.
+constexpr std::pair<std::string_view, std::string_view> unapplied_adjustments[] = {
+    {"brit", "Brightness/Contrast"}, {"CgEd", "Brightness/Contrast"}, {"expA", "Exposure"},
+    {"vibA", "Vibrance"},            {"blwh", "Black & White"},       {"phfl", "Photo Filter"},
+    {"mixr", "Channel Mixer"},       {"clrL", "Color Lookup"},        {"nvrt", "Invert"},
+    {"post", "Posterize"},           {"thrs", "Threshold"},           {"grdm", "Gradient Map"},
+    {"selc", "Selective Color"},
+};
+constexpr std::pair<std::string_view, std::string_view> kept_fills[] = {
+    {"SoCo", "Solid Color"}, {"GdFl", "Gradient"}, {"PtFl", "Pattern"},
+};
+
 std::string quoted(const std::string& name)
 {
     return "\u201c" + name + "\u201d";
@@ -102,6 +115,29 @@ std::vector<std::string> unrendered_feature_notes(const LayerRecord& record)
         notes.push_back(name + " is a group with layer effects, which are kept but not drawn");
     }
     return notes;
+}
+
+std::optional<std::string> unapplied_adjustment_note(const LayerRecord& record)
+{
+    const std::string name = quoted(record.name);
+    for (const UnknownPsdBlock& block : record.blocks) {
+        for (const auto& [key, kind] : unapplied_adjustments) {
+            if (block.key == key) {
+                return name + ": its " + std::string(kind) +
+                       " adjustment, a kind this program does not apply, is kept and saved back unchanged; the layers "
+                       "beneath it show without it";
+            }
+        }
+    }
+    for (const UnknownPsdBlock& block : record.blocks) {
+        for (const auto& [key, kind] : kept_fills) {
+            if (block.key == key) {
+                return name + ": its " + std::string(kind) +
+                       " fill is kept and saved back unchanged; the layer shows the pixels it was saved with";
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace velmor::psd

@@ -46,6 +46,14 @@ TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
         {"layer_mask_data.psd", "\u201c" "2" "\u201d has a mask density or feather, which is kept but not drawn"},
         {"artboard-bgcolor.psd", "\u201c" "Artboard 2" "\u201d is an artboard; its background colour and its clipping "
                                  "are kept but not drawn"},
+        {"adjustments/exposure_rgb.psd", "\u201c" "Exposure 2" "\u201d: its Exposure adjustment, a kind this program does "
+                                         "not apply, is kept and saved back unchanged; the layers beneath it show "
+                                         "without it"},
+        {"adjustments/brightnesscontrast_legacy_rgb.psd",
+         "\u201c" "Brightness/Contrast 1" "\u201d: its Brightness/Contrast adjustment, a kind this program does not "
+         "apply, is kept and saved back unchanged; the layers beneath it show without it"},
+        {"fill_adjustments.psd", "\u201c" "Rectangle 1" "\u201d: its Solid Color fill is kept and saved back unchanged; "
+                                 "the layer shows the pixels it was saved with"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
