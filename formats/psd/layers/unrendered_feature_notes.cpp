@@ -78,6 +78,28 @@ bool mask_parameters_change_the_mask(const Bytes& parameters)
     return false;
 }
 
+// After the master values of a hue2 payload come six colour ranges, each
+// four range bounds and then its own hue, saturation and lightness; they
+// change nothing when the colorize switch is on or when all are 0.
+bool hue_saturation_ranges_change_colours(const LayerRecord& record)
+{
+    constexpr std::size_t first_range = 16;
+    constexpr std::size_t range_bytes = 14;
+    for (const UnknownPsdBlock& block : record.blocks) {
+        if (block.key != "hue2" || block.data.size() < first_range + 6 * range_bytes || block.data[2] != 0) {
+            continue;
+        }
+        for (std::size_t range = 0; range < 6; ++range) {
+            const std::size_t settings = first_range + range * range_bytes + 8;
+            if (std::any_of(block.data.begin() + settings, block.data.begin() + settings + 6,
+                            [](std::uint8_t byte) { return byte != 0; })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool group_effects_shown(const LayerRecord& record)
 {
     const LayerStyle& style = record.layer_style;
@@ -110,6 +132,10 @@ std::vector<std::string> unrendered_feature_notes(const LayerRecord& record)
     }
     if (has_block(record, {"artb", "artd", "abdd"})) {
         notes.push_back(name + " is an artboard; its background colour and its clipping are kept but not drawn");
+    }
+    if (hue_saturation_ranges_change_colours(record)) {
+        notes.push_back(name + " changes single colour ranges (Reds, Yellows and the others), which are kept but not "
+                               "drawn: only its master hue, saturation and lightness are applied");
     }
     if (group_effects_shown(record)) {
         notes.push_back(name + " is a group with layer effects, which are kept but not drawn");
