@@ -88,10 +88,10 @@ TEST(MaskDisplay, TheCanvasShowsChannelsAloneOrOverTheComposite)
     EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(200, 40, 10));
 }
 
-// A spot channel shown over the composite prints its ink there, also at a
+// A spot channel prints its ink over the composite, also at a
 // solidity of 0 (the opacity files give spot channels most often), where a
 // tint by opacity would show nothing.
-TEST(MaskDisplay, ASpotChannelOverlayPrintsItsInkOverTheComposite)
+TEST(MaskDisplay, ASpotChannelPrintsItsInkOverTheComposite)
 {
     test::test_application();
     struct InkCase {
@@ -121,12 +121,19 @@ TEST(MaskDisplay, ASpotChannelOverlayPrintsItsInkOverTheComposite)
         canvas.resize(200, 150);
         canvas.set_document(&document);
         canvas.show();
-        canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
-        QColor const seen = canvas.grab().toImage().pixelColor(canvas.widget_position(QPoint(10, 10)));
         SCOPED_TRACE(testing::Message() << "solidity " << ink.solidity << ", value " << int(ink.value));
-        EXPECT_NEAR(seen.red(), ink.seen.red(), 1);
-        EXPECT_NEAR(seen.green(), ink.seen.green(), 1);
-        EXPECT_NEAR(seen.blue(), ink.seen.blue(), 1);
+        // The composite prints the ink as it opens, and showing the channel
+        // over it does not print it twice.
+        for (bool const overlay : {false, true}) {
+            SCOPED_TRACE(overlay ? "overlay on" : "composite");
+            if (overlay) {
+                canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
+            }
+            QColor const seen = canvas.grab().toImage().pixelColor(canvas.widget_position(QPoint(10, 10)));
+            EXPECT_NEAR(seen.red(), ink.seen.red(), 1);
+            EXPECT_NEAR(seen.green(), ink.seen.green(), 1);
+            EXPECT_NEAR(seen.blue(), ink.seen.blue(), 1);
+        }
         // Alone, the channel shows as its grey values.
         canvas.set_mask_display_mode(MaskDisplayMode::ChannelOnly);
         EXPECT_EQ(canvas.grab().toImage().pixelColor(canvas.widget_position(QPoint(10, 10))),
