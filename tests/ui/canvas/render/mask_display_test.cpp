@@ -1,10 +1,15 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/render/mask_display.h"
 
+#include "formats/psd/document_io.h"
+
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -144,6 +149,45 @@ TEST(MaskDisplay, ASpotChannelPrintsItsInkOverTheComposite)
 } // namespace
 
 namespace {
+
+// A file whose ink lies only in spot channels opens showing it, not a blank
+// page.
+TEST(MaskDisplay, ASpotInkFileOpensShowingItsInk)
+{
+    test::test_application();
+    auto grab_of = [](Document& document) {
+        CanvasWidget canvas;
+        canvas.resize(300, 300);
+        canvas.set_document(&document);
+        canvas.show();
+        return std::pair(canvas.grab().toImage(), canvas.widget_position(QPoint(0, 0)));
+    };
+    {
+        Document document = psd::DocumentIo::read_file(
+            std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / "cmyk-spot.psd", psd::ReadOptions{});
+        ASSERT_TRUE(std::any_of(document.channels().begin(), document.channels().end(),
+            [](DocumentChannel const& channel) { return channel.kind() == DocumentChannelKind::spot; }));
+        Document without_channels = document;
+        without_channels.channels().clear();
+        auto const [printed, origin] = grab_of(document);
+        auto const [bare, bare_origin] = grab_of(without_channels);
+        ASSERT_EQ(origin, bare_origin);
+        int seen = 0;
+        int inked = 0;
+        for (int y = std::max(0, origin.y()); y < printed.height(); y += 4) {
+            for (int x = std::max(0, origin.x()); x < printed.width(); x += 4) {
+                ++seen;
+                QColor const a = printed.pixelColor(x, y);
+                QColor const b = bare.pixelColor(x, y);
+                inked += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                        > 60
+                    ? 1
+                    : 0;
+            }
+        }
+        EXPECT_GT(inked, seen / 20);
+    }
+}
 
 TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
 {
