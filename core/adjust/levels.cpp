@@ -77,9 +77,9 @@ RgbColor apply_levels(LevelsAdjustment const& adjustment, RgbColor color)
 {
     LevelsRecord const master = clamp_levels_record(adjustment.master);
     return RgbColor{
-        map_levels_value(adjustment.red, map_levels_value(master, color.r)),
-        map_levels_value(adjustment.green, map_levels_value(master, color.g)),
-        map_levels_value(adjustment.blue, map_levels_value(master, color.b)),
+        map_levels_value(master, map_levels_value(adjustment.red, color.r)),
+        map_levels_value(master, map_levels_value(adjustment.green, color.g)),
+        map_levels_value(master, map_levels_value(adjustment.blue, color.b)),
     };
 }
 

@@ -55,7 +55,8 @@ void set_levels_record_for_channel(LevelsAdjustment& adjustment, LevelsChannel c
 // rounded to the byte halves away from zero.
 std::uint8_t map_levels_value(LevelsRecord const& record, std::uint8_t value);
 
-// Each channel through the master record, then through its own record.
+// Each channel through its own record, then through the master record, as
+// saved pictures show.
 RgbColor apply_levels(LevelsAdjustment const& adjustment, RgbColor color);
 
 } // namespace velmor

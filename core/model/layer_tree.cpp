@@ -238,12 +238,14 @@ Layer const* effective_clip_base(std::vector<Layer> const& layers, std::size_t i
     if (index >= layers.size() || index == 0) {
         return nullptr;
     }
+    // As the compositor draws it: the clipped layers and groups above a base
+    // all clip to it, and an unclipped pixel layer or group is a base.
     for (std::size_t i = index; i-- > 0;) {
         Layer const& layer = layers[i];
-        if (layer.clipped() && layer.kind() != LayerKind::group) {
+        if (layer.clipped()) {
             continue;
         }
-        return layer.kind() == LayerKind::pixel ? &layer : nullptr;
+        return layer.kind() == LayerKind::pixel || layer.kind() == LayerKind::group ? &layer : nullptr;
     }
     return nullptr;
 }

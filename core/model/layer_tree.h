@@ -66,7 +66,7 @@ std::optional<Layer> take_layer_from_tree(std::vector<Layer>& layers, unsigned l
 LayerLocation<std::vector<Layer> const> find_layer_location(std::vector<Layer> const& layers, unsigned long long id);
 LayerLocation<std::vector<Layer>> find_layer_location(std::vector<Layer>& layers, unsigned long long id);
 
-// The pixel layer that the layer at `index` is clipped to, or null.
+// The pixel layer or group that the layer at `index` is clipped to, or null.
 Layer const* effective_clip_base(std::vector<Layer> const& layers, std::size_t index);
 
 LayerTreeSignature layer_tree_signature(std::vector<Layer> const& layers, unsigned long long root_parent_id);

@@ -136,6 +136,31 @@ void composite_isolated_group(Target& target, Layer const& group, WalkContext co
     }
 }
 
+// The target's colours and coverage over rect, copied into a scratch of that
+// rect: the backdrop that pass-through contents draw over before the result
+// is mixed back.
+template <class Target>
+void copy_target_into_scratch(Target const& target, ScratchTarget& scratch, Rect const& rect)
+{
+    if constexpr (TargetWithRowMix<Target>) {
+        std::uint8_t rgb[row_chunk * 3];
+        float alpha[row_chunk];
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
+                int const n = std::min(row_chunk, rect.x + rect.width - x0);
+                target.read_row(x0, y, n, rgb, alpha);
+                scratch.set_row(x0, y, rgb, alpha, n);
+            }
+        }
+    } else {
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                scratch.set_pixel(x, y, target.read(x, y));
+            }
+        }
+    }
+}
+
 // A pass-through group that is faded or masked: its children are drawn over a
 // copy of the backdrop, as if the group were not there, and the result is
 // mixed back into the backdrop by opacity times mask.
@@ -149,17 +174,9 @@ void composite_faded_pass_through_group(Target& target, Layer const& group, Walk
     ScratchTarget scratch(rect, false);
     float const opacity = group.opacity();
     std::optional<Rect> const mask_placement = mask_bounds_override(group, context.overrides);
+    copy_target_into_scratch(target, scratch, rect);
+    composite_layers(scratch, group.children(), context);
     if constexpr (TargetWithRowMix<Target>) {
-        std::uint8_t rgb[row_chunk * 3];
-        float alpha[row_chunk];
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
-                int const n = std::min(row_chunk, rect.x + rect.width - x0);
-                target.read_row(x0, y, n, rgb, alpha);
-                scratch.set_row(x0, y, rgb, alpha, n);
-            }
-        }
-        composite_layers(scratch, group.children(), context);
         float weight[row_chunk];
         for (int y = rect.y; y < rect.y + rect.height; ++y) {
             for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
@@ -174,13 +191,6 @@ void composite_faded_pass_through_group(Target& target, Layer const& group, Walk
         }
         return;
     }
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
-            scratch.set_pixel(x, y, target.read(x, y));
-        }
-    }
-    composite_layers(scratch, group.children(), context);
-
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             float const weight = clamp_unit(opacity * mask_alpha_with_placement(group, x, y, mask_placement));
@@ -426,23 +436,7 @@ void composite_pass_through_clipping_group(Target& target, std::vector<Layer> co
     ScratchTarget scratch(rect, false);
     composite_layer(scratch, base, context, nullptr);
     scratch.copy_alpha_to_clip_alpha();
-    if constexpr (TargetWithRowMix<Target>) {
-        std::uint8_t rgb[row_chunk * 3];
-        float alpha[row_chunk];
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            for (int x0 = rect.x; x0 < rect.x + rect.width; x0 += row_chunk) {
-                int const n = std::min(row_chunk, rect.x + rect.width - x0);
-                target.read_row(x0, y, n, rgb, alpha);
-                scratch.set_row(x0, y, rgb, alpha, n);
-            }
-        }
-    } else {
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            for (int x = rect.x; x < rect.x + rect.width; ++x) {
-                scratch.set_pixel(x, y, target.read(x, y));
-            }
-        }
-    }
+    copy_target_into_scratch(target, scratch, rect);
     scratch.set_clip_to_alpha(true);
     for (std::size_t i = first + 1; i < end; ++i) {
         composite_layer(scratch, layers[i], context, nullptr);

@@ -668,6 +668,7 @@ private:
     void repaint_region(QRegion const& document_region);
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
     void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
+    void draw_spot_channel_inks(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
     void draw_move_overlays(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
     void schedule_waited_render();
@@ -793,6 +794,8 @@ private:
     std::uint64_t edit_channel_id_ = 0;
     MaskDisplayMode mask_display_mode_ = MaskDisplayMode::Off;
     MaskDisplayState mask_display_;
+    // The printed ink of every spot channel, in document order.
+    std::vector<MaskDisplayState> spot_inks_;
     SmartFilterMaskTarget smart_filter_mask_;
 
     QColor primary_color_{0, 0, 0};

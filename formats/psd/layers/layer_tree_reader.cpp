@@ -21,13 +21,6 @@ namespace velmor::psd {
 
 namespace {
 
-// Adjustment and fill layers whose settings this program does not apply:
-// they keep their block and are written back unchanged.
-constexpr std::string_view unapplied_adjustment_keys[] = {
-    "brit", "mixr", "selc", "thrs", "post", "nvrt", "grdm", "phfl", "expA",
-    "vibA", "clrL", "blwh", "SoCo", "GdFl", "PtFl", "CgEd",
-};
-
 void warn(const LayerInfoContext& context, std::string text)
 {
     if (context.warnings) {
@@ -261,13 +254,8 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
             built->metadata()[kept_record_origin] = std::to_string(record.rect.x) + " " + std::to_string(record.rect.y) +
                                                     " " + std::to_string(x) + " " + std::to_string(y);
         }
-        for (const UnknownPsdBlock& block : record.blocks) {
-            if (std::find(std::begin(unapplied_adjustment_keys), std::end(unapplied_adjustment_keys), block.key) !=
-                std::end(unapplied_adjustment_keys)) {
-                warn(context, "Layer '" + record.name + "' is a '" + block.key +
-                                  "' adjustment or fill layer this program does not apply; it is kept and saved back unchanged.");
-                break;
-            }
+        if (std::optional<std::string> note = unapplied_adjustment_note(record)) {
+            warn(context, std::move(*note));
         }
     }
     Layer& layer = *built;

@@ -17,6 +17,19 @@ constexpr std::pair<std::string_view, std::string_view> modes_drawn_as_normal[] 
     {"hMix", "Hard Mix"},   {"vLit", "Vivid Light"},  {"lLit", "Linear Light"},
 };
 
+// Adjustment and fill kinds whose settings are not applied: their block is
+// kept and written back unchanged.
+constexpr std::pair<std::string_view, std::string_view> unapplied_adjustments[] = {
+    {"brit", "Brightness/Contrast"}, {"CgEd", "Brightness/Contrast"}, {"expA", "Exposure"},
+    {"vibA", "Vibrance"},            {"blwh", "Black & White"},       {"phfl", "Photo Filter"},
+    {"mixr", "Channel Mixer"},       {"clrL", "Color Lookup"},        {"nvrt", "Invert"},
+    {"post", "Posterize"},           {"thrs", "Threshold"},           {"grdm", "Gradient Map"},
+    {"selc", "Selective Color"},
+};
+constexpr std::pair<std::string_view, std::string_view> kept_fills[] = {
+    {"SoCo", "Solid Color"}, {"GdFl", "Gradient"}, {"PtFl", "Pattern"},
+};
+
 std::string quoted(const std::string& name)
 {
     return "\u201c" + name + "\u201d";
@@ -65,6 +78,28 @@ bool mask_parameters_change_the_mask(const Bytes& parameters)
     return false;
 }
 
+// After the master values of a hue2 payload come six colour ranges, each
+// four range bounds and then its own hue, saturation and lightness; they
+// change nothing when the colorize switch is on or when all are 0.
+bool hue_saturation_ranges_change_colours(const LayerRecord& record)
+{
+    constexpr std::size_t first_range = 16;
+    constexpr std::size_t range_bytes = 14;
+    for (const UnknownPsdBlock& block : record.blocks) {
+        if (block.key != "hue2" || block.data.size() < first_range + 6 * range_bytes || block.data[2] != 0) {
+            continue;
+        }
+        for (std::size_t range = 0; range < 6; ++range) {
+            const std::size_t settings = first_range + range * range_bytes + 8;
+            if (std::any_of(block.data.begin() + settings, block.data.begin() + settings + 6,
+                            [](std::uint8_t byte) { return byte != 0; })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool group_effects_shown(const LayerRecord& record)
 {
     const LayerStyle& style = record.layer_style;
@@ -98,10 +133,37 @@ std::vector<std::string> unrendered_feature_notes(const LayerRecord& record)
     if (has_block(record, {"artb", "artd", "abdd"})) {
         notes.push_back(name + " is an artboard; its background colour and its clipping are kept but not drawn");
     }
+    if (hue_saturation_ranges_change_colours(record)) {
+        notes.push_back(name + " changes single colour ranges (Reds, Yellows and the others), which are kept but not "
+                               "drawn: only its master hue, saturation and lightness are applied");
+    }
     if (group_effects_shown(record)) {
         notes.push_back(name + " is a group with layer effects, which are kept but not drawn");
     }
     return notes;
+}
+
+std::optional<std::string> unapplied_adjustment_note(const LayerRecord& record)
+{
+    const std::string name = quoted(record.name);
+    for (const UnknownPsdBlock& block : record.blocks) {
+        for (const auto& [key, kind] : unapplied_adjustments) {
+            if (block.key == key) {
+                return name + ": its " + std::string(kind) +
+                       " adjustment, a kind this program does not apply, is kept and saved back unchanged; the layers "
+                       "beneath it show without it";
+            }
+        }
+    }
+    for (const UnknownPsdBlock& block : record.blocks) {
+        for (const auto& [key, kind] : kept_fills) {
+            if (block.key == key) {
+                return name + ": its " + std::string(kind) +
+                       " fill is kept and saved back unchanged; the layer shows the pixels it was saved with";
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace velmor::psd

@@ -3,6 +3,7 @@
 // What a layer record asks for that is kept and saved back but not drawn, so
 // that the user is told the picture on the canvas is incomplete.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,10 @@ namespace velmor::psd {
 // One full sentence per feature, naming the layer; empty when everything the
 // record asks for is drawn.
 std::vector<std::string> unrendered_feature_notes(const LayerRecord& record);
+
+// The sentence for a layer whose adjustment or fill settings are kept and
+// written back but not applied, naming the layer and the kind; nothing when
+// the record holds no such block.
+std::optional<std::string> unapplied_adjustment_note(const LayerRecord& record);
 
 } // namespace velmor::psd

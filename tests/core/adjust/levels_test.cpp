@@ -90,17 +90,19 @@ TEST(LevelsAdjustment, ChannelAccessorsClampAndIgnoreUnknownChannels)
     EXPECT_EQ(levels_record_for_channel(adjustment, LevelsChannel(-1)), LevelsRecord{});
 }
 
-TEST(LevelsAdjustment, MasterFirstThenTheChannelRecord)
+// Each channel's own record first, then the master one, as saved pictures
+// show (adjustments/levels_rgb.psd matches the stored picture only so).
+TEST(LevelsAdjustment, TheChannelRecordFirstThenTheMaster)
 {
     LevelsAdjustment adjustment;
     adjustment.master = {0, 255, 100, 0, 127};      // halves everything: 200 -> 100
-    adjustment.red = {100, 255, 100, 0, 255};       // then 0..100 -> 0
-    adjustment.blue = {0, 100, 100, 0, 255};        // then 100.. -> 255
+    adjustment.red = {100, 255, 100, 0, 255};       // 100..255 spread over 0..255
+    adjustment.blue = {0, 100, 100, 0, 255};        // 100.. -> 255
     adjustment.channel = LevelsChannel::red;        // selection only
 
-    // Red 200 -> 99.6 -> 100 -> 0; green 200 -> 100; blue 200 -> 100 -> 255.
-    EXPECT_EQ(apply_levels(adjustment, RgbColor{200, 200, 200}), (RgbColor{0, 100, 255}));
-    // The reverse order would give red 200 -> 165 -> 82.
+    // Red 200 -> 164.5 -> 165 -> 82; green 200 -> 100; blue 200 -> 255 -> 127.
+    EXPECT_EQ(apply_levels(adjustment, RgbColor{200, 200, 200}), (RgbColor{82, 100, 127}));
+    // The master first would give red 200 -> 100 -> 0 and blue 255.
     EXPECT_EQ(apply_levels(LevelsAdjustment{}, RgbColor{3, 128, 250}), (RgbColor{3, 128, 250}));
 }
 

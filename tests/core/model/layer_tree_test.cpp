@@ -142,7 +142,9 @@ TEST(LayerTree, ClipBaseIsTheFirstUnclippedLayerBelowWhenItHoldsPixels)
     std::vector<Case> cases;
     cases.push_back({"pixel base", {tree_pixel_layer(1), clipped(tree_pixel_layer(2)), clipped(tree_pixel_layer(3))}, 2, 1});
     cases.push_back({"text base", {layer_of_kind(1, LayerKind::text), clipped(tree_pixel_layer(2)), clipped(tree_pixel_layer(3))}, 2, std::nullopt});
-    cases.push_back({"clipped group stops", {tree_pixel_layer(1), clipped(tree_group_of(2, {})), clipped(tree_pixel_layer(3))}, 2, std::nullopt});
+    cases.push_back({"clipped group passed over", {tree_pixel_layer(1), clipped(tree_group_of(2, {})), clipped(tree_pixel_layer(3))}, 2, 1});
+    cases.push_back({"group base", {tree_group_of(1, {}), clipped(tree_pixel_layer(2))}, 1, 1});
+    cases.push_back({"adjustment base", {layer_of_kind(1, LayerKind::adjustment), clipped(tree_pixel_layer(2))}, 1, std::nullopt});
     cases.push_back({"index 0", {tree_pixel_layer(1), clipped(tree_pixel_layer(2))}, 0, std::nullopt});
     cases.push_back({"past the end", {tree_pixel_layer(1), clipped(tree_pixel_layer(2))}, 2, std::nullopt});
     cases.push_back({"all clipped", {clipped(tree_pixel_layer(1)), clipped(tree_pixel_layer(2))}, 1, std::nullopt});

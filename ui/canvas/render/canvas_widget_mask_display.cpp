@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace velmor::ui {
 
 namespace {
@@ -94,6 +96,54 @@ void CanvasWidget::refresh_mask_display_image(QRegion region)
     }
     mask_display_.ink = QImage();
     paint_mask_display(mask_display_.image, plan->source, region, channel_only);
+}
+
+// Spot inks print over the process colours, so the composite shows them as
+// it would come off the press; a spot channel shown as an overlay already
+// prints its own ink and is not printed twice.
+void CanvasWidget::draw_spot_channel_inks(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned)
+{
+    if (document_ == nullptr || mask_display_mode_ == MaskDisplayMode::ChannelOnly) {
+        spot_inks_.clear();
+        return;
+    }
+    QRect const whole(QPoint(0, 0), document_size());
+    DocumentChannel const* shown = edit_target_ == LayerEditTarget::DocumentChannel
+            && mask_display_mode_ == MaskDisplayMode::Overlay
+        ? active_document_channel_const()
+        : nullptr;
+    QRectF const at = pixel_aligned ? QRectF(aligned.x(), aligned.y(), aligned.width(), aligned.height()) : target;
+    std::vector<MaskDisplayState> inks;
+    for (DocumentChannel const& channel : document_->channels()) {
+        if (channel.kind() != DocumentChannelKind::spot || whole.isEmpty()) {
+            continue;
+        }
+        auto const cached = std::find_if(spot_inks_.begin(), spot_inks_.end(), [&](MaskDisplayState const& state) {
+            return state.channel_id == channel.id() && state.revision == channel.content_revision()
+                && state.image.size() == whole.size();
+        });
+        if (cached != spot_inks_.end()) {
+            inks.push_back(std::move(*cached));
+        } else {
+            MaskDisplayState state;
+            state.image = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+            state.ink = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+            state.channel_id = channel.id();
+            state.revision = channel.content_revision();
+            MaskDisplaySource source;
+            source.pixels = &channel.pixels();
+            source.rect = Rect::from_size(document_->width(), document_->height());
+            source.color = channel.display_info().color;
+            source.opacity = channel.display_info().opacity;
+            source.spot_ink = true;
+            paint_spot_ink_display(state.image, state.ink, source, QRegion(whole));
+            inks.push_back(std::move(state));
+        }
+        if (&channel != shown) {
+            draw_mask_display(painter, at, inks.back());
+        }
+    }
+    spot_inks_ = std::move(inks);
 }
 
 void CanvasWidget::draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned)

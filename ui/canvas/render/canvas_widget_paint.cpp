@@ -75,6 +75,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         if (!transform_covers) {
             draw_document_image(painter, target, aligned, exposed);
         }
+        draw_spot_channel_inks(painter, target, aligned_view, aligned);
         draw_mask_display_overlay(painter, target, aligned_view, aligned);
         draw_quick_mask_overlay(painter, target);
     }

@@ -59,7 +59,7 @@ void collect_rows(std::vector<Layer> const& siblings, int depth, bool parent_vis
         state.parent_visible = parent_visible;
         state.inherited_lock_flags = inherited_locks;
         state.expanded = !group || inputs.collapsed_groups == nullptr || !inputs.collapsed_groups->contains(layer.id());
-        state.clip_badge = !group && layer.clipped() && effective_clip_base(siblings, n) != nullptr;
+        state.clip_badge = layer.clipped() && effective_clip_base(siblings, n) != nullptr;
         state.active = active && *active == layer.id();
         state.content_target = state.active && inputs.edit_target == 0;
         state.mask_target = state.active && inputs.edit_target == 1;

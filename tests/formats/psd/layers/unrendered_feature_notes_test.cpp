@@ -46,6 +46,17 @@ TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
         {"layer_mask_data.psd", "\u201c" "2" "\u201d has a mask density or feather, which is kept but not drawn"},
         {"artboard-bgcolor.psd", "\u201c" "Artboard 2" "\u201d is an artboard; its background colour and its clipping "
                                  "are kept but not drawn"},
+        {"adjustments/exposure_rgb.psd", "\u201c" "Exposure 2" "\u201d: its Exposure adjustment, a kind this program does "
+                                         "not apply, is kept and saved back unchanged; the layers beneath it show "
+                                         "without it"},
+        {"adjustments/brightnesscontrast_legacy_rgb.psd",
+         "\u201c" "Brightness/Contrast 1" "\u201d: its Brightness/Contrast adjustment, a kind this program does not "
+         "apply, is kept and saved back unchanged; the layers beneath it show without it"},
+        {"adjustments/huesaturation_saturation_rgb.psd",
+         "\u201c" "Hue/Saturation 3" "\u201d changes single colour ranges (Reds, Yellows and the others), which are "
+         "kept but not drawn: only its master hue, saturation and lightness are applied"},
+        {"fill_adjustments.psd", "\u201c" "Rectangle 1" "\u201d: its Solid Color fill is kept and saved back unchanged; "
+                                 "the layer shows the pixels it was saved with"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -57,7 +68,8 @@ TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
 // them, and the 22 modes are drawn: neither is reported.
 TEST(PsdUnrenderedFeatureNotes, DrawnFilesOpenWithoutNotes)
 {
-    for (const char* file : {"effects/double-stroke-effects.psd", "blend-modes/color-dodge.psd", "layer_effects.psd"}) {
+    for (const char* file : {"effects/double-stroke-effects.psd", "blend-modes/color-dodge.psd", "layer_effects.psd",
+                             "adjustments/levels_rgb.psd"}) {
         SCOPED_TRACE(file);
         const std::vector<std::string> notes = open_notes_of(file);
         EXPECT_FALSE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {

@@ -1,10 +1,15 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/render/mask_display.h"
 
+#include "formats/psd/document_io.h"
+
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -88,10 +93,10 @@ TEST(MaskDisplay, TheCanvasShowsChannelsAloneOrOverTheComposite)
     EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(200, 40, 10));
 }
 
-// A spot channel shown over the composite prints its ink there, also at a
+// A spot channel prints its ink over the composite, also at a
 // solidity of 0 (the opacity files give spot channels most often), where a
 // tint by opacity would show nothing.
-TEST(MaskDisplay, ASpotChannelOverlayPrintsItsInkOverTheComposite)
+TEST(MaskDisplay, ASpotChannelPrintsItsInkOverTheComposite)
 {
     test::test_application();
     struct InkCase {
@@ -121,12 +126,19 @@ TEST(MaskDisplay, ASpotChannelOverlayPrintsItsInkOverTheComposite)
         canvas.resize(200, 150);
         canvas.set_document(&document);
         canvas.show();
-        canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
-        QColor const seen = canvas.grab().toImage().pixelColor(canvas.widget_position(QPoint(10, 10)));
         SCOPED_TRACE(testing::Message() << "solidity " << ink.solidity << ", value " << int(ink.value));
-        EXPECT_NEAR(seen.red(), ink.seen.red(), 1);
-        EXPECT_NEAR(seen.green(), ink.seen.green(), 1);
-        EXPECT_NEAR(seen.blue(), ink.seen.blue(), 1);
+        // The composite prints the ink as it opens, and showing the channel
+        // over it does not print it twice.
+        for (bool const overlay : {false, true}) {
+            SCOPED_TRACE(overlay ? "overlay on" : "composite");
+            if (overlay) {
+                canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
+            }
+            QColor const seen = canvas.grab().toImage().pixelColor(canvas.widget_position(QPoint(10, 10)));
+            EXPECT_NEAR(seen.red(), ink.seen.red(), 1);
+            EXPECT_NEAR(seen.green(), ink.seen.green(), 1);
+            EXPECT_NEAR(seen.blue(), ink.seen.blue(), 1);
+        }
         // Alone, the channel shows as its grey values.
         canvas.set_mask_display_mode(MaskDisplayMode::ChannelOnly);
         EXPECT_EQ(canvas.grab().toImage().pixelColor(canvas.widget_position(QPoint(10, 10))),
@@ -137,6 +149,45 @@ TEST(MaskDisplay, ASpotChannelOverlayPrintsItsInkOverTheComposite)
 } // namespace
 
 namespace {
+
+// A file whose ink lies only in spot channels opens showing it, not a blank
+// page.
+TEST(MaskDisplay, ASpotInkFileOpensShowingItsInk)
+{
+    test::test_application();
+    auto grab_of = [](Document& document) {
+        CanvasWidget canvas;
+        canvas.resize(300, 300);
+        canvas.set_document(&document);
+        canvas.show();
+        return std::pair(canvas.grab().toImage(), canvas.widget_position(QPoint(0, 0)));
+    };
+    {
+        Document document = psd::DocumentIo::read_file(
+            std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / "cmyk-spot.psd", psd::ReadOptions{});
+        ASSERT_TRUE(std::any_of(document.channels().begin(), document.channels().end(),
+            [](DocumentChannel const& channel) { return channel.kind() == DocumentChannelKind::spot; }));
+        Document without_channels = document;
+        without_channels.channels().clear();
+        auto const [printed, origin] = grab_of(document);
+        auto const [bare, bare_origin] = grab_of(without_channels);
+        ASSERT_EQ(origin, bare_origin);
+        int seen = 0;
+        int inked = 0;
+        for (int y = std::max(0, origin.y()); y < printed.height(); y += 4) {
+            for (int x = std::max(0, origin.x()); x < printed.width(); x += 4) {
+                ++seen;
+                QColor const a = printed.pixelColor(x, y);
+                QColor const b = bare.pixelColor(x, y);
+                inked += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                        > 60
+                    ? 1
+                    : 0;
+            }
+        }
+        EXPECT_GT(inked, seen / 20);
+    }
+}
 
 TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
 {

@@ -241,6 +241,28 @@ TEST_F(LayerCommandsTest, ClippingNeedsAPixelLayerBelow)
     EXPECT_NE(list()->itemWidget(list()->item_for_layer_id(2))->findChild<QWidget*>("layerClippingBadgeButton"), nullptr);
 }
 
+// Groups are drawn as clipping bases, and a clipped group clips with the
+// layers above it: the rows say so.
+TEST_F(LayerCommandsTest, LayersClippedToAGroupShowTheClipBadge)
+{
+    Layer clipped_group = folder(3, "Clipped group", {pixel(4, "Inside")});
+    clipped_group.set_clipped(true);
+    Layer top = pixel(5, "Top");
+    top.set_clipped(true);
+    Document& document = open({folder(1, "Base group", {pixel(2, "Inside base")}), std::move(clipped_group), std::move(top)});
+    window->refresh_layer_list();
+    for (unsigned long long const id : {3ULL, 5ULL}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(list()->itemWidget(list()->item_for_layer_id(id))->findChild<QWidget*>("layerClippingBadgeButton"), nullptr);
+    }
+    EXPECT_EQ(list()->itemWidget(list()->item_for_layer_id(2))->findChild<QWidget*>("layerClippingBadgeButton"), nullptr);
+    document.set_active_layer(5);
+    window->toggle_active_layer_clipping();
+    EXPECT_FALSE(document.find_layer(5)->clipped());
+    window->toggle_active_layer_clipping();
+    EXPECT_TRUE(document.find_layer(5)->clipped());
+}
+
 TEST_F(LayerCommandsTest, MasksAddWhiteApplyIntoAlphaAndInvertBack)
 {
     Document& document = open({pixel(1, "Paint")});
