@@ -199,6 +199,39 @@ void GridMaxflow::set_neighbor_cap(int node, int other, float value)
     }
 }
 
+void GridMaxflow::push_between_neighbours()
+{
+    // Flow from a node the source feeds straight into a neighbour that
+    // drains to the sink takes a path of one edge; sending it before the
+    // trees grow spares the search those many short paths and the orphans
+    // each of them would leave behind. The open-edge bits must be current.
+    float* const caps = neighbor_caps.data();
+    float* const terms = terminal_caps.data();
+    std::uint16_t const* const bits = open_.data();
+    for (int p = 0; p < node_count; ++p) {
+        if (!(terms[p] > 0.0f))
+            continue;
+        for (unsigned open = bits[p] & 0xFFu; open != 0 && terms[p] > 0.0f; open &= open - 1) {
+            int const j = std::countr_zero(open);
+            int const q = p + offsets_[j];
+            if (!(terms[q] < 0.0f))
+                continue;
+            std::size_t const used = static_cast<std::size_t>(p) * 8 + static_cast<std::size_t>(j);
+            std::size_t const back = static_cast<std::size_t>(q) * 8 + static_cast<std::size_t>(reverse(j));
+            float const room = caps[used];
+            float const back_before = caps[back];
+            float const f = std::min(std::min(terms[p], -terms[q]), room);
+            terms[p] -= f;
+            terms[q] += f;
+            caps[used] = room - f;
+            caps[back] = back_before + f;
+            note_open(p, j, room, caps[used]);
+            note_open(q, reverse(j), back_before, caps[back]);
+            flow += static_cast<double>(f);
+        }
+    }
+}
+
 double GridMaxflow::solve()
 {
     active.clear();
@@ -210,6 +243,7 @@ double GridMaxflow::solve()
     // once saves most of the regrowth copies.
     active.reserve(static_cast<std::size_t>(node_count));
     note_open_edges();
+    push_between_neighbours();
     for (int node = 0; node < node_count; ++node) {
         float const t = terminal_caps[static_cast<std::size_t>(node)];
         auto const i = static_cast<std::size_t>(node);

@@ -8,7 +8,8 @@
 namespace velmor::detail {
 
 // Minimum s-t cut of an 8-connected grid whose cells are all joined to a source
-// and a sink terminal, by the search-tree method of Boykov and Kolmogorov. Edges
+// and a sink terminal, by the search-tree method of Boykov and Kolmogorov,
+// after one pass that sends what it can along single edges. Edges
 // are implicit in the grid, so every per-node array is flat and indexed by node.
 //
 // Direction codes: 0 (+1, 0), 1 (-1, 0), 2 (0, -1), 3 (0, +1), 4 (+1, -1),
@@ -160,6 +161,9 @@ private:
         in = static_cast<std::uint16_t>(in ^ (1u << back));
     }
     void forget_walked_paths();
+    // Sends what can go from a source-fed node straight to a sink-fed
+    // neighbour, before the search.
+    void push_between_neighbours();
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };
