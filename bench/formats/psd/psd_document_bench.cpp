@@ -70,10 +70,9 @@ void report_peak_memory(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_PsdRead(benchmark::State& state)
+void time_psd_read(benchmark::State& state, ReadOptions options)
 {
     const Bytes& file = shared_file();
-    ReadOptions options;
     options.threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         Document document = DocumentIo::read(file, options);
@@ -81,6 +80,21 @@ void BM_PsdRead(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
     report_peak_memory(state);
+}
+
+void BM_PsdRead(benchmark::State& state)
+{
+    time_psd_read(state, ReadOptions{});
+}
+
+// The options File > Open passes: the layers for editing and the stored
+// merged picture kept beside them, so the composite is decoded too.
+void BM_PsdOpen(benchmark::State& state)
+{
+    ReadOptions options;
+    options.for_editing = true;
+    options.keep_merged_composite = true;
+    time_psd_read(state, options);
 }
 
 void BM_PsdWrite(benchmark::State& state)
@@ -99,4 +113,5 @@ void BM_PsdWrite(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PsdRead)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PsdOpen)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsdWrite)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,12 +1,13 @@
 #include "formats/psd/layers/channel_data.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "formats/psd/primitives/packbits.h"
 
 namespace velmor::psd {
 
-Bytes read_channel_data(BigEndianReader& reader, std::uint16_t compression, int width, int height, bool psb)
+ChannelPlane prepare_channel_plane(BigEndianReader& reader, std::uint16_t compression, int width, int height, bool psb)
 {
     if (compression > 1) {
         throw std::runtime_error("Unsupported PSD channel compression");
@@ -14,26 +15,32 @@ Bytes read_channel_data(BigEndianReader& reader, std::uint16_t compression, int 
     if (width < 0 || height < 0) {
         throw std::runtime_error("PSD channel dimensions cannot be negative");
     }
+    ChannelPlane plane;
+    plane.width = width;
+    plane.height = height;
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t h = static_cast<std::size_t>(height);
     if (compression == 0) {
         if (h != 0 && w > reader.remaining() / h) {
             throw std::runtime_error("Unexpected end of PSD data");
         }
-        return reader.read_bytes(w * h);
+        plane.data = reader.read_span(w * h);
+        return plane;
     }
+    plane.rle = true;
     const std::size_t count_size = psb ? 4 : 2;
     // Every row needs its count and at least one byte of packets when it is
     // not empty: refuse a plane the data cannot hold before allocating it.
     if (h > reader.remaining() / count_size) {
         throw std::runtime_error("Unexpected end of PSD data");
     }
-    std::vector<std::uint32_t> counts(h);
+    plane.row_offsets.resize(h + 1);
     std::uint64_t total = 0;
     for (std::size_t row = 0; row < h; ++row) {
-        counts[row] = psb ? reader.read_u32() : reader.read_u16();
-        total += counts[row];
+        plane.row_offsets[row] = total;
+        total += psb ? reader.read_u32() : reader.read_u16();
     }
+    plane.row_offsets[h] = total;
     if (total > reader.remaining()) {
         throw std::runtime_error("Unexpected end of PSD data");
     }
@@ -42,13 +49,42 @@ Bytes read_channel_data(BigEndianReader& reader, std::uint16_t compression, int 
     if (static_cast<std::uint64_t>(w) * h > total * 64) {
         throw std::runtime_error("PSD PackBits row decoded to the wrong length");
     }
-    Bytes plane;
-    plane.reserve(w * h);
-    for (std::size_t row = 0; row < h; ++row) {
-        const Bytes decoded = decode_packbits(reader.read_span(counts[row]), w, nullptr);
-        plane.insert(plane.end(), decoded.begin(), decoded.end());
-    }
+    plane.data = reader.read_span(static_cast<std::size_t>(total));
     return plane;
+}
+
+void decode_channel_rows(const ChannelPlane& plane, int first_row, int end_row)
+{
+    const std::size_t w = static_cast<std::size_t>(plane.width);
+    if (w == 0) {
+        return;
+    }
+    for (int row = first_row; row < end_row; ++row) {
+        std::uint8_t* out = plane.target + static_cast<std::size_t>(row) * w * plane.stride;
+        if (plane.rle) {
+            const std::uint64_t begin = plane.row_offsets[static_cast<std::size_t>(row)];
+            const std::uint64_t end = plane.row_offsets[static_cast<std::size_t>(row) + 1];
+            decode_packbits_into(plane.data.subspan(begin, end - begin), out, w, plane.stride);
+            continue;
+        }
+        const std::uint8_t* in = plane.data.data() + static_cast<std::size_t>(row) * w;
+        if (plane.stride == 1) {
+            std::memcpy(out, in, w);
+        } else {
+            for (std::size_t x = 0; x < w; ++x) {
+                out[x * plane.stride] = in[x];
+            }
+        }
+    }
+}
+
+Bytes read_channel_data(BigEndianReader& reader, std::uint16_t compression, int width, int height, bool psb)
+{
+    ChannelPlane plane = prepare_channel_plane(reader, compression, width, height, psb);
+    Bytes bytes(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.height));
+    plane.target = bytes.data();
+    decode_channel_rows(plane, 0, plane.height);
+    return bytes;
 }
 
 EncodedChannel encode_channel(std::uint16_t id, int width, int height, ByteSpan plane, bool psb)
