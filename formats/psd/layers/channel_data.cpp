@@ -1,8 +1,10 @@
 #include "formats/psd/layers/channel_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
+#include "core/transform/parallel_jobs.h"
 #include "formats/psd/primitives/packbits.h"
 
 namespace velmor::psd {
@@ -76,6 +78,47 @@ void decode_channel_rows(const ChannelPlane& plane, int first_row, int end_row)
             }
         }
     }
+}
+
+namespace {
+
+struct RowBand {
+    std::size_t plane = 0;
+    int first_row = 0;
+    int end_row = 0;
+};
+
+// Bands of about a quarter of a million bytes: a single large layer keeps
+// every worker busy, and twenty small ones do not drown in scheduling.
+std::vector<RowBand> row_bands(const std::vector<ChannelPlane>& planes)
+{
+    constexpr std::size_t band_bytes = std::size_t(1) << 18;
+    std::vector<RowBand> bands;
+    for (std::size_t index = 0; index < planes.size(); ++index) {
+        const ChannelPlane& plane = planes[index];
+        if (plane.width == 0 || plane.height == 0) {
+            continue;
+        }
+        const int rows = static_cast<int>(std::max<std::size_t>(1, band_bytes / static_cast<std::size_t>(plane.width)));
+        for (int row = 0; row < plane.height; row += std::min(rows, plane.height - row)) {
+            bands.push_back(RowBand{index, row, row + std::min(rows, plane.height - row)});
+        }
+    }
+    return bands;
+}
+
+} // namespace
+
+void decode_channel_planes(const std::vector<ChannelPlane>& planes, unsigned threads)
+{
+    const std::vector<RowBand> bands = row_bands(planes);
+    detail::run_jobs_in_parallel(
+        bands.size(),
+        [&](std::size_t index) {
+            const RowBand& band = bands[index];
+            decode_channel_rows(planes[band.plane], band.first_row, band.end_row);
+        },
+        static_cast<int>(threads));
 }
 
 Bytes read_channel_data(BigEndianReader& reader, std::uint16_t compression, int width, int height, bool psb)

@@ -45,6 +45,11 @@ ChannelPlane prepare_channel_plane(BigEndianReader& reader, std::uint16_t compre
 // Decodes rows first_row .. end_row - 1 of `plane` into its target.
 void decode_channel_rows(const ChannelPlane& plane, int first_row, int end_row);
 
+// Decodes every plane in bands of rows on up to `threads` of the shared
+// workers (0: the machine's). The first damaged row, in plane and row order,
+// is rethrown once all bands have run.
+void decode_channel_planes(const std::vector<ChannelPlane>& planes, unsigned threads);
+
 // RLE when strictly smaller than the raw plane, raw otherwise.
 EncodedChannel encode_channel(std::uint16_t id, int width, int height, ByteSpan plane, bool psb);
 

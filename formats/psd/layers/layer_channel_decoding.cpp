@@ -5,7 +5,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "core/transform/parallel_jobs.h"
 #include "formats/psd/header.h"
 #include "formats/psd/layers/channel_data.h"
 
@@ -174,31 +173,6 @@ void prepare_record(BigEndianReader& reader, const LayerRecord& record, const La
     }
 }
 
-struct RowBand {
-    std::size_t plane = 0;
-    int first_row = 0;
-    int end_row = 0;
-};
-
-// Bands of about a quarter of a million bytes: a single large layer keeps
-// every worker busy, and twenty small ones do not drown in scheduling.
-std::vector<RowBand> row_bands(const std::vector<ChannelPlane>& planes)
-{
-    constexpr std::size_t band_bytes = std::size_t(1) << 18;
-    std::vector<RowBand> bands;
-    for (std::size_t index = 0; index < planes.size(); ++index) {
-        const ChannelPlane& plane = planes[index];
-        if (plane.width == 0 || plane.height == 0) {
-            continue;
-        }
-        const int rows = static_cast<int>(std::max<std::size_t>(1, band_bytes / static_cast<std::size_t>(plane.width)));
-        for (int row = 0; row < plane.height; row += std::min(rows, plane.height - row)) {
-            bands.push_back(RowBand{index, row, row + std::min(rows, plane.height - row)});
-        }
-    }
-    return bands;
-}
-
 } // namespace
 
 std::vector<DecodedChannels> decode_layer_channels(const std::vector<LayerRecord>& records,
@@ -219,14 +193,7 @@ std::vector<DecodedChannels> decode_layer_channels(const std::vector<LayerRecord
             break;
         }
     }
-    const std::vector<RowBand> bands = row_bands(set.planes);
-    detail::run_jobs_in_parallel(
-        bands.size(),
-        [&](std::size_t index) {
-            const RowBand& band = bands[index];
-            decode_channel_rows(set.planes[band.plane], band.first_row, band.end_row);
-        },
-        static_cast<int>(context.threads));
+    decode_channel_planes(set.planes, context.threads);
     if (damaged) {
         std::rethrow_exception(damaged);
     }
