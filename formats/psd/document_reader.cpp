@@ -8,6 +8,7 @@
 #include "formats/psd/primitives/file_bytes.h"
 #include "formats/psd/header.h"
 #include "formats/psd/image_resources.h"
+#include "formats/psd/layers/channel_data.h"
 #include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/pattern_block.h"
 #include "formats/psd/primitives/tagged_block.h"
@@ -57,7 +58,7 @@ Document composite_document(BigEndianReader& reader, const Header& header, bool 
                     out[i * 3 + 2] = planes[2][i];
                 }
             },
-            static_cast<int>(threads));
+            decoding_threads_for(count * 3, threads));
     }
     if (header.channels < colors + alpha) {
         throw std::runtime_error("PSD merged transparency flag has no matching composite channel");

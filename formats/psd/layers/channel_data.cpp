@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "core/transform/parallel_jobs.h"
 #include "formats/psd/primitives/packbits.h"
@@ -109,16 +110,27 @@ std::vector<RowBand> row_bands(const std::vector<ChannelPlane>& planes)
 
 } // namespace
 
+int decoding_threads_for(std::size_t bytes, unsigned threads)
+{
+    const unsigned machine = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t allowed = threads == 0 ? machine : threads;
+    return static_cast<int>(std::clamp<std::size_t>(bytes >> 20, 1, allowed));
+}
+
 void decode_channel_planes(const std::vector<ChannelPlane>& planes, unsigned threads)
 {
     const std::vector<RowBand> bands = row_bands(planes);
+    std::size_t bytes = 0;
+    for (const ChannelPlane& plane : planes) {
+        bytes += static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.height);
+    }
     detail::run_jobs_in_parallel(
         bands.size(),
         [&](std::size_t index) {
             const RowBand& band = bands[index];
             decode_channel_rows(planes[band.plane], band.first_row, band.end_row);
         },
-        static_cast<int>(threads));
+        decoding_threads_for(bytes, threads));
 }
 
 Bytes read_channel_data(BigEndianReader& reader, std::uint16_t compression, int width, int height, bool psb)

@@ -45,6 +45,12 @@ ChannelPlane prepare_channel_plane(BigEndianReader& reader, std::uint16_t compre
 // Decodes rows first_row .. end_row - 1 of `plane` into its target.
 void decode_channel_rows(const ChannelPlane& plane, int first_row, int end_row);
 
+// The threads worth starting for `bytes` of decoded output: one a megabyte,
+// at most `threads` (0: the machine's, up to eight). Starting a thread costs
+// about as much as decoding a few tens of kilobytes, and a small file read on
+// a busy machine waits for the slowest of them.
+int decoding_threads_for(std::size_t bytes, unsigned threads);
+
 // Decodes every plane in bands of rows on up to `threads` of the shared
 // workers (0: the machine's). The first damaged row, in plane and row order,
 // is rethrown once all bands have run.
