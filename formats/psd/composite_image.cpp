@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <future>
 #include <stdexcept>
 #include <thread>
 
 #include "core/model/layer_metadata_flags.h"
+#include "formats/psd/layers/channel_data.h"
 #include "formats/psd/primitives/packbits.h"
 #include "render/flatten/compositor.h"
 
@@ -46,7 +48,9 @@ std::vector<std::uint32_t> read_row_counts(BigEndianReader& reader, const Header
     return counts;
 }
 
-Bytes decode_rle_plane(BigEndianReader& reader, const Header& header, const std::uint32_t* counts)
+// Checks one channel's rows and cuts them from the reader; they are decoded
+// later, with the other channels', into `plane`.
+ChannelPlane prepare_rle_plane(BigEndianReader& reader, const Header& header, const std::uint32_t* counts, Bytes& plane)
 {
     std::uint64_t total = 0;
     for (std::uint32_t row = 0; row < header.height; ++row) {
@@ -58,13 +62,21 @@ Bytes decode_rle_plane(BigEndianReader& reader, const Header& header, const std:
     if (static_cast<std::uint64_t>(header.width) * header.height > total * 64) {
         throw std::runtime_error("PSD PackBits row decoded to the wrong length");
     }
-    Bytes plane;
-    plane.reserve(plane_size(header));
+    ChannelPlane rows;
+    rows.width = static_cast<int>(header.width);
+    rows.height = static_cast<int>(header.height);
+    rows.rle = true;
+    rows.row_offsets.resize(static_cast<std::size_t>(header.height) + 1);
+    std::uint64_t offset = 0;
     for (std::uint32_t row = 0; row < header.height; ++row) {
-        const Bytes decoded = decode_packbits(reader.read_span(counts[row]), header.width, nullptr);
-        plane.insert(plane.end(), decoded.begin(), decoded.end());
+        rows.row_offsets[row] = offset;
+        offset += counts[row];
     }
-    return plane;
+    rows.row_offsets[header.height] = offset;
+    rows.data = reader.read_span(static_cast<std::size_t>(total));
+    plane.resize(plane_size(header));
+    rows.target = plane.data();
+    return rows;
 }
 
 Bytes read_raw_plane(BigEndianReader& reader, const Header& header)
@@ -176,13 +188,15 @@ RgbColor CmykColorConverter::convert(double c, double m, double y, double k) con
     return transform->convert_single(stored_ink_byte(c), stored_ink_byte(m), stored_ink_byte(y), stored_ink_byte(k));
 }
 
-std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression)
+std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression,
+                                            unsigned threads)
 {
-    return read_flat_image_channels_from(reader, header, compression, 0);
+    return read_flat_image_channels_from(reader, header, compression, 0, threads);
 }
 
 std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const Header& header,
-                                                 std::uint16_t compression, std::uint16_t first_channel)
+                                                 std::uint16_t compression, std::uint16_t first_channel,
+                                                 unsigned threads)
 {
     if (first_channel > header.channels) {
         throw std::runtime_error("Invalid PSD saved channel index");
@@ -201,8 +215,22 @@ std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const 
             }
         }
         reader.skip(skipped);
-        for (std::uint16_t channel = first_channel; channel < header.channels; ++channel) {
-            planes.push_back(decode_rle_plane(reader, header, counts.data() + std::size_t(channel) * header.height));
+        // Channels are checked in order; a damaged one stops the checks, and
+        // the rows before it still decode so that an earlier row's error wins.
+        planes.resize(header.channels - first_channel);
+        std::vector<ChannelPlane> rows;
+        std::exception_ptr damaged;
+        try {
+            for (std::uint16_t channel = first_channel; channel < header.channels; ++channel) {
+                rows.push_back(prepare_rle_plane(reader, header, counts.data() + std::size_t(channel) * header.height,
+                                                 planes[channel - first_channel]));
+            }
+        } catch (...) {
+            damaged = std::current_exception();
+        }
+        decode_channel_planes(rows, threads);
+        if (damaged) {
+            std::rethrow_exception(damaged);
         }
         return planes;
     }

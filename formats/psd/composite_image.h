@@ -33,10 +33,13 @@ struct CmykColorConverter {
 };
 
 // Reads the section after its compression word: one plane per header channel.
-std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression);
+// RLE rows are decoded on up to `threads` of the shared workers (0: the machine's).
+std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression,
+                                            unsigned threads = 0);
 // Only channels first_channel.. ; the earlier planes are skipped undecoded.
 std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const Header& header,
-                                                 std::uint16_t compression, std::uint16_t first_channel);
+                                                 std::uint16_t compression, std::uint16_t first_channel,
+                                                 unsigned threads = 0);
 
 void write_rgb8_image_data(BigEndianWriter& writer, const PixelBuffer& rgb8, bool psb);
 void write_rgb8_image_data_with_extra_channels(BigEndianWriter& writer, const PixelBuffer& rgb8,

@@ -2,11 +2,13 @@
 #include <stdexcept>
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/transform/parallel_jobs.h"
 #include "formats/psd/composite_image.h"
 #include "formats/psd/document_io.h"
 #include "formats/psd/primitives/file_bytes.h"
 #include "formats/psd/header.h"
 #include "formats/psd/image_resources.h"
+#include "formats/psd/layers/channel_data.h"
 #include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/pattern_block.h"
 #include "formats/psd/primitives/tagged_block.h"
@@ -28,12 +30,13 @@ void note(const ReadOptions& options, std::string text)
 // The document built from the composite image alone: one "Background"
 // layer, its document alpha and the saved channels.
 Document composite_document(BigEndianReader& reader, const Header& header, bool merged_transparency,
-                            const CmykToRgbTransform* transform, const ParsedCompositeChannelResources& resources)
+                            const CmykToRgbTransform* transform, const ParsedCompositeChannelResources& resources,
+                            unsigned threads)
 {
     const int colors = composite_color_channel_count(header.color_mode);
     const int alpha = merged_transparency ? 1 : 0;
     const std::uint16_t compression = reader.read_u16();
-    std::vector<Bytes> planes = read_flat_image_channels(reader, header, compression);
+    std::vector<Bytes> planes = read_flat_image_channels(reader, header, compression, threads);
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
     Document document(width, height, PixelFormat::rgb8());
@@ -44,11 +47,18 @@ Document composite_document(BigEndianReader& reader, const Header& header, bool 
                                    count, transform);
     } else {
         std::uint8_t* out = pixels.data().data();
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i * 3] = planes[0][i];
-            out[i * 3 + 1] = planes[1][i];
-            out[i * 3 + 2] = planes[2][i];
-        }
+        constexpr std::size_t band = std::size_t(1) << 18;
+        detail::run_jobs_in_parallel(
+            (count + band - 1) / band,
+            [&](std::size_t index) {
+                const std::size_t end = std::min(count, (index + 1) * band);
+                for (std::size_t i = index * band; i < end; ++i) {
+                    out[i * 3] = planes[0][i];
+                    out[i * 3 + 1] = planes[1][i];
+                    out[i * 3 + 2] = planes[2][i];
+                }
+            },
+            decoding_threads_for(count * 3, threads));
     }
     if (header.channels < colors + alpha) {
         throw std::runtime_error("PSD merged transparency flag has no matching composite channel");
@@ -222,12 +232,14 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
     const int colors = composite_color_channel_count(header.color_mode);
     const int alpha = merged_transparency ? 1 : 0;
     if (!has_layers) {
-        adopt_composite(document, composite_document(reader, header, merged_transparency, usable, channel_resources));
+        adopt_composite(document, composite_document(reader, header, merged_transparency, usable, channel_resources,
+                                                     options.threads));
     } else if (header.channels < colors + alpha) {
         throw std::runtime_error("PSD merged transparency flag has no matching composite channel");
     } else if (options.keep_merged_composite) {
         try {
-            Document composite = composite_document(reader, header, merged_transparency, usable, channel_resources);
+            Document composite =
+                composite_document(reader, header, merged_transparency, usable, channel_resources, options.threads);
             if (!composite.layers().empty() && composite.layers().front().kind() == LayerKind::pixel) {
                 document.metadata().composite = composite.layers().front().pixels();
             }
@@ -250,8 +262,8 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
             throw std::runtime_error("PSD composite image data is missing");
         }
         const std::uint16_t compression = reader.read_u16();
-        std::vector<Bytes> planes = read_flat_image_channels_from(reader, header, compression,
-                                                                  static_cast<std::uint16_t>(colors + alpha));
+        std::vector<Bytes> planes = read_flat_image_channels_from(
+            reader, header, compression, static_cast<std::uint16_t>(colors + alpha), options.threads);
         add_saved_composite_channels(document, std::move(planes), static_cast<std::uint16_t>(colors + alpha), header,
                                      channel_resources);
     }

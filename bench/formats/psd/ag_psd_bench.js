@@ -19,19 +19,27 @@ const input = fs.readFileSync(path);
 const megabytes = input.length / (1024 * 1024);
 const runs = Number(process.argv[3] || 3);
 
-function best(action) {
-  let fastest = Infinity;
+// The fastest and the median of the runs, in milliseconds, and the last result.
+function timed(action) {
+  const times = [];
   let result;
   for (let i = 0; i < runs; ++i) {
     const start = process.hrtime.bigint();
     result = action();
-    fastest = Math.min(fastest, Number(process.hrtime.bigint() - start) / 1e6);
+    times.push(Number(process.hrtime.bigint() - start) / 1e6);
   }
-  return [fastest, result];
+  times.sort((a, b) => a - b);
+  return [times[0], times[Math.floor(times.length / 2)], result];
 }
 
-const [readMs, psd] = best(() => readPsd(input, { useImageData: true }));
-const [writeMs, output] = best(() => writePsd(psd, { compress: true }));
-console.log(`ag-psd read  ${readMs.toFixed(1)} ms  ${(megabytes / (readMs / 1000)).toFixed(1)} MB/s`);
-console.log(`ag-psd write ${writeMs.toFixed(1)} ms  ${(output.byteLength / (1024 * 1024) / (writeMs / 1000)).toFixed(1)} MB/s`);
+const [readMs, readMedian, psd] = timed(() => readPsd(input, { useImageData: true }));
+console.log(`ag-psd read  ${readMs.toFixed(1)} ms (median ${readMedian.toFixed(1)})  ${(megabytes / (readMs / 1000)).toFixed(1)} MB/s`);
+// Some files ag-psd reads it cannot write back (a group with image data):
+// the read figure still stands.
+try {
+  const [writeMs, writeMedian, output] = timed(() => writePsd(psd, { compress: true }));
+  console.log(`ag-psd write ${writeMs.toFixed(1)} ms (median ${writeMedian.toFixed(1)})  ${(output.byteLength / (1024 * 1024) / (writeMs / 1000)).toFixed(1)} MB/s`);
+} catch (error) {
+  console.log(`ag-psd write failed: ${error.message}`);
+}
 console.log(`ag-psd peak rss ${(process.memoryUsage().rss / (1024 * 1024)).toFixed(0)} MB (current), file ${megabytes.toFixed(1)} MB`);

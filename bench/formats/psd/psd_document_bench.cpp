@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "formats/psd/document_io.h"
 #include "formats/psd/primitives/file_bytes.h"
@@ -70,10 +71,8 @@ void report_peak_memory(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_PsdRead(benchmark::State& state)
+void time_psd_read(benchmark::State& state, const Bytes& file, ReadOptions options)
 {
-    const Bytes& file = shared_file();
-    ReadOptions options;
     options.threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         Document document = DocumentIo::read(file, options);
@@ -81,6 +80,39 @@ void BM_PsdRead(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
     report_peak_memory(state);
+}
+
+void BM_PsdRead(benchmark::State& state)
+{
+    time_psd_read(state, shared_file(), ReadOptions{});
+}
+
+// The options File > Open passes: the layers for editing and the stored
+// merged picture kept beside them, so the composite is decoded too.
+void BM_PsdOpen(benchmark::State& state)
+{
+    ReadOptions options;
+    options.for_editing = true;
+    options.keep_merged_composite = true;
+    time_psd_read(state, shared_file(), options);
+}
+
+// The fixtures of 1 MB and more, opened as File > Open opens them; the peer
+// script takes the same paths.
+constexpr const char* large_psd_fixtures[] = {
+    "blend-modes/cmyk-blend-modes.psd", "blend-modes/rgb-blend-modes.psd", "broken-groups.psd",
+    "cmyk-alpha-spot.psd", "smart-object-slice.psb", "smart-object-slice.psd",
+};
+
+void BM_PsdOpenFixture(benchmark::State& state)
+{
+    const std::string path = std::string(VELMOR_FIXTURES_DIR) + "/psd/" + large_psd_fixtures[state.range(1)];
+    const Bytes file = read_file_bytes(path);
+    state.SetLabel(large_psd_fixtures[state.range(1)]);
+    ReadOptions options;
+    options.for_editing = true;
+    options.keep_merged_composite = true;
+    time_psd_read(state, file, options);
 }
 
 void BM_PsdWrite(benchmark::State& state)
@@ -99,4 +131,9 @@ void BM_PsdWrite(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PsdRead)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PsdOpen)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PsdOpenFixture)
+    ->ArgsProduct({{1, 8}, benchmark::CreateDenseRange(0, 5, 1)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PsdWrite)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,6 @@
 #include "formats/psd/layers/layer_tree_reader.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <stdexcept>
 
 #include "core/adjust/adjustment_layer.h"
@@ -10,7 +8,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "formats/psd/layers/adjustment_blocks.h"
 #include "formats/psd/layers/blend_mode_keys.h"
-#include "formats/psd/layers/channel_data.h"
+#include "formats/psd/layers/layer_channel_decoding.h"
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
 #include "formats/psd/layers/unrendered_feature_notes.h"
@@ -100,137 +98,6 @@ std::optional<AdjustmentSettings> adjustment_of(const LayerRecord& record, const
         return photoshop;
     }
     return own;
-}
-
-struct DecodedChannels {
-    PixelBuffer pixels;
-    std::optional<LayerMask> mask;
-    bool refused_compression = false;
-};
-
-DecodedChannels read_record_channels(BigEndianReader& reader, const LayerRecord& record,
-                                     const LayerInfoContext& context)
-{
-    const int width = std::max(0, record.rect.width);
-    const int height = std::max(0, record.rect.height);
-    const bool cmyk = is_cmyk_color_mode(context.color_mode);
-    const int colors = composite_color_channel_count(context.color_mode);
-
-    bool has_alpha = false;
-    bool has_color = false;
-    std::uint64_t pixel_data = 0;
-    std::uint64_t declared = 0;
-    for (const LayerChannelInfo& channel : record.channels) {
-        declared += channel.length;
-        if (channel.id == -1) {
-            has_alpha = true;
-        } else if (channel.id >= 0 && channel.id < colors) {
-            has_color = true;
-        } else {
-            continue;
-        }
-        pixel_data = std::max(pixel_data, channel.length);
-    }
-    if (declared > reader.remaining()) {
-        throw std::runtime_error("PSD layer channel data is truncated");
-    }
-    // Packed data expands at most 64 times: a layer larger than that cannot
-    // be filled by its channels and is refused before allocating it.
-    const std::uint64_t plane_size = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    const bool fillable = has_alpha || has_color;
-    if (fillable && plane_size > pixel_data * 64 + 64) {
-        throw std::runtime_error("PSD layer channel data is truncated");
-    }
-
-    DecodedChannels decoded;
-    const PixelFormat format = has_alpha || !has_color ? PixelFormat::rgba8() : PixelFormat::rgb8();
-    decoded.pixels = fillable ? PixelBuffer(width, height, format) : PixelBuffer(0, 0, PixelFormat::rgba8());
-    const std::size_t stride = format.channels;
-    const std::size_t count = decoded.pixels.empty() ? 0 : plane_size;
-    std::uint8_t* pixels = decoded.pixels.empty() ? nullptr : decoded.pixels.data().data();
-    if (has_alpha) {
-        for (std::size_t i = 0; i < count; ++i) {
-            pixels[i * 4 + 3] = 255;
-        }
-    }
-    std::vector<Bytes> cmyk_planes;
-    if (cmyk && count != 0) {
-        cmyk_planes.assign(4, Bytes(count, 0));
-    }
-    const std::optional<LayerMaskData>& mask = record.mask;
-    // Beside a vector mask, the pixel mask is the real user mask (-3) at its
-    // own rectangle; -2 then holds the mask rendered from the vector, which is
-    // not the user's and stays out of the model (the vector block is kept).
-    const bool real_mask = mask && mask->has_real_mask;
-    const std::int16_t user_mask_id = real_mask ? -3 : -2;
-    bool refused = false;
-
-    for (const LayerChannelInfo& channel : record.channels) {
-        if (channel.length == 0) {
-            continue;
-        }
-        if (channel.length == 1) {
-            throw std::runtime_error("Invalid PSD layer channel length");
-        }
-        BigEndianReader data(reader.read_span(channel.length));
-        const std::uint16_t compression = data.read_u16();
-        if (compression > 1) {
-            refused = true;
-            continue;
-        }
-        const bool is_mask = mask && (channel.id == -2 || channel.id == -3);
-        const Rect plane_rect = !is_mask ? record.rect : channel.id == -3 ? mask->real_rect : mask->rect;
-        const int plane_width = std::max(0, plane_rect.width);
-        const int plane_height = std::max(0, plane_rect.height);
-        if (compression == 0 &&
-            static_cast<std::uint64_t>(plane_width) * static_cast<std::uint64_t>(plane_height) > data.remaining()) {
-            throw std::runtime_error("PSD layer channel data is truncated");
-        }
-        const bool used = (is_mask && channel.id == user_mask_id && !(channel.id == -2 && (mask->flags & 0x08))) ||
-                          channel.id == -1 || (channel.id >= 0 && channel.id < colors);
-        if (!used) {
-            continue;
-        }
-        Bytes plane = read_channel_data(data, compression, plane_width, plane_height, context.psb);
-        if (is_mask) {
-            if (plane.empty()) {
-                continue;
-            }
-            LayerMask layer_mask;
-            layer_mask.bounds = Rect{plane_rect.x, plane_rect.y, plane_width, plane_height};
-            layer_mask.pixels = PixelBuffer(plane_width, plane_height, PixelFormat::gray8());
-            std::copy(plane.begin(), plane.end(), layer_mask.pixels.data().begin());
-            layer_mask.default_color = real_mask ? mask->real_default_color : mask->default_color;
-            layer_mask.disabled = ((real_mask ? mask->real_flags : mask->flags) & 0x02) != 0;
-            decoded.mask = std::move(layer_mask);
-            continue;
-        }
-        if (count == 0) {
-            continue;
-        }
-        if (cmyk && channel.id >= 0) {
-            cmyk_planes[static_cast<std::size_t>(channel.id)] = std::move(plane);
-            continue;
-        }
-        const std::size_t offset = channel.id == -1 ? 3 : static_cast<std::size_t>(channel.id);
-        if (offset >= stride) {
-            continue;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            pixels[i * stride + offset] = plane[i];
-        }
-    }
-    if (cmyk && count != 0) {
-        convert_cmyk_planes_to_rgb(decoded.pixels, cmyk_planes[0].data(), cmyk_planes[1].data(),
-                                   cmyk_planes[2].data(), cmyk_planes[3].data(), count, context.transform);
-    }
-    if (refused) {
-        decoded.refused_compression = true;
-        if (count != 0) {
-            decoded.pixels = PixelBuffer(width, height, PixelFormat::rgba8());
-        }
-    }
-    return decoded;
 }
 
 Layer build_layer(const LayerRecord& record, DecodedChannels channels, const LayerInfoContext& context,
@@ -420,44 +287,12 @@ LayerInfo read_layer_info(BigEndianReader& reader, const LayerInfoContext& conte
         }
         spans.push_back(section.read_span(declared));
     }
-    std::vector<std::optional<DecodedChannels>> decoded(records.size());
-    std::vector<std::exception_ptr> failures(records.size());
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned workers = std::max(1u, std::min<unsigned>(context.threads == 0 ? hardware : context.threads,
-                                                            static_cast<unsigned>(records.size())));
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < records.size(); i = next++) {
-            try {
-                BigEndianReader channel_reader(spans[i]);
-                decoded[i] = read_record_channels(channel_reader, records[i], context);
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        }
-    };
-    if (workers <= 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < workers; ++w) {
-            pool.emplace_back(work);
-        }
-        for (std::thread& thread : pool) {
-            thread.join();
-        }
-    }
-    for (const auto& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    std::vector<DecodedChannels> decoded = decode_layer_channels(records, spans, context);
     std::vector<BuiltLayer> built;
     built.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         LayerRecord& record = records[i];
-        DecodedChannels channels = std::move(*decoded[i]);
-        decoded[i].reset();
+        DecodedChannels channels = std::move(decoded[i]);
         if (channels.refused_compression) {
             warn(context, "Layer '" + record.name +
                               "' uses a channel compression this program cannot decode; its pixels were left empty.");

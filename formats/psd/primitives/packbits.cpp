@@ -1,50 +1,69 @@
 #include "formats/psd/primitives/packbits.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace velmor::psd {
 
-Bytes decode_packbits(ByteSpan input, std::size_t expected, std::size_t* consumed)
+std::size_t decode_packbits_into(ByteSpan input, std::uint8_t* out, std::size_t expected, std::size_t stride)
 {
-    Bytes output;
-    output.reserve(expected);
+    std::size_t written = 0;
     std::size_t p = 0;
-    while (true) {
-        if (output.size() >= expected) {
-            if (output.size() != expected) {
-                throw std::runtime_error("PSD PackBits row decoded to the wrong length");
-            }
-            break;
-        }
-        if (p >= input.size()) {
+    const std::uint8_t* in = input.data();
+    const std::size_t size = input.size();
+    while (written < expected) {
+        if (p >= size) {
             throw std::runtime_error("PSD PackBits row decoded to the wrong length");
         }
-        const auto header = static_cast<signed char>(input[p++]);
+        const auto header = static_cast<signed char>(in[p++]);
         if (header >= 0) {
             const std::size_t count = static_cast<std::size_t>(header) + 1;
-            if (input.size() - p < count) {
+            if (size - p < count) {
                 throw std::runtime_error("PSD PackBits literal run is truncated");
             }
-            if (count > expected - output.size()) {
+            if (count > expected - written) {
                 throw std::runtime_error("PSD PackBits row decoded to the wrong length");
             }
-            output.insert(output.end(), input.begin() + static_cast<std::ptrdiff_t>(p),
-                          input.begin() + static_cast<std::ptrdiff_t>(p + count));
+            std::uint8_t* target = out + written * stride;
+            if (stride == 1) {
+                std::memcpy(target, in + p, count);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    target[i * stride] = in[p + i];
+                }
+            }
             p += count;
+            written += count;
         } else if (header != -128) {
-            if (p >= input.size()) {
+            if (p >= size) {
                 throw std::runtime_error("PSD PackBits repeat run is truncated");
             }
             const std::size_t count = static_cast<std::size_t>(1 - header);
-            if (count > expected - output.size()) {
+            if (count > expected - written) {
                 throw std::runtime_error("PSD PackBits row decoded to the wrong length");
             }
-            output.insert(output.end(), count, input[p++]);
+            const std::uint8_t value = in[p++];
+            std::uint8_t* target = out + written * stride;
+            if (stride == 1) {
+                std::memset(target, value, count);
+            } else {
+                for (std::size_t i = 0; i < count; ++i) {
+                    target[i * stride] = value;
+                }
+            }
+            written += count;
         }
     }
+    return p;
+}
+
+Bytes decode_packbits(ByteSpan input, std::size_t expected, std::size_t* consumed)
+{
+    Bytes output(expected);
+    const std::size_t used = decode_packbits_into(input, output.data(), expected, 1);
     if (consumed) {
-        *consumed = p;
+        *consumed = used;
     }
     return output;
 }

@@ -4,6 +4,7 @@
 // files and the IFF image formats).
 
 #include <cstddef>
+#include <cstdint>
 
 #include "formats/psd/primitives/big_endian.h"
 
@@ -12,6 +13,11 @@ namespace velmor::psd {
 // Decodes one row to exactly `expected` bytes and stops there; bytes after
 // the row are left alone and `consumed` (may be null) says how many were used.
 Bytes decode_packbits(ByteSpan input, std::size_t expected, std::size_t* consumed);
+
+// The same row decoded in place: byte i lands at out[i * stride], so a plane
+// goes straight into interleaved pixels. Throws as decode_packbits does and
+// returns how many input bytes were used.
+std::size_t decode_packbits_into(ByteSpan input, std::uint8_t* out, std::size_t expected, std::size_t stride);
 
 // Runs of three or more become repeat packets, everything else literal
 // packets of at most 128 bytes; the no-operation byte is never written.
