@@ -91,21 +91,31 @@ void append_info_header(std::vector<unsigned char>& out, Document const& documen
     append_u32_le(out, 0);
 }
 
-PixelBuffer rgba_pixels_for_writing(Document const& document)
+// The document's RGBA8 picture: a plain single layer's own pixels when the
+// compositor would only copy them, else built in `storage`.
+PixelBuffer const& rgba_pixels_for_writing(Document const& document, PixelBuffer& storage)
 {
+    if (PixelBuffer const* plain = plain_layer_rgba8(document)) {
+        return *plain;
+    }
     if (!render_detail::layers_have_active_blend_if(document.layers())) {
         if (auto shortcut = document_alpha_rgba8(document)) {
-            return std::move(*shortcut);
+            storage = std::move(*shortcut);
+            return storage;
         }
     }
-    PixelBuffer rgba(document.width(), document.height(), PixelFormat::rgba8());
-    composite_document_rgba8(document, rgba);
-    return rgba;
+    storage = PixelBuffer(document.width(), document.height(), PixelFormat::rgba8());
+    composite_document_rgba8(document, storage);
+    return storage;
 }
 
 std::vector<unsigned char> write_rgba32(Document const& document)
 {
-    PixelBuffer const rgba = rgba_pixels_for_writing(document);
+    PixelBuffer storage;
+    PixelBuffer const& rgba = rgba_pixels_for_writing(document, storage);
+    // The compositor leaves no colour under full transparency; a layer's own
+    // pixels may keep some, which the file must not show.
+    bool const clear_transparent = &rgba != &storage;
     std::uint64_t const pixels = std::uint64_t(document.width()) * std::uint64_t(document.height());
     if (pixels >= (std::uint64_t(1) << 30)) {
         throw std::runtime_error("BMP image is too large to write");
@@ -136,6 +146,9 @@ std::vector<unsigned char> write_rgba32(Document const& document)
             std::uint32_t v;
             std::memcpy(&v, dst + i, 4);
             v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            if (clear_transparent && (v >> 24) == 0) {
+                v = 0;
+            }
             std::memcpy(dst + i, &v, 4);
         }
     }
@@ -144,7 +157,10 @@ std::vector<unsigned char> write_rgba32(Document const& document)
 
 std::vector<unsigned char> write_rgb24(Document const& document)
 {
-    PixelBuffer const rgb = flatten_document_rgb8(document);
+    // A plain single layer is laid over white row by row as it is written,
+    // which is all the compositor would do with it.
+    PixelBuffer const* const plain = plain_layer_rgba8(document);
+    PixelBuffer const rgb = plain ? PixelBuffer() : flatten_document_rgb8(document);
     std::uint64_t const row_bytes = row_bytes_for(24, std::uint64_t(document.width()));
     std::uint64_t const image_size = row_bytes * std::uint64_t(document.height());
     if (image_size >= (std::uint64_t(1) << 32)) {
@@ -161,6 +177,11 @@ std::vector<unsigned char> write_rgb24(Document const& document)
     unsigned char* dst = out.data() + 54;
     std::size_t const width = std::size_t(document.width());
     for (int y = document.height() - 1; y >= 0; --y) {
+        if (plain) {
+            render_detail::rgba8_row_over_white_bgr(plain->row(y).data(), dst, width);
+            dst += row_bytes;
+            continue;
+        }
         std::uint8_t const* src = rgb.row(y).data();
         for (std::size_t x = 0; x < width; ++x) {
             dst[3 * x] = src[3 * x + 2];

@@ -3,6 +3,9 @@
 #include "core/model/document.h"
 #include "core/pixels/pixel_buffer.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace velmor::bmp {
 
 // The document flattened over white, for encodings without alpha: an RGB8
@@ -17,6 +20,12 @@ PixelBuffer flatten_document_rgb8(Document const& document);
 // std::invalid_argument for another format or size.
 void composite_document_rgba8(Document const& document, PixelBuffer& buffer);
 
+// The pixels of a document whose only layer is a plain full-canvas RGBA8
+// pixel layer (visible, Normal, full opacity and fill, no mask, style, Blend
+// If, knockout, clipping or smart filters): the compositor would only copy
+// them, so writers may read them directly. Null for any other document.
+PixelBuffer const* plain_layer_rgba8(Document const& document);
+
 } // namespace velmor::bmp
 
 namespace velmor::render_detail {
@@ -24,5 +33,8 @@ namespace velmor::render_detail {
 // Straight RGBA8 over white, rounded to nearest: alpha 255 keeps the colour,
 // alpha 0 gives white.
 PixelBuffer rgba8_over_white(PixelBuffer const& rgba);
+// One row of `count` straight RGBA8 pixels laid over white the same way, written
+// as BGR triples (the byte order of 24-bit bitmaps).
+void rgba8_row_over_white_bgr(std::uint8_t const* rgba, std::uint8_t* bgr, std::size_t count);
 
 } // namespace velmor::render_detail
