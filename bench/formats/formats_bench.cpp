@@ -126,6 +126,25 @@ void BM_BmpWriteRgba32(benchmark::State& state)
     write_benchmark(state, "bench_rgba32.bmp", [](Document const& d) { return bmp::DocumentIo::write(d, bmp_options(bmp::Encoding::rgba32)); });
 }
 
+// The same picture under a hidden empty layer: no longer one plain layer, so
+// the writer composites it, as it does any layered document.
+Document const& layered_document()
+{
+    static Document const d = [] {
+        Document doc = document();
+        doc.add_pixel_layer("Hidden", PixelBuffer(width, height, PixelFormat::rgba8())).set_visible(false);
+        return doc;
+    }();
+    return d;
+}
+
+void BM_BmpWriteRgba32Composited(benchmark::State& state)
+{
+    layered_document();
+    write_benchmark(state, "bench_rgba32_composited.bmp",
+        [](Document const&) { return bmp::DocumentIo::write(layered_document(), bmp_options(bmp::Encoding::rgba32)); });
+}
+
 void BM_BmpReadRgba32(benchmark::State& state)
 {
     read_benchmark(state, [](Document const& d) { return bmp::DocumentIo::write(d, bmp_options(bmp::Encoding::rgba32)); },
@@ -190,6 +209,7 @@ void BM_DocumentFromQImage(benchmark::State& state)
 
 BENCHMARK(BM_Memcpy48MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpWriteRgba32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpWriteRgba32Composited)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpReadRgba32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpWriteRgb24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpReadRgb24)->Unit(benchmark::kMillisecond);
