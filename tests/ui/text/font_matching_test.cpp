@@ -15,7 +15,7 @@ using namespace velmor::ui;
 
 TEST(FontMatching, NamesResolveToTheInstalledSpellingByCaseThenKey)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     struct Case {
         char const* name;
         char const* installed; // nullptr: not found
@@ -52,7 +52,7 @@ TEST(FontMatching, FoundryBracketsAreDroppedFromListedNames)
     EXPECT_EQ(family_name_without_foundry(QStringLiteral("[odd]")), QStringLiteral("[odd]"));
     EXPECT_EQ(font_families_without_foundries({QStringLiteral("A [x]"), QStringLiteral("A [y]"), QStringLiteral("B")}),
         QStringList({QStringLiteral("A"), QStringLiteral("B")}));
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     for (QString const& family : installed_font_families()) {
         EXPECT_FALSE(family.endsWith(QLatin1Char(']'))) << family.toStdString();
     }
@@ -60,7 +60,7 @@ TEST(FontMatching, FoundryBracketsAreDroppedFromListedNames)
 
 TEST(FontMatching, AFamilyWithAStyleSuffixSelectsThatFace)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     auto const bold = split_font_family_and_style(QStringLiteral("DejaVu Sans-Bold"));
     ASSERT_TRUE(bold);
     EXPECT_EQ(bold->family, QStringLiteral("DejaVu Sans"));
@@ -83,7 +83,7 @@ TEST(FontMatching, AFamilyWithAStyleSuffixSelectsThatFace)
 
 TEST(FontMatching, TheArabicFaceGetsALatinCompanionAndReadsBackAsItself)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     QStringList const expected{QStringLiteral("Noto Serif"), QStringLiteral("Noto Naskh Arabic")};
     EXPECT_EQ(text_family_list(QStringLiteral("noto  naskh arabic")), expected);
     QFont const font = make_text_run_font(QStringLiteral("Noto Naskh Arabic"), 24, false, false, 3);
@@ -100,7 +100,7 @@ TEST(FontMatching, TheArabicFaceGetsALatinCompanionAndReadsBackAsItself)
 
 TEST(FontMatching, AntiAliasModesSetStrategyAndHinting)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     struct Case {
         int mode;
         QFont::StyleStrategy strategy;
@@ -131,7 +131,7 @@ TEST(FontMatching, AntiAliasModesSetStrategyAndHinting)
 
 TEST(FontMatching, MissingFamiliesAreListedOnceInOrderAndPsdTextNever)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     QString const runs = QStringLiteral(
         "v2\n"
         "0\t3\t12\t0\t0\t#000000\tNo%20Such%20Font\t0\n"

@@ -71,7 +71,7 @@ QAbstractButton* button_with_text(QMessageBox& box, QString const& text)
 
 TEST(MissingFontPrompt, NothingMissingAsksNothing)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     QWidget parent;
     EXPECT_TRUE(confirm_missing_psd_text_fonts(&parent, {}));
     EXPECT_EQ(parent.findChild<QMessageBox*>(), nullptr);
@@ -79,7 +79,7 @@ TEST(MissingFontPrompt, NothingMissingAsksNothing)
 
 TEST(MissingFontPrompt, ContinueGoesOnAndIsTheDefault)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     MissingFontBoxSeen seen;
     bool const result = answer_missing_font_box({QStringLiteral("Myriad Pro")}, seen,
         [](QMessageBox& box) { button_with_text(box, QStringLiteral("Continue"))->click(); });
@@ -93,7 +93,7 @@ TEST(MissingFontPrompt, ContinueGoesOnAndIsTheDefault)
 
 TEST(MissingFontPrompt, CancelEscapeAndClosingGiveUp)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     std::function<void(QMessageBox&)> const answers[] = {
         [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); },
         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
@@ -109,7 +109,7 @@ TEST(MissingFontPrompt, CancelEscapeAndClosingGiveUp)
 
 TEST(MissingFontPrompt, NamesFromFilesAreShownAsPlainText)
 {
-    velmor::text_test::use_text_test_application();
+    auto const text_font = velmor::text_test::use_text_test_application();
     MissingFontBoxSeen seen;
     answer_missing_font_box({QStringLiteral("<img src=\"file:///etc/passwd\"><b>Bold</b>")}, seen,
         [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });

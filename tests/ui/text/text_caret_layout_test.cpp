@@ -54,7 +54,7 @@ void move_caret_probe_cursor(QTextEdit* editor, int position, int anchor = -1)
 
 TEST(CaretLayoutGeometry, CaretsAndSelectionsFollowTheLinesOfALaidOutDocument)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QTextDocument document;
     document.setDocumentMargin(0);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -85,7 +85,7 @@ TEST(CaretLayoutGeometry, CaretsAndSelectionsFollowTheLinesOfALaidOutDocument)
 
 TEST(CaretLayoutGeometry, TheCaretSitsOnTheRasterizedGlyphsNotTheEditorsOwnLayout)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QWidget canvas;
     QString const text = QStringLiteral("MMMMMMMM");
     auto editor = caret_probe_editor(&canvas, text, 40);
@@ -121,7 +121,7 @@ TEST(CaretLayoutGeometry, TheCaretSitsOnTheRasterizedGlyphsNotTheEditorsOwnLayou
 
 TEST(CaretLayoutGeometry, TheLayoutDocumentIsKeptUntilAMarkedChangeAndScaledByTheEditorZoom)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QWidget canvas;
     auto editor = caret_probe_editor(&canvas, QStringLiteral("Caret"), 30);
     double zoom = 0;

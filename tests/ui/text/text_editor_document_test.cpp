@@ -57,7 +57,7 @@ QTextCharFormat copied_format_at(QTextDocument& document, int position)
 
 TEST(TextEditorDocument, TheCopyHoldsTheEditorsTextAndFormatsAtDocumentScale)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QTextEdit editor;
     fill_zoomed_editor(editor);
     editor.document()->setDocumentMargin(9);
@@ -91,7 +91,7 @@ TEST(TextEditorDocument, TheCopyHoldsTheEditorsTextAndFormatsAtDocumentScale)
 
 TEST(TextEditorDocument, AZoomThatIsNotAboveZeroCopiesAtTheEditorsOwnSizes)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QTextEdit editor;
     fill_zoomed_editor(editor);
     for (double const zoom : {0.0, -3.0, std::numeric_limits<double>::quiet_NaN(), 1.0}) {
@@ -106,7 +106,7 @@ TEST(TextEditorDocument, AZoomThatIsNotAboveZeroCopiesAtTheEditorsOwnSizes)
 
 TEST(TextEditorDocument, AnEmptyEditorCopiesToAnEmptyDocument)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QTextEdit editor;
     auto const copy = copy_text_editor_document(&editor, 0.5);
     ASSERT_NE(copy, nullptr);
@@ -116,7 +116,7 @@ TEST(TextEditorDocument, AnEmptyEditorCopiesToAnEmptyDocument)
 
 TEST(TextEditorReadings, TheLayoutModeIsPhotoshopOnlyForExactlyThatWord)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         QVariant value;
         bool photoshop;
@@ -139,7 +139,7 @@ TEST(TextEditorReadings, TheLayoutModeIsPhotoshopOnlyForExactlyThatWord)
 
 TEST(TextEditorReadings, TheSizeDisplayScaleIsAFiniteNumberAboveOneHundredth)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         QVariant value;
         double scale;

@@ -68,7 +68,7 @@ TEST(TextLayerGeometry, RectanglesExceedOnlyBeyondHalfAPixel)
 
 TEST(TextLayerGeometry, VisibleTextAndTheImportedFrame)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer(3, "Text", geometry_ink(40, 30, Rect{5, 6, 10, 4}));
     layer.set_bounds(Rect{100, 200, 40, 30});
     layer.metadata()["velmor.psd.text.transform"] = "1 0 0 1 10 20";
@@ -84,7 +84,7 @@ TEST(TextLayerGeometry, VisibleTextAndTheImportedFrame)
 
 TEST(TextLayerGeometry, AnOwnRenderingBeyondItsBoxGrowsTheBox)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         char const* transform;
@@ -111,7 +111,7 @@ TEST(TextLayerGeometry, AnOwnRenderingBeyondItsBoxGrowsTheBox)
 
 TEST(TextLayerGeometry, AnImportedTransformLinesTheFreshRenderingUpWithItsBoundingBox)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     PixelBuffer const fresh = geometry_ink(100, 40, Rect{2, 5, 50, 20});
     struct Case {
         char const* name;
@@ -149,7 +149,7 @@ TEST(TextLayerGeometry, AnImportedTransformLinesTheFreshRenderingUpWithItsBoundi
 
 TEST(TextLayerGeometry, ARotatedBoxPicksTheCornerThatMapsHighestThenLeftmost)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     PixelBuffer const fresh = geometry_ink(100, 40, Rect{0, 0, 50, 20});
     // A quarter turn: (x, y) -> (-y, x). Corners of (10, 4)-(70, 34) map to
     // (-4, 10), (-4, 70), (-34, 70), (-34, 10): the top-left and the
@@ -166,7 +166,7 @@ TEST(TextLayerGeometry, ARotatedBoxPicksTheCornerThatMapsHighestThenLeftmost)
 
 TEST(TextLayerGeometry, BlendingStylesAndShapeChangesNeedARenderedPreview)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         std::function<void(Layer&)> change;
@@ -195,7 +195,7 @@ TEST(TextLayerGeometry, BlendingStylesAndShapeChangesNeedARenderedPreview)
 
 TEST(TextLayerGeometry, PointTextUnderATransformIsCroppedToItsInk)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer = text_test::text_layer_with({{"velmor.text", "Ink"}, {"velmor.text.font", "DejaVu Sans"},
         {"velmor.text.size", "30"}});
     QTransform const placement = QTransform::fromTranslate(10.5, 20.25).rotate(30);

@@ -24,7 +24,7 @@ TextLayerData read_text_layer(std::initializer_list<std::pair<char const*, std::
 
 TEST(TextLayerMetadata, BlankTextIsNoTextData)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     EXPECT_FALSE(text_layer_data_from_layer(text_test::text_layer_with({{"velmor.text", "  \n \n"}})));
     EXPECT_FALSE(text_layer_data_from_layer(text_test::text_layer_with({{"velmor.text.size", "12"}})));
     auto const kept = text_layer_data_from_layer(text_test::text_layer_with({{"velmor.text", " a\n"}}));
@@ -34,7 +34,7 @@ TEST(TextLayerMetadata, BlankTextIsNoTextData)
 
 TEST(TextLayerMetadata, ValuesTakeTheirDefaultsAndRanges)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct SizeCase {
         char const* stored; // nullptr: absent
         int size;
@@ -72,7 +72,7 @@ TEST(TextLayerMetadata, ValuesTakeTheirDefaultsAndRanges)
 
 TEST(TextLayerMetadata, BoxAndLayoutWidthFollowTheBounds)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData const empty = read_text_layer({});
     EXPECT_EQ(empty.layout_width, 320);
     EXPECT_EQ(empty.box_width, 16);
@@ -86,7 +86,7 @@ TEST(TextLayerMetadata, BoxAndLayoutWidthFollowTheBounds)
 
 TEST(TextLayerMetadata, WritingSetsEveryKeyAndDropsTheImportedBlock)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer = text_test::text_layer_with({{"velmor.text", "old"}, {"velmor.text.source_block", "TySh"},
         {"velmor.psd.text.transform", "1 0 0 1 0 0"}, {"velmor.psd.text.bounds", "0 0 1 1"},
         {"velmor.psd.text.bounding_box", "0 0 1 1"}, {"velmor.psd.text.box_bounds", "0 0 1 1"},
@@ -134,7 +134,7 @@ TEST(TextLayerMetadata, WritingSetsEveryKeyAndDropsTheImportedBlock)
 
 TEST(TextLayerMetadata, TheTransformFallsBackOnlyWhenItsKeyIsAbsent)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer imported = text_test::text_layer_with({{"velmor.psd.text.transform", "1 0.5 -0.5 1 10 20"}});
     auto const fallback = text_layer_transform(imported);
     ASSERT_TRUE(fallback);
@@ -154,7 +154,7 @@ TEST(TextLayerMetadata, TheTransformFallsBackOnlyWhenItsKeyIsAbsent)
 
 TEST(TextLayerMetadata, TheSnapshotCarriesTheRunsCharacterFormatting)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData data;
     data.text = QStringLiteral("Red and blue");
     data.font_family = QStringLiteral("DejaVu Sans");

@@ -63,7 +63,7 @@ bool same_text_raster_pixels(PixelBuffer const& a, PixelBuffer const& b)
 
 TEST(TextRasterizer, ModeZeroGivesHardEdgesAndOtherModesSoftOnes)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData hard = raster_data(QStringLiteral("Soft edges?"));
     hard.anti_alias = 0;
     std::set<int> const hard_alphas = text_alpha_values(render_plain_text(hard).pixels);
@@ -87,7 +87,7 @@ TEST(TextRasterizer, ModeZeroGivesHardEdgesAndOtherModesSoftOnes)
 
 TEST(TextRasterizer, ScalesAreSanitisedBeforeLayout)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData const data = raster_data(QStringLiteral("abc"), 20);
     struct Case {
         double metric;
@@ -115,7 +115,7 @@ TEST(TextRasterizer, ScalesAreSanitisedBeforeLayout)
 
 TEST(TextRasterizer, PointTextPaintsItsDocumentSizePlusTwoAtTheOrigin)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData const data = raster_data(QStringLiteral("Point text\nsecond line"));
     TextLayoutDocument const layout = build_text_layout_document(data, data.color, 320, {}, {}, 1.0, 1.0, 1.0);
     QSizeF const size = layout.document->size();
@@ -143,7 +143,7 @@ TEST(TextRasterizer, PointTextPaintsItsDocumentSizePlusTwoAtTheOrigin)
 
 TEST(TextRasterizer, BoxTextCoversItsBoxAndDrawsOnlyLinesStartingInside)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData box = raster_data(QStringLiteral("first\nsecond\nthird"), 12);
     box.box_flow = true;
     box.box_width = 300;
@@ -176,7 +176,7 @@ TEST(TextRasterizer, BoxTextCoversItsBoxAndDrawsOnlyLinesStartingInside)
 
 TEST(TextRasterizer, AnExtraRectangleWidensTheBox)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData box = raster_data(QStringLiteral("edited"), 12);
     box.box_flow = true;
     box.box_width = 100;
@@ -189,7 +189,7 @@ TEST(TextRasterizer, AnExtraRectangleWidensTheBox)
 
 TEST(TextRasterizer, AHugePaintedAreaIsCutToTheSideLimit)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData const data = raster_data(QStringLiteral("wide"), 20);
     QTransform const stretch(400.0, 0, 0, 1.0, -0.5, 3.25);
     RenderedTextPixels const rendered = render_plain_text(data, stretch);
@@ -206,7 +206,7 @@ TEST(TextRasterizer, AHugePaintedAreaIsCutToTheSideLimit)
 
 TEST(TextRasterizer, PhotoshopTextUnderAScaleIsLaidOutAtItsFinalSize)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData small = raster_data(QStringLiteral("Scaled type"), 20);
     small.photoshop_layout = true;
     TextLayerData large = small;
@@ -219,7 +219,7 @@ TEST(TextRasterizer, PhotoshopTextUnderAScaleIsLaidOutAtItsFinalSize)
 
 TEST(TextRasterizer, PhotoshopLinesSitOnBaselinesOfTheirLeading)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData data = raster_data(QStringLiteral("Ag\nAg"), 20);
     data.photoshop_layout = true;
     data.runs = QStringLiteral("v2\n0\t2\t20\t0\t0\t#000000\tDejaVu%20Sans\t60\n2\t1\t20\t0\t0\t#000000\tDejaVu%20Sans\t60\n"
@@ -239,7 +239,7 @@ TEST(TextRasterizer, PhotoshopLinesSitOnBaselinesOfTheirLeading)
 
 TEST(TextRasterizer, AscentRatiosComeFromTheTypographicAscender)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QFont helvetica(QStringLiteral("Helvetica"));
     EXPECT_EQ(font_ascent_ratio_key(helvetica), QStringLiteral("Helvetica##400r"));
     QFont font = make_text_run_font(QStringLiteral("DejaVu Sans"), 30, true, true, 3);
@@ -255,7 +255,7 @@ TEST(TextRasterizer, AscentRatiosComeFromTheTypographicAscender)
 
 TEST(TextRasterizer, JapaneseTextRendersInItsOwnFace)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QString const text = QString::fromUtf8("日本語のテキスト");
     QFont const font = make_text_run_font(QStringLiteral("Noto Sans CJK JP"), 32, false, false, 3);
     QRawFont const raw = QRawFont::fromFont(font);
@@ -271,7 +271,7 @@ TEST(TextRasterizer, JapaneseTextRendersInItsOwnFace)
 
 TEST(TextRasterizer, HtmlWithoutRunsKeepsItsFormattingAndSplitsStyledNames)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     TextLayerData data = raster_data(QStringLiteral("Bold"), 24);
     data.html = QStringLiteral("<p style=\"font-family:'DejaVu Sans-Bold'; font-size:24px\">Bold</p>");
     TextLayoutDocument const layout = build_text_layout_document(data, data.color, 320, {}, {}, 1.0, 1.0, 1.0);

@@ -50,7 +50,7 @@ QStringList text_run_lines(QString const& runs)
 
 TEST(TextRunStrings, AnEmptyDocumentWritesOnlyItsVersionAndOneParagraph)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QTextDocument document;
     EXPECT_EQ(serialize_text_runs(&document, run_test_data(), Qt::black), QStringLiteral("v1"));
     EXPECT_EQ(serialize_paragraph_runs(&document), QStringLiteral("v1\n0\t0\tleft"));
@@ -58,7 +58,7 @@ TEST(TextRunStrings, AnEmptyDocumentWritesOnlyItsVersionAndOneParagraph)
 
 TEST(TextRunStrings, UniformParagraphsGiveARunForEachSeparator)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     auto document = document_with_runs(QStringLiteral("One\nTwo"), QString());
     QString const runs = serialize_text_runs(document.get(), run_test_data(), Qt::black);
     QStringList const lines = text_run_lines(runs);
@@ -71,7 +71,7 @@ TEST(TextRunStrings, UniformParagraphsGiveARunForEachSeparator)
 
 TEST(TextRunStrings, TheVersionIsTheLowestThatHoldsEveryRun)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         std::function<void(QTextCharFormat&)> style;
@@ -112,7 +112,7 @@ TEST(TextRunStrings, TheVersionIsTheLowestThatHoldsEveryRun)
 
 TEST(TextRunStrings, RunsSurviveAWriteAndARead)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QString const family = QStringLiteral("Odd\tFamily");
     QString const runs = QStringLiteral(
         "v3\n"
@@ -137,7 +137,7 @@ TEST(TextRunStrings, RunsSurviveAWriteAndARead)
 
 TEST(TextRunStrings, ScaleMultipliesSizesLeadingsAndMarginsOnly)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QString const runs = QStringLiteral("v3\n0\t5\t12.5\t0\t0\t#000000\tDejaVu%20Sans\t18\t-20\t1.5\t1");
     auto document = document_with_runs(QStringLiteral("Hello"), runs, 2.0);
     apply_paragraph_runs_to_document(document.get(), QStringLiteral("v2\n0\t5\tcenter\t1\t2\t3\t4\t5"), 2.0);
@@ -166,7 +166,7 @@ TEST(TextRunStrings, ScaleMultipliesSizesLeadingsAndMarginsOnly)
 
 TEST(TextRunStrings, UnusableRunLinesAreSkippedAndLongRunsCut)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         char const* runs;
@@ -194,7 +194,7 @@ TEST(TextRunStrings, UnusableRunLinesAreSkippedAndLongRunsCut)
 
 TEST(TextRunStrings, ParagraphRunsRoundTripWithTheirVersion)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         char const* applied;
@@ -222,7 +222,7 @@ TEST(TextRunStrings, ParagraphRunsRoundTripWithTheirVersion)
 
 TEST(TextRunStrings, TheParagraphAnchorFollowsTheFirstParagraphLine)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* runs; // nullptr: absent
         double anchor;
@@ -238,7 +238,7 @@ TEST(TextRunStrings, TheParagraphAnchorFollowsTheFirstParagraphLine)
 
 TEST(TextRunStrings, AntiAliasReachesTheDefaultFontAndEveryFragment)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     auto document = document_with_runs(QStringLiteral("ab\ncd"),
         QStringLiteral("v1\n0\t2\t20\t0\t0\t#000000\tDejaVu%20Sans\n3\t2\t20\t1\t0\t#000000\tDejaVu%20Serif"));
     apply_text_anti_alias_to_document(document.get(), 0);
@@ -253,7 +253,7 @@ TEST(TextRunStrings, AntiAliasReachesTheDefaultFontAndEveryFragment)
 
 TEST(TextRunStrings, FontSizesScaleByTheirOwnUnit)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     QFont pixels;
     pixels.setPixelSize(13);
     scale_font_size(pixels, 1.5);

@@ -6,6 +6,7 @@
 
 #include "core/model/layer.h"
 #include "core/pixels/visible_alpha.h"
+#include "tests/support/application_font_guard.h"
 #include "tests/support/qt_test_application.h"
 
 #include <QFont>
@@ -17,12 +18,15 @@
 
 namespace velmor::text_test {
 
-inline void use_text_test_application()
+// Keep the returned guard for the whole test: the 12 px font is put back to
+// the widget tests' point-sized one when it goes, so later tests in the same
+// process do not measure in pixels.
+inline test::ApplicationFontGuard use_text_test_application()
 {
     test::test_application();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
-    QGuiApplication::setFont(font);
+    return test::ApplicationFontGuard(font);
 }
 
 inline Layer text_layer_with(std::initializer_list<std::pair<char const*, std::string>> entries, Rect bounds = {})

@@ -26,7 +26,7 @@ Layer rerender_layer(std::initializer_list<std::pair<char const*, std::string>> 
 
 TEST(TextTransformRerender, TheVerticalScaleMovesIntoTheSizes)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer = rerender_layer({{"velmor.text.runs", "v1\n0\t6\t12\t0\t0\t#000000\tDejaVu%20Sans"},
         {"velmor.text.source_block", "TySh"}});
     QTransform const scaled = QTransform::fromTranslate(40, 30).rotate(10).scale(2.5, 2.5);
@@ -46,7 +46,7 @@ TEST(TextTransformRerender, TheVerticalScaleMovesIntoTheSizes)
 
 TEST(TextTransformRerender, ScalesThatLeaveTheSizeBakeNothing)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         QTransform placement;
@@ -93,7 +93,7 @@ TEST(TextTransformRerender, RunSizesAndLeadingsScaleByTheirVersion)
 
 TEST(TextTransformRerender, TheBakedSizeIsHeldAt8192)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer = rerender_layer({{"velmor.text.size", "4000"}});
     QTransform const remaining = bake_text_transform_scale(layer, QTransform::fromScale(3, 3));
     EXPECT_EQ(layer.metadata().at("velmor.text.size"), "8192");
@@ -102,7 +102,7 @@ TEST(TextTransformRerender, TheBakedSizeIsHeldAt8192)
 
 TEST(TextTransformRerender, ThoseThatKeepTheResampledPixelsRefuse)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     struct Case {
         char const* name;
         std::initializer_list<std::pair<char const*, std::string>> metadata;
@@ -134,7 +134,7 @@ TEST(TextTransformRerender, ThoseThatKeepTheResampledPixelsRefuse)
 
 TEST(TextTransformRerender, PointWarpedAndImportedTextAreTypesetAfresh)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer point = rerender_layer({{"velmor.text.transform", "2 0 0 2 100 50"}});
     ASSERT_TRUE(render_text_layer_after_transform(point));
     EXPECT_EQ(point.metadata().at("velmor.text.size"), "72");
@@ -159,7 +159,7 @@ TEST(TextTransformRerender, PointWarpedAndImportedTextAreTypesetAfresh)
 
 TEST(TextTransformRerender, TheWindowsCallbackFindsTheLayerInTheCanvasDocument)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Document document(400, 300, PixelFormat::rgba8());
     Layer layer = rerender_layer({{"velmor.text.transform", "2 0 0 2 10 10"}});
     document.add_layer(layer);

@@ -69,7 +69,7 @@ TEST(TextWarpRender, SupersamplingStaysWithinMemoryAndTheSideLimit)
 
 TEST(TextWarpRender, AnIdentityWarpRendersFlatAndErasesTheWarp)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     auto const data = text_layer_data_from_layer(warp_test_layer());
     RenderedTextPixels const flat = render_text_layer_pixels(
         *data, data->color, data->layout_width, {}, {}, std::nullopt, 1.0, 1.0, QTransform());
@@ -95,7 +95,7 @@ TEST(TextWarpRender, AnIdentityWarpRendersFlatAndErasesTheWarp)
 
 TEST(TextWarpRender, AnUnknownStyleChangesNothing)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer = warp_test_layer({{"velmor.text.transform", "1 0 0 1 3 4"}});
     Layer const before = layer;
     TextWarp warp = arc_warp(40.0);
@@ -109,7 +109,7 @@ TEST(TextWarpRender, AnUnknownStyleChangesNothing)
 
 TEST(TextWarpRender, AWarpedLayerStoresTheBoxItWasRenderedWith)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer layer = warp_test_layer({{"velmor.text.transform", "1 0 0 1 100 50"}});
     ASSERT_TRUE(apply_text_warp_to_layer(layer, arc_warp(50.0)));
     auto const stored = text_warp_from_layer(layer);
@@ -142,7 +142,7 @@ TEST(TextWarpRender, AWarpedLayerStoresTheBoxItWasRenderedWith)
 
 TEST(TextWarpRender, AnImportedTransformIsWrittenAfterTheFirstWarp)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     Layer imported = warp_test_layer({{"velmor.text.raster_status", "psd_raster_preview"},
         {"velmor.psd.text.transform", "1 0 0 1 40 30"}});
     ASSERT_TRUE(apply_text_warp_to_layer(imported, arc_warp(30.0)));
@@ -164,7 +164,7 @@ TEST(TextWarpRender, AnImportedTransformIsWrittenAfterTheFirstWarp)
 
 TEST(TextWarpRender, TransformedPixelsAreHeldToTheSideLimit)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     PixelBuffer pixels(4, 2, PixelFormat::rgba8());
     pixels.clear(255);
     auto const doubled = transform_rendered_pixels(pixels, QTransform::fromTranslate(-0.5, 3).scale(2, 2));
@@ -183,7 +183,7 @@ TEST(TextWarpRender, TransformedPixelsAreHeldToTheSideLimit)
 
 TEST(TextWarpRender, AFlatReRenderNeedsText)
 {
-    text_test::use_text_test_application();
+    auto const text_font = text_test::use_text_test_application();
     auto const pixels = render_text_layer_from_metadata(warp_test_layer());
     ASSERT_TRUE(pixels);
     EXPECT_GT(text_test::inked_pixel_count(*pixels), 200);
