@@ -6,6 +6,8 @@
 #include "core/model/document.h"
 #include "core/model/layer_bounds.h"
 #include "core/pixels/rect.h"
+#include "core/pixels/visible_alpha.h"
+#include "core/transform/document_transform_support.h"
 #include "filters/engine/filter_registry.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace velmor::ui {
 
@@ -274,40 +277,17 @@ void StressTestRunner::trim_layer_to_content(std::uint64_t layer_id)
         return;
     }
     PixelBuffer const& pixels = layer->pixels();
-    std::size_t const bpp = bytes_per_pixel(pixels.format());
-    if (bpp < 4) {
+    if (bytes_per_pixel(pixels.format()) < 4) {
         return;
     }
-    int min_x = pixels.width();
-    int min_y = pixels.height();
-    int max_x = -1;
-    int max_y = -1;
-    for (int y = 0; y < pixels.height(); ++y) {
-        std::uint8_t const* row = pixels.row(y).data();
-        for (int x = 0; x < pixels.width(); ++x) {
-            if (row[static_cast<std::size_t>(x) * bpp + 3] != 0) {
-                min_x = std::min(min_x, x);
-                max_x = std::max(max_x, x);
-                min_y = std::min(min_y, y);
-                max_y = std::max(max_y, y);
-            }
-        }
-    }
-    if (max_x < 0) {
+    std::optional<Rect> const content = visible_alpha_local_bounds(pixels);
+    if (!content || (content->width == pixels.width() && content->height == pixels.height())) {
         return;
     }
-    int const width = max_x - min_x + 1;
-    int const height = max_y - min_y + 1;
-    if (width == pixels.width() && height == pixels.height()) {
-        return;
-    }
-    PixelBuffer trimmed(width, height, pixels.format());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(trimmed.row(y).data(), pixels.row(min_y + y).data() + static_cast<std::size_t>(min_x) * bpp,
-            static_cast<std::size_t>(width) * bpp);
-    }
+    PixelBuffer trimmed = detail::cut_pixel_buffer(pixels, *content);
     Rect const bounds = layer->bounds();
-    set_layer_pixels_with_bounds(*layer, std::move(trimmed), Rect{bounds.x + min_x, bounds.y + min_y, width, height});
+    set_layer_pixels_with_bounds(
+        *layer, std::move(trimmed), Rect{bounds.x + content->x, bounds.y + content->y, content->width, content->height});
 }
 
 void StressTestRunner::apply_layer_style(std::uint64_t layer_id, LayerStyle const& style, QString const& history_label)

@@ -2,6 +2,7 @@
 
 #include "formats/export/sprite_sheet.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/window_suite.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -77,23 +78,14 @@ std::function<void(QDialog&)> set_sprite_spins(std::map<QString, int> values)
     };
 }
 
-class SpriteCommands : public ::testing::Test {
+class SpriteCommands : public test::WindowSuite<SpriteCommands> {
 protected:
     static void SetUpTestSuite()
     {
-        test::test_application();
-        test::clear_test_settings();
-        window = new MainWindow;
+        test::WindowSuite<SpriteCommands>::SetUpTestSuite();
         window->show();
     }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override { window->reset_document(16, 16, Qt::white, "New document", 72); }
-
-    static inline MainWindow* window = nullptr;
 };
 
 TEST_F(SpriteCommands, ImportTurnsDrawnCellsIntoFramesOfANewDocument)
