@@ -167,7 +167,9 @@ void run_line_bands(int count, BandBody const& body, std::function<void(int)> co
     int reported = -1;
     {
         std::unique_lock lock(run.mutex);
-        while (run.bands_left > 0) {
+        // The first report is made even when the workers finished before
+        // this thread got here, so a pass always asks once whether to go on.
+        while (run.bands_left > 0 || (reported < 0 && !run.stop)) {
             int const done = run.done.load(std::memory_order_relaxed);
             if (done != reported && !report_failure && !run.stop) {
                 reported = done;
