@@ -1,6 +1,7 @@
 #include "core/pixels/layer_alpha.h"
 
 #include "core/model/document.h"
+#include "core/model/layer_blending_options.h"
 #include "core/model/layer_metadata_flags.h"
 
 #include <algorithm>
@@ -113,24 +114,60 @@ std::vector<float> layer_alpha_mask(Layer const& layer, Rect layer_rect, Rect re
     return layer_alpha_mask(layer.pixels(), layer, layer_rect, region, origin_x, origin_y, mask_bounds);
 }
 
-std::optional<PixelBuffer> document_alpha_rgba8(Document const& document)
+namespace {
+
+bool pixels_are_opaque(PixelBuffer const& pixels)
+{
+    if (pixels.format() != PixelFormat::rgba8()) {
+        return true;
+    }
+    auto const bytes = pixels.data();
+    for (std::size_t i = 3; i < bytes.size(); i += 4) {
+        if (bytes[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Layer const* document_alpha_layer(Document const& document)
 {
     if (document.layers().size() != 1) {
-        return std::nullopt;
+        return nullptr;
     }
     Layer const& layer = document.layers().front();
     if (layer.kind() != LayerKind::pixel || !layer.children().empty() || !layer_mask_is_document_alpha(layer)) {
-        return std::nullopt;
+        return nullptr;
     }
     if (!layer.mask() || layer.mask()->disabled || layer.mask()->pixels.empty()
         || layer.mask()->pixels.format() != PixelFormat::gray8()) {
-        return std::nullopt;
+        return nullptr;
     }
+    // Anything that changes how the layer composites would make the colour
+    // and mask differ from what the canvas shows.
+    bool const composites_plainly = layer.visible() && !layer.clipped() && layer.opacity() == 1.0f
+        && layer.fill_opacity() == 1.0f && layer.blend_mode() == BlendMode::normal && layer.layer_style().empty()
+        && layer.smart_filter_stack() == nullptr && !layer_knocks_out(layer)
+        && layer.bounds() == Rect::from_size(document.width(), document.height());
     PixelBuffer const& pixels = layer.pixels();
-    if (pixels.width() != document.width() || pixels.height() != document.height()
-        || (pixels.format() != PixelFormat::rgb8() && pixels.format() != PixelFormat::rgba8())) {
+    if (!composites_plainly || pixels.width() != document.width() || pixels.height() != document.height()
+        || (pixels.format() != PixelFormat::rgb8() && pixels.format() != PixelFormat::rgba8())
+        || !pixels_are_opaque(pixels)) {
+        return nullptr;
+    }
+    return &layer;
+}
+
+std::optional<PixelBuffer> document_alpha_rgba8(Document const& document)
+{
+    Layer const* alpha_layer = document_alpha_layer(document);
+    if (alpha_layer == nullptr) {
         return std::nullopt;
     }
+    Layer const& layer = *alpha_layer;
+    PixelBuffer const& pixels = layer.pixels();
     LayerMask const& mask = *layer.mask();
     std::size_t const channels = pixels.format().channels;
     PixelBuffer image(document.width(), document.height(), PixelFormat::rgba8());

@@ -35,8 +35,15 @@ std::vector<float> layer_alpha_mask(PixelBuffer const& pixels, Layer const& laye
 std::vector<float> layer_alpha_mask(Layer const& layer, Rect layer_rect, Rect region, int origin_x, int origin_y,
     std::optional<Rect> mask_bounds);
 
-// A one-layer document whose alpha lives in a document-alpha mask, as one
-// RGBA8 image; nothing when the document is anything else.
+// The single layer of a document whose alpha lives in a document-alpha mask,
+// when its colour and mask are exactly what the compositor shows: visible,
+// Normal at full opacity and fill, unclipped, unstyled, without smart
+// filters or knockout, opaque RGB(A)8 covering the canvas. Null otherwise.
+Layer const* document_alpha_layer(Document const& document);
+
+// That layer as one RGBA8 image, the mask as alpha (colour under a
+// transparent pixel kept, so a file's own colour survives a save); nothing
+// when the document is anything else.
 std::optional<PixelBuffer> document_alpha_rgba8(Document const& document);
 
 } // namespace velmor

@@ -91,31 +91,44 @@ void append_info_header(std::vector<unsigned char>& out, Document const& documen
     append_u32_le(out, 0);
 }
 
-// The document's RGBA8 picture: a plain single layer's own pixels when the
-// compositor would only copy them, else built in `storage`.
-PixelBuffer const& rgba_pixels_for_writing(Document const& document, PixelBuffer& storage)
+// The document's RGBA8 picture for a 32-bit file: a plain single layer's own
+// pixels when the compositor would only copy them, else built here.
+struct RgbaForWriting {
+    PixelBuffer built;
+    PixelBuffer const* layer_pixels = nullptr;
+    // The compositor leaves no colour under full transparency; a layer's own
+    // pixels may keep some, which the file must not show.
+    bool clear_transparent_colour = false;
+
+    PixelBuffer const& pixels() const { return layer_pixels != nullptr ? *layer_pixels : built; }
+};
+
+RgbaForWriting rgba_pixels_for_writing(Document const& document)
 {
+    RgbaForWriting picture;
     if (PixelBuffer const* plain = plain_layer_rgba8(document)) {
-        return *plain;
+        picture.layer_pixels = plain;
+        picture.clear_transparent_colour = true;
+        return picture;
     }
     if (!render_detail::layers_have_active_blend_if(document.layers())) {
+        // A document-alpha image keeps the file's colour under its alpha on
+        // purpose, so that it survives being saved again.
         if (auto shortcut = document_alpha_rgba8(document)) {
-            storage = std::move(*shortcut);
-            return storage;
+            picture.built = std::move(*shortcut);
+            return picture;
         }
     }
-    storage = PixelBuffer(document.width(), document.height(), PixelFormat::rgba8());
-    composite_document_rgba8(document, storage);
-    return storage;
+    picture.built = PixelBuffer(document.width(), document.height(), PixelFormat::rgba8());
+    composite_document_rgba8(document, picture.built);
+    return picture;
 }
 
 std::vector<unsigned char> write_rgba32(Document const& document)
 {
-    PixelBuffer storage;
-    PixelBuffer const& rgba = rgba_pixels_for_writing(document, storage);
-    // The compositor leaves no colour under full transparency; a layer's own
-    // pixels may keep some, which the file must not show.
-    bool const clear_transparent = &rgba != &storage;
+    RgbaForWriting const picture = rgba_pixels_for_writing(document);
+    PixelBuffer const& rgba = picture.pixels();
+    bool const clear_transparent = picture.clear_transparent_colour;
     std::uint64_t const pixels = std::uint64_t(document.width()) * std::uint64_t(document.height());
     if (pixels >= (std::uint64_t(1) << 30)) {
         throw std::runtime_error("BMP image is too large to write");

@@ -155,7 +155,12 @@ Document scaled_export_document(const Document& document, int factor)
         layer.set_blend_mode(alpha_layer->blend_mode());
         LayerMask big;
         big.pixels = scale_pixels(mask.pixels, factor);
-        big.bounds = Rect{0, 0, big.pixels.width(), big.pixels.height()};
+        std::int64_t const mask_x = std::int64_t(mask.bounds.x) * factor;
+        std::int64_t const mask_y = std::int64_t(mask.bounds.y) * factor;
+        if (mask_x < -limit || mask_x > limit || mask_y < -limit || mask_y > limit) {
+            throw std::overflow_error("The export scale moves the layer's mask too far to write.");
+        }
+        big.bounds = Rect{int(mask_x), int(mask_y), big.pixels.width(), big.pixels.height()};
         big.default_color = mask.default_color;
         big.disabled = mask.disabled;
         layer.set_mask(std::move(big));

@@ -8,10 +8,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/model/layer_metadata_flags.h"
+#include "core/pixels/layer_alpha.h"
 #include "formats/psd/layers/channel_data.h"
 #include "formats/psd/primitives/packbits.h"
 #include "render/flatten/compositor.h"
+#include "render/flatten/flatten_rgba8.h"
 
 namespace velmor::psd {
 
@@ -258,22 +259,12 @@ void write_rgb8_image_data_with_extra_channels(BigEndianWriter& writer, const Pi
 
 std::optional<MergedComposite> document_alpha_composite(const Document& document)
 {
-    if (document.layers().size() != 1) {
+    const Layer* alpha_layer = document_alpha_layer(document);
+    if (alpha_layer == nullptr || render_detail::layers_have_active_blend_if(document.layers())) {
         return std::nullopt;
     }
-    const Layer& layer = document.layers().front();
-    if (layer.kind() != LayerKind::pixel || !layer.children().empty() || !layer_mask_is_document_alpha(layer)) {
-        return std::nullopt;
-    }
-    const auto& mask = layer.mask();
-    if (!mask || mask->disabled || mask->pixels.empty() || mask->pixels.format() != PixelFormat::gray8()) {
-        return std::nullopt;
-    }
-    const PixelBuffer& pixels = layer.pixels();
-    if (pixels.width() != document.width() || pixels.height() != document.height() ||
-        (pixels.format() != PixelFormat::rgb8() && pixels.format() != PixelFormat::rgba8())) {
-        return std::nullopt;
-    }
+    const auto& mask = alpha_layer->mask();
+    const PixelBuffer& pixels = alpha_layer->pixels();
     MergedComposite picture;
     picture.pixels = PixelBuffer(document.width(), document.height(), PixelFormat::rgb8());
     const std::size_t count = static_cast<std::size_t>(document.width()) * document.height();

@@ -226,6 +226,7 @@ TEST(LayerAlpha, DocumentAlphaImageOnlyForOneLayerWithADocumentAlphaMask)
                 p[0] = std::uint8_t(10 * x);
                 p[1] = std::uint8_t(20 * y);
                 p[2] = 7;
+                p[3] = 255;
             }
         }
         Layer& layer = document.add_pixel_layer("Background", pixels);
@@ -259,6 +260,15 @@ TEST(LayerAlpha, DocumentAlphaImageOnlyForOneLayerWithADocumentAlphaMask)
         {"flag off", [](Document& d) { set_layer_mask_is_document_alpha(d.layers()[0], false); }},
         {"no mask", [](Document& d) { d.layers()[0].clear_mask(); }},
         {"gray layer", [](Document& d) { d.layers()[0].pixels() = PixelBuffer(3, 2, PixelFormat::gray8()); }},
+        // The compositor would not show the layer's colour under the mask
+        // as it stands: the image must come from the compositor instead.
+        {"hidden", [](Document& d) { d.layers()[0].set_visible(false); }},
+        {"half opacity", [](Document& d) { d.layers()[0].set_opacity(0.5f); }},
+        {"half fill", [](Document& d) { d.layers()[0].set_fill_opacity(0.5f); }},
+        {"multiply", [](Document& d) { d.layers()[0].set_blend_mode(BlendMode::multiply); }},
+        {"clipped", [](Document& d) { d.layers()[0].set_clipped(true); }},
+        {"moved", [](Document& d) { d.layers()[0].set_bounds(Rect{1, 0, 3, 2}); }},
+        {"translucent pixel", [](Document& d) { d.layers()[0].pixels().pixel(1, 1)[3] = 128; }},
     };
     for (Refusal const& r : refusals) {
         SCOPED_TRACE(r.name);

@@ -161,6 +161,15 @@ TEST(FlatImageExport, ScaledDocumentAlphaLayerKeepsHowItComposites)
     EXPECT_EQ(big.mask()->pixels.pixel(3, 1)[0], 60);
     EXPECT_EQ(big.pixels().pixel(1, 1)[0], 200);
 
+    // A mask that starts inside the canvas stays where it was, only larger.
+    LayerMask inset;
+    inset.bounds = Rect{1, 0, 1, 1};
+    inset.pixels = PixelBuffer(1, 1, PixelFormat::gray8());
+    inset.pixels.pixel(0, 0)[0] = 60;
+    document.layers()[0].set_mask(inset);
+    Document const inset_scaled = ui::scaled_export_document(document, 2);
+    EXPECT_EQ(inset_scaled.layers()[0].mask()->bounds, (Rect{2, 0, 2, 2}));
+
     Document huge(70000, 70000, PixelFormat::rgba8());
     EXPECT_THROW(ui::scaled_export_document(huge, 40000), std::overflow_error);
 }

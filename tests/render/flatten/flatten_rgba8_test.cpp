@@ -64,10 +64,9 @@ Document document_alpha_document(bool with_blend_if)
     mask.bounds = Rect{0, 0, 2, 1};
     mask.pixels = PixelBuffer(2, 1, PixelFormat::gray8());
     *mask.pixels.pixel(0, 0) = 77;
-    *mask.pixels.pixel(1, 0) = 200;
+    *mask.pixels.pixel(1, 0) = 0;
     layer.set_mask(mask);
     set_layer_mask_is_document_alpha(layer, true);
-    layer.set_visible(false);
     if (with_blend_if) {
         LayerBlendIf blend_if;
         blend_if.gray_source = BlendIfThresholds{5, 5, 255, 255};
@@ -80,11 +79,18 @@ TEST(FlattenRgba8, DocumentAlphaLayerIsTakenAsItIsUnlessBlendIfIsActive)
 {
     PixelBuffer flat = flatten_document_rgba8(document_alpha_document(false));
     EXPECT_EQ(test::pixel_at(flat, 0), (Rgba{10, 20, 30, 77}));
-    EXPECT_EQ(test::pixel_at(flat, 1), (Rgba{10, 20, 30, 200}));
+    // The file's colour under a transparent pixel is kept, so it survives
+    // being saved again.
+    EXPECT_EQ(test::pixel_at(flat, 1), (Rgba{10, 20, 30, 0}));
 
-    // Composited instead: the layer is hidden, so nothing shows.
+    // Composited instead, which leaves no colour under transparency.
     PixelBuffer composited = flatten_document_rgba8(document_alpha_document(true));
-    EXPECT_EQ(test::pixel_at(composited, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(test::pixel_at(composited, 1), (Rgba{0, 0, 0, 0}));
+
+    // A hidden layer shows nothing, whatever its mask holds.
+    Document hidden = document_alpha_document(false);
+    hidden.layers()[0].set_visible(false);
+    EXPECT_EQ(test::pixel_at(flatten_document_rgba8(hidden), 0), (Rgba{0, 0, 0, 0}));
 }
 
 } // namespace
