@@ -111,15 +111,38 @@ double hue_to_channel(double p, double q, double t)
     return p;
 }
 
+// Lightness moves each channel byte on its own, before hue and saturation
+// see the colour: towards white by the fraction L of what is left,
+// c + (255 - c)·L, or towards black, c·(1 + L), rounded to the nearest byte
+// with halves up; colorize moves its grey by the same rule. Files saved
+// with lightness and saturation together show this order: the saturation
+// step brings a darkened pale colour's largest channel back to full, which
+// an HSL lightness change, or one after the saturation step, leaves dark.
+// `lightness` is already clamped to -100..100.
+std::uint8_t lit_byte(std::uint8_t c, int lightness)
+{
+    return std::uint8_t(lightness > 0 ? c + ((255 - c) * lightness + 50) / 100 : (c * (100 + lightness) + 50) / 100);
+}
+
+std::array<std::uint8_t, 256> lightness_bytes(int lightness_delta)
+{
+    int const lightness = std::clamp(lightness_delta, -100, 100);
+    std::array<std::uint8_t, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        bytes[std::size_t(c)] = lit_byte(std::uint8_t(c), lightness);
+    }
+    return bytes;
+}
+
 RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
 {
     double const hue_shift = std::clamp(hs.hue_shift, -180, 180);
     double const saturation_delta = std::clamp(hs.saturation_delta, -100, 100);
-    double const lightness_delta = std::clamp(hs.lightness_delta, -100, 100);
+    int const lightness = std::clamp(hs.lightness_delta, -100, 100);
 
-    double const r = color.r / 255.0;
-    double const g = color.g / 255.0;
-    double const b = color.b / 255.0;
+    double const r = lit_byte(color.r, lightness) / 255.0;
+    double const g = lit_byte(color.g, lightness) / 255.0;
+    double const b = lit_byte(color.b, lightness) / 255.0;
     double const mx = std::max({r, g, b});
     double const mn = std::min({r, g, b});
     double const l = (mx + mn) / 2.0;
@@ -137,15 +160,14 @@ RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
         }
     }
     double const s2 = std::clamp(s + saturation_delta / 100.0, 0.0, 1.0);
-    double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
     if (s2 <= 0.0) {
-        std::uint8_t const v = clamp_byte(float(l2 * 255.0));
+        std::uint8_t const v = clamp_byte(float(l * 255.0));
         return RgbColor{v, v, v};
     }
     double h2 = h + hue_shift / 360.0;
     h2 -= std::floor(h2);
-    double const q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
-    double const p = 2.0 * l2 - q;
+    double const q = l < 0.5 ? l * (1.0 + s2) : l + s2 - l * s2;
+    double const p = 2.0 * l - q;
     return RgbColor{clamp_byte(float(hue_to_channel(p, q, h2 + 1.0 / 3.0) * 255.0)),
         clamp_byte(float(hue_to_channel(p, q, h2) * 255.0)),
         clamp_byte(float(hue_to_channel(p, q, h2 - 1.0 / 3.0) * 255.0))};
@@ -156,19 +178,22 @@ RgbColor apply_hue_saturation(RgbColor color, HueSaturationAdjustment const& hs)
 // HSL mixing levels) is worked out once per pair of bytes, so a pixel costs
 // its hue alone. The steps are those of apply_hue_saturation, in its order;
 // a colour whose saturation reaches 0 gets its grey from the mixing itself
-// (both levels equal its new lightness).
+// (both levels equal its lightness). The per-channel lightness sits in the
+// unit table (byte to lit fraction): it keeps the order of bytes, so a
+// colour's largest and smallest byte stay its largest and smallest lit
+// channels, and where it makes two channels equal, either one read as the
+// largest gives the same hue.
 class HueSaturationPairs {
 public:
     explicit HueSaturationPairs(HueSaturationAdjustment const& hs)
         : hue_shift_(std::clamp(hs.hue_shift, -180, 180)),
           saturation_delta_(std::clamp(hs.saturation_delta, -100, 100)),
-          lightness_delta_(std::clamp(hs.lightness_delta, -100, 100)),
           pairs_(std::make_unique<Pair[]>(detail::hue_saturation_pair_count))
     {
         double const saturation_delta = saturation_delta_;
-        double const lightness_delta = lightness_delta_;
+        std::array<std::uint8_t, 256> const lit = lightness_bytes(hs.lightness_delta);
         for (int i = 0; i < 256; ++i) {
-            unit_[i] = i / 255.0;
+            unit_[i] = lit[std::size_t(i)] / 255.0;
         }
         for (unsigned high = 0; high < 256; ++high) {
             for (unsigned low = 0; low <= high; ++low) {
@@ -181,10 +206,9 @@ public:
                     s = l > 0.5 ? range / (2.0 - mx - mn) : range / (mx + mn);
                 }
                 double const s2 = std::clamp(s + saturation_delta / 100.0, 0.0, 1.0);
-                double const l2 = std::clamp(l + lightness_delta / 100.0, 0.0, 1.0);
                 Pair& pair = pairs_[detail::hue_saturation_pair_index(high, low)];
-                pair.q = l2 < 0.5 ? l2 * (1.0 + s2) : l2 + s2 - l2 * s2;
-                pair.p = 2.0 * l2 - pair.q;
+                pair.q = l < 0.5 ? l * (1.0 + s2) : l + s2 - l * s2;
+                pair.p = 2.0 * l - pair.q;
             }
         }
     }
@@ -220,7 +244,7 @@ public:
     void map(std::uint8_t* base, std::size_t step, std::size_t first, std::size_t end) const
     {
         detail::HueSaturationTables const tables{
-            pairs_.get(), unit_, hue_shift_ / 360.0, saturation_delta_ / 100.0, lightness_delta_ / 100.0};
+            pairs_.get(), unit_, hue_shift_ / 360.0, saturation_delta_ / 100.0};
         for (std::size_t n = first + detail::hue_saturation_wide(tables, base, step, first, end); n < end; ++n) {
             std::uint8_t* pixel = base + n * step;
             RgbColor const out = (*this)(RgbColor{pixel[0], pixel[1], pixel[2]});
@@ -235,7 +259,6 @@ private:
 
     double hue_shift_;
     double saturation_delta_;
-    double lightness_delta_;
     double unit_[256];
     std::unique_ptr<Pair[]> pairs_;
 };
@@ -320,18 +343,14 @@ void map_colors(std::span<std::uint8_t> bytes, std::size_t step, int max_threads
 
 RgbColor apply_colorize(RgbColor color, HueSaturationAdjustment const& hs)
 {
-    int u = (std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b})) / 2;
     int hue = hs.colorize_hue % 360;
     if (hue < 0) {
         hue += 360;
     }
     int const saturation = std::clamp(hs.colorize_saturation, 0, 100);
     int const lightness = std::clamp(hs.colorize_lightness, -100, 100);
-    if (lightness >= 1) {
-        u = int(std::floor(double(255 - u) * lightness / 100.0 + u + 0.5));
-    } else if (lightness < 0) {
-        u = int(std::floor(double(u) * (lightness + 100) / 100.0 + 0.5));
-    }
+    int const u = lit_byte(
+        std::uint8_t((std::max({color.r, color.g, color.b}) + std::min({color.r, color.g, color.b})) / 2), lightness);
     double const spread = colorize_saturation_table[saturation] * std::min(255 - u, u);
     int const hi = std::min(u + int(std::floor(spread + 0.5)), 255);
     int const lo = std::max(u - int(std::floor(spread)), 0);

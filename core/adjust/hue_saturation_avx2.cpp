@@ -98,8 +98,8 @@ std::size_t hue_saturation_lanes(
         __m256d const rd = gather(tables.unit, r);
         __m256d const gd = gather(tables.unit, g);
         __m256d const bd = gather(tables.unit, b);
-        // The unit table rises with the byte, so its largest value among the
-        // three is the largest byte's.
+        // The unit table never falls as the byte rises, so its largest value
+        // among the three is the largest byte's.
         __m256d const range
             = _mm256_sub_pd(_mm256_max_pd(_mm256_max_pd(rd, gd), bd), _mm256_min_pd(_mm256_min_pd(rd, gd), bd));
 

@@ -160,7 +160,6 @@ std::size_t hue_saturation_lanes(
 {
     __m512d const shift = _mm512_set1_pd(tables.hue_shift);
     __m512d const saturation_delta = _mm512_set1_pd(tables.saturation_delta);
-    __m512d const lightness_delta = _mm512_set1_pd(tables.lightness_delta);
     __m512d const zero = _mm512_setzero_pd();
     __m512d const half = _mm512_set1_pd(0.5);
     __m512d const one = _mm512_set1_pd(1.0);
@@ -179,8 +178,8 @@ std::size_t hue_saturation_lanes(
         __m512d const rd = gather(tables.unit, colors.r);
         __m512d const gd = gather(tables.unit, colors.g);
         __m512d const bd = gather(tables.unit, colors.b);
-        // The unit table rises with the byte, so its largest value among the
-        // three is the largest byte's.
+        // The unit table never falls as the byte rises, so its largest value
+        // among the three is the largest byte's.
         __m512d const mx = _mm512_max_pd(_mm512_max_pd(rd, gd), bd);
         __m512d const mn = _mm512_min_pd(_mm512_min_pd(rd, gd), bd);
         __m512d const range = _mm512_sub_pd(mx, mn);
@@ -194,10 +193,9 @@ std::size_t hue_saturation_lanes(
         __m512d const denominator = _mm512_mask_blend_pd(light, sum, _mm512_sub_pd(_mm512_sub_pd(two, mx), mn));
         __m512d const s = _mm512_maskz_div_pd(coloured, range, denominator);
         __m512d const s2 = clamp_unit(_mm512_add_pd(s, saturation_delta));
-        __m512d const l2 = clamp_unit(_mm512_add_pd(l, lightness_delta));
-        __m512d const ql = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(l2, half, _CMP_LT_OQ),
-            _mm512_sub_pd(_mm512_add_pd(l2, s2), _mm512_mul_pd(l2, s2)), _mm512_mul_pd(l2, _mm512_add_pd(one, s2)));
-        __m512d const pl = _mm512_sub_pd(_mm512_mul_pd(two, l2), ql);
+        __m512d const ql = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(l, half, _CMP_LT_OQ),
+            _mm512_sub_pd(_mm512_add_pd(l, s2), _mm512_mul_pd(l, s2)), _mm512_mul_pd(l, _mm512_add_pd(one, s2)));
+        __m512d const pl = _mm512_sub_pd(_mm512_mul_pd(two, l), ql);
 
         __mmask8 const r_high = _mm256_cmpeq_epi32_mask(colors.r, high);
         __mmask8 const g_high = _mm256_cmpeq_epi32_mask(colors.g, high);

@@ -24,10 +24,9 @@ inline constexpr std::size_t hue_saturation_pair_count = hue_saturation_pair_ind
 
 struct HueSaturationTables {
     HueSaturationPair const* pairs = nullptr; // by hue_saturation_pair_index
-    double const* unit = nullptr;             // byte / 255.0
+    double const* unit = nullptr;             // byte after the lightness step / 255.0
     double hue_shift = 0.0;                   // degrees / 360.0
     double saturation_delta = 0.0;            // percent / 100.0, for lanes that work the pairs out
-    double lightness_delta = 0.0;
 };
 
 // The widest vector lanes the processor offers, or fewer where a test

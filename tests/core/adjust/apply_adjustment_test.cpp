@@ -96,6 +96,45 @@ TEST(HueSaturation, ShiftsAndDesaturates)
     EXPECT_FALSE(build_adjustment_lut(hue_saturation(half_turn)).has_value());
 }
 
+// Lightness moves each channel byte towards white, c + (255 - c)·L, or
+// towards black, c·(1 + L), rounded to the nearest byte, and only then do
+// hue and saturation see the colour.
+TEST(HueSaturation, LightnessMovesEachChannelBeforeHueAndSaturation)
+{
+    struct LightnessCase {
+        int hue;
+        int saturation;
+        int lightness;
+        RgbColor in;
+        RgbColor out;
+    };
+    LightnessCase const cases[] = {
+        // 10 + 245·0.5 = 132.5 rounds up; 200 + 27.5 and 30 + 112.5 likewise.
+        {0, 0, 50, {10, 200, 30}, {133, 228, 143}},
+        // 201·0.5 = 100.5 rounds up to 101, 51·0.5 = 25.5 to 26.
+        {0, 0, -50, {201, 100, 51}, {101, 50, 26}},
+        {0, 0, -100, {201, 100, 51}, {0, 0, 0}},
+        {0, 0, 100, {0, 77, 255}, {255, 255, 255}},
+        // Darkened first to (145, 126, 113), a colour just above half
+        // lightness, which full saturation brings back to a red of 255; an
+        // HSL lightness change would have left it at 221.
+        {0, 100, -37, {230, 200, 180}, {255, 105, 3}},
+        // The grey of the lightened colour's HSL lightness: (133 + 143) / 2.
+        {0, -100, 50, {10, 200, 30}, {181, 181, 181}},
+        // Lightened to (128, 255, 128), then turned a third of the way round.
+        {120, 0, 50, {0, 255, 0}, {128, 128, 255}},
+    };
+    for (LightnessCase const& c : cases) {
+        HueSaturationAdjustment hs;
+        hs.hue_shift = c.hue;
+        hs.saturation_delta = c.saturation;
+        hs.lightness_delta = c.lightness;
+        EXPECT_EQ(apply_adjustment_to_color(c.in, hue_saturation(hs)), c.out)
+            << c.hue << " " << c.saturation << " " << c.lightness << " on " << int(c.in.r) << "," << int(c.in.g) << ","
+            << int(c.in.b);
+    }
+}
+
 TEST(HueSaturation, Colorize)
 {
     HueSaturationAdjustment c;
@@ -278,8 +317,8 @@ TEST(AdjustmentBuffer, MatchesThePerColourFunction)
         {"hue -180", hs(-180, 0, 0), false},
         {"hue 180 grey", hs(180, -100, 0), false},
         {"saturation 100", hs(0, 100, 0), false},
-        {"all three", hs(-73, -35, 42), false},
-        {"darker", hs(13, 64, -88), false},
+        {"all three", hs(-73, -35, 42), true},
+        {"darker", hs(13, 64, -88), true},
         {"white", hs(0, 0, 100), false},
         {"clamped", hs(250, 300, -300), false},
         {"colorize", colorize(200, 60, 0), false},
