@@ -84,23 +84,31 @@ std::vector<std::pair<std::uint32_t, RgbColor>> parse_alternate_spot_colors(Byte
     return colors;
 }
 
+// The colour of a display-info record, when it is in a colour model that
+// converts without a profile.
+std::optional<RgbColor> display_record_color(ByteSpan record)
+{
+    if (record.size() < 13) {
+        return std::nullopt;
+    }
+    BigEndianReader reader(record);
+    const std::uint16_t space = reader.read_u16();
+    std::uint16_t components[4];
+    for (std::uint16_t& component : components) {
+        component = reader.read_u16();
+    }
+    return color_from_space_components(space, components);
+}
+
 DocumentChannelDisplayInfo decode_display_info(ByteSpan record)
 {
     DocumentChannelDisplayInfo info;
     if (record.size() < 13) {
         return info;
     }
-    BigEndianReader reader(record);
-    const std::uint16_t space = reader.read_u16();
-    const std::uint16_t r = reader.read_u16();
-    const std::uint16_t g = reader.read_u16();
-    const std::uint16_t b = reader.read_u16();
-    reader.skip(2);
-    const std::uint16_t opacity = reader.read_u16();
-    const std::uint8_t kind = reader.read_u8();
-    if (space == 0) {
-        info.color = *color_from_space_components(0, {r, g, b, 0});
-    }
+    info.color = display_record_color(record).value_or(RgbColor{255, 0, 0});
+    const std::uint16_t opacity = static_cast<std::uint16_t>((record[10] << 8) | record[11]);
+    const std::uint8_t kind = record[12];
     info.opacity = std::min(1.0f, opacity / 100.0f);
     info.mode = kind == 0 ? 1 : kind == 2 ? 2 : 0;
     return info;
@@ -393,12 +401,10 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
         } else if (!spot && next_identifier < resources.identifiers.size()) {
             channel.set_photoshop_identifier(resources.identifiers[next_identifier++]);
         }
-        const bool rgb_display_color = raw_display && raw_display->size() >= 13 && (*raw_display)[0] == 0 &&
-                                       (*raw_display)[1] == 0;
-        if (spot && !rgb_display_color && channel.photoshop_identifier()) {
-            // The display record may hold no usable colour (another colour
-            // model, or bytes that are no colour at all); the ink's own
-            // colour is then the alternate spot colour.
+        if (spot && !(raw_display && display_record_color(*raw_display)) && channel.photoshop_identifier()) {
+            // The display record may hold no usable colour (CMYK, or bytes
+            // that are no colour at all); the ink's own colour is then the
+            // alternate spot colour.
             const auto alternate = std::find_if(resources.alternate_spot_colors.begin(),
                 resources.alternate_spot_colors.end(),
                 [&](const auto& entry) { return entry.first == *channel.photoshop_identifier(); });

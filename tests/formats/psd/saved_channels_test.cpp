@@ -10,6 +10,7 @@
 
 #include "formats/psd/image_resources.h"
 #include "formats/psd/primitives/big_endian.h"
+#include "tests/formats/psd/psd_document_builders.h"
 
 using namespace velmor;
 using namespace velmor::psd;
@@ -78,4 +79,41 @@ TEST(PsdSavedChannels, SpotInksTakeTheirColourAndIdentifiersStayOnTheirChannels)
     const Document reopened = DocumentIo::read(file, ReadOptions{});
     expect_saved_channel(reopened, cases[0]);
     expect_saved_channel(reopened, cases[1]);
+}
+
+// A display record gives its colour in RGB, HSB or Lab; CMYK, which needs the
+// document's profile, leaves the default red.
+TEST(PsdSavedChannels, DisplayRecordsGiveTheirColourInEachModelThatNeedsNoProfile)
+{
+    struct RecordCase {
+        std::uint16_t space;
+        std::uint16_t components[4];
+        RgbColor color;
+    };
+    const RecordCase cases[] = {
+        {0, {0x0000, 0x7878, 0xBFBF, 0}, {0, 120, 191}},
+        {1, {21845, 65535, 65535, 0}, {0, 255, 0}},
+        {7, {5847, 0xF301, 0xFA4D, 0}, {0, 157, 165}},
+        {2, {0, 65535, 65535, 0}, {255, 0, 0}},
+    };
+    Document document = small_layered_document();
+    for (const RecordCase& record : cases) {
+        BigEndianWriter bytes;
+        bytes.write_u16(record.space);
+        for (std::uint16_t component : record.components) {
+            bytes.write_u16(component);
+        }
+        bytes.write_u16(50);
+        bytes.write_u8(1);
+        DocumentChannel channel(document.allocate_channel_id(), "Space " + std::to_string(record.space),
+                                DocumentChannelKind::alpha, PixelBuffer(8, 6, PixelFormat::gray8()));
+        channel.set_raw_photoshop_display_info(bytes.bytes());
+        document.add_channel(std::move(channel));
+    }
+    const Document reopened = DocumentIo::read(DocumentIo::write_layered_rgb8(document, WriteOptions{}), ReadOptions{});
+    for (const RecordCase& record : cases) {
+        const std::string name = "Space " + std::to_string(record.space);
+        EXPECT_EQ(saved_channel_named(reopened, name).display_info().color, record.color) << name;
+        EXPECT_FLOAT_EQ(saved_channel_named(reopened, name).display_info().opacity, 0.5f) << name;
+    }
 }
