@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "formats/psd/layer_styles/descriptor_color.h"
 #include "formats/psd/primitives/unicode_text.h"
 
 namespace velmor::psd {
@@ -17,6 +18,7 @@ constexpr std::uint16_t grid_guides_id = 1032;
 constexpr std::uint16_t icc_profile_id = 1039;
 constexpr std::uint16_t unicode_names_id = 1045;
 constexpr std::uint16_t alpha_identifiers_id = 1053;
+constexpr std::uint16_t alternate_spot_colors_id = 1067;
 constexpr std::uint16_t display_info_id = 1077;
 constexpr std::uint16_t palette_id = 4210;
 
@@ -40,25 +42,73 @@ ImageResourceBlock read_block(BigEndianReader& reader)
     return block;
 }
 
+// A colour stored as a colour-space number and four 16-bit components, for
+// the spaces that need no profile; CMYK and the rest give nothing.
+std::optional<RgbColor> color_from_space_components(std::uint16_t space, std::uint16_t const (&c)[4])
+{
+    switch (space) {
+    case 0:
+        return RgbColor{static_cast<std::uint8_t>(std::lround(c[0] / 257.0)),
+                        static_cast<std::uint8_t>(std::lround(c[1] / 257.0)),
+                        static_cast<std::uint8_t>(std::lround(c[2] / 257.0))};
+    case 1: // HSB: hue and the percentages scaled to 0..65535
+        return rgb_from_hsb(c[0] * 360.0 / 65536.0, c[1] * 100.0 / 65535.0, c[2] * 100.0 / 65535.0);
+    case 7: // Lab: lightness 0..10000, a and b signed hundredths
+        return rgb_from_lab(c[0] / 100.0, std::int16_t(c[1]) / 100.0, std::int16_t(c[2]) / 100.0);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Resource 1067: u16 version, u16 count, then per channel its u32
+// identifier and a colour (u16 space, four u16 components).
+std::vector<std::pair<std::uint32_t, RgbColor>> parse_alternate_spot_colors(ByteSpan payload)
+{
+    std::vector<std::pair<std::uint32_t, RgbColor>> colors;
+    BigEndianReader reader(payload);
+    if (reader.remaining() < 4 || reader.read_u16() != 1) {
+        return colors;
+    }
+    const std::uint16_t count = reader.read_u16();
+    for (std::uint16_t i = 0; i < count && reader.remaining() >= 14; ++i) {
+        const std::uint32_t identifier = reader.read_u32();
+        const std::uint16_t space = reader.read_u16();
+        std::uint16_t components[4];
+        for (std::uint16_t& component : components) {
+            component = reader.read_u16();
+        }
+        if (const std::optional<RgbColor> color = color_from_space_components(space, components)) {
+            colors.emplace_back(identifier, *color);
+        }
+    }
+    return colors;
+}
+
+// The colour of a display-info record, when it is in a colour model that
+// converts without a profile.
+std::optional<RgbColor> display_record_color(ByteSpan record)
+{
+    if (record.size() < 13) {
+        return std::nullopt;
+    }
+    BigEndianReader reader(record);
+    const std::uint16_t space = reader.read_u16();
+    std::uint16_t components[4];
+    for (std::uint16_t& component : components) {
+        component = reader.read_u16();
+    }
+    return color_from_space_components(space, components);
+}
+
 DocumentChannelDisplayInfo decode_display_info(ByteSpan record)
 {
     DocumentChannelDisplayInfo info;
     if (record.size() < 13) {
         return info;
     }
-    BigEndianReader reader(record);
-    const std::uint16_t space = reader.read_u16();
-    const std::uint16_t r = reader.read_u16();
-    const std::uint16_t g = reader.read_u16();
-    const std::uint16_t b = reader.read_u16();
-    reader.skip(2);
-    const std::uint16_t opacity = reader.read_u16();
-    const std::uint8_t kind = reader.read_u8();
-    if (space == 0) {
-        info.color = RgbColor{static_cast<std::uint8_t>(std::lround(r / 257.0)),
-                              static_cast<std::uint8_t>(std::lround(g / 257.0)),
-                              static_cast<std::uint8_t>(std::lround(b / 257.0))};
-    }
+    info.color = display_record_color(record).value_or(RgbColor{255, 0, 0});
+    const std::uint16_t opacity = static_cast<std::uint16_t>((record[10] << 8) | record[11]);
+    const std::uint8_t kind = record[12];
     info.opacity = std::min(1.0f, opacity / 100.0f);
     info.mode = kind == 0 ? 1 : kind == 2 ? 2 : 0;
     return info;
@@ -94,18 +144,21 @@ Bytes display_info_record(const CompositeChannelInfo& channel, bool old_form)
 
 Bytes alpha_identifiers_payload(std::span<const CompositeChannelInfo> channels)
 {
-    // One 4-byte identifier per alpha channel and nothing else: a count in
-    // front would be read by other programs as the first identifier.
+    // One 4-byte identifier per saved channel, spot channels included, and
+    // nothing else: a count in front would be read by other programs as the
+    // first identifier, and leaving spot channels out would shift every
+    // identifier after one onto the wrong channel (the alternate spot colours
+    // of resource 1067 name their channel by identifier).
     std::vector<std::uint32_t> taken;
     for (const auto& channel : channels) {
-        if (channel.is_alpha && !channel.is_merged_transparency && channel.photoshop_identifier) {
+        if (!channel.is_merged_transparency && channel.photoshop_identifier) {
             taken.push_back(*channel.photoshop_identifier);
         }
     }
     BigEndianWriter writer;
     std::uint64_t candidate = 1;
     for (const auto& channel : channels) {
-        if (!channel.is_alpha || channel.is_merged_transparency) {
+        if (channel.is_merged_transparency) {
             continue;
         }
         if (channel.photoshop_identifier) {
@@ -274,6 +327,8 @@ ParsedCompositeChannelResources parse_composite_channel_resources(ByteSpan secti
             while (reader.remaining() >= 4) {
                 parsed.identifiers.push_back(reader.read_u32());
             }
+        } else if (block.id == alternate_spot_colors_id && parsed.alternate_spot_colors.empty()) {
+            parsed.alternate_spot_colors = parse_alternate_spot_colors(block.data);
         } else if (block.id == display_info_old_id && !old_display) {
             old_display = &block.data;
         } else if (block.id == display_info_id && !display) {
@@ -312,6 +367,9 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
     auto index_into = [&](std::size_t list_size, std::size_t i) {
         return skipped == 0 || list_size == planes.size() ? i : skipped + i;
     };
+    // Files list one identifier per saved channel, spot channels included;
+    // a shorter list is taken to name the alpha channels only, in order.
+    const bool identifier_per_channel = resources.identifiers.size() == planes.size();
     std::size_t next_identifier = 0;
     for (std::size_t i = 0; i < planes.size(); ++i) {
         if (planes[i].size() != size) {
@@ -329,8 +387,8 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
         }
         const std::size_t d = index_into(resources.display_infos.size(), i);
         const Bytes* raw_display = d < resources.display_infos.size() ? &resources.display_infos[d] : nullptr;
-        const DocumentChannelDisplayInfo info = raw_display ? decode_display_info(*raw_display)
-                                                            : DocumentChannelDisplayInfo{};
+        DocumentChannelDisplayInfo info = raw_display ? decode_display_info(*raw_display)
+                                                      : DocumentChannelDisplayInfo{};
         PixelBuffer pixels(document.width(), document.height(), PixelFormat::gray8());
         std::copy(planes[i].begin(), planes[i].end(), pixels.data().begin());
         planes[i].clear();
@@ -338,8 +396,21 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
         const bool spot = info.mode == 2;
         DocumentChannel channel(document.allocate_channel_id(), name,
                                 spot ? DocumentChannelKind::spot : DocumentChannelKind::alpha, std::move(pixels));
-        if (!spot && next_identifier < resources.identifiers.size()) {
+        if (identifier_per_channel) {
+            channel.set_photoshop_identifier(resources.identifiers[i]);
+        } else if (!spot && next_identifier < resources.identifiers.size()) {
             channel.set_photoshop_identifier(resources.identifiers[next_identifier++]);
+        }
+        if (spot && !(raw_display && display_record_color(*raw_display)) && channel.photoshop_identifier()) {
+            // The display record may hold no usable colour (CMYK, or bytes
+            // that are no colour at all); the ink's own colour is then the
+            // alternate spot colour.
+            const auto alternate = std::find_if(resources.alternate_spot_colors.begin(),
+                resources.alternate_spot_colors.end(),
+                [&](const auto& entry) { return entry.first == *channel.photoshop_identifier(); });
+            if (alternate != resources.alternate_spot_colors.end()) {
+                info.color = alternate->second;
+            }
         }
         channel.set_display_info(info);
         if (raw_display) {

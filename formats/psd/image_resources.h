@@ -28,6 +28,9 @@ struct ParsedCompositeChannelResources {
     std::vector<std::string> unicode_names;
     std::vector<std::uint32_t> identifiers;
     std::vector<Bytes> display_infos;
+    // Resource 1067: the ink colour of spot channels, by channel identifier,
+    // for the colour models that convert without a profile (RGB, HSB, Lab).
+    std::vector<std::pair<std::uint32_t, RgbColor>> alternate_spot_colors;
 };
 
 // One channel a writer stores after the colour channels of the composite.

@@ -129,6 +129,11 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
     for (std::string& note : unrendered_feature_notes(record)) {
         warn(context, std::move(note));
     }
+    if (is_cmyk_color_mode(context.color_mode)) {
+        if (std::optional<std::string> note = cmyk_blending_note(record)) {
+            warn(context, std::move(*note));
+        }
+    }
     layer.set_blend_mode(record.blend_mode);
     if (!known_blend_mode_from_key(record.blend_key)) {
         layer.metadata()[kept_blend_key] = key_string(record.blend_key);

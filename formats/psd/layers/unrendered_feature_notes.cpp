@@ -166,4 +166,15 @@ std::optional<std::string> unapplied_adjustment_note(const LayerRecord& record)
     return std::nullopt;
 }
 
+std::optional<std::string> cmyk_blending_note(const LayerRecord& record)
+{
+    const std::optional<BlendMode> mode = known_blend_mode_from_key(record.blend_key);
+    if (!mode || *mode == BlendMode::normal || *mode == BlendMode::pass_through) {
+        return std::nullopt;
+    }
+    return quoted(record.name) + " blends with " + blend_mode_display_name(*mode) +
+           " in RGB, after its CMYK colours are converted; the program that saved it blends the inks, so the "
+           "colours where it blends may differ";
+}
+
 } // namespace velmor::psd

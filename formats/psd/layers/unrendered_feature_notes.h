@@ -20,4 +20,11 @@ std::vector<std::string> unrendered_feature_notes(const LayerRecord& record);
 // the record holds no such block.
 std::optional<std::string> unapplied_adjustment_note(const LayerRecord& record);
 
+// The sentence for a layer of a CMYK file that blends with a mode other than
+// Normal: its colours are converted to RGB as the file is read and blend
+// there, where the saving program blends the ink values, so the result may
+// differ. Nothing for Normal, pass-through and modes outside the 22, which
+// have their own note.
+std::optional<std::string> cmyk_blending_note(const LayerRecord& record);
+
 } // namespace velmor::psd

@@ -77,3 +77,25 @@ TEST(PsdUnrenderedFeatureNotes, DrawnFilesOpenWithoutNotes)
         }));
     }
 }
+
+// A CMYK file's layers are converted to RGB as it opens and blend there, while
+// the saving program blends the inks: a layer that blends with a mode other
+// than Normal is named, once, and Normal layers and RGB files are not.
+TEST(PsdUnrenderedFeatureNotes, CmykLayersThatBlendInRgbAreNamed)
+{
+    const std::string multiply = "\u201c" "rubber_duck_PNG1" "\u201d blends with Multiply in RGB, after its CMYK "
+                                 "colours are converted; the program that saved it blends the inks, so the colours "
+                                 "where it blends may differ";
+    const std::vector<std::string> cmyk = open_notes_of("blend-modes/cmyk-blend-modes.psd");
+    EXPECT_EQ(std::count(cmyk.begin(), cmyk.end(), multiply), 1);
+    EXPECT_FALSE(std::any_of(cmyk.begin(), cmyk.end(), [](const std::string& note) {
+        return note.find("Linear Light in RGB") != std::string::npos;
+    })) << "a mode drawn as Normal has its own note";
+    for (const char* file : {"blend-modes/multiply.psd", "colormodes/4x4_8bit_cmyk.psd"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> notes = open_notes_of(file);
+        EXPECT_FALSE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
+            return note.find("in RGB, after its CMYK colours") != std::string::npos;
+        }));
+    }
+}

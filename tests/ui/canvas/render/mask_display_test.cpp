@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -150,18 +151,26 @@ TEST(MaskDisplay, ASpotChannelPrintsItsInkOverTheComposite)
 
 namespace {
 
+// The canvas as it shows a document (zoomed to `area` when one is given),
+// and where the document's corner lies.
+std::pair<QImage, QPoint> spot_ink_canvas_grab(Document& document, std::optional<QRect> area = std::nullopt)
+{
+    CanvasWidget canvas;
+    canvas.resize(300, 300);
+    canvas.set_document(&document);
+    canvas.show();
+    if (area) {
+        canvas.zoom_to_document_rect(*area);
+    }
+    return std::pair(canvas.grab().toImage(), canvas.widget_position(QPoint(0, 0)));
+}
+
 // A file whose ink lies only in spot channels opens showing it, not a blank
 // page.
 TEST(MaskDisplay, ASpotInkFileOpensShowingItsInk)
 {
     test::test_application();
-    auto grab_of = [](Document& document) {
-        CanvasWidget canvas;
-        canvas.resize(300, 300);
-        canvas.set_document(&document);
-        canvas.show();
-        return std::pair(canvas.grab().toImage(), canvas.widget_position(QPoint(0, 0)));
-    };
+    auto const grab_of = [](Document& document) { return spot_ink_canvas_grab(document); };
     {
         Document document = psd::DocumentIo::read_file(
             std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / "cmyk-spot.psd", psd::ReadOptions{});
@@ -187,6 +196,38 @@ TEST(MaskDisplay, ASpotInkFileOpensShowingItsInk)
         }
         EXPECT_GT(inked, seen / 20);
     }
+}
+
+// A spot ink whose display record holds no colour prints in the colour the
+// file gives the ink elsewhere (light teal), not in the default red: where
+// it lies, red drops far more than green and blue.
+TEST(MaskDisplay, ASpotInkPrintsInItsOwnColour)
+{
+    test::test_application();
+    Document document = psd::DocumentIo::read_file(
+        std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd" / "cmyk-alpha-spot.psd", psd::ReadOptions{});
+    Document without_channels = document;
+    without_channels.channels().clear();
+    // The ink lies in a band of lettering across the middle of the page.
+    QRect const inked(1348, 1491, 931, 137);
+    auto const [printed, origin] = spot_ink_canvas_grab(document, inked);
+    auto const [bare, bare_origin] = spot_ink_canvas_grab(without_channels, inked);
+    ASSERT_EQ(origin, bare_origin);
+    long long red_drop = 0;
+    long long green_drop = 0;
+    long long blue_drop = 0;
+    for (int y = 0; y < printed.height(); y += 2) {
+        for (int x = 0; x < printed.width(); x += 2) {
+            QColor const a = printed.pixelColor(x, y);
+            QColor const b = bare.pixelColor(x, y);
+            red_drop += b.red() - a.red();
+            green_drop += b.green() - a.green();
+            blue_drop += b.blue() - a.blue();
+        }
+    }
+    EXPECT_GT(red_drop, 0);
+    EXPECT_GT(red_drop, 2 * green_drop);
+    EXPECT_GT(red_drop, 2 * blue_drop);
 }
 
 TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
