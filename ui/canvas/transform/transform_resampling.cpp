@@ -920,32 +920,43 @@ __attribute__((target("avx2,fma"))) inline WarpQuad invert_quad(
     return WarpQuad{ok, bilinear(cell.u00, cell.u10, cell.u11, cell.u01), bilinear(cell.v00, cell.v10, cell.v11, cell.v01)};
 }
 
-// SourceSampler's cubic convolution for four distances at once.
-__attribute__((target("avx2,fma"))) inline __m256d cubic_lanes(__m256d t)
+// SourceSampler's cubic convolution on its two pieces, for four distances
+// at once: within one, and from one to two.
+__attribute__((target("avx2,fma"))) inline __m256d cubic_near_lanes(__m256d t)
 {
-    __m256d const near = _mm256_add_pd(
+    return _mm256_add_pd(
         _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(1.5), t), t), t),
             _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.5), t), t)),
         _mm256_set1_pd(1.0));
-    __m256d const far = _mm256_add_pd(
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d cubic_far_lanes(__m256d t)
+{
+    return _mm256_add_pd(
         _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(-0.5), t), t), t),
                           _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.5), t), t)),
             _mm256_mul_pd(_mm256_set1_pd(4.0), t)),
         _mm256_set1_pd(2.0));
-    __m256d const within_two = _mm256_cmp_pd(t, _mm256_set1_pd(2.0), _CMP_LT_OQ);
-    __m256d const within_one = _mm256_cmp_pd(t, _mm256_set1_pd(1.0), _CMP_LT_OQ);
-    return _mm256_blendv_pd(_mm256_and_pd(far, within_two), near, within_one);
 }
 
 // SourceSampler::cubic_weights(x, c) for four positions, `first` holding
 // c = floor(x - 0.5) as a double (exact for the interior lanes that use it).
+// With f = x - 0.5 - c in [0, 1) the four distances are 1 + f, f, 1 - f and
+// 2 - f, each rounded once as the sampler rounds it, so the piece each lies
+// on is known: the first and last on the outer piece, the middle two on the
+// inner one. Where rounding lands a distance on 1 or 2, the piece the sampler
+// picks and this one both give exactly zero there.
 __attribute__((target("avx2,fma"))) inline void cubic_weights_lanes(__m256d x, __m256d first, __m256d (&w)[4])
 {
     __m256d const offset = _mm256_sub_pd(x, _mm256_set1_pd(0.5));
-    for (int k = 0; k < 4; ++k) {
+    auto distance = [&](int k) __attribute__((target("avx2,fma"))) {
         __m256d const tap = _mm256_add_pd(first, _mm256_set1_pd(static_cast<double>(k - 1)));
-        w[k] = cubic_lanes(abs_lanes(_mm256_sub_pd(offset, tap)));
-    }
+        return abs_lanes(_mm256_sub_pd(offset, tap));
+    };
+    w[0] = cubic_far_lanes(distance(0));
+    w[1] = cubic_near_lanes(distance(1));
+    w[2] = cubic_near_lanes(distance(2));
+    w[3] = cubic_far_lanes(distance(3));
 }
 
 // rounded_byte for the four lanes, as doubles: the same clamp, truncation
@@ -979,6 +990,45 @@ __attribute__((target("avx2,fma"))) inline void write_sample_lanes(uchar* pixel,
     pixel[0] = static_cast<uchar>(_mm_extract_epi32(bytes, 0));
     pixel[1] = static_cast<uchar>(_mm_extract_epi32(bytes, 1));
     pixel[2] = static_cast<uchar>(_mm_extract_epi32(bytes, 2));
+}
+
+// write_sample_lanes of four pixels (sums[l] holds pixel l's r, g, b, a),
+// each channel of the four in one register: the same roundings and
+// divisions, written for the pixels set in `written`.
+__attribute__((target("avx2,fma"))) inline void write_samples_of_lanes(
+    uchar* pixels, __m256d const (&sums)[4], int written)
+{
+    __m256d const rb01 = _mm256_unpacklo_pd(sums[0], sums[1]);
+    __m256d const ga01 = _mm256_unpackhi_pd(sums[0], sums[1]);
+    __m256d const rb23 = _mm256_unpacklo_pd(sums[2], sums[3]);
+    __m256d const ga23 = _mm256_unpackhi_pd(sums[2], sums[3]);
+    __m256d const r = _mm256_permute2f128_pd(rb01, rb23, 0x20);
+    __m256d const b = _mm256_permute2f128_pd(rb01, rb23, 0x31);
+    __m256d const g = _mm256_permute2f128_pd(ga01, ga23, 0x20);
+    __m256d const a = _mm256_permute2f128_pd(ga01, ga23, 0x31);
+    __m128i const alpha = rounded_bytes_lanes(a);
+    __m256d const alpha_value = _mm256_cvtepi32_pd(alpha);
+    // A clear pixel's colour is zero; its division (by one instead of zero)
+    // is dropped.
+    __m128i const visible = _mm_cmpgt_epi32(alpha, _mm_setzero_si128());
+    __m256d const divisor = _mm256_max_pd(alpha_value, _mm256_set1_pd(1.0));
+    __m256d const scale = _mm256_set1_pd(255.0);
+    auto colour = [&](__m256d channel) __attribute__((target("avx2,fma"))) {
+        return _mm_and_si128(rounded_bytes_lanes(_mm256_div_pd(_mm256_mul_pd(channel, scale), divisor)), visible);
+    };
+    __m128i const packed = _mm_or_si128(_mm_or_si128(colour(r), _mm_slli_epi32(colour(g), 8)),
+        _mm_or_si128(_mm_slli_epi32(colour(b), 16), _mm_slli_epi32(alpha, 24)));
+    if (written == 0b1111) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), packed);
+        return;
+    }
+    alignas(16) std::uint32_t words[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), packed);
+    for (int l = 0; l < 4; ++l) {
+        if ((written >> l & 1) != 0) {
+            std::memcpy(pixels + 4 * l, &words[l], 4);
+        }
+    }
 }
 
 // premultiply_pixels without the table, whose 512 KiB miss the cache: a
@@ -1049,11 +1099,7 @@ __attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(Pre
             }
         }
     }
-    for (int l = 0; l < 4; ++l) {
-        if ((windowed >> l & 1) != 0) {
-            write_sample_lanes(pixels + 4 * l, sums[l]);
-        }
-    }
+    write_samples_of_lanes(pixels, sums, windowed);
 }
 
 // Rows [y0 + begin, y0 + end) of a warp, every cell in grid order, four
