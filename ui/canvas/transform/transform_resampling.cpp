@@ -1303,7 +1303,7 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
     // tile shrinks with it (affine_lanes_scale keeps this at most eight).
     int const shrink = static_cast<int>(std::ceil(affine_lanes_scale(inverse)));
     int const tile_columns = std::max(4, 64 / std::max(shrink, 1) / 4 * 4);
-    int const tile_rows = std::max(4, 32 / std::max(shrink, 1));
+    int const tile_rows = std::max(4, 64 / std::max(shrink, 1));
     auto const [m11, m12, m21, m22, dx, dy] = affine_coefficients(inverse);
     auto source_at = [&](int column, int row, double& u, double& v) {
         double const fx = x0 + column + 0.5;
