@@ -537,9 +537,11 @@ void resample_into(QImage const& rgba, QTransform const& transform, TransformInt
     qsizetype const stride = out.bytesPerLine();
 #if defined(__x86_64__)
     static bool const has_lanes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    // Beyond an eighth the window a tile reads outgrows what its pixels use.
+    // A placement shrunk s times premultiplies about s x s source pixels of
+    // a tile's window for each pixel it writes; beyond a third that costs
+    // more than the sixteen table taps of the plain rows.
     if (affine && interpolation == TransformInterpolation::Bicubic && has_lanes && !plain_transform_rows_forced
-        && affine_lanes_scale(inverse) <= 8.0) {
+        && affine_lanes_scale(inverse) <= 3.0) {
         run_row_bands(height, RowProgress{}, [&](int begin, int end, RowTicker&) {
             affine_bicubic_rows_avx2(rgba, sampler, inverse, x0, y0, bits, stride, width, begin, end);
         });
@@ -1298,12 +1300,12 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
     QTransform const& inverse, int x0, int y0, uchar* bits, qsizetype stride, int width, int begin, int end)
 {
     // Tiles small enough that their window's doubles stay in the second-level
-    // cache, large enough that the window's margin costs little.
-    // A placement that shrinks reads a wider window for the same tile: the
-    // tile shrinks with it (affine_lanes_scale keeps this at most eight).
-    int const shrink = static_cast<int>(std::ceil(affine_lanes_scale(inverse)));
-    int const tile_columns = std::max(4, 64 / std::max(shrink, 1) / 4 * 4);
-    int const tile_rows = std::max(4, 64 / std::max(shrink, 1));
+    // cache, large enough that the window's margin costs little. A placement
+    // that shrinks reads a wider window for the same tile, so the tile
+    // shrinks with it (affine_lanes_scale keeps this at most three).
+    int const side = static_cast<int>(64.0 / std::max(affine_lanes_scale(inverse), 1.0));
+    int const tile_columns = std::max(4, side / 4 * 4);
+    int const tile_rows = std::max(4, side);
     auto const [m11, m12, m21, m22, dx, dy] = affine_coefficients(inverse);
     auto source_at = [&](int column, int row, double& u, double& v) {
         double const fx = x0 + column + 0.5;
