@@ -37,12 +37,36 @@ void weighted_sum_body(float const* weights, int taps, float const* const* rows,
         }
         std::memcpy(out + j, sums, sizeof sums);
     }
-    for (; j < count; ++j) {
-        float sum = 0.0f;
+    // What is left goes eight at a time, the last few read through a copy,
+    // rather than one sum at a time: a lone sum waits for each of its
+    // additions in turn. Every lane adds weights[k] * rows[k][j] in the order
+    // of k, as a single float sum would, so the floats are the same.
+    for (; j + weighted_lanes <= count; j += weighted_lanes) {
+        WeightedLanes sum = weighted_splat(0.0f);
         for (int k = 0; k < taps; ++k) {
-            sum += weights[k] * rows[k][j];
+            WeightedLanes x;
+            std::memcpy(&x, rows[k] + j, sizeof x);
+            sum = sum + weighted_splat(weights[k]) * x;
         }
-        out[j] = sum;
+        std::memcpy(out + j, &sum, sizeof sum);
+    }
+    if (j < count) {
+        int const lanes = count - j;
+        WeightedLanes sum = weighted_splat(0.0f);
+        for (int k = 0; k < taps; ++k) {
+            float part[weighted_lanes] = {};
+            for (int lane = 0; lane < lanes; ++lane) {
+                part[lane] = rows[k][j + lane];
+            }
+            WeightedLanes x;
+            std::memcpy(&x, part, sizeof x);
+            sum = sum + weighted_splat(weights[k]) * x;
+        }
+        float sums[weighted_lanes];
+        std::memcpy(sums, &sum, sizeof sums);
+        for (int lane = 0; lane < lanes; ++lane) {
+            out[j + lane] = sums[lane];
+        }
     }
 }
 

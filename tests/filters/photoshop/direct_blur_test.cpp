@@ -87,9 +87,10 @@ TEST(DirectSmartFilterBlur, SumsOnAHalfRoundAsTheDoubleSumsDo)
     }
 }
 
-// The vector build against the plain one, on runs long enough for whole
-// vector blocks and a remainder, with weights and samples of any size and
-// values to quantise on and around every boundary.
+// The vector build against the plain one and both against single float
+// sums, on runs long enough for whole vector blocks and a remainder, with
+// weights and samples of any size and values to quantise on and around
+// every boundary.
 TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
 {
     photoshop_detail::WeightedRowsKernels const* vector = photoshop_detail::weighted_rows_builds::avx2();
@@ -118,6 +119,17 @@ TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
             plain.sum(weights.data(), taps, row_pointers.data(), plain_sums.data(), count);
             vector->sum(weights.data(), taps, row_pointers.data(), vector_sums.data(), count);
             EXPECT_EQ(plain_sums, vector_sums) << taps << " taps, " << count << " sums";
+            // Each sum a single float added to tap by tap, whatever part of
+            // a block it falls in.
+            std::vector<float> tap_by_tap(static_cast<std::size_t>(count));
+            for (int j = 0; j < count; ++j) {
+                float sum = 0.0f;
+                for (int k = 0; k < taps; ++k) {
+                    sum += weights[std::size_t(k)] * rows[std::size_t(k)][std::size_t(j)];
+                }
+                tap_by_tap[std::size_t(j)] = sum;
+            }
+            EXPECT_EQ(plain_sums, tap_by_tap) << taps << " taps, " << count << " sums";
         }
     }
 
