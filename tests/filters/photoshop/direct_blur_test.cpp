@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -84,6 +85,42 @@ TEST(DirectSmartFilterBlur, SumsOnAHalfRoundAsTheDoubleSumsDo)
             photoshop_detail::gaussian_blur_one_channel_at_a_time(input, kernel, nullptr).pixels));
         EXPECT_TRUE(test::same_bytes(photoshop_detail::high_pass_blur_all_channels_direct(source, kernel, nullptr),
             photoshop_detail::high_pass_blur_one_channel_at_a_time(source, kernel, nullptr)));
+    }
+}
+
+// Every quantised colour over every alpha, in both builds, against the
+// double quotient the blur rounds: colour 0 where alpha is 0, alpha kept.
+// Odd counts leave a last pixel to the one-at-a-time path.
+TEST(DirectSmartFilterBlur, UnpremultiplyingGivesTheBytesOfTheDoubleQuotient)
+{
+    std::vector<std::uint8_t> in;
+    std::vector<std::uint8_t> expected;
+    for (int a = 0; a < 256; ++a) {
+        for (int q = 0; q < 256; ++q) {
+            std::uint8_t const pixel[4] = {std::uint8_t(q), std::uint8_t(255 - q), std::uint8_t(q ^ 0x5a), std::uint8_t(a)};
+            in.insert(in.end(), pixel, pixel + 4);
+            for (int c = 0; c < 3; ++c) {
+                double const v = a == 0 ? 0.0 : double(pixel[c] * 255) / double(a);
+                expected.push_back(std::uint8_t(v <= 0.0 ? 0 : v >= 255.0 ? 255 : int(v + 0.5)));
+            }
+            expected.push_back(std::uint8_t(a));
+        }
+    }
+    std::vector<photoshop_detail::WeightedRowsKernels const*> builds{&photoshop_detail::weighted_rows_builds::baseline()};
+    if (photoshop_detail::weighted_rows_builds::avx2() != nullptr) {
+        builds.push_back(photoshop_detail::weighted_rows_builds::avx2());
+    }
+    for (photoshop_detail::WeightedRowsKernels const* build : builds) {
+        for (int pixels : {256 * 256, 256 * 256 - 1}) {
+            std::vector<std::uint8_t> out(in.size(), 7);
+            build->unpremultiply(in.data(), out.data(), pixels);
+            std::size_t const written = std::size_t(pixels) * 4;
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + std::ptrdiff_t(written), expected.begin()))
+                << build->name << ", " << pixels << " pixels";
+            if (written < out.size()) {
+                EXPECT_EQ(out[written], 7) << build->name;
+            }
+        }
     }
 }
 
