@@ -94,45 +94,22 @@ void settle_near_halves(std::uint8_t* bytes, std::uint8_t const* near, int count
     }
 }
 
-// quantised(double(q * 255) / double(a)) for every q and every a > 0. A
-// colour's blurred value quantises to q, so its premultiplied whole is q * 255
-// (0 and 65025 at the ends), and the division by the final alpha rounds to
-// the byte of the exact (2 n + a) / (2 a): a quotient of whole numbers is a
-// half exactly or at least 1 / (2 a) away from one, far beyond the rounding
-// of a double division.
-std::array<std::uint8_t, 256 * 256> const& unpremultiplied_bytes()
-{
-    static std::array<std::uint8_t, 256 * 256> const table = [] {
-        std::array<std::uint8_t, 256 * 256> bytes{};
-        for (int q = 0; q < 256; ++q) {
-            for (int a = 1; a < 256; ++a) {
-                bytes[std::size_t(q) * 256 + std::size_t(a)] = std::uint8_t(quantised(double(q * 255) / double(a)));
-            }
-        }
-        return bytes;
-    }();
-    return table;
-}
-
 // The quantised sums of a strip's row into the target's pixels; with colours
 // only, alpha is the source's (`source` is the strip's row of it).
 void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurChannels channels,
     std::uint8_t const* source, std::uint8_t* out)
 {
-    std::uint8_t const* unpremultiplied = unpremultiplied_bytes().data();
+    if (channels == DirectBlurChannels::premultiplied) {
+        // A colour's blurred value quantises to q, so its premultiplied whole
+        // is q * 255, divided by the final alpha.
+        weighted_rows_kernels().unpremultiply(quantised_sums, out, pixels);
+        return;
+    }
     for (int x = 0; x < pixels; ++x) {
         std::uint8_t const* q = quantised_sums + std::size_t(x) * 4;
         std::uint8_t* p = out + std::size_t(x) * 4;
-        if (channels == DirectBlurChannels::colours_only) {
-            std::copy(q, q + 3, p);
-            p[3] = source[std::size_t(x) * 4 + 3];
-            continue;
-        }
-        std::size_t const a = q[3];
-        p[3] = q[3];
-        for (int c = 0; c < 3; ++c) {
-            p[c] = unpremultiplied[std::size_t(q[c]) * 256 + a];
-        }
+        std::copy(q, q + 3, p);
+        p[3] = source[std::size_t(x) * 4 + 3];
     }
 }
 

@@ -27,6 +27,10 @@ struct WeightedRowsKernels {
     // both ends start from their end sample. `forward` holds n * group
     // doubles of scratch. group is a multiple of 4.
     void (*recursive)(double const* coefficients, double* line, double* forward, int n, int group);
+    // Pixels from quantised premultiplied sums (`pixels` of four bytes each):
+    // colour q over alpha a becomes 0 where a is 0, else the byte q * 255 / a
+    // rounds to (halves up, at most 255); alpha stays as it is.
+    void (*unpremultiply)(std::uint8_t const* in, std::uint8_t* out, int pixels);
 };
 
 // How close to a half a single-precision sum of these weights over values

@@ -36,7 +36,8 @@ namespace {
 namespace velmor::photoshop_detail::weighted_rows_builds {
 WeightedRowsKernels const* avx2()
 {
-    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, widen_body, quantise_body, recursive_body};
+    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, widen_body, quantise_body, recursive_body,
+        unpremultiply_body};
     static bool const supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;
 }

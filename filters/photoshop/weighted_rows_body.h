@@ -37,12 +37,36 @@ void weighted_sum_body(float const* weights, int taps, float const* const* rows,
         }
         std::memcpy(out + j, sums, sizeof sums);
     }
-    for (; j < count; ++j) {
-        float sum = 0.0f;
+    // What is left goes eight at a time, the last few read through a copy,
+    // rather than one sum at a time: a lone sum waits for each of its
+    // additions in turn. Every lane adds weights[k] * rows[k][j] in the order
+    // of k, as a single float sum would, so the floats are the same.
+    for (; j + weighted_lanes <= count; j += weighted_lanes) {
+        WeightedLanes sum = weighted_splat(0.0f);
         for (int k = 0; k < taps; ++k) {
-            sum += weights[k] * rows[k][j];
+            WeightedLanes x;
+            std::memcpy(&x, rows[k] + j, sizeof x);
+            sum = sum + weighted_splat(weights[k]) * x;
         }
-        out[j] = sum;
+        std::memcpy(out + j, &sum, sizeof sum);
+    }
+    if (j < count) {
+        int const lanes = count - j;
+        WeightedLanes sum = weighted_splat(0.0f);
+        for (int k = 0; k < taps; ++k) {
+            float part[weighted_lanes] = {};
+            for (int lane = 0; lane < lanes; ++lane) {
+                part[lane] = rows[k][j + lane];
+            }
+            WeightedLanes x;
+            std::memcpy(&x, part, sizeof x);
+            sum = sum + weighted_splat(weights[k]) * x;
+        }
+        float sums[weighted_lanes];
+        std::memcpy(sums, &sum, sizeof sums);
+        for (int lane = 0; lane < lanes; ++lane) {
+            out[j + lane] = sums[lane];
+        }
     }
 }
 
@@ -143,5 +167,42 @@ void recursive_body(double const* coefficients, double* line, double* forward, i
             y2 = y1;
             y1 = v;
         }
+    }
+}
+
+// q * 255 / a in single precision, with the half added, clamped and
+// truncated. The exact quotient is a half exactly (which single precision
+// holds, so it rounds up as it should) or at least 1 / (2 a) >= 1 / 510 away
+// from one, far beyond the few units of 2^-16 the division and the addition
+// can be off by: the byte is the one the exact quotient rounds to.
+void unpremultiply_body(std::uint8_t const* in, std::uint8_t* out, int pixels)
+{
+    WeightedWholes const alpha_lanes = {0, 0, 0, -1, 0, 0, 0, -1};
+    int x = 0;
+    for (; x + 2 <= pixels; x += 2) {
+        WeightedWholes q;
+        for (int lane = 0; lane < weighted_lanes; ++lane) {
+            q[lane] = in[std::size_t(x) * 4 + std::size_t(lane)];
+        }
+        WeightedWholes const a = __builtin_shufflevector(q, q, 3, 3, 3, 3, 7, 7, 7, 7);
+        WeightedLanes const divisor = __builtin_convertvector(a == 0 ? a + 1 : a, WeightedLanes);
+        WeightedLanes t = __builtin_convertvector(q * 255, WeightedLanes) / divisor + weighted_splat(0.5f);
+        t = t > weighted_splat(255.0f) ? weighted_splat(255.0f) : t;
+        WeightedWholes whole = __builtin_convertvector(t, WeightedWholes);
+        whole = a == 0 ? a : whole;
+        whole = alpha_lanes != 0 ? q : whole;
+        std::uint8_t bytes[weighted_lanes];
+        store_lane_bytes(whole, bytes);
+        std::memcpy(out + std::size_t(x) * 4, bytes, sizeof bytes);
+    }
+    for (; x < pixels; ++x) {
+        std::uint8_t const* p = in + std::size_t(x) * 4;
+        std::uint8_t* o = out + std::size_t(x) * 4;
+        int const a = p[3];
+        for (int c = 0; c < 3; ++c) {
+            float const t = a == 0 ? 0.0f : float(p[c] * 255) / float(a) + 0.5f;
+            o[c] = std::uint8_t(a == 0 ? 0 : int(t > 255.0f ? 255.0f : t));
+        }
+        o[3] = p[3];
     }
 }

@@ -5,11 +5,13 @@
 #include "filters/photoshop/render_support.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace velmor {
@@ -175,11 +177,16 @@ Image trim_to_visible(Image const& image)
     return crop_pixels(image, box);
 }
 
-Image expand_to_canvas(Image const& image, Rect canvas)
+void check_canvas(Rect canvas)
 {
     if (canvas.width <= 0 || canvas.height <= 0) {
         throw std::invalid_argument("Smart Filter canvas bounds are empty");
     }
+}
+
+Image expand_to_canvas(Image const& image, Rect canvas)
+{
+    check_canvas(canvas);
     if (image.bounds == canvas) {
         return image;
     }
@@ -274,18 +281,21 @@ bool is_active(SmartFilterEntry const& entry)
     return entry.enabled && entry.opacity > 0.0;
 }
 
-Image run_filter(SmartFilterEntry const& entry, Image const& current, Rect canvas, FilterProgress const* progress)
+// `wide` is `current` already expanded to the canvas, or null.
+Image run_filter(SmartFilterEntry const& entry, Image const& current, Image const* wide_current, Rect canvas,
+    FilterProgress const* progress)
 {
     using namespace photoshop_detail;
+    auto widened = [&] { return wide_current != nullptr ? *wide_current : expand_to_canvas(current, canvas); };
     switch (entry.kind) {
     case SmartFilterKind::gaussian_blur: {
-        Image const wide = expand_to_canvas(current, canvas);
+        Image const wide = widened();
         FilterRenderResult r = gaussian_blur_body({wide.pixels, wide.bounds},
             std::get<SmartFilterGaussianBlur>(entry.settings).radius, progress);
         return trim_to_visible({std::move(r.pixels), r.bounds});
     }
     case SmartFilterKind::surface_blur: {
-        Image const wide = expand_to_canvas(current, canvas);
+        Image const wide = widened();
         auto const& s = std::get<SmartFilterSurfaceBlur>(entry.settings);
         FilterRenderResult r = surface_blur_body({wide.pixels, wide.bounds}, s.radius, s.threshold, progress);
         return trim_to_visible({std::move(r.pixels), r.bounds});
@@ -471,6 +481,69 @@ Image apply_mask(SmartFilterMask const& mask, Image const& base, Image const& cu
     });
 }
 
+// Whether every value of the mask along every canvas row is 255: off, or
+// without pixels of its own and filled white.
+bool mask_is_white(SmartFilterMask const& mask)
+{
+    return !mask.enabled || (mask.pixels.empty() && (mask.extend_with_white || mask.fill_value == 255));
+}
+
+// Whether the filter runs over the current image expanded to the canvas.
+bool widens(SmartFilterEntry const& entry)
+{
+    return entry.kind == SmartFilterKind::gaussian_blur || entry.kind == SmartFilterKind::surface_blur;
+}
+
+// Whether a pixel is clear but keeps colour bytes.
+bool coloured_clear_pixels(Image const& image, Rect part)
+{
+    std::atomic<bool> found{false};
+    in_row_bands(part.height, [&](int first, int end) {
+        for (int y = first; y < end && !found.load(std::memory_order_relaxed); ++y) {
+            std::uint8_t const* p = pixel_at(image, part.x, std::int64_t(part.y) + y);
+            for (int x = 0; x < part.width; ++x, p += 4) {
+                if (p[3] == 0 && (p[0] | p[1] | p[2]) != 0) {
+                    found.store(true, std::memory_order_relaxed);
+                    return;
+                }
+            }
+        }
+    });
+    return found.load();
+}
+
+// apply_mask's result under a white mask, cropped as the stack's result is:
+// every pixel of the current image, a clear one cleared, over the box of its
+// visible pixels (the canvas, all clear, when there are none). Where nothing
+// needs clearing the current pixels are shared, not copied.
+Image through_white_mask(Image const& current, Rect canvas, FilterProgress const* progress)
+{
+    // The union apply_mask would fill, refused as it refuses it.
+    bounded_union(canvas, current.bounds);
+    Rect const box = visible_box(current);
+    report(progress, 1, 1, FilterProgressStage::filtering);
+    if (box.empty()) {
+        return {PixelBuffer(canvas.width, canvas.height, PixelFormat::rgba8()), canvas};
+    }
+    if (!coloured_clear_pixels(current, box)) {
+        return crop_pixels(current, box);
+    }
+    PixelBuffer out(box.width, box.height, PixelFormat::rgba8());
+    std::uint8_t* bits = out.data().data();
+    in_row_bands(box.height, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::uint8_t const* p = pixel_at(current, box.x, std::int64_t(box.y) + y);
+            std::uint8_t* o = bits + std::size_t(y) * std::size_t(box.width) * 4;
+            for (int x = 0; x < box.width; ++x, p += 4, o += 4) {
+                if (p[3] != 0) {
+                    std::memcpy(o, p, 4);
+                }
+            }
+        }
+    });
+    return {std::move(out), box};
+}
+
 FilterRenderResult to_result(Image image)
 {
     return {std::move(image.pixels), image.bounds};
@@ -498,7 +571,16 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
     }
     int const phases = int(2 * active + 1);
 
-    Image const base = expand_to_canvas(unfiltered, canvas_bounds);
+    // The unfiltered pixels over the canvas: what a mask mixes back in, and
+    // what the first blur reads. A white mask mixes nothing back in, so
+    // without a blur first they are not needed at all.
+    bool const white = mask_is_white(stack.mask);
+    std::optional<Image> base;
+    if (!white || widens(*std::find_if(stack.entries.begin(), stack.entries.end(), is_active))) {
+        base = expand_to_canvas(unfiltered, canvas_bounds);
+    } else {
+        check_canvas(canvas_bounds);
+    }
     Image current = unfiltered;
     int k = 0;
     for (SmartFilterEntry const& entry : stack.entries) {
@@ -506,14 +588,21 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
             continue;
         }
         FilterProgress const filter_phase = phase_progress(progress, 2 * k, phases);
-        Image const filtered = run_filter(entry, current, canvas_bounds, &filter_phase);
+        Image const filtered
+            = run_filter(entry, current, k == 0 && base ? &*base : nullptr, canvas_bounds, &filter_phase);
         FilterProgress const blend_phase = phase_progress(progress, 2 * k + 1, phases);
         current = blend_entry(entry, current, filtered, &blend_phase);
         ++k;
     }
+    if (white) {
+        base.reset();
+    }
 
     FilterProgress const mask_phase = phase_progress(progress, phases - 1, phases);
-    Image const masked = apply_mask(stack.mask, base, current, canvas_bounds, &mask_phase);
+    if (white) {
+        return to_result(through_white_mask(current, canvas_bounds, &mask_phase));
+    }
+    Image const masked = apply_mask(stack.mask, *base, current, canvas_bounds, &mask_phase);
     Rect const box = visible_box(masked);
     return to_result(crop_pixels(masked, box.empty() ? canvas_bounds : box));
 }

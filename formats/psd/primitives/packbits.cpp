@@ -82,13 +82,11 @@ std::size_t run_length_at(ByteSpan input, std::size_t p)
 
 } // namespace
 
-Bytes encode_packbits_row(ByteSpan input)
+void append_packbits_row(ByteSpan input, Bytes& output)
 {
-    Bytes output;
     if (input.empty()) {
-        return output;
+        return;
     }
-    output.reserve(input.size() + input.size() / 128 + 1);
     std::size_t p = 0;
     while (p < input.size()) {
         const std::size_t run = run_length_at(input, p);
@@ -113,6 +111,13 @@ Bytes encode_packbits_row(ByteSpan input)
         output.insert(output.end(), input.begin() + static_cast<std::ptrdiff_t>(start),
                       input.begin() + static_cast<std::ptrdiff_t>(start + taken));
     }
+}
+
+Bytes encode_packbits_row(ByteSpan input)
+{
+    Bytes output;
+    output.reserve(packbits_row_bound(input.size()));
+    append_packbits_row(input, output);
     return output;
 }
 

@@ -22,6 +22,15 @@ std::size_t decode_packbits_into(ByteSpan input, std::uint8_t* out, std::size_t 
 // Runs of three or more become repeat packets, everything else literal
 // packets of at most 128 bytes; the no-operation byte is never written.
 Bytes encode_packbits_row(ByteSpan input);
+// The same packets appended to `output`, so that the rows of a plane can go
+// into one buffer.
+void append_packbits_row(ByteSpan input, Bytes& output);
+// The most bytes a row of `size` bytes packs into (a literal packet's
+// header for every 128 bytes, one more for a short last packet).
+inline std::size_t packbits_row_bound(std::size_t size)
+{
+    return size == 0 ? 0 : size + size / 128 + 1;
+}
 
 // The RLE form of `planes` planes of width x height bytes: every row's byte
 // count (u16 in a PSD, u32 in a PSB), plane by plane, then every encoded row.

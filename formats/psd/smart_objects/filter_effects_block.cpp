@@ -216,25 +216,39 @@ void write_rect(BigEndianWriter& writer, Rect rect)
     write_i32(writer, rect.x + rect.width);
 }
 
-// u16 1, every row's encoded length as u32, then the rows.
+// u16 1, every row's encoded length as u32, then the rows, appended to
+// `writer`.
+void append_filter_effects_plane(ByteSpan samples, int width, int height, BigEndianWriter& writer)
+{
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    writer.write_u16(1);
+    const std::size_t counts = writer.size();
+    writer.write_zeros(4 * h);
+    Bytes& out = writer.bytes();
+    out.reserve(out.size() + h * packbits_row_bound(w));
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::size_t before = out.size();
+        append_packbits_row(samples.subspan(y * w, w), out);
+        writer.patch_u32(counts + 4 * y, checked_u32(out.size() - before, "filter-effects row"));
+    }
+}
+
 Bytes encode_filter_effects_plane(const Bytes& samples, int width, int height)
 {
-    std::vector<Bytes> rows;
-    rows.reserve(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        rows.push_back(encode_packbits_row(
-            ByteSpan(samples.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                     static_cast<std::size_t>(width))));
-    }
     BigEndianWriter writer;
-    writer.write_u16(1);
-    for (const Bytes& row : rows) {
-        writer.write_u32(checked_u32(row.size(), "filter-effects row"));
-    }
-    for (const Bytes& row : rows) {
-        writer.write_bytes(row);
-    }
+    append_filter_effects_plane(samples, width, height, writer);
     return std::move(writer.bytes());
+}
+
+// A plane's slot: u32 1, the plane's length as u64, then the plane.
+void append_filter_effects_plane_slot(ByteSpan samples, int width, int height, BigEndianWriter& writer)
+{
+    writer.write_u32(1);
+    const std::size_t length = writer.size();
+    writer.write_u64(0);
+    append_filter_effects_plane(samples, width, height, writer);
+    writer.patch_u64(length, writer.size() - length - 8);
 }
 
 bool fits_i32(std::int64_t value)
@@ -491,62 +505,82 @@ std::optional<SmartFilterEffectsRecord> author_filter_effects_record(std::string
     const std::uint8_t* source = pixels.data().data();
     const std::uint8_t* mask_source = mask.pixels.empty() ? nullptr : mask.pixels.data().data();
     const std::uint8_t outside = mask.extend_with_white ? 255 : mask.fill_value;
+    // The columns of the record's rows that a rectangle starting at `left`,
+    // `width` wide, covers: [first, end), empty when it covers none.
+    auto covered_columns = [&](std::int64_t left, std::int64_t width, std::size_t& first, std::size_t& end) {
+        const std::int64_t from = std::clamp<std::int64_t>(left - bounds.x, 0, std::int64_t(w));
+        const std::int64_t to = std::clamp<std::int64_t>(left + width - bounds.x, 0, std::int64_t(w));
+        first = static_cast<std::size_t>(from);
+        end = static_cast<std::size_t>(std::max(from, to));
+    };
+    std::size_t pixels_first = 0;
+    std::size_t pixels_end = 0;
+    covered_columns(pixels_rect.x, pixels_rect.width, pixels_first, pixels_end);
+    std::size_t mask_first = 0;
+    std::size_t mask_end = 0;
+    covered_columns(mask.bounds.x, mask.bounds.width, mask_first, mask_end);
     for (std::size_t row = 0; row < h; ++row) {
         const std::int64_t y = std::int64_t(bounds.y) + static_cast<std::int64_t>(row);
-        for (std::size_t col = 0; col < w; ++col) {
-            const std::int64_t x = std::int64_t(bounds.x) + static_cast<std::int64_t>(col);
-            const std::size_t at = row * w + col;
-            const std::int64_t px = x - pixels_rect.x;
-            const std::int64_t py = y - pixels_rect.y;
-            if (px >= 0 && py >= 0 && px < pixels_rect.width && py < pixels_rect.height) {
-                const std::uint8_t* pixel =
-                    source + (static_cast<std::size_t>(py) * static_cast<std::size_t>(pixels.width()) +
-                              static_cast<std::size_t>(px)) * stride;
-                planes[0][at] = pixel[0];
-                planes[1][at] = pixel[1];
-                planes[2][at] = pixel[2];
-                planes[3][at] = stride >= 4 ? pixel[3] : 255;
+        const std::size_t at = row * w;
+        const std::int64_t py = y - pixels_rect.y;
+        if (py >= 0 && py < pixels_rect.height && pixels_first < pixels_end) {
+            const std::uint8_t* pixel = source
+                + (static_cast<std::size_t>(py) * static_cast<std::size_t>(pixels.width())
+                      + static_cast<std::size_t>(std::int64_t(bounds.x) + std::int64_t(pixels_first) - pixels_rect.x))
+                    * stride;
+            std::uint8_t* r = planes[0].data() + at;
+            std::uint8_t* g = planes[1].data() + at;
+            std::uint8_t* b = planes[2].data() + at;
+            std::uint8_t* a = planes[3].data() + at;
+            for (std::size_t col = pixels_first; col < pixels_end; ++col, pixel += stride) {
+                r[col] = pixel[0];
+                g[col] = pixel[1];
+                b[col] = pixel[2];
+                a[col] = stride >= 4 ? pixel[3] : 255;
             }
-            const std::int64_t mx = x - mask.bounds.x;
-            const std::int64_t my = y - mask.bounds.y;
-            if (mask_source && mx >= 0 && my >= 0 && mx < mask.bounds.width && my < mask.bounds.height) {
-                mask_samples[at] = mask_source[static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.bounds.width) +
-                                               static_cast<std::size_t>(mx)];
-            } else {
-                mask_samples[at] = outside;
-            }
+        }
+        std::uint8_t* mask_row = mask_samples.data() + at;
+        std::memset(mask_row, outside, w);
+        const std::int64_t my = y - mask.bounds.y;
+        if (mask_source && my >= 0 && my < mask.bounds.height && mask_first < mask_end) {
+            std::memcpy(mask_row + mask_first,
+                mask_source + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.bounds.width)
+                    + static_cast<std::size_t>(std::int64_t(bounds.x) + std::int64_t(mask_first) - mask.bounds.x),
+                mask_end - mask_first);
         }
     }
 
-    BigEndianWriter body;
-    write_rect(body, bounds);
-    body.write_u32(8);
-    body.write_u32(24);
-    auto write_plane_slot = [&](const Bytes& samples) {
-        const Bytes plane = encode_filter_effects_plane(samples, bounds.width, bounds.height);
-        body.write_u32(1);
-        body.write_u64(plane.size());
-        body.write_bytes(plane);
-    };
-    for (int c = 0; c < 3; ++c) {
-        write_plane_slot(planes[static_cast<std::size_t>(c)]);
-    }
-    for (int slot = 3; slot < 25; ++slot) {
-        body.write_u32(0);
-    }
-    write_plane_slot(planes[3]);
-
+    // Lengths are written as the parts after them are: the whole record
+    // goes into one buffer, reserved for the most the planes can pack to.
     BigEndianWriter writer;
+    writer.bytes().reserve(256 + id.size() + 5 * (2 + 4 * h + h * packbits_row_bound(w)));
     writer.write_u8(static_cast<std::uint8_t>(id.size()));
     writer.write_bytes(ByteSpan(reinterpret_cast<const unsigned char*>(id.data()), id.size()));
     writer.write_u32(1);
-    writer.write_u64(body.size());
-    writer.write_bytes(body.bytes());
+    const std::size_t body_length = writer.size();
+    writer.write_u64(0);
+    write_rect(writer, bounds);
+    writer.write_u32(8);
+    writer.write_u32(24);
+    for (int c = 0; c < 3; ++c) {
+        append_filter_effects_plane_slot(planes[static_cast<std::size_t>(c)], bounds.width, bounds.height, writer);
+    }
+    for (int slot = 3; slot < 25; ++slot) {
+        writer.write_u32(0);
+    }
+    append_filter_effects_plane_slot(planes[3], bounds.width, bounds.height, writer);
+    writer.patch_u64(body_length, writer.size() - body_length - 8);
     writer.write_u8(1);
     write_rect(writer, bounds);
-    const Bytes mask_plane = encode_filter_effects_plane(mask_samples, bounds.width, bounds.height);
-    writer.write_u64(mask_plane.size());
-    writer.write_bytes(mask_plane);
+    const std::size_t mask_length = writer.size();
+    writer.write_u64(0);
+    append_filter_effects_plane(mask_samples, bounds.width, bounds.height, writer);
+    writer.patch_u64(mask_length, writer.size() - mask_length - 8);
+    // The record is kept with the document and its undo history: planes that
+    // packed well leave no reservation behind.
+    if (writer.bytes().capacity() - writer.size() > writer.size() / 4) {
+        writer.bytes().shrink_to_fit();
+    }
 
     SmartFilterEffectsRecord record;
     record.block_key = "FEid";

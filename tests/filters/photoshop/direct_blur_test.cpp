@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -87,9 +88,46 @@ TEST(DirectSmartFilterBlur, SumsOnAHalfRoundAsTheDoubleSumsDo)
     }
 }
 
-// The vector build against the plain one, on runs long enough for whole
-// vector blocks and a remainder, with weights and samples of any size and
-// values to quantise on and around every boundary.
+// Every quantised colour over every alpha, in both builds, against the
+// double quotient the blur rounds: colour 0 where alpha is 0, alpha kept.
+// Odd counts leave a last pixel to the one-at-a-time path.
+TEST(DirectSmartFilterBlur, UnpremultiplyingGivesTheBytesOfTheDoubleQuotient)
+{
+    std::vector<std::uint8_t> in;
+    std::vector<std::uint8_t> expected;
+    for (int a = 0; a < 256; ++a) {
+        for (int q = 0; q < 256; ++q) {
+            std::uint8_t const pixel[4] = {std::uint8_t(q), std::uint8_t(255 - q), std::uint8_t(q ^ 0x5a), std::uint8_t(a)};
+            in.insert(in.end(), pixel, pixel + 4);
+            for (int c = 0; c < 3; ++c) {
+                double const v = a == 0 ? 0.0 : double(pixel[c] * 255) / double(a);
+                expected.push_back(std::uint8_t(v <= 0.0 ? 0 : v >= 255.0 ? 255 : int(v + 0.5)));
+            }
+            expected.push_back(std::uint8_t(a));
+        }
+    }
+    std::vector<photoshop_detail::WeightedRowsKernels const*> builds{&photoshop_detail::weighted_rows_builds::baseline()};
+    if (photoshop_detail::weighted_rows_builds::avx2() != nullptr) {
+        builds.push_back(photoshop_detail::weighted_rows_builds::avx2());
+    }
+    for (photoshop_detail::WeightedRowsKernels const* build : builds) {
+        for (int pixels : {256 * 256, 256 * 256 - 1}) {
+            std::vector<std::uint8_t> out(in.size(), 7);
+            build->unpremultiply(in.data(), out.data(), pixels);
+            std::size_t const written = std::size_t(pixels) * 4;
+            EXPECT_TRUE(std::equal(out.begin(), out.begin() + std::ptrdiff_t(written), expected.begin()))
+                << build->name << ", " << pixels << " pixels";
+            if (written < out.size()) {
+                EXPECT_EQ(out[written], 7) << build->name;
+            }
+        }
+    }
+}
+
+// The vector build against the plain one and both against single float
+// sums, on runs long enough for whole vector blocks and a remainder, with
+// weights and samples of any size and values to quantise on and around
+// every boundary.
 TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
 {
     photoshop_detail::WeightedRowsKernels const* vector = photoshop_detail::weighted_rows_builds::avx2();
@@ -118,6 +156,17 @@ TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
             plain.sum(weights.data(), taps, row_pointers.data(), plain_sums.data(), count);
             vector->sum(weights.data(), taps, row_pointers.data(), vector_sums.data(), count);
             EXPECT_EQ(plain_sums, vector_sums) << taps << " taps, " << count << " sums";
+            // Each sum a single float added to tap by tap, whatever part of
+            // a block it falls in.
+            std::vector<float> tap_by_tap(static_cast<std::size_t>(count));
+            for (int j = 0; j < count; ++j) {
+                float sum = 0.0f;
+                for (int k = 0; k < taps; ++k) {
+                    sum += weights[std::size_t(k)] * rows[std::size_t(k)][std::size_t(j)];
+                }
+                tap_by_tap[std::size_t(j)] = sum;
+            }
+            EXPECT_EQ(plain_sums, tap_by_tap) << taps << " taps, " << count << " sums";
         }
     }
 

@@ -1,6 +1,7 @@
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include "core/transform/parallel_jobs.h"
+#include "filters/engine/row_bands.h"
 
 #include <algorithm>
 #include <array>
@@ -492,6 +493,26 @@ Rect transformed_placement(QImage const& rgba, QTransform const& transform)
     return Rect{x0, y0, width, height};
 }
 
+// The six coefficients of an affine map, in QTransform's order.
+std::array<double, 6> affine_coefficients(QTransform const& t)
+{
+    return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
+}
+
+#if defined(__x86_64__)
+// How many source pixels one output pixel's step spans at most along either
+// axis of the source.
+double affine_lanes_scale(QTransform const& inverse)
+{
+    return std::max(std::abs(inverse.m11()) + std::abs(inverse.m21()), std::abs(inverse.m12()) + std::abs(inverse.m22()));
+}
+
+void affine_bicubic_rows_avx2(QImage const& rgba, SourceSampler const& sampler, QTransform const& inverse, int x0,
+    int y0, uchar* bits, qsizetype stride, int width, int begin, int end);
+#endif
+
+bool plain_transform_rows_forced = false;
+
 // Fills `out` (the placement's size) with the resampled source.
 void resample_into(QImage const& rgba, QTransform const& transform, TransformInterpolation interpolation, int x0,
     int y0, QImage& out)
@@ -512,14 +533,22 @@ void resample_into(QImage const& rgba, QTransform const& transform, TransformInt
         resample_axis_aligned_bicubic(sampler, inverse, x0, y0, out);
         return;
     }
-    double const m11 = inverse.m11();
-    double const m12 = inverse.m12();
-    double const m21 = inverse.m21();
-    double const m22 = inverse.m22();
-    double const dx = inverse.dx();
-    double const dy = inverse.dy();
     uchar* const bits = out.bits();
     qsizetype const stride = out.bytesPerLine();
+#if defined(__x86_64__)
+    static bool const has_lanes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    // A placement shrunk s times premultiplies about s x s source pixels of
+    // a tile's window for each pixel it writes; beyond a third that costs
+    // more than the sixteen table taps of the plain rows.
+    if (affine && interpolation == TransformInterpolation::Bicubic && has_lanes && !plain_transform_rows_forced
+        && affine_lanes_scale(inverse) <= 3.0) {
+        run_row_bands(height, RowProgress{}, [&](int begin, int end, RowTicker&) {
+            affine_bicubic_rows_avx2(rgba, sampler, inverse, x0, y0, bits, stride, width, begin, end);
+        });
+        return;
+    }
+#endif
+    auto const [m11, m12, m21, m22, dx, dy] = affine_coefficients(inverse);
     for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             uchar* row = bits + static_cast<qsizetype>(i) * stride;
@@ -702,14 +731,12 @@ private:
     int height_ = 0;
 };
 
-// The source window a cell's bicubic taps read, with a pixel to spare on
-// every side, clipped to the image; its rows filled when `fill`.
-void place_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell, bool fill)
+// The source window the bicubic taps of positions within [lo_u, hi_u] x
+// [lo_v, hi_v] read, with a pixel to spare on every side, clipped to the
+// image; its rows filled when `fill`.
+void place_window_over(
+    PremultipliedWindow& window, QImage const& rgba, double lo_u, double hi_u, double lo_v, double hi_v, bool fill)
 {
-    double const lo_u = std::min({cell.u00, cell.u10, cell.u11, cell.u01});
-    double const hi_u = std::max({cell.u00, cell.u10, cell.u11, cell.u01});
-    double const lo_v = std::min({cell.v00, cell.v10, cell.v11, cell.v01});
-    double const hi_v = std::max({cell.v00, cell.v10, cell.v11, cell.v01});
     auto bounded = [](double value, int limit) {
         return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
     };
@@ -722,6 +749,14 @@ void place_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell
     } else {
         window.place(x0, y0, x1, y1);
     }
+}
+
+// The source window a cell's bicubic taps read.
+void place_cell_window(PremultipliedWindow& window, QImage const& rgba, WarpCell const& cell, bool fill)
+{
+    place_window_over(window, rgba, std::min({cell.u00, cell.u10, cell.u11, cell.u01}),
+        std::max({cell.u00, cell.u10, cell.u11, cell.u01}), std::min({cell.v00, cell.v10, cell.v11, cell.v01}),
+        std::max({cell.v00, cell.v10, cell.v11, cell.v01}), fill);
 }
 
 // Output rows [y0 + begin, y0 + end) of a warp: every cell in grid order, so
@@ -887,32 +922,43 @@ __attribute__((target("avx2,fma"))) inline WarpQuad invert_quad(
     return WarpQuad{ok, bilinear(cell.u00, cell.u10, cell.u11, cell.u01), bilinear(cell.v00, cell.v10, cell.v11, cell.v01)};
 }
 
-// SourceSampler's cubic convolution for four distances at once.
-__attribute__((target("avx2,fma"))) inline __m256d cubic_lanes(__m256d t)
+// SourceSampler's cubic convolution on its two pieces, for four distances
+// at once: within one, and from one to two.
+__attribute__((target("avx2,fma"))) inline __m256d cubic_near_lanes(__m256d t)
 {
-    __m256d const near = _mm256_add_pd(
+    return _mm256_add_pd(
         _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(1.5), t), t), t),
             _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.5), t), t)),
         _mm256_set1_pd(1.0));
-    __m256d const far = _mm256_add_pd(
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d cubic_far_lanes(__m256d t)
+{
+    return _mm256_add_pd(
         _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(-0.5), t), t), t),
                           _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(2.5), t), t)),
             _mm256_mul_pd(_mm256_set1_pd(4.0), t)),
         _mm256_set1_pd(2.0));
-    __m256d const within_two = _mm256_cmp_pd(t, _mm256_set1_pd(2.0), _CMP_LT_OQ);
-    __m256d const within_one = _mm256_cmp_pd(t, _mm256_set1_pd(1.0), _CMP_LT_OQ);
-    return _mm256_blendv_pd(_mm256_and_pd(far, within_two), near, within_one);
 }
 
 // SourceSampler::cubic_weights(x, c) for four positions, `first` holding
 // c = floor(x - 0.5) as a double (exact for the interior lanes that use it).
+// With f = x - 0.5 - c in [0, 1) the four distances are 1 + f, f, 1 - f and
+// 2 - f, each rounded once as the sampler rounds it, so the piece each lies
+// on is known: the first and last on the outer piece, the middle two on the
+// inner one. Where rounding lands a distance on 1 or 2, the piece the sampler
+// picks and this one both give exactly zero there.
 __attribute__((target("avx2,fma"))) inline void cubic_weights_lanes(__m256d x, __m256d first, __m256d (&w)[4])
 {
     __m256d const offset = _mm256_sub_pd(x, _mm256_set1_pd(0.5));
-    for (int k = 0; k < 4; ++k) {
+    auto distance = [&](int k) __attribute__((target("avx2,fma"))) {
         __m256d const tap = _mm256_add_pd(first, _mm256_set1_pd(static_cast<double>(k - 1)));
-        w[k] = cubic_lanes(abs_lanes(_mm256_sub_pd(offset, tap)));
-    }
+        return abs_lanes(_mm256_sub_pd(offset, tap));
+    };
+    w[0] = cubic_far_lanes(distance(0));
+    w[1] = cubic_near_lanes(distance(1));
+    w[2] = cubic_near_lanes(distance(2));
+    w[3] = cubic_far_lanes(distance(3));
 }
 
 // rounded_byte for the four lanes, as doubles: the same clamp, truncation
@@ -948,6 +994,45 @@ __attribute__((target("avx2,fma"))) inline void write_sample_lanes(uchar* pixel,
     pixel[2] = static_cast<uchar>(_mm_extract_epi32(bytes, 2));
 }
 
+// write_sample_lanes of four pixels (sums[l] holds pixel l's r, g, b, a),
+// each channel of the four in one register: the same roundings and
+// divisions, written for the pixels set in `written`.
+__attribute__((target("avx2,fma"))) inline void write_samples_of_lanes(
+    uchar* pixels, __m256d const (&sums)[4], int written)
+{
+    __m256d const rb01 = _mm256_unpacklo_pd(sums[0], sums[1]);
+    __m256d const ga01 = _mm256_unpackhi_pd(sums[0], sums[1]);
+    __m256d const rb23 = _mm256_unpacklo_pd(sums[2], sums[3]);
+    __m256d const ga23 = _mm256_unpackhi_pd(sums[2], sums[3]);
+    __m256d const r = _mm256_permute2f128_pd(rb01, rb23, 0x20);
+    __m256d const b = _mm256_permute2f128_pd(rb01, rb23, 0x31);
+    __m256d const g = _mm256_permute2f128_pd(ga01, ga23, 0x20);
+    __m256d const a = _mm256_permute2f128_pd(ga01, ga23, 0x31);
+    __m128i const alpha = rounded_bytes_lanes(a);
+    __m256d const alpha_value = _mm256_cvtepi32_pd(alpha);
+    // A clear pixel's colour is zero; its division (by one instead of zero)
+    // is dropped.
+    __m128i const visible = _mm_cmpgt_epi32(alpha, _mm_setzero_si128());
+    __m256d const divisor = _mm256_max_pd(alpha_value, _mm256_set1_pd(1.0));
+    __m256d const scale = _mm256_set1_pd(255.0);
+    auto colour = [&](__m256d channel) __attribute__((target("avx2,fma"))) {
+        return _mm_and_si128(rounded_bytes_lanes(_mm256_div_pd(_mm256_mul_pd(channel, scale), divisor)), visible);
+    };
+    __m128i const packed = _mm_or_si128(_mm_or_si128(colour(r), _mm_slli_epi32(colour(g), 8)),
+        _mm_or_si128(_mm_slli_epi32(colour(b), 16), _mm_slli_epi32(alpha, 24)));
+    if (written == 0b1111) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), packed);
+        return;
+    }
+    alignas(16) std::uint32_t words[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), packed);
+    for (int l = 0; l < 4; ++l) {
+        if ((written >> l & 1) != 0) {
+            std::memcpy(pixels + 4 * l, &words[l], 4);
+        }
+    }
+}
+
 // premultiply_pixels without the table, whose 512 KiB miss the cache: a
 // byte product a x c is exact, and the quotient by 255 is rounded to the
 // product times the nearest double to 1/255, corrected once by the exact
@@ -968,6 +1053,55 @@ __attribute__((target("avx2,fma"))) void premultiply_pixels_lanes(uchar const* p
         __m256d const quotient = _mm256_fmadd_pd(remainder, reciprocal, guess);
         _mm256_storeu_pd(out, _mm256_blend_pd(quotient, channels, 0b1000));
     }
+}
+
+// The bicubic samples of the lanes set in `windowed`, whose sixteen taps all
+// lie inside the window, written to pixels + 4 * lane: the window's rows
+// lowest .. highest worked out first where they are not yet, then each
+// lane's products and sums in the scalar loop's order. `first_u` and
+// `first_v` hold floor(position - 0.5), `cs` and `ds` the same as ints.
+__attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(PremultipliedWindow& window,
+    QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, int const* cs, int const* ds,
+    int windowed, int lowest, int highest, uchar* pixels)
+{
+    for (int y = lowest; y <= highest; ++y) {
+        if (window.claim_row(y)) {
+            premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), window.row_values(y));
+        }
+    }
+    __m256d wx[4];
+    __m256d wy[4];
+    cubic_weights_lanes(u, first_u, wx);
+    cubic_weights_lanes(v, first_v, wy);
+    // weights[j * 4 + i][l]: wx[i] * wy[j] of lane l, the product the scalar
+    // loop forms.
+    alignas(32) double weights[16][4];
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            _mm256_store_pd(weights[j * 4 + i], _mm256_mul_pd(wx[i], wy[j]));
+        }
+    }
+    int const lead = __builtin_ctz(static_cast<unsigned>(windowed));
+    std::ptrdiff_t const row_step = static_cast<std::ptrdiff_t>(window.width()) * 4;
+    double const* taps[4];
+    for (int l = 0; l < 4; ++l) {
+        int const from = (windowed >> l & 1) != 0 ? l : lead;
+        taps[l] = window.values()
+            + (static_cast<std::ptrdiff_t>(ds[from] - 1 - window.y0()) * window.width() + (cs[from] - 1 - window.x0()))
+                * 4;
+    }
+    // The four pixels' sums run side by side, each in the scalar loop's order.
+    __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            double const* weight = weights[j * 4 + i];
+            for (int l = 0; l < 4; ++l) {
+                __m256d const tap = _mm256_loadu_pd(taps[l] + j * row_step + i * 4);
+                sums[l] = _mm256_add_pd(sums[l], _mm256_mul_pd(tap, _mm256_broadcast_sd(weight + l)));
+            }
+        }
+    }
+    write_samples_of_lanes(pixels, sums, windowed);
 }
 
 // Rows [y0 + begin, y0 + end) of a warp, every cell in grid order, four
@@ -1056,50 +1190,8 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
             }
         }
         if (windowed != 0) {
-            for (int y = lowest; y <= highest; ++y) {
-                if (window.claim_row(y)) {
-                    premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), window.row_values(y));
-                }
-            }
-            __m256d wx[4];
-            __m256d wy[4];
-            cubic_weights_lanes(quad.u, first_u, wx);
-            cubic_weights_lanes(quad.v, first_v, wy);
-            // weights[j * 4 + i][l]: wx[i] * wy[j] of lane l, the
-            // product the scalar loop forms.
-            alignas(32) double weights[16][4];
-            for (int j = 0; j < 4; ++j) {
-                for (int i = 0; i < 4; ++i) {
-                    _mm256_store_pd(weights[j * 4 + i], _mm256_mul_pd(wx[i], wy[j]));
-                }
-            }
-            int const lead = __builtin_ctz(static_cast<unsigned>(windowed));
-            std::ptrdiff_t const row_step = static_cast<std::ptrdiff_t>(window.width()) * 4;
-            double const* taps[4];
-            for (int l = 0; l < 4; ++l) {
-                int const from = (windowed >> l & 1) != 0 ? l : lead;
-                taps[l] = window.values()
-                    + (static_cast<std::ptrdiff_t>(ds[from] - 1 - window.y0()) * window.width()
-                          + (cs[from] - 1 - window.x0()))
-                        * 4;
-            }
-            // The four pixels' sums run side by side, each in the
-            // scalar loop's order.
-            __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
-            for (int j = 0; j < 4; ++j) {
-                for (int i = 0; i < 4; ++i) {
-                    double const* weight = weights[j * 4 + i];
-                    for (int l = 0; l < 4; ++l) {
-                        __m256d const tap = _mm256_loadu_pd(taps[l] + j * row_step + i * 4);
-                        sums[l] = _mm256_add_pd(sums[l], _mm256_mul_pd(tap, _mm256_broadcast_sd(weight + l)));
-                    }
-                }
-            }
-            for (int l = 0; l < 4; ++l) {
-                if ((windowed >> l & 1) != 0) {
-                    write_sample_lanes(row + 4 * (px + l - x0), sums[l]);
-                }
-            }
+            write_windowed_bicubic_lanes(window, rgba, quad.u, quad.v, first_u, first_v, cs, ds, windowed, lowest,
+                highest, row + 4 * (px - x0));
         }
         int const rest = inside & ~windowed;
         for (int l = 0; l < 4; ++l) {
@@ -1194,6 +1286,142 @@ __attribute__((target("avx2,fma"))) void warp_rows_bilinear_avx2(std::vector<War
         }
     };
     walk_warp_quads(cells, x0, y0, width, begin, end, bits, stride, cell_start, quads);
+}
+
+// Rows [begin, end) of a rotated, sheared or scaled placement (every output
+// row i, column j sampling the source at inverse(x0 + j + 0.5, y0 + i + 0.5)),
+// bicubic, four neighbouring pixels in the lanes of a register through the
+// source position and the weights, then each pixel's sixteen taps with its
+// four channels in the lanes. The rows go in tiles whose source window is
+// premultiplied once for every pixel of the tile that reads it; pixels whose
+// taps all lie outside the source are clear, those at its edge take the
+// sampler itself, so each pixel gets the bytes of the per-pixel path.
+__attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& rgba, SourceSampler const& sampler,
+    QTransform const& inverse, int x0, int y0, uchar* bits, qsizetype stride, int width, int begin, int end)
+{
+    // Tiles small enough that their window's doubles stay in the second-level
+    // cache, large enough that the window's margin costs little. A placement
+    // that shrinks reads a wider window for the same tile, so the tile
+    // shrinks with it (affine_lanes_scale keeps this at most three).
+    int const side = static_cast<int>(64.0 / std::max(affine_lanes_scale(inverse), 1.0));
+    int const tile_columns = std::max(4, side / 4 * 4);
+    int const tile_rows = std::max(4, side);
+    auto const [m11, m12, m21, m22, dx, dy] = affine_coefficients(inverse);
+    auto source_at = [&](int column, int row, double& u, double& v) {
+        double const fx = x0 + column + 0.5;
+        double const fy = y0 + row + 0.5;
+        u = m11 * fx + m21 * fy + dx;
+        v = m12 * fx + m22 * fy + dy;
+    };
+    double const source_width = sampler.width();
+    double const source_height = sampler.height();
+    __m256d const steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
+    __m256d const half = _mm256_set1_pd(0.5);
+    // c = floor(u - 0.5) reads columns c - 1 .. c + 2: none inside when
+    // c <= -3 or c >= width + 1, all inside (the sampler's interior) when
+    // 1 <= c <= width - 3; likewise for rows. The floors are whole numbers.
+    __m256d const clear_below = _mm256_set1_pd(-2.5);
+    __m256d const clear_right = _mm256_set1_pd(source_width + 0.5);
+    __m256d const clear_bottom = _mm256_set1_pd(source_height + 0.5);
+    __m256d const interior_low = _mm256_set1_pd(1.0);
+    __m256d const interior_right = _mm256_set1_pd(source_width - 3.0);
+    __m256d const interior_bottom = _mm256_set1_pd(source_height - 3.0);
+    PremultipliedWindow window;
+    for (int top = begin; top < end; top += tile_rows) {
+        int const bottom = std::min(end, top + tile_rows);
+        for (int left = 0; left < width; left += tile_columns) {
+            int const right = std::min(width, left + tile_columns);
+            // The map is affine, so the tile's positions lie within those of
+            // its corner pixels; the window's spare pixel absorbs rounding,
+            // and a lane outside it anyway takes the sampler.
+            double lo_u = std::numeric_limits<double>::infinity();
+            double hi_u = -lo_u;
+            double lo_v = lo_u;
+            double hi_v = -lo_u;
+            for (int corner = 0; corner < 4; ++corner) {
+                double u = 0.0;
+                double v = 0.0;
+                source_at((corner & 1) != 0 ? right - 1 : left, (corner & 2) != 0 ? bottom - 1 : top, u, v);
+                lo_u = std::min(lo_u, u);
+                hi_u = std::max(hi_u, u);
+                lo_v = std::min(lo_v, v);
+                hi_v = std::max(hi_v, v);
+            }
+            if (!(std::isfinite(lo_u) && std::isfinite(hi_u) && std::isfinite(lo_v) && std::isfinite(hi_v))) {
+                lo_u = hi_u = lo_v = hi_v = -4.0;
+            }
+            place_window_over(window, rgba, lo_u, hi_u, lo_v, hi_v, false);
+            for (int i = top; i < bottom; ++i) {
+                uchar* row = bits + static_cast<qsizetype>(i) * stride;
+                double const fy = y0 + i + 0.5;
+                __m256d const u_row = _mm256_set1_pd(m21 * fy);
+                __m256d const v_row = _mm256_set1_pd(m22 * fy);
+                for (int j = left; j < right; j += 4) {
+                    int const lanes = (1 << std::min(4, right - j)) - 1;
+                    // x0 + j + 0.5 and the next three: whole numbers and
+                    // halves are exact.
+                    __m256d const fx = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x0 + j)), steps);
+                    __m256d const u = _mm256_add_pd(
+                        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(m11), fx), u_row), _mm256_set1_pd(dx));
+                    __m256d const v = _mm256_add_pd(
+                        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(m12), fx), v_row), _mm256_set1_pd(dy));
+                    __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(u, half));
+                    __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(v, half));
+                    int const clear = lanes
+                        & _mm256_movemask_pd(_mm256_or_pd(
+                            _mm256_or_pd(_mm256_cmp_pd(first_u, clear_below, _CMP_LT_OQ),
+                                _mm256_cmp_pd(first_u, clear_right, _CMP_GT_OQ)),
+                            _mm256_or_pd(_mm256_cmp_pd(first_v, clear_below, _CMP_LT_OQ),
+                                _mm256_cmp_pd(first_v, clear_bottom, _CMP_GT_OQ))));
+                    int const interior = lanes
+                        & _mm256_movemask_pd(_mm256_and_pd(
+                            _mm256_and_pd(_mm256_cmp_pd(first_u, interior_low, _CMP_GE_OQ),
+                                _mm256_cmp_pd(first_u, interior_right, _CMP_LE_OQ)),
+                            _mm256_and_pd(_mm256_cmp_pd(first_v, interior_low, _CMP_GE_OQ),
+                                _mm256_cmp_pd(first_v, interior_bottom, _CMP_LE_OQ))));
+                    uchar* pixels = row + 4 * j;
+                    for (int l = 0; l < 4; ++l) {
+                        if ((clear >> l & 1) != 0) {
+                            std::memset(pixels + 4 * l, 0, 4);
+                        }
+                    }
+                    int windowed = 0;
+                    alignas(16) int cs[4];
+                    alignas(16) int ds[4];
+                    if (interior != 0) {
+                        _mm_store_si128(reinterpret_cast<__m128i*>(cs), _mm256_cvttpd_epi32(first_u));
+                        _mm_store_si128(reinterpret_cast<__m128i*>(ds), _mm256_cvttpd_epi32(first_v));
+                        int lowest = std::numeric_limits<int>::max();
+                        int highest = std::numeric_limits<int>::min();
+                        for (int l = 0; l < 4; ++l) {
+                            if ((interior >> l & 1) != 0 && window.holds(cs[l], ds[l])) {
+                                windowed |= 1 << l;
+                                lowest = std::min(lowest, ds[l] - 1);
+                                highest = std::max(highest, ds[l] + 2);
+                            }
+                        }
+                        if (windowed != 0) {
+                            write_windowed_bicubic_lanes(
+                                window, rgba, u, v, first_u, first_v, cs, ds, windowed, lowest, highest, pixels);
+                        }
+                    }
+                    int const rest = lanes & ~clear & ~windowed;
+                    if (rest != 0) {
+                        alignas(32) double us[4];
+                        alignas(32) double vs[4];
+                        _mm256_store_pd(us, u);
+                        _mm256_store_pd(vs, v);
+                        for (int l = 0; l < 4; ++l) {
+                            if ((rest >> l & 1) != 0) {
+                                write_sample(
+                                    pixels + 4 * l, sampler.sample(us[l], vs[l], TransformInterpolation::Bicubic));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 #endif
 
@@ -1308,6 +1536,11 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
 void force_plain_warp_rows_for_testing(bool plain)
 {
     plain_warp_rows_forced = plain;
+}
+
+void force_plain_transform_rows_for_testing(bool plain)
+{
+    plain_transform_rows_forced = plain;
 }
 
 bool warp_premultiply_matches_table_for_testing()

@@ -56,6 +56,9 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
 // Tests: runs the warp on its plain rows, without the fused multiply-add
 // build or the four-lane bicubic rows.
 void force_plain_warp_rows_for_testing(bool plain);
+// Tests: runs rotated, sheared and scaled placements on their plain per-pixel
+// rows, without the four-lane bicubic tiles.
+void force_plain_transform_rows_for_testing(bool plain);
 // Tests: whether the premultiplied taps the bicubic warp rows work out
 // without the table are the table's doubles for every alpha and channel byte
 // (true where the processor runs the table rows instead).

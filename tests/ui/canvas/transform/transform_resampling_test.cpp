@@ -331,6 +331,22 @@ std::vector<std::uint8_t> layer_pixel_bytes(PixelBuffer const& pixels)
     return std::vector<std::uint8_t>(pixels.data().begin(), pixels.data().end());
 }
 
+// A scale, then a rotation by `degrees`, then a move by (dx, dy).
+QTransform rotated_and_scaled(double degrees, double sx, double sy, double dx, double dy)
+{
+    QTransform t;
+    t.translate(dx, dy);
+    t.rotate(degrees);
+    t.scale(sx, sy);
+    return t;
+}
+
+struct PlacementCase {
+    char const* name;
+    QImage const* source;
+    QTransform transform;
+};
+
 TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
 {
     QImage const wide = ringing_image(310, 211, 7); // split across threads
@@ -346,18 +362,8 @@ TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
             row[4 * x + 3] = 255;
         }
     }
-    auto rotation = [](double degrees, double sx, double sy, double dx, double dy) {
-        QTransform t;
-        t.translate(dx, dy);
-        t.rotate(degrees);
-        t.scale(sx, sy);
-        return t;
-    };
-    struct Case {
-        char const* name;
-        QImage const* source;
-        QTransform transform;
-    };
+    auto const rotation = rotated_and_scaled;
+    using Case = PlacementCase;
     Case const cases[] = {
         {"identity", &wide, QTransform()},
         {"whole-pixel move", &wide, QTransform::fromTranslate(-12, 5)},
@@ -392,6 +398,45 @@ TEST(TransformResampling, EveryAffinePathGivesTheBytesOfTheTapByTapResampler)
             EXPECT_EQ(layer_pixel_bytes(reused), image_bytes(reference.image)) << c.name << " kernel " << int(kernel);
         }
     }
+}
+
+
+// Rotated and scaled placements of pictures large enough for several bands
+// and many tiles, odd sizes, with a frame of clear pixels whose colour bytes
+// are noise: the four-lane tiles and the plain per-pixel rows must both give
+// the tap-by-tap resampler's bytes.
+TEST(TransformResampling, RotatedPlacementsInTilesGiveTheBytesOfTheTapByTapResampler)
+{
+    QImage picture = ringing_image(613, 427, 21);
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* row = picture.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (x < 3 || y < 2 || x >= picture.width() - 5 || y >= picture.height() - 1) {
+                row[4 * x + 3] = 0;
+            }
+        }
+    }
+    QImage const speck = noise_image(7, 5, 22);
+    auto const placed = rotated_and_scaled;
+    using Case = PlacementCase;
+    Case const cases[] = {
+        {"rotate 10", &picture, placed(10, 1, 1, 0.5, -7.25)},
+        {"rotate -33 enlarged", &picture, placed(-33, 1.7, 1.3, 0, 0)},
+        {"rotate 5 shrunk", &picture, placed(5, 0.37, 0.41, 3, 3)},
+        {"rotate 120 shrunk past the tiles", &picture, placed(120, 0.11, 0.13, 0, 0)},
+        {"shear", &picture, QTransform(1, 0.3, -0.2, 0.9, 11.5, 0)},
+        {"speck rotated and enlarged", &speck, placed(10, 23, 31, 0, 0)},
+    };
+    for (bool const plain : {false, true}) {
+        force_plain_transform_rows_for_testing(plain);
+        for (Case const& c : cases) {
+            ResampledImage const reference = reference_resample(*c.source, c.transform, TransformInterpolation::Bicubic);
+            ResampledImage const fast = resample_transformed_rgba8(*c.source, c.transform, TransformInterpolation::Bicubic);
+            ASSERT_EQ(fast.placement, reference.placement) << c.name;
+            EXPECT_EQ(fast.image, reference.image) << c.name << (plain ? " plain" : " tiles");
+        }
+    }
+    force_plain_transform_rows_for_testing(false);
 }
 
 } // namespace
