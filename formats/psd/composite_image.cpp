@@ -4,11 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
-#include <future>
 #include <stdexcept>
-#include <thread>
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/threads/worker_pool.h"
 #include "formats/psd/layers/channel_data.h"
 #include "formats/psd/primitives/packbits.h"
 #include "render/flatten/compositor.h"
@@ -141,22 +140,7 @@ void write_planes(BigEndianWriter& writer, const PixelBuffer& rgb8, std::span<co
     auto encode_plane = [&](std::size_t p) {
         encoded[p] = encode_rle_planes(ByteSpan(planes).subspan(p * size, size), rgb8.width(), rgb8.height(), 1, psb);
     };
-    if (size >= 1000000 && std::thread::hardware_concurrency() > 1) {
-        std::vector<std::future<void>> tasks;
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            tasks.push_back(std::async(std::launch::async, encode_plane, p));
-        }
-        for (auto& task : tasks) {
-            task.wait();
-        }
-        for (auto& task : tasks) {
-            task.get();
-        }
-    } else {
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            encode_plane(p);
-        }
-    }
+    run_on_workers(plane_count, encode_plane, size >= 1000000 ? std::min(plane_count, hardware_thread_count()) : 1);
     Bytes rle;
     std::size_t total = 0;
     for (const Bytes& plane : encoded) {
@@ -368,31 +352,11 @@ void convert_cmyk_planes_to_rgb(PixelBuffer& out, const std::uint8_t* c, const s
             convert_range(pixels, stride, c, m, y, k, begin, std::min(count, begin + chunk), *transform, cmyk, rgb);
         }
     };
-    const unsigned reported = std::thread::hardware_concurrency();
-    // Small pictures stay on this thread, where starting threads costs more than it saves.
-    const std::size_t tasks = count < 0x400000 ? 1 : std::min<std::size_t>(reported > 1 ? reported : 1, chunks);
-    std::vector<std::future<void>> futures;
-    for (std::size_t t = 1; t < tasks; ++t) {
-        futures.push_back(std::async(std::launch::async, work));
-    }
-    std::exception_ptr failure;
-    try {
-        work();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    for (auto& future : futures) {
-        try {
-            future.get();
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    // Small pictures stay on this thread, where handing them to workers costs
+    // more than it saves. Each job converts chunks until none are left, so
+    // its scratch rows are allocated once.
+    const std::size_t tasks = count < 0x400000 ? 1 : std::min<std::size_t>(hardware_thread_count(), chunks);
+    run_on_workers(tasks, [&](std::size_t) { work(); }, tasks);
 }
 
 } // namespace velmor::psd
