@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 
@@ -71,7 +72,11 @@ public:
     {
         // The pool itself is never freed: a static object destroyed after
         // the shutdown may still call in, and then runs its work inline.
-        static WorkerPool* const pool = new WorkerPool;
+        static WorkerPool* const pool = [] {
+            auto* made = new WorkerPool;
+            pthread_atfork(&WorkerPool::before_fork, &WorkerPool::after_fork_in_parent, &WorkerPool::after_fork_in_child);
+            return made;
+        }();
         static ShutdownAtExit const shutdown{pool};
         return *pool;
     }
@@ -128,6 +133,18 @@ public:
     }
 
 private:
+    // A forked child has none of the workers, and the mutex must not be
+    // copied while a worker holds it: the child runs everything inline.
+    static void before_fork() { instance().mutex_.lock(); }
+    static void after_fork_in_parent() { instance().mutex_.unlock(); }
+    static void after_fork_in_child()
+    {
+        WorkerPool& pool = instance();
+        pool.stopping_ = true;
+        pool.forked_child_ = true;
+        pool.mutex_.unlock();
+    }
+
     struct ShutdownAtExit {
         WorkerPool* pool;
         ~ShutdownAtExit() { pool->shut_down(); }
@@ -201,6 +218,9 @@ private:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            if (forked_child_) {
+                return; // the threads listed belong to the parent
+            }
         }
         ready_.notify_all();
         for (std::thread& thread : threads_) {
@@ -219,6 +239,7 @@ private:
     std::deque<JobBatch*> batches_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    bool forked_child_ = false;
 };
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -211,6 +214,35 @@ TEST(WorkerPool, PostedTasksEachRunOnceOnAWorker)
     done_cv.wait(lock, [&] { return done == count; });
     EXPECT_EQ(on_workers, count);
     EXPECT_FALSE(on_pool_worker());
+}
+
+TEST(WorkerPool, AForkedChildRunsItsCallsInline)
+{
+    // Workers busy right up to the fork, so one may hold the pool's lock.
+    std::atomic<bool> stop{false};
+    std::thread busy([&] {
+        while (!stop.load()) {
+            run_on_workers(64, [](std::size_t) {}, 8);
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        pid_t const child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20); // a hang fails the test instead of stalling it
+            std::atomic<int> ran{0};
+            run_on_workers(100, [&](std::size_t) { ran.fetch_add(1); }, 8);
+            std::vector<std::function<void()>> tasks;
+            tasks.emplace_back([&] { ran.fetch_add(1); });
+            post_to_workers(std::move(tasks));
+            _exit(ran.load() == 101 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    stop.store(true);
+    busy.join();
 }
 
 class WorkerPoolAtExit : public ::testing::Test {
