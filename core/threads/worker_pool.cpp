@@ -242,6 +242,11 @@ private:
     bool forked_child_ = false;
 };
 
+// Made while the program starts, before it has threads of its own: a fork
+// taken while another thread was still making the pool would leave the child
+// waiting for that thread for ever. The workers themselves start on first use.
+[[maybe_unused]] WorkerPool& pool_made_at_start = WorkerPool::instance();
+
 } // namespace
 
 void run_on_workers(std::size_t count, std::function<void(std::size_t)> const& job, std::size_t threads)
