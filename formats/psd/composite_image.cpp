@@ -1,4 +1,5 @@
 #include "formats/psd/composite_image.h"
+#include "core/threads/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +8,6 @@
 #include <stdexcept>
 
 #include "core/model/layer_metadata_flags.h"
-#include "core/threads/worker_pool.h"
 #include "formats/psd/layers/channel_data.h"
 #include "formats/psd/primitives/packbits.h"
 #include "render/flatten/compositor.h"
