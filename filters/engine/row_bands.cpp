@@ -140,7 +140,16 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
             finished_cv.notify_all();
         });
     }
+    // With nobody to report to, this thread takes a band of its own.
+    std::function<void()> own_band;
+    if (!reporting) {
+        own_band = std::move(tasks.back());
+        tasks.pop_back();
+    }
     post_to_workers(std::move(tasks));
+    if (own_band) {
+        own_band();
+    }
 
     bool cancelled = false;
     {
