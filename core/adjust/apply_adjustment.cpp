@@ -2,16 +2,15 @@
 
 #include "core/adjust/hue_saturation_pairs.h"
 #include "core/pixels/blend_mode.h"
+#include "core/threads/worker_pool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <span>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace velmor {
@@ -282,40 +281,27 @@ std::shared_ptr<HueSaturationPairs const> shared_hue_saturation_pairs(HueSaturat
 
 // Runs `work(first, end)` over bands of the items 0..count-1 on up to
 // `max_threads` threads (0: the machine's, up to eight); small images stay on
-// the calling thread, where starting threads would cost more than it saves.
-// Threads take small bands from a shared counter, so one thread that the
+// the calling thread, where handing bands to workers would cost more than it
+// saves. Threads take small bands from a shared counter, so one thread that the
 // system holds back does not hold up the whole image.
 template <typename Work>
 void for_bands(std::size_t count, int max_threads, Work const& work)
 {
     constexpr std::size_t items_per_thread = std::size_t(1) << 19;
     constexpr std::size_t band = std::size_t(1) << 16;
-    std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t const allowed = max_threads > 0 ? std::size_t(max_threads) : std::min(hardware, std::size_t(8));
+    std::size_t const allowed = max_threads > 0 ? std::size_t(max_threads) : std::min(hardware_thread_count(), std::size_t(8));
     std::size_t const threads = std::min(allowed, std::max<std::size_t>(1, count / items_per_thread));
     if (threads <= 1) {
         work(0, count);
         return;
     }
-    std::atomic<std::size_t> next{0};
-    auto take_bands = [&] {
-        for (;;) {
-            std::size_t const first = next.fetch_add(band, std::memory_order_relaxed);
-            if (first >= count) {
-                return;
-            }
+    run_on_workers(
+        (count + band - 1) / band,
+        [&](std::size_t index) {
+            std::size_t const first = index * band;
             work(first, std::min(count, first + band));
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) {
-        helpers.emplace_back(take_bands);
-    }
-    take_bands();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+        },
+        threads);
 }
 
 // Maps every whole colour of the bytes (the pixels of the per-colour loop of

@@ -4,6 +4,7 @@
 #include "core/model/smart_object_metadata.h"
 #include "core/palette/palette_lut.h"
 #include "core/pixels/changed_pixel_bounds.h"
+#include "core/threads/worker_pool.h"
 #include "core/transform/parallel_jobs.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 
 namespace velmor {
@@ -195,63 +195,75 @@ void map_layers_to_palette(std::vector<Layer>& layers, PaletteLut const& lut, Pa
     }
     // The calling thread reports the finished layers through the callback
     // (which may pump its event loop), or maps bands itself.
-    std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t const workers = std::min(jobs.size(), hardware);
-    std::atomic<std::size_t> next{0};
+    std::size_t const workers = std::min(jobs.size(), hardware_thread_count());
     std::mutex mutex;
     std::condition_variable finished_one;
     std::size_t finished = 0;
     std::exception_ptr failure;
-    auto work = [&] {
-        for (std::size_t j = next.fetch_add(1); j < jobs.size(); j = next.fetch_add(1)) {
-            MappingJob const& job = jobs[j];
-            try {
-                if (pointwise) {
-                    ChangedPixelBounds unused;
-                    map_palette_rows_pointwise(*buffers[job.buffer], lut, dither, alpha_threshold, job.first_row,
-                        job.end_row, unused);
-                } else {
-                    apply_palette_to_pixels(*buffers[job.buffer], lut, dither, alpha_threshold);
-                }
-            } catch (...) {
-                std::lock_guard const lock(mutex);
-                if (!failure) {
-                    failure = std::current_exception();
-                }
+    auto map_job = [&](std::size_t j) {
+        MappingJob const& job = jobs[j];
+        try {
+            if (pointwise) {
+                ChangedPixelBounds unused;
+                map_palette_rows_pointwise(
+                    *buffers[job.buffer], lut, dither, alpha_threshold, job.first_row, job.end_row, unused);
+            } else {
+                apply_palette_to_pixels(*buffers[job.buffer], lut, dither, alpha_threshold);
             }
-            {
-                std::lock_guard const lock(mutex);
-                if (--bands_left[job.buffer] == 0) {
-                    ++finished;
-                }
+        } catch (...) {
+            std::lock_guard const lock(mutex);
+            if (!failure) {
+                failure = std::current_exception();
             }
-            finished_one.notify_one();
         }
+        {
+            std::lock_guard const lock(mutex);
+            if (--bands_left[job.buffer] == 0) {
+                ++finished;
+            }
+        }
+        finished_one.notify_one();
     };
-    std::vector<std::thread> threads;
-    std::size_t const extra = after_layer ? workers : (workers == 0 ? 0 : workers - 1);
-    threads.reserve(extra);
-    for (std::size_t i = 0; i < extra; ++i) {
-        threads.emplace_back(work);
-    }
-    if (!after_layer) {
-        work();
+    // On a worker this thread cannot wait for other workers to report to
+    // it: it takes part in the mapping and reports the layers afterwards.
+    if (!after_layer || on_pool_worker()) {
+        run_on_workers(jobs.size(), map_job, workers);
+        for (std::size_t i = 0; after_layer && i < buffers.size(); ++i) {
+            after_layer();
+        }
     } else {
+        std::atomic<std::size_t> next{0};
+        std::size_t running = workers;
+        std::vector<std::function<void()>> tasks;
+        for (std::size_t w = 0; w < workers; ++w) {
+            tasks.emplace_back([&] {
+                for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+                    map_job(j);
+                }
+                std::lock_guard const lock(mutex);
+                --running;
+                finished_one.notify_all();
+            });
+        }
+        post_to_workers(std::move(tasks));
         std::size_t reported = 0;
-        while (reported < buffers.size()) {
+        for (;;) {
             std::size_t now = 0;
+            bool all_stopped = false;
             {
                 std::unique_lock lock(mutex);
-                finished_one.wait_for(lock, std::chrono::milliseconds(15), [&] { return finished > reported; });
+                finished_one.wait_for(lock, std::chrono::milliseconds(15),
+                    [&] { return finished > reported || (finished == buffers.size() && running == 0); });
                 now = finished;
+                all_stopped = running == 0;
             }
             for (; reported < now; ++reported) {
                 after_layer();
             }
+            if (reported == buffers.size() && all_stopped) {
+                break;
+            }
         }
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
     }
     if (failure) {
         std::rethrow_exception(failure);

@@ -1,52 +1,16 @@
 #include "core/transform/parallel_jobs.h"
 
+#include "core/threads/worker_pool.h"
+
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace velmor::detail {
 
 void run_jobs_in_parallel(std::size_t count, std::function<void(std::size_t)> const& job, int max_threads)
 {
-    if (count == 0) {
-        return;
-    }
-    std::size_t const hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t const allowed = max_threads > 0 ? std::size_t(max_threads) : std::min<std::size_t>(hardware, 8);
-    std::size_t const threads = std::min(allowed, count);
-    std::vector<std::exception_ptr> failures(count);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t index; (index = next.fetch_add(1)) < count;) {
-            try {
-                job(index);
-            } catch (...) {
-                failures[index] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    try {
-        for (std::size_t t = 1; t < threads; ++t) {
-            helpers.emplace_back(work);
-        }
-    } catch (std::system_error const&) {
-        // No more threads to be had: the ones already started and this one
-        // still take every job.
-    }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    for (std::exception_ptr const& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    std::size_t const allowed = max_threads > 0 ? std::size_t(max_threads) : std::min<std::size_t>(hardware_thread_count(), 8);
+    run_on_workers(count, job, allowed);
 }
 
 void run_row_bands_in_parallel(std::vector<PixelBuffer> const& targets,

@@ -11,14 +11,16 @@
 namespace velmor::detail {
 
 // Runs job(0) .. job(count - 1) on up to `max_threads` threads (0: the
-// machine's, up to eight), the calling thread among them. Threads take the
-// next index from a shared counter, so a large layer does not hold a
-// thread's later jobs back. Every job runs even when another throws; the
+// machine's, up to eight), the calling thread among them; the others are the
+// pool's long-lived workers (`core/threads/worker_pool.h`), so a call starts
+// no thread and may be made from inside a job. Threads take the next index
+// from a shared counter, so a large layer does not hold a thread's later
+// jobs back. Every job runs even when another throws; the
 // first exception (by index) is rethrown once all have finished, so a caller
 // that keeps results by index sees them all or none.
 void run_jobs_in_parallel(std::size_t count, std::function<void(std::size_t)> const& job, int max_threads = 0);
 
-// Writes every target in bands of rows on threads: band(i, first_row,
+// Writes every target in bands of rows on the workers: band(i, first_row,
 // end_row) fills those rows of targets[i]. Bands hold about a quarter of a
 // million pixels, in whole multiples of `row_multiple` rows, so twenty large
 // layers and a single one both keep every thread busy to the end.

@@ -2,15 +2,15 @@
 
 #include "filters/engine/filter_progress.h"
 
+#include "core/threads/worker_pool.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace velmor {
@@ -21,60 +21,6 @@ std::atomic<int> configured_threads{0};
 
 // Thrown inside a worker to leave its band once a stop was requested.
 struct BandStopped {};
-
-// Long-lived workers for the bands: starting threads for every pass costs more
-// than a small image's filtering, and previews run passes back to back.
-class BandPool {
-public:
-    static BandPool& instance()
-    {
-        // Never destroyed: workers may still be parked when static objects go.
-        static BandPool* pool = new BandPool;
-        return *pool;
-    }
-
-    static bool on_worker() { return worker_flag(); }
-
-    void submit(std::vector<std::function<void()>> tasks)
-    {
-        std::lock_guard lock(mutex_);
-        std::size_t const wanted = std::min<std::size_t>(tasks.size(), 64);
-        while (workers_ < wanted) {
-            std::thread(&BandPool::work, this).detach();
-            ++workers_;
-        }
-        for (auto& task : tasks) {
-            queue_.push_back(std::move(task));
-        }
-        ready_.notify_all();
-    }
-
-private:
-    static bool& worker_flag()
-    {
-        thread_local bool flag = false;
-        return flag;
-    }
-
-    void work()
-    {
-        worker_flag() = true;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ready_.wait(lock, [&] { return !queue_.empty(); });
-            std::function<void()> task = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> queue_;
-    std::size_t workers_ = 0;
-};
 
 int report_total(RowProgress const& progress, int height)
 {
@@ -102,18 +48,18 @@ int filter_band_count(int height)
     if (configured > 0) {
         return std::min(configured, height);
     }
-    int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
+    int const hardware = int(hardware_thread_count());
     return std::clamp(std::min({hardware, 16, height / 64}), 1, 16);
 }
 
 bool on_filter_worker()
 {
-    return BandPool::on_worker();
+    return on_pool_worker();
 }
 
 void submit_to_filter_workers(std::vector<std::function<void()>> tasks)
 {
-    BandPool::instance().submit(std::move(tasks));
+    post_to_workers(std::move(tasks));
 }
 
 void RowTicker::begin_row(int y)
@@ -140,7 +86,7 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
     resolved.total = report_total(progress, height);
     // A pass started from inside a band runs on that band's worker: waiting
     // for the pool from one of its own workers could wait for ever.
-    int const bands = BandPool::on_worker() ? 1 : filter_band_count(height);
+    int const bands = on_pool_worker() ? 1 : filter_band_count(height);
     bool const reporting = has_progress(progress.progress);
     auto final_report = [&] {
         if (resolved.final_report) {
@@ -194,7 +140,16 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
             finished_cv.notify_all();
         });
     }
-    BandPool::instance().submit(std::move(tasks));
+    // With nobody to report to, this thread takes a band of its own.
+    std::function<void()> own_band;
+    if (!reporting) {
+        own_band = std::move(tasks.back());
+        tasks.pop_back();
+    }
+    post_to_workers(std::move(tasks));
+    if (own_band) {
+        own_band();
+    }
 
     bool cancelled = false;
     {

@@ -49,16 +49,18 @@ private:
 // rows a worker as it comes free (a worker may run several pieces). With one
 // worker it runs on the calling thread
 // and reports every row; with more, workers run the bands and the calling
-// thread reports the rows done so far until they finish, so the callback is
-// only ever called on the calling thread. A false answer stops every band
+// thread reports the rows done so far until they finish (with no callback it
+// runs a band itself), so the callback is only ever called on the calling
+// thread. A false answer stops every band
 // within one row and throws FilterCancelled; a band's exception is rethrown.
 // The body must write only its own rows.
 void run_row_bands(int height, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body);
 
-// The long-lived workers the bands run on, for passes that keep their own
-// progress and stop bookkeeping. Each task must tell its caller when it ends;
-// a caller on one of these workers must run its work inline instead, since
-// waiting for the pool from inside it could wait for ever.
+// The long-lived workers the bands run on (the process's one pool,
+// `core/threads/worker_pool.h`), for passes that keep their own progress and
+// stop bookkeeping. Each task must tell its caller when it ends; a caller on
+// one of these workers must run its work inline instead, since waiting for
+// the pool from inside it could wait for ever.
 bool on_filter_worker();
 void submit_to_filter_workers(std::vector<std::function<void()>> tasks);
 

@@ -1,12 +1,11 @@
 #include "formats/psd/composite_image.h"
+#include "core/threads/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
-#include <future>
 #include <stdexcept>
-#include <thread>
 
 #include "core/pixels/layer_alpha.h"
 #include "formats/psd/layers/channel_data.h"
@@ -51,7 +50,8 @@ std::vector<std::uint32_t> read_row_counts(BigEndianReader& reader, const Header
 
 // Checks one channel's rows and cuts them from the reader; they are decoded
 // later, with the other channels', into `plane`.
-ChannelPlane prepare_rle_plane(BigEndianReader& reader, const Header& header, const std::uint32_t* counts, Bytes& plane)
+ChannelPlane prepare_rle_plane(
+    BigEndianReader& reader, const Header& header, const std::uint32_t* counts, Bytes& plane, bool allocate = true)
 {
     std::uint64_t total = 0;
     for (std::uint32_t row = 0; row < header.height; ++row) {
@@ -75,8 +75,10 @@ ChannelPlane prepare_rle_plane(BigEndianReader& reader, const Header& header, co
     }
     rows.row_offsets[header.height] = offset;
     rows.data = reader.read_span(static_cast<std::size_t>(total));
-    plane.resize(plane_size(header));
-    rows.target = plane.data();
+    if (allocate) {
+        plane.resize(plane_size(header));
+        rows.target = plane.data();
+    }
     return rows;
 }
 
@@ -142,22 +144,7 @@ void write_planes(BigEndianWriter& writer, const PixelBuffer& rgb8, std::span<co
     auto encode_plane = [&](std::size_t p) {
         encoded[p] = encode_rle_planes(ByteSpan(planes).subspan(p * size, size), rgb8.width(), rgb8.height(), 1, psb);
     };
-    if (size >= 1000000 && std::thread::hardware_concurrency() > 1) {
-        std::vector<std::future<void>> tasks;
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            tasks.push_back(std::async(std::launch::async, encode_plane, p));
-        }
-        for (auto& task : tasks) {
-            task.wait();
-        }
-        for (auto& task : tasks) {
-            task.get();
-        }
-    } else {
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            encode_plane(p);
-        }
-    }
+    run_on_workers(plane_count, encode_plane, size >= 1000000 ? std::min(plane_count, hardware_thread_count()) : 1);
     Bytes rle;
     std::size_t total = 0;
     for (const Bytes& plane : encoded) {
@@ -179,25 +166,10 @@ void write_planes(BigEndianWriter& writer, const PixelBuffer& rgb8, std::span<co
     }
 }
 
-} // namespace
-
-RgbColor CmykColorConverter::convert(double c, double m, double y, double k) const
-{
-    if (!transform) {
-        return rgb_from_cmyk_ink_fractions(c, m, y, k);
-    }
-    return transform->convert_single(stored_ink_byte(c), stored_ink_byte(m), stored_ink_byte(y), stored_ink_byte(k));
-}
-
-std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression,
-                                            unsigned threads)
-{
-    return read_flat_image_channels_from(reader, header, compression, 0, threads);
-}
-
-std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const Header& header,
-                                                 std::uint16_t compression, std::uint16_t first_channel,
-                                                 unsigned threads)
+// With `rgb8`, RLE channels 0 .. 2 decode straight into it, allocated once
+// their data have been checked.
+std::vector<Bytes> read_flat_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression,
+                                      std::uint16_t first_channel, PixelBuffer* rgb8, unsigned threads)
 {
     if (first_channel > header.channels) {
         throw std::runtime_error("Invalid PSD saved channel index");
@@ -223,11 +195,21 @@ std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const 
         std::exception_ptr damaged;
         try {
             for (std::uint16_t channel = first_channel; channel < header.channels; ++channel) {
-                rows.push_back(prepare_rle_plane(reader, header, counts.data() + std::size_t(channel) * header.height,
-                                                 planes[channel - first_channel]));
+                const std::uint32_t* channel_counts = counts.data() + std::size_t(channel) * header.height;
+                const bool into_pixels = rgb8 != nullptr && channel < 3;
+                rows.push_back(prepare_rle_plane(
+                    reader, header, channel_counts, planes[channel - first_channel], !into_pixels));
             }
         } catch (...) {
             damaged = std::current_exception();
+        }
+        if (rgb8 != nullptr && !rows.empty()) {
+            *rgb8 = PixelBuffer(static_cast<int>(header.width), static_cast<int>(header.height), PixelFormat::rgb8());
+            std::uint8_t* const pixels = rgb8->data().data();
+            for (std::size_t channel = 0; channel < std::min<std::size_t>(rows.size(), 3); ++channel) {
+                rows[channel].target = pixels + channel;
+                rows[channel].stride = 3;
+            }
         }
         decode_channel_planes(rows, threads);
         if (damaged) {
@@ -244,6 +226,35 @@ std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const 
         planes.push_back(read_raw_plane(reader, header));
     }
     return planes;
+}
+
+} // namespace
+
+RgbColor CmykColorConverter::convert(double c, double m, double y, double k) const
+{
+    if (!transform) {
+        return rgb_from_cmyk_ink_fractions(c, m, y, k);
+    }
+    return transform->convert_single(stored_ink_byte(c), stored_ink_byte(m), stored_ink_byte(y), stored_ink_byte(k));
+}
+
+std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Header& header, std::uint16_t compression,
+                                            unsigned threads)
+{
+    return read_flat_image_channels_from(reader, header, compression, 0, threads);
+}
+
+std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const Header& header,
+                                                 std::uint16_t compression, std::uint16_t first_channel,
+                                                 unsigned threads)
+{
+    return read_flat_channels(reader, header, compression, first_channel, nullptr, threads);
+}
+
+std::vector<Bytes> read_flat_image_channels_into_rgb8(BigEndianReader& reader, const Header& header,
+                                                      std::uint16_t compression, PixelBuffer& rgb8, unsigned threads)
+{
+    return read_flat_channels(reader, header, compression, 0, &rgb8, threads);
 }
 
 void write_rgb8_image_data(BigEndianWriter& writer, const PixelBuffer& rgb8, bool psb)
@@ -359,31 +370,11 @@ void convert_cmyk_planes_to_rgb(PixelBuffer& out, const std::uint8_t* c, const s
             convert_range(pixels, stride, c, m, y, k, begin, std::min(count, begin + chunk), *transform, cmyk, rgb);
         }
     };
-    const unsigned reported = std::thread::hardware_concurrency();
-    // Small pictures stay on this thread, where starting threads costs more than it saves.
-    const std::size_t tasks = count < 0x400000 ? 1 : std::min<std::size_t>(reported > 1 ? reported : 1, chunks);
-    std::vector<std::future<void>> futures;
-    for (std::size_t t = 1; t < tasks; ++t) {
-        futures.push_back(std::async(std::launch::async, work));
-    }
-    std::exception_ptr failure;
-    try {
-        work();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    for (auto& future : futures) {
-        try {
-            future.get();
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    // Small pictures stay on this thread, where handing them to workers costs
+    // more than it saves. Each job converts chunks until none are left, so
+    // its scratch rows are allocated once.
+    const std::size_t tasks = count < 0x400000 ? 1 : std::min<std::size_t>(hardware_thread_count(), chunks);
+    run_on_workers(tasks, [&](std::size_t) { work(); }, tasks);
 }
 
 } // namespace velmor::psd

@@ -40,6 +40,13 @@ std::vector<Bytes> read_flat_image_channels(BigEndianReader& reader, const Heade
 std::vector<Bytes> read_flat_image_channels_from(BigEndianReader& reader, const Header& header,
                                                  std::uint16_t compression, std::uint16_t first_channel,
                                                  unsigned threads = 0);
+// As read_flat_image_channels, but RLE channels 0 .. 2 decode straight into
+// `rgb8` (allocated here, once their data have been checked) and come back
+// as empty planes; raw planes come back whole and `rgb8` empty, to be
+// interleaved by the caller.
+std::vector<Bytes> read_flat_image_channels_into_rgb8(BigEndianReader& reader, const Header& header,
+                                                      std::uint16_t compression, PixelBuffer& rgb8,
+                                                      unsigned threads = 0);
 
 void write_rgb8_image_data(BigEndianWriter& writer, const PixelBuffer& rgb8, bool psb);
 void write_rgb8_image_data_with_extra_channels(BigEndianWriter& writer, const PixelBuffer& rgb8,

@@ -36,26 +36,40 @@ Document composite_document(BigEndianReader& reader, const Header& header, bool 
     const int colors = composite_color_channel_count(header.color_mode);
     const int alpha = merged_transparency ? 1 : 0;
     const std::uint16_t compression = reader.read_u16();
-    std::vector<Bytes> planes = read_flat_image_channels(reader, header, compression, threads);
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
+    const bool cmyk = is_cmyk_color_mode(header.color_mode);
+    // RGB rows decode straight into the pixels; CMYK ones are converted from
+    // their planes.
+    PixelBuffer pixels;
+    std::vector<Bytes> planes = cmyk ? read_flat_image_channels(reader, header, compression, threads)
+                                     : read_flat_image_channels_into_rgb8(reader, header, compression, pixels, threads);
     Document document(width, height, PixelFormat::rgb8());
-    PixelBuffer pixels(width, height, PixelFormat::rgb8());
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    if (is_cmyk_color_mode(header.color_mode)) {
+    if (pixels.empty()) {
+        pixels = PixelBuffer(width, height, PixelFormat::rgb8());
+    }
+    if (cmyk) {
         convert_cmyk_planes_to_rgb(pixels, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(),
                                    count, transform);
-    } else {
+    } else if (!planes[0].empty()) {
         std::uint8_t* out = pixels.data().data();
         constexpr std::size_t band = std::size_t(1) << 18;
         detail::run_jobs_in_parallel(
             (count + band - 1) / band,
             [&](std::size_t index) {
+                // Plain local pointers: a byte store may alias anything the
+                // loop reaches through a reference, so reading the planes
+                // through the captures would reload three pointers per byte.
+                std::uint8_t* const target = out;
+                const std::uint8_t* const red = planes[0].data();
+                const std::uint8_t* const green = planes[1].data();
+                const std::uint8_t* const blue = planes[2].data();
                 const std::size_t end = std::min(count, (index + 1) * band);
                 for (std::size_t i = index * band; i < end; ++i) {
-                    out[i * 3] = planes[0][i];
-                    out[i * 3 + 1] = planes[1][i];
-                    out[i * 3 + 2] = planes[2][i];
+                    target[i * 3] = red[i];
+                    target[i * 3 + 1] = green[i];
+                    target[i * 3 + 2] = blue[i];
                 }
             },
             decoding_threads_for(count * 3, threads));

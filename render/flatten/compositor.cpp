@@ -5,12 +5,12 @@
 #include "render/walk/layer_composite_support.h"
 #include "render/walk/strict_document_walk.h"
 
+#include "core/transform/parallel_jobs.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <future>
 #include <thread>
 #include <utility>
 
@@ -49,25 +49,6 @@ void flatten_rows(Document const& document, std::uint8_t* image, std::uint8_t* c
     }
 }
 
-// Waits for every band, since the tasks read the document, then rethrows the
-// error of the first band that failed.
-void join_bands(std::vector<std::future<void>>& bands)
-{
-    std::exception_ptr failure;
-    for (std::future<void>& band : bands) {
-        try {
-            band.get();
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
-
 } // namespace
 
 namespace render_detail {
@@ -94,13 +75,13 @@ PixelBuffer flatten_rgb8_with_workers(Document const& document, std::vector<unsi
         return result;
     }
 
-    std::vector<std::future<void>> bands;
-    for (std::pair<int, int> const& rows : document_render_bands(height, std::min(workers, 16))) {
-        bands.push_back(std::async(std::launch::async, [&document, image, coverage_bytes, width, rows] {
-            flatten_rows(document, image, coverage_bytes, width, rows.first, rows.second);
-        }));
-    }
-    join_bands(bands);
+    std::vector<std::pair<int, int>> const bands = document_render_bands(height, std::min(workers, 16));
+    detail::run_jobs_in_parallel(
+        bands.size(),
+        [&](std::size_t index) {
+            flatten_rows(document, image, coverage_bytes, width, bands[index].first, bands[index].second);
+        },
+        int(bands.size()));
     return result;
 }
 

@@ -2,17 +2,16 @@
 #include "formats/psd/smart_objects/smart_object_export.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <climits>
 #include <stdexcept>
-#include <thread>
 
 #include "core/adjust/adjustment_layer.h"
 #include "core/model/layer_locks.h"
+#include "core/threads/worker_pool.h"
 #include "core/model/layer_metadata_flags.h"
 #include "formats/psd/layers/adjustment_blocks.h"
 #include "formats/psd/layers/blend_mode_keys.h"
@@ -282,28 +281,7 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
         }
         return records;
     }
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(workers);
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w) {
-        pool.emplace_back([&, w] {
-            try {
-                for (std::size_t i = next++; i < pending.size(); i = next++) {
-                    encode(pending[i]);
-                }
-            } catch (...) {
-                failures[w] = std::current_exception();
-            }
-        });
-    }
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    for (const auto& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    run_on_workers(pending.size(), [&](std::size_t i) { encode(pending[i]); }, workers);
     return records;
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <future>
+#include "core/transform/parallel_jobs.h"
+
 #include <thread>
 
 namespace velmor::ui {
@@ -107,19 +108,13 @@ void halve_display_rect(QImage const& source, QImage& target, QRect target_rect)
         halve_rows(source, target, rect);
         return;
     }
-    std::vector<std::future<void>> bands;
+    std::vector<QRect> parts;
     int const band = (rect.height() + static_cast<int>(threads) - 1) / static_cast<int>(threads);
     for (int top = rect.top(); top <= rect.bottom(); top += band) {
-        QRect const part(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1));
-        try {
-            bands.push_back(std::async(std::launch::async, [&source, &target, part] { halve_rows(source, target, part); }));
-        } catch (std::system_error const&) {
-            halve_rows(source, target, part); // no thread to be had
-        }
+        parts.emplace_back(rect.left(), top, rect.width(), std::min(band, rect.bottom() - top + 1));
     }
-    for (std::future<void>& done : bands) {
-        done.get();
-    }
+    detail::run_jobs_in_parallel(
+        parts.size(), [&](std::size_t index) { halve_rows(source, target, parts[index]); }, static_cast<int>(threads));
 }
 
 QImage halved_display_image(QImage const& source)

@@ -1,7 +1,9 @@
 #include "ui/canvas/render/parallel_patches.h"
 
+#include "core/transform/parallel_jobs.h"
+
 #include <algorithm>
-#include <future>
+#include <iterator>
 #include <thread>
 
 namespace velmor::ui {
@@ -41,34 +43,16 @@ std::vector<RenderedDocumentPatch> render_patches_in_parallel(
             ++next;
         }
     }
-    std::vector<std::future<std::vector<RenderedDocumentPatch>>> tasks;
-    std::vector<RenderedDocumentPatch> patches;
-    for (QRegion const& share : shares) {
-        if (share.isEmpty()) {
-            continue;
-        }
-        try {
-            tasks.push_back(std::async(std::launch::async, [&document, &render, share] { return render(document, share); }));
-        } catch (std::system_error const&) {
-            std::vector<RenderedDocumentPatch> here = render(document, share); // no thread to be had
-            patches.insert(patches.end(), std::make_move_iterator(here.begin()), std::make_move_iterator(here.end()));
-        }
-    }
-    // Every task is waited for before an error leaves, so none outlives the
+    shares.erase(std::remove_if(shares.begin(), shares.end(), [](QRegion const& share) { return share.isEmpty(); }),
+        shares.end());
+    // Every share is finished before an error leaves, so none outlives the
     // document it reads.
-    std::exception_ptr failure;
-    for (auto& task : tasks) {
-        try {
-            std::vector<RenderedDocumentPatch> done = task.get();
-            patches.insert(patches.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
-        } catch (...) {
-            if (!failure) {
-                failure = std::current_exception();
-            }
-        }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
+    std::vector<std::vector<RenderedDocumentPatch>> rendered(shares.size());
+    detail::run_jobs_in_parallel(
+        shares.size(), [&](std::size_t index) { rendered[index] = render(document, shares[index]); }, threads);
+    std::vector<RenderedDocumentPatch> patches;
+    for (std::vector<RenderedDocumentPatch>& done : rendered) {
+        patches.insert(patches.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
     }
     return patches;
 }

@@ -303,7 +303,7 @@ inline __attribute__((always_inline)) void write_sample(uchar* pixel, Sample con
     }
 }
 
-// Runs `rows(begin, end)` over bands of rows on a few threads; each row is
+// Runs `rows(begin, end)` over bands of rows on a few workers; each row is
 // written by exactly one band, so the result does not depend on the split.
 template <typename Rows>
 void for_row_bands(int height, long long pixels, Rows const& rows)
@@ -317,19 +317,14 @@ void for_row_bands(int height, long long pixels, Rows const& rows)
         rows(0, height);
         return;
     }
-    std::vector<std::thread> workers;
     int const band = (height + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t) {
-        int const begin = t * band;
-        int const end = std::min(height, begin + band);
-        if (begin < end) {
-            workers.emplace_back([&rows, begin, end] { rows(begin, end); });
-        }
-    }
-    rows(0, std::min(band, height));
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    detail::run_jobs_in_parallel(
+        static_cast<std::size_t>((height + band - 1) / band),
+        [&](std::size_t index) {
+            int const begin = static_cast<int>(index) * band;
+            rows(begin, std::min(height, begin + band));
+        },
+        threads);
 }
 
 // Runs `rows(begin, end)` over small bands of rows that threads take in
