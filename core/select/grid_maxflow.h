@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,13 +68,19 @@ struct GridMaxflow {
     std::vector<float> neighbor_caps;  // eight a node, entry k towards direction k
     std::vector<float> terminal_caps;  // > 0 from the source, < 0 towards the sink
     std::vector<std::uint8_t> tree;    // 0 free, 1 source tree, 2 sink tree
-    std::vector<std::int8_t> parent;   // -1 none, -2 root, else direction to the parent
-    // Where a node's parent lies, as an index step, kept with every direction
-    // to a parent: walking to the root then loads one number a node, not a
-    // direction and then its step.
-    std::vector<std::int32_t> parent_offset;
-    std::vector<std::uint32_t> timestamp;
-    std::vector<std::int32_t> dist;
+    // A node's parent as one number: the index step to it times eight plus
+    // the direction towards it, or no_link / root_link. Walking to the root
+    // then loads one number a node for both the step and the edge.
+    std::vector<std::int32_t> link;
+    static constexpr std::int32_t no_link = INT32_MIN;
+    static constexpr std::int32_t root_link = INT32_MIN + 8;
+    // When a node's path to the root was last confirmed and how long it was
+    // then, side by side: the root checks read both of every node they pass.
+    struct Mark {
+        std::uint32_t stamp = 0;
+        std::int32_t dist = 0;
+    };
+    std::vector<Mark> marks;
     std::vector<std::int32_t> active;
     std::size_t active_head = 0;
     std::vector<std::int32_t> orphans;
@@ -86,16 +93,13 @@ private:
     // divisions of neighbor().
     int neighbor_at(int node, int x, int y, int dir) const;
     // The parent of a node with a direction to one, which always lies inside the grid.
-    int up_from(int node) const { return node + parent_offset[static_cast<std::size_t>(node)]; }
-    void set_parent(int node, int dir)
-    {
-        parent[static_cast<std::size_t>(node)] = static_cast<std::int8_t>(dir);
-        parent_offset[static_cast<std::size_t>(node)] = offsets_[dir];
-    }
+    int up_from(int node) const { return node + (link[static_cast<std::size_t>(node)] >> 3); }
+    void set_parent(int node, int dir) { link[static_cast<std::size_t>(node)] = offsets_[dir] * 8 + dir; }
 
     int offsets_[8] = {};
-    // The last path walked in each tree, root first: entry 0 is the root and
-    // entry j + 1 hangs from entry j. A walk from the same node while the
+    // The last path walked in each tree, in walk order: entry 0 is where the
+    // walk started, entry j hangs from entry j + 1 and the last is the root.
+    // A walk from the same node while the
     // tree has kept its parents takes it again instead of loading parent
     // after parent; successive augmenting paths often start at the same node,
     // since the search goes on from the node where the trees last met.
@@ -115,9 +119,9 @@ private:
         std::int32_t* data() const { return entries.get(); }
     };
     struct PathMemo {
-        PathBuffer nodes;     // root first
-        // For entry j > 0, the capacities of the edge between it and entry
-        // j - 1, as indices into neighbor_caps: the one in the tree's
+        PathBuffer nodes;     // the start first, the root last
+        // For every entry but the root, the capacities of the edge between it
+        // and the next entry (its parent), as indices into neighbor_caps: the one in the tree's
         // direction (that the flow uses up) and the one back.
         PathBuffer forward;
         PathBuffer backward;
@@ -134,7 +138,6 @@ private:
     int walk_to_root(int start, float& f, PathMemo& memo);
     // Pushes f along the first `length` entries of a walked path.
     void push_along(PathMemo const& memo, int length, float f);
-    PathBuffer walk_prefix_;
     PathBuffer check_path_;
     // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
     // its parent, so that a walked path is known to be still the tree's path.
