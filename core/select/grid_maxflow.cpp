@@ -227,18 +227,14 @@ void GridMaxflow::push_between_neighbours()
     }
 }
 
-double GridMaxflow::solve()
+void GridMaxflow::plant_trees()
 {
+    // Every node with terminal room is a root of its tree; all others are free.
     active.clear();
-    orphans.clear();
     active_head = 0;
-    time = 0;
     forget_walked_paths();
-    // The queue only grows during a solve; starting with room for every node
-    // once saves most of the regrowth copies.
-    active.reserve(static_cast<std::size_t>(node_count));
-    note_open_edges();
-    push_between_neighbours();
+    ++tree_version_[1];
+    ++tree_version_[2];
     for (int node = 0; node < node_count; ++node) {
         float const t = terminal_caps[static_cast<std::size_t>(node)];
         auto const i = static_cast<std::size_t>(node);
@@ -248,9 +244,28 @@ double GridMaxflow::solve()
         }
         tree[i] = t > 0.0f ? 1 : 2;
         link[i] = root_link;
-        marks[i] = Mark{0, 1};
+        marks[i] = Mark{time, 1};
         active.push_back(node);
     }
+}
+
+double GridMaxflow::solve()
+{
+    orphans.clear();
+    time = 0;
+    pushed_excess = false;
+    // The queue only grows during a solve; starting with room for every node
+    // once saves most of the regrowth copies.
+    active.reserve(static_cast<std::size_t>(node_count));
+    note_open_edges();
+    push_between_neighbours();
+    plant_trees();
+    // Tree paths walked far past the size of the grid mean flow that fans out
+    // from its sources into many small sinks, each reached by its own long
+    // path: then the rest of it is moved node to node as excess, once, and
+    // the search only finishes what that leaves.
+    long const walk_limit = switch_walk_per_node * static_cast<long>(node_count);
+    long walked = 0;
     for (;;) {
         int node = -1;
         int dir = -1;
@@ -258,8 +273,14 @@ double GridMaxflow::solve()
         if (node < 0)
             return flow;
         ++time;
-        augment(node, dir);
+        walked += augment(node, dir);
         adopt();
+        if (!pushed_excess && walked > walk_limit) {
+            pushed_excess = true;
+            push_excess_towards_sink(push_work_per_node * static_cast<long>(node_count));
+            ++time;
+            plant_trees();
+        }
     }
 }
 
@@ -325,7 +346,7 @@ void GridMaxflow::make_orphan(int node)
     orphans.push_back(node);
 }
 
-void GridMaxflow::augment(int a, int d)
+int GridMaxflow::augment(int a, int d)
 {
     int const b = a + offsets_[d];
 
@@ -363,6 +384,7 @@ void GridMaxflow::augment(int a, int d)
     }
 
     flow += static_cast<double>(f);
+    return source_length + sink_length;
 }
 
 void GridMaxflow::push_along(PathMemo const& memo, int length, float f)

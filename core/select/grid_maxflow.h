@@ -10,7 +10,10 @@ namespace velmor::detail {
 
 // Minimum s-t cut of an 8-connected grid whose cells are all joined to a source
 // and a sink terminal, by the search-tree method of Boykov and Kolmogorov,
-// after one pass that sends what it can along single edges. Edges
+// after one pass that sends what it can along single edges. When the search
+// turns out to walk long paths again and again, it stops once to move the
+// flow by push-relabel, then finishes from what that leaves; either way the
+// source side is what the source still reaches, the smallest minimum cut. Edges
 // are implicit in the grid, so every per-node array is flat and indexed by node.
 //
 // Direction codes: 0 (+1, 0), 1 (-1, 0), 2 (0, -1), 3 (0, +1), 4 (+1, -1),
@@ -46,10 +49,15 @@ struct GridMaxflow {
     float terminal_residual(int node) const { return terminal_caps[static_cast<std::size_t>(node)]; }
 
     double solve();
+    // Whether the last solve moved flow by pushing excess (see solve).
+    bool pushed_excess = false;
 
     // The steps of solve.
     void grow(int& node, int& dir);
-    void augment(int node, int dir);
+    // Returns how many nodes the two tree paths hold.
+    int augment(int node, int dir);
+    // Makes every node with terminal room a root of its tree and frees the rest.
+    void plant_trees();
     void process_orphan(int node);
     void adopt();
     bool has_root_path(int node);
@@ -167,6 +175,22 @@ private:
     // Sends what can go from a source-fed node straight to a sink-fed
     // neighbour, before the search.
     void push_between_neighbours();
+    // Moves source excess towards the nodes that drain to the sink by pushes
+    // and relabels, first in first out, until no excess can move or about
+    // `work_limit` edges have been looked at.
+    void push_excess_towards_sink(long work_limit);
+    // Every node's fewest steps to a node that drains to the sink, along
+    // edges with room, into heights_ (node_count where there is none).
+    void measure_heights();
+    std::vector<std::int32_t> heights_;
+    std::vector<std::int32_t> height_order_;
+    std::vector<std::int32_t> excess_ring_;
+    std::vector<std::uint8_t> in_ring_;
+    // The search switches to pushing excess once its tree paths have held
+    // this many nodes for every node of the grid, and the pushes may look at
+    // this many edges a node.
+    static constexpr long switch_walk_per_node = 2;
+    static constexpr long push_work_per_node = 40;
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };
