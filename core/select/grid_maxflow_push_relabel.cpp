@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace velmor::detail {
 
@@ -35,7 +36,10 @@ void GridMaxflow::measure_heights()
         std::int32_t const next = h[u] + 1;
         for (unsigned in = bits[u] >> 8; in != 0; in &= in - 1) {
             int const v = u + offsets_[std::countr_zero(in)];
-            if (h[v] == unreachable) {
+            // A node whose terminal is not a number is free in the search,
+            // which only passes flow through it; excess pushed there would
+            // vanish into it, so it stays out of reach.
+            if (h[v] == unreachable && !std::isnan(terms[v])) {
                 h[v] = next;
                 order[count++] = v;
             }
@@ -85,7 +89,9 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
             head = 0;
         --size;
         in_ring[u] = 0;
-        while (terms[u] > 0.0f && h[u] < unreachable) {
+        // The work bound holds inside a node's turn too: a node left with
+        // excess is only a source root to the search.
+        while (terms[u] > 0.0f && h[u] < unreachable && work < work_limit) {
             std::int32_t const down = h[u] - 1;
             std::int32_t lowest = unreachable;
             for (unsigned open = open_[static_cast<std::size_t>(u)] & 0xFFu; open != 0; open &= open - 1) {
@@ -96,12 +102,12 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
                     lowest = std::min(lowest, h[v]);
                     continue;
                 }
+                float const target = terms[v];
                 std::size_t const used = static_cast<std::size_t>(u) * 8 + static_cast<std::size_t>(j);
                 std::size_t const back = static_cast<std::size_t>(v) * 8 + static_cast<std::size_t>(reverse(j));
                 float const room = caps[used];
                 float const back_before = caps[back];
                 float const f = std::min(terms[u], room);
-                float const target = terms[v];
                 terms[u] -= f;
                 terms[v] = target + f;
                 caps[used] = room - f;

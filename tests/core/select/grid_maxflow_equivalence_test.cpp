@@ -206,6 +206,33 @@ TEST(GridMaxflowEquivalence, TunedSolverFindsACutOfTheFrozenSolversCost)
     EXPECT_GT(pushed, 0);
 }
 
+// A node whose terminal capacity is not a number has no terminal edge in
+// either solver, and flow only passes through it, also when the tuned solver
+// pushes excess.
+TEST(GridMaxflowEquivalence, NodesWithoutANumberForTerminalOnlyPassFlowOn)
+{
+    GraphCase const c{"fan-out 160x120 with gaps", 160, 120, Shape::FanOut, 12};
+    velmor::test::ReferenceGridMaxflow reference(c.width, c.height);
+    GridMaxflow tuned(c.width, c.height);
+    build(reference, c);
+    build(tuned, c);
+    for (int node = 0; node < c.width * c.height; node += 7) {
+        if (reference.terminal_caps[static_cast<std::size_t>(node)] < 1000.0f) {
+            reference.terminal_caps[static_cast<std::size_t>(node)] = std::nanf("");
+            tuned.terminal_caps[static_cast<std::size_t>(node)] = std::nanf("");
+        }
+    }
+    velmor::test::ReferenceGridMaxflow const built = reference;
+    double const expected = reference.solve();
+    double const got = tuned.solve();
+    EXPECT_TRUE(tuned.pushed_excess);
+    EXPECT_LE(std::abs(got - expected) / expected, 1e-8) << got << " against " << expected;
+    double const tuned_cut = velmor::test::grid_cut_cost(built, [&](int node) { return tuned.is_source_side(node); });
+    double const frozen_cut =
+        velmor::test::grid_cut_cost(built, [&](int node) { return reference.is_source_side(node); });
+    EXPECT_LE(std::abs(tuned_cut - frozen_cut) / frozen_cut, 1e-9) << tuned_cut << " against " << frozen_cut;
+}
+
 // A solver reused through reset gives what a fresh one gives, bit for bit.
 TEST(GridMaxflowEquivalence, ResetSolverMatchesAFreshOne)
 {
