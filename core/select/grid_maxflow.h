@@ -100,17 +100,15 @@ private:
     // The neighbour of (x, y) in direction dir, or -1 off the grid, without the
     // divisions of neighbor().
     int neighbor_at(int node, int x, int y, int dir) const;
-    // The parent of a node with a direction to one, which always lies inside the grid.
-    int up_from(int node) const { return node + (link[static_cast<std::size_t>(node)] >> 3); }
     void set_parent(int node, int dir) { link[static_cast<std::size_t>(node)] = offsets_[dir] * 8 + dir; }
 
     int offsets_[8] = {};
     // The last path walked in each tree, in walk order: entry 0 is where the
     // walk started, entry j hangs from entry j + 1 and the last is the root.
-    // A walk from the same node while the
-    // tree has kept its parents takes it again instead of loading parent
-    // after parent; successive augmenting paths often start at the same node,
-    // since the search goes on from the node where the trees last met.
+    // A walk from the same node while the tree has kept its parents takes it
+    // again instead of loading parent after parent; successive augmenting
+    // paths often start at the same node, since the search goes on from the
+    // node where the trees last met.
     // Room for a path of every node: left uninitialised, since a path
     // touches only its first entries and zero-filling the rest would fault in
     // memory that is never used.
@@ -129,8 +127,8 @@ private:
     struct PathMemo {
         PathBuffer nodes;     // the start first, the root last
         // For every entry but the root, the capacities of the edge between it
-        // and the next entry (its parent), as indices into neighbor_caps: the one in the tree's
-        // direction (that the flow uses up) and the one back.
+        // and the next entry (its parent), as indices into neighbor_caps: the
+        // one in the tree's direction (that the flow uses up) and the one back.
         PathBuffer forward;
         PathBuffer backward;
         int length = 0;
