@@ -10,8 +10,6 @@ namespace {
 
 constexpr int direction_dx[8] = {1, -1, 0, 0, 1, -1, 1, -1};
 constexpr int direction_dy[8] = {0, 0, -1, 1, -1, -1, 1, 1};
-constexpr std::int8_t no_parent = -1;
-constexpr std::int8_t terminal_parent = -2;
 
 // The bits of the directions whose step satisfies `leads`.
 template <typename Leads>
@@ -43,10 +41,8 @@ void GridMaxflow::reset(int w, int h)
     neighbor_caps.assign(n * 8, 0.0f);
     terminal_caps.assign(n, 0.0f);
     tree.assign(n, 0);
-    parent.assign(n, no_parent);
-    parent_offset.assign(n, 0);
-    timestamp.assign(n, 0);
-    dist.assign(n, 0);
+    link.assign(n, no_link);
+    marks.assign(n, Mark{});
     active.clear();
     active_head = 0;
     orphans.clear();
@@ -58,7 +54,6 @@ void GridMaxflow::reset(int w, int h)
         memo->forward.ensure(n + 1);
         memo->backward.ensure(n + 1);
     }
-    walk_prefix_.ensure(n + 1);
     check_path_.ensure(n + 1);
     forget_walked_paths();
 }
@@ -127,37 +122,37 @@ int GridMaxflow::walk_to_root(int start, float& f, PathMemo& memo)
     std::int32_t* const forward = memo.forward.data();
     std::int32_t* const backward = memo.backward.data();
     float const* const caps = neighbor_caps.data();
+    std::int32_t const* const links = link.data();
     std::uint64_t const version = tree_version_[Source ? 1 : 2];
     int const length = memo.length;
-    if (length > 0 && nodes[length - 1] == start && memo.version == version) {
+    if (length > 0 && nodes[0] == start && memo.version == version) {
         // The same path as last time: only the capacities are read anew, in
         // walk order.
-        for (int j = length - 1; j > 0; --j)
-            f = std::min(f, caps[forward[j]]);
+        for (int i = 0; i + 1 < length; ++i)
+            f = std::min(f, caps[forward[i]]);
         return length;
     }
-    std::int32_t* const prefix = walk_prefix_.data();
+    // The path is noted as it is walked, so that every node's link is
+    // loaded once.
     int steps = 0;
     int n = start;
     for (;;) {
-        int const k = parent[static_cast<std::size_t>(n)];
-        if (k == terminal_parent)
+        std::int32_t const l = links[static_cast<std::size_t>(n)];
+        if (l == root_link)
             break;
-        int const up = up_from(n);
-        f = std::min(f, Source ? cap(up, reverse(k)) : cap(n, k));
-        prefix[steps++] = n;
+        int const k = l & 7;
+        int const up = n + (l >> 3);
+        int const to_child = up * 8 + reverse(k);
+        int const to_parent = n * 8 + k;
+        int const used = Source ? to_child : to_parent;
+        f = std::min(f, caps[used]);
+        nodes[steps] = n;
+        forward[steps] = used;
+        backward[steps] = Source ? to_parent : to_child;
+        ++steps;
         n = up;
     }
-    nodes[0] = n;
-    for (int i = steps - 1, j = 1; i >= 0; --i, ++j) {
-        int const m = prefix[i];
-        int const k = parent[static_cast<std::size_t>(m)];
-        int const to_child = nodes[j - 1] * 8 + reverse(k);
-        int const to_parent = m * 8 + k;
-        nodes[j] = m;
-        forward[j] = Source ? to_child : to_parent;
-        backward[j] = Source ? to_parent : to_child;
-    }
+    nodes[steps] = n;
     memo.length = steps + 1;
     memo.version = version;
     return memo.length;
@@ -232,18 +227,14 @@ void GridMaxflow::push_between_neighbours()
     }
 }
 
-double GridMaxflow::solve()
+void GridMaxflow::plant_trees()
 {
+    // Every node with terminal room is a root of its tree; all others are free.
     active.clear();
-    orphans.clear();
     active_head = 0;
-    time = 0;
     forget_walked_paths();
-    // The queue only grows during a solve; starting with room for every node
-    // once saves most of the regrowth copies.
-    active.reserve(static_cast<std::size_t>(node_count));
-    note_open_edges();
-    push_between_neighbours();
+    ++tree_version_[1];
+    ++tree_version_[2];
     for (int node = 0; node < node_count; ++node) {
         float const t = terminal_caps[static_cast<std::size_t>(node)];
         auto const i = static_cast<std::size_t>(node);
@@ -252,11 +243,29 @@ double GridMaxflow::solve()
             continue;
         }
         tree[i] = t > 0.0f ? 1 : 2;
-        parent[i] = terminal_parent;
-        timestamp[i] = 0;
-        dist[i] = 1;
+        link[i] = root_link;
+        marks[i] = Mark{time, 1};
         active.push_back(node);
     }
+}
+
+double GridMaxflow::solve()
+{
+    orphans.clear();
+    time = 0;
+    pushed_excess = false;
+    // The queue only grows during a solve; starting with room for every node
+    // once saves most of the regrowth copies.
+    active.reserve(static_cast<std::size_t>(node_count));
+    note_open_edges();
+    push_between_neighbours();
+    plant_trees();
+    // Tree paths walked far past the size of the grid mean flow that fans out
+    // from its sources into many small sinks, each reached by its own long
+    // path: then the rest of it is moved node to node as excess, once, and
+    // the search only finishes what that leaves.
+    long const walk_limit = switch_walk_per_node * static_cast<long>(node_count);
+    long walked = 0;
     for (;;) {
         int node = -1;
         int dir = -1;
@@ -264,8 +273,14 @@ double GridMaxflow::solve()
         if (node < 0)
             return flow;
         ++time;
-        augment(node, dir);
+        walked += augment(node, dir);
         adopt();
+        if (!pushed_excess && walked > walk_limit) {
+            pushed_excess = true;
+            push_excess_towards_sink(push_work_per_node * static_cast<long>(node_count));
+            ++time;
+            plant_trees();
+        }
     }
 }
 
@@ -274,8 +289,7 @@ void GridMaxflow::grow(int& node, int& dir)
     // Plain pointers: stores to the byte arrays would otherwise make the
     // compiler load every array's address again after each one.
     std::uint8_t* const trees = tree.data();
-    std::uint32_t* const stamps = timestamp.data();
-    std::int32_t* const dists = dist.data();
+    Mark* const mark = marks.data();
     std::uint16_t const* const open_bits = open_.data();
     while (active_head < active.size()) {
         int const p = active[active_head];
@@ -285,8 +299,8 @@ void GridMaxflow::grow(int& node, int& dir)
             ++active_head;
             continue;
         }
-        std::uint32_t const p_stamp = stamps[pi];
-        std::int32_t const below = dists[pi] + 1;
+        std::uint32_t const p_stamp = mark[pi].stamp;
+        std::int32_t const below = mark[pi].dist + 1;
         // The directions, lowest first, whose edge has room in the tree's
         // direction (away from the source, towards the sink).
         unsigned const bits = open_bits[pi];
@@ -300,8 +314,7 @@ void GridMaxflow::grow(int& node, int& dir)
             if (tq == 0) {
                 trees[qi] = t;
                 set_parent(q, reverse(j));
-                stamps[qi] = p_stamp;
-                dists[qi] = below;
+                mark[qi] = Mark{p_stamp, below};
                 active.push_back(q);
             } else if (tq != t) {
                 if (t == 1) {
@@ -312,11 +325,10 @@ void GridMaxflow::grow(int& node, int& dir)
                     dir = reverse(j);
                 }
                 return;
-            } else if (stamps[qi] <= p_stamp && dists[qi] > below) {
+            } else if (mark[qi].stamp <= p_stamp && mark[qi].dist > below) {
                 ++tree_version_[t];
                 set_parent(q, reverse(j));
-                stamps[qi] = p_stamp;
-                dists[qi] = below;
+                mark[qi] = Mark{p_stamp, below};
             }
         }
         ++active_head;
@@ -330,11 +342,11 @@ void GridMaxflow::grow(int& node, int& dir)
 void GridMaxflow::make_orphan(int node)
 {
     ++tree_version_[tree[static_cast<std::size_t>(node)]];
-    parent[static_cast<std::size_t>(node)] = no_parent;
+    link[static_cast<std::size_t>(node)] = no_link;
     orphans.push_back(node);
 }
 
-void GridMaxflow::augment(int a, int d)
+int GridMaxflow::augment(int a, int d)
 {
     int const b = a + offsets_[d];
 
@@ -343,12 +355,10 @@ void GridMaxflow::augment(int a, int d)
     // below touch the same edges, in the same order, without walking again.
     float f = cap(a, d);
     int const source_length = walk_to_root<true>(a, f, source_memo_);
-    std::int32_t const* const source_path = source_memo_.nodes.data();
-    int const source_root = source_path[0];
+    int const source_root = source_memo_.nodes.data()[source_length - 1];
     f = std::min(f, terminal_caps[static_cast<std::size_t>(source_root)]);
     int const sink_length = walk_to_root<false>(b, f, sink_memo_);
-    std::int32_t const* const sink_path = sink_memo_.nodes.data();
-    int const sink_root = sink_path[0];
+    int const sink_root = sink_memo_.nodes.data()[sink_length - 1];
     f = std::min(f, -terminal_caps[static_cast<std::size_t>(sink_root)]);
 
     float const meeting_forward = cap(a, d);
@@ -374,6 +384,7 @@ void GridMaxflow::augment(int a, int d)
     }
 
     flow += static_cast<double>(f);
+    return source_length + sink_length;
 }
 
 void GridMaxflow::push_along(PathMemo const& memo, int length, float f)
@@ -385,7 +396,7 @@ void GridMaxflow::push_along(PathMemo const& memo, int length, float f)
     std::int32_t const* const nodes = memo.nodes.data();
     std::int32_t const* const forward = memo.forward.data();
     std::int32_t const* const backward = memo.backward.data();
-    for (int j = length - 1; j > 0; --j) {
+    for (int j = 0; j + 1 < length; ++j) {
         std::int32_t const used = forward[j];
         std::int32_t const back = backward[j];
         float const used_before = caps[used];
@@ -411,7 +422,7 @@ void GridMaxflow::adopt()
     for (std::size_t i = 0; i < orphans.size(); ++i) {
         int const node = orphans[i];
         auto const ni = static_cast<std::size_t>(node);
-        if (tree[ni] != 0 && parent[ni] == no_parent)
+        if (tree[ni] != 0 && link[ni] == no_link)
             process_orphan(node);
     }
     orphans.clear();
@@ -421,7 +432,7 @@ void GridMaxflow::process_orphan(int p)
 {
     auto const pi = static_cast<std::size_t>(p);
     std::uint8_t* const trees = tree.data();
-    std::int32_t const* const dists = dist.data();
+    Mark const* const mark = marks.data();
     std::uint8_t const t = trees[pi];
     int best_dir = -1;
     std::int32_t best_dist = INT32_MAX;
@@ -433,16 +444,15 @@ void GridMaxflow::process_orphan(int p)
         int const q = p + offsets_[j];
         if (trees[static_cast<std::size_t>(q)] != t || !has_root_path(q))
             continue;
-        if (dists[static_cast<std::size_t>(q)] < best_dist) {
-            best_dist = dists[static_cast<std::size_t>(q)];
+        if (mark[static_cast<std::size_t>(q)].dist < best_dist) {
+            best_dist = mark[static_cast<std::size_t>(q)].dist;
             best_dir = j;
         }
     }
     ++tree_version_[t];
     if (best_dir >= 0) {
         set_parent(p, best_dir);
-        timestamp[pi] = time;
-        dist[pi] = best_dist + 1;
+        marks[pi] = Mark{time, best_dist + 1};
         return;
     }
     int const px = p % width;
@@ -451,23 +461,21 @@ void GridMaxflow::process_orphan(int p)
         int const q = neighbor_at(p, px, py, j);
         if (q < 0 || trees[static_cast<std::size_t>(q)] != t)
             continue;
-        if (parent[static_cast<std::size_t>(q)] == reverse(j))
+        if (link[static_cast<std::size_t>(q)] == offsets_[reverse(j)] * 8 + reverse(j))
             make_orphan(q);
         if ((open >> j) & 1u)
             active.push_back(q);
     }
     trees[pi] = 0;
-    parent[pi] = no_parent;
+    link[pi] = no_link;
 }
 
 bool GridMaxflow::has_root_path(int q)
 {
-    std::uint32_t* const stamps = timestamp.data();
-    std::int32_t* const dists = dist.data();
-    std::int8_t const* const parents = parent.data();
-    std::int32_t const* const steps_up = parent_offset.data();
+    Mark* const mark = marks.data();
+    std::int32_t const* const links = link.data();
     std::uint32_t const now = time;
-    if (stamps[static_cast<std::size_t>(q)] == now)
+    if (mark[static_cast<std::size_t>(q)].stamp == now)
         return true;
     // Walk up until the root or a node already confirmed at this time,
     // noting the nodes to confirm on the way.
@@ -477,28 +485,27 @@ bool GridMaxflow::has_root_path(int q)
     std::int32_t base = 1;
     int n = q;
     for (;;) {
-        int const k = parents[static_cast<std::size_t>(n)];
-        if (k == terminal_parent) {
+        std::int32_t const l = links[static_cast<std::size_t>(n)];
+        if (l == root_link) {
             base = 1;
             path[steps] = n;  // the root is confirmed too, at distance 1
             confirmed = steps + 1;
             break;
         }
-        if (k == no_parent)
+        if (l == no_link)
             return false;
         path[steps] = n;
-        n += steps_up[static_cast<std::size_t>(n)];
+        n += l >> 3;
         ++steps;
-        if (stamps[static_cast<std::size_t>(n)] == now) {
-            base = dists[static_cast<std::size_t>(n)];
+        if (mark[static_cast<std::size_t>(n)].stamp == now) {
+            base = mark[static_cast<std::size_t>(n)].dist;
             confirmed = steps;
             break;
         }
     }
     for (int i = 0; i < confirmed; ++i) {
         auto const ni = static_cast<std::size_t>(path[i]);
-        stamps[ni] = now;
-        dists[ni] = base + (steps - i);
+        mark[ni] = Mark{now, base + (steps - i)};
     }
     return true;
 }

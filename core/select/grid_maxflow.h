@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,10 @@ namespace velmor::detail {
 
 // Minimum s-t cut of an 8-connected grid whose cells are all joined to a source
 // and a sink terminal, by the search-tree method of Boykov and Kolmogorov,
-// after one pass that sends what it can along single edges. Edges
+// after one pass that sends what it can along single edges. When the search
+// turns out to walk long paths again and again, it stops once to move the
+// flow by push-relabel, then finishes from what that leaves; either way the
+// source side is what the source still reaches, the smallest minimum cut. Edges
 // are implicit in the grid, so every per-node array is flat and indexed by node.
 //
 // Direction codes: 0 (+1, 0), 1 (-1, 0), 2 (0, -1), 3 (0, +1), 4 (+1, -1),
@@ -45,10 +49,15 @@ struct GridMaxflow {
     float terminal_residual(int node) const { return terminal_caps[static_cast<std::size_t>(node)]; }
 
     double solve();
+    // Whether the last solve moved flow by pushing excess (see solve).
+    bool pushed_excess = false;
 
     // The steps of solve.
     void grow(int& node, int& dir);
-    void augment(int node, int dir);
+    // Returns how many nodes the two tree paths hold.
+    int augment(int node, int dir);
+    // Makes every node with terminal room a root of its tree and frees the rest.
+    void plant_trees();
     void process_orphan(int node);
     void adopt();
     bool has_root_path(int node);
@@ -67,13 +76,19 @@ struct GridMaxflow {
     std::vector<float> neighbor_caps;  // eight a node, entry k towards direction k
     std::vector<float> terminal_caps;  // > 0 from the source, < 0 towards the sink
     std::vector<std::uint8_t> tree;    // 0 free, 1 source tree, 2 sink tree
-    std::vector<std::int8_t> parent;   // -1 none, -2 root, else direction to the parent
-    // Where a node's parent lies, as an index step, kept with every direction
-    // to a parent: walking to the root then loads one number a node, not a
-    // direction and then its step.
-    std::vector<std::int32_t> parent_offset;
-    std::vector<std::uint32_t> timestamp;
-    std::vector<std::int32_t> dist;
+    // A node's parent as one number: the index step to it times eight plus
+    // the direction towards it, or no_link / root_link. Walking to the root
+    // then loads one number a node for both the step and the edge.
+    std::vector<std::int32_t> link;
+    static constexpr std::int32_t no_link = INT32_MIN;
+    static constexpr std::int32_t root_link = INT32_MIN + 8;
+    // When a node's path to the root was last confirmed and how long it was
+    // then, side by side: the root checks read both of every node they pass.
+    struct Mark {
+        std::uint32_t stamp = 0;
+        std::int32_t dist = 0;
+    };
+    std::vector<Mark> marks;
     std::vector<std::int32_t> active;
     std::size_t active_head = 0;
     std::vector<std::int32_t> orphans;
@@ -85,20 +100,15 @@ private:
     // The neighbour of (x, y) in direction dir, or -1 off the grid, without the
     // divisions of neighbor().
     int neighbor_at(int node, int x, int y, int dir) const;
-    // The parent of a node with a direction to one, which always lies inside the grid.
-    int up_from(int node) const { return node + parent_offset[static_cast<std::size_t>(node)]; }
-    void set_parent(int node, int dir)
-    {
-        parent[static_cast<std::size_t>(node)] = static_cast<std::int8_t>(dir);
-        parent_offset[static_cast<std::size_t>(node)] = offsets_[dir];
-    }
+    void set_parent(int node, int dir) { link[static_cast<std::size_t>(node)] = offsets_[dir] * 8 + dir; }
 
     int offsets_[8] = {};
-    // The last path walked in each tree, root first: entry 0 is the root and
-    // entry j + 1 hangs from entry j. A walk from the same node while the
-    // tree has kept its parents takes it again instead of loading parent
-    // after parent; successive augmenting paths often start at the same node,
-    // since the search goes on from the node where the trees last met.
+    // The last path walked in each tree, in walk order: entry 0 is where the
+    // walk started, entry j hangs from entry j + 1 and the last is the root.
+    // A walk from the same node while the tree has kept its parents takes it
+    // again instead of loading parent after parent; successive augmenting
+    // paths often start at the same node, since the search goes on from the
+    // node where the trees last met.
     // Room for a path of every node: left uninitialised, since a path
     // touches only its first entries and zero-filling the rest would fault in
     // memory that is never used.
@@ -115,10 +125,10 @@ private:
         std::int32_t* data() const { return entries.get(); }
     };
     struct PathMemo {
-        PathBuffer nodes;     // root first
-        // For entry j > 0, the capacities of the edge between it and entry
-        // j - 1, as indices into neighbor_caps: the one in the tree's
-        // direction (that the flow uses up) and the one back.
+        PathBuffer nodes;     // the start first, the root last
+        // For every entry but the root, the capacities of the edge between it
+        // and the next entry (its parent), as indices into neighbor_caps: the
+        // one in the tree's direction (that the flow uses up) and the one back.
         PathBuffer forward;
         PathBuffer backward;
         int length = 0;
@@ -134,7 +144,6 @@ private:
     int walk_to_root(int start, float& f, PathMemo& memo);
     // Pushes f along the first `length` entries of a walked path.
     void push_along(PathMemo const& memo, int length, float f);
-    PathBuffer walk_prefix_;
     PathBuffer check_path_;
     // Raised whenever a node of the tree (1 source, 2 sink) changes or loses
     // its parent, so that a walked path is known to be still the tree's path.
@@ -164,6 +173,22 @@ private:
     // Sends what can go from a source-fed node straight to a sink-fed
     // neighbour, before the search.
     void push_between_neighbours();
+    // Moves source excess towards the nodes that drain to the sink by pushes
+    // and relabels, first in first out, until no excess can move or about
+    // `work_limit` edges have been looked at.
+    void push_excess_towards_sink(long work_limit);
+    // Every node's fewest steps to a node that drains to the sink, along
+    // edges with room, into heights_ (node_count where there is none).
+    void measure_heights();
+    std::vector<std::int32_t> heights_;
+    std::vector<std::int32_t> height_order_;
+    std::vector<std::int32_t> excess_ring_;
+    std::vector<std::uint8_t> in_ring_;
+    // The search switches to pushing excess once its tree paths have held
+    // this many nodes for every node of the grid, and the pushes may look at
+    // this many edges a node.
+    static constexpr long switch_walk_per_node = 2;
+    static constexpr long push_work_per_node = 40;
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };

@@ -445,6 +445,16 @@ QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int 
                                        std::uint8_t const* selection, std::uint8_t const* stroke, Rect rect,
                                        QuickSelectParams const& params)
 {
+    return detail::quick_select_segment_solved_by(rgba, width, height, stride, selection, stroke, rect, params,
+                                                  [](detail::GridMaxflow& graph) { graph.solve(); });
+}
+
+namespace detail {
+
+QuickSelectResult quick_select_segment_solved_by(std::uint8_t const* rgba, int width, int height, long stride,
+                                                 std::uint8_t const* selection, std::uint8_t const* stroke, Rect rect,
+                                                 QuickSelectParams const& params, QuickSelectSolve const& solve)
+{
     if (height < 1 || width < 1 || rgba == nullptr || stroke == nullptr)
         return {};
     QuickSelectInput in{rgba, width, height, stride, selection, stroke,
@@ -477,9 +487,11 @@ QuickSelectResult quick_select_segment(std::uint8_t const* rgba, int width, int 
     graph.reset(grid.width, grid.height);
     set_neighbor_edges(graph, grid, smooth, beta, params);
     set_terminal_edges(graph, in, grid, models, distances, margin, params);
-    graph.solve();
+    solve(graph);
 
     return detail::refine_quick_select_cut(in, grid, graph, seeds, params);
 }
+
+} // namespace detail
 
 } // namespace velmor

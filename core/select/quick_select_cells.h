@@ -5,6 +5,7 @@
 #include "core/pixels/rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace velmor::detail {
@@ -84,6 +85,15 @@ inline bool is_seed_pixel(QuickSelectInput const& in, bool subtract, long index)
     bool const selected = in.selection != nullptr && in.selection[index] != 0;
     return subtract ? selected : !selected;
 }
+
+// Solves the graph one call built, leaving its cut readable by is_source_side.
+using QuickSelectSolve = std::function<void(GridMaxflow&)>;
+
+// quick_select_segment with the solving step handed in, so that another
+// solver's cut can be set beside the one in use on the very same graph.
+QuickSelectResult quick_select_segment_solved_by(std::uint8_t const* rgba, int width, int height, long stride,
+                                                 std::uint8_t const* selection, std::uint8_t const* stroke, Rect rect,
+                                                 QuickSelectParams const& params, QuickSelectSolve const& solve);
 
 // Turns the solved cut into the pixels the stroke changes: per-pixel labels,
 // smoothing, the connection to the stroke, hole filling and the runs.

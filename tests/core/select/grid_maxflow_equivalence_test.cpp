@@ -4,6 +4,7 @@
 // (summed in double from the capacities the graph was built with) and flows
 // that agree to within the float rounding the frozen solver itself carries.
 #include "core/select/grid_maxflow.h"
+#include "tests/core/select/grid_cut_cost.h"
 #include "tests/core/select/reference_grid_maxflow.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ enum class Shape {
     SmallInts,   // many equal capacities and exact cancellations
     Pinned,      // a pinned source blob and a pinned sink border around colour terms
     Diagonals,   // all eight directions with the diagonal weight of quick select
+    FanOut,      // a pinned source disc whose flow spreads into many small sinks
 };
 
 struct GraphCase {
@@ -72,6 +74,16 @@ void build(Solver& g, GraphCase const& c)
                 source = static_cast<float>(random.next() % 3);
                 sink = static_cast<float>(random.next() % 3);
                 break;
+            case Shape::FanOut: {
+                bool const disc = (x - w / 3) * (x - w / 3) + (y - h / 2) * (y - h / 2) <= (w * h) / 100;
+                if (disc) {
+                    source = 1000000.0f;
+                } else {
+                    source = random.unit() * 0.6f;
+                    sink = random.unit() * 0.9f;
+                }
+                break;
+            }
             case Shape::Pinned:
             case Shape::Diagonals: {
                 bool const border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
@@ -113,6 +125,7 @@ void build(Solver& g, GraphCase const& c)
                 case Shape::Pinned:
                     cap = diagonal ? 0.0f : 8.0f * (1.0f - 0.85f * random.unit());
                     break;
+                case Shape::FanOut:
                 case Shape::Diagonals: {
                     double const weight = 8.0 * (1.0 - 0.85 * static_cast<double>(random.unit()));
                     cap = static_cast<float>(diagonal ? weight * 0.7071067811865475 : weight);
@@ -145,35 +158,24 @@ std::vector<GraphCase> cases()
     list.push_back({"pinned 300x240", 300, 240, Shape::Pinned, 7});
     list.push_back({"diagonals 260x260", 260, 260, Shape::Diagonals, 8});
     list.push_back({"fractions 400x150", 400, 150, Shape::Fractions, 9});
+    // The flow of a quick-select stroke: from the stroke into the small
+    // differences of the colour terms around it, by many long thin paths.
+    list.push_back({"fan-out 160x120", 160, 120, Shape::FanOut, 10});
+    list.push_back({"fan-out 300x300", 300, 300, Shape::FanOut, 11});
     return list;
 }
 
 // The cost of the cut a solver found, summed in double from the capacities
 // the graph was built with: the edges from the source side to the sink side
 // and the terminal edges the cut severs.
+// The cost of the cut a solver found, from the capacities the graph was
+// built with.
 template <typename Solver>
 double cut_cost_of_solved_graph(GraphCase const& c, Solver const& solved)
 {
     velmor::test::ReferenceGridMaxflow fresh(c.width, c.height);
     build(fresh, c);
-    double cost = fresh.flow;  // the pre-paid min(source, sink) of every node
-    for (int node = 0; node < c.width * c.height; ++node) {
-        auto const i = static_cast<std::size_t>(node);
-        bool const source_side = solved.is_source_side(node);
-        float const t = fresh.terminal_caps[i];
-        if (source_side && t < 0.0f)
-            cost += -static_cast<double>(t);
-        if (!source_side && t > 0.0f)
-            cost += static_cast<double>(t);
-        if (!source_side)
-            continue;
-        for (int dir = 0; dir < 8; ++dir) {
-            int const other = fresh.neighbor(node, dir);
-            if (other >= 0 && !solved.is_source_side(other))
-                cost += static_cast<double>(fresh.neighbor_caps[i * 8 + static_cast<std::size_t>(dir)]);
-        }
-    }
-    return cost;
+    return velmor::test::grid_cut_cost(fresh, [&](int node) { return solved.is_source_side(node); });
 }
 
 // The frozen solver's own flow lies up to 4e-9 (relative) off the cost of its
@@ -182,6 +184,7 @@ double cut_cost_of_solved_graph(GraphCase const& c, Solver const& solved)
 // selection, must cost the same to 1e-9.
 TEST(GridMaxflowEquivalence, TunedSolverFindsACutOfTheFrozenSolversCost)
 {
+    int pushed = 0;
     for (GraphCase const& c : cases()) {
         SCOPED_TRACE(c.name);
         velmor::test::ReferenceGridMaxflow reference(c.width, c.height);
@@ -197,7 +200,37 @@ TEST(GridMaxflowEquivalence, TunedSolverFindsACutOfTheFrozenSolversCost)
         EXPECT_LE(std::abs(tuned_cut - frozen_cut) / scale, 1e-9) << tuned_cut << " against " << frozen_cut;
         // A cut costs what flows across it.
         EXPECT_LE(std::abs(tuned_cut - got) / scale, 1e-8);
+        pushed += tuned.pushed_excess ? 1 : 0;
     }
+    // Some graphs walk long enough paths for the solver to push excess.
+    EXPECT_GT(pushed, 0);
+}
+
+// A node whose terminal capacity is not a number has no terminal edge in
+// either solver, and flow only passes through it, also when the tuned solver
+// pushes excess.
+TEST(GridMaxflowEquivalence, NodesWithoutANumberForTerminalOnlyPassFlowOn)
+{
+    GraphCase const c{"fan-out 160x120 with gaps", 160, 120, Shape::FanOut, 12};
+    velmor::test::ReferenceGridMaxflow reference(c.width, c.height);
+    GridMaxflow tuned(c.width, c.height);
+    build(reference, c);
+    build(tuned, c);
+    for (int node = 0; node < c.width * c.height; node += 7) {
+        if (reference.terminal_caps[static_cast<std::size_t>(node)] < 1000.0f) {
+            reference.terminal_caps[static_cast<std::size_t>(node)] = std::nanf("");
+            tuned.terminal_caps[static_cast<std::size_t>(node)] = std::nanf("");
+        }
+    }
+    velmor::test::ReferenceGridMaxflow const built = reference;
+    double const expected = reference.solve();
+    double const got = tuned.solve();
+    EXPECT_TRUE(tuned.pushed_excess);
+    EXPECT_LE(std::abs(got - expected) / expected, 1e-8) << got << " against " << expected;
+    double const tuned_cut = velmor::test::grid_cut_cost(built, [&](int node) { return tuned.is_source_side(node); });
+    double const frozen_cut =
+        velmor::test::grid_cut_cost(built, [&](int node) { return reference.is_source_side(node); });
+    EXPECT_LE(std::abs(tuned_cut - frozen_cut) / frozen_cut, 1e-9) << tuned_cut << " against " << frozen_cut;
 }
 
 // A solver reused through reset gives what a fresh one gives, bit for bit.
