@@ -15,15 +15,22 @@ namespace {
 constexpr float far_away = 1e20f;
 
 // One line of the lower envelope of parabolas, in place. `v` and `z` are
-// scratch of at least n and n + 1 entries.
+// scratch of at least n and n + 1 entries. With `nearest` (same layout as
+// `f`, `nearest_line` its scratch), each entry takes the value its nearest
+// sample held, so a plane of pixel indices ends up naming the nearest source.
 void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, std::vector<double>& z,
-    std::vector<float>& line)
+    std::vector<float>& line, std::uint32_t* nearest = nullptr, std::vector<std::uint32_t>* nearest_line = nullptr)
 {
     if (n <= 1) {
         return;
     }
     for (int q = 0; q < n; ++q) {
         line[std::size_t(q)] = f[q * stride];
+    }
+    if (nearest != nullptr) {
+        for (int q = 0; q < n; ++q) {
+            (*nearest_line)[std::size_t(q)] = nearest[q * stride];
+        }
     }
     auto height_at = [&](int q) { return double(line[std::size_t(q)]) + double(q) * double(q); };
     int k = 0;
@@ -49,6 +56,9 @@ void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, 
         int const from = v[std::size_t(k)];
         double const d = double(q - from);
         f[q * stride] = float(d * d + double(line[std::size_t(from)]));
+        if (nearest != nullptr) {
+            nearest[q * stride] = (*nearest_line)[std::size_t(from)];
+        }
     }
 }
 
@@ -96,17 +106,27 @@ std::vector<float> stroke_base_alpha(PixelBuffer const& pixels, Layer const& lay
     return alpha;
 }
 
-// Distances to the nearest pixel on one side of the edge.
-std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool sources_opaque)
+// How far each pixel lies beyond the shape's anti-aliased edge, seen from one
+// side: outward, from the pixels holding any of the layer; inward, from the
+// pixels not fully opaque. The nearest such pixel is found exactly; its edge
+// is taken to lie as far inside it as it is covered (outward: by its alpha;
+// inward: by its transparency), so a faint rim pixel pushes the band out by
+// only that much, and the band's outer boundary keeps the shape's
+// anti-aliasing instead of growing a hard step of one whole pixel.
+std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool outward)
 {
     std::vector<float> plane(alpha.size());
+    std::vector<std::uint32_t> nearest(alpha.size());
     for (std::size_t i = 0; i < alpha.size(); ++i) {
-        bool const source = sources_opaque ? alpha[i] > 0.0f : alpha[i] <= 0.0f;
+        bool const source = outward ? alpha[i] > 0.0f : alpha[i] < 1.0f;
         plane[i] = source ? 0.0f : far_away;
+        nearest[i] = std::uint32_t(i);
     }
-    squared_distance_transform(plane, width, height);
-    for (float& value : plane) {
-        value = std::sqrt(value);
+    squared_distance_transform_to_nearest(plane, nearest, width, height);
+    for (std::size_t i = 0; i < plane.size(); ++i) {
+        float const a = alpha[nearest[i]];
+        float const covered = outward ? a : 1.0f - a;
+        plane[i] = std::sqrt(plane[i]) + 1.0f - covered;
     }
     return plane;
 }
@@ -119,7 +139,10 @@ int stroke_pad(float size)
 
 } // namespace
 
-void squared_distance_transform(std::vector<float>& plane, int width, int height)
+namespace {
+
+// Columns first, then rows, tracking the nearest source when asked.
+void distance_passes(std::vector<float>& plane, std::uint32_t* nearest, int width, int height)
 {
     if (width < 1 || height < 1) {
         return;
@@ -128,12 +151,29 @@ void squared_distance_transform(std::vector<float>& plane, int width, int height
     std::vector<int> v(longest);
     std::vector<double> z(longest + 1);
     std::vector<float> line(longest);
+    std::vector<std::uint32_t> nearest_line(nearest != nullptr ? longest : 0);
     for (int x = 0; x < width; ++x) {
-        distance_line(plane.data() + x, width, height, v, z, line);
+        distance_line(plane.data() + x, width, height, v, z, line, nearest != nullptr ? nearest + x : nullptr,
+            &nearest_line);
     }
     for (int y = 0; y < height; ++y) {
-        distance_line(plane.data() + std::ptrdiff_t(y) * width, 1, width, v, z, line);
+        std::ptrdiff_t const row = std::ptrdiff_t(y) * width;
+        distance_line(plane.data() + row, 1, width, v, z, line, nearest != nullptr ? nearest + row : nullptr,
+            &nearest_line);
     }
+}
+
+} // namespace
+
+void squared_distance_transform(std::vector<float>& plane, int width, int height)
+{
+    distance_passes(plane, nullptr, width, height);
+}
+
+void squared_distance_transform_to_nearest(std::vector<float>& plane, std::vector<std::uint32_t>& nearest, int width,
+    int height)
+{
+    distance_passes(plane, nearest.data(), width, height);
 }
 
 std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
