@@ -14,23 +14,23 @@ namespace {
 
 constexpr float far_away = 1e20f;
 
-// One line of the lower envelope of parabolas, in place. `v` and `z` are
-// scratch of at least n and n + 1 entries. With `nearest` (same layout as
-// `f`, `nearest_line` its scratch), each entry takes the value its nearest
-// sample held, so a plane of pixel indices ends up naming the nearest source.
-void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, std::vector<double>& z,
-    std::vector<float>& line, std::uint32_t* nearest = nullptr, std::vector<std::uint32_t>* nearest_line = nullptr)
+// One line of the lower envelope of parabolas. `v` and `z` are scratch of at
+// least n and n + 1 entries, `line` of n. Each output goes through
+// emit(q, from, value): sample q's squared distance `value` reaches it from
+// sample `from`, whose input `line` still holds.
+template <typename Emit>
+void distance_line(float const* f, std::ptrdiff_t stride, int n, std::vector<int>& v, std::vector<double>& z,
+    std::vector<float>& line, Emit&& emit)
 {
-    if (n <= 1) {
+    if (n < 1) {
         return;
     }
     for (int q = 0; q < n; ++q) {
         line[std::size_t(q)] = f[q * stride];
     }
-    if (nearest != nullptr) {
-        for (int q = 0; q < n; ++q) {
-            (*nearest_line)[std::size_t(q)] = nearest[q * stride];
-        }
+    if (n == 1) {
+        emit(0, 0, line[0]);
+        return;
     }
     auto height_at = [&](int q) { return double(line[std::size_t(q)]) + double(q) * double(q); };
     int k = 0;
@@ -55,10 +55,31 @@ void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, 
         }
         int const from = v[std::size_t(k)];
         double const d = double(q - from);
-        f[q * stride] = float(d * d + double(line[std::size_t(from)]));
-        if (nearest != nullptr) {
-            nearest[q * stride] = (*nearest_line)[std::size_t(from)];
-        }
+        emit(q, from, float(d * d + double(line[std::size_t(from)])));
+    }
+}
+
+// Both passes of the transform: columns, then rows through `emit_row(y, q,
+// from, value, line)`.
+template <typename EmitRow>
+void distance_passes(std::vector<float>& plane, int width, int height, EmitRow&& emit_row)
+{
+    if (width < 1 || height < 1) {
+        return;
+    }
+    std::size_t const longest = std::size_t(std::max(width, height));
+    std::vector<int> v(longest);
+    std::vector<double> z(longest + 1);
+    std::vector<float> line(longest);
+    for (int x = 0; x < width; ++x) {
+        float* column = plane.data() + x;
+        distance_line(column, width, height, v, z, line,
+            [&](int q, int, float value) { column[std::ptrdiff_t(q) * width] = value; });
+    }
+    for (int y = 0; y < height; ++y) {
+        float* row = plane.data() + std::ptrdiff_t(y) * width;
+        distance_line(row, 1, width, v, z, line,
+            [&](int q, int from, float value) { emit_row(y, q, from, value, line); });
     }
 }
 
@@ -108,26 +129,45 @@ std::vector<float> stroke_base_alpha(PixelBuffer const& pixels, Layer const& lay
 
 // How far each pixel lies beyond the shape's anti-aliased edge, seen from one
 // side: outward, from the pixels holding any of the layer; inward, from the
-// pixels not fully opaque. The nearest such pixel is found exactly; its edge
-// is taken to lie as far inside it as it is covered (outward: by its alpha;
-// inward: by its transparency), so a faint rim pixel pushes the band out by
-// only that much, and the band's outer boundary keeps the shape's
-// anti-aliasing instead of growing a hard step of one whole pixel.
-std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool outward)
+// pixels not fully opaque. The edge of the nearest such pixel is taken to lie
+// as far inside it as it is covered (outward: by its alpha; inward: by its
+// transparency), so a faint rim pixel pushes the band out by only that much
+// and the band's outer boundary keeps the shape's anti-aliasing instead of
+// growing a hard step of one whole pixel. Only distances within one pixel of
+// the band's `width` can change the band, so the nearest source is only
+// looked up there: the row pass knows its column, and the column pass left
+// its vertical distance, one of two rows.
+std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool outward, float band)
 {
+    auto is_source = [&](std::size_t i) { return outward ? alpha[i] > 0.0f : alpha[i] < 1.0f; };
     std::vector<float> plane(alpha.size());
-    std::vector<std::uint32_t> nearest(alpha.size());
     for (std::size_t i = 0; i < alpha.size(); ++i) {
-        bool const source = outward ? alpha[i] > 0.0f : alpha[i] < 1.0f;
-        plane[i] = source ? 0.0f : far_away;
-        nearest[i] = std::uint32_t(i);
+        plane[i] = is_source(i) ? 0.0f : far_away;
     }
-    squared_distance_transform_to_nearest(plane, nearest, width, height);
-    for (std::size_t i = 0; i < plane.size(); ++i) {
-        float const a = alpha[nearest[i]];
-        float const covered = outward ? a : 1.0f - a;
-        plane[i] = std::sqrt(plane[i]) + 1.0f - covered;
-    }
+    float const near = std::max(band - 1.0f, 0.0f);
+    float const far = band + 1.0f;
+    float const near_squared = near * near;
+    float const far_squared = far * far;
+    distance_passes(plane, width, height, [&](int y, int q, int from, float value, std::vector<float> const& line) {
+        float* out = plane.data() + std::ptrdiff_t(y) * width + q;
+        float const d = std::sqrt(value);
+        if (!(value > near_squared && value < far_squared)) {
+            *out = d;
+            return;
+        }
+        int const dy = int(std::lround(std::sqrt(double(line[std::size_t(from)]))));
+        float covered = 0.0f;
+        for (int sy : {y - dy, y + dy}) {
+            if (sy < 0 || sy >= height) {
+                continue;
+            }
+            std::size_t const i = std::size_t(sy) * std::size_t(width) + std::size_t(from);
+            if (is_source(i)) {
+                covered = std::max(covered, outward ? alpha[i] : 1.0f - alpha[i]);
+            }
+        }
+        *out = d + 1.0f - covered;
+    });
     return plane;
 }
 
@@ -139,41 +179,11 @@ int stroke_pad(float size)
 
 } // namespace
 
-namespace {
-
-// Columns first, then rows, tracking the nearest source when asked.
-void distance_passes(std::vector<float>& plane, std::uint32_t* nearest, int width, int height)
-{
-    if (width < 1 || height < 1) {
-        return;
-    }
-    std::size_t const longest = std::size_t(std::max(width, height));
-    std::vector<int> v(longest);
-    std::vector<double> z(longest + 1);
-    std::vector<float> line(longest);
-    std::vector<std::uint32_t> nearest_line(nearest != nullptr ? longest : 0);
-    for (int x = 0; x < width; ++x) {
-        distance_line(plane.data() + x, width, height, v, z, line, nearest != nullptr ? nearest + x : nullptr,
-            &nearest_line);
-    }
-    for (int y = 0; y < height; ++y) {
-        std::ptrdiff_t const row = std::ptrdiff_t(y) * width;
-        distance_line(plane.data() + row, 1, width, v, z, line, nearest != nullptr ? nearest + row : nullptr,
-            &nearest_line);
-    }
-}
-
-} // namespace
-
 void squared_distance_transform(std::vector<float>& plane, int width, int height)
 {
-    distance_passes(plane, nullptr, width, height);
-}
-
-void squared_distance_transform_to_nearest(std::vector<float>& plane, std::vector<std::uint32_t>& nearest, int width,
-    int height)
-{
-    distance_passes(plane, nearest.data(), width, height);
+    distance_passes(plane, width, height, [&](int y, int q, int, float value, std::vector<float> const&) {
+        plane[std::size_t(y) * std::size_t(width) + std::size_t(q)] = value;
+    });
 }
 
 std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
@@ -188,9 +198,9 @@ std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& l
     float const inside = position == StrokePosition::outside ? 0.0f : w;
     std::vector<float> coverage(alpha.size(), 0.0f);
     std::vector<float> const to_opaque =
-        outside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, true) : std::vector<float>{};
+        outside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, true, outside) : std::vector<float>{};
     std::vector<float> const to_clear =
-        inside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, false) : std::vector<float>{};
+        inside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, false, inside) : std::vector<float>{};
     for (std::size_t i = 0; i < alpha.size(); ++i) {
         float const t = outside > 0.0f ? clamp_unit(outside + 1.0f - to_opaque[i]) : 0.0f;
         float const u = inside > 0.0f ? clamp_unit(inside + 1.0f - to_clear[i]) : 0.0f;

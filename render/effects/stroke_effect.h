@@ -9,7 +9,6 @@
 #include "render/effects/shadow_glow_effects.h"
 #include "render/cache/style_mask_cache.h"
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,10 +18,6 @@ namespace velmor::render_detail {
 // distance to the nearest source (a pixel holding 0; others hold a large
 // value such as 1e20). Exact, and linear in the number of pixels.
 void squared_distance_transform(std::vector<float>& plane, int width, int height);
-// The same, and `nearest` (pixel indices on entry, one per pixel) ends up
-// holding, for every pixel, the index of the source it measured to.
-void squared_distance_transform_to_nearest(std::vector<float>& plane, std::vector<std::uint32_t>& nearest, int width,
-    int height);
 
 // The stroke's coverage over `mask_rect`: full up to the stroke's width from
 // the edge of the layer's alpha, falling to nothing over one more pixel. With
