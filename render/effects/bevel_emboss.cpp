@@ -190,4 +190,18 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
     return shading;
 }
 
+bool bevel_mode_fades_color(BlendMode mode)
+{
+    return mode == BlendMode::linear_burn || mode == BlendMode::linear_dodge;
+}
+
+RgbColor bevel_color_faded_toward_neutral(RgbColor color, BlendMode mode, float amount)
+{
+    float const neutral = mode == BlendMode::linear_burn ? 255.0f : 0.0f;
+    auto fade = [&](std::uint8_t value) {
+        return std::uint8_t(std::lround(neutral + (float(value) - neutral) * clamp_unit(amount)));
+    };
+    return RgbColor{fade(color.r), fade(color.g), fade(color.b)};
+}
+
 } // namespace velmor::render_detail

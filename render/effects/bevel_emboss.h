@@ -40,6 +40,25 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
     StyleMaskProvider const* provider, int index, PatternStore const* patterns,
     std::vector<StrokeEffect> const* strokes);
 
+// Linear Burn and Linear Dodge shading goes inside the blend: the colour is
+// faded toward the mode's neutral colour (white for Linear Burn, black for
+// Linear Dodge) by the amount, then blended whole, so a shadow darkens by
+// the amount and clips at black where mixing the fully burnt colour by the
+// amount would leave it grey. Only the layer's opacity still mixes.
+bool bevel_mode_fades_color(BlendMode mode);
+RgbColor bevel_color_faded_toward_neutral(RgbColor color, BlendMode mode, float amount);
+
+template <typename Blend>
+void paint_bevel_pixel(Blend&& blend, int x, int y, RgbColor color, BlendMode mode, float amount, float layer_opacity)
+{
+    if (bevel_mode_fades_color(mode) && layer_opacity > 0.0f) {
+        blend(x, y, bevel_color_faded_toward_neutral(color, mode, clamp_unit(amount / layer_opacity)), mode,
+            layer_opacity);
+    } else {
+        blend(x, y, color, mode, amount);
+    }
+}
+
 // Paints one bevel through the target's pixel blend, which takes
 // (x, y, colour, blend mode, amount). `strokes` is the layer's stroke list,
 // which only a stroke emboss reads; `patterns` feeds the texture.
@@ -56,9 +75,11 @@ void render_bevel_emboss(Blend&& blend, Layer const& layer, PixelBuffer const& p
         for (int x = 0; x < r.width; ++x) {
             std::size_t const i = std::size_t(y) * std::size_t(r.width) + std::size_t(x);
             if (shading.highlight[i] > 0.0f) {
-                blend(r.x + x, r.y + y, effect.highlight_color, effect.highlight_blend_mode, shading.highlight[i]);
+                paint_bevel_pixel(blend, r.x + x, r.y + y, effect.highlight_color, effect.highlight_blend_mode,
+                    shading.highlight[i], layer.opacity());
             } else if (shading.shadow[i] > 0.0f) {
-                blend(r.x + x, r.y + y, effect.shadow_color, effect.shadow_blend_mode, shading.shadow[i]);
+                paint_bevel_pixel(blend, r.x + x, r.y + y, effect.shadow_color, effect.shadow_blend_mode,
+                    shading.shadow[i], layer.opacity());
             }
         }
     }

@@ -195,7 +195,7 @@ void chamfer_distance_with_peak(std::vector<float> const& plane, int width, int 
 }
 
 void spread_mask(std::vector<float>& plane, int width, int height, float distance, int scale,
-    std::vector<float> const* peaks)
+    std::vector<float> const* peaks, SpreadEdge edge)
 {
     if (!(distance > 0.0f) || plane.empty() || width <= 0 || height <= 0) {
         return;
@@ -204,8 +204,9 @@ void spread_mask(std::vector<float>& plane, int width, int height, float distanc
     std::vector<float> carried;
     chamfer_distance_with_peak(plane, width, height, distances, carried, peaks);
     float const k = float(scale);
+    float const reach = edge == SpreadEdge::beyond ? distance + 1.0f : distance;
     for (std::size_t i = 0; i < plane.size(); ++i) {
-        plane[i] = std::max(plane[i], clamp_unit(distance + 1.0f - distances[i] / k) * carried[i]);
+        plane[i] = std::max(plane[i], clamp_unit(reach - distances[i] / k) * carried[i]);
     }
 }
 
@@ -305,14 +306,14 @@ void spread_and_blur_shadow_mask(std::vector<float>& plane, int width, int heigh
     float const spread_distance = length * fraction;
     float const blur = length - spread_distance;
     if (!supersample || width < 1 || height < 1) {
-        spread_mask(plane, width, height, spread_distance, 1, peaks);
+        spread_mask(plane, width, height, spread_distance, 1, peaks, SpreadEdge::within);
         blur_mask_split_radius(plane, width, height, blur);
         return;
     }
     int const wide = width * 2;
     int const high = height * 2;
     std::vector<float> fine = upsample_mask(plane, width, height, 2);
-    spread_mask(fine, wide, high, spread_distance, 2, peaks);
+    spread_mask(fine, wide, high, spread_distance, 2, peaks, SpreadEdge::within);
     blur_mask_split_radius(fine, wide, high, 2.0f * blur);
     for (int y = 0; y < height; ++y) {
         float const* upper = fine.data() + std::size_t(2 * y) * std::size_t(wide);

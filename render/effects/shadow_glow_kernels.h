@@ -29,10 +29,19 @@ std::vector<float> component_peak_alpha(std::vector<float> const& plane, int wid
 void chamfer_distance_with_peak(std::vector<float> const& plane, int width, int height,
     std::vector<float>& distances, std::vector<float>& peaks_out, std::vector<float> const* peaks = nullptr);
 
+// Where a spread's one-pixel edge lies: beyond the distance (full coverage
+// reaches it), or within it (coverage ends there). Drop shadows spread
+// within: the saving program's spread shadows reach exactly the spread
+// distance.
+enum class SpreadEdge {
+    beyond,
+    within,
+};
+
 // Grows coverage outward to distance s (in document pixels; `scale` is the
 // plane's supersampling factor), with a one-pixel linear edge.
 void spread_mask(std::vector<float>& plane, int width, int height, float distance, int scale,
-    std::vector<float> const* peaks = nullptr);
+    std::vector<float> const* peaks = nullptr, SpreadEdge edge = SpreadEdge::beyond);
 
 // A new plane `factor` times wider and higher, sampled bilinearly; outside is 0.
 std::vector<float> upsample_mask(std::vector<float> const& plane, int width, int height, int factor);

@@ -14,16 +14,23 @@ namespace {
 
 constexpr float far_away = 1e20f;
 
-// One line of the lower envelope of parabolas, in place. `v` and `z` are
-// scratch of at least n and n + 1 entries.
-void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, std::vector<double>& z,
-    std::vector<float>& line)
+// One line of the lower envelope of parabolas. `v` and `z` are scratch of at
+// least n and n + 1 entries, `line` of n. Each output goes through
+// emit(q, from, value): sample q's squared distance `value` reaches it from
+// sample `from`, whose input `line` still holds.
+template <typename Emit>
+void distance_line(float const* f, std::ptrdiff_t stride, int n, std::vector<int>& v, std::vector<double>& z,
+    std::vector<float>& line, Emit&& emit)
 {
-    if (n <= 1) {
+    if (n < 1) {
         return;
     }
     for (int q = 0; q < n; ++q) {
         line[std::size_t(q)] = f[q * stride];
+    }
+    if (n == 1) {
+        emit(0, 0, line[0]);
+        return;
     }
     auto height_at = [&](int q) { return double(line[std::size_t(q)]) + double(q) * double(q); };
     int k = 0;
@@ -48,7 +55,31 @@ void distance_line(float* f, std::ptrdiff_t stride, int n, std::vector<int>& v, 
         }
         int const from = v[std::size_t(k)];
         double const d = double(q - from);
-        f[q * stride] = float(d * d + double(line[std::size_t(from)]));
+        emit(q, from, float(d * d + double(line[std::size_t(from)])));
+    }
+}
+
+// Both passes of the transform: columns, then rows through `emit_row(y, q,
+// from, value, line)`.
+template <typename EmitRow>
+void distance_passes(std::vector<float>& plane, int width, int height, EmitRow&& emit_row)
+{
+    if (width < 1 || height < 1) {
+        return;
+    }
+    std::size_t const longest = std::size_t(std::max(width, height));
+    std::vector<int> v(longest);
+    std::vector<double> z(longest + 1);
+    std::vector<float> line(longest);
+    for (int x = 0; x < width; ++x) {
+        float* column = plane.data() + x;
+        distance_line(column, width, height, v, z, line,
+            [&](int q, int, float value) { column[std::ptrdiff_t(q) * width] = value; });
+    }
+    for (int y = 0; y < height; ++y) {
+        float* row = plane.data() + std::ptrdiff_t(y) * width;
+        distance_line(row, 1, width, v, z, line,
+            [&](int q, int from, float value) { emit_row(y, q, from, value, line); });
     }
 }
 
@@ -96,18 +127,47 @@ std::vector<float> stroke_base_alpha(PixelBuffer const& pixels, Layer const& lay
     return alpha;
 }
 
-// Distances to the nearest pixel on one side of the edge.
-std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool sources_opaque)
+// How far each pixel lies beyond the shape's anti-aliased edge, seen from one
+// side: outward, from the pixels holding any of the layer; inward, from the
+// pixels not fully opaque. The edge of the nearest such pixel is taken to lie
+// as far inside it as it is covered (outward: by its alpha; inward: by its
+// transparency), so a faint rim pixel pushes the band out by only that much
+// and the band's outer boundary keeps the shape's anti-aliasing instead of
+// growing a hard step of one whole pixel. Only distances within one pixel of
+// the band's `width` can change the band, so the nearest source is only
+// looked up there: the row pass knows its column, and the column pass left
+// its vertical distance, one of two rows.
+std::vector<float> edge_distances(std::vector<float> const& alpha, int width, int height, bool outward, float band)
 {
+    auto is_source = [&](std::size_t i) { return outward ? alpha[i] > 0.0f : alpha[i] < 1.0f; };
     std::vector<float> plane(alpha.size());
     for (std::size_t i = 0; i < alpha.size(); ++i) {
-        bool const source = sources_opaque ? alpha[i] > 0.0f : alpha[i] <= 0.0f;
-        plane[i] = source ? 0.0f : far_away;
+        plane[i] = is_source(i) ? 0.0f : far_away;
     }
-    squared_distance_transform(plane, width, height);
-    for (float& value : plane) {
-        value = std::sqrt(value);
-    }
+    float const near = std::max(band - 1.0f, 0.0f);
+    float const far = band + 1.0f;
+    float const near_squared = near * near;
+    float const far_squared = far * far;
+    distance_passes(plane, width, height, [&](int y, int q, int from, float value, std::vector<float> const& line) {
+        float* out = plane.data() + std::ptrdiff_t(y) * width + q;
+        float const d = std::sqrt(value);
+        if (!(value > near_squared && value < far_squared)) {
+            *out = d;
+            return;
+        }
+        int const dy = int(std::lround(std::sqrt(double(line[std::size_t(from)]))));
+        float covered = 0.0f;
+        for (int sy : {y - dy, y + dy}) {
+            if (sy < 0 || sy >= height) {
+                continue;
+            }
+            std::size_t const i = std::size_t(sy) * std::size_t(width) + std::size_t(from);
+            if (is_source(i)) {
+                covered = std::max(covered, outward ? alpha[i] : 1.0f - alpha[i]);
+            }
+        }
+        *out = d + 1.0f - covered;
+    });
     return plane;
 }
 
@@ -121,19 +181,9 @@ int stroke_pad(float size)
 
 void squared_distance_transform(std::vector<float>& plane, int width, int height)
 {
-    if (width < 1 || height < 1) {
-        return;
-    }
-    std::size_t const longest = std::size_t(std::max(width, height));
-    std::vector<int> v(longest);
-    std::vector<double> z(longest + 1);
-    std::vector<float> line(longest);
-    for (int x = 0; x < width; ++x) {
-        distance_line(plane.data() + x, width, height, v, z, line);
-    }
-    for (int y = 0; y < height; ++y) {
-        distance_line(plane.data() + std::ptrdiff_t(y) * width, 1, width, v, z, line);
-    }
+    distance_passes(plane, width, height, [&](int y, int q, int, float value, std::vector<float> const&) {
+        plane[std::size_t(y) * std::size_t(width) + std::size_t(q)] = value;
+    });
 }
 
 std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
@@ -148,9 +198,9 @@ std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& l
     float const inside = position == StrokePosition::outside ? 0.0f : w;
     std::vector<float> coverage(alpha.size(), 0.0f);
     std::vector<float> const to_opaque =
-        outside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, true) : std::vector<float>{};
+        outside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, true, outside) : std::vector<float>{};
     std::vector<float> const to_clear =
-        inside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, false) : std::vector<float>{};
+        inside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, false, inside) : std::vector<float>{};
     for (std::size_t i = 0; i < alpha.size(); ++i) {
         float const t = outside > 0.0f ? clamp_unit(outside + 1.0f - to_opaque[i]) : 0.0f;
         float const u = inside > 0.0f ? clamp_unit(inside + 1.0f - to_clear[i]) : 0.0f;

@@ -12,6 +12,7 @@
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
 #include "formats/psd/layers/unrendered_feature_notes.h"
+#include "formats/psd/layer_styles/unrendered_effect_notes.h"
 #include "formats/psd/type/type_layer_record.h"
 #include "formats/psd/smart_objects/smart_object_import.h"
 
@@ -23,6 +24,27 @@ void warn(const LayerInfoContext& context, std::string text)
 {
     if (context.warnings) {
         context.warnings->push_back(std::move(text));
+    }
+}
+
+// The effects block that holds the style ("lmfx" wins over "lfx2", as
+// when the style is read), checked for settings the effects do not draw.
+void warn_unrendered_effects(const LayerInfoContext& context, const LayerRecord& record)
+{
+    if (!context.warnings) {
+        return;
+    }
+    const UnknownPsdBlock* effects = nullptr;
+    for (const UnknownPsdBlock& block : record.blocks) {
+        if (block.key == "lmfx" || (block.key == "lfx2" && !effects)) {
+            effects = &block;
+        }
+    }
+    if (effects) {
+        for (std::string& note :
+             unrendered_effect_notes(ByteSpan(effects->data.data(), effects->data.size()), record.name)) {
+            warn(context, std::move(note));
+        }
     }
 }
 
@@ -148,6 +170,7 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
         layer.set_clipped(record.clipping);
     }
     LayerStyle style = record.layer_style;
+    warn_unrendered_effects(context, record);
     if (auto effects = layer_style_from_psd_blocks(record.blocks, CmykColorConverter{context.transform},
                                                    context.global_light, record.name, context.warnings)) {
         style = std::move(*effects);
@@ -305,6 +328,10 @@ LayerInfo read_layer_info(BigEndianReader& reader, const LayerInfoContext& conte
         const bool cmyk_adjustments = unwrap_cmyk_adjustments(record, context);
         built.push_back(BuiltLayer{build_layer(record, std::move(channels), context, cmyk_adjustments),
                                    record.section_divider_type});
+        const bool base_of_clipped = i + 1 < records.size() && records[i + 1].clipping;
+        if (std::optional<std::string> note = shape_stroke_note(record, base_of_clipped)) {
+            warn(context, std::move(*note));
+        }
     }
     info.layers = build_tree(std::move(built));
     return info;

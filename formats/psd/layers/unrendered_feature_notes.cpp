@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string_view>
 #include <utility>
 
+#include "formats/psd/descriptors/descriptor.h"
+#include "formats/psd/descriptors/descriptor_io.h"
 #include "formats/psd/layers/blend_mode_keys.h"
 
 namespace velmor::psd {
@@ -100,6 +103,26 @@ bool hue_saturation_ranges_change_colours(const LayerRecord& record)
     return false;
 }
 
+// A shape layer's own stroke: its "vstk" descriptor (after a version word)
+// says whether it is on.
+bool shape_stroke_enabled(const LayerRecord& record)
+{
+    for (const UnknownPsdBlock& block : record.blocks) {
+        if (block.key != "vstk") {
+            continue;
+        }
+        try {
+            BigEndianReader reader(ByteSpan(block.data.data(), block.data.size()));
+            reader.read_u32();
+            const DescriptorObject stroke = read_descriptor(reader);
+            return descriptor_bool(stroke, "strokeEnabled", true);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return false;
+}
+
 bool group_effects_shown(const LayerRecord& record)
 {
     const LayerStyle& style = record.layer_style;
@@ -141,6 +164,15 @@ std::vector<std::string> unrendered_feature_notes(const LayerRecord& record)
         notes.push_back(name + " is a group with layer effects, which are kept but not drawn");
     }
     return notes;
+}
+
+std::optional<std::string> shape_stroke_note(const LayerRecord& record, bool base_of_clipped_layers)
+{
+    if (!base_of_clipped_layers || !shape_stroke_enabled(record)) {
+        return std::nullopt;
+    }
+    return quoted(record.name) + " has a shape stroke, which is kept but drawn only as the pixels it was saved with, "
+                                 "beneath the layers clipped to it";
 }
 
 std::optional<std::string> unapplied_adjustment_note(const LayerRecord& record)

@@ -15,6 +15,11 @@ namespace velmor::psd {
 // record asks for is drawn.
 std::vector<std::string> unrendered_feature_notes(const LayerRecord& record);
 
+// The sentence for a layer whose own shape stroke is on and that layers are
+// clipped to: the saving program draws the stroke above them, here it is
+// part of the pixels beneath them.
+std::optional<std::string> shape_stroke_note(const LayerRecord& record, bool base_of_clipped_layers);
+
 // The sentence for a layer whose adjustment or fill settings are kept and
 // written back but not applied, naming the layer and the kind; nothing when
 // the record holds no such block.

@@ -289,6 +289,38 @@ TEST(BevelEmboss, OpacitiesScaleTheAmounts)
     }
 }
 
+// Linear Burn and Linear Dodge take their amount inside the blend: the
+// colour is faded toward white (burn) or black (dodge) by the amount and
+// drawn at the layer's opacity; the other modes keep the colour and amount.
+TEST(BevelEmboss, LinearBurnAndDodgeFadeTheColourByTheAmount)
+{
+    Scene scene = square_scene();
+    scene.layer.set_opacity(0.5f);
+    BevelEffect bevel = bevel_with(BevelStyle::inner_bevel, BevelTechnique::chisel_hard, 4.0f);
+    DrawnMap const plain = draw(scene, bevel);
+    bevel.highlight_blend_mode = BlendMode::linear_dodge;
+    bevel.shadow_blend_mode = BlendMode::linear_burn;
+    DrawnMap const faded = draw(scene, bevel);
+    ASSERT_EQ(faded.size(), plain.size());
+    bool saw_highlight = false;
+    bool saw_shadow = false;
+    for (auto const& [point, value] : plain) {
+        Drawn const& got = faded.at(point);
+        bool const highlight = value.color == highlight_color;
+        saw_highlight = saw_highlight || highlight;
+        saw_shadow = saw_shadow || !highlight;
+        float const f = value.amount / 0.5f;
+        float const neutral = highlight ? 0.0f : 255.0f;
+        RgbColor const c = value.color;
+        auto toward = [&](std::uint8_t v) { return std::uint8_t(std::lround(neutral + (float(v) - neutral) * f)); };
+        EXPECT_EQ(got.color, (RgbColor{toward(c.r), toward(c.g), toward(c.b)})) << point.first << "," << point.second;
+        EXPECT_FLOAT_EQ(got.amount, 0.5f);
+        EXPECT_EQ(got.mode, highlight ? BlendMode::linear_dodge : BlendMode::linear_burn);
+    }
+    EXPECT_TRUE(saw_highlight);
+    EXPECT_TRUE(saw_shadow);
+}
+
 TEST(BevelEmboss, StrokeEmbossRaisesTheStrokeAndNeedsAnEnabledOne)
 {
     Scene scene = square_scene();

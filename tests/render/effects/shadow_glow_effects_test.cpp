@@ -84,9 +84,10 @@ TEST(DropShadow, SizeZeroIsTheAlphaMoved)
 TEST(DropShadow, FullSpreadIsADilationWithAHalfPixelEdge)
 {
     // A tall opaque block; rows far from its ends see a straight edge. At twice
-    // the resolution the spread covers distance 2 fully and fades over one
-    // more pixel, so document pixels 1 and 2 off the edge are full, pixel 3
-    // averages a full and a half sub-pixel, pixel 4 is empty.
+    // the resolution the spread fades over its last pixel and ends at
+    // distance 2, as the saving program's spread shadows do, so document
+    // pixel 1 off the edge is full, pixel 2 averages a full and a half
+    // sub-pixel, pixels 3 and 4 are empty.
     Layer const layer = test::alpha_layer(7, 10, 30, [](int, int) { return std::uint8_t(255); });
     EffectMaskSource const source{layer, layer.pixels(), Rect{20, 0, 10, 30}, std::nullopt};
     DropShadowEffect shadow;
@@ -95,7 +96,7 @@ TEST(DropShadow, FullSpreadIsADilationWithAHalfPixelEdge)
     shadow.spread = 100.0f;
     shadow.opacity = 1.0f;
     EffectCoverage const coverage = drop_shadow_coverage(source, Rect{0, 0, 60, 30}, shadow, nullptr, 0);
-    std::vector<float> const expected_by_distance = {1.0f, 1.0f, 0.75f, 0.0f};
+    std::vector<float> const expected_by_distance = {1.0f, 0.75f, 0.0f, 0.0f};
     for (int d = 1; d <= 4; ++d) {
         EXPECT_FLOAT_EQ(at(coverage, 20 - d, 15), expected_by_distance[std::size_t(d - 1)]) << d;
         EXPECT_FLOAT_EQ(at(coverage, 29 + d, 15), expected_by_distance[std::size_t(d - 1)]) << d;

@@ -144,7 +144,7 @@ TEST(Stroke, OutsideInsideAndCentreBandsAroundAnOpaqueSquare)
                 } else if (c.outside > 0.0f) {
                     expected = clamp01(c.outside + 1.0f - distance_to_rect(square, x, y));
                 }
-                EXPECT_FLOAT_EQ(amount_at(drawn, x, y), expected)
+                EXPECT_NEAR(amount_at(drawn, x, y), expected, 1e-6f)
                     << "position " << int(c.position) << " size " << c.size << " at " << x << "," << y;
             }
         }
@@ -183,10 +183,23 @@ TEST(Stroke, PartlyTransparentEdgesMixTheInnerAndOuterBands)
     EXPECT_FLOAT_EQ(amount_at(inside, 7, 5), 1.0f); // one row high: every pixel touches the edge
     stroke.position = StrokePosition::outside;
     DrawnMap const outside = draw(layer, rect, stroke, Rect{0, 0, 16, 12});
-    // Outside only: the half pixel gets (1 - a) x clamp(1 + 1 - 0).
+    // Outside only: the half pixel gets (1 - a) x clamp(1 + 1 - 0). The
+    // pixel beyond it, one away from a rim only half covered, gets a: the
+    // band's outer boundary keeps the rim's anti-aliasing.
     EXPECT_FLOAT_EQ(amount_at(outside, 8, 5), 1.0f - a);
-    EXPECT_FLOAT_EQ(amount_at(outside, 9, 5), 1.0f);
+    EXPECT_NEAR(amount_at(outside, 9, 5), a, 1e-6f);
+    EXPECT_FLOAT_EQ(amount_at(outside, 10, 5), 0.0f);
     EXPECT_FLOAT_EQ(amount_at(outside, 7, 5), 0.0f);
+
+    // Seen from inside, a pixel that is not fully opaque is where the edge
+    // begins: an opaque pixel next to a rim of alpha 250 is only 5/255 of a
+    // pixel from the edge, so an inside stroke of size 1 reaches it with
+    // 1 + 5/255 - 1.
+    Layer const faint = test::alpha_layer(3, 3, 3, [](int x, int) { return std::uint8_t(x == 2 ? 250 : 255); });
+    stroke.position = StrokePosition::inside;
+    DrawnMap const near_rim = draw(faint, Rect{5, 5, 3, 3}, stroke, Rect{0, 0, 16, 12});
+    EXPECT_NEAR(amount_at(near_rim, 6, 6), 5.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(amount_at(near_rim, 5, 6), 1.0f);
 }
 
 TEST(Stroke, OpacitiesScaleAndDisabledOrEmptyStrokesDrawNothing)

@@ -57,6 +57,17 @@ TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
          "kept but not drawn: only its master hue, saturation and lightness are applied"},
         {"fill_adjustments.psd", "\u201c" "Rectangle 1" "\u201d: its Solid Color fill is kept and saved back unchanged; "
                                  "the layer shows the pixels it was saved with"},
+        {"effects/stroke-composite.psd", "\u201c" "Plain" "\u201d has a shape stroke, which is kept but drawn only as "
+                                         "the pixels it was saved with, beneath the layers clipped to it"},
+        {"layer_params.psd", "\u201c" "\u0424\u0438\u0433\u0443\u0440\u0430 1" "\u201d has an outer glow filled with a "
+                             "gradient, which is drawn in one colour"},
+        {"layer_params.psd", "\u201c" "\u0424\u0438\u0433\u0443\u0440\u0430 1" "\u201d has an outer glow shaped by a "
+                             "contour, which is drawn with the straight Linear contour"},
+        {"layer_params.psd", "\u201c" "Test caption" "\u201d has a drop shadow shaped by a contour, which is drawn "
+                             "with the straight Linear contour"},
+        {"effect-stroke-gradient.psd", "\u201c" "Text 2" "\u201d has a stroke filled with a noise gradient, whose "
+                                       "random colours are this program's own, not those of the program that saved "
+                                       "it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -69,11 +80,14 @@ TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
 TEST(PsdUnrenderedFeatureNotes, DrawnFilesOpenWithoutNotes)
 {
     for (const char* file : {"effects/double-stroke-effects.psd", "blend-modes/color-dodge.psd", "layer_effects.psd",
-                             "adjustments/levels_rgb.psd"}) {
+                             "adjustments/levels_rgb.psd", "layer_comps.psd", "effects/shape-fx2.psd"}) {
         SCOPED_TRACE(file);
         const std::vector<std::string> notes = open_notes_of(file);
         EXPECT_FALSE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
-            return note.find("not drawn") != std::string::npos || note.find("drawn as Normal") != std::string::npos;
+            return note.find("not drawn") != std::string::npos || note.find("drawn as Normal") != std::string::npos
+                || note.find("drawn only as") != std::string::npos || note.find("drawn in one colour") != std::string::npos
+                || note.find("drawn with the straight") != std::string::npos
+                || note.find("noise gradient") != std::string::npos;
         }));
     }
 }
