@@ -122,29 +122,28 @@ __attribute__((noinline)) void unit_alpha_rgba8_float_road(std::uint8_t* p, std:
     Rgba8Destination{p}.chunk(0, s, byte_fraction((VI)(src >> 24)), blend);
 }
 
+// One vector of a layer's pixels: the pixels, their alpha bytes, and the
+// lanes that draw (alpha above 0); the chunks below see only vectors that draw.
+struct UnitAlphaSource {
+    VU src;
+    VI sa;
+    VI live;
+};
+
 template <class Blend>
-ROW_KERNEL_INLINE void unit_alpha_rgba8_chunk(std::uint8_t* p, std::uint8_t const* source, Blend const& blend)
+ROW_KERNEL_INLINE void unit_alpha_rgba8_chunk(
+    std::uint8_t* p, std::uint8_t const* source, UnitAlphaSource const& layer, Blend const& blend)
 {
-    VU const src = load_u32(source);
-    VI const sa = (VI)(src >> 24);
-    VI const live = sa > 0;
-    if (!any_lane(live)) {
-        return;
-    }
+    auto const [src, sa, live] = layer;
     VU const old = load_u32(p);
     VI const da = (VI)(old >> 24);
-    if constexpr (Blend::normal_shortcut) {
-        // Opaque Normal, or Normal over an empty pixel, stores the source
-        // pixel itself: its colour, and its alpha byte as the alpha.
-        if (all_lanes((sa == 255) | (da == 0) | ~live)) {
-            VU const kept = (VU)select(live, (VI)src, (VI)old);
-            __builtin_memcpy(p, &kept, sizeof kept);
-            return;
-        }
-    }
     VU out;
     if (Blend::normal_shortcut && all_lanes((da == 255) | ~live)) {
         out = normal_over_opaque_exact(src, old, sa);
+    } else if (Blend::normal_shortcut && all_lanes((sa == 255) | (da == 0) | ~live)) {
+        // Opaque Normal, or Normal over an empty pixel, stores the source
+        // pixel itself: its colour, and its alpha byte as the alpha.
+        out = src;
     } else if (all_lanes((da == 255) | ~live)) {
         VI const keep = splat_i(255) - sa;
         out = VU{} + 0xff000000u;
@@ -186,14 +185,9 @@ ROW_KERNEL_INLINE void unit_alpha_rgba8_chunk(std::uint8_t* p, std::uint8_t cons
 }
 
 template <class Blend>
-ROW_KERNEL_INLINE void unit_alpha_rgb8_chunk(std::uint8_t* p, std::uint8_t const* source, Blend const& blend)
+ROW_KERNEL_INLINE void unit_alpha_rgb8_chunk(std::uint8_t* p, UnitAlphaSource const& layer, Blend const& blend)
 {
-    VU const src = load_u32(source);
-    VI const sa = (VI)(src >> 24);
-    VI const live = sa > 0;
-    if (!any_lane(live)) {
-        return;
-    }
+    auto const [src, sa, live] = layer;
     Channels const d = load_rgb3(p);
     VI const keep = splat_i(255) - sa;
     auto channel = [&](VI di, int shift) {
@@ -206,10 +200,16 @@ ROW_KERNEL_INLINE void unit_alpha_rgb8_chunk(std::uint8_t* p, std::uint8_t const
 template <int DestinationBytes, class Blend>
 ROW_KERNEL_INLINE void unit_alpha_chunk(std::uint8_t* p, std::uint8_t const* source, Blend const& blend)
 {
+    VU const src = load_u32(source);
+    VI const sa = (VI)(src >> 24);
+    UnitAlphaSource const layer{src, sa, sa > 0};
+    if (!any_lane(layer.live)) {
+        return;
+    }
     if constexpr (DestinationBytes == 4) {
-        unit_alpha_rgba8_chunk(p, source, blend);
+        unit_alpha_rgba8_chunk(p, source, layer, blend);
     } else {
-        unit_alpha_rgb8_chunk(p, source, blend);
+        unit_alpha_rgb8_chunk(p, layer, blend);
     }
 }
 
