@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -224,6 +225,7 @@ struct LaneBlend {
     {
         return {blend_lane<Mode>(s.r, d.r), blend_lane<Mode>(s.g, d.g), blend_lane<Mode>(s.b, d.b)};
     }
+    ROW_KERNEL_INLINE VI channel(VI s, VI d) const { return blend_lane<Mode>(s, d); }
 };
 
 // Any other mode value blends like Normal but is not Normal.
@@ -248,6 +250,7 @@ struct TableBlend {
     {
         return {lane(s.r, d.r), lane(s.g, d.g), lane(s.b, d.b)};
     }
+    ROW_KERNEL_INLINE VI channel(VI s, VI d) const { return lane(s, d); }
 };
 
 // Hue, saturation, colour and luminosity: blend_rgb pixel by pixel.
@@ -844,11 +847,20 @@ struct LayerAlpha {
     }
 };
 
+#include "render/kernels/row_blend_unit_alpha_body.h"
+
 template <class Destination>
 void run_layer_row(Destination const& destination, std::uint8_t const* layer_pixels, float const* mask,
     std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode)
 {
     bool const fill = fill_opacity != 1.0f;
+    if constexpr (std::is_same_v<Destination, Rgba8Destination> || std::is_same_v<Destination, Rgb8Destination>) {
+        // Each alpha is then the alpha byte / 255 and nothing more.
+        if (mask == nullptr && mask_bytes == nullptr && opacity == 1.0f && !fill
+            && run_unit_alpha_row_for_mode<Destination::bytes>(destination.pixels, layer_pixels, count, mode)) {
+            return;
+        }
+    }
     if (mask_bytes != nullptr) {
         run_row_for_mode(destination, layer_pixels, 4,
             LayerAlpha<ByteMask>{layer_pixels, ByteMask{mask_bytes}, opacity, fill_opacity, fill}, count, mode);

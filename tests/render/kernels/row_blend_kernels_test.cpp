@@ -8,6 +8,8 @@
 #include "render/targets/scratch_target.h"
 #include "render/targets/target_operations.h"
 
+#include "tests/render/kernels/row_kernel_builds.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -39,13 +41,7 @@ struct Case {
 
 std::vector<RowKernels const*> kernel_builds()
 {
-    std::vector<RowKernels const*> builds{&render_detail::baseline_row_kernels()};
-    for (RowKernels const* wider : {render_detail::avx2_row_kernels(), render_detail::avx512_row_kernels()}) {
-        if (wider != nullptr) {
-            builds.push_back(wider);
-        }
-    }
-    return builds;
+    return test::row_kernel_builds();
 }
 
 std::vector<BlendMode> every_mode()
