@@ -20,6 +20,9 @@ namespace velmor::ui {
 
 namespace {
 
+// The most threads a resampling call uses; 0 for the machine's (tests set it).
+int resampling_threads = 0;
+
 struct Sample {
     double r = 0.0;
     double g = 0.0;
@@ -315,10 +318,13 @@ void for_balanced_row_bands(int width, int height, Rows const& rows)
     }
     int const band = std::clamp(32768 / std::max(width, 1), 1, 64);
     std::size_t const bands = static_cast<std::size_t>((height + band - 1) / band);
-    detail::run_jobs_in_parallel(bands, [&](std::size_t index) {
-        int const begin = static_cast<int>(index) * band;
-        rows(begin, std::min(height, begin + band));
-    });
+    detail::run_jobs_in_parallel(
+        bands,
+        [&](std::size_t index) {
+            int const begin = static_cast<int>(index) * band;
+            rows(begin, std::min(height, begin + band));
+        },
+        resampling_threads);
 }
 
 // A scale and move without rotation: every column shares its source x and
@@ -1316,7 +1322,7 @@ void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, Transform
             warp_rows_plain(
                 cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
         }
-    });
+    }, resampling_threads);
 }
 
 } // namespace
@@ -1364,6 +1370,11 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
 void force_plain_warp_rows_for_testing(bool plain)
 {
     plain_warp_rows_forced = plain;
+}
+
+void set_resampling_threads_for_testing(int threads)
+{
+    resampling_threads = std::max(threads, 0);
 }
 
 bool warp_premultiply_matches_table_for_testing()

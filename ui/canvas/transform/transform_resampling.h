@@ -56,6 +56,8 @@ void resample_warped_rgba8_into(QImage const& source, WarpSurfaceGrid const& gri
 // Tests: runs the warp on its plain rows, without the fused multiply-add
 // build or the four-lane bicubic rows.
 void force_plain_warp_rows_for_testing(bool plain);
+// Tests: the most threads a resampling call may use (0: the machine's).
+void set_resampling_threads_for_testing(int threads);
 // Tests: whether the premultiplied taps the bicubic warp rows work out
 // without the table are the table's doubles for every alpha and channel byte
 // (true where the processor runs the table rows instead).
