@@ -519,6 +519,9 @@ public:
     // Off, the document is painted from its halved levels as they are
     // rather than from their premultiplied copies.
     void set_display_painter_copies_enabled_for_testing(bool enabled) { cache_.set_painter_copies_enabled_for_testing(enabled); }
+    // Off, an open free transform scales its background onto every frame
+    // rather than drawing the kept copy of it at the present view.
+    void set_free_transform_view_cache_enabled_for_testing(bool enabled) { free_transform_.background_view_enabled = enabled; }
     int selection_dash_phase() const { return pointer_.ants_phase; }
     QRect fill_active_layer_mask(QColor color);
     QRect clear_active_layer_mask();

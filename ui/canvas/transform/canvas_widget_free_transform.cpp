@@ -173,6 +173,44 @@ QImage const& painter_copy(QImage const& image, QImage& copy, qint64& key)
     return copy.isNull() ? image : copy;
 }
 
+// Draws the opaque `image` scaled onto `target` as a copy of what that draw
+// gives on a clear device of the painter's size, made again only when the
+// image, the target or the size changes. The copy is opaque exactly where
+// the scaled draw reaches and clear elsewhere, so drawing it one to one over
+// the frame leaves exactly the pixels the scaled draw would. Painters that
+// transform, clip, blend otherwise or scale for the screen draw directly.
+void draw_through_view_copy(QPainter& painter, QRectF const& target, QImage const& image, QImage& view,
+    qint64& key, QRectF& view_target)
+{
+    QPaintDevice const* device = painter.device();
+    bool const plain = device != nullptr && image.format() == QImage::Format_RGB32
+        && painter.deviceTransform().isIdentity() && !painter.hasClipping()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0
+        && device->devicePixelRatio() == 1.0;
+    QSize const size = device != nullptr ? QSize(device->width(), device->height()) : QSize();
+    if (!plain || size.isEmpty()) {
+        painter.drawImage(target, image);
+        return;
+    }
+    if (view.size() != size || key != image.cacheKey() || view_target != target) {
+        view = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        key = 0;
+        if (view.isNull()) {
+            painter.drawImage(target, image);
+            return;
+        }
+        view.fill(Qt::transparent);
+        QPainter copy(&view);
+        copy.setRenderHints(copy.renderHints(), false);
+        copy.setRenderHints(painter.renderHints(), true);
+        copy.drawImage(target, image);
+        copy.end();
+        key = image.cacheKey();
+        view_target = target;
+    }
+    painter.drawImage(QPointF(0, 0), view);
+}
+
 } // namespace
 
 bool CanvasWidget::free_transform_needs_composited_preview(Layer const& layer) const
@@ -295,6 +333,8 @@ void CanvasWidget::reset_free_transform_session_state()
     f.background_display = QImage();
     f.source_display = QImage();
     f.background_display_key = f.source_display_key = 0;
+    f.background_view = QImage();
+    f.background_view_key = 0;
 }
 
 bool CanvasWidget::prepare_free_transform_source()
@@ -883,11 +923,19 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
     }
     if (!f.source_image.isNull()) {
         QRectF const document_target = widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height()));
-        QImage const& under = !f.composited_preview.isNull()
-            ? (f.composited_display.isNull() ? f.composited_preview : f.composited_display)
-            : painter_copy(f.background_image, f.background_display, f.background_display_key);
-        if (!under.isNull()) {
-            painter.drawImage(document_target, under);
+        if (!f.composited_preview.isNull()) {
+            painter.drawImage(
+                document_target, f.composited_display.isNull() ? f.composited_preview : f.composited_display);
+        } else {
+            // The background stays while the user drags: its scaled draw is
+            // kept rather than made again each step.
+            QImage const& under = painter_copy(f.background_image, f.background_display, f.background_display_key);
+            if (!under.isNull() && f.background_view_enabled) {
+                draw_through_view_copy(
+                    painter, document_target, under, f.background_view, f.background_view_key, f.background_view_target);
+            } else if (!under.isNull()) {
+                painter.drawImage(document_target, under);
+            }
         }
         if (f.composited_preview.isNull()) {
             painter.save();

@@ -69,6 +69,14 @@ struct FreeTransformState {
     mutable qint64 background_display_key = 0;
     mutable QImage source_display;
     mutable qint64 source_display_key = 0;
+    // The background as the frame draws it at the present view (clear where
+    // it does not reach), kept while the view and the background stay: a
+    // drag step draws it one to one instead of scaling the whole document's
+    // pixels down again. Off in tests that compare it with the scaled draw.
+    mutable QImage background_view;
+    mutable qint64 background_view_key = 0;
+    mutable QRectF background_view_target;
+    bool background_view_enabled = true;
 };
 
 // The numeric state the options bar shows and edits.

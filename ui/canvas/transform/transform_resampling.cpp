@@ -15,12 +15,14 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace velmor::ui {
 
 namespace {
+
+// The most threads a resampling call uses; 0 for the machine's (tests set it).
+int resampling_threads = 0;
 
 struct Sample {
     double r = 0.0;
@@ -303,30 +305,6 @@ inline __attribute__((always_inline)) void write_sample(uchar* pixel, Sample con
     }
 }
 
-// Runs `rows(begin, end)` over bands of rows on a few workers; each row is
-// written by exactly one band, so the result does not depend on the split.
-template <typename Rows>
-void for_row_bands(int height, long long pixels, Rows const& rows)
-{
-    int threads = static_cast<int>(std::min<unsigned>(std::max(std::thread::hardware_concurrency(), 1u), 8u));
-    if (pixels < 65536) {
-        threads = 1;
-    }
-    threads = std::max(1, std::min(threads, height));
-    if (threads == 1) {
-        rows(0, height);
-        return;
-    }
-    int const band = (height + threads - 1) / threads;
-    detail::run_jobs_in_parallel(
-        static_cast<std::size_t>((height + band - 1) / band),
-        [&](std::size_t index) {
-            int const begin = static_cast<int>(index) * band;
-            rows(begin, std::min(height, begin + band));
-        },
-        threads);
-}
-
 // Runs `rows(begin, end)` over small bands of rows that threads take in
 // turn, so that rows of unequal cost (a rotated layer is widest in the
 // middle) keep every thread busy to the end; each row is written by exactly
@@ -341,10 +319,13 @@ void for_balanced_row_bands(int width, int height, Rows const& rows)
     }
     int const band = std::clamp(32768 / std::max(width, 1), 1, 64);
     std::size_t const bands = static_cast<std::size_t>((height + band - 1) / band);
-    detail::run_jobs_in_parallel(bands, [&](std::size_t index) {
-        int const begin = static_cast<int>(index) * band;
-        rows(begin, std::min(height, begin + band));
-    });
+    detail::run_jobs_in_parallel(
+        bands,
+        [&](std::size_t index) {
+            int const begin = static_cast<int>(index) * band;
+            rows(begin, std::min(height, begin + band));
+        },
+        resampling_threads);
 }
 
 // A scale and move without rotation: every column shares its source x and
@@ -714,6 +695,7 @@ public:
     int x0() const { return x0_; }
     int y0() const { return y0_; }
     int width() const { return width_; }
+    int height() const { return height_; }
 
 private:
     void fill_row(QImage const& rgba, int y) { premultiply_pixels(rgba.constScanLine(y) + 4 * x0_, width_, row_values(y)); }
@@ -896,9 +878,11 @@ __attribute__((target("avx2,fma"))) inline WarpQuad invert_quad(
     __m256d const dx = _mm256_add_pd(fx, _mm256_mul_pd(s, gx));
     __m256d const dy = _mm256_add_pd(fy, _mm256_mul_pd(s, gy));
     __m256d const along_x = _mm256_cmp_pd(abs_lanes(dx), abs_lanes(dy), _CMP_GE_OQ);
-    __m256d const t_x = _mm256_div_pd(_mm256_sub_pd(qx, _mm256_mul_pd(s, _mm256_set1_pd(k.ex))), dx);
-    __m256d const t_y = _mm256_div_pd(_mm256_sub_pd(qy, _mm256_mul_pd(s, _mm256_set1_pd(k.ey))), dy);
-    __m256d t = _mm256_blendv_pd(t_y, t_x, along_x);
+    // Each lane divides only along the axis it takes.
+    __m256d const along_x_numerator = _mm256_sub_pd(qx, _mm256_mul_pd(s, _mm256_set1_pd(k.ex)));
+    __m256d const along_y_numerator = _mm256_sub_pd(qy, _mm256_mul_pd(s, _mm256_set1_pd(k.ey)));
+    __m256d t = _mm256_div_pd(
+        _mm256_blendv_pd(along_y_numerator, along_x_numerator, along_x), _mm256_blendv_pd(dy, dx, along_x));
     // Along x a flat dx fails; |dx| < 1e-9 is the negation of |dx| >= 1e-9 for
     // every dx that is a number, and a NaN fails the later tests anyway.
     __m256d const flat_x = _mm256_and_pd(along_x, _mm256_cmp_pd(abs_lanes(dx), tiny, _CMP_LT_OQ));
@@ -936,24 +920,23 @@ __attribute__((target("avx2,fma"))) inline __m256d cubic_far_lanes(__m256d t)
         _mm256_set1_pd(2.0));
 }
 
-// SourceSampler::cubic_weights(x, c) for four positions, `first` holding
-// c = floor(x - 0.5) as a double (exact for the interior lanes that use it).
-// With f = x - 0.5 - c in [0, 1) the four distances are 1 + f, f, 1 - f and
-// 2 - f, each rounded once as the sampler rounds it, so the piece each lies
-// on is known: the first and last on the outer piece, the middle two on the
-// inner one. Where rounding lands a distance on 1 or 2, the piece the sampler
-// picks and this one both give exactly zero there.
-__attribute__((target("avx2,fma"))) inline void cubic_weights_lanes(__m256d x, __m256d first, __m256d (&w)[4])
+// SourceSampler::cubic_weights(x, c) for four positions whose taps all lie
+// inside the source, `first` holding c = floor(x - 0.5) >= 1 as a double.
+// There x - 0.5 lies in [c, c + 1) and its distance to a whole-numbered tap
+// is exact, so the outer taps lie at 1 to 2 and the inner ones at 0 to 1;
+// at exactly 1 or 2 both pieces give the kernel's zero. Each weight
+// therefore takes its own piece, with no comparison or blend.
+__attribute__((target("avx2,fma"))) inline void interior_cubic_weights_lanes(
+    __m256d x, __m256d first, __m256d (&w)[4])
 {
     __m256d const offset = _mm256_sub_pd(x, _mm256_set1_pd(0.5));
-    auto distance = [&](int k) __attribute__((target("avx2,fma"))) {
-        __m256d const tap = _mm256_add_pd(first, _mm256_set1_pd(static_cast<double>(k - 1)));
-        return abs_lanes(_mm256_sub_pd(offset, tap));
+    auto distance = [&](double k) __attribute__((target("avx2,fma"))) {
+        return abs_lanes(_mm256_sub_pd(offset, _mm256_add_pd(first, _mm256_set1_pd(k))));
     };
-    w[0] = cubic_far_lanes(distance(0));
-    w[1] = cubic_near_lanes(distance(1));
-    w[2] = cubic_near_lanes(distance(2));
-    w[3] = cubic_far_lanes(distance(3));
+    w[0] = cubic_far_lanes(distance(-1.0));
+    w[1] = cubic_near_lanes(distance(0.0));
+    w[2] = cubic_near_lanes(distance(1.0));
+    w[3] = cubic_far_lanes(distance(2.0));
 }
 
 // rounded_byte for the four lanes, as doubles: the same clamp, truncation
@@ -989,43 +972,62 @@ __attribute__((target("avx2,fma"))) inline void write_sample_lanes(uchar* pixel,
     pixel[2] = static_cast<uchar>(_mm_extract_epi32(bytes, 2));
 }
 
-// write_sample_lanes of four pixels (sums[l] holds pixel l's r, g, b, a),
-// each channel of the four in one register: the same roundings and
-// divisions, written for the pixels set in `written`.
-__attribute__((target("avx2,fma"))) inline void write_samples_of_lanes(
-    uchar* pixels, __m256d const (&sums)[4], int written)
+// rounded_byte of four lanes, as the doubles 0 .. 255: truncation toward
+// zero, a half away from it, then the byte's range. Below zero every value
+// ends at 0 and above 255 at 255, as rounded_byte's clamps give; a NaN ends
+// at 0 too (the maximum takes its zero operand).
+__attribute__((target("avx2,fma"))) inline __m256d rounded_byte_values_lanes(__m256d v)
 {
-    __m256d const rb01 = _mm256_unpacklo_pd(sums[0], sums[1]);
-    __m256d const ga01 = _mm256_unpackhi_pd(sums[0], sums[1]);
-    __m256d const rb23 = _mm256_unpacklo_pd(sums[2], sums[3]);
-    __m256d const ga23 = _mm256_unpackhi_pd(sums[2], sums[3]);
-    __m256d const r = _mm256_permute2f128_pd(rb01, rb23, 0x20);
-    __m256d const b = _mm256_permute2f128_pd(rb01, rb23, 0x31);
-    __m256d const g = _mm256_permute2f128_pd(ga01, ga23, 0x20);
-    __m256d const a = _mm256_permute2f128_pd(ga01, ga23, 0x31);
-    __m128i const alpha = rounded_bytes_lanes(a);
-    __m256d const alpha_value = _mm256_cvtepi32_pd(alpha);
-    // A clear pixel's colour is zero; its division (by one instead of zero)
-    // is dropped.
-    __m128i const visible = _mm_cmpgt_epi32(alpha, _mm_setzero_si128());
-    __m256d const divisor = _mm256_max_pd(alpha_value, _mm256_set1_pd(1.0));
+    __m256d const truncated = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    __m256d const half_up = _mm256_cmp_pd(_mm256_sub_pd(v, truncated), _mm256_set1_pd(0.5), _CMP_GE_OQ);
+    __m256d const rounded = _mm256_add_pd(truncated, _mm256_and_pd(half_up, _mm256_set1_pd(1.0)));
+    return _mm256_min_pd(_mm256_max_pd(rounded, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+}
+
+// write_sample_lanes of four neighbouring pixels at once (lane l of `mask`
+// set: pixel l is written from sums[l]): the channels are turned into one
+// register each, so the alpha, the three quotients by it and their rounding
+// take one instruction for the four pixels instead of one for each.
+__attribute__((target("avx2,fma"))) inline void write_four_samples_lanes(uchar* pixels, __m256d const (&sums)[4], int mask)
+{
+    __m256d const low01 = _mm256_unpacklo_pd(sums[0], sums[1]);
+    __m256d const high01 = _mm256_unpackhi_pd(sums[0], sums[1]);
+    __m256d const low23 = _mm256_unpacklo_pd(sums[2], sums[3]);
+    __m256d const high23 = _mm256_unpackhi_pd(sums[2], sums[3]);
+    __m256d const red = _mm256_permute2f128_pd(low01, low23, 0x20);
+    __m256d const blue = _mm256_permute2f128_pd(low01, low23, 0x31);
+    __m256d const green = _mm256_permute2f128_pd(high01, high23, 0x20);
+    __m256d const alpha = rounded_byte_values_lanes(_mm256_permute2f128_pd(high01, high23, 0x31));
+    __m256d const shown = _mm256_cmp_pd(alpha, _mm256_setzero_pd(), _CMP_GT_OQ);
     __m256d const scale = _mm256_set1_pd(255.0);
-    auto colour = [&](__m256d channel) __attribute__((target("avx2,fma"))) {
-        return _mm_and_si128(rounded_bytes_lanes(_mm256_div_pd(_mm256_mul_pd(channel, scale), divisor)), visible);
+    auto channel = [&](__m256d value) __attribute__((target("avx2,fma"))) {
+        __m256d const straight = rounded_byte_values_lanes(_mm256_div_pd(_mm256_mul_pd(value, scale), alpha));
+        return _mm256_cvttpd_epi32(_mm256_and_pd(straight, shown));
     };
-    __m128i const packed = _mm_or_si128(_mm_or_si128(colour(r), _mm_slli_epi32(colour(g), 8)),
-        _mm_or_si128(_mm_slli_epi32(colour(b), 16), _mm_slli_epi32(alpha, 24)));
-    if (written == 0b1111) {
+    __m128i const packed = _mm_or_si128(_mm_or_si128(channel(red), _mm_slli_epi32(channel(green), 8)),
+        _mm_or_si128(_mm_slli_epi32(channel(blue), 16), _mm_slli_epi32(_mm256_cvttpd_epi32(alpha), 24)));
+    if (mask == 0xf) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), packed);
         return;
     }
-    alignas(16) std::uint32_t words[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(words), packed);
+    alignas(16) std::uint32_t values[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(values), packed);
     for (int l = 0; l < 4; ++l) {
-        if ((written >> l & 1) != 0) {
-            std::memcpy(pixels + 4 * l, &words[l], 4);
+        if ((mask >> l & 1) != 0) {
+            std::memcpy(pixels + 4 * l, &values[l], 4);
         }
     }
+}
+
+// Which of four lanes (bits) have the taps of columns c - 1 .. c + 2 and
+// rows d - 1 .. d + 2 inside the columns [x0, x1) and rows [y0, y1): the
+// tests of SourceSampler::interior and PremultipliedWindow::holds, four at once.
+__attribute__((target("avx2,fma"))) inline int taps_inside_lanes(__m128i c, __m128i d, int x0, int y0, int x1, int y1)
+{
+    __m128i const inside = _mm_and_si128(
+        _mm_and_si128(_mm_cmpgt_epi32(c, _mm_set1_epi32(x0)), _mm_cmpgt_epi32(d, _mm_set1_epi32(y0))),
+        _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(x1 - 2), c), _mm_cmpgt_epi32(_mm_set1_epi32(y1 - 2), d)));
+    return _mm_movemask_ps(_mm_castsi128_ps(inside));
 }
 
 // premultiply_pixels without the table, whose 512 KiB miss the cache: a
@@ -1052,13 +1054,25 @@ __attribute__((target("avx2,fma"))) void premultiply_pixels_lanes(uchar const* p
 
 // The bicubic samples of the lanes set in `windowed`, whose sixteen taps all
 // lie inside the window, written to pixels + 4 * lane: the window's rows
-// lowest .. highest worked out first where they are not yet, then each
-// lane's products and sums in the scalar loop's order. `first_u` and
-// `first_v` hold floor(position - 0.5), `cs` and `ds` the same as ints.
+// those taps read worked out first where they are not yet, then each lane's
+// products and sums in the scalar loop's order. `first_u` and `first_v` hold
+// floor(position - 0.5), `c_lanes` and `d_lanes` the same as ints.
 __attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(PremultipliedWindow& window,
-    QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, int const* cs, int const* ds,
-    int windowed, int lowest, int highest, uchar* pixels)
+    QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, __m128i c_lanes, __m128i d_lanes,
+    int windowed, uchar* pixels)
 {
+    alignas(16) int cs[4];
+    alignas(16) int ds[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cs), c_lanes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ds), d_lanes);
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    for (int l = 0; l < 4; ++l) {
+        if ((windowed >> l & 1) != 0) {
+            lowest = std::min(lowest, ds[l] - 1);
+            highest = std::max(highest, ds[l] + 2);
+        }
+    }
     for (int y = lowest; y <= highest; ++y) {
         if (window.claim_row(y)) {
             premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), window.row_values(y));
@@ -1066,8 +1080,8 @@ __attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(Pre
     }
     __m256d wx[4];
     __m256d wy[4];
-    cubic_weights_lanes(u, first_u, wx);
-    cubic_weights_lanes(v, first_v, wy);
+    interior_cubic_weights_lanes(u, first_u, wx);
+    interior_cubic_weights_lanes(v, first_v, wy);
     // weights[j * 4 + i][l]: wx[i] * wy[j] of lane l, the product the scalar
     // loop forms.
     alignas(32) double weights[16][4];
@@ -1096,7 +1110,21 @@ __attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(Pre
             }
         }
     }
-    write_samples_of_lanes(pixels, sums, windowed);
+    write_four_samples_lanes(pixels, sums, windowed);
+}
+
+// Marks the lanes (bits of `lanes`) of four neighbouring pixels as kept.
+inline void mark_covered(std::uint8_t* cover, int lanes)
+{
+    if (lanes == 0xf) {
+        std::memset(cover, 1, 4);
+        return;
+    }
+    for (int l = 0; l < 4; ++l) {
+        if ((lanes >> l & 1) != 0) {
+            cover[l] = 1;
+        }
+    }
 }
 
 // Rows [y0 + begin, y0 + end) of a warp, every cell in grid order, four
@@ -1109,7 +1137,8 @@ template <typename CellStart, typename Quads>
 __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<WarpCell> const& cells, int x0, int y0,
     int width, int begin, int end, uchar* bits, qsizetype stride, CellStart const& cell_start, Quads const& quads)
 {
-    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin), 0);
+    // Three bytes to spare, so that the last four of a row can be read at once.
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin) + 3, 0);
     __m256d const steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
     for (WarpCell const& cell : cells) {
         int const top = std::max(cell.top, y0 + begin);
@@ -1125,10 +1154,11 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
             double const centre_y = py + 0.5;
             for (int px = cell.left; px < cell.right; px += 4) {
                 int const count = std::min(4, cell.right - px);
-                int open = 0;
-                for (int l = 0; l < count; ++l) {
-                    open |= (cover_row[px - x0 + l] == 0 ? 1 : 0) << l;
-                }
+                std::uint32_t four;
+                std::memcpy(&four, cover_row + (px - x0), 4);
+                int const open = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
+                                     _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(four))), _mm_setzero_si128())))
+                    & ((1 << count) - 1);
                 if (open == 0) {
                     continue;
                 }
@@ -1155,43 +1185,34 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
                            int inside) __attribute__((target("avx2,fma"))) {
         __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(quad.u, _mm256_set1_pd(0.5)));
         __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(quad.v, _mm256_set1_pd(0.5)));
-        alignas(16) int cs[4];
-        alignas(16) int ds[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(cs), _mm256_cvttpd_epi32(first_u));
-        _mm_store_si128(reinterpret_cast<__m128i*>(ds), _mm256_cvttpd_epi32(first_v));
-        alignas(32) double us[4];
-        alignas(32) double vs[4];
-        _mm256_store_pd(us, quad.u);
-        _mm256_store_pd(vs, quad.v);
+        __m128i const c_lanes = _mm256_cvttpd_epi32(first_u);
+        __m128i const d_lanes = _mm256_cvttpd_epi32(first_v);
+        mark_covered(cover_row + (px - x0), inside);
+        int const interior = inside & taps_inside_lanes(c_lanes, d_lanes, 0, 0, sampler.width(), sampler.height());
         int windowed = 0;
-        int lowest = std::numeric_limits<int>::max();
-        int highest = std::numeric_limits<int>::min();
-        for (int l = 0; l < 4; ++l) {
-            if ((inside >> l & 1) == 0) {
-                continue;
-            }
-            cover_row[px - x0 + l] = 1;
-            if (!sampler.interior(cs[l], ds[l])) {
-                continue;
-            }
+        if (interior != 0) {
             if (!window_filled) {
                 place_cell_window(window, rgba, cell, false);
                 window_filled = true;
             }
-            if (window.holds(cs[l], ds[l])) {
-                windowed |= 1 << l;
-                lowest = std::min(lowest, ds[l] - 1);
-                highest = std::max(highest, ds[l] + 2);
-            }
+            windowed = interior
+                & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
+                    window.y0() + window.height());
         }
         if (windowed != 0) {
-            write_windowed_bicubic_lanes(window, rgba, quad.u, quad.v, first_u, first_v, cs, ds, windowed, lowest,
-                highest, row + 4 * (px - x0));
+            write_windowed_bicubic_lanes(
+                window, rgba, quad.u, quad.v, first_u, first_v, c_lanes, d_lanes, windowed, row + 4 * (px - x0));
         }
         int const rest = inside & ~windowed;
-        for (int l = 0; l < 4; ++l) {
-            if ((rest >> l & 1) != 0) {
-                write_sample(row + 4 * (px + l - x0), sampler.sample(us[l], vs[l], TransformInterpolation::Bicubic));
+        if (rest != 0) {
+            alignas(32) double us[4];
+            alignas(32) double vs[4];
+            _mm256_store_pd(us, quad.u);
+            _mm256_store_pd(vs, quad.v);
+            for (int l = 0; l < 4; ++l) {
+                if ((rest >> l & 1) != 0) {
+                    write_sample(row + 4 * (px + l - x0), sampler.sample(us[l], vs[l], TransformInterpolation::Bicubic));
+                }
             }
         }
     };
@@ -1313,14 +1334,11 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
     __m256d const steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
     __m256d const half = _mm256_set1_pd(0.5);
     // c = floor(u - 0.5) reads columns c - 1 .. c + 2: none inside when
-    // c <= -3 or c >= width + 1, all inside (the sampler's interior) when
-    // 1 <= c <= width - 3; likewise for rows. The floors are whole numbers.
+    // c <= -3 or c >= width + 1; likewise for rows. The floors are whole
+    // numbers, tested as doubles since they need not fit an int.
     __m256d const clear_below = _mm256_set1_pd(-2.5);
     __m256d const clear_right = _mm256_set1_pd(source_width + 0.5);
     __m256d const clear_bottom = _mm256_set1_pd(source_height + 0.5);
-    __m256d const interior_low = _mm256_set1_pd(1.0);
-    __m256d const interior_right = _mm256_set1_pd(source_width - 3.0);
-    __m256d const interior_bottom = _mm256_set1_pd(source_height - 3.0);
     PremultipliedWindow window;
     for (int top = begin; top < end; top += tile_rows) {
         int const bottom = std::min(end, top + tile_rows);
@@ -1368,37 +1386,24 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
                                 _mm256_cmp_pd(first_u, clear_right, _CMP_GT_OQ)),
                             _mm256_or_pd(_mm256_cmp_pd(first_v, clear_below, _CMP_LT_OQ),
                                 _mm256_cmp_pd(first_v, clear_bottom, _CMP_GT_OQ))));
-                    int const interior = lanes
-                        & _mm256_movemask_pd(_mm256_and_pd(
-                            _mm256_and_pd(_mm256_cmp_pd(first_u, interior_low, _CMP_GE_OQ),
-                                _mm256_cmp_pd(first_u, interior_right, _CMP_LE_OQ)),
-                            _mm256_and_pd(_mm256_cmp_pd(first_v, interior_low, _CMP_GE_OQ),
-                                _mm256_cmp_pd(first_v, interior_bottom, _CMP_LE_OQ))));
+                    // A floor beyond an int's range converts to INT_MIN,
+                    // which no inside test passes.
+                    __m128i const c_lanes = _mm256_cvttpd_epi32(first_u);
+                    __m128i const d_lanes = _mm256_cvttpd_epi32(first_v);
+                    int const interior
+                        = lanes & taps_inside_lanes(c_lanes, d_lanes, 0, 0, sampler.width(), sampler.height());
                     uchar* pixels = row + 4 * j;
                     for (int l = 0; l < 4; ++l) {
                         if ((clear >> l & 1) != 0) {
                             std::memset(pixels + 4 * l, 0, 4);
                         }
                     }
-                    int windowed = 0;
-                    alignas(16) int cs[4];
-                    alignas(16) int ds[4];
-                    if (interior != 0) {
-                        _mm_store_si128(reinterpret_cast<__m128i*>(cs), _mm256_cvttpd_epi32(first_u));
-                        _mm_store_si128(reinterpret_cast<__m128i*>(ds), _mm256_cvttpd_epi32(first_v));
-                        int lowest = std::numeric_limits<int>::max();
-                        int highest = std::numeric_limits<int>::min();
-                        for (int l = 0; l < 4; ++l) {
-                            if ((interior >> l & 1) != 0 && window.holds(cs[l], ds[l])) {
-                                windowed |= 1 << l;
-                                lowest = std::min(lowest, ds[l] - 1);
-                                highest = std::max(highest, ds[l] + 2);
-                            }
-                        }
-                        if (windowed != 0) {
-                            write_windowed_bicubic_lanes(
-                                window, rgba, u, v, first_u, first_v, cs, ds, windowed, lowest, highest, pixels);
-                        }
+                    int const windowed = interior
+                        & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
+                            window.y0() + window.height());
+                    if (windowed != 0) {
+                        write_windowed_bicubic_lanes(
+                            window, rgba, u, v, first_u, first_v, c_lanes, d_lanes, windowed, pixels);
                     }
                     int const rest = lanes & ~clear & ~windowed;
                     if (rest != 0) {
@@ -1483,7 +1488,7 @@ void fill_warped_rows(QImage const& rgba, WarpSurfaceGrid const& grid, Transform
             warp_rows_plain(
                 cells, rgba, sampler, interpolation, bits, stride, placement.x, placement.y, width, begin, end);
         }
-    });
+    }, resampling_threads);
 }
 
 } // namespace
@@ -1536,6 +1541,11 @@ void force_plain_warp_rows_for_testing(bool plain)
 void force_plain_transform_rows_for_testing(bool plain)
 {
     plain_transform_rows_forced = plain;
+}
+
+void set_resampling_threads_for_testing(int threads)
+{
+    resampling_threads = std::max(threads, 0);
 }
 
 bool warp_premultiply_matches_table_for_testing()

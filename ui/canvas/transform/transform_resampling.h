@@ -59,6 +59,9 @@ void force_plain_warp_rows_for_testing(bool plain);
 // Tests: runs rotated, sheared and scaled placements on their plain per-pixel
 // rows, without the four-lane bicubic tiles.
 void force_plain_transform_rows_for_testing(bool plain);
+// Tests: the most threads the warp and the per-pixel placement rows may use
+// (0: the machine's); the four-lane placement tiles run on the filter bands.
+void set_resampling_threads_for_testing(int threads);
 // Tests: whether the premultiplied taps the bicubic warp rows work out
 // without the table are the table's doubles for every alpha and channel byte
 // (true where the processor runs the table rows instead).

@@ -261,4 +261,57 @@ TEST(FreeTransform, GrabbingAMoveToolHandleOpensAFreeTransformWithThatHandleHeld
     EXPECT_FALSE(f.canvas.move_transform_controls_rect());
 }
 
+// The background an open free transform keeps at the present view must give
+// the frames the scaled draw of the background gives: a noisy background at
+// zooms in, out and at a fraction, onto frames of both painter formats, over
+// drag steps.
+TEST(FreeTransform, TheKeptBackgroundViewGivesTheScaledDrawsFrames)
+{
+    QApplication& application = test::test_application();
+    (void)application;
+    Document document{400, 300, PixelFormat::rgba8()};
+    PixelBuffer noise(400, 300, PixelFormat::rgba8());
+    std::uint32_t state = 62;
+    for (std::uint8_t& byte : noise.data()) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    document.add_pixel_layer("Noise", noise);
+    Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(400, 300, 0, 0, 0, 0));
+    for (int y = 40; y < 160; ++y) {
+        for (int x = 60; x < 300; ++x) {
+            std::uint8_t* p = top.pixels().row(y).data() + 4 * x;
+            p[1] = static_cast<std::uint8_t>(x);
+            p[3] = 255;
+        }
+    }
+    document.set_active_layer(top.id());
+    CanvasWidget canvas;
+    QStringList statuses;
+    QStringList labels;
+    test::prepare_transform_canvas(canvas, document, QSize(600, 500), statuses, labels);
+    for (double zoom : {1.0, 0.37, 1.63}) {
+        canvas.set_zoom_centered(zoom);
+        ASSERT_TRUE(canvas.begin_free_transform());
+        QPoint const corner = canvas.transform_handle_position(TransformHandle::BottomRight).toPoint();
+        send_mouse(canvas, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step) {
+            send_mouse(canvas, QEvent::MouseMove, corner + QPoint(-7 * step, 5 * step), Qt::NoButton, Qt::LeftButton);
+            for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+                QImage kept(canvas.size(), format);
+                QImage scaled(canvas.size(), format);
+                canvas.set_free_transform_view_cache_enabled_for_testing(true);
+                canvas.render(&kept);
+                EXPECT_FALSE(canvas.free_transform_state().background_view.isNull());
+                canvas.set_free_transform_view_cache_enabled_for_testing(false);
+                canvas.render(&scaled);
+                canvas.set_free_transform_view_cache_enabled_for_testing(true);
+                EXPECT_TRUE(kept == scaled) << "zoom " << zoom << " step " << step << " format " << format;
+            }
+        }
+        send_mouse(canvas, QEvent::MouseButtonRelease, corner + QPoint(-21, 15), Qt::LeftButton, Qt::NoButton);
+        canvas.cancel_free_transform();
+    }
+}
+
 } // namespace
