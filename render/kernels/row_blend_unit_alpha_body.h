@@ -187,7 +187,11 @@ ROW_KERNEL_INLINE void unit_alpha_rgba8_chunk(
 template <class Blend>
 ROW_KERNEL_INLINE void unit_alpha_rgb8_chunk(std::uint8_t* p, UnitAlphaSource const& layer, Blend const& blend)
 {
-    auto const [src, sa, live] = layer;
+    // Plain names rather than a structured binding: older compilers cannot
+    // capture a binding in the lambda below.
+    VU const src = layer.src;
+    VI const sa = layer.sa;
+    VI const live = layer.live;
     Channels const d = load_rgb3(p);
     VI const keep = splat_i(255) - sa;
     auto channel = [&](VI di, int shift) {
