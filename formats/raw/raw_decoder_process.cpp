@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +112,13 @@ void become_plain_child(int fd)
         for (int other = 4; other < limit; ++other) {
             close(other);
         }
+    }
+    // Named for a process list, and the first the system ends when memory
+    // runs out: a decoder that swells on a hostile file goes before the editor.
+    prctl(PR_SET_NAME, "velmor-raw", 0, 0, 0);
+    if (int const score = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
+        (void)!write(score, "1000", 4);
+        close(score);
     }
 }
 

@@ -10,7 +10,9 @@
 // It starts with every signal at its default action and unblocked (a crash
 // there ends it quietly, without the editor's or a sanitizer's handlers) and
 // with every descriptor closed but its socket (so its death is an end of
-// file for the session that started it, and for no one else's).
+// file for the session that started it, and for no one else's). It is named
+// velmor-raw and is the first process the system's out-of-memory killer
+// picks.
 
 #include "formats/raw/raw_decoder_wire.h"
 

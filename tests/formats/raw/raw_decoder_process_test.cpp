@@ -151,7 +151,7 @@ TEST(RawDecoderProcess, WritingToADeadChildFailsWithoutASignal)
     EXPECT_FALSE(gone.write(wire::Kind::develop, payload, in(10s)));
 }
 
-TEST(RawDecoderProcess, TheChildHoldsOnlyItsSocketAndTheStandardDescriptors)
+TEST(RawDecoderProcess, TheChildHoldsOnlyItsSocketAndTheStandardDescriptorsAndGoesFirstWhenMemoryRunsOut)
 {
     // Two descriptors of the parent's, well above the child's own 3.
     int made[2];
@@ -173,6 +173,12 @@ TEST(RawDecoderProcess, TheChildHoldsOnlyItsSocketAndTheStandardDescriptors)
             closedir(dir);
         }
         raw::write_frame(fd, wire::Kind::failed, text_bytes(listing));
+        char score[16] = {};
+        if (int const file = open("/proc/self/oom_score_adj", O_RDONLY); file >= 0) {
+            (void)!read(file, score, sizeof score - 1);
+            close(file);
+        }
+        raw::write_frame(fd, wire::Kind::failed, text_bytes(score));
         pause();
     });
     Frame frame;
@@ -182,6 +188,12 @@ TEST(RawDecoderProcess, TheChildHoldsOnlyItsSocketAndTheStandardDescriptors)
         EXPECT_EQ((" " + listing).find(" " + name + " "), std::string::npos) << listing;
     }
     EXPECT_NE((" " + listing).find(" 3 "), std::string::npos) << listing;
+    // And it goes first when memory runs out (where the system lets a
+    // process say so).
+    ASSERT_EQ(child.read(frame, in(10s)), FrameRead::ok);
+    if (access("/proc/self/oom_score_adj", W_OK) == 0) {
+        EXPECT_EQ(std::string(frame.payload.begin(), frame.payload.end()), "1000\n");
+    }
     close(spare[0]);
     close(spare[1]);
 }
