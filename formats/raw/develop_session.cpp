@@ -1,8 +1,11 @@
 #include "formats/raw/develop_session.h"
 
-#include <libraw/libraw.h>
+#include "formats/raw/libraw_decoder.h"
+#include "formats/raw/raw_decoder_process.h"
+#include "formats/raw/raw_decoder_wire.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -11,40 +14,145 @@ namespace velmor::raw {
 
 namespace {
 
-constexpr char unsupported_note[] =
-    " (lossy- and deflate-compressed DNG variants and a few newest proprietary compressions are not supported)";
+std::atomic<std::int64_t> open_limit_ms{DecoderTimeLimits{}.open.count()};
+std::atomic<std::int64_t> develop_limit_ms{DecoderTimeLimits{}.develop.count()};
 
-std::runtime_error stage_error(char const* stage, int code)
+Deadline deadline_after(std::chrono::milliseconds limit)
+{
+    return std::chrono::steady_clock::now() + limit;
+}
+
+// The sentence for a decoder process that did not answer as it should.
+std::runtime_error process_failure(char const* stage, FrameRead how, std::chrono::milliseconds limit)
 {
     std::string reason;
-    switch (code) {
-    case LIBRAW_TOO_BIG: reason = "the sensor data is larger than the decoder supports"; break;
-    case LIBRAW_IO_ERROR:
-    case LIBRAW_DATA_ERROR: reason = "the file appears damaged or truncated"; break;
-    case LIBRAW_UNSUFFICIENT_MEMORY: reason = "not enough memory to decode the sensor data"; break;
-    case LIBRAW_FILE_UNSUPPORTED: reason = std::string("this is not a supported camera raw file") + unsupported_note; break;
-    case LIBRAW_UNSUPPORTED_THUMBNAIL: reason = std::string(libraw_strerror(code)) + unsupported_note; break;
-    default: reason = libraw_strerror(code); break;
+    switch (how) {
+    case FrameRead::timed_out: {
+        auto const seconds = std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(limit).count());
+        reason = "the decoder took longer than " + std::to_string(seconds) +
+                 (seconds == 1 ? " second" : " seconds") + " and was stopped; the file may be damaged.";
+        break;
+    }
+    case FrameRead::malformed: reason = "the decoder sent back data that does not check out."; break;
+    case FrameRead::ended:
+    case FrameRead::ok: reason = "the decoder stopped on damaged data in the file."; break;
     }
     return std::runtime_error(std::string("Camera raw ") + stage + " failed: " + reason);
 }
 
-std::string text_field(char const* preferred, char const* fallback)
+wire::DecoderSettings settings_for(DevelopParams const& params, CameraMatrix const& cam_xyz)
 {
-    return preferred[0] != '\0' ? std::string(preferred) : std::string(fallback);
+    wire::DecoderSettings out;
+    out.output_bps = 16;
+    out.output_color = 1;
+    out.gamma_power = 1.0 / 2.4;
+    out.gamma_slope = 12.92;
+    out.user_flip = -1;
+    out.use_camera_wb = 0;
+    out.use_auto_wb = 0;
+    out.user_mul.fill(0.0f);
+    switch (params.white_balance_mode) {
+    case WhiteBalanceMode::as_shot: out.use_camera_wb = 1; break;
+    case WhiteBalanceMode::automatic: out.use_auto_wb = 1; break;
+    case WhiteBalanceMode::custom: {
+        auto const m = multipliers_for_white_balance(params.white_balance, cam_xyz);
+        for (int i = 0; i < 4; ++i) {
+            float const value = static_cast<float>(m[i]);
+            // What the wire refuses the decoder would have taken as "none".
+            out.user_mul[i] = std::isfinite(value) && value >= 0.0f && value <= 1.0e6f ? value : 0.0f;
+        }
+        break;
+    }
+    }
+    out.exp_correc = std::abs(params.exposure_ev) > 0.001 ? 1 : 0;
+    out.exp_shift = static_cast<float>(std::clamp(std::pow(2.0, params.exposure_ev), 0.25, 8.0));
+    if (!std::isfinite(out.exp_shift)) {
+        out.exp_shift = 1.0f;
+    }
+    out.exp_preser = 0.8f;
+    switch (params.highlights) {
+    case HighlightMode::clip: out.highlight = 0; break;
+    case HighlightMode::unclip: out.highlight = 1; break;
+    case HighlightMode::blend: out.highlight = 2; break;
+    case HighlightMode::rebuild: out.highlight = 5; break;
+    default: out.highlight = 0; break;
+    }
+    out.no_auto_bright = params.auto_brighten ? 0 : 1;
+    out.bright = static_cast<float>(std::clamp(params.brightness, 0.25, 4.0));
+    if (!std::isfinite(out.bright)) {
+        out.bright = 1.0f;
+    }
+    static constexpr int quality_codes[7] = {0, 1, 2, 3, 4, 11, 12};
+    int const method = static_cast<int>(params.demosaic);
+    out.user_qual = method >= 0 && method <= 6 ? quality_codes[method] : 3;
+    out.threshold = static_cast<float>(std::clamp(params.denoise, 0, 1000));
+    out.fbdd_noiserd = std::clamp(static_cast<int>(params.fbdd), 0, 2);
+    out.half_size = params.half_size ? 1 : 0;
+    return out;
 }
-
-struct MemImageRelease {
-    void operator()(libraw_processed_image_t* image) const { LibRaw::dcraw_clear_mem(image); }
-};
 
 } // namespace
 
 struct DevelopSession::State {
-    std::vector<std::uint8_t> bytes; // the decoder reads from them in place
-    LibRaw processor;
+    std::vector<std::uint8_t> bytes; // the decoder process reads its copy in place
     RawFileInfo info;
     CameraMatrix cam_xyz{};
+    std::unique_ptr<DecoderProcess> decoder; // none after a crash until the next develop
+
+    void start_decoder(bool with_thumbnail, char const* stage)
+    {
+        try {
+            decoder = std::make_unique<DecoderProcess>(
+                [this, with_thumbnail](int fd) { run_libraw_decoder(fd, bytes, with_thumbnail); });
+        } catch (std::runtime_error const& error) {
+            throw std::runtime_error(std::string("Camera raw ") + stage + " failed: " + error.what() + ".");
+        }
+    }
+
+    void stop_decoder()
+    {
+        decoder.reset();
+    }
+
+    // The next frame, of kind `wanted`. A failed frame throws its sentence; a
+    // process that ends, overruns or sends something else is stopped and
+    // throws process_failure.
+    Frame receive(wire::Kind wanted, char const* stage, Deadline deadline, std::chrono::milliseconds limit)
+    {
+        Frame frame;
+        FrameRead const got = decoder->read(frame, deadline);
+        if (got != FrameRead::ok) {
+            stop_decoder();
+            throw process_failure(stage, got, limit);
+        }
+        if (frame.kind == wire::Kind::failed) {
+            std::string message;
+            try {
+                message = wire::decode_message(frame.payload);
+            } catch (wire::WireError const&) {
+                stop_decoder();
+                throw process_failure(stage, FrameRead::malformed, limit);
+            }
+            throw std::runtime_error(message);
+        }
+        if (frame.kind != wanted) {
+            stop_decoder();
+            throw process_failure(stage, FrameRead::malformed, limit);
+        }
+        return frame;
+    }
+
+    wire::DecoderMetadata receive_metadata(Deadline deadline, std::chrono::milliseconds limit)
+    {
+        receive(wire::Kind::opened, "open", deadline, limit);
+        Frame const frame = receive(wire::Kind::metadata, "decode", deadline, limit);
+        try {
+            return wire::decode_metadata(frame.payload);
+        } catch (wire::WireError const&) {
+            stop_decoder();
+            throw process_failure("decode", FrameRead::malformed, limit);
+        }
+    }
 };
 
 const std::vector<std::string>& camera_raw_extensions()
@@ -61,6 +169,18 @@ bool is_camera_raw_extension(std::string_view extension)
     return std::find(list.begin(), list.end(), extension) != list.end();
 }
 
+DecoderTimeLimits decoder_time_limits()
+{
+    return DecoderTimeLimits{std::chrono::milliseconds(open_limit_ms.load()),
+                             std::chrono::milliseconds(develop_limit_ms.load())};
+}
+
+void set_decoder_time_limits(DecoderTimeLimits limits)
+{
+    open_limit_ms.store(limits.open.count());
+    develop_limit_ms.store(limits.develop.count());
+}
+
 DevelopSession::DevelopSession(std::vector<std::uint8_t> file_bytes) : state_(std::make_unique<State>())
 {
     State& s = *state_;
@@ -68,43 +188,43 @@ DevelopSession::DevelopSession(std::vector<std::uint8_t> file_bytes) : state_(st
     if (s.bytes.empty()) {
         throw std::runtime_error("Camera raw open failed: the file is empty");
     }
-    if (int const code = s.processor.open_buffer(s.bytes.data(), s.bytes.size()); code != LIBRAW_SUCCESS) {
-        throw stage_error("open", code);
-    }
-    if (int const code = s.processor.unpack(); code != LIBRAW_SUCCESS) {
-        throw stage_error("decode", code);
-    }
-    libraw_data_t const& d = s.processor.imgdata;
+    auto const limit = decoder_time_limits().open;
+    Deadline const deadline = deadline_after(limit);
+    s.start_decoder(true, "open");
+    wire::DecoderMetadata const m = s.receive_metadata(deadline, limit);
     RawFileInfo& info = s.info;
-    info.make = text_field(d.idata.normalized_make, d.idata.make);
-    info.model = text_field(d.idata.normalized_model, d.idata.model);
-    info.lens = d.lens.Lens;
-    info.iso = d.other.iso_speed;
-    info.shutter_seconds = d.other.shutter;
-    info.aperture = d.other.aperture;
-    info.focal_length_mm = d.other.focal_len;
-    info.timestamp = static_cast<std::int64_t>(d.other.timestamp);
-    info.orientation = d.sizes.flip;
-    bool const quarter_turn = d.sizes.flip == 5 || d.sizes.flip == 6;
-    info.width = quarter_turn ? d.sizes.height : d.sizes.width;
-    info.height = quarter_turn ? d.sizes.width : d.sizes.height;
-    info.x_trans = d.idata.filters == 9;
-    info.foveon = d.idata.is_foveon != 0;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            s.cam_xyz[r][c] = d.color.cam_xyz[r][c];
-        }
+    info.make = m.make;
+    info.model = m.model;
+    info.lens = m.lens;
+    info.iso = m.iso;
+    info.shutter_seconds = m.shutter_seconds;
+    info.aperture = m.aperture;
+    info.focal_length_mm = m.focal_length_mm;
+    info.timestamp = m.timestamp;
+    info.orientation = m.flip;
+    bool const quarter_turn = m.flip == 5 || m.flip == 6;
+    info.width = quarter_turn ? m.height : m.width;
+    info.height = quarter_turn ? m.width : m.height;
+    info.x_trans = m.x_trans;
+    info.foveon = m.foveon;
+    s.cam_xyz = m.cam_xyz;
+    // The decoder's multipliers are floats; the sums below are those of the
+    // in-process decoder's floats.
+    std::array<float, 4> mul{};
+    for (int c = 0; c < 4; ++c) {
+        mul[c] = static_cast<float>(m.cam_mul[c]);
     }
-    float const* mul = d.color.cam_mul;
     if (mul[0] > 0 && mul[1] > 0 && mul[2] > 0) {
-        std::array<double, 4> const m{mul[0] / mul[1], 1.0, mul[2] / mul[1], mul[3] > 0 ? mul[3] / mul[1] : 1.0};
-        info.as_shot = white_balance_for_multipliers(m, s.cam_xyz);
+        std::array<double, 4> const multipliers{mul[0] / mul[1], 1.0, mul[2] / mul[1], mul[3] > 0 ? mul[3] / mul[1] : 1.0};
+        info.as_shot = white_balance_for_multipliers(multipliers, s.cam_xyz);
     }
-    if (s.processor.unpack_thumb() == LIBRAW_SUCCESS) {
-        libraw_thumbnail_t const& thumb = s.processor.imgdata.thumbnail;
-        if (thumb.tformat == LIBRAW_THUMBNAIL_JPEG && thumb.thumb != nullptr && thumb.tlength > 0) {
-            info.thumbnail_jpeg.assign(thumb.thumb, thumb.thumb + thumb.tlength);
-        }
+    // A thumbnail the decoder cannot read is no thumbnail: the picture may
+    // still develop, in a fresh process.
+    Frame thumbnail;
+    if (s.decoder->read(thumbnail, deadline) == FrameRead::ok && thumbnail.kind == wire::Kind::thumbnail) {
+        info.thumbnail_jpeg = std::move(thumbnail.payload);
+    } else {
+        s.stop_decoder();
     }
 }
 
@@ -115,79 +235,57 @@ const RawFileInfo& DevelopSession::info() const
     return state_->info;
 }
 
+int DevelopSession::decoder_process_id() const
+{
+    return state_->decoder && state_->decoder->running() ? static_cast<int>(state_->decoder->pid()) : 0;
+}
+
 DevelopedImage DevelopSession::develop(const DevelopParams& params)
 {
     State& s = *state_;
-    libraw_output_params_t& out = s.processor.imgdata.params;
-    out.output_bps = 16;
-    out.output_color = 1;
-    out.gamm[0] = 1.0 / 2.4;
-    out.gamm[1] = 12.92;
-    out.user_flip = -1;
-    out.use_camera_wb = 0;
-    out.use_auto_wb = 0;
-    std::fill(std::begin(out.user_mul), std::end(out.user_mul), 0.0f);
-    switch (params.white_balance_mode) {
-    case WhiteBalanceMode::as_shot: out.use_camera_wb = 1; break;
-    case WhiteBalanceMode::automatic: out.use_auto_wb = 1; break;
-    case WhiteBalanceMode::custom: {
-        auto const m = multipliers_for_white_balance(params.white_balance, s.cam_xyz);
-        for (int i = 0; i < 4; ++i) {
-            out.user_mul[i] = static_cast<float>(m[i]);
+    auto const limit = decoder_time_limits().develop;
+    Deadline const deadline = deadline_after(limit);
+    if (!s.decoder) {
+        // The last process died; this one opens the same bytes again.
+        s.start_decoder(false, "develop");
+        try {
+            (void)s.receive_metadata(deadline, limit);
+        } catch (std::runtime_error const&) {
+            s.stop_decoder();
+            throw process_failure("develop", FrameRead::ended, limit);
         }
-        break;
     }
+    if (!s.decoder->write(wire::Kind::develop, wire::encode_settings(settings_for(params, s.cam_xyz)), deadline)) {
+        s.stop_decoder();
+        throw process_failure("develop", FrameRead::ended, limit);
     }
-    out.exp_correc = std::abs(params.exposure_ev) > 0.001 ? 1 : 0;
-    out.exp_shift = static_cast<float>(std::clamp(std::pow(2.0, params.exposure_ev), 0.25, 8.0));
-    out.exp_preser = 0.8f;
-    switch (params.highlights) {
-    case HighlightMode::clip: out.highlight = 0; break;
-    case HighlightMode::unclip: out.highlight = 1; break;
-    case HighlightMode::blend: out.highlight = 2; break;
-    case HighlightMode::rebuild: out.highlight = 5; break;
-    default: out.highlight = 0; break;
+    Frame const frame = s.receive(wire::Kind::image, "develop", deadline, limit);
+    wire::ImageHeader header;
+    try {
+        header = wire::decode_image_header(frame.payload);
+    } catch (wire::WireError const&) {
+        s.stop_decoder();
+        throw process_failure("develop", FrameRead::malformed, limit);
     }
-    out.no_auto_bright = params.auto_brighten ? 0 : 1;
-    out.bright = static_cast<float>(std::clamp(params.brightness, 0.25, 4.0));
-    static constexpr int quality_codes[7] = {0, 1, 2, 3, 4, 11, 12};
-    int const method = static_cast<int>(params.demosaic);
-    out.user_qual = method >= 0 && method <= 6 ? quality_codes[method] : 3;
-    out.threshold = static_cast<float>(std::clamp(params.denoise, 0, 1000));
-    out.fbdd_noiserd = std::clamp(static_cast<int>(params.fbdd), 0, 2);
-    out.half_size = params.half_size ? 1 : 0;
-
-    if (int const code = s.processor.dcraw_process(); code != LIBRAW_SUCCESS) {
-        throw stage_error("develop", code);
-    }
-    int code = LIBRAW_SUCCESS;
-    std::unique_ptr<libraw_processed_image_t, MemImageRelease> image(s.processor.dcraw_make_mem_image(&code));
-    if (!image) {
-        throw stage_error("develop", code);
-    }
-    if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 16 || (image->colors != 1 && image->colors != 3)) {
-        throw std::runtime_error("Camera raw develop failed: unexpected decoder output format");
-    }
-    std::size_t const samples = static_cast<std::size_t>(image->colors) * image->width * image->height;
-    if (image->data_size < samples * 2) {
-        throw std::runtime_error("Camera raw develop failed: decoder returned a short image");
-    }
+    int const width = static_cast<int>(header.width);
+    int const height = static_cast<int>(header.height);
+    std::uint8_t const* const data = frame.payload.data() + wire::image_header_bytes;
 
     auto const lut = build_tone_lut(params.tone);
     bool const adjust_color = params.saturation != 0 || params.vibrance != 0;
-    DevelopedImage result{image->width, image->height,
-                          std::vector<std::uint8_t>(static_cast<std::size_t>(image->width) * image->height * 3)};
+    DevelopedImage result{width, height,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
     auto const to_byte = [](std::uint32_t value) { return static_cast<std::uint8_t>((value * 255 + 32767) / 65535); };
-    std::size_t const pixels = static_cast<std::size_t>(image->width) * image->height;
+    std::size_t const pixels = static_cast<std::size_t>(width) * height;
     // The decoder's 16-bit samples are in host byte order.
     auto const sample = [&](std::size_t i) {
         std::uint16_t value;
-        std::memcpy(&value, image->data + i * 2, 2);
+        std::memcpy(&value, data + i * 2, 2);
         return value;
     };
     for (std::size_t p = 0; p < pixels; ++p) {
         std::uint8_t* o = result.rgb.data() + p * 3;
-        if (image->colors == 3) {
+        if (header.colors == 3) {
             std::uint16_t triple[3] = {lut[sample(p * 3)], lut[sample(p * 3 + 1)], lut[sample(p * 3 + 2)]};
             if (adjust_color) {
                 apply_color(triple, params.saturation, params.vibrance);

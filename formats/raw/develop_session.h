@@ -4,6 +4,7 @@
 #include "formats/raw/raw_white_balance.h"
 #include "formats/registry/format_registry.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -64,9 +65,26 @@ const std::vector<std::string>& camera_raw_extensions();
 // Exact and case-sensitive: callers pass the suffix lower-cased, without dot.
 bool is_camera_raw_extension(std::string_view extension);
 
+// How long the decoder process may take to open and unpack a file (with its
+// thumbnail), and for one develop. Past it the process is stopped and the
+// stage fails with a sentence. The defaults are generous; the fuzz target
+// and the tests lower them.
+struct DecoderTimeLimits {
+    std::chrono::milliseconds open{std::chrono::minutes(2)};
+    std::chrono::milliseconds develop{std::chrono::minutes(10)};
+};
+DecoderTimeLimits decoder_time_limits();
+void set_decoder_time_limits(DecoderTimeLimits limits);
+
 // One camera raw file, opened and unpacked once and developed as often as the
 // settings change. Not safe for concurrent use: one decoder state serves
 // every develop.
+//
+// The decoder (LibRaw) runs in a child process of the session's own, started
+// when the session opens and killed when it goes (raw_decoder_process.h): a
+// crash, abort or hang on a damaged file ends that process, and the open or
+// develop fails with a full sentence instead. A develop after such a failure
+// starts a fresh process over the same bytes.
 class DevelopSession {
 public:
     // Throws std::runtime_error when the file cannot be opened or decoded.
@@ -77,9 +95,13 @@ public:
 
     const RawFileInfo& info() const;
     // A failure leaves the session usable for another try.
+    // Throws std::runtime_error when the develop fails.
     DevelopedImage develop(const DevelopParams& params);
     // An RGB8 document with one pixel layer "Background"; no warnings.
     FormatReadResult develop_document(const DevelopParams& params);
+    // The decoder process's id while one runs, else 0: for tests that stop
+    // or kill it from outside.
+    int decoder_process_id() const;
 
 private:
     struct State;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace velmor {
 namespace {
@@ -44,6 +48,70 @@ TEST(DevelopSession, OpenErrors)
     auto const dng = test::make_test_dng({});
     std::string const cut = open_error({dng.begin(), dng.begin() + 40});
     EXPECT_EQ(cut.rfind("Camera raw ", 0), 0u) << cut;
+}
+
+// A DNG the fuzzer made (kept in its corpus) on which LibRaw 0.20 reads a wild
+// address while it parses the TIFF directory: the decoder process dies, and
+// the open fails with a sentence while the editor goes on.
+TEST(DevelopSession, ADecoderCrashIsAnOpenErrorNotACrash)
+{
+    auto const bytes =
+        test::read_bytes(std::filesystem::path(VELMOR_SOURCE_DIR) / "fuzz/formats/corpus/camera_raw/crash-dng-parse-tiff-ifd");
+    ASSERT_EQ(bytes.size(), 602u);
+    EXPECT_EQ(open_error(bytes), "Camera raw open failed: the decoder stopped on damaged data in the file.");
+    // And again: nothing of the first child is left in the way.
+    EXPECT_EQ(open_error(bytes), "Camera raw open failed: the decoder stopped on damaged data in the file.");
+}
+
+raw::DevelopParams quick_params()
+{
+    raw::DevelopParams params;
+    params.demosaic = raw::DemosaicMethod::linear;
+    return params;
+}
+
+TEST(DevelopSession, ADevelopAfterTheDecoderDiedStartsAFreshOneWithTheSameResult)
+{
+    raw::DevelopSession session(test::make_test_dng({}));
+    raw::DevelopedImage const before = session.develop(quick_params());
+    int const first = session.decoder_process_id();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    try {
+        (void)session.develop(quick_params());
+        ADD_FAILURE() << "a develop on a killed decoder succeeded";
+    } catch (std::runtime_error const& e) {
+        EXPECT_STREQ(e.what(), "Camera raw develop failed: the decoder stopped on damaged data in the file.");
+    }
+    EXPECT_EQ(session.decoder_process_id(), 0);
+    raw::DevelopedImage const after = session.develop(quick_params());
+    EXPECT_NE(session.decoder_process_id(), 0);
+    EXPECT_NE(session.decoder_process_id(), first);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.rgb, before.rgb);
+}
+
+TEST(DevelopSession, ADecoderPastItsTimeIsStoppedAndTheDevelopFails)
+{
+    raw::DecoderTimeLimits const saved = raw::decoder_time_limits();
+    raw::DevelopSession session(test::make_test_dng({}));
+    raw::DevelopedImage const before = session.develop(quick_params());
+    int const stuck = session.decoder_process_id();
+    ASSERT_GT(stuck, 0);
+    ASSERT_EQ(kill(stuck, SIGSTOP), 0); // as if it hung
+    raw::set_decoder_time_limits({saved.open, std::chrono::milliseconds(300)});
+    auto const start = std::chrono::steady_clock::now();
+    try {
+        (void)session.develop(quick_params());
+        ADD_FAILURE() << "a develop on a stopped decoder succeeded";
+    } catch (std::runtime_error const& e) {
+        EXPECT_STREQ(e.what(), "Camera raw develop failed: the decoder took longer than 1 second and was stopped; the "
+                               "file may be damaged.");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(session.decoder_process_id(), 0);
+    raw::set_decoder_time_limits(saved);
+    EXPECT_EQ(session.develop(quick_params()).rgb, before.rgb);
 }
 
 TEST(DevelopSession, TestDngOpensAndDevelopsInEveryWhiteBalanceMode)

@@ -74,8 +74,8 @@ QImage upright_thumbnail(raw::RawFileInfo const& info)
 
 // A develop keeps every core busy for a while (the decoder threads its
 // loops); the window's own thread must still get its turn at once, so the
-// develop threads run one notch nicer. Threads the decoder starts from here
-// inherit it.
+// develop threads run one notch nicer. The decoder's process, started from
+// here, and its threads inherit it.
 void yield_to_the_window()
 {
 #ifdef __linux__
