@@ -11,6 +11,7 @@ namespace velmor {
 namespace {
 
 constexpr float pi_f = 3.1415927f;
+constexpr float far_length = 1e30f;
 
 // Where a position falls among stops sorted by location: before the first,
 // after the last, or inside the segment that ends at stop `index`, at the
@@ -234,6 +235,19 @@ std::uint8_t add_clamped(std::uint8_t value, int offset)
     return std::uint8_t(std::clamp(int(value) + offset, 0, 255));
 }
 
+// How long the line through the rectangle's centre at the gradient's angle
+// runs inside it: a linear gradient spans that line, from where it enters
+// the rectangle to where it leaves (layer_comps.psd's pupils and tongue,
+// shaped 10 x 10 at 135 degrees and 32 x 44 at 20, and layer_effects.psd's
+// 600 x 60 text at 87 were drawn that long, not as long as the rectangle's
+// corners reach along the angle).
+float gradient_line_length(float w, float h, float cos_t, float sin_t)
+{
+    float const across = std::fabs(cos_t) > 1e-6f ? w / std::fabs(cos_t) : far_length;
+    float const down = std::fabs(sin_t) > 1e-6f ? h / std::fabs(sin_t) : far_length;
+    return std::min(across, down);
+}
+
 } // namespace
 
 float gradient_position(LayerStyleGradient const& g, Rect reference, int x, int y)
@@ -249,7 +263,7 @@ float gradient_position(LayerStyleGradient const& g, Rect reference, int x, int 
     float const sin_t = std::sin(theta);
     float const u = px * cos_t - py * sin_t;
     float const v = px * sin_t + py * cos_t;
-    float const extent = std::max(std::fabs(cos_t) * w + std::fabs(sin_t) * h, 1.0f);
+    float const extent = std::max(gradient_line_length(w, h, cos_t, sin_t), 1.0f);
     float const hw = std::max(w / 2.0f, 1.0f);
     float const hh = std::max(h / 2.0f, 1.0f);
 
@@ -303,7 +317,11 @@ RgbColor gradient_color(LayerStyleGradient const& g, float position)
     case GradientInterpolation::perceptual:
         return interpolate_perceptual(a, b, hit.f);
     default: {
-        double const smooth = stops.size() == 2 ? 0.0 : g.smoothness / 4096.0;
+        // Two stops are bent as well, along the curve through their colours
+        // repeated at both ends: the saved pictures of layer_comps.psd,
+        // layer_effects.psd and shape-fx2.psd ease in and out between two
+        // stops at full smoothness.
+        double const smooth = g.smoothness / 4096.0;
         return interpolate_classic(stops, hit.index, hit.f, smooth);
     }
     }

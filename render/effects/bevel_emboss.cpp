@@ -146,7 +146,9 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
     if (!style_contour_is_linear(effect.gloss_contour)) {
         gloss = build_style_contour_lut(effect.gloss_contour);
     }
-    float const steepness = std::clamp(effect.depth, 0.01f, 10.0f) * std::max(effect.size, 1.0f);
+    // The relief stands `depth` times its size high; the slope between the
+    // two neighbours spans two pixels.
+    float const steepness = std::clamp(effect.depth, 0.01f, 10.0f) * std::max(bevel_relief_size(effect), 1.0f) / 2.0f;
     float const sign = effect.direction_up ? 1.0f : -1.0f;
     bool const hides = bevel_layer_mask_hides(source.layer);
     float const layer_opacity = source.layer.opacity();
@@ -169,8 +171,11 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
             float const nx = gx / z;
             float const ny = gy / z;
             float const nz = 1.0f / z;
-            // 0 on flat ground, positive on slopes that face the light.
-            float shade = nx * light.x + ny * light.y + (nz - 1.0f) * light.z;
+            // 0 on flat ground, positive on slopes that face the light; twice
+            // the change in lighting, as the saved pictures show (layer_comps.psd
+            // at altitude 30 and layer_params.psd at 40 are lit that strongly
+            // on both sides).
+            float shade = 2.0f * (nx * light.x + ny * light.y + (nz - 1.0f) * light.z);
             if (gloss) {
                 shade = 2.0f * sample_style_contour_lut(*gloss, clamp_unit((shade + 1.0f) * 0.5f),
                                    effect.gloss_anti_aliased)

@@ -160,13 +160,20 @@ void smooth_3tap(std::vector<float>& plane, int width, int height, PlaneDirectio
     }
 }
 
+float bevel_relief_size(BevelEffect const& effect)
+{
+    bool const across_the_edge =
+        effect.bevel_style == BevelStyle::emboss || effect.bevel_style == BevelStyle::pillow_emboss;
+    return across_the_edge ? effect.size / 2.0f : effect.size;
+}
+
 std::vector<float> bevel_height_from_coverage(std::vector<float> const& coverage, int width, int height,
     BevelEffect const& effect)
 {
     if (width < 1 || height < 1) {
         return {};
     }
-    float const size = std::max(effect.size, 0.01f);
+    float const size = std::max(bevel_relief_size(effect), 0.01f);
     std::vector<float> result;
     if (effect.technique == BevelTechnique::chisel_hard || effect.technique == BevelTechnique::chisel_soft) {
         result = chisel_height(coverage, width, height, size);
@@ -174,8 +181,13 @@ std::vector<float> bevel_height_from_coverage(std::vector<float> const& coverage
             box_blur_passes(result, width, height, 1, 1);
         }
     } else {
+        // Two boxes rather than a smoother three-box blur: the rounded
+        // slope they give, rising all the way to the middle of a shape
+        // narrower than the size, is the one layer_comps.psd's size-100
+        // face was saved with.
         result = coverage;
-        blur_mask_split_radius(result, width, height, size);
+        int const half = int(size / 2.0f);
+        box_blur_passes(result, width, height, std::max(half, 1), half >= 1 ? 2 : 1);
     }
     if (effect.soften > 0.0f) {
         blur_mask_split_radius(result, width, height, effect.soften);

@@ -27,10 +27,17 @@ enum class PlaneDirection {
 // length 1), all read from the values before the pass.
 void smooth_3tap(std::vector<float>& plane, int width, int height, PlaneDirection direction);
 
-// The height of a coverage plane for the bevel's technique, size and soften,
-// each value in 0..1: a blurred edge for the smooth technique, a straight
-// slope from 0 at `size` pixels outside the edge to 1 at `size` inside for
-// the chisels (chisel soft rounded by a one-pixel box).
+// How far the relief reaches on one side of the edge: the bevel's size, but
+// half of it for an emboss and a pillow emboss, which rise across the edge
+// and spend half their size outside and half inside (layer_effects.psd's
+// emboss reaches 20 of its 41 pixels out).
+float bevel_relief_size(BevelEffect const& effect);
+
+// The height of a coverage plane for the bevel's technique, relief size and
+// soften, each value in 0..1: for the smooth technique the edge blurred by
+// two boxes of half the relief size each (a tent as wide as the relief);
+// for the chisels a straight slope from 0 at the relief size outside the
+// edge to 1 at that size inside (chisel soft rounded by a one-pixel box).
 std::vector<float> bevel_height_from_coverage(std::vector<float> const& coverage, int width, int height,
     BevelEffect const& effect);
 

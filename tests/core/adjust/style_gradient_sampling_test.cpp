@@ -43,6 +43,30 @@ TEST(GradientPosition, LinearAcrossTheReference)
     EXPECT_NEAR(gradient_position(g, ref, 74, 0), 0.5f - 0.005f, 1e-4f);
 }
 
+TEST(GradientPosition, AnAngledLinearGradientSpansTheLineThroughTheCentre)
+{
+    // The line through the centre of a 100 x 20 rectangle at 45 degrees
+    // leaves it through the top and bottom edges, 20 x sqrt(2) long; a
+    // pixel 10 pixels right of the centre is 10 cos 45 along it.
+    Rect const wide{0, 0, 100, 20};
+    LayerStyleGradient g;
+    g.angle = 45.0f;
+    float const length = 20.0f * std::sqrt(2.0f);
+    float const along = 10.0f * std::cos(3.1415927f / 4.0f);
+    EXPECT_NEAR(gradient_position(g, wide, 59, 9) - gradient_position(g, wide, 49, 9), along / length, 1e-4f);
+    // At 20 degrees over a tall rectangle it leaves through the sides.
+    Rect const tall{0, 0, 32, 44};
+    g.angle = 20.0f;
+    float const across = 32.0f / std::cos(20.0f * 3.1415927f / 180.0f);
+    EXPECT_NEAR(gradient_position(g, tall, 20, 21) - gradient_position(g, tall, 10, 21),
+        10.0f * std::cos(20.0f * 3.1415927f / 180.0f) / across, 1e-4f);
+    // Along an axis it is the rectangle's side, as before.
+    g.angle = 0.0f;
+    EXPECT_NEAR(gradient_position(g, wide, 59, 9) - gradient_position(g, wide, 49, 9), 0.1f, 1e-5f);
+    g.angle = 90.0f;
+    EXPECT_NEAR(gradient_position(g, wide, 49, 5) - gradient_position(g, wide, 49, 15), 0.5f, 1e-5f);
+}
+
 TEST(GradientPosition, ShapesAndScale)
 {
     Rect const ref{10, 20, 100, 100};
@@ -98,13 +122,16 @@ TEST(GradientColor, ClassicInterpolationAndMidpoint)
 {
     LayerStyleGradient g = two_stop(gray(0), gray(255), GradientInterpolation::classic);
     EXPECT_EQ(gradient_color(g, 0.5f), gray(128)); // 127.5 rounds up
-    EXPECT_EQ(gradient_color(g, 0.25f), gray(64));  // 63.75
-    // Exactly two stops ignore the smoothness.
+    // Full smoothness bends two stops too, towards the Catmull-Rom curve
+    // through the end colours repeated: 255 x (-f^3 + 1.5 f^2 + 0.5 f) at
+    // f = 0.25 is 51.8, not 63.75.
+    EXPECT_EQ(gradient_color(g, 0.25f), gray(52));
     g.smoothness = 0;
-    EXPECT_EQ(gradient_color(g, 0.25f), gray(64));
+    EXPECT_EQ(gradient_color(g, 0.25f), gray(64)); // 63.75
 
     // Midpoint 0.25 on the second stop: half way at a quarter of the segment.
     LayerStyleGradient mid = two_stop(gray(0), gray(255), GradientInterpolation::classic, 0.25f);
+    mid.smoothness = 0;
     EXPECT_EQ(gradient_color(mid, 0.25f), gray(128));
     // f = (0.625 - 0.25) * 0.5 / 0.75 + 0.5 = 0.75: 191.25.
     EXPECT_EQ(gradient_color(mid, 0.625f), gray(191));

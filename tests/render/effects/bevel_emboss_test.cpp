@@ -92,7 +92,7 @@ Scene square_scene()
 // The shade of a pixel on a row of even height (no vertical slope) whose
 // left neighbour stands `difference` higher than its right one, under the
 // default light (angle 120, altitude 30) with steepness k, worked out in
-// double.
+// double: twice the change in lighting from flat ground.
 double shade_for_left_to_right_difference(double difference, double k)
 {
     double const pi = 3.14159265358979;
@@ -102,7 +102,7 @@ double shade_for_left_to_right_difference(double difference, double k)
     double const lz = std::sin(e);
     double const gx = k * difference;
     double const z = std::sqrt(gx * gx + 1.0);
-    return gx / z * lx + (1.0 / z - 1.0) * lz;
+    return 2.0 * (gx / z * lx + (1.0 / z - 1.0) * lz);
 }
 
 TEST(BevelLight, AngleAndAltitudePlaceTheLight)
@@ -160,10 +160,11 @@ TEST(BevelEmboss, AnOverheadLightOnlyShadesSlopes)
     for (auto const& [point, value] : drawn) {
         EXPECT_EQ(value.color, shadow_color) << point.first << "," << point.second;
     }
-    // On the middle row: steepness shade nz - 1 of the 0.125-per-pixel slope.
-    double const k = 4.0;
+    // On the middle row: twice nz - 1 of the 0.125-per-pixel slope, which
+    // stands half the size high over its two-pixel difference.
+    double const k = 4.0 / 2.0;
     double const gx = k * 0.25;
-    EXPECT_NEAR(lit(drawn, 12, 22), -(1.0 - 1.0 / std::sqrt(gx * gx + 1.0)) * 0.75, 1e-5);
+    EXPECT_NEAR(lit(drawn, 12, 22), -2.0 * (1.0 - 1.0 / std::sqrt(gx * gx + 1.0)) * 0.75, 1e-5);
 }
 
 TEST(BevelEmboss, TechniquesGiveTheirOwnProfiles)
@@ -178,10 +179,11 @@ TEST(BevelEmboss, TechniquesGiveTheirOwnProfiles)
             int const x = i + 3;
             line[std::size_t(i)] = technique == BevelTechnique::smooth
                 ? (x >= 10 ? 1.0 : 0.0)
-                : test::chisel_profile(x >= 10 ? x - 9 : x - 10, 4.0);
+                : test::chisel_profile(x >= 10 ? x - 9 : x - 10, 2.0);
         }
-        // Smooth, size 4: box passes of 2, 1 and 1; chisel soft: one of 1.
-        std::vector<int> const passes = technique == BevelTechnique::smooth ? std::vector<int>{2, 1, 1}
+        // An emboss of size 4 rises 2 pixels on each side of the edge.
+        // Smooth: box passes of 1 and 1; chisel soft: one of 1.
+        std::vector<int> const passes = technique == BevelTechnique::smooth ? std::vector<int>{1, 1}
             : technique == BevelTechnique::chisel_soft                       ? std::vector<int>{1}
                                                                              : std::vector<int>{};
         for (int radius : passes) {
@@ -196,17 +198,18 @@ TEST(BevelEmboss, TechniquesGiveTheirOwnProfiles)
         std::vector<double> const h = height_line(technique);
         for (int x = 4; x <= 16; ++x) {
             double const difference = h[std::size_t(x - 4)] - h[std::size_t(x - 2)];
-            double const expected = shade_for_left_to_right_difference(difference, 4.0) * 0.75;
+            double const expected = shade_for_left_to_right_difference(difference, 2.0 / 2.0) * 0.75;
             EXPECT_NEAR(lit(drawn[technique], x, 22), expected, 1e-5)
                 << "technique " << int(technique) << " at " << x;
         }
     }
-    // The hard chisel's even slope: equal light two and three pixels either
-    // side of the edge, where the smooth and soft profiles curve.
+    // The hard chisel's even slope: equal light one pixel either side of
+    // the edge and again two pixels out, where the smooth and soft profiles
+    // curve differently.
     DrawnMap const& hard = drawn[BevelTechnique::chisel_hard];
-    EXPECT_FLOAT_EQ(lit(hard, 11, 22), lit(hard, 12, 22));
-    EXPECT_FLOAT_EQ(lit(hard, 7, 22), lit(hard, 8, 22));
-    EXPECT_NE(lit(drawn[BevelTechnique::smooth], 11, 22), lit(drawn[BevelTechnique::smooth], 12, 22));
+    EXPECT_FLOAT_EQ(lit(hard, 9, 22), lit(hard, 10, 22));
+    EXPECT_FLOAT_EQ(lit(hard, 8, 22), lit(hard, 11, 22));
+    EXPECT_NE(lit(drawn[BevelTechnique::smooth], 9, 22), lit(hard, 9, 22));
     EXPECT_NE(lit(drawn[BevelTechnique::chisel_soft], 10, 22), lit(hard, 10, 22));
 }
 

@@ -85,7 +85,7 @@ TEST(BevelHeightFromCoverage, ChiselHardRisesLinearlyAcrossSizePixelsOnEitherSid
     EXPECT_FLOAT_EQ(bevel_height_from_coverage(soft, width, height, bevel)[2 * width + 9], 0.5625f);
 }
 
-TEST(BevelHeightFromCoverage, SmoothAndSoftenedProfilesAreBoxBlursOfTheEdge)
+TEST(BevelHeightFromCoverage, SmoothAndSoftenedProfilesAreBoxBlursOfTheEdgeOverTheReliefSize)
 {
     int const width = 24;
     int const height = 3;
@@ -103,22 +103,32 @@ TEST(BevelHeightFromCoverage, SmoothAndSoftenedProfilesAreBoxBlursOfTheEdge)
         float soften;
         std::vector<double> start;
         std::vector<int> passes; // box radii, in order
+        BevelStyle style = BevelStyle::inner_bevel;
     };
     std::vector<Case> const cases{
         {"smooth size 1", BevelTechnique::smooth, 1.0f, 0.0f, edge_line, {1}},
         {"smooth size 2", BevelTechnique::smooth, 2.0f, 0.0f, edge_line, {1, 1}},
-        {"smooth size 4", BevelTechnique::smooth, 4.0f, 0.0f, edge_line, {2, 1, 1}},
-        {"smooth size 3.2", BevelTechnique::smooth, 3.2f, 0.0f, edge_line, {2, 1, 1}},
+        {"smooth size 4", BevelTechnique::smooth, 4.0f, 0.0f, edge_line, {2, 2}},
+        {"smooth size 7", BevelTechnique::smooth, 7.0f, 0.0f, edge_line, {3, 3}},
+        {"smooth size 3.2", BevelTechnique::smooth, 3.2f, 0.0f, edge_line, {1, 1}},
         {"smooth size 2, soften 1", BevelTechnique::smooth, 2.0f, 1.0f, edge_line, {1, 1, 1}},
+        {"smooth emboss size 8", BevelTechnique::smooth, 8.0f, 0.0f, edge_line, {2, 2}, BevelStyle::emboss},
+        {"smooth pillow emboss size 3", BevelTechnique::smooth, 3.0f, 0.0f, edge_line, {1},
+            BevelStyle::pillow_emboss},
+        {"smooth outer bevel size 4", BevelTechnique::smooth, 4.0f, 0.0f, edge_line, {2, 2},
+            BevelStyle::outer_bevel},
         {"smooth size 1, soften -2", BevelTechnique::smooth, 1.0f, -2.0f, edge_line, {1}},
         {"chisel soft size 3", BevelTechnique::chisel_soft, 3.0f, 0.0f, chisel_line, {1}},
         {"chisel hard size 3, soften 2", BevelTechnique::chisel_hard, 3.0f, 2.0f, chisel_line, {1, 1}},
+        {"chisel hard emboss size 6", BevelTechnique::chisel_hard, 6.0f, 0.0f, chisel_line, {},
+            BevelStyle::emboss},
     };
     for (Case const& c : cases) {
         BevelEffect bevel;
         bevel.technique = c.technique;
         bevel.size = c.size;
         bevel.soften = c.soften;
+        bevel.bevel_style = c.style;
         std::vector<double> expected = c.start;
         for (int radius : c.passes) {
             expected = test::box_average_line(expected, radius);
@@ -190,13 +200,16 @@ TEST(BevelHeightMap, CoverageIsTheLayerAlphaWithItsMaskAndPillowFoldsTheHeight)
     EXPECT_FLOAT_EQ(entry.values[at(square.mask_rect, 14, 13)], 1.0f);
     EXPECT_FLOAT_EQ(entry.values[at(square.mask_rect, 2, 2)], 0.0f);
 
-    // A pillow turns 0 and 1 into 1 and 0.5 into 0.
+    // A pillow turns 0 and 1 into 1 and 0.5 into 0, folding the relief it
+    // raises across the edge.
     bevel.bevel_style = BevelStyle::pillow_emboss;
     StyleMaskEntry const pillow = compute_bevel_height_map(square.layer.pixels(), square.layer, square.rect,
         square.mask_rect, std::nullopt, bevel, nullptr, nullptr, false);
     EXPECT_EQ(pillow.source_coverage, entry.source_coverage);
+    std::vector<float> const raised =
+        bevel_height_from_coverage(entry.source_coverage, square.mask_rect.width, square.mask_rect.height, bevel);
     for (std::size_t i = 0; i < entry.values.size(); ++i) {
-        EXPECT_FLOAT_EQ(pillow.values[i], std::abs(2.0f * entry.values[i] - 1.0f));
+        EXPECT_FLOAT_EQ(pillow.values[i], std::abs(2.0f * raised[i] - 1.0f));
     }
     EXPECT_FLOAT_EQ(pillow.values[at(square.mask_rect, 14, 13)], 1.0f);
     EXPECT_FLOAT_EQ(pillow.values[at(square.mask_rect, 2, 2)], 1.0f);
