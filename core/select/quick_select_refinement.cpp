@@ -1,5 +1,6 @@
 #include "core/select/quick_select_cells.h"
 
+#include "core/select/select_row_bands.h"
 #include "core/select/selection_majority_filter.h"
 
 #include <algorithm>
@@ -99,28 +100,30 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
     auto is_selected = [&](long index) { return has_selection && in.selection[index] != 0; };
 
     // Labels from the cut; seeds, the region's inner border sides and the
-    // pixels the stroke cannot change are locked.
-    for (int ly = 0; ly < h; ++ly) {
-        int const y = g.y + ly;
-        bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
-        int const cell_row = (ly >> grid.level) * grid.width;
-        for (int lx = 0; lx < w; ++lx) {
-            int const x = g.x + lx;
-            std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
-            long const index = image_index(lx, ly);
-            bool const selected = is_selected(index);
-            if (subtract ? !selected : selected) {
-                label[at] = subtract ? 0 : 255;
-                locked[at] = 1;
-                continue;
+    // pixels the stroke cannot change are locked. Each pixel writes only its own marks.
+    run_select_row_bands(h, w, [&](int first_row, int end_row) {
+        for (int ly = first_row; ly < end_row; ++ly) {
+            int const y = g.y + ly;
+            bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
+            int const cell_row = (ly >> grid.level) * grid.width;
+            for (int lx = 0; lx < w; ++lx) {
+                int const x = g.x + lx;
+                std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
+                long const index = image_index(lx, ly);
+                bool const selected = is_selected(index);
+                if (subtract ? !selected : selected) {
+                    label[at] = subtract ? 0 : 255;
+                    locked[at] = 1;
+                    continue;
+                }
+                bool const seed = is_seed_pixel(in, subtract, index);
+                bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
+                bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
+                label[at] = (src || seed) && !border ? 255 : 0;
+                locked[at] = seed || border ? 1 : 0;
             }
-            bool const seed = is_seed_pixel(in, subtract, index);
-            bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
-            bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
-            label[at] = (src || seed) && !border ? 255 : 0;
-            locked[at] = seed || border ? 1 : 0;
         }
-    }
+    });
 
     // Coarse cells leave stair-stepped labels; the majority vote rounds them off.
     if (params.enhance_edge || grid.level > 0)
