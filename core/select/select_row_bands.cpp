@@ -11,12 +11,13 @@ void run_select_row_bands(int row_count, long row_width, std::function<void(int,
 {
     if (row_count <= 0)
         return;
-    // A band of fewer entries than this costs more to hand to a worker than
-    // its rows take. The passes last a few milliseconds and end with their
-    // slowest band, so on a busy machine every further thread risks more
-    // waiting for one that is not scheduled than it saves: measured, four
-    // threads with one band each did best, eight did worse than one.
-    constexpr long least_band_entries = 16384;
+    // The passes last a few milliseconds and end with their slowest band, so
+    // on a busy machine every further thread risks more waiting for one that
+    // is not scheduled than it saves: measured, four threads with one band
+    // each did best, eight did worse than one, and a small brush's region
+    // (about 300 x 300 cells) lost on any number of threads, so a band holds
+    // at least this many entries.
+    constexpr long least_band_entries = 65536;
     std::size_t const threads = std::min<std::size_t>(hardware_thread_count(), 4);
     long const entries = static_cast<long>(row_count) * std::max(row_width, 1L);
     long const bands = std::min({entries / least_band_entries, static_cast<long>(threads), static_cast<long>(row_count)});
