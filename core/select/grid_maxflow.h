@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -178,7 +179,8 @@ private:
     // `work_limit` edges have been looked at.
     void push_excess_towards_sink(long work_limit);
     // Every node's fewest steps to a node that drains to the sink, along
-    // edges with room, into heights_ (node_count where there is none).
+    // edges with room, into heights_ (node_count where there is none or
+    // where it is more than push_reach).
     void measure_heights();
     std::vector<std::int32_t> heights_;
     std::vector<std::int32_t> height_order_;
@@ -189,6 +191,13 @@ private:
     // this many edges a node.
     static constexpr long switch_walk_per_node = 2;
     static constexpr long push_work_per_node = 40;
+    // Excess is pushed only from nodes at most this many steps from a node
+    // that drains to the sink; farther excess is left to the search. Moving
+    // flow far node by node costs a push at every node for every wave that
+    // passes, and the heights that steer it climb one relabel at a time,
+    // while the search sends it along a tree path it grows once.
+    static constexpr std::int32_t push_reach = 64;
+    std::int32_t highest_push_height() const { return std::min(push_reach, node_count - 1); }
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
 };

@@ -24,6 +24,7 @@ void GridMaxflow::measure_heights()
     std::int32_t* const order = height_order_.data();
     float const* const terms = terminal_caps.data();
     std::uint16_t const* const bits = open_.data();
+    std::int32_t const top = highest_push_height();
     std::size_t count = 0;
     for (int p = 0; p < node_count; ++p) {
         if (terms[p] < 0.0f) {
@@ -39,7 +40,7 @@ void GridMaxflow::measure_heights()
             // A node whose terminal is not a number is free in the search,
             // which only passes flow through it; excess pushed there would
             // vanish into it, so it stays out of reach.
-            if (h[v] == unreachable && !std::isnan(terms[v])) {
+            if (h[v] == unreachable && !std::isnan(terms[v]) && next <= top) {
                 h[v] = next;
                 order[count++] = v;
             }
@@ -57,6 +58,7 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
     float* const terms = terminal_caps.data();
     measure_heights();
     std::int32_t* const h = heights_.data();
+    std::int32_t const highest = highest_push_height();
     // The active nodes first in, first out, in a ring that holds each node
     // at most once.
     excess_ring_.resize(n);
@@ -129,7 +131,7 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
                 break;
             // Every edge down is full: the node climbs just above its lowest
             // neighbour with room, or out of reach.
-            h[u] = lowest < unreachable ? lowest + 1 : unreachable;
+            h[u] = lowest < highest ? lowest + 1 : unreachable;
             ++relabels;
         }
         if (relabels > relabels_between_measures) {

@@ -2,6 +2,7 @@
 
 #include "core/select/grid_maxflow.h"
 #include "core/select/quick_select_cells.h"
+#include "core/select/select_row_bands.h"
 
 #include <algorithm>
 #include <array>
@@ -64,49 +65,53 @@ void build_cells(QuickSelectInput const& in, Rect region, bool subtract, CellGri
     grid.seeded.assign(n, 0);
     long const full_cell = static_cast<long>(s) * s;
 
-    for (int cy = 0; cy < grid.height; ++cy) {
-        int const y0 = region.y + cy * s;
-        int const y1 = std::min(y0 + s, region.y + region.height);
-        for (int cx = 0; cx < grid.width; ++cx) {
-            int const x0 = region.x + cx * s;
-            int const x1 = std::min(x0 + s, region.x + region.width);
-            long sums[4] = {0, 0, 0, 0};
-            int selected = 0;
-            bool seeded = false;
-            for (int y = y0; y < y1; ++y) {
-                std::uint8_t const* px = in.rgba + static_cast<long>(y) * in.stride + static_cast<long>(x0) * 4;
-                for (int x = x0; x < x1; ++x, px += 4) {
-                    int const a = px[3];
-                    sums[0] += premultiply(px[0], a);
-                    sums[1] += premultiply(px[1], a);
-                    sums[2] += premultiply(px[2], a);
-                    sums[3] += a;
-                    long const index = static_cast<long>(y) * in.width + x;
-                    if (in.selection != nullptr && in.selection[index] != 0)
-                        ++selected;
-                    if (!seeded && detail::is_seed_pixel(in, subtract, index))
-                        seeded = true;
+    // Every cell reads its own pixels and writes only itself.
+    long const pixels_a_row = static_cast<long>(grid.width) * full_cell;
+    detail::run_select_row_bands(grid.height, pixels_a_row, [&](int first_row, int end_row) {
+        for (int cy = first_row; cy < end_row; ++cy) {
+            int const y0 = region.y + cy * s;
+            int const y1 = std::min(y0 + s, region.y + region.height);
+            for (int cx = 0; cx < grid.width; ++cx) {
+                int const x0 = region.x + cx * s;
+                int const x1 = std::min(x0 + s, region.x + region.width);
+                long sums[4] = {0, 0, 0, 0};
+                int selected = 0;
+                bool seeded = false;
+                for (int y = y0; y < y1; ++y) {
+                    std::uint8_t const* px = in.rgba + static_cast<long>(y) * in.stride + static_cast<long>(x0) * 4;
+                    for (int x = x0; x < x1; ++x, px += 4) {
+                        int const a = px[3];
+                        sums[0] += premultiply(px[0], a);
+                        sums[1] += premultiply(px[1], a);
+                        sums[2] += premultiply(px[2], a);
+                        sums[3] += a;
+                        long const index = static_cast<long>(y) * in.width + x;
+                        if (in.selection != nullptr && in.selection[index] != 0)
+                            ++selected;
+                        if (!seeded && detail::is_seed_pixel(in, subtract, index))
+                            seeded = true;
+                    }
                 }
+                long const count = static_cast<long>(x1 - x0) * (y1 - y0);
+                std::uint32_t color = 0;
+                // Whole cells hold a power of two pixels (one at full resolution),
+                // and the sums are never negative, so a shift gives the quotient
+                // without four divisions a cell.
+                if (count == full_cell) {
+                    for (int c = 0; c < 4; ++c)
+                        color |= static_cast<std::uint32_t>(sums[c] >> (2 * grid.level)) << (8 * c);
+                } else {
+                    for (int c = 0; c < 4; ++c)
+                        color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+                }
+                std::size_t const cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid.width)
+                                         + static_cast<std::size_t>(cx);
+                grid.colors[cell] = color;
+                grid.selected[cell] = 2L * selected >= count ? 1 : 0;
+                grid.seeded[cell] = seeded ? 1 : 0;
             }
-            long const count = static_cast<long>(x1 - x0) * (y1 - y0);
-            std::uint32_t color = 0;
-            // Whole cells hold a power of two pixels (one at full resolution),
-            // and the sums are never negative, so a shift gives the quotient
-            // without four divisions a cell.
-            if (count == full_cell) {
-                for (int c = 0; c < 4; ++c)
-                    color |= static_cast<std::uint32_t>(sums[c] >> (2 * grid.level)) << (8 * c);
-            } else {
-                for (int c = 0; c < 4; ++c)
-                    color |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
-            }
-            std::size_t const cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid.width)
-                                     + static_cast<std::size_t>(cx);
-            grid.colors[cell] = color;
-            grid.selected[cell] = 2L * selected >= count ? 1 : 0;
-            grid.seeded[cell] = seeded ? 1 : 0;
         }
-    }
+    });
 }
 
 // Two passes of a 3 x 3 box filter with clamped coordinates, per channel,
@@ -126,26 +131,31 @@ void smooth_colors(CellGrid const& grid, std::vector<std::uint32_t>& current, st
                | (static_cast<std::uint64_t>((c >> 16) & 0xFFu) << 32) | (static_cast<std::uint64_t>(c >> 24) << 48);
     };
     for (int pass = 0; pass < 2; ++pass) {
-        // Sums of three along each row, the ends clamped.
-        for (int y = 0; y < h; ++y) {
-            std::uint32_t const* in = current.data() + static_cast<std::size_t>(y) * w;
-            std::uint64_t* out = rows.data() + static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x)
-                out[x] = widen(in[std::max(x - 1, 0)]) + widen(in[x]) + widen(in[std::min(x + 1, w - 1)]);
-        }
-        for (int y = 0; y < h; ++y) {
-            std::uint64_t const* above = rows.data() + static_cast<std::size_t>(std::max(y - 1, 0)) * w;
-            std::uint64_t const* row = rows.data() + static_cast<std::size_t>(y) * w;
-            std::uint64_t const* below = rows.data() + static_cast<std::size_t>(std::min(y + 1, h - 1)) * w;
-            std::uint32_t* out = next.data() + static_cast<std::size_t>(y) * w;
-            for (int x = 0; x < w; ++x) {
-                std::uint64_t const sums = above[x] + row[x] + below[x];
-                std::uint32_t packed = 0;
-                for (int k = 0; k < 4; ++k)
-                    packed |= static_cast<std::uint32_t>(((sums >> (16 * k)) & 0xFFFFu) / 9) << (8 * k);
-                out[x] = packed;
+        // Sums of three along each row, the ends clamped; then, once all
+        // are there, the sums of three such sums down each column.
+        detail::run_select_row_bands(h, w, [&](int first_row, int end_row) {
+            for (int y = first_row; y < end_row; ++y) {
+                std::uint32_t const* in = current.data() + static_cast<std::size_t>(y) * w;
+                std::uint64_t* out = rows.data() + static_cast<std::size_t>(y) * w;
+                for (int x = 0; x < w; ++x)
+                    out[x] = widen(in[std::max(x - 1, 0)]) + widen(in[x]) + widen(in[std::min(x + 1, w - 1)]);
             }
-        }
+        });
+        detail::run_select_row_bands(h, w, [&](int first_row, int end_row) {
+            for (int y = first_row; y < end_row; ++y) {
+                std::uint64_t const* above = rows.data() + static_cast<std::size_t>(std::max(y - 1, 0)) * w;
+                std::uint64_t const* row = rows.data() + static_cast<std::size_t>(y) * w;
+                std::uint64_t const* below = rows.data() + static_cast<std::size_t>(std::min(y + 1, h - 1)) * w;
+                std::uint32_t* out = next.data() + static_cast<std::size_t>(y) * w;
+                for (int x = 0; x < w; ++x) {
+                    std::uint64_t const sums = above[x] + row[x] + below[x];
+                    std::uint32_t packed = 0;
+                    for (int k = 0; k < 4; ++k)
+                        packed |= static_cast<std::uint32_t>(((sums >> (16 * k)) & 0xFFFFu) / 9) << (8 * k);
+                    out[x] = packed;
+                }
+            }
+        });
         current.swap(next);
     }
 }
@@ -300,46 +310,51 @@ void set_neighbor_edges(detail::GridMaxflow& graph, CellGrid const& grid, std::v
 {
     int const w = grid.width;
     int const h = grid.height;
-    constexpr std::int32_t small_difference = 4096;
-    std::array<double, small_difference> weights;
-    std::array<bool, small_difference> weight_known{};
-    auto edge = [&](int a, int b, int dir, bool diagonal) {
-        if (params.subtract && (grid.selected[static_cast<std::size_t>(a)] == 0
-                                || grid.selected[static_cast<std::size_t>(b)] == 0))
-            return;
-        std::int32_t const d = squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
-        // The weight depends on the whole number d alone; neighbouring
-        // smoothed colours are close, so the small ones are kept per call.
-        double w_edge;
-        if (d < small_difference && weight_known[static_cast<std::size_t>(d)]) {
-            w_edge = weights[static_cast<std::size_t>(d)];
-        } else {
-            double const t = std::clamp((static_cast<double>(d) / beta - 2.0) * 0.25, 0.0, 1.0);
-            w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
-            if (d < small_difference) {
-                weights[static_cast<std::size_t>(d)] = w_edge;
-                weight_known[static_cast<std::size_t>(d)] = true;
+    // A row sets the edges from its cells to the right and into the next
+    // row, each edge's two capacities: no two rows write the same one.
+    detail::run_select_row_bands(h, w, [&](int first_row, int end_row) {
+        constexpr std::int32_t small_difference = 4096;
+        std::array<double, small_difference> weights;
+        std::array<bool, small_difference> weight_known{};
+        auto edge = [&](int a, int b, int dir, bool diagonal) {
+            if (params.subtract && (grid.selected[static_cast<std::size_t>(a)] == 0
+                                    || grid.selected[static_cast<std::size_t>(b)] == 0))
+                return;
+            std::int32_t const d =
+                squared_difference(smooth[static_cast<std::size_t>(a)], smooth[static_cast<std::size_t>(b)]);
+            // The weight depends on the whole number d alone; neighbouring
+            // smoothed colours are close, so the small ones are kept per band.
+            double w_edge;
+            if (d < small_difference && weight_known[static_cast<std::size_t>(d)]) {
+                w_edge = weights[static_cast<std::size_t>(d)];
+            } else {
+                double const t = std::clamp((static_cast<double>(d) / beta - 2.0) * 0.25, 0.0, 1.0);
+                w_edge = params.smoothness * (1.0 - 0.85 * (t * t) * (3.0 - 2.0 * t));
+                if (d < small_difference) {
+                    weights[static_cast<std::size_t>(d)] = w_edge;
+                    weight_known[static_cast<std::size_t>(d)] = true;
+                }
             }
-        }
-        if (diagonal)
-            w_edge = w_edge * 0.7071067811865475;
-        graph.set_neighbor_cap_towards(a, dir, static_cast<float>(w_edge));
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int const cell = y * w + x;
-            // Directions 0, 3, 6 and 7: towards (+1, 0), (0, +1), (+1, +1), (-1, +1).
-            if (x + 1 < w)
-                edge(cell, cell + 1, 0, false);
-            if (y + 1 < h) {
-                edge(cell, cell + w, 3, false);
+            if (diagonal)
+                w_edge = w_edge * 0.7071067811865475;
+            graph.set_neighbor_cap_towards(a, dir, static_cast<float>(w_edge));
+        };
+        for (int y = first_row; y < end_row; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int const cell = y * w + x;
+                // Directions 0, 3, 6 and 7: towards (+1, 0), (0, +1), (+1, +1), (-1, +1).
                 if (x + 1 < w)
-                    edge(cell, cell + w + 1, 6, true);
-                if (x > 0)
-                    edge(cell, cell + w - 1, 7, true);
+                    edge(cell, cell + 1, 0, false);
+                if (y + 1 < h) {
+                    edge(cell, cell + w, 3, false);
+                    if (x + 1 < w)
+                        edge(cell, cell + w + 1, 6, true);
+                    if (x > 0)
+                        edge(cell, cell + w - 1, 7, true);
+                }
             }
         }
-    }
+    });
 }
 
 void set_terminal_edges(detail::GridMaxflow& graph, QuickSelectInput const& in, CellGrid const& grid,

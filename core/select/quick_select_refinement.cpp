@@ -1,5 +1,6 @@
 #include "core/select/quick_select_cells.h"
 
+#include "core/select/select_row_bands.h"
 #include "core/select/selection_majority_filter.h"
 
 #include <algorithm>
@@ -26,25 +27,48 @@ inline void mark_and_push(std::vector<std::int32_t>& stack, std::uint8_t* marks,
 // Spreads `mark` from the pixels already on the stack (put there by
 // mark_and_push) to 4-neighbours that `open` allows, with an explicit stack
 // so that large regions cannot exhaust the call stack; what ends up marked
-// does not depend on the order.
+// does not depend on the order. Each pixel taken off the stack grows into the
+// whole run of open pixels around it on its row, and only the first pixel of
+// each open run next to it above and below goes on the stack: the rest of
+// such a run is reached when that pixel grows, so a region costs a stack
+// entry a run instead of one a pixel.
 template <typename Open>
 void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, int width, int height, Open open)
 {
     std::uint8_t* const marks = mark.data();
-    auto visit = [&](int x, int y) { mark_and_push(stack, marks, width, x, y, open); };
+    auto free_at = [&](std::uint8_t const* row, std::int32_t row_start, int x) {
+        return row[x] == 0 && open(row_start + x);
+    };
     while (!stack.empty()) {
         int const y = stack.back();
         stack.pop_back();
         int const x = stack.back();
         stack.pop_back();
-        if (x + 1 < width)
-            visit(x + 1, y);
-        if (x > 0)
-            visit(x - 1, y);
-        if (y + 1 < height)
-            visit(x, y + 1);
-        if (y > 0)
-            visit(x, y - 1);
+        std::int32_t const row_start = y * width;
+        std::uint8_t* const row = marks + row_start;
+        int left = x;
+        while (left > 0 && free_at(row, row_start, left - 1))
+            row[--left] = 1;
+        int right = x;
+        while (right + 1 < width && free_at(row, row_start, right + 1))
+            row[++right] = 1;
+        for (int const ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            std::int32_t const next_start = ny * width;
+            std::uint8_t* const next = marks + next_start;
+            bool in_run = false;
+            for (int i = left; i <= right; ++i) {
+                if (!free_at(next, next_start, i)) {
+                    in_run = false;
+                } else if (!in_run) {
+                    next[i] = 1;
+                    stack.push_back(i);
+                    stack.push_back(ny);
+                    in_run = true;
+                }
+            }
+        }
     }
 }
 
@@ -76,28 +100,30 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
     auto is_selected = [&](long index) { return has_selection && in.selection[index] != 0; };
 
     // Labels from the cut; seeds, the region's inner border sides and the
-    // pixels the stroke cannot change are locked.
-    for (int ly = 0; ly < h; ++ly) {
-        int const y = g.y + ly;
-        bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
-        int const cell_row = (ly >> grid.level) * grid.width;
-        for (int lx = 0; lx < w; ++lx) {
-            int const x = g.x + lx;
-            std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
-            long const index = image_index(lx, ly);
-            bool const selected = is_selected(index);
-            if (subtract ? !selected : selected) {
-                label[at] = subtract ? 0 : 255;
-                locked[at] = 1;
-                continue;
+    // pixels the stroke cannot change are locked. Each pixel writes only its own marks.
+    run_select_row_bands(h, w, [&](int first_row, int end_row) {
+        for (int ly = first_row; ly < end_row; ++ly) {
+            int const y = g.y + ly;
+            bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
+            int const cell_row = (ly >> grid.level) * grid.width;
+            for (int lx = 0; lx < w; ++lx) {
+                int const x = g.x + lx;
+                std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
+                long const index = image_index(lx, ly);
+                bool const selected = is_selected(index);
+                if (subtract ? !selected : selected) {
+                    label[at] = subtract ? 0 : 255;
+                    locked[at] = 1;
+                    continue;
+                }
+                bool const seed = is_seed_pixel(in, subtract, index);
+                bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
+                bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
+                label[at] = (src || seed) && !border ? 255 : 0;
+                locked[at] = seed || border ? 1 : 0;
             }
-            bool const seed = is_seed_pixel(in, subtract, index);
-            bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
-            bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
-            label[at] = (src || seed) && !border ? 255 : 0;
-            locked[at] = seed || border ? 1 : 0;
         }
-    }
+    });
 
     // Coarse cells leave stair-stepped labels; the majority vote rounds them off.
     if (params.enhance_edge || grid.level > 0)

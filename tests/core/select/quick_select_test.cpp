@@ -1,6 +1,7 @@
 #include "core/select/quick_select.h"
 
 #include "core/select/quick_select_cells.h"
+#include "core/threads/worker_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,44 @@ TEST(QuickSelect, CallsInAnyOrderGiveWhatEachGivesOnAFreshThread)
         auto const again = run(calls[i]);
         EXPECT_EQ(again.first, fresh[i].first) << i;
         EXPECT_EQ(again.second, fresh[i].second) << i;
+    }
+}
+
+// The segmentation shares its rows out among the pool's workers. Strokes
+// made at once from several workers, each of whose bands may run on the
+// others, give what one call on the calling thread gives, and calls after
+// the first start no thread.
+TEST(QuickSelect, StrokesOnSeveralWorkersAtOnceGiveTheCallingThreadsResultAndStartNoThreads)
+{
+    int const size = 1000;
+    Image const image = noisy_disc(size, 500, 500, 250);
+    struct Stroke {
+        int cx, cy, brush;
+    };
+    // Cells of 2 x 2 pixels over the whole view, and full resolution.
+    Stroke const strokes[] = {{700, 500, 100}, {480, 260, 25}};
+    for (Stroke const& s : strokes) {
+        SCOPED_TRACE(s.brush);
+        std::vector<std::uint8_t> const stroke = disc_mask(size, s.cx, s.cy, s.brush);
+        QuickSelectParams params;
+        params.radius = s.brush;
+        auto run = [&] {
+            return quick_select_segment(image.rgba.data(), size, size, size * 4L, nullptr, stroke.data(),
+                                        disc_box(s.cx, s.cy, s.brush), params);
+        };
+        QuickSelectResult const alone = run();
+        ASSERT_FALSE(alone.runs.empty());
+        std::vector<QuickSelectResult> together(4);
+        run_on_workers(together.size(), [&](std::size_t i) { together[i] = run(); }, together.size());
+        std::size_t const workers = pool_worker_count();
+        for (int again = 0; again < 3; ++again)
+            run_on_workers(together.size(), [&](std::size_t i) { together[i] = run(); }, together.size());
+        EXPECT_EQ(pool_worker_count(), workers);
+        for (QuickSelectResult const& r : together) {
+            EXPECT_EQ(r.bounds, alone.bounds);
+            EXPECT_EQ(r.mask, alone.mask);
+            EXPECT_EQ(r.runs, alone.runs);
+        }
     }
 }
 
