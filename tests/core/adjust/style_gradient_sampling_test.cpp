@@ -97,14 +97,19 @@ TEST(GradientColor, RampSingleStopAndEnds)
 TEST(GradientColor, ClassicInterpolationAndMidpoint)
 {
     LayerStyleGradient g = two_stop(gray(0), gray(255), GradientInterpolation::classic);
+    g.smoothness = 0;
     EXPECT_EQ(gradient_color(g, 0.5f), gray(128)); // 127.5 rounds up
     EXPECT_EQ(gradient_color(g, 0.25f), gray(64));  // 63.75
-    // Exactly two stops ignore the smoothness.
-    g.smoothness = 0;
-    EXPECT_EQ(gradient_color(g, 0.25f), gray(64));
+    // Two stops are smoothed too: with the ends repeated, Catmull-Rom eases
+    // in and out, (f + 3f^2 - 2f^3) / 2, and keeps the middle.
+    g.smoothness = 4096;
+    EXPECT_EQ(gradient_color(g, 0.25f), gray(52)); // 51.8
+    EXPECT_EQ(gradient_color(g, 0.5f), gray(128));
+    EXPECT_EQ(gradient_color(g, 0.75f), gray(203)); // 203.2
 
     // Midpoint 0.25 on the second stop: half way at a quarter of the segment.
     LayerStyleGradient mid = two_stop(gray(0), gray(255), GradientInterpolation::classic, 0.25f);
+    mid.smoothness = 0;
     EXPECT_EQ(gradient_color(mid, 0.25f), gray(128));
     // f = (0.625 - 0.25) * 0.5 / 0.75 + 0.5 = 0.75: 191.25.
     EXPECT_EQ(gradient_color(mid, 0.625f), gray(191));
