@@ -62,9 +62,13 @@ struct StyledLayerInputs {
 // inner glows, pattern, gradient and colour overlays, bevels, the parts of the
 // strokes inside the shape and last the stroke embosses, each list first
 // record to last.
-template <class Target, typename DrawPixels>
+//
+// `after_pixels()` runs once, after the pixels and the satin and before the
+// effects drawn over them: the layers clipped to a base go there, under the
+// base's inner effects, overlays, bevels and strokes.
+template <class Target, typename DrawPixels, typename AfterPixels>
 void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool satin_drawn_separately,
-    DrawPixels&& draw_pixels)
+    DrawPixels&& draw_pixels, AfterPixels&& after_pixels)
 {
     LayerStyle const& style = in.layer.layer_style();
     bool const shown = style.show_effects;
@@ -124,6 +128,7 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
         }
     }
 
+    after_pixels();
     if (!shown) {
         return;
     }
