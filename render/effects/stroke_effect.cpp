@@ -235,13 +235,19 @@ void squared_distance_transform(std::vector<float>& plane, int width, int height
 
 namespace {
 
-// The layer's base alpha A and, per pixel, how far the outer band (t) and the
-// inner band (u) cover it, each full up to its width from the edge and
-// falling to nothing over one more pixel; a band of no width is left empty.
+// The layer's base alpha A and, per pixel, the distances behind the outer
+// band (t) and the inner band (u); a band of no width has no plane.
 struct BandPlanes {
     std::vector<float> alpha;
-    std::vector<float> outer;
-    std::vector<float> inner;
+    std::vector<float> to_opaque;
+    std::vector<float> to_clear;
+    float outside = 0.0f;
+    float inside = 0.0f;
+
+    // Each band is full up to its width from the edge and falls to nothing
+    // over one more pixel.
+    float outer(std::size_t i) const { return outside > 0.0f ? clamp_unit(outside + 1.0f - to_opaque[i]) : 0.0f; }
+    float inner(std::size_t i) const { return inside > 0.0f ? clamp_unit(inside + 1.0f - to_clear[i]) : 0.0f; }
 };
 
 BandPlanes band_planes(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect, Rect mask_rect,
@@ -250,26 +256,15 @@ BandPlanes band_planes(PixelBuffer const& pixels, Layer const& layer, Rect layer
     BandPlanes planes;
     planes.alpha = stroke_base_alpha(pixels, layer, layer_rect, mask_rect, placement, cut_by_mask);
     float const w = position == StrokePosition::center ? size * 0.5f : size;
-    float const outside = position == StrokePosition::inside ? 0.0f : w;
-    float const inside = position == StrokePosition::outside ? 0.0f : w;
-    auto band = [&](bool outward, float width) {
-        std::vector<float> plane;
-        if (width > 0.0f) {
-            plane = edge_distances(planes.alpha, mask_rect.width, mask_rect.height, outward, width);
-            for (float& d : plane) {
-                d = clamp_unit(width + 1.0f - d);
-            }
-        }
-        return plane;
-    };
-    planes.outer = band(true, outside);
-    planes.inner = band(false, inside);
+    planes.outside = position == StrokePosition::inside ? 0.0f : w;
+    planes.inside = position == StrokePosition::outside ? 0.0f : w;
+    if (planes.outside > 0.0f) {
+        planes.to_opaque = edge_distances(planes.alpha, mask_rect.width, mask_rect.height, true, planes.outside);
+    }
+    if (planes.inside > 0.0f) {
+        planes.to_clear = edge_distances(planes.alpha, mask_rect.width, mask_rect.height, false, planes.inside);
+    }
     return planes;
-}
-
-float band_at(std::vector<float> const& plane, std::size_t i)
-{
-    return plane.empty() ? 0.0f : plane[i];
 }
 
 } // namespace
@@ -283,20 +278,26 @@ StrokeBands compute_stroke_bands(PixelBuffer const& pixels, Layer const& layer, 
     BandPlanes const planes = band_planes(pixels, layer, layer_rect, mask_rect, position, placement, size, cut_by_mask);
     std::size_t const n = planes.alpha.size();
     StrokeBands bands{std::vector<float>(n, 0.0f), std::vector<float>(n, 0.0f)};
+    bool shared_any = false;
     for (std::size_t i = 0; i < n; ++i) {
         float const a = planes.alpha[i];
-        float const t = band_at(planes.outer, i);
-        float const u = band_at(planes.inner, i);
+        float const t = planes.outer(i);
         if (!(a > 0.0f)) {
             bands.over[i] = t;
             continue;
         }
+        float const u = planes.inner(i);
         // A pixel the layer covers in part is shared. The outer band takes
         // what the layer leaves, (1 - A) t, and lies beneath the layer's
         // pixels; where the inner band also reaches, both are one coat over
         // the pixels, as much of it as the inner band reaches.
-        bands.under[i] = clamp_unit((1.0f - a) * t * (1.0f - u));
+        float const under = clamp_unit((1.0f - a) * t * (1.0f - u));
+        bands.under[i] = under;
+        shared_any = shared_any || under > 0.0f;
         bands.over[i] = clamp_unit(u * (a + (1.0f - a) * t));
+    }
+    if (!shared_any) {
+        bands.under = {};
     }
     return bands;
 }
@@ -311,7 +312,7 @@ std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& l
     std::vector<float> coverage(planes.alpha.size(), 0.0f);
     for (std::size_t i = 0; i < coverage.size(); ++i) {
         float const a = planes.alpha[i];
-        coverage[i] = clamp_unit(a * band_at(planes.inner, i) + (1.0f - a) * band_at(planes.outer, i));
+        coverage[i] = clamp_unit(a * planes.inner(i) + (1.0f - a) * planes.outer(i));
     }
     return coverage;
 }
@@ -349,12 +350,26 @@ StrokePaint stroke_paint(EffectMaskSource const& source, Rect render_rect, Strok
     float const layer_opacity = layer.opacity();
     float const fill_opacity = layer.fill_opacity();
     std::size_t const count = std::size_t(work.width) * std::size_t(work.height);
-    StrokePaint paint{work, std::vector<float>(count, 0.0f), std::vector<float>(count, 0.0f),
-        std::vector<RgbColor>(count, effect.color)};
-    for (int y = work.y; y < work.y + work.height; ++y) {
-        for (int x = work.x; x < work.x + work.width; ++x) {
-            float over = mask.at(x, y);
-            float under = mask.second_at(x, y);
+    StrokePaint paint{work, std::vector<float>(count, 0.0f), {}, std::vector<RgbColor>(count, effect.color)};
+    if (!mask.entry) {
+        return paint;
+    }
+    Rect const plane = mask.rect;
+    Rect const covered = intersect_rect(work, plane);
+    std::vector<float> const& over_plane = mask.entry->values;
+    std::vector<float> const& under_plane = mask.entry->source_coverage;
+    bool const has_under = !under_plane.empty();
+    if (has_under) {
+        paint.under_amount.assign(count, 0.0f);
+    }
+    float const strength = effect.opacity * layer_opacity;
+    for (int y = covered.y; y < covered.y + covered.height; ++y) {
+        std::ptrdiff_t const row = std::ptrdiff_t(y - plane.y) * plane.width - plane.x;
+        std::ptrdiff_t const out_row = std::ptrdiff_t(y - work.y) * work.width - work.x;
+        for (int x = covered.x; x < covered.x + covered.width; ++x) {
+            std::size_t const at = std::size_t(row + x);
+            float over = over_plane[at];
+            float under = has_under ? under_plane[at] : 0.0f;
             if (!(over > 0.0f) && !(under > 0.0f)) {
                 continue;
             }
@@ -363,8 +378,8 @@ StrokePaint stroke_paint(EffectMaskSource const& source, Rect render_rect, Strok
                 over *= m;
                 under *= m;
             }
-            std::size_t const i = std::size_t(y - work.y) * std::size_t(work.width) + std::size_t(x - work.x);
-            float amount = effect.opacity * layer_opacity;
+            std::size_t const i = std::size_t(out_row + x);
+            float amount = strength;
             if (gradient_fill) {
                 float const t = placement.position(effect.gradient, x, y);
                 paint.colors[i] = gradient_color_dithered(effect.gradient, t, x, y);

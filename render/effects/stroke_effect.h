@@ -41,8 +41,9 @@ std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& l
     Rect mask_rect, StrokePosition position, std::optional<Rect> const& placement, float size, bool cut_by_mask);
 
 // What one stroke paints: per pixel of `rect`, the amount drawn over the
-// layer's pixels and the amount drawn beneath them (0: untouched), and the
-// colour, which varies only with a gradient fill.
+// layer's pixels and the amount drawn beneath them (0: untouched; empty when
+// nothing goes beneath), and the colour, which varies only with a gradient
+// fill.
 struct StrokePaint {
     Rect rect;
     std::vector<float> amount;
@@ -64,6 +65,9 @@ template <typename Blend>
 void draw_stroke_paint(Blend&& blend, StrokePaint const& paint, BlendMode mode, StrokePass pass)
 {
     std::vector<float> const& amount = pass == StrokePass::under_pixels ? paint.under_amount : paint.amount;
+    if (amount.empty()) {
+        return;
+    }
     Rect const r = paint.rect;
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
