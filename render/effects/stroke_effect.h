@@ -57,8 +57,6 @@ enum class StrokePass { under_pixels, over_pixels };
 StrokePaint stroke_paint(EffectMaskSource const& source, Rect render_rect, StrokeEffect const& effect,
     StyleMaskProvider const* provider, int index);
 
-// Draws one stroke through the target's pixel blend, which takes
-// (x, y, colour, blend mode, amount).
 // Draws one part of a worked-out stroke through the target's pixel blend,
 // which takes (x, y, colour, blend mode, amount).
 template <typename Blend>
