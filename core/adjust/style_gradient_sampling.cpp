@@ -128,7 +128,9 @@ RgbColor interpolate_perceptual(RgbColor a, RgbColor b, float f)
 }
 
 // Linear interpolation bent towards the Catmull-Rom spline through the
-// neighbouring stops by the smoothness.
+// neighbouring stops by the smoothness. An end stop stands in for its missing
+// neighbour, so a gradient of only two stops eases in and out as well, which
+// is how saved pictures show them.
 RgbColor interpolate_classic(std::vector<StyleGradientColorStop> const& stops, std::size_t i, float f, double smooth)
 {
     RgbColor const p0 = stops[i >= 2 ? i - 2 : i - 1].color;
@@ -252,12 +254,17 @@ float gradient_line_length(float w, float h, float cos_t, float sin_t)
 
 float gradient_position(LayerStyleGradient const& g, Rect reference, int x, int y)
 {
+    return gradient_position_at(g, reference, float(x) + 0.5f, float(y) + 0.5f);
+}
+
+float gradient_position_at(LayerStyleGradient const& g, Rect reference, float point_x, float point_y)
+{
     float const w = float(reference.width);
     float const h = float(reference.height);
     float const cx = float(reference.x) + w * (g.offset_x / 100.0f + 0.5f);
     float const cy = float(reference.y) + h * (g.offset_y / 100.0f + 0.5f);
-    float const px = float(x) + 0.5f - cx;
-    float const py = float(y) + 0.5f - cy;
+    float const px = point_x - cx;
+    float const py = point_y - cy;
     float const theta = g.angle * pi_f / 180.0f;
     float const cos_t = std::cos(theta);
     float const sin_t = std::sin(theta);

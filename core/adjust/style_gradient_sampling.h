@@ -10,6 +10,10 @@ namespace velmor {
 // layer's bounds when the gradient aligns with the layer, else the document).
 float gradient_position(LayerStyleGradient const& gradient, Rect reference, int x, int y);
 
+// The same at a point of the document plane: pixel (x, y) above is the point
+// (x + 0.5, y + 0.5), its centre.
+float gradient_position_at(LayerStyleGradient const& gradient, Rect reference, float px, float py);
+
 // The colour at a position: the stops by the gradient's interpolation, or the
 // noise colour; a gray ramp when there are no colour stops.
 RgbColor gradient_color(LayerStyleGradient const& gradient, float position);

@@ -17,6 +17,16 @@ UnknownPsdBlock const* find_block(Layer const& layer, char const* key)
     return nullptr;
 }
 
+// A block whose first byte is an on/off switch; `absent` without one.
+bool flag_block(Layer const& layer, char const* key, bool absent)
+{
+    UnknownPsdBlock const* block = find_block(layer, key);
+    if (block == nullptr || block->data.empty()) {
+        return absent;
+    }
+    return block->data[0] != 0;
+}
+
 } // namespace
 
 BlendChannels layer_blend_channels(Layer const& layer)
@@ -43,8 +53,12 @@ BlendChannels layer_blend_channels(Layer const& layer)
 
 bool layer_knocks_out(Layer const& layer)
 {
-    UnknownPsdBlock const* block = find_block(layer, "knko");
-    return block != nullptr && !block->data.empty() && block->data[0] != 0;
+    return flag_block(layer, "knko", false);
+}
+
+bool layer_has_default_group_blending(Layer const& layer)
+{
+    return flag_block(layer, "clbl", true) && !flag_block(layer, "infx", false);
 }
 
 } // namespace velmor

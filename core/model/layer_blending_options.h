@@ -5,7 +5,8 @@
 namespace velmor {
 
 // Advanced blending options that a layered file keeps in blocks read and
-// written back byte for byte ("brst", "knko"), read here for drawing.
+// written back byte for byte ("brst", "knko", "clbl", "infx"), read here for
+// drawing.
 
 // Which of red, green and blue a layer blends into; a channel left out keeps
 // what lay beneath the layer.
@@ -28,5 +29,10 @@ BlendChannels layer_blend_channels(Layer const& layer);
 // is drawn over what lay beneath its group instead of over the layers of the
 // group below it.
 bool layer_knocks_out(Layer const& layer);
+
+// Whether the layer keeps both group-blending options at their defaults:
+// "Blend Clipped Layers as Group" on (the "clbl" block, on when absent) and
+// "Blend Interior Effects as Group" off (the "infx" block, off when absent).
+bool layer_has_default_group_blending(Layer const& layer);
 
 } // namespace velmor

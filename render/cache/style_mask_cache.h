@@ -33,7 +33,9 @@ inline constexpr StyleMaskKind style_mask_satin = 6;
 // once handed to the cache.
 struct StyleMaskEntry {
     std::vector<float> values;          // row-major over the mask rect
-    std::vector<float> source_coverage; // a bevel's source coverage; empty otherwise
+    // A second plane: a bevel's source coverage, or the part of a stroke drawn
+    // beneath the layer's pixels; empty otherwise.
+    std::vector<float> source_coverage;
 };
 
 // 4 bytes per value of both planes.

@@ -56,13 +56,19 @@ struct StyledLayerInputs {
 
 // The layer's style around its own pixels, in a fixed order on every target:
 // drop shadows and outer glows under the pixels; the satin masks prepared;
-// the pixels (`draw_pixels(satins)`, which mixes the satins into the layer's
-// colour where it can); the satin drawn on its own where it could not; then
-// inner shadows, inner glows, pattern, gradient and colour overlays, bevels,
-// strokes and last the stroke embosses, each list first record to last.
-template <class Target, typename DrawPixels>
+// the parts of the strokes outside the layer's shape; the pixels
+// (`draw_pixels(satins)`, which mixes the satins into the layer's colour where
+// it can); the satin drawn on its own where it could not; then inner shadows,
+// inner glows, pattern, gradient and colour overlays, bevels, the parts of the
+// strokes inside the shape and last the stroke embosses, each list first
+// record to last.
+//
+// `after_pixels()` runs once, after the pixels and the satin and before the
+// effects drawn over them: the layers clipped to a base go there, under the
+// base's inner effects, overlays, bevels and strokes.
+template <class Target, typename DrawPixels, typename AfterPixels>
 void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool satin_drawn_separately,
-    DrawPixels&& draw_pixels)
+    DrawPixels&& draw_pixels, AfterPixels&& after_pixels)
 {
     LayerStyle const& style = in.layer.layer_style();
     bool const shown = style.show_effects;
@@ -88,6 +94,17 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
         }
     }
 
+    // Each stroke is worked out once: the part outside the layer's shape
+    // goes beneath its pixels, the part inside over everything else.
+    std::vector<StrokePaint> strokes(shown ? style.strokes.size() : 0);
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        run_style_step(target, "stroke_under", layer, clip, [&] {
+            EffectMaskSource const source{layer, pixels, in.layer_rect, in.mask_placement};
+            strokes[i] = stroke_paint(source, clip, style.strokes[i], in.style_masks, int(i));
+            draw_stroke_paint(blend, strokes[i], style.strokes[i].blend_mode, StrokePass::under_pixels);
+        });
+    }
+
     std::vector<SatinMask> satins;
     if (shown && !in.work_rect.empty()) {
         for (std::size_t i = 0; i < style.satins.size(); ++i) {
@@ -111,6 +128,7 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
         }
     }
 
+    after_pixels();
     if (!shown) {
         return;
     }
@@ -154,10 +172,9 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
         }
     };
     draw_bevels(false, "bevel_emboss");
-    for (std::size_t i = 0; i < style.strokes.size(); ++i) {
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
         run_style_step(target, "stroke", layer, clip, [&] {
-            render_stroke(blend, layer, pixels, clip, in.layer_rect, style.strokes[i], in.mask_placement,
-                in.style_masks, int(i));
+            draw_stroke_paint(blend, strokes[i], style.strokes[i].blend_mode, StrokePass::over_pixels);
         });
     }
     draw_bevels(true, "stroke_emboss");

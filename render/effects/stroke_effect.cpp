@@ -93,6 +93,22 @@ float mask_alpha(Layer const& layer, int x, int y, std::optional<Rect> const& pl
     return placement ? layer_mask_alpha_at(layer, x, y, *placement) : layer_mask_alpha_at(layer, x, y);
 }
 
+// How much of a canvas pixel the layer's own pixels cover: their alpha, 0
+// outside them, times the layer mask.
+float shown_alpha(EffectMaskSource const& source, int x, int y)
+{
+    PixelBuffer const& pixels = source.pixels;
+    int const px = x - source.layer_rect.x;
+    int const py = y - source.layer_rect.y;
+    if (px < 0 || py < 0 || px >= std::min(source.layer_rect.width, pixels.width())
+        || py >= std::min(source.layer_rect.height, pixels.height())) {
+        return 0.0f;
+    }
+    PixelFormat const format = pixels.format();
+    float const a = format.channels >= 4 ? pixel_alpha(pixels.row(py).data() + std::size_t(px) * bytes_per_pixel(format), format) : 1.0f;
+    return a * mask_alpha(source.layer, x, y, source.placement);
+}
+
 // The stroke's base alpha: the layer's own, 0 outside its pixels; the layer
 // mask only decides, with `cut_by_mask`, where the layer counts as absent.
 std::vector<float> stroke_base_alpha(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
@@ -171,6 +187,37 @@ std::vector<float> edge_distances(std::vector<float> const& alpha, int width, in
     return plane;
 }
 
+// Where a stroke's gradient lies. Saved pictures lay an aligned gradient over
+// the layer's bounds grown by the stroke's reach outside them less one pixel,
+// and sample it at each pixel's top-left corner rather than its centre
+// (effect-stroke-gradient.psd, stroke-effects.psd: an outside stroke of 3
+// around a layer 36 rows high spreads its gradient over 40 rows, centred on
+// the layer's rows).
+struct GradientPlacement {
+    Rect reference;
+    float sample_offset = 0.5f;
+
+    float position(LayerStyleGradient const& gradient, int x, int y) const
+    {
+        return gradient_position_at(gradient, reference, float(x) + sample_offset, float(y) + sample_offset);
+    }
+};
+
+GradientPlacement stroke_gradient_placement(EffectMaskSource const& source, StrokeEffect const& effect, Rect drawn)
+{
+    if (effect.fill_type != StrokeFillType::gradient) {
+        return {drawn};
+    }
+    if (!effect.gradient.align_with_layer) {
+        return {drawn};
+    }
+    Rect const bounds = layer_visible_alpha_bounds(source.layer, source.pixels, source.layer_rect)
+                            .value_or(source.layer_rect);
+    float const width = effect.position == StrokePosition::center ? effect.size * 0.5f : effect.size;
+    float const reach = effect.position == StrokePosition::inside ? 0.0f : width;
+    return {outset_rect(bounds, std::max(int(std::lround(reach)) - 1, 0)), 0.0f};
+}
+
 int stroke_pad(float size)
 {
     int const pad = int(std::ceil(size));
@@ -186,25 +233,86 @@ void squared_distance_transform(std::vector<float>& plane, int width, int height
     });
 }
 
+namespace {
+
+// The layer's base alpha A and, per pixel, the distances behind the outer
+// band (t) and the inner band (u); a band of no width has no plane.
+struct BandPlanes {
+    std::vector<float> alpha;
+    std::vector<float> to_opaque;
+    std::vector<float> to_clear;
+    float outside = 0.0f;
+    float inside = 0.0f;
+
+    // Each band is full up to its width from the edge and falls to nothing
+    // over one more pixel.
+    float outer(std::size_t i) const { return outside > 0.0f ? clamp_unit(outside + 1.0f - to_opaque[i]) : 0.0f; }
+    float inner(std::size_t i) const { return inside > 0.0f ? clamp_unit(inside + 1.0f - to_clear[i]) : 0.0f; }
+};
+
+BandPlanes band_planes(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect, Rect mask_rect,
+    StrokePosition position, std::optional<Rect> const& placement, float size, bool cut_by_mask)
+{
+    BandPlanes planes;
+    planes.alpha = stroke_base_alpha(pixels, layer, layer_rect, mask_rect, placement, cut_by_mask);
+    float const w = position == StrokePosition::center ? size * 0.5f : size;
+    planes.outside = position == StrokePosition::inside ? 0.0f : w;
+    planes.inside = position == StrokePosition::outside ? 0.0f : w;
+    if (planes.outside > 0.0f) {
+        planes.to_opaque = edge_distances(planes.alpha, mask_rect.width, mask_rect.height, true, planes.outside);
+    }
+    if (planes.inside > 0.0f) {
+        planes.to_clear = edge_distances(planes.alpha, mask_rect.width, mask_rect.height, false, planes.inside);
+    }
+    return planes;
+}
+
+} // namespace
+
+StrokeBands compute_stroke_bands(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect, Rect mask_rect,
+    StrokePosition position, std::optional<Rect> const& placement, float size, bool cut_by_mask)
+{
+    if (mask_rect.empty()) {
+        return {};
+    }
+    BandPlanes const planes = band_planes(pixels, layer, layer_rect, mask_rect, position, placement, size, cut_by_mask);
+    std::size_t const n = planes.alpha.size();
+    StrokeBands bands{std::vector<float>(n, 0.0f), std::vector<float>(n, 0.0f)};
+    bool shared_any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        float const a = planes.alpha[i];
+        float const t = planes.outer(i);
+        if (!(a > 0.0f)) {
+            bands.over[i] = t;
+            continue;
+        }
+        float const u = planes.inner(i);
+        // A pixel the layer covers in part is shared. The outer band takes
+        // what the layer leaves, (1 - A) t, and lies beneath the layer's
+        // pixels; where the inner band also reaches, both are one coat over
+        // the pixels, as much of it as the inner band reaches.
+        float const under = clamp_unit((1.0f - a) * t * (1.0f - u));
+        bands.under[i] = under;
+        shared_any = shared_any || under > 0.0f;
+        bands.over[i] = clamp_unit(u * (a + (1.0f - a) * t));
+    }
+    if (!shared_any) {
+        bands.under = {};
+    }
+    return bands;
+}
+
 std::vector<float> compute_stroke_mask(PixelBuffer const& pixels, Layer const& layer, Rect layer_rect,
     Rect mask_rect, StrokePosition position, std::optional<Rect> const& placement, float size, bool cut_by_mask)
 {
     if (mask_rect.empty()) {
         return {};
     }
-    std::vector<float> const alpha = stroke_base_alpha(pixels, layer, layer_rect, mask_rect, placement, cut_by_mask);
-    float const w = position == StrokePosition::center ? size * 0.5f : size;
-    float const outside = position == StrokePosition::inside ? 0.0f : w;
-    float const inside = position == StrokePosition::outside ? 0.0f : w;
-    std::vector<float> coverage(alpha.size(), 0.0f);
-    std::vector<float> const to_opaque =
-        outside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, true, outside) : std::vector<float>{};
-    std::vector<float> const to_clear =
-        inside > 0.0f ? edge_distances(alpha, mask_rect.width, mask_rect.height, false, inside) : std::vector<float>{};
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
-        float const t = outside > 0.0f ? clamp_unit(outside + 1.0f - to_opaque[i]) : 0.0f;
-        float const u = inside > 0.0f ? clamp_unit(inside + 1.0f - to_clear[i]) : 0.0f;
-        coverage[i] = clamp_unit(alpha[i] * u + (1.0f - alpha[i]) * t);
+    BandPlanes const planes = band_planes(pixels, layer, layer_rect, mask_rect, position, placement, size, cut_by_mask);
+    std::vector<float> coverage(planes.alpha.size(), 0.0f);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        float const a = planes.alpha[i];
+        coverage[i] = clamp_unit(a * planes.inner(i) + (1.0f - a) * planes.outer(i));
     }
     return coverage;
 }
@@ -228,38 +336,65 @@ StrokePaint stroke_paint(EffectMaskSource const& source, Rect render_rect, Strok
     AcquiredStyleMask const mask = acquire_style_mask(provider, layer, source.layer_rect, style_mask_stroke, index,
         effect_rect, effect_rect, source.placement, clipped_mask_bounds(effect_rect, work, pad),
         [&](Rect r) {
-            StyleMaskEntry entry;
-            entry.values = compute_stroke_mask(source.pixels, layer, source.layer_rect, r, effect.position,
+            StrokeBands bands = compute_stroke_bands(source.pixels, layer, source.layer_rect, r, effect.position,
                 source.placement, effect.size, cut_by_mask);
+            StyleMaskEntry entry;
+            entry.values = std::move(bands.over);
+            entry.source_coverage = std::move(bands.under);
             return entry;
         });
 
     bool const gradient_fill = effect.fill_type == StrokeFillType::gradient;
-    Rect reference = drawn;
-    if (gradient_fill && effect.gradient.align_with_layer) {
-        reference = layer_visible_alpha_bounds(layer, source.pixels, source.layer_rect).value_or(source.layer_rect);
-    }
+    GradientPlacement const placement = stroke_gradient_placement(source, effect, drawn);
     bool const hides = mask_hides_effects(layer);
     float const layer_opacity = layer.opacity();
+    float const fill_opacity = layer.fill_opacity();
     std::size_t const count = std::size_t(work.width) * std::size_t(work.height);
-    StrokePaint paint{work, std::vector<float>(count, 0.0f), std::vector<RgbColor>(count, effect.color)};
-    for (int y = work.y; y < work.y + work.height; ++y) {
-        for (int x = work.x; x < work.x + work.width; ++x) {
-            float m = mask.at(x, y);
-            if (m > 0.0f && hides) {
-                m *= mask_alpha(layer, x, y, source.placement);
-            }
-            if (!(m > 0.0f)) {
+    StrokePaint paint{work, std::vector<float>(count, 0.0f), {}, std::vector<RgbColor>(count, effect.color)};
+    if (!mask.entry) {
+        return paint;
+    }
+    Rect const plane = mask.rect;
+    Rect const covered = intersect_rect(work, plane);
+    std::vector<float> const& over_plane = mask.entry->values;
+    std::vector<float> const& under_plane = mask.entry->source_coverage;
+    bool const has_under = !under_plane.empty();
+    if (has_under) {
+        paint.under_amount.assign(count, 0.0f);
+    }
+    float const strength = effect.opacity * layer_opacity;
+    for (int y = covered.y; y < covered.y + covered.height; ++y) {
+        std::ptrdiff_t const row = std::ptrdiff_t(y - plane.y) * plane.width - plane.x;
+        std::ptrdiff_t const out_row = std::ptrdiff_t(y - work.y) * work.width - work.x;
+        for (int x = covered.x; x < covered.x + covered.width; ++x) {
+            std::size_t const at = std::size_t(row + x);
+            float over = over_plane[at];
+            float under = has_under ? under_plane[at] : 0.0f;
+            if (!(over > 0.0f) && !(under > 0.0f)) {
                 continue;
             }
-            std::size_t const i = std::size_t(y - work.y) * std::size_t(work.width) + std::size_t(x - work.x);
-            float amount = m * effect.opacity * layer_opacity;
+            if (hides) {
+                float const m = mask_alpha(layer, x, y, source.placement);
+                over *= m;
+                under *= m;
+            }
+            std::size_t const i = std::size_t(out_row + x);
+            float amount = strength;
             if (gradient_fill) {
-                float const t = gradient_position(effect.gradient, reference, x, y);
+                float const t = placement.position(effect.gradient, x, y);
                 paint.colors[i] = gradient_color_dithered(effect.gradient, t, x, y);
                 amount *= gradient_stop_opacity(effect.gradient, t);
             }
-            paint.amount[i] = amount;
+            paint.amount[i] = over * amount;
+            // The band outside the shape shares partly covered edge pixels
+            // with the layer: the layer's pixels, drawn over it with their
+            // coverage p, leave (1 - p) of it, so it is laid down at
+            // under / (1 - p) and the pixel ends as the layer's colour for
+            // its coverage and the stroke's for the rest.
+            if (under > 0.0f) {
+                float const p = shown_alpha(source, x, y) * fill_opacity * layer_opacity;
+                paint.under_amount[i] = p < 1.0f ? clamp_unit(under * amount / (1.0f - p)) : 0.0f;
+            }
         }
     }
     return paint;

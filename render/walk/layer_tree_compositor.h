@@ -490,13 +490,32 @@ void composite_clipping_group(Target& target, std::vector<Layer> const& layers, 
     // pixels are its clipping shape.
     bool const separate = blend_if_active(base) || (!group_base && base.fill_opacity() != 1.0f);
     ScratchTarget scratch(rect, separate);
-    composite_layer(scratch, base, context, backdrop ? &*backdrop : nullptr);
-    if (!separate) {
-        scratch.copy_alpha_to_clip_alpha();
+    bool clipped_drawn = false;
+    auto draw_clipped = [&] {
+        if (!separate) {
+            scratch.copy_alpha_to_clip_alpha();
+        }
+        scratch.set_clip_to_alpha(true);
+        for (std::size_t i = first + 1; i < end; ++i) {
+            composite_layer(scratch, layers[i], context, nullptr);
+        }
+        scratch.set_clip_to_alpha(false);
+        clipped_drawn = true;
+    };
+    BackdropSnapshot const* const base_backdrop = backdrop ? &*backdrop : nullptr;
+    if (!group_base && layer_blend_channels(base).all() && layer_has_default_group_blending(base)) {
+        // A pixel base's effects that lie over its pixels are drawn over the
+        // layers clipped to it too, as saved pictures show them with the
+        // default group-blending options (stroke-composite.psd: the clipped
+        // layers lie under the base's gradient overlay and stroke). Other
+        // settings of those options keep the clipped layers above all of
+        // the base.
+        composite_pixel_layer(scratch, base, context, base_backdrop, draw_clipped);
+    } else {
+        composite_layer(scratch, base, context, base_backdrop);
     }
-    scratch.set_clip_to_alpha(true);
-    for (std::size_t i = first + 1; i < end; ++i) {
-        composite_layer(scratch, layers[i], context, nullptr);
+    if (!clipped_drawn) {
+        draw_clipped();
     }
     // A pass-through base with Blend If draws isolated, as Normal.
     BlendMode const mode = base.blend_mode() == BlendMode::pass_through ? BlendMode::normal : base.blend_mode();

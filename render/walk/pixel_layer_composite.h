@@ -186,10 +186,12 @@ void composite_base_pixels(Target& target, Layer const& layer, PixelBuffer const
 }
 
 // One pixel layer: admission, set-up, the Blend If backdrop, then the layer's
-// style around its own pixels.
-template <class Target>
+// style around its own pixels. `after_pixels()` runs once the pixels are
+// drawn, before the effects that lie over them (not at all when the layer
+// draws nothing); see run_layer_style_pipeline.
+template <class Target, typename AfterPixels>
 void composite_pixel_layer(Target& target, Layer const& layer, WalkContext const& context,
-    BackdropSnapshot const* snapshot)
+    BackdropSnapshot const* snapshot, AfterPixels&& after_pixels)
 {
     if (!layer_visible_in_render(layer, context.overrides) || !(layer.opacity() > 0.0f)
         || layer.kind() != LayerKind::pixel) {
@@ -230,10 +232,20 @@ void composite_pixel_layer(Target& target, Layer const& layer, WalkContext const
     StyledLayerInputs const inputs{layer, pixels, intersect_rect(context.clip, target.rect()), layer_rect, work_rect,
         mask_placement, context.style_masks, context.patterns};
     bool const satin_drawn_separately = blend_if_on || layer.fill_opacity() != 1.0f;
-    run_layer_style_pipeline(target, inputs, satin_drawn_separately, [&](std::vector<SatinMask> const& satins) {
-        composite_base_pixels(target, layer, pixels, work_rect, layer_rect, mask_placement, blend_if_on, blend_if,
-            uses_underlying, backdrop, satins);
-    });
+    run_layer_style_pipeline(
+        target, inputs, satin_drawn_separately,
+        [&](std::vector<SatinMask> const& satins) {
+            composite_base_pixels(target, layer, pixels, work_rect, layer_rect, mask_placement, blend_if_on, blend_if,
+                uses_underlying, backdrop, satins);
+        },
+        after_pixels);
+}
+
+template <class Target>
+void composite_pixel_layer(Target& target, Layer const& layer, WalkContext const& context,
+    BackdropSnapshot const* snapshot)
+{
+    composite_pixel_layer(target, layer, context, snapshot, [] {});
 }
 
 } // namespace velmor::render_detail

@@ -44,7 +44,7 @@ void render_bands(StyleMaskProvider const* provider, benchmark::State& state)
     for (int top = 0; top < document_height; top += band_height) {
         Rect const band{0, top, document_width, band_height};
         render_stroke([&](int, int, RgbColor, BlendMode, float amount) { total += amount; }, layer, layer.pixels(),
-            band, Rect{100, 75, 1000, 750}, stroke, std::nullopt, provider, 0);
+            band, Rect{100, 75, 1000, 750}, stroke, std::nullopt, provider, 0, StrokePass::over_pixels);
     }
     benchmark::DoNotOptimize(total);
     state.SetItemsProcessed(state.items_processed() + 1);

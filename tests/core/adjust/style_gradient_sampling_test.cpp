@@ -121,13 +121,15 @@ TEST(GradientColor, RampSingleStopAndEnds)
 TEST(GradientColor, ClassicInterpolationAndMidpoint)
 {
     LayerStyleGradient g = two_stop(gray(0), gray(255), GradientInterpolation::classic);
-    EXPECT_EQ(gradient_color(g, 0.5f), gray(128)); // 127.5 rounds up
-    // Full smoothness bends two stops too, towards the Catmull-Rom curve
-    // through the end colours repeated: 255 x (-f^3 + 1.5 f^2 + 0.5 f) at
-    // f = 0.25 is 51.8, not 63.75.
-    EXPECT_EQ(gradient_color(g, 0.25f), gray(52));
     g.smoothness = 0;
-    EXPECT_EQ(gradient_color(g, 0.25f), gray(64)); // 63.75
+    EXPECT_EQ(gradient_color(g, 0.5f), gray(128)); // 127.5 rounds up
+    EXPECT_EQ(gradient_color(g, 0.25f), gray(64));  // 63.75
+    // Two stops are smoothed too: with the ends repeated, Catmull-Rom eases
+    // in and out, (f + 3f^2 - 2f^3) / 2, and keeps the middle.
+    g.smoothness = 4096;
+    EXPECT_EQ(gradient_color(g, 0.25f), gray(52)); // 51.8
+    EXPECT_EQ(gradient_color(g, 0.5f), gray(128));
+    EXPECT_EQ(gradient_color(g, 0.75f), gray(203)); // 203.2
 
     // Midpoint 0.25 on the second stop: half way at a quarter of the segment.
     LayerStyleGradient mid = two_stop(gray(0), gray(255), GradientInterpolation::classic, 0.25f);

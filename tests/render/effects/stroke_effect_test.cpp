@@ -27,7 +27,7 @@ using test::DrawnMap;
 // Everything a stroke draws over `document`, gathered from bands of
 // `band_height` rows (0: one render) and, when given, tiles `tile_width` wide.
 DrawnMap draw(Layer const& layer, Rect layer_rect, StrokeEffect const& stroke, Rect document, int band_height = 0,
-    StyleMaskProvider const* provider = nullptr, int tile_width = 0)
+    StyleMaskProvider const* provider = nullptr, int tile_width = 0, StrokePass pass = StrokePass::over_pixels)
 {
     DrawnMap drawn;
     int const step = band_height > 0 ? band_height : document.height;
@@ -42,10 +42,16 @@ DrawnMap draw(Layer const& layer, Rect layer_rect, StrokeEffect const& stroke, R
                     EXPECT_FALSE(drawn.contains({x, y}));
                     drawn[{x, y}] = Drawn{color, mode, amount};
                 },
-                layer, layer.pixels(), part, layer_rect, stroke, std::nullopt, provider, 0);
+                layer, layer.pixels(), part, layer_rect, stroke, std::nullopt, provider, 0, pass);
         }
     }
     return drawn;
+}
+
+// What the stroke draws beneath the layer's pixels.
+DrawnMap draw_under(Layer const& layer, Rect layer_rect, StrokeEffect const& stroke, Rect document)
+{
+    return draw(layer, layer_rect, stroke, document, 0, nullptr, 0, StrokePass::under_pixels);
 }
 
 float amount_at(DrawnMap const& drawn, int x, int y)
@@ -181,15 +187,38 @@ TEST(Stroke, PartlyTransparentEdgesMixTheInnerAndOuterBands)
     // Inside only: the half pixel gets a x 1; the outer part adds nothing.
     EXPECT_FLOAT_EQ(amount_at(inside, 8, 5), a);
     EXPECT_FLOAT_EQ(amount_at(inside, 7, 5), 1.0f); // one row high: every pixel touches the edge
+    EXPECT_TRUE(draw_under(layer, rect, stroke, Rect{0, 0, 16, 12}).empty());
     stroke.position = StrokePosition::outside;
     DrawnMap const outside = draw(layer, rect, stroke, Rect{0, 0, 16, 12});
-    // Outside only: the half pixel gets (1 - a) x clamp(1 + 1 - 0). The
-    // pixel beyond it, one away from a rim only half covered, gets a: the
-    // band's outer boundary keeps the rim's anti-aliasing.
-    EXPECT_FLOAT_EQ(amount_at(outside, 8, 5), 1.0f - a);
+    // Outside only: the half pixel's share of the band, (1 - a) x clamp(1 +
+    // 1 - 0), goes beneath the layer's pixels, laid down at (1 - a) / (1 - a)
+    // so that the pixels drawn over it at a leave exactly that share: the
+    // pixel ends as the layer's colour for a and the stroke's for the rest,
+    // with nothing of what lay beneath. The pixel beyond it, one away from a
+    // rim only half covered, gets a over everything: the band's outer
+    // boundary keeps the rim's anti-aliasing.
+    DrawnMap const beneath = draw_under(layer, rect, stroke, Rect{0, 0, 16, 12});
+    EXPECT_EQ(beneath.size(), 1u);
+    EXPECT_FLOAT_EQ(amount_at(beneath, 8, 5), 1.0f);
+    EXPECT_FLOAT_EQ(amount_at(outside, 8, 5), 0.0f);
     EXPECT_NEAR(amount_at(outside, 9, 5), a, 1e-6f);
     EXPECT_FLOAT_EQ(amount_at(outside, 10, 5), 0.0f);
     EXPECT_FLOAT_EQ(amount_at(outside, 7, 5), 0.0f);
+    // At half fill opacity and half layer opacity the pixels cover a / 4 of
+    // the pixel; the stroke's share, (1 - a) / 2 with the layer's opacity,
+    // is laid down at that over 1 - a / 4.
+    Layer faded = layer;
+    faded.set_fill_opacity(0.5f);
+    faded.set_opacity(0.5f);
+    EXPECT_NEAR(amount_at(draw_under(faded, rect, stroke, Rect{0, 0, 16, 12}), 8, 5),
+        0.5f * (1.0f - a) / (1.0f - a * 0.25f), 1e-6f);
+    // A centred stroke reaches over the whole half pixel from both sides: one
+    // coat over the pixels, nothing beneath.
+    stroke.position = StrokePosition::center;
+    stroke.size = 2.0f;
+    EXPECT_FLOAT_EQ(amount_at(draw(layer, rect, stroke, Rect{0, 0, 16, 12}), 8, 5), 1.0f);
+    EXPECT_TRUE(draw_under(layer, rect, stroke, Rect{0, 0, 16, 12}).empty());
+    stroke.size = 1.0f;
 
     // Seen from inside, a pixel that is not fully opaque is where the edge
     // begins: an opaque pixel next to a rim of alpha 250 is only 5/255 of a
@@ -306,8 +335,35 @@ TEST(Stroke, GradientFillTakesColourAndStopOpacityFromTheGradient)
     PixelBuffer rgb(4, 4, PixelFormat::rgb8());
     Layer const opaque(4, "Flat", rgb);
     DrawnMap const flat_inside = draw(opaque, rect, inside, Rect{0, 0, 24, 24});
-    RgbColor const left = gradient_color_dithered(inside.gradient, gradient_position(inside.gradient, rect, 10, 11), 10, 11);
+    RgbColor const left =
+        gradient_color_dithered(inside.gradient, gradient_position_at(inside.gradient, rect, 10.0f, 11.0f), 10, 11);
     EXPECT_EQ(flat_inside.at({10, 11}).color, left);
+}
+
+TEST(Stroke, AnAlignedGradientSpansTheStrokedBoundsLessOnePixelEachSide)
+{
+    // Saved pictures lay an aligned gradient of an outside stroke of 3 over
+    // a layer 36 rows high across 40 rows centred on the layer, sampled at
+    // each pixel's top-left corner: black to white upwards, the row two above
+    // the layer is white, the row two below its last one black, the middle
+    // row half grey, one step of 255 / 40 per row.
+    Layer const layer = test::alpha_layer(3, 4, 36, [](int, int) { return std::uint8_t(255); });
+    Rect const rect{20, 11, 4, 36};
+    StrokeEffect stroke;
+    stroke.size = 3.0f;
+    stroke.fill_type = StrokeFillType::gradient;
+    stroke.gradient.color_stops = {{0.0f, RgbColor{0, 0, 0}}, {1.0f, RgbColor{255, 255, 255}}};
+    stroke.gradient.smoothness = 0;
+    stroke.gradient.angle = 90.0f;
+    DrawnMap const drawn = draw(layer, rect, stroke, Rect{0, 0, 40, 64});
+    struct Row {
+        int y;
+        std::uint8_t grey;
+    };
+    for (Row const row : {Row{9, 255}, Row{29, 128}, Row{30, 121}, Row{49, 0}}) {
+        ASSERT_TRUE(drawn.contains({19, row.y})) << row.y;
+        EXPECT_EQ(drawn.at({19, row.y}).color, (RgbColor{row.grey, row.grey, row.grey})) << row.y;
+    }
 }
 
 // A ring, a soft blob and a faint speck, so that bands cut across partial
@@ -336,17 +392,22 @@ TEST(Stroke, AnyBandSplitTilingAndTheCacheGiveTheWholeRendersBytes)
         StrokeEffect stroke;
         stroke.position = position;
         stroke.size = size;
-        DrawnMap const whole = draw(layer, rect, stroke, document);
-        ASSERT_FALSE(whole.empty());
-        for (int band : {1, 3, 7, 16}) {
-            EXPECT_EQ(draw(layer, rect, stroke, document, band), whole) << int(position) << ", bands of " << band;
+        for (StrokePass pass : {StrokePass::over_pixels, StrokePass::under_pixels}) {
+            DrawnMap const whole = draw(layer, rect, stroke, document, 0, nullptr, 0, pass);
+            if (pass == StrokePass::over_pixels || position == StrokePosition::outside) {
+                ASSERT_FALSE(whole.empty());
+            }
+            std::string const what = std::to_string(int(position)) + (pass == StrokePass::over_pixels ? " over" : " under");
+            for (int band : {1, 3, 7, 16}) {
+                EXPECT_EQ(draw(layer, rect, stroke, document, band, nullptr, 0, pass), whole) << what << ", bands of " << band;
+            }
+            EXPECT_EQ(draw(layer, rect, stroke, document, 9, nullptr, 11, pass), whole) << what << ", tiles";
+            StyleMaskCache cache;
+            ui::DocumentStyleMaskProvider const provider(document, {}, &cache);
+            EXPECT_EQ(draw(layer, rect, stroke, document, 5, &provider, 0, pass), whole) << what << ", cached";
+            EXPECT_EQ(draw(layer, rect, stroke, document, 2, &provider, 0, pass), whole) << what << ", cache warm";
+            EXPECT_GE(cache.element_count(), 1u);
         }
-        EXPECT_EQ(draw(layer, rect, stroke, document, 9, nullptr, 11), whole) << int(position) << ", tiles";
-        StyleMaskCache cache;
-        ui::DocumentStyleMaskProvider const provider(document, {}, &cache);
-        EXPECT_EQ(draw(layer, rect, stroke, document, 5, &provider), whole) << int(position) << ", cached";
-        EXPECT_EQ(draw(layer, rect, stroke, document, 2, &provider), whole) << int(position) << ", cache warm";
-        EXPECT_GE(cache.element_count(), 1u);
     }
 }
 

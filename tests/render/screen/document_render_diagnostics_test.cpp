@@ -160,7 +160,7 @@ TEST(DocumentRenderDiagnostics, StyleStepsRunInTheirFixedOrder)
     // Cold style masks announce themselves between the step lines.
     std::string const masks = "(VELMOR_STYLE_MASK_[^\n]*\n)*";
     std::string expected = "^";
-    for (char const* step : {"drop_shadow", "outer_glow", "satin", "base_pixels", "satin_effect", "inner_shadow",
+    for (char const* step : {"drop_shadow", "outer_glow", "stroke_under", "satin", "base_pixels", "satin_effect", "inner_shadow",
              "inner_glow", "pattern_overlay", "gradient_fill", "color_overlay", "bevel_emboss", "stroke",
              "stroke_emboss"}) {
         std::string const name = step;

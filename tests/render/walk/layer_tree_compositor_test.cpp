@@ -285,6 +285,34 @@ TEST(ClippingGroup, HidingBaseHidesTheGroupButHidingAClippedLayerHidesOnlyIt)
     EXPECT_EQ(test::pixel_at(composite(1, {base, b}, blue), 0), blue);
 }
 
+// The saved pictures of stroke-composite.psd and clipping-mask2.psd show a
+// base's overlays and strokes over the layers clipped to it.
+TEST(ClippingGroup, TheBasesEffectsOverItsPixelsLieOverTheClippedLayers)
+{
+    Layer base = test::pixel_layer(1, test::pixel_row({green, green, clear}));
+    ColorOverlayEffect overlay;
+    overlay.color = RgbColor{0, 0, 255};
+    overlay.opacity = 0.5f;
+    base.layer_style().color_overlays = {overlay};
+    StrokeEffect stroke;
+    stroke.color = RgbColor{255, 255, 255};
+    stroke.size = 1.0f;
+    base.layer_style().strokes = {stroke};
+    Layer const top = clipped(test::pixel_layer(2, test::solid_row(3, red)));
+    PixelBuffer const out = composite(3, {base, top});
+    EXPECT_EQ(test::pixel_at(out, 0), test::over_opaque(red, blue, 0.5));
+    // The stroke beyond the base's pixels is drawn; the clipped layer is not.
+    EXPECT_EQ(test::pixel_at(out, 2), (Rgba{255, 255, 255, 255}));
+
+    // With either group-blending option away from its default the clipped
+    // layers stay above everything of the base.
+    for (char const* key : {"clbl", "infx"}) {
+        Layer other = base;
+        other.unknown_psd_blocks().push_back(UnknownPsdBlock{key, {std::uint8_t(key[0] == 'c' ? 0 : 1), 0, 0, 0}});
+        EXPECT_EQ(test::pixel_at(composite(3, {other, top}), 0), red) << key;
+    }
+}
+
 TEST(ClippingGroup, BaseAtFillZeroClipsEverything)
 {
     Layer base = test::pixel_layer(1, test::solid_row(1, green));

@@ -1,4 +1,5 @@
 #include "formats/psd/document_io.h"
+#include "formats/psd/layers/unrendered_feature_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,27 @@ TEST(PsdUnrenderedFeatureNotes, OpeningTellsWhatIsKeptButNotDrawn)
         SCOPED_TRACE(c.file);
         EXPECT_TRUE(note_given(open_notes_of(c.file), c.note));
     }
+}
+
+// No fixture has a group whose effects are shown: a group's opening record
+// (section types 1 and 2) with effects on is named; with the effects
+// switched off, or on a pixel layer, it is not.
+TEST(PsdUnrenderedFeatureNotes, AGroupWithShownEffectsIsNamed)
+{
+    const std::string note = "\u201c" "Folder" "\u201d is a group with layer effects, which are kept but not drawn";
+    for (std::uint32_t section : {1u, 2u}) {
+        LayerRecord group;
+        group.name = "Folder";
+        group.section_divider_type = section;
+        group.layer_style.drop_shadows = {DropShadowEffect{}};
+        EXPECT_TRUE(note_given(unrendered_feature_notes(group), note)) << section;
+        group.layer_style.show_effects = false;
+        EXPECT_FALSE(note_given(unrendered_feature_notes(group), note)) << section;
+    }
+    LayerRecord pixels;
+    pixels.name = "Folder";
+    pixels.layer_style.drop_shadows = {DropShadowEffect{}};
+    EXPECT_FALSE(note_given(unrendered_feature_notes(pixels), note));
 }
 
 // Shape layers store their drawn pixels beside the vector mask that made
