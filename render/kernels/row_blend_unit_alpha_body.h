@@ -24,50 +24,10 @@
 // together (9.4e-5).
 constexpr float near_half = 2.5e-4f;
 
-// The integer register of this build, which the lane vectors cast to, and
-// the name of an integer instruction of its width.
-#if ROW_KERNEL_AVX512
-typedef __m512i RegisterI;
-#define ROW_KERNEL_WIDE(op) _mm512_##op
-#elif ROW_KERNEL_AVX2
-typedef __m256i RegisterI;
-#define ROW_KERNEL_WIDE(op) _mm256_##op
-#else
-typedef __m128i RegisterI;
-#define ROW_KERNEL_WIDE(op) _mm_##op
-#endif
-
-// a * b of lanes whose values and product lie below 2^16, in one 16-bit
-// multiply: the high halves of both are 0, so the low half holds the product.
-ROW_KERNEL_INLINE VI mul_u16(VI a, VI b)
-{
-    return (VI)ROW_KERNEL_WIDE(mullo_epi16)((RegisterI)a, (RegisterI)b);
-}
-
-// The high half of a * b in each 16-bit half of the lanes.
-ROW_KERNEL_INLINE VI mulhi_u16(VI a, VI b)
-{
-    return (VI)ROW_KERNEL_WIDE(mulhi_epu16)((RegisterI)a, (RegisterI)b);
-}
-
-// The larger of a and b in each lane, in one instruction where there is one.
-ROW_KERNEL_INLINE VI larger(VI a, VI b)
-{
-#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
-    return (VI)ROW_KERNEL_WIDE(max_epi32)((RegisterI)a, (RegisterI)b);
-#else
-    return select(a < b, b, a);
-#endif
-}
-
-// x / 255 rounded down in each 16-bit half of the lanes (every 16-bit x):
-// x * 0x8081 / 2^23, in two instructions where div255 takes four.
-typedef std::uint16_t VH __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
-
-ROW_KERNEL_INLINE VI div255_u16(VI x)
-{
-    return (VI)((VH)mulhi_u16(x, (VI)(VU{} + 0x80818081u)) >> 7);
-}
+// The same for Normal over a backdrop that is not opaque, whose product lies
+// nearer its exact value (3.1e-5 against 2.3e-5 and the rounding of the sum):
+// the two distances together are below 1.02e-4.
+constexpr float normal_near_half = 1.25e-4f;
 
 // The nearest whole number of each lane (halves to even: no lane that reaches
 // the result is a half).
@@ -106,7 +66,7 @@ ROW_KERNEL_INLINE VI channel_at(VU pixels, int shift)
 // opaque backdrop.
 ROW_KERNEL_INLINE VI over_opaque_exact(VI d, VI b, VI sa, VI keep)
 {
-    return div255(mul_u16(d, keep) + mul_u16(b, sa) + 127);
+    return div255_u16(mul_u16(d, keep) + mul_u16(b, sa) + 127);
 }
 
 // Normal over an opaque backdrop, two channels to a lane (red and blue in the
@@ -146,9 +106,10 @@ struct UnitAlphaSource {
 // N / D is d + e F, F = 255 sa / D: one division a pixel, one product a
 // channel. F is the correctly rounded quotient of two whole numbers, and e a
 // whole number below 256 in size, so e F lies within 255 (2^-23 + 2^-48) <
-// 3.1e-5 of its exact value; a lane whose product is further than near_half
-// from a half is then further than 2.1e-4 from it in exact arithmetic, and
-// the float formula (within 7.1e-5 of it) rounds to the same byte. Lanes of
+// 3.1e-5 of its exact value; a lane whose product is further than
+// normal_near_half from a half is then further than 9.4e-5 from it in exact
+// arithmetic, and the float formula (within 7.1e-5 of it) rounds to the same
+// byte. Lanes of
 // alpha 0 have F = 0 and keep their pixel, also over an empty one (D is held
 // to at least 1 there); opaque sources and empty backdrops have F = 1 and
 // give the source. False when a lane comes too near a half.
@@ -169,7 +130,7 @@ ROW_KERNEL_INLINE bool normal_over_any_exact(VU src, VU old, VI sa, VI da, VU& o
         farthest = larger(farthest, distance);
         out |= (VU)(d + r) << shift;
     }
-    float const limit = 0.5f - near_half;
+    float const limit = 0.5f - normal_near_half;
     std::int32_t limit_bits;
     __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
     return !any_lane(farthest > limit_bits);
@@ -225,7 +186,7 @@ ROW_KERNEL_INLINE bool unit_alpha_rgba8_chunk(std::uint8_t* p, VU src, VU old, B
     VF const inverse = splat(1.0f) / total;
     VF const limit = splat(0.5f - near_half);
     VI near = splat_i(0);
-    out = (VU)div255(__builtin_convertvector(total, VI) + 127) << 24;
+    out = (VU)div255_u16(__builtin_convertvector(total, VI) + 127) << 24;
     for (int shift = 0; shift <= 16; shift += 8) {
         VI const s = channel_at(src, shift);
         VI const d = channel_at(old, shift);
@@ -359,5 +320,3 @@ bool run_unit_alpha_row_for_mode(std::uint8_t* pixels, std::uint8_t const* layer
         return false;
     }
 }
-
-#undef ROW_KERNEL_WIDE
