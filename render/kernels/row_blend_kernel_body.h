@@ -156,16 +156,51 @@ ROW_KERNEL_INLINE VI div255(VI x)
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-// a * b for the small products of the blend formulas (below 2^24): exact in
-// float, and without the 32-bit integer multiply SSE2 lacks. AVX-512 has a
-// quick one.
-ROW_KERNEL_INLINE VI mul_small(VI a, VI b)
-{
+// The integer register of this build, which the lane vectors cast to, and
+// the name of an integer instruction of its width.
 #if ROW_KERNEL_AVX512
-    return a * b;
+typedef __m512i RegisterI;
+#define ROW_KERNEL_WIDE(op) _mm512_##op
+#elif ROW_KERNEL_AVX2
+typedef __m256i RegisterI;
+#define ROW_KERNEL_WIDE(op) _mm256_##op
 #else
-    return __builtin_convertvector(to_float(a) * to_float(b), VI);
+typedef __m128i RegisterI;
+#define ROW_KERNEL_WIDE(op) _mm_##op
 #endif
+
+// a * b of lanes whose values lie below 2^16, in one 16-bit multiply: the
+// high halves of both are 0, so the lane holds the product's low 16 bits,
+// the product itself where it lies below 2^16 (the blend formulas' products
+// do wherever they are kept). Exact, and quicker than a 32-bit multiply.
+ROW_KERNEL_INLINE VI mul_u16(VI a, VI b)
+{
+    return (VI)ROW_KERNEL_WIDE(mullo_epi16)((RegisterI)a, (RegisterI)b);
+}
+
+// The high half of a * b in each 16-bit half of the lanes.
+ROW_KERNEL_INLINE VI mulhi_u16(VI a, VI b)
+{
+    return (VI)ROW_KERNEL_WIDE(mulhi_epu16)((RegisterI)a, (RegisterI)b);
+}
+
+// The larger of a and b in each lane, in one instruction where there is one.
+ROW_KERNEL_INLINE VI larger(VI a, VI b)
+{
+#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
+    return (VI)ROW_KERNEL_WIDE(max_epi32)((RegisterI)a, (RegisterI)b);
+#else
+    return select(a < b, b, a);
+#endif
+}
+
+// x / 255 rounded down in each 16-bit half of the lanes (every 16-bit x):
+// x * 0x8081 / 2^23, in two instructions where div255 takes four.
+typedef std::uint16_t VH __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
+
+ROW_KERNEL_INLINE VI div255_u16(VI x)
+{
+    return (VI)((VH)mulhi_u16(x, (VI)(VU{} + 0x80818081u)) >> 7);
 }
 
 ROW_KERNEL_INLINE VI min_i(VI a, VI b)
@@ -188,13 +223,13 @@ ROW_KERNEL_INLINE VI blend_lane(VI s, VI d)
 {
     VI const c255 = splat_i(255);
     if constexpr (Mode == BlendMode::multiply) {
-        return div255(mul_small(s, d));
+        return div255_u16(mul_u16(s, d));
     } else if constexpr (Mode == BlendMode::screen) {
-        return c255 - div255(mul_small(c255 - s, c255 - d));
+        return c255 - div255_u16(mul_u16(c255 - s, c255 - d));
     } else if constexpr (Mode == BlendMode::overlay) {
-        return select(d < 128, div255(mul_small(2 * s, d)), c255 - div255(mul_small(2 * (c255 - s), c255 - d)));
+        return select(d < 128, div255_u16(mul_u16(2 * s, d)), c255 - div255_u16(mul_u16(2 * (c255 - s), c255 - d)));
     } else if constexpr (Mode == BlendMode::hard_light) {
-        return select(s < 128, div255(mul_small(2 * s, d)), c255 - div255(mul_small(2 * (c255 - s), c255 - d)));
+        return select(s < 128, div255_u16(mul_u16(2 * s, d)), c255 - div255_u16(mul_u16(2 * (c255 - s), c255 - d)));
     } else if constexpr (Mode == BlendMode::darken) {
         return min_i(s, d);
     } else if constexpr (Mode == BlendMode::lighten) {
@@ -207,7 +242,7 @@ ROW_KERNEL_INLINE VI blend_lane(VI s, VI d)
     } else if constexpr (Mode == BlendMode::pin_light) {
         return select(s < 128, min_i(d, 2 * s), max_i(d, 2 * (s - 128)));
     } else if constexpr (Mode == BlendMode::exclusion) {
-        return s + d - 2 * div255(mul_small(s, d) + 127);
+        return s + d - 2 * div255_u16(mul_u16(s, d) + 127);
     } else if constexpr (Mode == BlendMode::linear_dodge) {
         return min_i(c255, s + d);
     } else if constexpr (Mode == BlendMode::subtract) {
@@ -1098,3 +1133,4 @@ RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_cove
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 
 #undef ROW_KERNEL_INLINE
+#undef ROW_KERNEL_WIDE

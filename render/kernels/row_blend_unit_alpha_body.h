@@ -24,33 +24,10 @@
 // together (9.4e-5).
 constexpr float near_half = 2.5e-4f;
 
-// a * b of lanes whose values and product lie below 2^16, in one 16-bit
-// multiply: the high halves of both are 0, so the low half holds the product.
-ROW_KERNEL_INLINE VI mul_u16(VI a, VI b)
-{
-#if ROW_KERNEL_AVX512
-    __m512i x;
-    __m512i y;
-    __builtin_memcpy(&x, &a, sizeof x);
-    __builtin_memcpy(&y, &b, sizeof y);
-    __m512i const p = _mm512_mullo_epi16(x, y);
-#elif ROW_KERNEL_AVX2
-    __m256i x;
-    __m256i y;
-    __builtin_memcpy(&x, &a, sizeof x);
-    __builtin_memcpy(&y, &b, sizeof y);
-    __m256i const p = _mm256_mullo_epi16(x, y);
-#else
-    __m128i x;
-    __m128i y;
-    __builtin_memcpy(&x, &a, sizeof x);
-    __builtin_memcpy(&y, &b, sizeof y);
-    __m128i const p = _mm_mullo_epi16(x, y);
-#endif
-    VI out;
-    __builtin_memcpy(&out, &p, sizeof out);
-    return out;
-}
+// The same for Normal over a backdrop that is not opaque, whose product lies
+// nearer its exact value (3.1e-5 against 2.3e-5 and the rounding of the sum):
+// the two distances together are below 1.02e-4.
+constexpr float normal_near_half = 1.25e-4f;
 
 // The nearest whole number of each lane (halves to even: no lane that reaches
 // the result is a half).
@@ -89,10 +66,8 @@ ROW_KERNEL_INLINE VI channel_at(VU pixels, int shift)
 // opaque backdrop.
 ROW_KERNEL_INLINE VI over_opaque_exact(VI d, VI b, VI sa, VI keep)
 {
-    return div255(mul_u16(d, keep) + mul_u16(b, sa) + 127);
+    return div255_u16(mul_u16(d, keep) + mul_u16(b, sa) + 127);
 }
-
-typedef std::uint16_t VH __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
 
 // Normal over an opaque backdrop, two channels to a lane (red and blue in the
 // halves of one, green and alpha in the other): the same byte of each colour
@@ -102,10 +77,7 @@ ROW_KERNEL_INLINE VU normal_over_opaque_exact(VU src, VU old, VI sa)
     VU const halves = VU{} + 0x00ff00ffu;
     VH const alpha = (VH)((VU)sa | ((VU)sa << 16));
     VH const keep = (VH)halves - alpha;
-    auto pair = [&](VU s, VU d) {
-        VH const n = (VH)d * keep + (VH)s * alpha + 127;
-        return (VU)((n + 1 + (n >> 8)) >> 8);
-    };
+    auto pair = [&](VU s, VU d) { return (VU)div255_u16((VI)((VH)d * keep + (VH)s * alpha + 127)); };
     VU const red_blue = pair(src & halves, old & halves);
     VU const green_alpha = pair((src >> 8) & halves, (old >> 8) & halves);
     return red_blue | (green_alpha << 8) | 0xff000000u;
@@ -130,58 +102,106 @@ struct UnitAlphaSource {
     VI live;
 };
 
-template <class Blend>
-ROW_KERNEL_INLINE void unit_alpha_rgba8_chunk(
-    std::uint8_t* p, std::uint8_t const* source, UnitAlphaSource const& layer, Blend const& blend)
+// Normal over backdrops that are not all opaque. With e = s - d the value
+// N / D is d + e F, F = 255 sa / D: one division a pixel, one product a
+// channel. F is the correctly rounded quotient of two whole numbers, and e a
+// whole number below 256 in size, so e F lies within 255 (2^-23 + 2^-48) <
+// 3.1e-5 of its exact value; a lane whose product is further than
+// normal_near_half from a half is then further than 9.4e-5 from it in exact
+// arithmetic, and the float formula (within 7.1e-5 of it) rounds to the same
+// byte. Lanes of
+// alpha 0 have F = 0 and keep their pixel, also over an empty one (D is held
+// to at least 1 there); opaque sources and empty backdrops have F = 1 and
+// give the source. False when a lane comes too near a half.
+ROW_KERNEL_INLINE bool normal_over_any_exact(VU src, VU old, VI sa, VI da, VU& out)
 {
-    auto const [src, sa, live] = layer;
-    VU const old = load_u32(p);
+    VI const sum = sa + da;
+    VI const total = (sum << 8) - sum - mul_u16(sa, da);
+    VF const weight = to_float((sa << 8) - sa) / to_float(total - (VI)(total == 0));
+    // The largest distance of a lane's product from its nearest whole number,
+    // as the bits of a positive float (ordered as whole numbers are).
+    VI farthest = splat_i(0);
+    out = (VU)div255_u16(total + 127) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        VI const d = channel_at(old, shift);
+        VF const q = to_float(channel_at(src, shift) - d) * weight;
+        VI const r = nearest_int(q);
+        VI const distance = (VI)(q - to_float(r)) & splat_i(0x7fffffff);
+        farthest = larger(farthest, distance);
+        out |= (VU)(d + r) << shift;
+    }
+    float const limit = 0.5f - normal_near_half;
+    std::int32_t limit_bits;
+    __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
+    return !any_lane(farthest > limit_bits);
+}
+
+// Draws one vector, or leaves it as it was and answers false when a lane
+// comes too near a half: the float road draws it then.
+template <class Blend>
+ROW_KERNEL_INLINE bool unit_alpha_rgba8_chunk(std::uint8_t* p, VU src, VU old, Blend const& blend)
+{
+    VI const sa = (VI)(src >> 24);
     VI const da = (VI)(old >> 24);
     VU out;
-    if (Blend::normal_shortcut && all_lanes((da == 255) | ~live)) {
-        out = normal_over_opaque_exact(src, old, sa);
-    } else if (Blend::normal_shortcut && all_lanes((sa == 255) | (da == 0) | ~live)) {
-        // Opaque Normal, or Normal over an empty pixel, stores the source
-        // pixel itself: its colour, and its alpha byte as the alpha.
-        out = src;
-    } else if (all_lanes((da == 255) | ~live)) {
-        VI const keep = splat_i(255) - sa;
-        out = VU{} + 0xff000000u;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            VI const s = channel_at(src, shift);
-            VI const d = channel_at(old, shift);
-            out |= (VU)over_opaque_exact(d, blend.channel(s, d), sa, keep) << shift;
+    // Over an opaque backdrop a lane of alpha 0 gives its own pixel back,
+    // (255 d + 127) / 255 rounded down being d: no lane needs to be kept.
+    if (all_lanes(da == 255)) {
+        if constexpr (Blend::normal_shortcut) {
+            out = normal_over_opaque_exact(src, old, sa);
+        } else {
+            VI const keep = splat_i(255) - sa;
+            out = VU{} + 0xff000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                VI const s = channel_at(src, shift);
+                VI const d = channel_at(old, shift);
+                out |= (VU)over_opaque_exact(d, blend.channel(s, d), sa, keep) << shift;
+            }
         }
-    } else {
-        VF const fsa = to_float(sa);
-        VF const fda = to_float(da);
-        VF const w = fda * (splat(255.0f) - fsa);
-        VF const y = fsa * (splat(255.0f) - fda);
-        VF const z = fsa * fda;
-        VF const total = w + y + z;
-        VF const inverse = splat(1.0f) / total;
-        VF const limit = splat(0.5f - near_half);
-        VI near = splat_i(0);
-        out = (VU)div255(__builtin_convertvector(total, VI) + 127) << 24;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            VI const s = channel_at(src, shift);
-            VI const d = channel_at(old, shift);
-            // For Normal b is s, and Y s + Z s is 255 sa s exactly.
-            VF const n = Blend::normal_shortcut
-                ? w * to_float(d) + (y + z) * to_float(s)
-                : w * to_float(d) + y * to_float(s) + z * to_float(blend.channel(s, d));
-            VF const q = n * inverse;
-            VI const r = nearest_int(q);
-            near |= abs_v(q - to_float(r)) > limit;
-            out |= (VU)r << shift;
+        __builtin_memcpy(p, &out, sizeof out);
+        return true;
+    }
+    VI const live = sa > 0;
+    if (!any_lane(live)) {
+        return true;
+    }
+    if constexpr (Blend::normal_shortcut) {
+        if (all_lanes((sa == 255) | (da == 0) | ~live)) {
+            // Opaque Normal, or Normal over an empty pixel, stores the source
+            // pixel itself where it draws: its colour, and its alpha byte as
+            // the alpha.
+            out = (VU)select(live, (VI)src, (VI)old);
+        } else if (!normal_over_any_exact(src, old, sa, da, out)) {
+            return false;
         }
-        if (any_lane(near & live)) {
-            unit_alpha_rgba8_float_road(p, source, blend);
-            return;
-        }
+        __builtin_memcpy(p, &out, sizeof out);
+        return true;
+    }
+    VF const fsa = to_float(sa);
+    VF const fda = to_float(da);
+    VF const w = fda * (splat(255.0f) - fsa);
+    VF const y = fsa * (splat(255.0f) - fda);
+    VF const z = fsa * fda;
+    VF const total = w + y + z;
+    VF const inverse = splat(1.0f) / total;
+    VF const limit = splat(0.5f - near_half);
+    VI near = splat_i(0);
+    out = (VU)div255_u16(__builtin_convertvector(total, VI) + 127) << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        VI const s = channel_at(src, shift);
+        VI const d = channel_at(old, shift);
+        VF const n = w * to_float(d) + y * to_float(s) + z * to_float(blend.channel(s, d));
+        VF const q = n * inverse;
+        VI const r = nearest_int(q);
+        near |= abs_v(q - to_float(r)) > limit;
+        out |= (VU)r << shift;
+    }
+    if (any_lane(near & live)) {
+        return false;
     }
     VU const kept = (VU)select(live, (VI)out, (VI)old);
     __builtin_memcpy(p, &kept, sizeof kept);
+    return true;
 }
 
 template <class Blend>
@@ -202,27 +222,43 @@ ROW_KERNEL_INLINE void unit_alpha_rgb8_chunk(std::uint8_t* p, UnitAlphaSource co
 }
 
 template <int DestinationBytes, class Blend>
-ROW_KERNEL_INLINE void unit_alpha_chunk(std::uint8_t* p, std::uint8_t const* source, Blend const& blend)
+ROW_KERNEL_INLINE bool unit_alpha_chunk(std::uint8_t* p, std::uint8_t const* source, Blend const& blend)
 {
     VU const src = load_u32(source);
-    VI const sa = (VI)(src >> 24);
-    UnitAlphaSource const layer{src, sa, sa > 0};
-    if (!any_lane(layer.live)) {
-        return;
-    }
     if constexpr (DestinationBytes == 4) {
-        unit_alpha_rgba8_chunk(p, source, layer, blend);
+        return unit_alpha_rgba8_chunk(p, src, load_u32(p), blend);
     } else {
-        unit_alpha_rgb8_chunk(p, layer, blend);
+        VI const sa = (VI)(src >> 24);
+        UnitAlphaSource const layer{src, sa, sa > 0};
+        if (any_lane(layer.live)) {
+            unit_alpha_rgb8_chunk(p, layer, blend);
+        }
+        return true;
     }
 }
 
 template <int DestinationBytes, class Blend>
 void run_unit_alpha_row(std::uint8_t* pixels, std::uint8_t const* layer_pixels, int count, Blend const& blend)
 {
+    // The vectors the integer road leaves are noted and drawn by the float
+    // road after each block: a call inside the loop would make the compiler
+    // keep no constant in a register across it.
+    constexpr int block = 128;
+    std::ptrdiff_t left[block];
     std::ptrdiff_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
-        unit_alpha_chunk<DestinationBytes>(pixels + i * DestinationBytes, layer_pixels + i * 4, blend);
+    while (i + lanes <= count) {
+        std::ptrdiff_t const block_end = i + std::ptrdiff_t(block - 1) * lanes;
+        std::ptrdiff_t const end = block_end < count - lanes ? block_end : count - lanes;
+        int pending = 0;
+        for (; i <= end; i += lanes) {
+            left[pending] = i;
+            pending += unit_alpha_chunk<DestinationBytes>(pixels + i * DestinationBytes, layer_pixels + i * 4, blend)
+                ? 0
+                : 1;
+        }
+        for (int k = 0; k < pending; ++k) {
+            unit_alpha_rgba8_float_road(pixels + left[k] * 4, layer_pixels + left[k] * 4, blend);
+        }
     }
     int const n = int(count - i);
     if (n <= 0) {
@@ -233,7 +269,9 @@ void run_unit_alpha_row(std::uint8_t* pixels, std::uint8_t const* layer_pixels, 
     std::uint8_t staged[lanes * 4] = {};
     __builtin_memcpy(source, layer_pixels + i * 4, std::size_t(n) * 4);
     __builtin_memcpy(staged, pixels + i * DestinationBytes, std::size_t(n) * DestinationBytes);
-    unit_alpha_chunk<DestinationBytes>(staged, source, blend);
+    if (!unit_alpha_chunk<DestinationBytes>(staged, source, blend)) {
+        unit_alpha_rgba8_float_road(staged, source, blend);
+    }
     __builtin_memcpy(pixels + i * DestinationBytes, staged, std::size_t(n) * DestinationBytes);
 }
 

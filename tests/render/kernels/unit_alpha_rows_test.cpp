@@ -3,7 +3,9 @@
 // alpha pass followed by the blend (whose bytes the row kernel tests hold to
 // the per-pixel blend). Every source alpha byte meets every backdrop alpha
 // byte here, under colours that reach the lanes whose exact value lies near
-// a half, in every mode, into both destination kinds and every kernel build.
+// a half, in every mode, into both destination kinds and every kernel build;
+// once with one source alpha a row, once with alphas that change from pixel
+// to pixel.
 #include "render/kernels/row_blend_kernels.h"
 
 #include "tests/render/kernels/row_kernel_builds.h"
@@ -28,7 +30,10 @@ struct UnitAlphaRows {
     std::vector<std::uint8_t> backdrop;
 };
 
-UnitAlphaRows unit_alpha_rows(int source_alpha)
+// With `mixed_sources` each pixel's source alpha steps from the row's own
+// through the other bytes, so that a vector holds transparent, opaque and
+// partial sources side by side over every kind of backdrop vector.
+UnitAlphaRows unit_alpha_rows(int source_alpha, bool mixed_sources = false)
 {
     UnitAlphaRows rows;
     rows.source.resize(std::size_t(UnitAlphaRows::row) * 4);
@@ -42,7 +47,8 @@ UnitAlphaRows unit_alpha_rows(int source_alpha)
             s[c] = std::uint8_t(state >> 24);
             d[c] = std::uint8_t(state >> 13);
         }
-        s[3] = std::uint8_t(source_alpha);
+        s[3] = mixed_sources ? std::uint8_t(i % 3 == 0 ? 0 : i % 5 == 0 ? 255 : source_alpha + 37 * i)
+                             : std::uint8_t(source_alpha);
         // Backdrop alphas in runs as well as one by one, so that whole
         // vectors are opaque, empty, or mixed.
         int const k = i / 256;
@@ -67,8 +73,8 @@ TEST(UnitAlphaRows, EverySourceAndBackdropAlphaGivesTheFloatRoadsBytes)
 {
     std::vector<float> alpha(std::size_t(UnitAlphaRows::row));
     for (RowKernels const* kernels : test::row_kernel_builds()) {
-        for (int sa = 0; sa < 256; ++sa) {
-            UnitAlphaRows const rows = unit_alpha_rows(sa);
+        for (int sa = 0; sa < 512; ++sa) {
+            UnitAlphaRows const rows = unit_alpha_rows(sa % 256, sa >= 256);
             kernels->layer_alpha(rows.source.data(), 4, nullptr, 1.0f, 1.0f, UnitAlphaRows::row, alpha.data());
             for (BlendMode mode : unit_alpha_modes()) {
                 for (bool rgba : {true, false}) {
@@ -85,7 +91,8 @@ TEST(UnitAlphaRows, EverySourceAndBackdropAlphaGivesTheFloatRoadsBytes)
                         fast.data(), rows.source.data(), nullptr, nullptr, 1.0f, 1.0f, count, mode);
                     (rgba ? kernels->into_rgba8 : kernels->into_rgb8)(
                         reference.data(), rows.source.data(), 4, alpha.data(), count, mode);
-                    ASSERT_EQ(fast, reference) << kernels->name << " source alpha " << sa << " mode " << int(mode)
+                    ASSERT_EQ(fast, reference) << kernels->name << " source alpha " << sa % 256
+                                               << (sa >= 256 ? " among others" : "") << " mode " << int(mode)
                                                << " rgba " << rgba;
                 }
             }
