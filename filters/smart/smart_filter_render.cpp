@@ -500,12 +500,16 @@ bool coloured_clear_pixels(Image const& image, Rect part)
     std::atomic<bool> found{false};
     in_row_bands(part.height, [&](int first, int end) {
         for (int y = first; y < end && !found.load(std::memory_order_relaxed); ++y) {
+            // A whole row at a time, without a branch per pixel, which the
+            // compiler turns into vector compares.
             std::uint8_t const* p = pixel_at(image, part.x, std::int64_t(part.y) + y);
+            std::uint32_t coloured_clear = 0;
             for (int x = 0; x < part.width; ++x, p += 4) {
-                if (p[3] == 0 && (p[0] | p[1] | p[2]) != 0) {
-                    found.store(true, std::memory_order_relaxed);
-                    return;
-                }
+                coloured_clear |= std::uint32_t(p[3] == 0) & std::uint32_t((p[0] | p[1] | p[2]) != 0);
+            }
+            if (coloured_clear != 0) {
+                found.store(true, std::memory_order_relaxed);
+                return;
             }
         }
     });
