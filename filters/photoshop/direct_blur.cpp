@@ -153,7 +153,7 @@ void sum_taps(WeightedRowsKernels const& kernels, std::vector<float> const& weig
 
 } // namespace
 
-void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
     std::vector<double> const& weights, DirectBlurChannels channels, std::function<void(int)> const& report_lines)
 {
     if (width <= 0 || height <= 0) {
@@ -195,7 +195,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                 if (!ticker.next()) {
                     return;
                 }
-                std::uint8_t const* row = in + std::size_t(y) * stride;
+                std::uint8_t const* row = in + std::size_t(y) * in_stride;
                 load_padded_row(row, width, pad, channels, padded.get());
                 sum_taps(kernels, weights_single, used, taps_rows.data(), sums.get(), int(stride));
                 if (kernels.quantise(sums.get(), blurred.data(), near.data(), int(stride), margin)) {
@@ -263,7 +263,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
                                 weights, y, height, [&](int r) { return double(strip[std::size_t(r) * span + std::size_t(i)]); });
                         });
                     }
-                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }
             }
@@ -271,7 +271,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
         [&](int done) { report_lines(height + int(std::min<std::int64_t>(width, std::int64_t(done) * strip_pixels))); });
 }
 
-void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
     std::array<double, 4> const& coefficients, DirectBlurChannels channels,
     std::function<void(int)> const& report_lines)
 {
@@ -292,7 +292,7 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, 
                 if (!ticker.next()) {
                     return;
                 }
-                std::uint8_t const* row = in + std::size_t(y) * stride;
+                std::uint8_t const* row = in + std::size_t(y) * in_stride;
                 for (int x = 0; x < width; ++x) {
                     for (int c = 0; c < 4; ++c) {
                         line[std::size_t(x) * 4 + std::size_t(c)] = channel_value(row + std::size_t(x) * 4, c, channels);
@@ -338,7 +338,7 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, 
                     for (std::size_t i = 0; i < count; ++i) {
                         bytes[i] = std::uint8_t(quantised(sums[i]));
                     }
-                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }
             }

@@ -208,6 +208,13 @@ Image expand_to_canvas(Image const& image, Rect canvas)
     return {std::move(out), canvas};
 }
 
+// Whether `outer` holds every pixel of `inner`.
+bool covers(Rect outer, Rect inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && right_of(inner) <= right_of(outer)
+        && bottom_of(inner) <= bottom_of(outer);
+}
+
 bool finite_in(double v, double lo, double hi)
 {
     return std::isfinite(v) && v >= lo && v <= hi;
@@ -289,9 +296,16 @@ Image run_filter(SmartFilterEntry const& entry, Image const& current, Image cons
     auto widened = [&] { return wide_current != nullptr ? *wide_current : expand_to_canvas(current, canvas); };
     switch (entry.kind) {
     case SmartFilterKind::gaussian_blur: {
+        double const radius = std::get<SmartFilterGaussianBlur>(entry.settings).radius;
+        // A layer reaching past the canvas on every side (a rotated placement
+        // usually does) is blurred where it lies instead of being copied to
+        // the canvas first.
+        if (wide_current == nullptr && covers(current.bounds, canvas)) {
+            FilterRenderResult r = gaussian_blur_part_body({current.pixels, current.bounds}, canvas, radius, progress);
+            return trim_to_visible({std::move(r.pixels), r.bounds});
+        }
         Image const wide = widened();
-        FilterRenderResult r = gaussian_blur_body({wide.pixels, wide.bounds},
-            std::get<SmartFilterGaussianBlur>(entry.settings).radius, progress);
+        FilterRenderResult r = gaussian_blur_body({wide.pixels, wide.bounds}, radius, progress);
         return trim_to_visible({std::move(r.pixels), r.bounds});
     }
     case SmartFilterKind::surface_blur: {
@@ -488,12 +502,6 @@ bool mask_is_white(SmartFilterMask const& mask)
     return !mask.enabled || (mask.pixels.empty() && (mask.extend_with_white || mask.fill_value == 255));
 }
 
-// Whether the filter runs over the current image expanded to the canvas.
-bool widens(SmartFilterEntry const& entry)
-{
-    return entry.kind == SmartFilterKind::gaussian_blur || entry.kind == SmartFilterKind::surface_blur;
-}
-
 // Whether a pixel is clear but keeps colour bytes.
 bool coloured_clear_pixels(Image const& image, Rect part)
 {
@@ -576,11 +584,12 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
     int const phases = int(2 * active + 1);
 
     // The unfiltered pixels over the canvas: what a mask mixes back in, and
-    // what the first blur reads. A white mask mixes nothing back in, so
-    // without a blur first they are not needed at all.
+    // then what the first blur reads too. A white mask mixes nothing back in,
+    // so they are not needed at all: a first blur widens (or reads in place)
+    // the unfiltered pixels itself.
     bool const white = mask_is_white(stack.mask);
     std::optional<Image> base;
-    if (!white || widens(*std::find_if(stack.entries.begin(), stack.entries.end(), is_active))) {
+    if (!white) {
         base = expand_to_canvas(unfiltered, canvas_bounds);
     } else {
         check_canvas(canvas_bounds);
@@ -597,9 +606,6 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
         FilterProgress const blend_phase = phase_progress(progress, 2 * k + 1, phases);
         current = blend_entry(entry, current, filtered, &blend_phase);
         ++k;
-    }
-    if (white) {
-        base.reset();
     }
 
     FilterProgress const mask_phase = phase_progress(progress, phases - 1, phases);
