@@ -214,8 +214,10 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
         },
         report_lines);
 
+    // Bands of columns, as many as for any pass over `width` lines; a band
+    // takes the strips that start within it.
     run_line_bands(
-        strips,
+        width,
         [&](int begin, int end, LineTicker& ticker) {
             // A ring of the strip's rows as floats: row r sits in slot r % taps,
             // loaded once when the first sum that needs it comes.
@@ -230,12 +232,14 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
             for (std::size_t i = 0; i < ring_rows.size(); ++i) {
                 ring_rows[i] = ring.get() + (i % std::size_t(taps)) * span;
             }
-            for (int s = begin; s < end; ++s) {
-                if (!ticker.next()) {
-                    return;
-                }
+            for (int s = (begin + strip_pixels - 1) / strip_pixels; s * strip_pixels < end; ++s) {
                 int const x0 = s * strip_pixels;
                 int const pixels = std::min(strip_pixels, width - x0);
+                for (int i = 0; i < pixels; ++i) {
+                    if (!ticker.next()) {
+                        return;
+                    }
+                }
                 int const count = pixels * 4;
                 std::uint8_t const* strip = strips_data + std::size_t(s) * strip_bytes;
                 int loaded = 0;
@@ -268,7 +272,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
                 }
             }
         },
-        [&](int done) { report_lines(height + int(std::min<std::int64_t>(width, std::int64_t(done) * strip_pixels))); });
+        [&](int done) { report_lines(height + done); });
 }
 
 void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
