@@ -46,15 +46,7 @@ void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChan
     if (channels == DirectBlurChannels::premultiplied) {
         // Within a few units of the last place of the double value, which the
         // margin allows for.
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t const* p = row + std::size_t(x) * 4;
-            float const a = float(p[3]);
-            float* b = body + std::size_t(x) * 4;
-            b[0] = a * float(p[0]) * (1.0f / 255.0f);
-            b[1] = a * float(p[1]) * (1.0f / 255.0f);
-            b[2] = a * float(p[2]) * (1.0f / 255.0f);
-            b[3] = a;
-        }
+        weighted_rows_kernels().premultiply(row, body, width);
     } else {
         for (int i = 0; i < width * 4; ++i) {
             body[i] = float(row[i]);

@@ -25,7 +25,7 @@ namespace weighted_rows_builds {
 WeightedRowsKernels const& baseline()
 {
     static WeightedRowsKernels const kernels{"baseline", weighted_sum_body, widen_body, quantise_body, recursive_body,
-        unpremultiply_body};
+        unpremultiply_body, premultiply_body};
     return kernels;
 }
 } // namespace weighted_rows_builds

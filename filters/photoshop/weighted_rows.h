@@ -31,6 +31,10 @@ struct WeightedRowsKernels {
     // colour q over alpha a becomes 0 where a is 0, else the byte q * 255 / a
     // rounds to (halves up, at most 255); alpha stays as it is.
     void (*unpremultiply)(std::uint8_t const* in, std::uint8_t* out, int pixels);
+    // The floats a row of `pixels` RGBA8 pixels is blurred as, premultiplied:
+    // out[4x + c] = float(a) * float(p[c]) * (1.0f / 255.0f), multiplied in
+    // that order, for the colours and float(a) for alpha.
+    void (*premultiply)(std::uint8_t const* in, float* out, int pixels);
 };
 
 // How close to a half a single-precision sum of these weights over values

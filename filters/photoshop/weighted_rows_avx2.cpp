@@ -64,6 +64,72 @@ void unpremultiply_avx2(std::uint8_t const* in, std::uint8_t* out, int pixels)
     }
     unpremultiply_body(in + std::size_t(x) * 4, out + std::size_t(x) * 4, pixels - x);
 }
+
+// quantise_body's steps (the same comparisons, so the same bytes and flags)
+// on 32 values a step, packed to bytes in three packs and one permute, and
+// the flags packed only for the rare runs that hold one.
+bool quantise_avx2(float const* in, std::uint8_t* out, std::uint8_t* near, int count, float margin)
+{
+    __m256 const half = _mm256_set1_ps(0.5f);
+    __m256 const top = _mm256_set1_ps(255.5f);
+    __m256 const low = _mm256_set1_ps(margin);
+    __m256 const high = _mm256_set1_ps(1.0f - margin);
+    __m256i const order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    __m256i any = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i whole[4];
+        __m256i flagged[4];
+        for (int g = 0; g < 4; ++g) {
+            __m256 const t = _mm256_add_ps(_mm256_loadu_ps(in + i + 8 * g), half);
+            // max(a, b) is a > b ? a : b and min(a, b) a < b ? a : b, as the
+            // plain steps clamp.
+            __m256 const clamped = _mm256_min_ps(top, _mm256_max_ps(half, t));
+            whole[g] = _mm256_cvttps_epi32(clamped);
+            __m256 const fraction = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(whole[g]));
+            flagged[g] = _mm256_castps_si256(
+                _mm256_or_ps(_mm256_cmp_ps(fraction, low, _CMP_LT_OQ), _mm256_cmp_ps(fraction, high, _CMP_GT_OQ)));
+        }
+        __m256i const bytes = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packs_epi32(whole[0], whole[1]), _mm256_packs_epi32(whole[2], whole[3])), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+        __m256i const run = _mm256_or_si256(_mm256_or_si256(flagged[0], flagged[1]), _mm256_or_si256(flagged[2], flagged[3]));
+        __m256i near_bytes = _mm256_setzero_si256();
+        if (!_mm256_testz_si256(run, run)) {
+            any = _mm256_or_si256(any, run);
+            __m256i const one = _mm256_set1_epi32(1);
+            near_bytes = _mm256_permutevar8x32_epi32(
+                _mm256_packus_epi16(
+                    _mm256_packs_epi32(_mm256_and_si256(flagged[0], one), _mm256_and_si256(flagged[1], one)),
+                    _mm256_packs_epi32(_mm256_and_si256(flagged[2], one), _mm256_and_si256(flagged[3], one))),
+                order);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(near + i), near_bytes);
+    }
+    bool const rest = quantise_body(in + i, out + i, near + i, count - i, margin);
+    return rest || !_mm256_testz_si256(any, any);
+}
+
+// premultiply_body's products, in its order, on eight pixels a step.
+void premultiply_avx2(std::uint8_t const* in, float* out, int pixels)
+{
+    __m256 const scale = _mm256_set1_ps(1.0f / 255.0f);
+    int x = 0;
+    for (; x + 8 <= pixels; x += 8) {
+        __m256i const bytes = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(in + std::size_t(x) * 4));
+        __m128i const halves[2] = {_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)};
+        for (int h = 0; h < 2; ++h) {
+            for (int pair = 0; pair < 2; ++pair) {
+                __m128i const eight = pair == 0 ? halves[h] : _mm_srli_si128(halves[h], 8);
+                __m256 const v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(eight));
+                __m256 const a = _mm256_permute_ps(v, 0xff);
+                __m256 const colours = _mm256_mul_ps(_mm256_mul_ps(a, v), scale);
+                _mm256_storeu_ps(out + std::size_t(x + 4 * h + 2 * pair) * 4, _mm256_blend_ps(colours, v, 0x88));
+            }
+        }
+    }
+    premultiply_body(in + std::size_t(x) * 4, out + std::size_t(x) * 4, pixels - x);
+}
 } // namespace
 } // namespace velmor::photoshop_detail
 
@@ -76,8 +142,8 @@ void unpremultiply_avx2(std::uint8_t const* in, std::uint8_t* out, int pixels)
 namespace velmor::photoshop_detail::weighted_rows_builds {
 WeightedRowsKernels const* avx2()
 {
-    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, widen_body, quantise_body, recursive_body,
-        unpremultiply_avx2};
+    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, widen_body, quantise_avx2, recursive_body,
+        unpremultiply_avx2, premultiply_avx2};
     static bool const supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;
 }

@@ -206,3 +206,16 @@ void unpremultiply_body(std::uint8_t const* in, std::uint8_t* out, int pixels)
         o[3] = p[3];
     }
 }
+
+void premultiply_body(std::uint8_t const* in, float* out, int pixels)
+{
+    for (int x = 0; x < pixels; ++x) {
+        std::uint8_t const* p = in + std::size_t(x) * 4;
+        float const a = float(p[3]);
+        float* b = out + std::size_t(x) * 4;
+        b[0] = a * float(p[0]) * (1.0f / 255.0f);
+        b[1] = a * float(p[1]) * (1.0f / 255.0f);
+        b[2] = a * float(p[2]) * (1.0f / 255.0f);
+        b[3] = a;
+    }
+}

@@ -124,6 +124,32 @@ TEST(DirectSmartFilterBlur, UnpremultiplyingGivesTheBytesOfTheDoubleQuotient)
     }
 }
 
+// Every colour and alpha byte pair, as a whole run and one pixel short of
+// it (the last few go the plain way): the vector build premultiplies to the
+// plain build's floats.
+TEST(DirectSmartFilterBlur, PremultiplyingGivesThePlainBuildsFloats)
+{
+    photoshop_detail::WeightedRowsKernels const* vector = photoshop_detail::weighted_rows_builds::avx2();
+    if (vector == nullptr) {
+        GTEST_SKIP() << "This processor lacks AVX2.";
+    }
+    std::vector<std::uint8_t> in;
+    for (int a = 0; a < 256; ++a) {
+        for (int q = 0; q < 256; ++q) {
+            std::uint8_t const pixel[4] = {std::uint8_t(q), std::uint8_t(255 - q), std::uint8_t(q ^ 0x5a), std::uint8_t(a)};
+            in.insert(in.end(), pixel, pixel + 4);
+        }
+    }
+    for (int pixels : {256 * 256, 256 * 256 - 3}) {
+        std::vector<float> plain(in.size(), -1.0f);
+        std::vector<float> vectored(in.size(), -1.0f);
+        photoshop_detail::weighted_rows_builds::baseline().premultiply(in.data(), plain.data(), pixels);
+        vector->premultiply(in.data(), vectored.data(), pixels);
+        EXPECT_EQ(plain, vectored) << pixels << " pixels";
+        EXPECT_EQ(plain[4 * 1000 + 1], float(1000 / 256) * float(255 - 1000 % 256) * (1.0f / 255.0f));
+    }
+}
+
 // The vector build against the plain one and both against single float
 // sums, on runs long enough for whole vector blocks and a remainder, with
 // weights and samples of any size and values to quantise on and around
