@@ -3,12 +3,16 @@
 #include "filters/photoshop/render_support.h"
 #include "filters/photoshop/weighted_rows.h"
 
+#include "core/pixels/pixel_memory.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace velmor::photoshop_detail {
 namespace {
@@ -115,6 +119,52 @@ AlignedFloats aligned_floats(std::size_t count)
     return AlignedFloats(static_cast<float*>(::operator new[](count * sizeof(float), std::align_val_t(64))));
 }
 
+// The strips block of the last direct blur, kept for the next: a live
+// preview blurs a picture of one size again and again, and a fresh block of
+// tens of megabytes costs its page faults and the kernel's zero-fill every
+// time (a tenth of a 4000 x 3000 preview). One block of at most
+// kept_strips_limit bytes is kept; a blur beside another takes its own.
+constexpr std::size_t kept_strips_limit = std::size_t(256) << 20;
+
+struct StripsBlock {
+    std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+};
+
+std::mutex kept_strips_mutex;
+StripsBlock kept_strips_block;
+
+class KeptStrips {
+public:
+    explicit KeptStrips(std::size_t size)
+    {
+        {
+            std::lock_guard const lock(kept_strips_mutex);
+            if (kept_strips_block.bytes != nullptr && kept_strips_block.size >= size) {
+                block_ = std::exchange(kept_strips_block, StripsBlock{});
+                return;
+            }
+        }
+        block_ = {static_cast<std::uint8_t*>(allocate_pixel_memory(size)), size};
+    }
+    KeptStrips(KeptStrips const&) = delete;
+    KeptStrips& operator=(KeptStrips const&) = delete;
+    ~KeptStrips()
+    {
+        StripsBlock released = block_;
+        if (block_.size <= kept_strips_limit) {
+            std::lock_guard const lock(kept_strips_mutex);
+            std::swap(released, kept_strips_block);
+        }
+        release_pixel_memory(released.bytes, released.size);
+    }
+
+    std::uint8_t* data() const { return block_.bytes; }
+
+private:
+    StripsBlock block_;
+};
+
 // The taps from the first to the last nonzero weight. A kernel's extent can
 // reach past its weights (radius 4 spans 12 taps a side, its weights 10), and
 // the single sums skip the zeros: adding 0 * x to a sum of non-negative
@@ -162,11 +212,9 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
     // row, row after row, so the column pass reads each strip as one run of
     // memory (a strip's rows a whole row apart defeat the hardware's
     // prefetching and miss the address cache on every row).
-    // Left unfilled: the row bands write every byte the column pass reads,
-    // each touching its own pages first, so no thread clears 48 MB before the
-    // work starts.
-    std::unique_ptr<std::uint8_t[]> const strips_bytes(new std::uint8_t[strip_bytes * std::size_t(strips)]);
-    std::uint8_t* const strips_data = strips_bytes.get();
+    // The row bands write every byte the column pass reads.
+    KeptStrips const strips_block(strip_bytes * std::size_t(strips));
+    std::uint8_t* const strips_data = strips_block.data();
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
     std::vector<float> weights_single(weights.begin(), weights.end());
     float const margin = single_sum_margin(weights.data(), taps);
