@@ -259,18 +259,21 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
     run_line_bands(
         width,
         [&](int begin, int end, LineTicker& ticker) {
-            // A ring of the strip's rows as floats: row r sits in slot r % taps,
-            // loaded once when the first sum that needs it comes.
-            AlignedFloats const ring = aligned_floats(span * std::size_t(taps));
-            AlignedFloats const sums = aligned_floats(span);
+            // A ring of the strip's rows as floats: row r sits in slot
+            // r % slots, loaded once when the first sum that needs it comes.
+            // One slot more than the taps holds the rows of two sums at once.
+            int const slots = taps + 1;
+            AlignedFloats const ring = aligned_floats(span * std::size_t(slots));
+            AlignedFloats const first_sums = aligned_floats(span);
+            AlignedFloats const second_sums = aligned_floats(span);
             std::vector<std::uint8_t> bytes(span);
             std::vector<std::uint8_t> near(span);
             std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
-            // The slots twice over, so the taps of any row in the middle are
-            // taps consecutive entries from its first slot's.
-            std::vector<float const*> ring_rows(2 * static_cast<std::size_t>(taps));
+            // The slots twice over, so the taps of any rows in the middle are
+            // consecutive entries from the first one's slot.
+            std::vector<float const*> ring_rows(2 * static_cast<std::size_t>(slots));
             for (std::size_t i = 0; i < ring_rows.size(); ++i) {
-                ring_rows[i] = ring.get() + (i % std::size_t(taps)) * span;
+                ring_rows[i] = ring.get() + (i % std::size_t(slots)) * span;
             }
             for (int s = (begin + strip_pixels - 1) / strip_pixels; s * strip_pixels < end; ++s) {
                 int const x0 = s * strip_pixels;
@@ -282,26 +285,8 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
                 }
                 int const count = pixels * 4;
                 std::uint8_t const* strip = strips_data + std::size_t(s) * strip_bytes;
-                int loaded = 0;
-                for (int y = 0; y < height; ++y) {
-                    int const last = std::min(height - 1, y + pad);
-                    for (; loaded <= last; ++loaded) {
-                        kernels.widen(strip + std::size_t(loaded) * span, ring.get() + std::size_t(loaded % taps) * span,
-                            count);
-                    }
-                    float const* const* rows = nullptr;
-                    if (y >= pad && y + pad < height) {
-                        // Rows y - pad .. y + pad, in consecutive slots from y - pad's.
-                        rows = ring_rows.data() + (y - pad) % taps;
-                    } else {
-                        for (int k = 0; k < taps; ++k) {
-                            int const r = std::clamp(y - pad + k, 0, height - 1);
-                            taps_rows[std::size_t(k)] = ring.get() + std::size_t(r % taps) * span;
-                        }
-                        rows = taps_rows.data();
-                    }
-                    sum_taps(kernels, weights_single, used, rows, sums.get(), count);
-                    if (kernels.quantise(sums.get(), bytes.data(), near.data(), count, margin)) {
+                auto const finish_row = [&](int y, float const* sums) {
+                    if (kernels.quantise(sums, bytes.data(), near.data(), count, margin)) {
                         settle_near_halves(bytes.data(), near.data(), count, [&](int i) {
                             return exact_line_sum(
                                 weights, y, height, [&](int r) { return double(strip[std::size_t(r) * span + std::size_t(i)]); });
@@ -309,6 +294,40 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
                     }
                     write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                };
+                int loaded = 0;
+                for (int y = 0; y < height;) {
+                    // Rows y and y + 1 together where both lie pad rows from
+                    // either edge; others one at a time.
+                    bool const pair = y >= pad && y + 1 + pad < height;
+                    int const last = std::min(height - 1, y + pad + (pair ? 1 : 0));
+                    for (; loaded <= last; ++loaded) {
+                        kernels.widen(strip + std::size_t(loaded) * span,
+                            ring.get() + std::size_t(loaded % slots) * span, count);
+                    }
+                    if (pair) {
+                        // Rows y - pad .. y + 1 + pad, in consecutive slots from y - pad's.
+                        float const* const* rows = ring_rows.data() + (y - pad) % slots;
+                        kernels.sum_pair(weights_single.data() + used.first, used.count, rows + used.first,
+                            first_sums.get(), second_sums.get(), count);
+                        finish_row(y, first_sums.get());
+                        finish_row(y + 1, second_sums.get());
+                        y += 2;
+                        continue;
+                    }
+                    float const* const* rows = nullptr;
+                    if (y >= pad && y + pad < height) {
+                        rows = ring_rows.data() + (y - pad) % slots;
+                    } else {
+                        for (int k = 0; k < taps; ++k) {
+                            int const r = std::clamp(y - pad + k, 0, height - 1);
+                            taps_rows[std::size_t(k)] = ring.get() + std::size_t(r % slots) * span;
+                        }
+                        rows = taps_rows.data();
+                    }
+                    sum_taps(kernels, weights_single, used, rows, first_sums.get(), count);
+                    finish_row(y, first_sums.get());
+                    ++y;
                 }
             }
         },

@@ -65,6 +65,67 @@ void unpremultiply_avx2(std::uint8_t const* in, std::uint8_t* out, int pixels)
     unpremultiply_body(in + std::size_t(x) * 4, out + std::size_t(x) * 4, pixels - x);
 }
 
+// weighted_sum_pair_body's sums with its accumulators in named registers
+// (arrays of vectors end up on the stack), 32 sums of each row a step; the
+// rest go the plain body's way. Each product is added as there, tap by tap.
+void weighted_sum_pair_avx2(
+    float const* weights, int taps, float const* const* rows, float* first, float* second, int count)
+{
+    int j = 0;
+    for (; j + 32 <= count; j += 32) {
+        __m256 a0 = _mm256_setzero_ps();
+        __m256 a1 = a0;
+        __m256 a2 = a0;
+        __m256 a3 = a0;
+        __m256 b0 = a0;
+        __m256 b1 = a0;
+        __m256 b2 = a0;
+        __m256 b3 = a0;
+        __m256 previous = a0;
+        for (int k = 0; k <= taps; ++k) {
+            float const* r = rows[k] + j;
+            __m256 const x0 = _mm256_loadu_ps(r);
+            __m256 const x1 = _mm256_loadu_ps(r + 8);
+            __m256 const x2 = _mm256_loadu_ps(r + 16);
+            __m256 const x3 = _mm256_loadu_ps(r + 24);
+            if (k > 0) {
+                b0 = _mm256_add_ps(b0, _mm256_mul_ps(previous, x0));
+                b1 = _mm256_add_ps(b1, _mm256_mul_ps(previous, x1));
+                b2 = _mm256_add_ps(b2, _mm256_mul_ps(previous, x2));
+                b3 = _mm256_add_ps(b3, _mm256_mul_ps(previous, x3));
+            }
+            if (k < taps) {
+                __m256 const w = _mm256_broadcast_ss(weights + k);
+                a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, x0));
+                a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, x1));
+                a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, x2));
+                a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, x3));
+                previous = w;
+            }
+        }
+        _mm256_storeu_ps(first + j, a0);
+        _mm256_storeu_ps(first + j + 8, a1);
+        _mm256_storeu_ps(first + j + 16, a2);
+        _mm256_storeu_ps(first + j + 24, a3);
+        _mm256_storeu_ps(second + j, b0);
+        _mm256_storeu_ps(second + j + 8, b1);
+        _mm256_storeu_ps(second + j + 16, b2);
+        _mm256_storeu_ps(second + j + 24, b3);
+    }
+    if (j < count) {
+        float const* shifted[64];
+        if (taps + 1 <= 64) {
+            for (int k = 0; k <= taps; ++k) {
+                shifted[k] = rows[k] + j;
+            }
+            weighted_sum_pair_body(weights, taps, shifted, first + j, second + j, count - j);
+        } else {
+            weighted_sum_body(weights, taps, rows, first, count);
+            weighted_sum_body(weights, taps, rows + 1, second, count);
+        }
+    }
+}
+
 // quantise_body's steps (the same comparisons, so the same bytes and flags)
 // on 32 values a step, packed to bytes in three packs and one permute, and
 // the flags packed only for the rare runs that hold one.
@@ -142,7 +203,7 @@ void premultiply_avx2(std::uint8_t const* in, float* out, int pixels)
 namespace velmor::photoshop_detail::weighted_rows_builds {
 WeightedRowsKernels const* avx2()
 {
-    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, widen_body, quantise_avx2, recursive_body,
+    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, weighted_sum_pair_avx2, widen_body, quantise_avx2, recursive_body,
         unpremultiply_avx2, premultiply_avx2};
     static bool const supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;

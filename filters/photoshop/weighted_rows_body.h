@@ -71,6 +71,63 @@ void weighted_sum_body(float const* weights, int taps, float const* const* rows,
     }
 }
 
+// Each loaded vector of a row is added into the first sum with weight k and
+// into the second with weight k - 1: half the loads of two sums, which
+// otherwise wait on the loads rather than the arithmetic.
+void weighted_sum_pair_body(
+    float const* weights, int taps, float const* const* rows, float* first, float* second, int count)
+{
+    constexpr int groups = WEIGHTED_ROWS_GROUPS / 2;
+    constexpr int block = groups * weighted_lanes;
+    int j = 0;
+    for (; j + block <= count; j += block) {
+        WeightedLanes a[groups];
+        WeightedLanes b[groups];
+        for (int g = 0; g < groups; ++g) {
+            a[g] = weighted_splat(0.0f);
+            b[g] = weighted_splat(0.0f);
+        }
+        for (int k = 0; k <= taps; ++k) {
+            float const* r = rows[k] + j;
+            WeightedLanes x[groups];
+            std::memcpy(x, r, sizeof x);
+            if (k < taps) {
+                WeightedLanes const wv = weighted_splat(weights[k]);
+                for (int g = 0; g < groups; ++g) {
+                    a[g] = a[g] + wv * x[g];
+                }
+            }
+            if (k > 0) {
+                WeightedLanes const wv = weighted_splat(weights[k - 1]);
+                for (int g = 0; g < groups; ++g) {
+                    b[g] = b[g] + wv * x[g];
+                }
+            }
+        }
+        std::memcpy(first + j, a, sizeof a);
+        std::memcpy(second + j, b, sizeof b);
+    }
+    for (; j < count; j += weighted_lanes) {
+        int const lanes = count - j < weighted_lanes ? count - j : weighted_lanes;
+        WeightedLanes a = weighted_splat(0.0f);
+        WeightedLanes b = weighted_splat(0.0f);
+        for (int k = 0; k <= taps; ++k) {
+            float part[weighted_lanes] = {};
+            std::memcpy(part, rows[k] + j, std::size_t(lanes) * sizeof(float));
+            WeightedLanes x;
+            std::memcpy(&x, part, sizeof x);
+            if (k < taps) {
+                a = a + weighted_splat(weights[k]) * x;
+            }
+            if (k > 0) {
+                b = b + weighted_splat(weights[k - 1]) * x;
+            }
+        }
+        std::memcpy(first + j, &a, std::size_t(lanes) * sizeof(float));
+        std::memcpy(second + j, &b, std::size_t(lanes) * sizeof(float));
+    }
+}
+
 void widen_body(std::uint8_t const* in, float* out, int count)
 {
     for (int i = 0; i < count; ++i) {

@@ -193,6 +193,25 @@ TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
                 tap_by_tap[std::size_t(j)] = sum;
             }
             EXPECT_EQ(plain_sums, tap_by_tap) << taps << " taps, " << count << " sums";
+
+            // Two sums at once over one row more: the first is the sum
+            // above, the second the same weights over the rows from the
+            // second on.
+            std::vector<float> extra(static_cast<std::size_t>(count));
+            for (float& v : extra) {
+                v = value(rng);
+            }
+            std::vector<float const*> pair_rows = row_pointers;
+            pair_rows.push_back(extra.data());
+            std::vector<float> shifted_sums(static_cast<std::size_t>(count));
+            vector->sum(weights.data(), taps, pair_rows.data() + 1, shifted_sums.data(), count);
+            for (photoshop_detail::WeightedRowsKernels const* build : {&plain, vector}) {
+                std::vector<float> first(static_cast<std::size_t>(count), -1.0f);
+                std::vector<float> second(static_cast<std::size_t>(count), -1.0f);
+                build->sum_pair(weights.data(), taps, pair_rows.data(), first.data(), second.data(), count);
+                EXPECT_EQ(first, tap_by_tap) << build->name << ", " << taps << " taps, " << count << " sums";
+                EXPECT_EQ(second, shifted_sums) << build->name << ", " << taps << " taps, " << count << " sums";
+            }
         }
     }
 
