@@ -225,8 +225,7 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
         [&](int begin, int end, LineTicker& ticker) {
             AlignedFloats const padded = aligned_floats((std::size_t(width) + 2 * std::size_t(pad)) * 4);
             AlignedFloats const sums = aligned_floats(stride);
-            std::vector<std::uint8_t> blurred(stride);
-            std::vector<std::uint8_t> near(stride);
+            std::vector<std::uint8_t> near(span);
             std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
             for (int k = 0; k < taps; ++k) {
                 taps_rows[std::size_t(k)] = padded.get() + std::size_t(k) * 4;
@@ -238,17 +237,19 @@ void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8
                 std::uint8_t const* row = in + std::size_t(y) * in_stride;
                 load_padded_row(row, width, pad, channels, padded.get());
                 sum_taps(kernels, weights_single, used, taps_rows.data(), sums.get(), int(stride));
-                if (kernels.quantise(sums.get(), blurred.data(), near.data(), int(stride), margin)) {
-                    settle_near_halves(blurred.data(), near.data(), int(stride), [&](int i) {
-                        int const c = i % 4;
-                        return exact_line_sum(weights, i / 4, width,
-                            [&](int x) { return channel_value(row + std::size_t(x) * 4, c, channels); });
-                    });
-                }
+                // Quantised straight into each strip's row.
                 for (int s = 0; s < strips; ++s) {
                     std::size_t const first = std::size_t(s) * span;
-                    std::memcpy(strips_data + std::size_t(s) * strip_bytes + std::size_t(y) * span,
-                        blurred.data() + first, std::min(span, stride - first));
+                    int const n = int(std::min(span, stride - first));
+                    std::uint8_t* const blurred = strips_data + std::size_t(s) * strip_bytes + std::size_t(y) * span;
+                    if (kernels.quantise(sums.get() + first, blurred, near.data(), n, margin)) {
+                        settle_near_halves(blurred, near.data(), n, [&](int i) {
+                            int const at = int(first) + i;
+                            int const c = at % 4;
+                            return exact_line_sum(weights, at / 4, width,
+                                [&](int x) { return channel_value(row + std::size_t(x) * 4, c, channels); });
+                        });
+                    }
                 }
             }
         },

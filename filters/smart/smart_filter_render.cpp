@@ -24,6 +24,9 @@ constexpr char const* bad_preview = "Smart Filters require a bounds-matched RGBA
 struct Image {
     PixelBuffer pixels;
     Rect bounds;
+    // Known to be cut to its visible pixels, of which it has some, with the
+    // colour bytes of every clear pixel 0: a white mask leaves it as it is.
+    bool settled = false;
 };
 
 std::int64_t right_of(Rect r)
@@ -177,6 +180,20 @@ Image trim_to_visible(Image const& image)
     return crop_pixels(image, box);
 }
 
+// A Gaussian's result cut to its visible pixels. The blur writes a clear
+// pixel's colour as 0, so with any pixel visible the cut is settled.
+Image trimmed_blur(FilterRenderResult blurred)
+{
+    Image const image{std::move(blurred.pixels), blurred.bounds};
+    Rect const box = visible_box(image);
+    if (box.empty()) {
+        return image;
+    }
+    Image cut = crop_pixels(image, box);
+    cut.settled = true;
+    return cut;
+}
+
 void check_canvas(Rect canvas)
 {
     if (canvas.width <= 0 || canvas.height <= 0) {
@@ -301,12 +318,10 @@ Image run_filter(SmartFilterEntry const& entry, Image const& current, Image cons
         // usually does) is blurred where it lies instead of being copied to
         // the canvas first.
         if (wide_current == nullptr && covers(current.bounds, canvas)) {
-            FilterRenderResult r = gaussian_blur_part_body({current.pixels, current.bounds}, canvas, radius, progress);
-            return trim_to_visible({std::move(r.pixels), r.bounds});
+            return trimmed_blur(gaussian_blur_part_body({current.pixels, current.bounds}, canvas, radius, progress));
         }
         Image const wide = widened();
-        FilterRenderResult r = gaussian_blur_body({wide.pixels, wide.bounds}, radius, progress);
-        return trim_to_visible({std::move(r.pixels), r.bounds});
+        return trimmed_blur(gaussian_blur_body({wide.pixels, wide.bounds}, radius, progress));
     }
     case SmartFilterKind::surface_blur: {
         Image const wide = widened();
@@ -532,6 +547,10 @@ Image through_white_mask(Image const& current, Rect canvas, FilterProgress const
 {
     // The union apply_mask would fill, refused as it refuses it.
     bounded_union(canvas, current.bounds);
+    if (current.settled) {
+        report(progress, 1, 1, FilterProgressStage::filtering);
+        return current;
+    }
     Rect const box = visible_box(current);
     report(progress, 1, 1, FilterProgressStage::filtering);
     if (box.empty()) {
