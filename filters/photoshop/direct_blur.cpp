@@ -17,8 +17,9 @@
 namespace velmor::photoshop_detail {
 namespace {
 
-// Pixels a column strip spans: its rows of doubles (256 bytes each) for every
-// tap of the largest direct kernel stay in the first-level cache.
+// Pixels a column strip spans: its ring of float rows (512 bytes each), one
+// for every tap of the largest direct kernel and one more, stays within a
+// 32 KiB first-level cache.
 constexpr int strip_pixels = 32;
 
 inline int quantised(double value)
