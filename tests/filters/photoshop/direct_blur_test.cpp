@@ -24,8 +24,10 @@ struct DirectBlurSize {
 // strip and a part, several strips with a short last one, and a single pixel.
 std::vector<DirectBlurSize> const direct_blur_sizes{{1, 1}, {3, 50}, {50, 3}, {70, 41}, {131, 9}, {200, 60}};
 
-// Direct kernels up to 8, recursive ones beyond.
-std::vector<double> const direct_gaussian_radii{0.1, 0.3, 0.51, 1.0, 2.5, 4.3, 5.0, 6.7, 8.0, 8.01, 14.0, 20.0, 61.5};
+// Direct kernels up to 8 (2.5, 4 and 8 reach past their weights with zero
+// end taps), recursive ones beyond.
+std::vector<double> const direct_gaussian_radii{
+    0.1, 0.3, 0.51, 1.0, 2.5, 4.0, 4.3, 5.0, 6.7, 8.0, 8.01, 14.0, 20.0, 61.5};
 
 TEST(AllChannelsSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
 {
