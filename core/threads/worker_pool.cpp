@@ -8,7 +8,6 @@
 #include <limits>
 #include <mutex>
 #include <pthread.h>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -285,19 +284,6 @@ bool on_pool_worker()
 
 std::size_t hardware_thread_count()
 {
-    // The processors this process may run on, not all the machine's: a
-    // process confined to two of eight cores that splits its work eight ways
-    // time-slices four threads on each core, each evicting the others' cache.
-#if defined(__linux__)
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        int const count = CPU_COUNT(&allowed);
-        if (count > 0) {
-            return std::size_t(count);
-        }
-    }
-#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
