@@ -3,21 +3,24 @@
 #include "filters/photoshop/render_support.h"
 #include "filters/photoshop/weighted_rows.h"
 
+#include "core/pixels/pixel_memory.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <cstddef>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
 
 namespace velmor::photoshop_detail {
 namespace {
 
-// Pixels a column strip spans: its rows of doubles (256 bytes each) for every
-// tap of the largest direct kernel stay in the first-level cache.
+// Pixels a column strip spans: its ring of float rows (512 bytes each), one
+// for every tap of the largest direct kernel and one more, stays within a
+// 32 KiB first-level cache.
 constexpr int strip_pixels = 32;
-
-// How many rows ahead the column pass asks for the strip's next bytes.
-constexpr std::size_t prefetch_rows = 12;
 
 inline int quantised(double value)
 {
@@ -48,15 +51,7 @@ void load_padded_row(std::uint8_t const* row, int width, int pad, DirectBlurChan
     if (channels == DirectBlurChannels::premultiplied) {
         // Within a few units of the last place of the double value, which the
         // margin allows for.
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t const* p = row + std::size_t(x) * 4;
-            float const a = float(p[3]);
-            float* b = body + std::size_t(x) * 4;
-            b[0] = a * float(p[0]) * (1.0f / 255.0f);
-            b[1] = a * float(p[1]) * (1.0f / 255.0f);
-            b[2] = a * float(p[2]) * (1.0f / 255.0f);
-            b[3] = a;
-        }
+        weighted_rows_kernels().premultiply(row, body, width);
     } else {
         for (int i = 0; i < width * 4; ++i) {
             body[i] = float(row[i]);
@@ -113,9 +108,95 @@ void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurC
     }
 }
 
+// Floats the sums read a whole vector at a time, aligned to a cache line so
+// that no load straddles two lines.
+struct AlignedFloatsFree {
+    void operator()(float* p) const { ::operator delete[](p, std::align_val_t(64)); }
+};
+using AlignedFloats = std::unique_ptr<float[], AlignedFloatsFree>;
+
+AlignedFloats aligned_floats(std::size_t count)
+{
+    return AlignedFloats(static_cast<float*>(::operator new[](count * sizeof(float), std::align_val_t(64))));
+}
+
+// The strips block of the last direct blur, kept for the next: a live
+// preview blurs a picture of one size again and again, and a fresh block of
+// tens of megabytes costs its page faults and the kernel's zero-fill every
+// time (a tenth of a 4000 x 3000 preview). One block of at most
+// kept_strips_limit bytes is kept; a blur beside another takes its own.
+constexpr std::size_t kept_strips_limit = std::size_t(256) << 20;
+
+struct StripsBlock {
+    std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+};
+
+std::mutex kept_strips_mutex;
+StripsBlock kept_strips_block;
+
+class KeptStrips {
+public:
+    explicit KeptStrips(std::size_t size)
+    {
+        {
+            std::lock_guard const lock(kept_strips_mutex);
+            if (kept_strips_block.bytes != nullptr && kept_strips_block.size >= size) {
+                block_ = std::exchange(kept_strips_block, StripsBlock{});
+                return;
+            }
+        }
+        block_ = {static_cast<std::uint8_t*>(allocate_pixel_memory(size)), size};
+    }
+    KeptStrips(KeptStrips const&) = delete;
+    KeptStrips& operator=(KeptStrips const&) = delete;
+    ~KeptStrips()
+    {
+        StripsBlock released = block_;
+        if (block_.size <= kept_strips_limit) {
+            std::lock_guard const lock(kept_strips_mutex);
+            std::swap(released, kept_strips_block);
+        }
+        release_pixel_memory(released.bytes, released.size);
+    }
+
+    std::uint8_t* data() const { return block_.bytes; }
+
+private:
+    StripsBlock block_;
+};
+
+// The taps from the first to the last nonzero weight. A kernel's extent can
+// reach past its weights (radius 4 spans 12 taps a side, its weights 10), and
+// the single sums skip the zeros: adding 0 * x to a sum of non-negative
+// values leaves it exactly as it was, so the floats do not change.
+struct TapRange {
+    int first = 0;
+    int count = 0;
+};
+
+TapRange nonzero_taps(std::vector<double> const& weights)
+{
+    int first = 0;
+    int last = int(weights.size()) - 1;
+    while (first < last && weights[std::size_t(first)] == 0.0) {
+        ++first;
+    }
+    while (last > first && weights[std::size_t(last)] == 0.0) {
+        --last;
+    }
+    return {first, last - first + 1};
+}
+
+void sum_taps(WeightedRowsKernels const& kernels, std::vector<float> const& weights, TapRange used,
+    float const* const* rows, float* out, int count)
+{
+    kernels.sum(weights.data() + used.first, used.count, rows + used.first, out, count);
+}
+
 } // namespace
 
-void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
     std::vector<double> const& weights, DirectBlurChannels channels, std::function<void(int)> const& report_lines)
 {
     if (width <= 0 || height <= 0) {
@@ -124,106 +205,138 @@ void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int
     int const taps = int(weights.size());
     int const pad = taps / 2;
     std::size_t const stride = std::size_t(width) * 4;
-    // The rows blurred and quantised, as whole values 0..255.
-    // Left unfilled: the row bands write every byte, each touching its own
-    // pages first, so no thread clears 48 MB before the work starts.
-    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
-    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
+    std::size_t const span = std::size_t(strip_pixels) * 4;
+    int const strips = (width + strip_pixels - 1) / strip_pixels;
+    std::size_t const strip_bytes = span * std::size_t(height);
+    // The rows blurred and quantised, as whole values 0..255, strip by strip:
+    // strip s holds the strip_pixels columns from s * strip_pixels of every
+    // row, row after row, so the column pass reads each strip as one run of
+    // memory (a strip's rows a whole row apart defeat the hardware's
+    // prefetching and miss the address cache on every row).
+    // The row bands write every byte the column pass reads.
+    KeptStrips const strips_block(strip_bytes * std::size_t(strips));
+    std::uint8_t* const strips_data = strips_block.data();
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
     std::vector<float> weights_single(weights.begin(), weights.end());
     float const margin = single_sum_margin(weights.data(), taps);
+    TapRange const used = nonzero_taps(weights);
 
     run_line_bands(
         height,
         [&](int begin, int end, LineTicker& ticker) {
-            std::vector<float> padded((std::size_t(width) + 2 * std::size_t(pad)) * 4);
-            std::vector<float> sums(stride);
-            std::vector<std::uint8_t> near(stride);
+            AlignedFloats const padded = aligned_floats((std::size_t(width) + 2 * std::size_t(pad)) * 4);
+            AlignedFloats const sums = aligned_floats(stride);
+            std::vector<std::uint8_t> near(span);
             std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
             for (int k = 0; k < taps; ++k) {
-                taps_rows[std::size_t(k)] = padded.data() + std::size_t(k) * 4;
+                taps_rows[std::size_t(k)] = padded.get() + std::size_t(k) * 4;
             }
             for (int y = begin; y < end; ++y) {
                 if (!ticker.next()) {
                     return;
                 }
-                std::uint8_t const* row = in + std::size_t(y) * stride;
-                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
-                load_padded_row(row, width, pad, channels, padded.data());
-                kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), int(stride));
-                if (kernels.quantise(sums.data(), blurred, near.data(), int(stride), margin)) {
-                    settle_near_halves(blurred, near.data(), int(stride), [&](int i) {
-                    int const c = i % 4;
-                    return exact_line_sum(weights, i / 4, width,
-                            [&](int x) { return channel_value(row + std::size_t(x) * 4, c, channels); });
-                    });
+                std::uint8_t const* row = in + std::size_t(y) * in_stride;
+                load_padded_row(row, width, pad, channels, padded.get());
+                sum_taps(kernels, weights_single, used, taps_rows.data(), sums.get(), int(stride));
+                // Quantised straight into each strip's row.
+                for (int s = 0; s < strips; ++s) {
+                    std::size_t const first = std::size_t(s) * span;
+                    int const n = int(std::min(span, stride - first));
+                    std::uint8_t* const blurred = strips_data + std::size_t(s) * strip_bytes + std::size_t(y) * span;
+                    if (kernels.quantise(sums.get() + first, blurred, near.data(), n, margin)) {
+                        settle_near_halves(blurred, near.data(), n, [&](int i) {
+                            int const at = int(first) + i;
+                            int const c = at % 4;
+                            return exact_line_sum(weights, at / 4, width,
+                                [&](int x) { return channel_value(row + std::size_t(x) * 4, c, channels); });
+                        });
+                    }
                 }
             }
         },
         report_lines);
 
+    // Bands of columns, as many as for any pass over `width` lines; a band
+    // takes the strips that start within it.
     run_line_bands(
         width,
         [&](int begin, int end, LineTicker& ticker) {
-            // A ring of the strip's rows as floats: row r sits in slot r % taps,
-            // loaded once when the first sum that needs it comes.
-            std::size_t const span = std::size_t(strip_pixels) * 4;
-            std::vector<float> ring(span * std::size_t(taps));
-            std::vector<float> sums(span);
+            // A ring of the strip's rows as floats: row r sits in slot
+            // r % slots, loaded once when the first sum that needs it comes.
+            // One slot more than the taps holds the rows of two sums at once.
+            int const slots = taps + 1;
+            AlignedFloats const ring = aligned_floats(span * std::size_t(slots));
+            AlignedFloats const first_sums = aligned_floats(span);
+            AlignedFloats const second_sums = aligned_floats(span);
             std::vector<std::uint8_t> bytes(span);
             std::vector<std::uint8_t> near(span);
             std::vector<float const*> taps_rows(static_cast<std::size_t>(taps));
-            for (int x0 = begin; x0 < end; x0 += strip_pixels) {
-                int const pixels = std::min(strip_pixels, end - x0);
+            // The slots twice over, so the taps of any rows in the middle are
+            // consecutive entries from the first one's slot.
+            std::vector<float const*> ring_rows(2 * static_cast<std::size_t>(slots));
+            for (std::size_t i = 0; i < ring_rows.size(); ++i) {
+                ring_rows[i] = ring.get() + (i % std::size_t(slots)) * span;
+            }
+            for (int s = (begin + strip_pixels - 1) / strip_pixels; s * strip_pixels < end; ++s) {
+                int const x0 = s * strip_pixels;
+                int const pixels = std::min(strip_pixels, width - x0);
                 for (int i = 0; i < pixels; ++i) {
                     if (!ticker.next()) {
                         return;
                     }
                 }
                 int const count = pixels * 4;
-                std::uint8_t const* strip = rows_blurred_data + std::size_t(x0) * 4;
-                int loaded = 0;
-                for (int y = 0; y < height; ++y) {
-                    int const last = std::min(height - 1, y + pad);
-                    for (; loaded <= last; ++loaded) {
-                        std::uint8_t const* src = strip + std::size_t(loaded) * stride;
-                        // The strip's rows lie a row's width apart, too far for the
-                        // hardware to fetch ahead by itself.
-                        if (std::size_t(loaded) + prefetch_rows < std::size_t(height)) {
-                            __builtin_prefetch(src + prefetch_rows * stride);
-                            __builtin_prefetch(src + prefetch_rows * stride + std::size_t(count) - 1);
-                        }
-                        kernels.widen(src, ring.data() + std::size_t(loaded % taps) * span, count);
+                std::uint8_t const* strip = strips_data + std::size_t(s) * strip_bytes;
+                auto const finish_row = [&](int y, float const* sums) {
+                    if (kernels.quantise(sums, bytes.data(), near.data(), count, margin)) {
+                        settle_near_halves(bytes.data(), near.data(), count, [&](int i) {
+                            return exact_line_sum(
+                                weights, y, height, [&](int r) { return double(strip[std::size_t(r) * span + std::size_t(i)]); });
+                        });
                     }
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
+                        out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                };
+                int loaded = 0;
+                for (int y = 0; y < height;) {
+                    // Rows y and y + 1 together where both lie pad rows from
+                    // either edge; others one at a time.
+                    bool const pair = y >= pad && y + 1 + pad < height;
+                    int const last = std::min(height - 1, y + pad + (pair ? 1 : 0));
+                    for (; loaded <= last; ++loaded) {
+                        kernels.widen(strip + std::size_t(loaded) * span,
+                            ring.get() + std::size_t(loaded % slots) * span, count);
+                    }
+                    if (pair) {
+                        // Rows y - pad .. y + 1 + pad, in consecutive slots from y - pad's.
+                        float const* const* rows = ring_rows.data() + (y - pad) % slots;
+                        kernels.sum_pair(weights_single.data() + used.first, used.count, rows + used.first,
+                            first_sums.get(), second_sums.get(), count);
+                        finish_row(y, first_sums.get());
+                        finish_row(y + 1, second_sums.get());
+                        y += 2;
+                        continue;
+                    }
+                    float const* const* rows = nullptr;
                     if (y >= pad && y + pad < height) {
-                        // Rows y - pad .. y + pad, in consecutive slots from y - pad's.
-                        int slot = (y - pad) % taps;
-                        for (int k = 0; k < taps; ++k) {
-                            taps_rows[std::size_t(k)] = ring.data() + std::size_t(slot) * span;
-                            slot = slot + 1 == taps ? 0 : slot + 1;
-                        }
+                        rows = ring_rows.data() + (y - pad) % slots;
                     } else {
                         for (int k = 0; k < taps; ++k) {
                             int const r = std::clamp(y - pad + k, 0, height - 1);
-                            taps_rows[std::size_t(k)] = ring.data() + std::size_t(r % taps) * span;
+                            taps_rows[std::size_t(k)] = ring.get() + std::size_t(r % slots) * span;
                         }
+                        rows = taps_rows.data();
                     }
-                    kernels.sum(weights_single.data(), taps, taps_rows.data(), sums.data(), count);
-                    if (kernels.quantise(sums.data(), bytes.data(), near.data(), count, margin)) {
-                        settle_near_halves(bytes.data(), near.data(), count, [&](int i) {
-                            return exact_line_sum(weights, y, height,
-                                [&](int r) { return double(strip[std::size_t(r) * stride + std::size_t(i)]); });
-                        });
-                    }
-                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
-                        out + std::size_t(y) * stride + std::size_t(x0) * 4);
+                    sum_taps(kernels, weights_single, used, rows, first_sums.get(), count);
+                    finish_row(y, first_sums.get());
+                    ++y;
                 }
             }
         },
         [&](int done) { report_lines(height + done); });
 }
 
-void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
     std::array<double, 4> const& coefficients, DirectBlurChannels channels,
     std::function<void(int)> const& report_lines)
 {
@@ -244,7 +357,7 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, 
                 if (!ticker.next()) {
                     return;
                 }
-                std::uint8_t const* row = in + std::size_t(y) * stride;
+                std::uint8_t const* row = in + std::size_t(y) * in_stride;
                 for (int x = 0; x < width; ++x) {
                     for (int c = 0; c < 4; ++c) {
                         line[std::size_t(x) * 4 + std::size_t(c)] = channel_value(row + std::size_t(x) * 4, c, channels);
@@ -290,7 +403,7 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, 
                     for (std::size_t i = 0; i < count; ++i) {
                         bytes[i] = std::uint8_t(quantised(sums[i]));
                     }
-                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * stride + std::size_t(x0) * 4,
+                    write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }
             }

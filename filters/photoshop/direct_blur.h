@@ -21,17 +21,18 @@ enum class DirectBlurChannels {
 // all four channels at once: rows of doubles quantised to whole values, then
 // columns in strips a few cache lines wide, each sum run tap by tap in the
 // order of a one-line convolution, so the bytes are those of blurring one
-// channel, one line at a time. `in` and `out` are width x height RGBA8 without
-// padding. report_lines(done) is called as run_line_bands calls it, with the
+// channel, one line at a time. `in` and `out` are width x height RGBA8, `in`'s
+// rows in_stride bytes apart (it may be part of a larger picture), `out`'s
+// without padding. report_lines(done) is called as run_line_bands calls it, with the
 // rows done and then height + the columns done.
-void direct_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+void direct_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
     std::vector<double> const& weights, DirectBlurChannels channels, std::function<void(int)> const& report_lines);
 
 // The same with the third-order recursive Gaussian of large radii
 // (coefficients: gain, then the three feedbacks), run on all four channels at
 // once in double precision as the one-channel path runs each line, rows and
 // then columns in strips.
-void recursive_blur_rgba8(std::uint8_t const* in, std::uint8_t* out, int width, int height,
+void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::uint8_t* out, int width, int height,
     std::array<double, 4> const& coefficients, DirectBlurChannels channels,
     std::function<void(int)> const& report_lines);
 

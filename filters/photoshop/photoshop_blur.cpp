@@ -96,13 +96,12 @@ void blur_channel(int width, int height, PhotoshopGaussianKernel const& kernel, 
         [&](int done) { report(height + done); });
 }
 
-// The blur of `src` into `out` (of its size), all four channels at once,
-// reporting its rows and columns as one blurring phase, and the end.
-void direct_blur_reporting(PixelBuffer const& src, PixelBuffer& out, PhotoshopGaussianKernel const& kernel,
-    DirectBlurChannels channels, FilterProgress const* progress)
+// The blur of the width x height pixels at `in` (rows in_stride bytes apart)
+// into `out` (of that size), all four channels at once, reporting its rows and
+// columns as one blurring phase, and the end.
+void direct_blur_reporting(std::uint8_t const* in, std::size_t in_stride, int width, int height, PixelBuffer& out,
+    PhotoshopGaussianKernel const& kernel, DirectBlurChannels channels, FilterProgress const* progress)
 {
-    int const width = src.width();
-    int const height = src.height();
     if (width > 0 && height > 0) {
         std::int64_t const total = std::int64_t(width) + height;
         auto const report_lines = [&](int done) {
@@ -110,13 +109,25 @@ void direct_blur_reporting(PixelBuffer const& src, PixelBuffer& out, PhotoshopGa
                 FilterProgressStage::blurring);
         };
         if (kernel.convolve) {
-            direct_blur_rgba8(src.data().data(), out.data().data(), width, height, kernel.weights, channels, report_lines);
+            direct_blur_rgba8(in, in_stride, out.data().data(), width, height, kernel.weights, channels, report_lines);
         } else {
-            recursive_blur_rgba8(src.data().data(), out.data().data(), width, height,
+            recursive_blur_rgba8(in, in_stride, out.data().data(), width, height,
                 {kernel.gain, kernel.feedback[0], kernel.feedback[1], kernel.feedback[2]}, channels, report_lines);
         }
     }
     report(progress, progress_units, progress_units, FilterProgressStage::blurring);
+}
+
+void direct_blur_reporting(PixelBuffer const& src, PixelBuffer& out, PhotoshopGaussianKernel const& kernel,
+    DirectBlurChannels channels, FilterProgress const* progress)
+{
+    std::uint8_t const* in = src.empty() ? nullptr : src.data().data();
+    direct_blur_reporting(in, src.stride_bytes(), src.width(), src.height(), out, kernel, channels, progress);
+}
+
+PhotoshopGaussianKernel gaussian_blur_kernel(double radius)
+{
+    return photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
 }
 
 } // namespace
@@ -198,8 +209,27 @@ FilterRenderResult gaussian_blur_all_channels_direct(FilterRenderResult const& s
 
 FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double radius, FilterProgress const* progress)
 {
-    PhotoshopGaussianKernel const kernel = photoshop_gaussian_kernel(int(std::ceil(3.0 * radius)), radius);
-    return gaussian_blur_all_channels_direct(source, kernel, progress);
+    return gaussian_blur_all_channels_direct(source, gaussian_blur_kernel(radius), progress);
+}
+
+FilterRenderResult gaussian_blur_part_body(
+    FilterRenderResult const& source, Rect part, double radius, FilterProgress const* progress)
+{
+    PixelBuffer const& src = source.pixels;
+    Rect const bounds = source.bounds;
+    if (part.width < 0 || part.height < 0 || part.x < bounds.x || part.y < bounds.y
+        || std::int64_t(part.x) + part.width > std::int64_t(bounds.x) + bounds.width
+        || std::int64_t(part.y) + part.height > std::int64_t(bounds.y) + bounds.height) {
+        throw std::invalid_argument("The part to blur lies outside the picture");
+    }
+    PhotoshopGaussianKernel const kernel = gaussian_blur_kernel(radius);
+    PixelBuffer result(part.width, part.height, PixelFormat::rgba8());
+    std::uint8_t const* in = result.empty()
+        ? nullptr
+        : src.data().data() + std::size_t(part.y - bounds.y) * src.stride_bytes() + std::size_t(part.x - bounds.x) * 4;
+    direct_blur_reporting(
+        in, src.stride_bytes(), part.width, part.height, result, kernel, DirectBlurChannels::premultiplied, progress);
+    return {std::move(result), part};
 }
 
 PixelBuffer high_pass_blur_one_channel_at_a_time(PixelBuffer const& src, PhotoshopGaussianKernel const& kernel,

@@ -36,6 +36,11 @@ namespace photoshop_detail {
 // smart-filter stack checks a whole stack first). The source must be RGBA8
 // and its bounds' size the buffer's.
 FilterRenderResult gaussian_blur_body(FilterRenderResult const& source, double radius, FilterProgress const* progress);
+// The blur of the part of the source inside `part` (which lies within the
+// source's bounds) as if that part were the whole picture, read where it lies
+// rather than copied out first.
+FilterRenderResult gaussian_blur_part_body(
+    FilterRenderResult const& source, Rect part, double radius, FilterProgress const* progress);
 FilterRenderResult high_pass_body(FilterRenderResult const& source, double radius, FilterProgress const* progress);
 FilterRenderResult median_body(FilterRenderResult const& source, double radius, FilterProgress const* progress);
 FilterRenderResult dust_and_scratches_body(FilterRenderResult const& source, int radius, int threshold,

@@ -14,6 +14,11 @@ struct WeightedRowsKernels {
     char const* name;
     // out[j] = the sum over k = 0 .. taps - 1 of weights[k] * rows[k][j], for j < count.
     void (*sum)(float const* weights, int taps, float const* const* rows, float* out, int count);
+    // Two such sums of consecutive rows at once, each loaded row feeding
+    // both: first[j] over rows[0 .. taps - 1] and second[j] over
+    // rows[1 .. taps], each added tap by tap as `sum` adds it, so the floats
+    // are the same.
+    void (*sum_pair)(float const* weights, int taps, float const* const* rows, float* first, float* second, int count);
     // out[i] = float(in[i]).
     void (*widen)(std::uint8_t const* in, float* out, int count);
     // out[i] = 0 for in[i] <= 0, 255 for in[i] >= 255, else int(in[i] + 0.5);
@@ -31,6 +36,10 @@ struct WeightedRowsKernels {
     // colour q over alpha a becomes 0 where a is 0, else the byte q * 255 / a
     // rounds to (halves up, at most 255); alpha stays as it is.
     void (*unpremultiply)(std::uint8_t const* in, std::uint8_t* out, int pixels);
+    // The floats a row of `pixels` RGBA8 pixels is blurred as, premultiplied:
+    // out[4x + c] = float(a) * float(p[c]) * (1.0f / 255.0f), multiplied in
+    // that order, for the colours and float(a) for alpha.
+    void (*premultiply)(std::uint8_t const* in, float* out, int pixels);
 };
 
 // How close to a half a single-precision sum of these weights over values

@@ -9,6 +9,7 @@
 
 using WeightedLanes = float __attribute__((vector_size(32)));
 using WeightedWholes = std::int32_t __attribute__((vector_size(32)));
+using WeightedBytes = std::uint8_t __attribute__((vector_size(8)));
 constexpr int weighted_lanes = 8;
 
 WeightedLanes weighted_splat(float v)
@@ -70,6 +71,63 @@ void weighted_sum_body(float const* weights, int taps, float const* const* rows,
     }
 }
 
+// Each loaded vector of a row is added into the first sum with weight k and
+// into the second with weight k - 1: half the loads of two sums, which
+// otherwise wait on the loads rather than the arithmetic.
+void weighted_sum_pair_body(
+    float const* weights, int taps, float const* const* rows, float* first, float* second, int count)
+{
+    constexpr int groups = WEIGHTED_ROWS_GROUPS / 2;
+    constexpr int block = groups * weighted_lanes;
+    int j = 0;
+    for (; j + block <= count; j += block) {
+        WeightedLanes a[groups];
+        WeightedLanes b[groups];
+        for (int g = 0; g < groups; ++g) {
+            a[g] = weighted_splat(0.0f);
+            b[g] = weighted_splat(0.0f);
+        }
+        for (int k = 0; k <= taps; ++k) {
+            float const* r = rows[k] + j;
+            WeightedLanes x[groups];
+            std::memcpy(x, r, sizeof x);
+            if (k < taps) {
+                WeightedLanes const wv = weighted_splat(weights[k]);
+                for (int g = 0; g < groups; ++g) {
+                    a[g] = a[g] + wv * x[g];
+                }
+            }
+            if (k > 0) {
+                WeightedLanes const wv = weighted_splat(weights[k - 1]);
+                for (int g = 0; g < groups; ++g) {
+                    b[g] = b[g] + wv * x[g];
+                }
+            }
+        }
+        std::memcpy(first + j, a, sizeof a);
+        std::memcpy(second + j, b, sizeof b);
+    }
+    for (; j < count; j += weighted_lanes) {
+        int const lanes = count - j < weighted_lanes ? count - j : weighted_lanes;
+        WeightedLanes a = weighted_splat(0.0f);
+        WeightedLanes b = weighted_splat(0.0f);
+        for (int k = 0; k <= taps; ++k) {
+            float part[weighted_lanes] = {};
+            std::memcpy(part, rows[k] + j, std::size_t(lanes) * sizeof(float));
+            WeightedLanes x;
+            std::memcpy(&x, part, sizeof x);
+            if (k < taps) {
+                a = a + weighted_splat(weights[k]) * x;
+            }
+            if (k > 0) {
+                b = b + weighted_splat(weights[k - 1]) * x;
+            }
+        }
+        std::memcpy(first + j, &a, std::size_t(lanes) * sizeof(float));
+        std::memcpy(second + j, &b, std::size_t(lanes) * sizeof(float));
+    }
+}
+
 void widen_body(std::uint8_t const* in, float* out, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -77,9 +135,11 @@ void widen_body(std::uint8_t const* in, float* out, int count)
     }
 }
 
-// The half is added, the result clamped to [0, 255] and truncated: 0 for any
-// value up to 0, 255 from 254.5 on, int(v + 0.5) between. A value is near
-// when v + 0.5 lies within `margin` of a whole number 1 .. 255.
+// The half is added, the result clamped to [0.5, 255.5] and truncated: 0 for
+// any value up to 0, 255 from 254.5 on, int(v + 0.5) between. A value is
+// near when v + 0.5 lies within `margin` of a whole number 1 .. 255; clamped
+// to those bounds, a value beyond them truncates with a fraction of a half,
+// so the fraction alone tells (margin is far below a half).
 // The low byte of each lane (every lane holds 0..255) into out[0..7].
 void store_lane_bytes(WeightedWholes const& lanes, std::uint8_t* out)
 {
@@ -97,20 +157,18 @@ void store_lane_bytes(WeightedWholes const& lanes, std::uint8_t* out)
 
 bool quantise_body(float const* in, std::uint8_t* out, std::uint8_t* near, int count, float margin)
 {
-    float const low = 1.0f - margin;
-    float const high = 255.0f + margin;
+    float const upper = 1.0f - margin;
     int i = 0;
     WeightedWholes any = {0, 0, 0, 0, 0, 0, 0, 0};
     for (; i + weighted_lanes <= count; i += weighted_lanes) {
         WeightedLanes v;
         std::memcpy(&v, in + i, sizeof v);
         WeightedLanes const t = v + weighted_splat(0.5f);
-        WeightedLanes clamped = t < weighted_splat(0.0f) ? weighted_splat(0.0f) : t;
-        clamped = clamped > weighted_splat(255.0f) ? weighted_splat(255.0f) : clamped;
+        WeightedLanes clamped = t < weighted_splat(0.5f) ? weighted_splat(0.5f) : t;
+        clamped = clamped > weighted_splat(255.5f) ? weighted_splat(255.5f) : clamped;
         WeightedWholes const whole = __builtin_convertvector(clamped, WeightedWholes);
         WeightedLanes const fraction = clamped - __builtin_convertvector(whole, WeightedLanes);
-        WeightedWholes const close = (fraction < weighted_splat(margin)) | (fraction > weighted_splat(1.0f - margin));
-        WeightedWholes const flagged = close & (t > weighted_splat(low)) & (t < weighted_splat(high));
+        WeightedWholes const flagged = (fraction < weighted_splat(margin)) | (fraction > weighted_splat(upper));
         any |= flagged;
         store_lane_bytes(whole, out + i);
         store_lane_bytes(flagged & 1, near + i);
@@ -121,10 +179,10 @@ bool quantise_body(float const* in, std::uint8_t* out, std::uint8_t* near, int c
     }
     for (; i < count; ++i) {
         float const t = in[i] + 0.5f;
-        float const clamped = t < 0.0f ? 0.0f : t > 255.0f ? 255.0f : t;
+        float const clamped = t < 0.5f ? 0.5f : t > 255.5f ? 255.5f : t;
         int const whole = int(clamped);
         float const fraction = clamped - float(whole);
-        bool const flagged = (fraction < margin || fraction > 1.0f - margin) && t > low && t < high;
+        bool const flagged = fraction < margin || fraction > upper;
         out[i] = std::uint8_t(whole);
         near[i] = std::uint8_t(flagged);
         found = found || flagged;
@@ -180,10 +238,9 @@ void unpremultiply_body(std::uint8_t const* in, std::uint8_t* out, int pixels)
     WeightedWholes const alpha_lanes = {0, 0, 0, -1, 0, 0, 0, -1};
     int x = 0;
     for (; x + 2 <= pixels; x += 2) {
-        WeightedWholes q;
-        for (int lane = 0; lane < weighted_lanes; ++lane) {
-            q[lane] = in[std::size_t(x) * 4 + std::size_t(lane)];
-        }
+        WeightedBytes bytes_in;
+        std::memcpy(&bytes_in, in + std::size_t(x) * 4, sizeof bytes_in);
+        WeightedWholes const q = __builtin_convertvector(bytes_in, WeightedWholes);
         WeightedWholes const a = __builtin_shufflevector(q, q, 3, 3, 3, 3, 7, 7, 7, 7);
         WeightedLanes const divisor = __builtin_convertvector(a == 0 ? a + 1 : a, WeightedLanes);
         WeightedLanes t = __builtin_convertvector(q * 255, WeightedLanes) / divisor + weighted_splat(0.5f);
@@ -204,5 +261,18 @@ void unpremultiply_body(std::uint8_t const* in, std::uint8_t* out, int pixels)
             o[c] = std::uint8_t(a == 0 ? 0 : int(t > 255.0f ? 255.0f : t));
         }
         o[3] = p[3];
+    }
+}
+
+void premultiply_body(std::uint8_t const* in, float* out, int pixels)
+{
+    for (int x = 0; x < pixels; ++x) {
+        std::uint8_t const* p = in + std::size_t(x) * 4;
+        float const a = float(p[3]);
+        float* b = out + std::size_t(x) * 4;
+        b[0] = a * float(p[0]) * (1.0f / 255.0f);
+        b[1] = a * float(p[1]) * (1.0f / 255.0f);
+        b[2] = a * float(p[2]) * (1.0f / 255.0f);
+        b[3] = a;
     }
 }

@@ -24,6 +24,9 @@ constexpr char const* bad_preview = "Smart Filters require a bounds-matched RGBA
 struct Image {
     PixelBuffer pixels;
     Rect bounds;
+    // Known to be cut to its visible pixels, of which it has some, with the
+    // colour bytes of every clear pixel 0: a white mask leaves it as it is.
+    bool settled = false;
 };
 
 std::int64_t right_of(Rect r)
@@ -177,6 +180,20 @@ Image trim_to_visible(Image const& image)
     return crop_pixels(image, box);
 }
 
+// A Gaussian's result cut to its visible pixels. The blur writes a clear
+// pixel's colour as 0, so with any pixel visible the cut is settled.
+Image trimmed_blur(FilterRenderResult blurred)
+{
+    Image const image{std::move(blurred.pixels), blurred.bounds};
+    Rect const box = visible_box(image);
+    if (box.empty()) {
+        return image;
+    }
+    Image cut = crop_pixels(image, box);
+    cut.settled = true;
+    return cut;
+}
+
 void check_canvas(Rect canvas)
 {
     if (canvas.width <= 0 || canvas.height <= 0) {
@@ -206,6 +223,13 @@ Image expand_to_canvas(Image const& image, Rect canvas)
         });
     }
     return {std::move(out), canvas};
+}
+
+// Whether `outer` holds every pixel of `inner`.
+bool covers(Rect outer, Rect inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && right_of(inner) <= right_of(outer)
+        && bottom_of(inner) <= bottom_of(outer);
 }
 
 bool finite_in(double v, double lo, double hi)
@@ -289,10 +313,15 @@ Image run_filter(SmartFilterEntry const& entry, Image const& current, Image cons
     auto widened = [&] { return wide_current != nullptr ? *wide_current : expand_to_canvas(current, canvas); };
     switch (entry.kind) {
     case SmartFilterKind::gaussian_blur: {
+        double const radius = std::get<SmartFilterGaussianBlur>(entry.settings).radius;
+        // A layer reaching past the canvas on every side (a rotated placement
+        // usually does) is blurred where it lies instead of being copied to
+        // the canvas first.
+        if (wide_current == nullptr && covers(current.bounds, canvas)) {
+            return trimmed_blur(gaussian_blur_part_body({current.pixels, current.bounds}, canvas, radius, progress));
+        }
         Image const wide = widened();
-        FilterRenderResult r = gaussian_blur_body({wide.pixels, wide.bounds},
-            std::get<SmartFilterGaussianBlur>(entry.settings).radius, progress);
-        return trim_to_visible({std::move(r.pixels), r.bounds});
+        return trimmed_blur(gaussian_blur_body({wide.pixels, wide.bounds}, radius, progress));
     }
     case SmartFilterKind::surface_blur: {
         Image const wide = widened();
@@ -488,24 +517,22 @@ bool mask_is_white(SmartFilterMask const& mask)
     return !mask.enabled || (mask.pixels.empty() && (mask.extend_with_white || mask.fill_value == 255));
 }
 
-// Whether the filter runs over the current image expanded to the canvas.
-bool widens(SmartFilterEntry const& entry)
-{
-    return entry.kind == SmartFilterKind::gaussian_blur || entry.kind == SmartFilterKind::surface_blur;
-}
-
 // Whether a pixel is clear but keeps colour bytes.
 bool coloured_clear_pixels(Image const& image, Rect part)
 {
     std::atomic<bool> found{false};
     in_row_bands(part.height, [&](int first, int end) {
         for (int y = first; y < end && !found.load(std::memory_order_relaxed); ++y) {
+            // A whole row at a time, without a branch per pixel, which the
+            // compiler turns into vector compares.
             std::uint8_t const* p = pixel_at(image, part.x, std::int64_t(part.y) + y);
+            std::uint32_t coloured_clear = 0;
             for (int x = 0; x < part.width; ++x, p += 4) {
-                if (p[3] == 0 && (p[0] | p[1] | p[2]) != 0) {
-                    found.store(true, std::memory_order_relaxed);
-                    return;
-                }
+                coloured_clear |= std::uint32_t(p[3] == 0) & std::uint32_t((p[0] | p[1] | p[2]) != 0);
+            }
+            if (coloured_clear != 0) {
+                found.store(true, std::memory_order_relaxed);
+                return;
             }
         }
     });
@@ -520,6 +547,10 @@ Image through_white_mask(Image const& current, Rect canvas, FilterProgress const
 {
     // The union apply_mask would fill, refused as it refuses it.
     bounded_union(canvas, current.bounds);
+    if (current.settled) {
+        report(progress, 1, 1, FilterProgressStage::filtering);
+        return current;
+    }
     Rect const box = visible_box(current);
     report(progress, 1, 1, FilterProgressStage::filtering);
     if (box.empty()) {
@@ -572,11 +603,12 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
     int const phases = int(2 * active + 1);
 
     // The unfiltered pixels over the canvas: what a mask mixes back in, and
-    // what the first blur reads. A white mask mixes nothing back in, so
-    // without a blur first they are not needed at all.
+    // then what the first blur reads too. A white mask mixes nothing back in,
+    // so they are not needed at all: a first blur widens (or reads in place)
+    // the unfiltered pixels itself.
     bool const white = mask_is_white(stack.mask);
     std::optional<Image> base;
-    if (!white || widens(*std::find_if(stack.entries.begin(), stack.entries.end(), is_active))) {
+    if (!white) {
         base = expand_to_canvas(unfiltered, canvas_bounds);
     } else {
         check_canvas(canvas_bounds);
@@ -593,9 +625,6 @@ FilterRenderResult render_smart_filter_stack(PixelBuffer const& preview, Rect pr
         FilterProgress const blend_phase = phase_progress(progress, 2 * k + 1, phases);
         current = blend_entry(entry, current, filtered, &blend_phase);
         ++k;
-    }
-    if (white) {
-        base.reset();
     }
 
     FilterProgress const mask_phase = phase_progress(progress, phases - 1, phases);

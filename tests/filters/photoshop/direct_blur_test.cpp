@@ -24,8 +24,10 @@ struct DirectBlurSize {
 // strip and a part, several strips with a short last one, and a single pixel.
 std::vector<DirectBlurSize> const direct_blur_sizes{{1, 1}, {3, 50}, {50, 3}, {70, 41}, {131, 9}, {200, 60}};
 
-// Direct kernels up to 8, recursive ones beyond.
-std::vector<double> const direct_gaussian_radii{0.1, 0.3, 0.51, 1.0, 2.5, 4.3, 5.0, 6.7, 8.0, 8.01, 14.0, 20.0, 61.5};
+// Direct kernels up to 8 (2.5, 4 and 8 reach past their weights with zero
+// end taps), recursive ones beyond.
+std::vector<double> const direct_gaussian_radii{
+    0.1, 0.3, 0.51, 1.0, 2.5, 4.0, 4.3, 5.0, 6.7, 8.0, 8.01, 14.0, 20.0, 61.5};
 
 TEST(AllChannelsSmartFilterBlur, GaussianGivesTheBytesOfBlurringOneChannelAtATime)
 {
@@ -124,6 +126,32 @@ TEST(DirectSmartFilterBlur, UnpremultiplyingGivesTheBytesOfTheDoubleQuotient)
     }
 }
 
+// Every colour and alpha byte pair, as a whole run and one pixel short of
+// it (the last few go the plain way): the vector build premultiplies to the
+// plain build's floats.
+TEST(DirectSmartFilterBlur, PremultiplyingGivesThePlainBuildsFloats)
+{
+    photoshop_detail::WeightedRowsKernels const* vector = photoshop_detail::weighted_rows_builds::avx2();
+    if (vector == nullptr) {
+        GTEST_SKIP() << "This processor lacks AVX2.";
+    }
+    std::vector<std::uint8_t> in;
+    for (int a = 0; a < 256; ++a) {
+        for (int q = 0; q < 256; ++q) {
+            std::uint8_t const pixel[4] = {std::uint8_t(q), std::uint8_t(255 - q), std::uint8_t(q ^ 0x5a), std::uint8_t(a)};
+            in.insert(in.end(), pixel, pixel + 4);
+        }
+    }
+    for (int pixels : {256 * 256, 256 * 256 - 3}) {
+        std::vector<float> plain(in.size(), -1.0f);
+        std::vector<float> vectored(in.size(), -1.0f);
+        photoshop_detail::weighted_rows_builds::baseline().premultiply(in.data(), plain.data(), pixels);
+        vector->premultiply(in.data(), vectored.data(), pixels);
+        EXPECT_EQ(plain, vectored) << pixels << " pixels";
+        EXPECT_EQ(plain[4 * 1000 + 1], float(1000 / 256) * float(255 - 1000 % 256) * (1.0f / 255.0f));
+    }
+}
+
 // The vector build against the plain one and both against single float
 // sums, on runs long enough for whole vector blocks and a remainder, with
 // weights and samples of any size and values to quantise on and around
@@ -167,6 +195,25 @@ TEST(DirectSmartFilterBlur, VectorKernelsEqualThePlainOnes)
                 tap_by_tap[std::size_t(j)] = sum;
             }
             EXPECT_EQ(plain_sums, tap_by_tap) << taps << " taps, " << count << " sums";
+
+            // Two sums at once over one row more: the first is the sum
+            // above, the second the same weights over the rows from the
+            // second on.
+            std::vector<float> extra(static_cast<std::size_t>(count));
+            for (float& v : extra) {
+                v = value(rng);
+            }
+            std::vector<float const*> pair_rows = row_pointers;
+            pair_rows.push_back(extra.data());
+            std::vector<float> shifted_sums(static_cast<std::size_t>(count));
+            vector->sum(weights.data(), taps, pair_rows.data() + 1, shifted_sums.data(), count);
+            for (photoshop_detail::WeightedRowsKernels const* build : {&plain, vector}) {
+                std::vector<float> first(static_cast<std::size_t>(count), -1.0f);
+                std::vector<float> second(static_cast<std::size_t>(count), -1.0f);
+                build->sum_pair(weights.data(), taps, pair_rows.data(), first.data(), second.data(), count);
+                EXPECT_EQ(first, tap_by_tap) << build->name << ", " << taps << " taps, " << count << " sums";
+                EXPECT_EQ(second, shifted_sums) << build->name << ", " << taps << " taps, " << count << " sums";
+            }
         }
     }
 

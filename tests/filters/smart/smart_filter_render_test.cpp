@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace velmor {
 namespace {
@@ -182,6 +184,39 @@ TEST(SmartFilterStackRender, AGaussianSpreadsOverTheCanvasBeyondTheLayer)
     for (int y = 0; y < result.bounds.height; ++y) {
         for (int x = 0; x < result.bounds.width; ++x) {
             ASSERT_EQ(test::pixel_of(result.pixels, x, y), test::pixel_of(blurred, left + x, top + y)) << x << "," << y;
+        }
+    }
+}
+
+// A layer reaching past the canvas on every side is blurred where it lies;
+// the bytes are those of blurring its canvas part copied out, for direct
+// kernels with and without zero end taps and for the recursive one, clear
+// pixels included, on one band and several.
+TEST(SmartFilterStackRender, AGaussianOfALayerPastEveryCanvasEdgeBlursItsCanvasPart)
+{
+    Rect const canvas = Rect::from_size(40, 33);
+    Rect const layer{-7, -5, 61, 47};
+    PixelBuffer preview = test::random_image(layer.width, layer.height, 5);
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            if ((x * 7 + y * 3) % 11 == 0) {
+                preview.pixel(x, y)[3] = 0;
+            }
+        }
+    }
+    PixelBuffer cut(canvas.width, canvas.height, PixelFormat::rgba8());
+    for (int y = 0; y < canvas.height; ++y) {
+        std::copy_n(preview.pixel(-layer.x, y - layer.y), std::size_t(canvas.width) * 4, cut.pixel(0, y));
+    }
+    for (int threads : {1, 4}) {
+        test::ScopedThreadCount const workers(threads);
+        for (double radius : {1.0, 4.0, 4.01, 12.0}) {
+            SCOPED_TRACE("radius " + std::to_string(radius) + ", " + std::to_string(threads) + " threads");
+            SmartFilterStack const stack = stack_of({entry(SmartFilterKind::gaussian_blur, SmartFilterGaussianBlur{radius})});
+            FilterRenderResult const in_place = render_smart_filter_stack(preview, layer, canvas, stack, nullptr);
+            FilterRenderResult const copied = render_smart_filter_stack(cut, canvas, canvas, stack, nullptr);
+            EXPECT_EQ(in_place.bounds, copied.bounds);
+            EXPECT_TRUE(test::same_bytes(in_place.pixels, copied.pixels));
         }
     }
 }
