@@ -6,15 +6,16 @@
 
 namespace velmor {
 
-// Runs pixel(x, y) for every pixel of a width x height target, each band of
-// rows on the workers taken in square tiles rather than row by row. The
+// Runs span(y, x_begin, x_end) over every pixel of a width x height target,
+// one tile's row at a time, each band of rows on the workers taken in square
+// tiles rather than row by row. The
 // samples a blur along a line or an arc takes for neighbouring pixels lie
 // near each other, so a tile finds most of them still in cache where a whole
 // row would have moved on. Every row of a tile's row is reported (and the
 // stop checked) before the tiles of that row run. Each pixel is computed as
 // before, so the order changes no byte.
-template <typename Pixel>
-void run_pixel_tiles(int width, int height, RowProgress const& progress, Pixel const& pixel)
+template <typename Span>
+void run_pixel_tiles(int width, int height, RowProgress const& progress, Span const& span)
 {
     constexpr int tile = 32;
     run_row_bands(height, progress, [&](int first, int end, RowTicker& ticker) {
@@ -26,9 +27,7 @@ void run_pixel_tiles(int width, int height, RowProgress const& progress, Pixel c
             for (int x0 = 0; x0 < width; x0 += tile) {
                 int const x1 = std::min(width, x0 + tile);
                 for (int y = y0; y < y1; ++y) {
-                    for (int x = x0; x < x1; ++x) {
-                        pixel(x, y);
-                    }
+                    span(y, x0, x1);
                 }
             }
         }
