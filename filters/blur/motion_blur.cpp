@@ -26,9 +26,10 @@ void motion_blur(PixelBuffer& pixels, PixelBuffer const& source, int angle, int 
     }
     LineSamples const samples{along_x.data(), along_y.data(), int(along_x.size())};
     ConstPixelRows const in = readable_rows(source);
-    PixelRows const out = writable_rows(pixels);
+    PixelRows const out = rows_to_overwrite(pixels, source);
     LineArcLanes const* const lanes = line_arc_lanes(in, out);
-    run_pixel_tiles(out.width, out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int y, int x_begin, int x_end) {
+    RowProgress const rows{progress, FilterProgressStage::blurring};
+    run_pixel_tiles(out.width, out.height, rows, [&](int y, int x_begin, int x_end) {
         for (int x = lanes ? lanes->line_span(in, out, y, x_begin, x_end, samples) : x_begin; x < x_end; ++x) {
             ColorAccumulator sum;
             for (int k = 0; k < samples.count; ++k) {

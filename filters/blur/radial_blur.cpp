@@ -26,9 +26,10 @@ void radial_blur(PixelBuffer& pixels, PixelBuffer const& source, int amount, int
     }
     ArcSamples const turns{cosines.data(), sines.data(), samples, cx, cy};
     ConstPixelRows const in = readable_rows(source);
-    PixelRows const out = writable_rows(pixels);
+    PixelRows const out = rows_to_overwrite(pixels, source);
     LineArcLanes const* const lanes = line_arc_lanes(in, out);
-    run_pixel_tiles(out.width, out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int y, int x_begin, int x_end) {
+    RowProgress const rows{progress, FilterProgressStage::blurring};
+    run_pixel_tiles(out.width, out.height, rows, [&](int y, int x_begin, int x_end) {
         double const dy = y - cy;
         for (int x = lanes ? lanes->arc_span(in, out, y, x_begin, x_end, turns) : x_begin; x < x_end; ++x) {
             double const dx = x - cx;

@@ -71,8 +71,11 @@ BENCHMARK(BM_SeparableBlur)
 void run_invocation(benchmark::State& state, FilterInvocation const& invocation)
 {
     set_filter_thread_count(int(state.range(0)));
+    // Made before the clock starts: a single run would otherwise time the
+    // image's making too.
+    PixelBuffer const& image = bench_image();
     for (auto _ : state) {
-        PixelBuffer pixels = bench_image();
+        PixelBuffer pixels = image;
         registry().apply(invocation, pixels, nullptr);
         benchmark::DoNotOptimize(pixels.data().data());
     }
