@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace velmor {
 namespace {
 
@@ -67,6 +69,13 @@ BENCHMARK(BM_SeparableBlur)
     ->Args({60, 1, 1})->Args({60, 1, 8})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double process_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 // The built-in filters through their invocations. args: threads
 void run_invocation(benchmark::State& state, FilterInvocation const& invocation)
 {
@@ -74,11 +83,16 @@ void run_invocation(benchmark::State& state, FilterInvocation const& invocation)
     // Made before the clock starts: a single run would otherwise time the
     // image's making too.
     PixelBuffer const& image = bench_image();
+    double const cpu_before = process_cpu_ms();
     for (auto _ : state) {
         PixelBuffer pixels = image;
         registry().apply(invocation, pixels, nullptr);
         benchmark::DoNotOptimize(pixels.data().data());
     }
+    // The CPU time of every thread: on a shared machine the wall time at
+    // several threads swings with the other work, this much less.
+    state.counters["cpu_all_threads_ms"]
+        = benchmark::Counter(process_cpu_ms() - cpu_before, benchmark::Counter::kAvgIterations);
     set_filter_thread_count(0);
 }
 
