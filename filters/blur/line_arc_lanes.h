@@ -31,8 +31,8 @@ struct LineArcLanes {
 };
 
 // The lanes for this source and target, or null where the processor lacks
-// AVX2 or the pixels are not four 8-bit channels a row shorter than 4 GB
-// (the plain loop then does all the work).
+// AVX2 or the pixels are not four 8-bit channels, or the source is narrower
+// than two pixels or has rows of 4 GB (the plain loop then does all the work).
 LineArcLanes const* line_arc_lanes(ConstPixelRows const& in, PixelRows const& out);
 
 } // namespace velmor

@@ -32,16 +32,16 @@ struct SourceLanes {
     __m256i stride;
     __m256d last_x;
     __m256d last_y;
-    __m128i last_column;
+    __m128i last_left_column;
     __m128i last_row;
 };
 
+// The source is at least two pixels wide.
 SourceLanes source_lanes(ConstPixelRows const& in)
 {
-    int const last_column = std::max(in.width - 1, 0);
     int const last_row = std::max(in.height - 1, 0);
     return {reinterpret_cast<int const*>(in.data), _mm256_set1_epi64x(std::int64_t(in.stride)),
-        _mm256_set1_pd(double(last_column)), _mm256_set1_pd(double(last_row)), _mm_set1_epi32(in.width - 1),
+        _mm256_set1_pd(double(in.width - 1)), _mm256_set1_pd(double(last_row)), _mm_set1_epi32(in.width - 2),
         _mm_set1_epi32(in.height - 1)};
 }
 
@@ -59,15 +59,11 @@ LaneSums zero_sums()
     return {zero, zero, zero, zero, zero};
 }
 
-// One neighbour of each lane's sample. The plain loop skips a weight that is
-// not above zero; here such a lane adds products of +0 or -0, which leave
-// every sum as it was, and a neighbour no lane weighs is not read at all.
-inline void add_neighbour(LaneSums& sums, SourceLanes const& source, __m256i offsets, __m256d w)
+// One neighbour of each lane's sample, its four bytes in each 32-bit lane of
+// pixels. The plain loop skips a weight that is not above zero; here such a
+// lane adds products of +0 or -0, which leave every sum as it was.
+inline void add_neighbour(LaneSums& sums, __m128i pixels, __m256d w)
 {
-    if (_mm256_movemask_pd(_mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_GT_OQ)) == 0) {
-        return;
-    }
-    __m128i const pixels = _mm256_i64gather_epi32(source.base, offsets, 1);
     __m128i const low_byte = _mm_set1_epi32(0xff);
     __m256d const red = _mm256_cvtepi32_pd(_mm_and_si128(pixels, low_byte));
     __m256d const green = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(pixels, 8), low_byte));
@@ -82,7 +78,35 @@ inline void add_neighbour(LaneSums& sums, SourceLanes const& source, __m256i off
     sums.weight = _mm256_add_pd(sums.weight, w);
 }
 
-// accumulate_bilinear for four positions.
+inline bool any_weighed(__m256d w)
+{
+    return _mm256_movemask_pd(_mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_GT_OQ)) != 0;
+}
+
+// A left neighbour and the pixel right of it, both read in one 8-byte load a
+// lane; a row no lane weighs is not read at all, a right neighbour no lane
+// weighs not added.
+inline void add_row(LaneSums& sums, SourceLanes const& source, __m256i offsets, __m256d left, __m256d right)
+{
+    bool const right_weighed = any_weighed(right);
+    if (!right_weighed && !any_weighed(left)) {
+        return;
+    }
+    __m256i const pairs = _mm256_i64gather_epi64(reinterpret_cast<long long const*>(source.base), offsets, 1);
+    __m256i const split = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    add_neighbour(sums, _mm256_castsi256_si128(split), left);
+    if (right_weighed) {
+        add_neighbour(sums, _mm256_extracti128_si256(split, 1), right);
+    }
+}
+
+// accumulate_bilinear for four positions. Its left column x0 is the floor of
+// x, and its right min(x0 + 1, width - 1). Here the left column is at most
+// width - 2, so the right one is always left + 1 and one load reads both:
+// where x0 is width - 1, x is exactly that, the plain loop weighs x0 by
+// 1 - 0 and the repeated column by 0, and here column width - 2 is weighed by
+// 1 - 1 and width - 1 by 1, the same products in the same order with zeros
+// between them.
 inline void add_bilinear(LaneSums& sums, SourceLanes const& source, __m256d x, __m256d y)
 {
     __m256d const zero = _mm256_setzero_pd();
@@ -91,22 +115,18 @@ inline void add_bilinear(LaneSums& sums, SourceLanes const& source, __m256d x, _
     // the sign of a zero included.
     x = _mm256_min_pd(source.last_x, _mm256_max_pd(zero, x));
     y = _mm256_min_pd(source.last_y, _mm256_max_pd(zero, y));
-    __m128i const x0 = _mm256_cvttpd_epi32(_mm256_floor_pd(x));
+    __m128i const x0 = _mm_min_epi32(_mm256_cvttpd_epi32(_mm256_floor_pd(x)), source.last_left_column);
     __m128i const y0 = _mm256_cvttpd_epi32(_mm256_floor_pd(y));
-    __m128i const x1 = _mm_min_epi32(_mm_add_epi32(x0, _mm_set1_epi32(1)), source.last_column);
     __m128i const y1 = _mm_min_epi32(_mm_add_epi32(y0, _mm_set1_epi32(1)), source.last_row);
     __m256d const fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(x0));
     __m256d const fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(y0));
     __m256d const gx = _mm256_sub_pd(one, fx);
     __m256d const gy = _mm256_sub_pd(one, fy);
-    __m256i const column0 = _mm256_slli_epi64(_mm256_cvtepi32_epi64(x0), 2);
-    __m256i const column1 = _mm256_slli_epi64(_mm256_cvtepi32_epi64(x1), 2);
+    __m256i const column = _mm256_slli_epi64(_mm256_cvtepi32_epi64(x0), 2);
     __m256i const row0 = _mm256_mul_epu32(_mm256_cvtepi32_epi64(y0), source.stride);
     __m256i const row1 = _mm256_mul_epu32(_mm256_cvtepi32_epi64(y1), source.stride);
-    add_neighbour(sums, source, _mm256_add_epi64(row0, column0), _mm256_mul_pd(gx, gy));
-    add_neighbour(sums, source, _mm256_add_epi64(row0, column1), _mm256_mul_pd(fx, gy));
-    add_neighbour(sums, source, _mm256_add_epi64(row1, column0), _mm256_mul_pd(gx, fy));
-    add_neighbour(sums, source, _mm256_add_epi64(row1, column1), _mm256_mul_pd(fx, fy));
+    add_row(sums, source, _mm256_add_epi64(row0, column), _mm256_mul_pd(gx, gy), _mm256_mul_pd(fx, gy));
+    add_row(sums, source, _mm256_add_epi64(row1, column), _mm256_mul_pd(gx, fy), _mm256_mul_pd(fx, fy));
 }
 
 void store_lanes(LaneSums const& sums, PixelRows const& out, int x, int y)
@@ -191,7 +211,8 @@ LineArcLanes const* line_arc_lanes(ConstPixelRows const& in, PixelRows const& ou
 {
     static LineArcLanes const lanes{line_span, arc_span};
     static bool const supported = __builtin_cpu_supports("avx2");
-    bool const fits = in.channels == 4 && out.channels == 4 && in.data != nullptr && in.stride < (std::size_t(1) << 32);
+    bool const fits = in.channels == 4 && out.channels == 4 && in.data != nullptr && in.width >= 2
+        && in.stride < (std::size_t(1) << 32);
     return supported && fits ? &lanes : nullptr;
 }
 
