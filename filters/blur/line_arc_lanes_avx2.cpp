@@ -92,7 +92,14 @@ inline void add_row(LaneSums& sums, SourceLanes const& source, __m256i offsets, 
     if (!right_weighed && !any_weighed(left)) {
         return;
     }
-    __m256i const pairs = _mm256_i64gather_epi64(reinterpret_cast<long long const*>(source.base), offsets, 1);
+    alignas(32) std::int64_t at[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+    std::uint8_t const* const bytes = reinterpret_cast<std::uint8_t const*>(source.base);
+    __m128i const low = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(bytes + at[0])),
+        _mm_loadl_epi64(reinterpret_cast<__m128i const*>(bytes + at[1])));
+    __m128i const high = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(bytes + at[2])),
+        _mm_loadl_epi64(reinterpret_cast<__m128i const*>(bytes + at[3])));
+    __m256i const pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
     __m256i const split = _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
     add_neighbour(sums, _mm256_castsi256_si128(split), left);
     if (right_weighed) {
