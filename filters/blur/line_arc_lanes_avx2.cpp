@@ -68,9 +68,15 @@ inline void add_neighbour(LaneSums& sums, __m128i pixels, __m256d w)
     __m256d const red = _mm256_cvtepi32_pd(_mm_and_si128(pixels, low_byte));
     __m256d const green = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(pixels, 8), low_byte));
     __m256d const blue = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(pixels, 16), low_byte));
-    // a / 255.0 divided here gives the very values of the plain loop's table.
-    __m256d const alpha = _mm256_div_pd(_mm256_cvtepi32_pd(_mm_srli_epi32(pixels, 24)), _mm256_set1_pd(255.0));
-    __m256d const weighted_alpha = _mm256_mul_pd(w, alpha);
+    // a / 255.0 divided here gives the very values of the plain loop's
+    // table. Four opaque pixels, the usual case, weigh w * 1.0, which is w:
+    // the division's wait is saved.
+    __m128i const alpha_bytes = _mm_srli_epi32(pixels, 24);
+    __m256d weighted_alpha = w;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha_bytes, _mm_set1_epi32(0xff))) != 0xffff) {
+        __m256d const alpha = _mm256_div_pd(_mm256_cvtepi32_pd(alpha_bytes), _mm256_set1_pd(255.0));
+        weighted_alpha = _mm256_mul_pd(w, alpha);
+    }
     sums.red = _mm256_add_pd(sums.red, _mm256_mul_pd(weighted_alpha, red));
     sums.green = _mm256_add_pd(sums.green, _mm256_mul_pd(weighted_alpha, green));
     sums.blue = _mm256_add_pd(sums.blue, _mm256_mul_pd(weighted_alpha, blue));
