@@ -142,27 +142,35 @@ inline void add_bilinear(LaneSums& sums, SourceLanes const& source, __m256d x, _
     add_row(sums, source, _mm256_add_epi64(row1, column), _mm256_mul_pd(gx, fy), _mm256_mul_pd(fx, fy));
 }
 
+// std::round of values that are at least 0 and below 2^52, then at most 255:
+// round_to_byte of the averages, which are never negative. v - trunc(v) is
+// exact there, so a half rounds up as std::round rounds it, away from zero.
+inline __m256d round_to_byte_lanes(__m256d v)
+{
+    __m256d const whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    __m256d const half_or_more = _mm256_cmp_pd(_mm256_sub_pd(v, whole), _mm256_set1_pd(0.5), _CMP_GE_OQ);
+    __m256d const rounded = _mm256_add_pd(whole, _mm256_and_pd(half_or_more, _mm256_set1_pd(1.0)));
+    return _mm256_min_pd(rounded, _mm256_set1_pd(255.0));
+}
+
+// ColorAccumulator::store_average for four RGBA8 pixels: colour the
+// alpha-weighted mean (0 where nothing visible was sampled), alpha the mean
+// alpha (255 where nothing was).
 void store_lanes(LaneSums const& sums, PixelRows const& out, int x, int y)
 {
-    alignas(32) double red[4];
-    alignas(32) double green[4];
-    alignas(32) double blue[4];
-    alignas(32) double alpha_weight[4];
-    alignas(32) double weight[4];
-    _mm256_store_pd(red, sums.red);
-    _mm256_store_pd(green, sums.green);
-    _mm256_store_pd(blue, sums.blue);
-    _mm256_store_pd(alpha_weight, sums.alpha_weight);
-    _mm256_store_pd(weight, sums.weight);
-    for (int lane = 0; lane < 4; ++lane) {
-        ColorAccumulator pixel;
-        pixel.red = red[lane];
-        pixel.green = green[lane];
-        pixel.blue = blue[lane];
-        pixel.alpha_weight = alpha_weight[lane];
-        pixel.weight = weight[lane];
-        pixel.store_average(out.at(x + lane, y), out.channels);
-    }
+    __m256d const zero = _mm256_setzero_pd();
+    __m256d const seen = _mm256_cmp_pd(sums.alpha_weight, _mm256_set1_pd(0.000001), _CMP_GT_OQ);
+    auto channel = [&](__m256d sum) {
+        __m256d const mean = round_to_byte_lanes(_mm256_div_pd(sum, sums.alpha_weight));
+        return _mm256_cvttpd_epi32(_mm256_blendv_pd(zero, mean, seen));
+    };
+    __m256d const weighed = _mm256_cmp_pd(sums.weight, zero, _CMP_GT_OQ);
+    __m256d const alpha
+        = round_to_byte_lanes(_mm256_mul_pd(_mm256_div_pd(sums.alpha_weight, sums.weight), _mm256_set1_pd(255.0)));
+    __m128i const pixels = _mm_or_si128(_mm_or_si128(channel(sums.red), _mm_slli_epi32(channel(sums.green), 8)),
+        _mm_or_si128(_mm_slli_epi32(channel(sums.blue), 16),
+            _mm_slli_epi32(_mm256_cvttpd_epi32(_mm256_blendv_pd(_mm256_set1_pd(255.0), alpha, weighed)), 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.at(x, y)), pixels);
 }
 
 __m256d lane_columns(int x)
