@@ -112,5 +112,12 @@ BENCHMARK(BM_GaussianBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(bench
 BENCHMARK(BM_MotionBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RadialBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The peer of the motion and radial blurs, ImageMagick, on the same bytes
+// (a raw RGBA8 file, for instance the one VELMOR_BENCH_RAW makes the
+// Photoshop renders benchmark write, given here as VELMOR_BENCH_RGBA):
+//   convert -size 4000x3000 -depth 8 rgba:/tmp/bench.raw /tmp/in.miff
+//   MAGICK_THREAD_LIMIT=1 convert -limit thread 1 /tmp/in.miff -motion-blur 0x20+0 /tmp/out.miff
+//   MAGICK_THREAD_LIMIT=1 convert -limit thread 1 /tmp/in.miff -rotational-blur 35 /tmp/out.miff
+
 } // namespace
 } // namespace velmor
