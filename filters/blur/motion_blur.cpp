@@ -1,9 +1,11 @@
 #include "filters/blur/blur_filters.h"
 #include "filters/blur/color_accumulator.h"
+#include "filters/blur/line_arc_lanes.h"
 #include "filters/blur/pixel_tiles.h"
 #include "filters/engine/filter_parameters.h"
 
 #include <numbers>
+#include <vector>
 
 namespace velmor {
 
@@ -16,14 +18,25 @@ void motion_blur(PixelBuffer& pixels, PixelBuffer const& source, int angle, int 
     double const radians = angle * std::numbers::pi / 180.0;
     double const step_x = std::cos(radians);
     double const step_y = std::sin(radians);
+    std::vector<double> along_x;
+    std::vector<double> along_y;
+    for (int k = -distance; k <= distance; ++k) {
+        along_x.push_back(k * step_x);
+        along_y.push_back(k * step_y);
+    }
+    LineSamples const samples{along_x.data(), along_y.data(), int(along_x.size())};
     ConstPixelRows const in = readable_rows(source);
-    PixelRows const out = writable_rows(pixels);
-    run_pixel_tiles(out.width, out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int x, int y) {
-        ColorAccumulator sum;
-        for (int k = -distance; k <= distance; ++k) {
-            accumulate_bilinear(sum, in, x + k * step_x, y - k * step_y);
+    PixelRows const out = rows_to_overwrite(pixels, source);
+    LineArcLanes const* const lanes = line_arc_lanes(in, out);
+    RowProgress const rows{progress, FilterProgressStage::blurring};
+    run_pixel_tiles(out.width, out.height, rows, [&](int y, int x_begin, int x_end) {
+        for (int x = lanes ? lanes->line_span(in, out, y, x_begin, x_end, samples) : x_begin; x < x_end; ++x) {
+            ColorAccumulator sum;
+            for (int k = 0; k < samples.count; ++k) {
+                accumulate_bilinear(sum, in, x + samples.along_x[k], y - samples.along_y[k]);
+            }
+            sum.store_average(out.at(x, y), out.channels);
         }
-        sum.store_average(out.at(x, y), out.channels);
     });
 }
 

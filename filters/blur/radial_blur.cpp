@@ -1,5 +1,6 @@
 #include "filters/blur/blur_filters.h"
 #include "filters/blur/color_accumulator.h"
+#include "filters/blur/line_arc_lanes.h"
 #include "filters/blur/pixel_tiles.h"
 #include "filters/engine/filter_parameters.h"
 
@@ -23,16 +24,22 @@ void radial_blur(PixelBuffer& pixels, PixelBuffer const& source, int amount, int
         cosines[std::size_t(m)] = std::cos(phi);
         sines[std::size_t(m)] = std::sin(phi);
     }
+    ArcSamples const turns{cosines.data(), sines.data(), samples, cx, cy};
     ConstPixelRows const in = readable_rows(source);
-    PixelRows const out = writable_rows(pixels);
-    run_pixel_tiles(out.width, out.height, RowProgress{progress, FilterProgressStage::blurring}, [&](int x, int y) {
+    PixelRows const out = rows_to_overwrite(pixels, source);
+    LineArcLanes const* const lanes = line_arc_lanes(in, out);
+    RowProgress const rows{progress, FilterProgressStage::blurring};
+    run_pixel_tiles(out.width, out.height, rows, [&](int y, int x_begin, int x_end) {
         double const dy = y - cy;
-        double const dx = x - cx;
-        ColorAccumulator sum;
-        for (std::size_t m = 0; m < cosines.size(); ++m) {
-            accumulate_bilinear(sum, in, cx + dx * cosines[m] - dy * sines[m], cy + dx * sines[m] + dy * cosines[m]);
+        for (int x = lanes ? lanes->arc_span(in, out, y, x_begin, x_end, turns) : x_begin; x < x_end; ++x) {
+            double const dx = x - cx;
+            ColorAccumulator sum;
+            for (int m = 0; m < samples; ++m) {
+                accumulate_bilinear(sum, in, cx + dx * cosines[std::size_t(m)] - dy * sines[std::size_t(m)],
+                    cy + dx * sines[std::size_t(m)] + dy * cosines[std::size_t(m)]);
+            }
+            sum.store_average(out.at(x, y), out.channels);
         }
-        sum.store_average(out.at(x, y), out.channels);
     });
 }
 

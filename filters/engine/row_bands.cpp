@@ -79,6 +79,11 @@ void RowTicker::begin_row(int y)
 
 void run_row_bands(int height, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body)
 {
+    run_row_pieces(height, 0, progress, body);
+}
+
+void run_row_pieces(int height, int piece_rows, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body)
+{
     if (height <= 0) {
         return;
     }
@@ -110,9 +115,15 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
     int finished = 0;
     std::exception_ptr failure;
     // Each worker takes the next piece of rows as it comes free, four pieces
-    // a worker: on a busy machine a worker that starts late or shares its
-    // core holds the pass back by a piece, not by its whole share.
-    int const pieces = std::min(height, bands * 4);
+    // a worker unless the caller sized them: on a busy machine a worker that
+    // starts late or shares its core holds the pass back by a piece, not by
+    // its whole share.
+    int const pieces = piece_rows > 0 ? int((std::int64_t(height) + piece_rows - 1) / piece_rows)
+                                      : std::min(height, bands * 4);
+    auto piece_start = [&](int piece) {
+        return piece_rows > 0 ? int(std::min<std::int64_t>(height, std::int64_t(piece) * piece_rows))
+                              : int(std::int64_t(height) * piece / pieces);
+    };
     std::atomic<int> next_piece{0};
     std::vector<std::function<void()>> tasks;
     tasks.reserve(std::size_t(bands));
@@ -123,9 +134,7 @@ void run_row_bands(int height, RowProgress const& progress, std::function<void(i
             ticker.stop_ = &stop;
             try {
                 for (int piece; !stop.load(std::memory_order_relaxed) && (piece = next_piece++) < pieces;) {
-                    int const first = int(std::int64_t(height) * piece / pieces);
-                    int const end = int(std::int64_t(height) * (piece + 1) / pieces);
-                    body(first, end, ticker);
+                    body(piece_start(piece), piece_start(piece + 1), ticker);
                 }
             } catch (BandStopped const&) {
             } catch (...) {

@@ -38,7 +38,7 @@ public:
     void begin_row(int y);
 
 private:
-    friend void run_row_bands(int, RowProgress const&, std::function<void(int, int, RowTicker&)> const&);
+    friend void run_row_pieces(int, int, RowProgress const&, std::function<void(int, int, RowTicker&)> const&);
     RowProgress const* report_ = nullptr; // set when the band runs on the reporting thread
     std::atomic<int>* rows_done_ = nullptr;
     std::atomic<bool> const* stop_ = nullptr;
@@ -55,6 +55,14 @@ private:
 // within one row and throws FilterCancelled; a band's exception is rethrown.
 // The body must write only its own rows.
 void run_row_bands(int height, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body);
+
+// As run_row_bands, but the rows are cut into pieces of piece_rows rows each
+// (the last may be shorter), each worker taking the next as it comes free:
+// for passes whose rows cost unequal amounts or that work in blocks of rows,
+// where four even pieces a worker leave the pass waiting for the slowest.
+// One worker takes all rows in one call; a piece_rows of 0 or less cuts four
+// even pieces a worker.
+void run_row_pieces(int height, int piece_rows, RowProgress const& progress, std::function<void(int, int, RowTicker&)> const& body);
 
 // The long-lived workers the bands run on (the process's one pool,
 // `core/threads/worker_pool.h`), for passes that keep their own progress and

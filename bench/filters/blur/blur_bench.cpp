@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace velmor {
 namespace {
 
@@ -67,15 +69,30 @@ BENCHMARK(BM_SeparableBlur)
     ->Args({60, 1, 1})->Args({60, 1, 8})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double process_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 // The built-in filters through their invocations. args: threads
 void run_invocation(benchmark::State& state, FilterInvocation const& invocation)
 {
     set_filter_thread_count(int(state.range(0)));
+    // Made before the clock starts: a single run would otherwise time the
+    // image's making too.
+    PixelBuffer const& image = bench_image();
+    double const cpu_before = process_cpu_ms();
     for (auto _ : state) {
-        PixelBuffer pixels = bench_image();
+        PixelBuffer pixels = image;
         registry().apply(invocation, pixels, nullptr);
         benchmark::DoNotOptimize(pixels.data().data());
     }
+    // The CPU time of every thread: on a shared machine the wall time at
+    // several threads swings with the other work, this much less.
+    state.counters["cpu_all_threads_ms"]
+        = benchmark::Counter(process_cpu_ms() - cpu_before, benchmark::Counter::kAvgIterations);
     set_filter_thread_count(0);
 }
 
@@ -94,6 +111,13 @@ BENCHMARK(BM_BoxBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark:
 BENCHMARK(BM_GaussianBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MotionBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RadialBlurFilter)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The peer of the motion and radial blurs, ImageMagick, on the same bytes
+// (a raw RGBA8 file, for instance the one VELMOR_BENCH_RAW makes the
+// Photoshop renders benchmark write, given here as VELMOR_BENCH_RGBA):
+//   convert -size 4000x3000 -depth 8 rgba:/tmp/bench.raw /tmp/in.miff
+//   MAGICK_THREAD_LIMIT=1 convert -limit thread 1 /tmp/in.miff -motion-blur 0x20+0 /tmp/out.miff
+//   MAGICK_THREAD_LIMIT=1 convert -limit thread 1 /tmp/in.miff -rotational-blur 35 /tmp/out.miff
 
 } // namespace
 } // namespace velmor

@@ -63,17 +63,27 @@ struct ReferenceAccumulator {
     }
 };
 
-PixelBuffer line_arc_noise(int width, int height, int channels, unsigned seed)
+// How the noise's alpha is made: no alpha channel; random alphas, a fifth
+// each 0 and 255; or opaque but for random alphas in the left third, so runs
+// of opaque pixels meet others.
+enum class NoiseAlpha { none, mixed, mostly_opaque };
+
+PixelBuffer line_arc_noise(int width, int height, NoiseAlpha alpha, unsigned seed)
 {
     std::mt19937 rng(seed);
-    PixelBuffer pixels(width, height, channels == 4 ? PixelFormat::rgba8() : PixelFormat::rgb8());
+    PixelBuffer pixels(width, height, alpha == NoiseAlpha::none ? PixelFormat::rgb8() : PixelFormat::rgba8());
     for (std::uint8_t& byte : pixels.data()) {
         byte = std::uint8_t(rng() & 0xff);
     }
-    if (channels == 4) {
+    if (alpha != NoiseAlpha::none) {
         for (std::size_t i = 3; i < pixels.data().size(); i += 4) {
             std::uint32_t const pick = rng() % 5;
-            pixels.data()[i] = pick == 0 ? 0 : pick == 1 ? 255 : pixels.data()[i];
+            std::uint8_t& a = pixels.data()[i];
+            if (alpha == NoiseAlpha::mostly_opaque) {
+                a = int(i / 4) % width < width / 3 ? a : 255;
+            } else {
+                a = pick == 0 ? 0 : pick == 1 ? 255 : a;
+            }
         }
     }
     return pixels;
@@ -130,8 +140,8 @@ TEST(LineAndArcBlurBytes, MotionBlurGivesThePerRowBytes)
 {
     for (int threads : {1, 3}) {
         test::ScopedThreadCount const workers(threads);
-        for (int channels : {3, 4}) {
-            PixelBuffer const source = line_arc_noise(83, 71, channels, unsigned(channels * 5 + threads));
+        for (NoiseAlpha alpha : {NoiseAlpha::none, NoiseAlpha::mixed, NoiseAlpha::mostly_opaque}) {
+            PixelBuffer const source = line_arc_noise(83, 71, alpha, unsigned(int(alpha) * 5 + threads));
             for (auto [angle, distance] : {std::pair{0, 20}, std::pair{90, 3}, std::pair{30, 6}, std::pair{-135, 11},
                      std::pair{180, 64}, std::pair{7, 1}}) {
                 PixelBuffer filtered = source;
@@ -139,7 +149,7 @@ TEST(LineAndArcBlurBytes, MotionBlurGivesThePerRowBytes)
                                                    {{"angle", std::int64_t{angle}}, {"distance", std::int64_t{distance}}}),
                     filtered, nullptr);
                 EXPECT_EQ(test::bytes(filtered), test::bytes(reference_motion(source, angle, distance)))
-                    << "angle " << angle << " distance " << distance << " channels " << channels << " threads " << threads;
+                    << "angle " << angle << " distance " << distance << " alpha " << int(alpha) << " threads " << threads;
             }
         }
     }
@@ -149,8 +159,8 @@ TEST(LineAndArcBlurBytes, RadialBlurGivesThePerRowBytes)
 {
     for (int threads : {1, 3}) {
         test::ScopedThreadCount const workers(threads);
-        for (int channels : {3, 4}) {
-            PixelBuffer const source = line_arc_noise(77, 69, channels, unsigned(channels * 7 + threads));
+        for (NoiseAlpha alpha : {NoiseAlpha::none, NoiseAlpha::mixed, NoiseAlpha::mostly_opaque}) {
+            PixelBuffer const source = line_arc_noise(77, 69, alpha, unsigned(int(alpha) * 7 + threads));
             for (auto [amount, samples, centre_x] : {std::tuple{35, 16, 50.0}, std::tuple{100, 4, 0.0},
                      std::tuple{60, 32, 73.5}, std::tuple{0, 16, 50.0}}) {
                 PixelBuffer filtered = source;
@@ -161,7 +171,7 @@ TEST(LineAndArcBlurBytes, RadialBlurGivesThePerRowBytes)
                 double const cx = percent_to_pixels(centre_x, source.width());
                 double const cy = percent_to_pixels(50.0, source.height());
                 EXPECT_EQ(test::bytes(filtered), test::bytes(reference_radial(source, amount, samples, cx, cy)))
-                    << "amount " << amount << " samples " << samples << " channels " << channels << " threads " << threads;
+                    << "amount " << amount << " samples " << samples << " alpha " << int(alpha) << " threads " << threads;
             }
         }
     }

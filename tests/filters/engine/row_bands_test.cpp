@@ -24,6 +24,32 @@ TEST(RowBands, EveryRowRunsOnceWhateverTheSplit)
     }
 }
 
+TEST(RowBands, SizedPiecesStartOnTheirMultiplesAndCoverEveryRowOnce)
+{
+    for (int bands : {1, 3, 8}) {
+        for (auto [height, piece_rows] : {std::pair{100, 32}, std::pair{96, 32}, std::pair{5, 32}, std::pair{7, 1}}) {
+            ScopedThreadCount threads(bands);
+            std::vector<std::atomic<int>> runs(static_cast<std::size_t>(height));
+            std::atomic<bool> misplaced{false};
+            run_row_pieces(height, piece_rows, {}, [&](int first, int end, RowTicker&) {
+                // One worker takes every row in one call, as run_row_bands does.
+                bool const all_at_once = bands == 1 && first == 0 && end == height;
+                bool const whole = end - first == piece_rows || (end == height && end - first < piece_rows);
+                if (!all_at_once && (first % piece_rows != 0 || !whole)) {
+                    misplaced = true;
+                }
+                for (int y = first; y < end; ++y) {
+                    runs[std::size_t(y)]++;
+                }
+            });
+            EXPECT_FALSE(misplaced) << bands << " " << height << " " << piece_rows;
+            for (auto const& count : runs) {
+                EXPECT_EQ(count.load(), 1) << bands << " " << height << " " << piece_rows;
+            }
+        }
+    }
+}
+
 TEST(RowBands, OneBandReportsEveryRowOnTheCallingThread)
 {
     ScopedThreadCount threads(1);
