@@ -136,14 +136,25 @@ inline void place_window_over(
 // of every product of two bytes, as the table holds.
 __attribute__((target("avx2,fma"))) void premultiply_pixels_lanes(uchar const* p, int count, double* out);
 
-// The bicubic samples of the lanes set in `windowed`, whose sixteen taps all
-// lie inside the window, written to pixels + 4 * lane: the window's rows
-// those taps read worked out first where they are not yet, then each lane's
-// products and sums in the scalar loop's order. `first_u` and `first_v` hold
-// floor(position - 0.5), `c_lanes` and `d_lanes` the same as ints.
-__attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(PremultipliedWindow& window,
+// Up to four neighbouring pixels whose sixteen taps all lie inside a window,
+// ready to be summed: each tap's weight for each lane, and where each lane's
+// taps begin in the window.
+struct WindowedQuad {
+    // weights[j * 4 + i][l]: wx[i] * wy[j] of lane l, the product the scalar
+    // loop forms.
+    alignas(32) double weights[16][4];
+    double const* taps[4];
+    // A bit for each lane to write.
+    int lanes;
+};
+
+// The lanes set in `windowed` of the bicubic samples at (u, v) made ready:
+// the window's rows their taps read worked out first where they are not yet,
+// then their weights. `first_u` and `first_v` hold floor(position - 0.5),
+// `c_lanes` and `d_lanes` the same as ints.
+__attribute__((target("avx2,fma"))) inline void prepare_windowed_bicubic_lanes(PremultipliedWindow& window,
     QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, __m128i c_lanes, __m128i d_lanes,
-    int windowed, uchar* pixels)
+    int windowed, WindowedQuad& quad)
 {
     alignas(16) int cs[4];
     alignas(16) int ds[4];
@@ -166,35 +177,50 @@ __attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(Pre
     __m256d wy[4];
     transform_lanes::interior_cubic_weights_lanes(u, first_u, wx);
     transform_lanes::interior_cubic_weights_lanes(v, first_v, wy);
-    // weights[j * 4 + i][l]: wx[i] * wy[j] of lane l, the product the scalar
-    // loop forms.
-    alignas(32) double weights[16][4];
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 4; ++i) {
-            _mm256_store_pd(weights[j * 4 + i], _mm256_mul_pd(wx[i], wy[j]));
+            _mm256_store_pd(quad.weights[j * 4 + i], _mm256_mul_pd(wx[i], wy[j]));
         }
     }
     int const lead = __builtin_ctz(static_cast<unsigned>(windowed));
-    std::ptrdiff_t const row_step = static_cast<std::ptrdiff_t>(window.width()) * 4;
-    double const* taps[4];
     for (int l = 0; l < 4; ++l) {
         int const from = (windowed >> l & 1) != 0 ? l : lead;
-        taps[l] = window.values()
+        quad.taps[l] = window.values()
             + (static_cast<std::ptrdiff_t>(ds[from] - 1 - window.y0()) * window.width() + (cs[from] - 1 - window.x0()))
                 * 4;
     }
+    quad.lanes = windowed;
+}
+
+// A prepared four's samples written to pixels + 4 * lane: each lane's
+// products and sums in the scalar loop's order.
+__attribute__((target("avx2,fma"))) inline void write_windowed_quad_lanes(
+    PremultipliedWindow const& window, WindowedQuad const& quad, uchar* pixels)
+{
+    std::ptrdiff_t const row_step = static_cast<std::ptrdiff_t>(window.width()) * 4;
     // The four pixels' sums run side by side, each in the scalar loop's order.
     __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 4; ++i) {
-            double const* weight = weights[j * 4 + i];
+            double const* weight = quad.weights[j * 4 + i];
             for (int l = 0; l < 4; ++l) {
-                __m256d const tap = _mm256_loadu_pd(taps[l] + j * row_step + i * 4);
+                __m256d const tap = _mm256_loadu_pd(quad.taps[l] + j * row_step + i * 4);
                 sums[l] = _mm256_add_pd(sums[l], _mm256_mul_pd(tap, _mm256_broadcast_sd(weight + l)));
             }
         }
     }
-    transform_lanes::write_four_samples_lanes(pixels, sums, windowed);
+    transform_lanes::write_four_samples_lanes(pixels, sums, quad.lanes);
+}
+
+// The bicubic samples of the lanes set in `windowed`, whose sixteen taps all
+// lie inside the window, written to pixels + 4 * lane.
+__attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(PremultipliedWindow& window,
+    QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, __m128i c_lanes, __m128i d_lanes,
+    int windowed, uchar* pixels)
+{
+    WindowedQuad quad;
+    prepare_windowed_bicubic_lanes(window, rgba, u, v, first_u, first_v, c_lanes, d_lanes, windowed, quad);
+    write_windowed_quad_lanes(window, quad, pixels);
 }
 #endif
 

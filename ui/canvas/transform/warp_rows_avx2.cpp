@@ -124,12 +124,26 @@ inline void mark_covered(std::uint8_t* cover, int lanes)
     }
 }
 
+// Up to sixteen fours of one cell row, each holding a pixel no earlier cell
+// kept, inverted before any of them is sampled: the inversions do not depend
+// on one another, so the processor overlaps their roots and quotients
+// instead of waiting on each four's in turn, and the sampling likewise.
+struct WarpQuadBatch {
+    static constexpr int capacity = 16;
+    int count = 0;
+    int px[capacity];
+    // A bit for each lane both open and inside the cell.
+    int inside[capacity];
+    alignas(32) double u[capacity][4];
+    alignas(32) double v[capacity][4];
+};
+
 // Rows [y0 + begin, y0 + end) of a warp, every cell in grid order, four
 // neighbouring pixels of a cell row at a time: `cell_start(cell)` before a
-// cell's rows, then for each four holding a pixel no earlier cell kept, the
-// lanes' inversion and `quads(cell, row, cover_row, px, quad, inside)`, which
-// marks the pixels it keeps in `cover_row` (`inside` has a bit for each lane
-// both open and inside the cell).
+// cell's rows, then for each batch of fours of a cell row their inversion and
+// `quads(cell, row, cover_row, batch)`, which marks the pixels it keeps in
+// `cover_row`. The fours of a batch do not overlap, so marking them after all
+// were inverted keeps the pixels a four-by-four walk keeps.
 template <typename CellStart, typename Quads>
 __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<WarpCell> const& cells, int x0, int y0,
     int width, int begin, int end, uchar* bits, qsizetype stride, CellStart const& cell_start, Quads const& quads)
@@ -137,6 +151,7 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
     // Three bytes to spare, so that the last four of a row can be read at once.
     std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin) + 3, 0);
     __m256d const steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
+    WarpQuadBatch batch;
     for (WarpCell const& cell : cells) {
         int const top = std::max(cell.top, y0 + begin);
         int const bottom = std::min(cell.bottom, y0 + end);
@@ -149,22 +164,33 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
             uchar* row = bits + static_cast<qsizetype>(py - y0) * stride;
             std::uint8_t* cover_row = covered.data() + static_cast<std::size_t>(py - y0 - begin) * width;
             double const centre_y = py + 0.5;
-            for (int px = cell.left; px < cell.right; px += 4) {
-                int const count = std::min(4, cell.right - px);
-                std::uint32_t four;
-                std::memcpy(&four, cover_row + (px - x0), 4);
-                int const open = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
-                                     _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(four))), _mm_setzero_si128())))
-                    & ((1 << count) - 1);
-                if (open == 0) {
-                    continue;
+            int px = cell.left;
+            while (px < cell.right) {
+                batch.count = 0;
+                for (; px < cell.right && batch.count < WarpQuadBatch::capacity; px += 4) {
+                    int const count = std::min(4, cell.right - px);
+                    std::uint32_t four;
+                    std::memcpy(&four, cover_row + (px - x0), 4);
+                    int const open = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
+                                         _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(four))), _mm_setzero_si128())))
+                        & ((1 << count) - 1);
+                    if (open == 0) {
+                        continue;
+                    }
+                    // px + l + 0.5 for every lane: whole numbers and halves are exact.
+                    __m256d const centres = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(px)), steps);
+                    WarpQuad const quad = invert_quad(terms, cell, centres, centre_y);
+                    int const inside = open & _mm256_movemask_pd(quad.ok);
+                    if (inside != 0) {
+                        int const k = batch.count++;
+                        batch.px[k] = px;
+                        batch.inside[k] = inside;
+                        _mm256_store_pd(batch.u[k], quad.u);
+                        _mm256_store_pd(batch.v[k], quad.v);
+                    }
                 }
-                // px + l + 0.5 for every lane: whole numbers and halves are exact.
-                __m256d const centres = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(px)), steps);
-                WarpQuad const quad = invert_quad(terms, cell, centres, centre_y);
-                int const inside = open & _mm256_movemask_pd(quad.ok);
-                if (inside != 0) {
-                    quads(cell, row, cover_row, px, quad, inside);
+                if (batch.count != 0) {
+                    quads(cell, row, cover_row, batch);
                 }
             }
         }
@@ -180,39 +206,52 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
     PremultipliedWindow window;
     bool window_filled = false;
     auto const cell_start = [&window_filled](WarpCell const&) { window_filled = false; };
-    auto const quads = [&](WarpCell const& cell, uchar* row, std::uint8_t* cover_row, int px, WarpQuad const& quad,
-                           int inside) __attribute__((target("avx2,fma"))) {
-        __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(quad.u, _mm256_set1_pd(0.5)));
-        __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(quad.v, _mm256_set1_pd(0.5)));
-        __m128i const c_lanes = _mm256_cvttpd_epi32(first_u);
-        __m128i const d_lanes = _mm256_cvttpd_epi32(first_v);
-        mark_covered(cover_row + (px - x0), inside);
-        int const interior = inside & taps_inside_lanes(c_lanes, d_lanes, 0, 0, sampler.width(), sampler.height());
-        int windowed = 0;
-        if (interior != 0) {
-            if (!window_filled) {
-                place_cell_window(window, rgba, cell, false);
-                window_filled = true;
+    // The windowed fours of a batch are prepared first and summed after, so
+    // that each four's sums need not wait on its own weights.
+    WindowedQuad prepared[WarpQuadBatch::capacity];
+    uchar* prepared_pixels[WarpQuadBatch::capacity];
+    auto const quads = [&](WarpCell const& cell, uchar* row, std::uint8_t* cover_row, WarpQuadBatch const& batch)
+                           __attribute__((target("avx2,fma"))) {
+        int ready = 0;
+        for (int k = 0; k < batch.count; ++k) {
+            int const px = batch.px[k];
+            int const inside = batch.inside[k];
+            __m256d const u = _mm256_load_pd(batch.u[k]);
+            __m256d const v = _mm256_load_pd(batch.v[k]);
+            __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(u, _mm256_set1_pd(0.5)));
+            __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(v, _mm256_set1_pd(0.5)));
+            __m128i const c_lanes = _mm256_cvttpd_epi32(first_u);
+            __m128i const d_lanes = _mm256_cvttpd_epi32(first_v);
+            mark_covered(cover_row + (px - x0), inside);
+            int const interior = inside & taps_inside_lanes(c_lanes, d_lanes, 0, 0, sampler.width(), sampler.height());
+            int windowed = 0;
+            if (interior != 0) {
+                if (!window_filled) {
+                    place_cell_window(window, rgba, cell, false);
+                    window_filled = true;
+                }
+                windowed = interior
+                    & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
+                        window.y0() + window.height());
             }
-            windowed = interior
-                & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
-                    window.y0() + window.height());
-        }
-        if (windowed != 0) {
-            write_windowed_bicubic_lanes(
-                window, rgba, quad.u, quad.v, first_u, first_v, c_lanes, d_lanes, windowed, row + 4 * (px - x0));
-        }
-        int const rest = inside & ~windowed;
-        if (rest != 0) {
-            alignas(32) double us[4];
-            alignas(32) double vs[4];
-            _mm256_store_pd(us, quad.u);
-            _mm256_store_pd(vs, quad.v);
-            for (int l = 0; l < 4; ++l) {
-                if ((rest >> l & 1) != 0) {
-                    write_sample(row + 4 * (px + l - x0), sampler.sample(us[l], vs[l], TransformInterpolation::Bicubic));
+            if (windowed != 0) {
+                prepare_windowed_bicubic_lanes(
+                    window, rgba, u, v, first_u, first_v, c_lanes, d_lanes, windowed, prepared[ready]);
+                prepared_pixels[ready] = row + 4 * (px - x0);
+                ++ready;
+            }
+            int const rest = inside & ~windowed;
+            if (rest != 0) {
+                for (int l = 0; l < 4; ++l) {
+                    if ((rest >> l & 1) != 0) {
+                        write_sample(row + 4 * (px + l - x0),
+                            sampler.sample(batch.u[k][l], batch.v[k][l], TransformInterpolation::Bicubic));
+                    }
                 }
             }
+        }
+        for (int k = 0; k < ready; ++k) {
+            write_windowed_quad_lanes(window, prepared[k], prepared_pixels[k]);
         }
     };
     walk_warp_quads(cells, x0, y0, width, begin, end, bits, stride, cell_start, quads);
@@ -235,11 +274,13 @@ __attribute__((target("avx2,fma"))) void warp_rows_bilinear_avx2(std::vector<War
     int const source_width = rgba.width();
     int const source_height = rgba.height();
     auto const cell_start = [](WarpCell const&) {};
-    auto const quads = [&](WarpCell const&, uchar* row, std::uint8_t* cover_row, int px, WarpQuad const& quad,
-                           int inside) __attribute__((target("avx2,fma"))) {
+    auto const four = [&](uchar* row, std::uint8_t* cover_row, WarpQuadBatch const& batch, int k)
+                          __attribute__((target("avx2,fma"))) {
+        int const px = batch.px[k];
+        int const inside = batch.inside[k];
         // The sampler's floor(x - 0.5), fraction and weights, lane by lane.
-        __m256d const offset_u = _mm256_sub_pd(quad.u, half);
-        __m256d const offset_v = _mm256_sub_pd(quad.v, half);
+        __m256d const offset_u = _mm256_sub_pd(_mm256_load_pd(batch.u[k]), half);
+        __m256d const offset_v = _mm256_sub_pd(_mm256_load_pd(batch.v[k]), half);
         __m256d const first_u = _mm256_floor_pd(offset_u);
         __m256d const first_v = _mm256_floor_pd(offset_v);
         __m256d const fx = _mm256_sub_pd(offset_u, first_u);
@@ -255,10 +296,6 @@ __attribute__((target("avx2,fma"))) void warp_rows_bilinear_avx2(std::vector<War
         alignas(16) int ds[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(cs), _mm256_cvttpd_epi32(first_u));
         _mm_store_si128(reinterpret_cast<__m128i*>(ds), _mm256_cvttpd_epi32(first_v));
-        alignas(32) double us[4];
-        alignas(32) double vs[4];
-        _mm256_store_pd(us, quad.u);
-        _mm256_store_pd(vs, quad.v);
         for (int l = 0; l < 4; ++l) {
             if ((inside >> l & 1) == 0) {
                 continue;
@@ -268,7 +305,7 @@ __attribute__((target("avx2,fma"))) void warp_rows_bilinear_avx2(std::vector<War
             int const c = cs[l];
             int const d = ds[l];
             if (c < 0 || d < 0 || c + 1 >= source_width || d + 1 >= source_height) {
-                write_sample(pixel, sampler.sample(us[l], vs[l], TransformInterpolation::Bilinear));
+                write_sample(pixel, sampler.sample(batch.u[k][l], batch.v[k][l], TransformInterpolation::Bilinear));
                 continue;
             }
             uchar const* upper = source + static_cast<qsizetype>(d) * source_stride + 4 * c;
@@ -282,6 +319,12 @@ __attribute__((target("avx2,fma"))) void warp_rows_bilinear_avx2(std::vector<War
             sum = _mm256_add_pd(sum, _mm256_mul_pd(premultiplied_tap_lanes(lower), _mm256_broadcast_sd(&weights[2][l])));
             sum = _mm256_add_pd(sum, _mm256_mul_pd(premultiplied_tap_lanes(lower + 4), _mm256_broadcast_sd(&weights[3][l])));
             write_sample_lanes(pixel, sum);
+        }
+    };
+    auto const quads = [&](WarpCell const&, uchar* row, std::uint8_t* cover_row, WarpQuadBatch const& batch)
+                           __attribute__((target("avx2,fma"))) {
+        for (int k = 0; k < batch.count; ++k) {
+            four(row, cover_row, batch, k);
         }
     };
     walk_warp_quads(cells, x0, y0, width, begin, end, bits, stride, cell_start, quads);
