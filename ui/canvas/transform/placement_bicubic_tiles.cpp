@@ -105,8 +105,7 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
                         & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
                             window.y0() + window.height());
                     if (windowed != 0) {
-                        write_windowed_bicubic_lanes(
-                            window, rgba, u, v, first_u, first_v, c_lanes, d_lanes, windowed, pixels);
+                        write_windowed_bicubic_lanes(window, rgba, u, v, d_lanes, windowed, pixels);
                     }
                     int const rest = lanes & ~clear & ~windowed;
                     if (rest != 0) {

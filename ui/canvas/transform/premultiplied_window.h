@@ -18,9 +18,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace velmor::ui::resampling {
+
+// Memory that starts on a cache line. A window's tap is four doubles, 32
+// bytes, so from such a start no tap straddles two lines; one that does
+// costs its load twice, and half of them did from the heap's 16-byte starts.
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t alignment{64};
+
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(CacheLineAllocator<U> const&)
+    {
+    }
+    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), alignment)); }
+    void deallocate(T* pointer, std::size_t) { ::operator delete(pointer, alignment); }
+    friend bool operator==(CacheLineAllocator const&, CacheLineAllocator const&) { return true; }
+};
 
 // The premultiplied taps of one window of the source, worked out once for a
 // cell instead of once for each of the sixteen taps of each of its pixels:
@@ -38,8 +57,8 @@ public:
     }
 
     // The same window with no row worked out yet: a band of output rows
-    // often reads only part of a cell's source, so rows are filled as
-    // fill_rows asks for them.
+    // often reads only part of a cell's source, so rows are worked out as
+    // claim_rows asks for them.
     void place(int x0, int y0, int x1, int y1)
     {
         x0_ = x0;
@@ -50,14 +69,20 @@ public:
         filled_.assign(static_cast<std::size_t>(height_), 0);
     }
 
-    // Whether image row y (inside the window) is still to be worked out;
-    // it counts as worked out from here on.
-    bool claim_row(int y)
+    // Works out rows [first, last] (clipped to the window) not yet worked
+    // out, by `fill_row(y, values)`.
+    template <typename FillRow>
+    void claim_rows(int first, int last, FillRow const& fill_row)
     {
-        std::uint8_t& filled = filled_[static_cast<std::size_t>(y - y0_)];
-        bool const claimed = filled == 0;
-        filled = 1;
-        return claimed;
+        first = std::max(first, y0_);
+        last = std::min(last, y0_ + height_ - 1);
+        for (int y = first; y <= last; ++y) {
+            std::uint8_t& filled = filled_[static_cast<std::size_t>(y - y0_)];
+            if (filled == 0) {
+                filled = 1;
+                fill_row(y, row_values(y));
+            }
+        }
     }
 
     // Where the taps of image row y (inside the window) go.
@@ -100,7 +125,7 @@ public:
 private:
     void fill_row(QImage const& rgba, int y) { premultiply_pixels(rgba.constScanLine(y) + 4 * x0_, width_, row_values(y)); }
 
-    std::vector<double> values_;
+    std::vector<double, CacheLineAllocator<double>> values_;
     std::vector<std::uint8_t> filled_;
     int x0_ = 0;
     int y0_ = 0;
@@ -144,35 +169,16 @@ struct WindowedQuad {
     // loop forms.
     alignas(32) double weights[16][4];
     double const* taps[4];
-    // A bit for each lane to write.
-    int lanes;
 };
 
-// The lanes set in `windowed` of the bicubic samples at (u, v) made ready:
-// the window's rows their taps read worked out first where they are not yet,
-// then their weights. `first_u` and `first_v` hold floor(position - 0.5),
-// `c_lanes` and `d_lanes` the same as ints.
-__attribute__((target("avx2,fma"))) inline void prepare_windowed_bicubic_lanes(PremultipliedWindow& window,
-    QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, __m128i c_lanes, __m128i d_lanes,
-    int windowed, WindowedQuad& quad)
+// The four at (u, v) made ready to be summed, for lanes whose sixteen taps
+// lie inside the window: their weights, and where their taps start in the
+// window (a lane outside is held inside it, and its sum left unused).
+__attribute__((target("avx2,fma"))) inline void prepare_windowed_quad_lanes(
+    PremultipliedWindow const& window, __m256d u, __m256d v, WindowedQuad& quad)
 {
-    alignas(16) int cs[4];
-    alignas(16) int ds[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(cs), c_lanes);
-    _mm_store_si128(reinterpret_cast<__m128i*>(ds), d_lanes);
-    int lowest = std::numeric_limits<int>::max();
-    int highest = std::numeric_limits<int>::min();
-    for (int l = 0; l < 4; ++l) {
-        if ((windowed >> l & 1) != 0) {
-            lowest = std::min(lowest, ds[l] - 1);
-            highest = std::max(highest, ds[l] + 2);
-        }
-    }
-    for (int y = lowest; y <= highest; ++y) {
-        if (window.claim_row(y)) {
-            premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), window.row_values(y));
-        }
-    }
+    __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(u, _mm256_set1_pd(0.5)));
+    __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(v, _mm256_set1_pd(0.5)));
     __m256d wx[4];
     __m256d wy[4];
     transform_lanes::interior_cubic_weights_lanes(u, first_u, wx);
@@ -182,45 +188,85 @@ __attribute__((target("avx2,fma"))) inline void prepare_windowed_bicubic_lanes(P
             _mm256_store_pd(quad.weights[j * 4 + i], _mm256_mul_pd(wx[i], wy[j]));
         }
     }
-    int const lead = __builtin_ctz(static_cast<unsigned>(windowed));
+    // Columns c - 1 and rows d - 1 from the window's corner, as 64-bit
+    // offsets in doubles.
+    __m128i const column = _mm_min_epi32(_mm_max_epi32(_mm_sub_epi32(_mm256_cvttpd_epi32(first_u),
+                                                        _mm_set1_epi32(window.x0() + 1)),
+                                             _mm_setzero_si128()),
+        _mm_set1_epi32(window.width() - 4));
+    __m128i const row = _mm_min_epi32(_mm_max_epi32(_mm_sub_epi32(_mm256_cvttpd_epi32(first_v),
+                                                     _mm_set1_epi32(window.y0() + 1)),
+                                          _mm_setzero_si128()),
+        _mm_set1_epi32(window.height() - 4));
+    __m256i const offsets = _mm256_slli_epi64(
+        _mm256_add_epi64(_mm256_mul_epu32(_mm256_cvtepu32_epi64(row), _mm256_set1_epi64x(window.width())),
+            _mm256_cvtepu32_epi64(column)),
+        2);
+    alignas(32) std::int64_t starts[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(starts), offsets);
     for (int l = 0; l < 4; ++l) {
-        int const from = (windowed >> l & 1) != 0 ? l : lead;
-        quad.taps[l] = window.values()
-            + (static_cast<std::ptrdiff_t>(ds[from] - 1 - window.y0()) * window.width() + (cs[from] - 1 - window.x0()))
-                * 4;
+        quad.taps[l] = window.values() + starts[l];
     }
-    quad.lanes = windowed;
 }
 
-// A prepared four's samples written to pixels + 4 * lane: each lane's
-// products and sums in the scalar loop's order.
-__attribute__((target("avx2,fma"))) inline void write_windowed_quad_lanes(
-    PremultipliedWindow const& window, WindowedQuad const& quad, uchar* pixels)
+// The premultiplied sums of a prepared four, each lane's products and sums
+// in the scalar loop's order.
+__attribute__((target("avx2,fma"))) inline void sum_windowed_quad_lanes(
+    PremultipliedWindow const& window, WindowedQuad const& quad, __m256d (&sums)[4])
 {
     std::ptrdiff_t const row_step = static_cast<std::ptrdiff_t>(window.width()) * 4;
-    // The four pixels' sums run side by side, each in the scalar loop's order.
-    __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    // Local sums stay in registers; sums written through the reference
+    // would go to memory and back with every addition.
+    __m256d acc[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 4; ++i) {
             double const* weight = quad.weights[j * 4 + i];
             for (int l = 0; l < 4; ++l) {
-                __m256d const tap = _mm256_loadu_pd(quad.taps[l] + j * row_step + i * 4);
-                sums[l] = _mm256_add_pd(sums[l], _mm256_mul_pd(tap, _mm256_broadcast_sd(weight + l)));
+                // Aligned: the window starts on a cache line and a tap is 32 bytes.
+                __m256d const tap = _mm256_load_pd(quad.taps[l] + j * row_step + i * 4);
+                acc[l] = _mm256_add_pd(acc[l], _mm256_mul_pd(tap, _mm256_broadcast_sd(weight + l)));
             }
         }
     }
-    transform_lanes::write_four_samples_lanes(pixels, sums, quad.lanes);
+    for (int l = 0; l < 4; ++l) {
+        sums[l] = acc[l];
+    }
+}
+
+// The bicubic samples of the lanes set in `windowed` of the four at (u, v),
+// whose sixteen taps lie inside the window and have been worked out, written
+// to pixels + 4 * lane.
+__attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_quad_lanes(
+    PremultipliedWindow const& window, __m256d u, __m256d v, int windowed, uchar* pixels)
+{
+    WindowedQuad quad;
+    prepare_windowed_quad_lanes(window, u, v, quad);
+    __m256d sums[4];
+    sum_windowed_quad_lanes(window, quad, sums);
+    transform_lanes::write_four_samples_lanes(pixels, sums, windowed);
 }
 
 // The bicubic samples of the lanes set in `windowed`, whose sixteen taps all
-// lie inside the window, written to pixels + 4 * lane.
+// lie inside the window, written to pixels + 4 * lane: the window's rows
+// those taps read (rows d - 1 .. d + 2 of each lane) worked out first where
+// they are not yet.
 __attribute__((target("avx2,fma"))) inline void write_windowed_bicubic_lanes(PremultipliedWindow& window,
-    QImage const& rgba, __m256d u, __m256d v, __m256d first_u, __m256d first_v, __m128i c_lanes, __m128i d_lanes,
-    int windowed, uchar* pixels)
+    QImage const& rgba, __m256d u, __m256d v, __m128i d_lanes, int windowed, uchar* pixels)
 {
-    WindowedQuad quad;
-    prepare_windowed_bicubic_lanes(window, rgba, u, v, first_u, first_v, c_lanes, d_lanes, windowed, quad);
-    write_windowed_quad_lanes(window, quad, pixels);
+    alignas(16) int ds[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ds), d_lanes);
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    for (int l = 0; l < 4; ++l) {
+        if ((windowed >> l & 1) != 0) {
+            lowest = std::min(lowest, ds[l] - 1);
+            highest = std::max(highest, ds[l] + 2);
+        }
+    }
+    window.claim_rows(lowest, highest, [&](int y, double* values) __attribute__((target("avx2,fma"))) {
+        premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), values);
+    });
+    write_windowed_bicubic_quad_lanes(window, u, v, windowed, pixels);
 }
 #endif
 

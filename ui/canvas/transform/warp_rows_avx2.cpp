@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace velmor::ui::resampling {
 
@@ -203,44 +204,41 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
     QImage const& rgba, SourceSampler const& sampler, uchar* bits, qsizetype stride, int x0, int y0, int width,
     int begin, int end)
 {
+    // A window over the cell's source, its rows worked out as the batches
+    // first read them. It lies inside the image, so a lane whose taps lie
+    // inside it is one whose taps lie inside the image.
     PremultipliedWindow window;
-    bool window_filled = false;
-    auto const cell_start = [&window_filled](WarpCell const&) { window_filled = false; };
-    // The windowed fours of a batch are prepared first and summed after, so
-    // that each four's sums need not wait on its own weights.
+    auto const cell_start = [&](WarpCell const& cell) { place_cell_window(window, rgba, cell, false); };
+    auto const fill_row = [&](int y, double* values) __attribute__((target("avx2,fma"))) {
+        premultiply_pixels_lanes(rgba.constScanLine(y) + 4 * window.x0(), window.width(), values);
+    };
+    int windowed[WarpQuadBatch::capacity];
     WindowedQuad prepared[WarpQuadBatch::capacity];
-    uchar* prepared_pixels[WarpQuadBatch::capacity];
-    auto const quads = [&](WarpCell const& cell, uchar* row, std::uint8_t* cover_row, WarpQuadBatch const& batch)
+    int order[WarpQuadBatch::capacity];
+    __m256d sums[WarpQuadBatch::capacity][4];
+    auto const quads = [&](WarpCell const&, uchar* row, std::uint8_t* cover_row, WarpQuadBatch const& batch)
                            __attribute__((target("avx2,fma"))) {
-        int ready = 0;
+        // Which lanes read only the window, and the rows those read; the
+        // others take the sampler.
+        __m128i lowest = _mm_set1_epi32(std::numeric_limits<int>::max());
+        __m128i highest = _mm_set1_epi32(std::numeric_limits<int>::min());
         for (int k = 0; k < batch.count; ++k) {
             int const px = batch.px[k];
             int const inside = batch.inside[k];
-            __m256d const u = _mm256_load_pd(batch.u[k]);
-            __m256d const v = _mm256_load_pd(batch.v[k]);
-            __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(u, _mm256_set1_pd(0.5)));
-            __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(v, _mm256_set1_pd(0.5)));
-            __m128i const c_lanes = _mm256_cvttpd_epi32(first_u);
-            __m128i const d_lanes = _mm256_cvttpd_epi32(first_v);
+            __m128i const c_lanes
+                = _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_sub_pd(_mm256_load_pd(batch.u[k]), _mm256_set1_pd(0.5))));
+            __m128i const d_lanes
+                = _mm256_cvttpd_epi32(_mm256_floor_pd(_mm256_sub_pd(_mm256_load_pd(batch.v[k]), _mm256_set1_pd(0.5))));
             mark_covered(cover_row + (px - x0), inside);
-            int const interior = inside & taps_inside_lanes(c_lanes, d_lanes, 0, 0, sampler.width(), sampler.height());
-            int windowed = 0;
-            if (interior != 0) {
-                if (!window_filled) {
-                    place_cell_window(window, rgba, cell, false);
-                    window_filled = true;
-                }
-                windowed = interior
-                    & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
-                        window.y0() + window.height());
-            }
-            if (windowed != 0) {
-                prepare_windowed_bicubic_lanes(
-                    window, rgba, u, v, first_u, first_v, c_lanes, d_lanes, windowed, prepared[ready]);
-                prepared_pixels[ready] = row + 4 * (px - x0);
-                ++ready;
-            }
-            int const rest = inside & ~windowed;
+            int const held = inside
+                & taps_inside_lanes(c_lanes, d_lanes, window.x0(), window.y0(), window.x0() + window.width(),
+                    window.y0() + window.height());
+            windowed[k] = held;
+            __m128i const lane_mask = _mm_cmpgt_epi32(
+                _mm_and_si128(_mm_set1_epi32(held), _mm_setr_epi32(1, 2, 4, 8)), _mm_setzero_si128());
+            lowest = _mm_min_epi32(lowest, _mm_blendv_epi8(lowest, d_lanes, lane_mask));
+            highest = _mm_max_epi32(highest, _mm_blendv_epi8(highest, d_lanes, lane_mask));
+            int const rest = inside & ~held;
             if (rest != 0) {
                 for (int l = 0; l < 4; ++l) {
                     if ((rest >> l & 1) != 0) {
@@ -250,8 +248,33 @@ __attribute__((target("avx2,fma"))) void warp_rows_bicubic_avx2(std::vector<Warp
                 }
             }
         }
-        for (int k = 0; k < ready; ++k) {
-            write_windowed_quad_lanes(window, prepared[k], prepared_pixels[k]);
+        lowest = _mm_min_epi32(lowest, _mm_shuffle_epi32(lowest, 0x4e));
+        lowest = _mm_min_epi32(lowest, _mm_shuffle_epi32(lowest, 0xb1));
+        highest = _mm_max_epi32(highest, _mm_shuffle_epi32(highest, 0x4e));
+        highest = _mm_max_epi32(highest, _mm_shuffle_epi32(highest, 0xb1));
+        int const first_row = _mm_cvtsi128_si32(lowest);
+        int const last_row = _mm_cvtsi128_si32(highest);
+        if (first_row > last_row) {
+            return;
+        }
+        window.claim_rows(first_row - 1, last_row + 2, fill_row);
+        // Each stage over the whole batch, so that the processor overlaps
+        // the fours' independent chains instead of waiting on each four's.
+        int ready = 0;
+        for (int k = 0; k < batch.count; ++k) {
+            if (windowed[k] != 0) {
+                prepare_windowed_quad_lanes(
+                    window, _mm256_load_pd(batch.u[k]), _mm256_load_pd(batch.v[k]), prepared[ready]);
+                order[ready] = k;
+                ++ready;
+            }
+        }
+        for (int q = 0; q < ready; ++q) {
+            sum_windowed_quad_lanes(window, prepared[q], sums[q]);
+        }
+        for (int q = 0; q < ready; ++q) {
+            int const k = order[q];
+            write_four_samples_lanes(row + 4 * (batch.px[k] - x0), sums[q], windowed[k]);
         }
     };
     walk_warp_quads(cells, x0, y0, width, begin, end, bits, stride, cell_start, quads);
