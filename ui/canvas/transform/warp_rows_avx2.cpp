@@ -150,7 +150,15 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
     int width, int begin, int end, uchar* bits, qsizetype stride, CellStart const& cell_start, Quads const& quads)
 {
     // Three bytes to spare, so that the last four of a row can be read at once.
-    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin) + 3, 0);
+    // Kept by the thread for its next band, so that a drag step clears
+    // pages it already has instead of asking for new ones; a band larger
+    // than a few megabytes has its own.
+    std::size_t const cover_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(end - begin) + 3;
+    constexpr std::size_t kept_cover_bytes = std::size_t{4} << 20;
+    thread_local std::vector<std::uint8_t> kept_cover;
+    std::vector<std::uint8_t> own_cover;
+    std::vector<std::uint8_t>& covered = cover_bytes <= kept_cover_bytes ? kept_cover : own_cover;
+    covered.assign(cover_bytes, 0);
     __m256d const steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
     WarpQuadBatch batch;
     for (WarpCell const& cell : cells) {
