@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -25,7 +26,15 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
     int const side = static_cast<int>(64.0 / std::max(affine_lanes_scale(inverse), 1.0));
     int const tile_columns = std::max(4, side / 4 * 4);
     int const tile_rows = std::max(4, side);
-    auto const [m11, m12, m21, m22, dx, dy] = affine_coefficients(inverse);
+    // Named variables rather than a structured binding: the lambdas below
+    // capture them, which clang before 16 refuses for bindings.
+    std::array<double, 6> const coefficients = affine_coefficients(inverse);
+    double const m11 = coefficients[0];
+    double const m12 = coefficients[1];
+    double const m21 = coefficients[2];
+    double const m22 = coefficients[3];
+    double const dx = coefficients[4];
+    double const dy = coefficients[5];
     auto source_at = [&](int column, int row, double& u, double& v) {
         double const fx = x0 + column + 0.5;
         double const fy = y0 + row + 0.5;

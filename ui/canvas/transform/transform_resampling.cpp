@@ -233,7 +233,15 @@ void resample_into(QImage const& rgba, QTransform const& transform, TransformInt
         return;
     }
 #endif
-    auto const [m11, m12, m21, m22, dx, dy] = affine_coefficients(inverse);
+    // Named variables rather than a structured binding: the lambdas below
+    // capture them, which clang before 16 refuses for bindings.
+    std::array<double, 6> const coefficients = affine_coefficients(inverse);
+    double const m11 = coefficients[0];
+    double const m12 = coefficients[1];
+    double const m21 = coefficients[2];
+    double const m22 = coefficients[3];
+    double const dx = coefficients[4];
+    double const dy = coefficients[5];
     for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             uchar* row = bits + static_cast<qsizetype>(i) * stride;
