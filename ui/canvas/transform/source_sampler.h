@@ -1,6 +1,6 @@
 #pragma once
 
-// The resampler's shared sampling pieces: premultiplied taps of a straight
+// What the resampler's rows share: premultiplied taps of a straight
 // RGBA8888 source, the per-pixel sampler every faster path falls back to at
 // the source's edges, and the writing of a premultiplied sum as a straight
 // pixel. The plain rows, the placement tiles and the warp rows all use them,
