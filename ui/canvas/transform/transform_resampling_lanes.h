@@ -6,7 +6,8 @@
 // operations in their order, so the bytes match the plain rows'. Inline and
 // built for that processor only: callers choose these rows at run time.
 // The scalar names the comments compare against (SourceSampler,
-// rounded_byte, PremultipliedWindow) are transform_resampling.cpp's.
+// rounded_byte, PremultipliedWindow) are source_sampler.h's and
+// premultiplied_window.h's.
 
 #if defined(__x86_64__)
 
