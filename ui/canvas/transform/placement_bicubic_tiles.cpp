@@ -26,20 +26,12 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
     int const side = static_cast<int>(64.0 / std::max(affine_lanes_scale(inverse), 1.0));
     int const tile_columns = std::max(4, side / 4 * 4);
     int const tile_rows = std::max(4, side);
-    // Named variables rather than a structured binding: the lambdas below
-    // capture them, which clang before 16 refuses for bindings.
-    std::array<double, 6> const coefficients = affine_coefficients(inverse);
-    double const m11 = coefficients[0];
-    double const m12 = coefficients[1];
-    double const m21 = coefficients[2];
-    double const m22 = coefficients[3];
-    double const dx = coefficients[4];
-    double const dy = coefficients[5];
+    AffineCoefficients const a = affine_coefficients(inverse);
     auto source_at = [&](int column, int row, double& u, double& v) {
         double const fx = x0 + column + 0.5;
         double const fy = y0 + row + 0.5;
-        u = m11 * fx + m21 * fy + dx;
-        v = m12 * fx + m22 * fy + dy;
+        u = a.m11 * fx + a.m21 * fy + a.dx;
+        v = a.m12 * fx + a.m22 * fy + a.dy;
     };
     double const source_width = sampler.width();
     double const source_height = sampler.height();
@@ -79,17 +71,17 @@ __attribute__((target("avx2,fma"))) void affine_bicubic_rows_avx2(QImage const& 
             for (int i = top; i < bottom; ++i) {
                 uchar* row = bits + static_cast<qsizetype>(i) * stride;
                 double const fy = y0 + i + 0.5;
-                __m256d const u_row = _mm256_set1_pd(m21 * fy);
-                __m256d const v_row = _mm256_set1_pd(m22 * fy);
+                __m256d const u_row = _mm256_set1_pd(a.m21 * fy);
+                __m256d const v_row = _mm256_set1_pd(a.m22 * fy);
                 for (int j = left; j < right; j += 4) {
                     int const lanes = (1 << std::min(4, right - j)) - 1;
                     // x0 + j + 0.5 and the next three: whole numbers and
                     // halves are exact.
                     __m256d const fx = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x0 + j)), steps);
                     __m256d const u = _mm256_add_pd(
-                        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(m11), fx), u_row), _mm256_set1_pd(dx));
+                        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(a.m11), fx), u_row), _mm256_set1_pd(a.dx));
                     __m256d const v = _mm256_add_pd(
-                        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(m12), fx), v_row), _mm256_set1_pd(dy));
+                        _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(a.m12), fx), v_row), _mm256_set1_pd(a.dy));
                     __m256d const first_u = _mm256_floor_pd(_mm256_sub_pd(u, half));
                     __m256d const first_v = _mm256_floor_pd(_mm256_sub_pd(v, half));
                     int const clear = lanes

@@ -14,8 +14,14 @@
 
 namespace velmor::ui::resampling {
 
-// The six coefficients of an affine map, in QTransform's order.
-inline std::array<double, 6> affine_coefficients(QTransform const& t)
+// The six coefficients of an affine map, by QTransform's names. A plain
+// struct rather than a structured binding: the row lambdas capture it, which
+// clang before 16 refuses for bindings.
+struct AffineCoefficients {
+    double m11, m12, m21, m22, dx, dy;
+};
+
+inline AffineCoefficients affine_coefficients(QTransform const& t)
 {
     return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
 }

@@ -233,15 +233,7 @@ void resample_into(QImage const& rgba, QTransform const& transform, TransformInt
         return;
     }
 #endif
-    // Named variables rather than a structured binding: the lambdas below
-    // capture them, which clang before 16 refuses for bindings.
-    std::array<double, 6> const coefficients = affine_coefficients(inverse);
-    double const m11 = coefficients[0];
-    double const m12 = coefficients[1];
-    double const m21 = coefficients[2];
-    double const m22 = coefficients[3];
-    double const dx = coefficients[4];
-    double const dy = coefficients[5];
+    AffineCoefficients const a = affine_coefficients(inverse);
     for_balanced_row_bands(width, height, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             uchar* row = bits + static_cast<qsizetype>(i) * stride;
@@ -252,7 +244,7 @@ void resample_into(QImage const& rgba, QTransform const& transform, TransformInt
                     // The affine map as the toolkit computes it, without its
                     // per-point type dispatch.
                     write_sample(row + 4 * j,
-                        sampler.sample(m11 * fx + m21 * fy + dx, m12 * fx + m22 * fy + dy, interpolation));
+                        sampler.sample(a.m11 * fx + a.m21 * fy + a.dx, a.m12 * fx + a.m22 * fy + a.dy, interpolation));
                 } else {
                     QPointF const at = inverse.map(QPointF(fx, fy));
                     write_sample(row + 4 * j, sampler.sample(at.x(), at.y(), interpolation));
