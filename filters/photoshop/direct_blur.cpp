@@ -22,6 +22,12 @@ namespace {
 // 32 KiB first-level cache.
 constexpr int strip_pixels = 32;
 
+// The recursive blur's column strips: eight pixels, 32 lines of doubles
+// whose recursions run four vectors side by side. Its rows run four at a
+// time, side by side in the same way.
+constexpr int recursive_strip_pixels = 8;
+constexpr int recursive_rows_together = 4;
+
 inline int quantised(double value)
 {
     if (value <= 0.0) {
@@ -31,6 +37,15 @@ inline int quantised(double value)
         return 255;
     }
     return int(value + 0.5);
+}
+
+// quantised without branches, for loops the compiler can vectorise: values
+// at or below 0 clamp to 0 and at or above 255 to 255, and those between are
+// rounded as there.
+inline int quantised_branchless(double value)
+{
+    double const clamped = std::min(std::max(value, 0.0), 255.0);
+    return int(clamped + 0.5);
 }
 
 // The value the blur reads for channel c of a pixel.
@@ -103,7 +118,9 @@ void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurC
     for (int x = 0; x < pixels; ++x) {
         std::uint8_t const* q = quantised_sums + std::size_t(x) * 4;
         std::uint8_t* p = out + std::size_t(x) * 4;
-        std::copy(q, q + 3, p);
+        p[0] = q[0];
+        p[1] = q[1];
+        p[2] = q[2];
         p[3] = source[std::size_t(x) * 4 + 3];
     }
 }
@@ -344,64 +361,93 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
         return;
     }
     std::size_t const stride = std::size_t(width) * 4;
-    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
-    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
+    std::size_t const span = std::size_t(recursive_strip_pixels) * 4;
+    int const strips = (width + recursive_strip_pixels - 1) / recursive_strip_pixels;
+    std::size_t const strip_bytes = span * std::size_t(height);
+    // The rows blurred and quantised, strip by strip as the direct blur keeps
+    // them, so that each strip's columns are one run of memory.
+    std::unique_ptr<std::uint8_t[]> const strips_bytes(new std::uint8_t[strip_bytes * std::size_t(strips)]);
+    std::uint8_t* const strips_data = strips_bytes.get();
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
 
     run_line_bands(
         height,
         [&](int begin, int end, LineTicker& ticker) {
-            std::vector<double> line(stride);
-            std::vector<double> forward(stride);
-            for (int y = begin; y < end; ++y) {
-                if (!ticker.next()) {
-                    return;
-                }
-                std::uint8_t const* row = in + std::size_t(y) * in_stride;
-                for (int x = 0; x < width; ++x) {
-                    for (int c = 0; c < 4; ++c) {
-                        line[std::size_t(x) * 4 + std::size_t(c)] = channel_value(row + std::size_t(x) * 4, c, channels);
+            // A few rows interleaved (sample x of row r, channel c at
+            // x * group + r * 4 + c), so their recursions run side by side.
+            std::vector<double> line(std::size_t(width) * 4 * recursive_rows_together);
+            std::vector<double> forward(line.size());
+            for (int y0 = begin; y0 < end; y0 += recursive_rows_together) {
+                int const rows = std::min(recursive_rows_together, end - y0);
+                for (int r = 0; r < rows; ++r) {
+                    if (!ticker.next()) {
+                        return;
                     }
                 }
-                kernels.recursive(coefficients.data(), line.data(), forward.data(), width, 4);
-                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
-                for (std::size_t i = 0; i < stride; ++i) {
-                    blurred[i] = std::uint8_t(quantised(line[i]));
+                std::size_t const group = std::size_t(rows) * 4;
+                for (int r = 0; r < rows; ++r) {
+                    std::uint8_t const* row = in + std::size_t(y0 + r) * in_stride;
+                    for (int x = 0; x < width; ++x) {
+                        for (int c = 0; c < 4; ++c) {
+                            line[std::size_t(x) * group + std::size_t(r) * 4 + std::size_t(c)]
+                                = channel_value(row + std::size_t(x) * 4, c, channels);
+                        }
+                    }
+                }
+                kernels.recursive(coefficients.data(), line.data(), forward.data(), width, int(group));
+                for (int r = 0; r < rows; ++r) {
+                    std::uint8_t* const strip_row = strips_data + std::size_t(y0 + r) * span;
+                    for (int x = 0; x < width; ++x) {
+                        std::uint8_t* blurred = strip_row + std::size_t(x / recursive_strip_pixels) * strip_bytes
+                            + std::size_t(x % recursive_strip_pixels) * 4;
+                        double const* sums = line.data() + std::size_t(x) * group + std::size_t(r) * 4;
+                        for (int c = 0; c < 4; ++c) {
+                            blurred[c] = std::uint8_t(quantised_branchless(sums[c]));
+                        }
+                    }
                 }
             }
         },
         report_lines);
 
+    // Bands of columns; a band takes the strips that start within it.
     run_line_bands(
         width,
         [&](int begin, int end, LineTicker& ticker) {
-            constexpr int strip = 8;
-            std::size_t const span = std::size_t(strip) * 4;
             std::vector<double> lines(span * std::size_t(height));
             std::vector<double> forward(span * std::size_t(height));
             std::vector<std::uint8_t> bytes(span);
-            for (int x0 = begin; x0 < end; x0 += strip) {
-                int const pixels = std::min(strip, end - x0);
+            for (int s = (begin + recursive_strip_pixels - 1) / recursive_strip_pixels; s * recursive_strip_pixels < end;
+                 ++s) {
+                int const x0 = s * recursive_strip_pixels;
+                int const pixels = std::min(recursive_strip_pixels, width - x0);
                 for (int i = 0; i < pixels; ++i) {
                     if (!ticker.next()) {
                         return;
                     }
                 }
                 std::size_t const count = std::size_t(pixels) * 4;
-                // A short last strip repeats its last column in the unused
-                // lanes, which are then dropped.
-                for (int y = 0; y < height; ++y) {
-                    std::uint8_t const* src = rows_blurred_data + std::size_t(y) * stride + std::size_t(x0) * 4;
-                    double* dst = lines.data() + std::size_t(y) * span;
-                    for (std::size_t i = 0; i < span; ++i) {
-                        dst[i] = double(src[i < count ? i : count - 4 + i % 4]);
+                std::uint8_t const* strip = strips_data + std::size_t(s) * strip_bytes;
+                if (count == span) {
+                    for (std::size_t i = 0; i < strip_bytes; ++i) {
+                        lines[i] = double(strip[i]);
+                    }
+                } else {
+                    // A short last strip repeats its last column in the
+                    // unused lanes, which are then dropped.
+                    for (int y = 0; y < height; ++y) {
+                        std::uint8_t const* src = strip + std::size_t(y) * span;
+                        double* dst = lines.data() + std::size_t(y) * span;
+                        for (std::size_t i = 0; i < span; ++i) {
+                            dst[i] = double(src[i < count ? i : count - 4 + i % 4]);
+                        }
                     }
                 }
                 kernels.recursive(coefficients.data(), lines.data(), forward.data(), height, int(span));
                 for (int y = 0; y < height; ++y) {
                     double const* sums = lines.data() + std::size_t(y) * span;
                     for (std::size_t i = 0; i < count; ++i) {
-                        bytes[i] = std::uint8_t(quantised(sums[i]));
+                        bytes[i] = std::uint8_t(quantised_branchless(sums[i]));
                     }
                     write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
