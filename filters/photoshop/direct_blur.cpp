@@ -39,15 +39,6 @@ inline int quantised(double value)
     return int(value + 0.5);
 }
 
-// quantised without branches, for loops the compiler can vectorise: values
-// at or below 0 clamp to 0 and at or above 255 to 255, and those between are
-// rounded as there.
-inline int quantised_branchless(double value)
-{
-    double const clamped = std::min(std::max(value, 0.0), 255.0);
-    return int(clamped + 0.5);
-}
-
 // The value the blur reads for channel c of a pixel.
 inline double channel_value(std::uint8_t const* p, int c, DirectBlurChannels channels)
 {
@@ -55,6 +46,25 @@ inline double channel_value(std::uint8_t const* p, int c, DirectBlurChannels cha
         return double(p[3]) * double(p[c]) / 255.0;
     }
     return double(p[c]);
+}
+
+// A row's four channels as the blur reads them, in double precision.
+void load_row_values(std::uint8_t const* row, int width, DirectBlurChannels channels, double* values)
+{
+    if (channels == DirectBlurChannels::premultiplied) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* p = row + std::size_t(x) * 4;
+            double* v = values + std::size_t(x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                v[c] = double(p[3]) * double(p[c]) / 255.0;
+            }
+            v[3] = double(p[3]);
+        }
+        return;
+    }
+    for (int i = 0; i < width * 4; ++i) {
+        values[i] = double(row[i]);
+    }
 }
 
 // Row y's four channels as the blur reads them, at padded + 4 * pad, with the
@@ -137,7 +147,7 @@ AlignedFloats aligned_floats(std::size_t count)
     return AlignedFloats(static_cast<float*>(::operator new[](count * sizeof(float), std::align_val_t(64))));
 }
 
-// The strips block of the last direct blur, kept for the next: a live
+// The strips block of the last blur, kept for the next: a live
 // preview blurs a picture of one size again and again, and a fresh block of
 // tens of megabytes costs its page faults and the kernel's zero-fill every
 // time (a tenth of a 4000 x 3000 preview). One block of at most
@@ -366,8 +376,8 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
     std::size_t const strip_bytes = span * std::size_t(height);
     // The rows blurred and quantised, strip by strip as the direct blur keeps
     // them, so that each strip's columns are one run of memory.
-    std::unique_ptr<std::uint8_t[]> const strips_bytes(new std::uint8_t[strip_bytes * std::size_t(strips)]);
-    std::uint8_t* const strips_data = strips_bytes.get();
+    KeptStrips const strips_block(strip_bytes * std::size_t(strips));
+    std::uint8_t* const strips_data = strips_block.data();
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
 
     run_line_bands(
@@ -375,8 +385,10 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
         [&](int begin, int end, LineTicker& ticker) {
             // A few rows interleaved (sample x of row r, channel c at
             // x * group + r * 4 + c), so their recursions run side by side.
-            std::vector<double> line(std::size_t(width) * 4 * recursive_rows_together);
+            std::vector<double> row_values(stride);
+            std::vector<double> line(stride * recursive_rows_together);
             std::vector<double> forward(line.size());
+            std::vector<std::uint8_t> line_bytes(line.size());
             for (int y0 = begin; y0 < end; y0 += recursive_rows_together) {
                 int const rows = std::min(recursive_rows_together, end - y0);
                 for (int r = 0; r < rows; ++r) {
@@ -386,23 +398,22 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
                 }
                 std::size_t const group = std::size_t(rows) * 4;
                 for (int r = 0; r < rows; ++r) {
-                    std::uint8_t const* row = in + std::size_t(y0 + r) * in_stride;
+                    load_row_values(in + std::size_t(y0 + r) * in_stride, width, channels, row_values.data());
                     for (int x = 0; x < width; ++x) {
-                        for (int c = 0; c < 4; ++c) {
-                            line[std::size_t(x) * group + std::size_t(r) * 4 + std::size_t(c)]
-                                = channel_value(row + std::size_t(x) * 4, c, channels);
-                        }
+                        std::memcpy(line.data() + std::size_t(x) * group + std::size_t(r) * 4,
+                            row_values.data() + std::size_t(x) * 4, 4 * sizeof(double));
                     }
                 }
                 kernels.recursive(coefficients.data(), line.data(), forward.data(), width, int(group));
+                kernels.quantise_doubles(line.data(), line_bytes.data(), int(std::size_t(width) * group));
                 for (int r = 0; r < rows; ++r) {
                     std::uint8_t* const strip_row = strips_data + std::size_t(y0 + r) * span;
-                    for (int x = 0; x < width; ++x) {
-                        std::uint8_t* blurred = strip_row + std::size_t(x / recursive_strip_pixels) * strip_bytes
-                            + std::size_t(x % recursive_strip_pixels) * 4;
-                        double const* sums = line.data() + std::size_t(x) * group + std::size_t(r) * 4;
-                        for (int c = 0; c < 4; ++c) {
-                            blurred[c] = std::uint8_t(quantised_branchless(sums[c]));
+                    for (int x0 = 0; x0 < width; x0 += recursive_strip_pixels) {
+                        std::uint8_t* const blurred = strip_row + std::size_t(x0 / recursive_strip_pixels) * strip_bytes;
+                        int const pixels = std::min(recursive_strip_pixels, width - x0);
+                        for (int i = 0; i < pixels; ++i) {
+                            std::memcpy(blurred + std::size_t(i) * 4,
+                                line_bytes.data() + std::size_t(x0 + i) * group + std::size_t(r) * 4, 4);
                         }
                     }
                 }
@@ -445,10 +456,7 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
                 }
                 kernels.recursive(coefficients.data(), lines.data(), forward.data(), height, int(span));
                 for (int y = 0; y < height; ++y) {
-                    double const* sums = lines.data() + std::size_t(y) * span;
-                    for (std::size_t i = 0; i < count; ++i) {
-                        bytes[i] = std::uint8_t(quantised_branchless(sums[i]));
-                    }
+                    kernels.quantise_doubles(lines.data() + std::size_t(y) * span, bytes.data(), int(count));
                     write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }
