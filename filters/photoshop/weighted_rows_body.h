@@ -265,19 +265,24 @@ void recursive_body(double const* coefficients, double* line, double* forward, i
 
 // Clamped to [0, 255] lane by lane, the half added and truncated: 0 for any
 // value up to 0, 255 from 255 on, int(v + 0.5) between.
+using RecursiveWholes = std::int32_t __attribute__((vector_size(16)));
+
+RecursiveWholes quantised_lanes(double const* in)
+{
+    RecursiveLanes v;
+    std::memcpy(&v, in, sizeof v);
+    v = v < recursive_splat(0.0) ? recursive_splat(0.0) : v;
+    v = v > recursive_splat(255.0) ? recursive_splat(255.0) : v;
+    return __builtin_convertvector(v + recursive_splat(0.5), RecursiveWholes);
+}
+
 void quantise_doubles_body(double const* in, std::uint8_t* out, int count)
 {
-    using Wholes = std::int32_t __attribute__((vector_size(16)));
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        RecursiveLanes v;
-        std::memcpy(&v, in + i, sizeof v);
-        v = v < recursive_splat(0.0) ? recursive_splat(0.0) : v;
-        v = v > recursive_splat(255.0) ? recursive_splat(255.0) : v;
-        Wholes const whole = __builtin_convertvector(v + recursive_splat(0.5), Wholes);
-        for (int lane = 0; lane < 4; ++lane) {
-            out[i + lane] = std::uint8_t(whole[lane]);
-        }
+    for (; i + weighted_lanes <= count; i += weighted_lanes) {
+        RecursiveWholes const low = quantised_lanes(in + i);
+        RecursiveWholes const high = quantised_lanes(in + i + 4);
+        store_lane_bytes(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7), out + i);
     }
     for (; i < count; ++i) {
         double const v = in[i] < 0.0 ? 0.0 : in[i] > 255.0 ? 255.0 : in[i];
