@@ -22,6 +22,12 @@ namespace {
 // 32 KiB first-level cache.
 constexpr int strip_pixels = 32;
 
+// The recursive blur's column strips: eight pixels, 32 lines of doubles
+// whose recursions run four vectors side by side. Its rows run four at a
+// time, side by side in the same way.
+constexpr int recursive_strip_pixels = 8;
+constexpr int recursive_rows_together = 4;
+
 inline int quantised(double value)
 {
     if (value <= 0.0) {
@@ -40,6 +46,25 @@ inline double channel_value(std::uint8_t const* p, int c, DirectBlurChannels cha
         return double(p[3]) * double(p[c]) / 255.0;
     }
     return double(p[c]);
+}
+
+// A row's four channels as the blur reads them, in double precision.
+void load_row_values(std::uint8_t const* row, int width, DirectBlurChannels channels, double* values)
+{
+    if (channels == DirectBlurChannels::premultiplied) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* p = row + std::size_t(x) * 4;
+            double* v = values + std::size_t(x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                v[c] = double(p[3]) * double(p[c]) / 255.0;
+            }
+            v[3] = double(p[3]);
+        }
+        return;
+    }
+    for (int i = 0; i < width * 4; ++i) {
+        values[i] = double(row[i]);
+    }
 }
 
 // Row y's four channels as the blur reads them, at padded + 4 * pad, with the
@@ -103,7 +128,9 @@ void write_strip_row(std::uint8_t const* quantised_sums, int pixels, DirectBlurC
     for (int x = 0; x < pixels; ++x) {
         std::uint8_t const* q = quantised_sums + std::size_t(x) * 4;
         std::uint8_t* p = out + std::size_t(x) * 4;
-        std::copy(q, q + 3, p);
+        p[0] = q[0];
+        p[1] = q[1];
+        p[2] = q[2];
         p[3] = source[std::size_t(x) * 4 + 3];
     }
 }
@@ -120,7 +147,7 @@ AlignedFloats aligned_floats(std::size_t count)
     return AlignedFloats(static_cast<float*>(::operator new[](count * sizeof(float), std::align_val_t(64))));
 }
 
-// The strips block of the last direct blur, kept for the next: a live
+// The strips block of the last blur, kept for the next: a live
 // preview blurs a picture of one size again and again, and a fresh block of
 // tens of megabytes costs its page faults and the kernel's zero-fill every
 // time (a tenth of a 4000 x 3000 preview). One block of at most
@@ -344,65 +371,92 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
         return;
     }
     std::size_t const stride = std::size_t(width) * 4;
-    std::unique_ptr<std::uint8_t[]> const rows_blurred_bytes(new std::uint8_t[stride * std::size_t(height)]);
-    std::uint8_t* const rows_blurred_data = rows_blurred_bytes.get();
+    std::size_t const span = std::size_t(recursive_strip_pixels) * 4;
+    int const strips = (width + recursive_strip_pixels - 1) / recursive_strip_pixels;
+    std::size_t const strip_bytes = span * std::size_t(height);
+    // The rows blurred and quantised, strip by strip as the direct blur keeps
+    // them, so that each strip's columns are one run of memory.
+    KeptStrips const strips_block(strip_bytes * std::size_t(strips));
+    std::uint8_t* const strips_data = strips_block.data();
     WeightedRowsKernels const& kernels = weighted_rows_kernels();
 
     run_line_bands(
         height,
         [&](int begin, int end, LineTicker& ticker) {
-            std::vector<double> line(stride);
-            std::vector<double> forward(stride);
-            for (int y = begin; y < end; ++y) {
-                if (!ticker.next()) {
-                    return;
-                }
-                std::uint8_t const* row = in + std::size_t(y) * in_stride;
-                for (int x = 0; x < width; ++x) {
-                    for (int c = 0; c < 4; ++c) {
-                        line[std::size_t(x) * 4 + std::size_t(c)] = channel_value(row + std::size_t(x) * 4, c, channels);
+            // A few rows interleaved (sample x of row r, channel c at
+            // x * group + r * 4 + c), so their recursions run side by side.
+            std::vector<double> row_values(stride);
+            std::vector<double> line(stride * recursive_rows_together);
+            std::vector<double> forward(line.size());
+            std::vector<std::uint8_t> line_bytes(line.size());
+            for (int y0 = begin; y0 < end; y0 += recursive_rows_together) {
+                int const rows = std::min(recursive_rows_together, end - y0);
+                for (int r = 0; r < rows; ++r) {
+                    if (!ticker.next()) {
+                        return;
                     }
                 }
-                kernels.recursive(coefficients.data(), line.data(), forward.data(), width, 4);
-                std::uint8_t* blurred = rows_blurred_data + std::size_t(y) * stride;
-                for (std::size_t i = 0; i < stride; ++i) {
-                    blurred[i] = std::uint8_t(quantised(line[i]));
+                std::size_t const group = std::size_t(rows) * 4;
+                for (int r = 0; r < rows; ++r) {
+                    load_row_values(in + std::size_t(y0 + r) * in_stride, width, channels, row_values.data());
+                    for (int x = 0; x < width; ++x) {
+                        std::memcpy(line.data() + std::size_t(x) * group + std::size_t(r) * 4,
+                            row_values.data() + std::size_t(x) * 4, 4 * sizeof(double));
+                    }
+                }
+                kernels.recursive(coefficients.data(), line.data(), forward.data(), width, int(group));
+                kernels.quantise_doubles(line.data(), line_bytes.data(), int(std::size_t(width) * group));
+                for (int r = 0; r < rows; ++r) {
+                    std::uint8_t* const strip_row = strips_data + std::size_t(y0 + r) * span;
+                    for (int x0 = 0; x0 < width; x0 += recursive_strip_pixels) {
+                        std::uint8_t* const blurred = strip_row + std::size_t(x0 / recursive_strip_pixels) * strip_bytes;
+                        int const pixels = std::min(recursive_strip_pixels, width - x0);
+                        for (int i = 0; i < pixels; ++i) {
+                            std::memcpy(blurred + std::size_t(i) * 4,
+                                line_bytes.data() + std::size_t(x0 + i) * group + std::size_t(r) * 4, 4);
+                        }
+                    }
                 }
             }
         },
         report_lines);
 
+    // Bands of columns; a band takes the strips that start within it.
     run_line_bands(
         width,
         [&](int begin, int end, LineTicker& ticker) {
-            constexpr int strip = 8;
-            std::size_t const span = std::size_t(strip) * 4;
             std::vector<double> lines(span * std::size_t(height));
             std::vector<double> forward(span * std::size_t(height));
             std::vector<std::uint8_t> bytes(span);
-            for (int x0 = begin; x0 < end; x0 += strip) {
-                int const pixels = std::min(strip, end - x0);
+            for (int s = (begin + recursive_strip_pixels - 1) / recursive_strip_pixels; s * recursive_strip_pixels < end;
+                 ++s) {
+                int const x0 = s * recursive_strip_pixels;
+                int const pixels = std::min(recursive_strip_pixels, width - x0);
                 for (int i = 0; i < pixels; ++i) {
                     if (!ticker.next()) {
                         return;
                     }
                 }
                 std::size_t const count = std::size_t(pixels) * 4;
-                // A short last strip repeats its last column in the unused
-                // lanes, which are then dropped.
-                for (int y = 0; y < height; ++y) {
-                    std::uint8_t const* src = rows_blurred_data + std::size_t(y) * stride + std::size_t(x0) * 4;
-                    double* dst = lines.data() + std::size_t(y) * span;
-                    for (std::size_t i = 0; i < span; ++i) {
-                        dst[i] = double(src[i < count ? i : count - 4 + i % 4]);
+                std::uint8_t const* strip = strips_data + std::size_t(s) * strip_bytes;
+                if (count == span) {
+                    for (std::size_t i = 0; i < strip_bytes; ++i) {
+                        lines[i] = double(strip[i]);
+                    }
+                } else {
+                    // A short last strip repeats its last column in the
+                    // unused lanes, which are then dropped.
+                    for (int y = 0; y < height; ++y) {
+                        std::uint8_t const* src = strip + std::size_t(y) * span;
+                        double* dst = lines.data() + std::size_t(y) * span;
+                        for (std::size_t i = 0; i < span; ++i) {
+                            dst[i] = double(src[i < count ? i : count - 4 + i % 4]);
+                        }
                     }
                 }
                 kernels.recursive(coefficients.data(), lines.data(), forward.data(), height, int(span));
                 for (int y = 0; y < height; ++y) {
-                    double const* sums = lines.data() + std::size_t(y) * span;
-                    for (std::size_t i = 0; i < count; ++i) {
-                        bytes[i] = std::uint8_t(quantised(sums[i]));
-                    }
+                    kernels.quantise_doubles(lines.data() + std::size_t(y) * span, bytes.data(), int(count));
                     write_strip_row(bytes.data(), pixels, channels, in + std::size_t(y) * in_stride + std::size_t(x0) * 4,
                         out + std::size_t(y) * stride + std::size_t(x0) * 4);
                 }

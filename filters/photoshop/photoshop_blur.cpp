@@ -303,11 +303,16 @@ FilterRenderResult high_pass_body(FilterRenderResult const& source, double radiu
                 std::uint8_t const* s = in + std::size_t(y) * stride;
                 std::uint8_t const* b = mid + std::size_t(y) * stride;
                 std::uint8_t* o = out + std::size_t(y) * stride;
-                for (int x = 0; x < width * 4; x += 4) {
-                    for (int c = 0; c < 3; ++c) {
-                        o[x + c] = std::uint8_t(std::clamp(int(s[x + c]) - int(b[x + c]), -128, 127) + 128);
-                    }
-                    o[x + 3] = s[x + 3];
+                // Every byte as a colour first, in one loop the compiler
+                // vectorises, then alpha copied over its places. The row's
+                // length is a local: a byte store may alias the captured one,
+                // which would be read again on every byte.
+                std::size_t const bytes = stride;
+                for (std::size_t i = 0; i < bytes; ++i) {
+                    o[i] = std::uint8_t(std::clamp(int(s[i]) - int(b[i]), -128, 127) + 128);
+                }
+                for (std::size_t i = 3; i < bytes; i += 4) {
+                    o[i] = s[i];
                 }
             }
         },

@@ -24,8 +24,8 @@ namespace {
 namespace weighted_rows_builds {
 WeightedRowsKernels const& baseline()
 {
-    static WeightedRowsKernels const kernels{"baseline", weighted_sum_body, weighted_sum_pair_body, widen_body, quantise_body, recursive_body,
-        unpremultiply_body, premultiply_body};
+    static WeightedRowsKernels const kernels{"baseline", weighted_sum_body, weighted_sum_pair_body, widen_body,
+        quantise_body, recursive_body, quantise_doubles_body, unpremultiply_body, premultiply_body};
     return kernels;
 }
 } // namespace weighted_rows_builds

@@ -32,6 +32,9 @@ struct WeightedRowsKernels {
     // both ends start from their end sample. `forward` holds n * group
     // doubles of scratch. group is a multiple of 4.
     void (*recursive)(double const* coefficients, double* line, double* forward, int n, int group);
+    // out[i] = 0 for in[i] <= 0, 255 for in[i] >= 255, else int(in[i] + 0.5):
+    // the bytes of the recursion's double sums.
+    void (*quantise_doubles)(double const* in, std::uint8_t* out, int count);
     // Pixels from quantised premultiplied sums (`pixels` of four bytes each):
     // colour q over alpha a becomes 0 where a is 0, else the byte q * 255 / a
     // rounds to (halves up, at most 255); alpha stays as it is.

@@ -203,8 +203,8 @@ void premultiply_avx2(std::uint8_t const* in, float* out, int pixels)
 namespace velmor::photoshop_detail::weighted_rows_builds {
 WeightedRowsKernels const* avx2()
 {
-    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, weighted_sum_pair_avx2, widen_body, quantise_avx2, recursive_body,
-        unpremultiply_avx2, premultiply_avx2};
+    static WeightedRowsKernels const kernels{"avx2", weighted_sum_body, weighted_sum_pair_avx2, widen_body,
+        quantise_avx2, recursive_body, quantise_doubles_body, unpremultiply_avx2, premultiply_avx2};
     static bool const supported = __builtin_cpu_supports("avx2");
     return supported ? &kernels : nullptr;
 }

@@ -192,39 +192,101 @@ bool quantise_body(float const* in, std::uint8_t* out, std::uint8_t* near, int c
 
 using RecursiveLanes = double __attribute__((vector_size(32)));
 
+struct RecursiveCoefficients {
+    RecursiveLanes gain;
+    RecursiveLanes b1;
+    RecursiveLanes b2;
+    RecursiveLanes b3;
+};
+
+RecursiveLanes recursive_splat(double v)
+{
+    return RecursiveLanes{v, v, v, v};
+}
+
+// One pass of the recursion over n samples of `chains` vectors of four lines
+// each, from lane j on (forward from sample 0, or backward from n - 1), from
+// `from` into `to`; w1..w3 hold each chain's last three results, and are
+// left holding them. The chains run side by side: each step of a line waits
+// on its last step, and the other chains' steps fill that wait. Lane for lane
+// the operations of one line alone, so the same doubles.
+template <int chains>
+void recursive_pass(RecursiveCoefficients const& k, double const* from, double* to, int n, std::size_t step, int j,
+    bool backward, RecursiveLanes* w1, RecursiveLanes* w2, RecursiveLanes* w3)
+{
+    for (int t = 0; t < n; ++t) {
+        std::size_t const at = std::size_t(backward ? n - 1 - t : t) * step + std::size_t(j);
+        for (int c = 0; c < chains; ++c) {
+            RecursiveLanes x;
+            std::memcpy(&x, from + at + 4 * c, sizeof x);
+            RecursiveLanes const v = k.gain * x + k.b1 * w1[c] + k.b2 * w2[c] + k.b3 * w3[c];
+            std::memcpy(to + at + 4 * c, &v, sizeof v);
+            w3[c] = w2[c];
+            w2[c] = w1[c];
+            w1[c] = v;
+        }
+    }
+}
+
+// Forward from the first sample, then backward from the last result, both
+// ends starting from their end value.
+template <int chains>
+void recursive_chains(RecursiveCoefficients const& k, double* line, double* forward, int n, int group, int j)
+{
+    std::size_t const step = std::size_t(group);
+    RecursiveLanes w1[chains];
+    RecursiveLanes w2[chains];
+    RecursiveLanes w3[chains];
+    for (int c = 0; c < chains; ++c) {
+        std::memcpy(&w1[c], line + j + 4 * c, sizeof w1[c]);
+        w2[c] = w1[c];
+        w3[c] = w1[c];
+    }
+    recursive_pass<chains>(k, line, forward, n, step, j, false, w1, w2, w3);
+    for (int c = 0; c < chains; ++c) {
+        w2[c] = w1[c];
+        w3[c] = w1[c];
+    }
+    recursive_pass<chains>(k, forward, line, n, step, j, true, w1, w2, w3);
+}
+
 void recursive_body(double const* coefficients, double* line, double* forward, int n, int group)
 {
-    RecursiveLanes const gain = {coefficients[0], coefficients[0], coefficients[0], coefficients[0]};
-    RecursiveLanes const b1 = {coefficients[1], coefficients[1], coefficients[1], coefficients[1]};
-    RecursiveLanes const b2 = {coefficients[2], coefficients[2], coefficients[2], coefficients[2]};
-    RecursiveLanes const b3 = {coefficients[3], coefficients[3], coefficients[3], coefficients[3]};
-    std::size_t const step = std::size_t(group);
-    for (int j = 0; j < group; j += 4) {
-        RecursiveLanes x;
-        std::memcpy(&x, line + j, sizeof x);
-        RecursiveLanes w1 = x;
-        RecursiveLanes w2 = x;
-        RecursiveLanes w3 = x;
-        for (int i = 0; i < n; ++i) {
-            std::memcpy(&x, line + std::size_t(i) * step + std::size_t(j), sizeof x);
-            RecursiveLanes const v = gain * x + b1 * w1 + b2 * w2 + b3 * w3;
-            std::memcpy(forward + std::size_t(i) * step + std::size_t(j), &v, sizeof v);
-            w3 = w2;
-            w2 = w1;
-            w1 = v;
-        }
-        RecursiveLanes y1 = w1;
-        RecursiveLanes y2 = y1;
-        RecursiveLanes y3 = y1;
-        for (int i = n - 1; i >= 0; --i) {
-            RecursiveLanes f;
-            std::memcpy(&f, forward + std::size_t(i) * step + std::size_t(j), sizeof f);
-            RecursiveLanes const v = gain * f + b1 * y1 + b2 * y2 + b3 * y3;
-            std::memcpy(line + std::size_t(i) * step + std::size_t(j), &v, sizeof v);
-            y3 = y2;
-            y2 = y1;
-            y1 = v;
-        }
+    RecursiveCoefficients const k{recursive_splat(coefficients[0]), recursive_splat(coefficients[1]),
+        recursive_splat(coefficients[2]), recursive_splat(coefficients[3])};
+    int j = 0;
+    for (; j + 16 <= group; j += 16) {
+        recursive_chains<4>(k, line, forward, n, group, j);
+    }
+    for (; j < group; j += 4) {
+        recursive_chains<1>(k, line, forward, n, group, j);
+    }
+}
+
+// Clamped to [0, 255] lane by lane, the half added and truncated: 0 for any
+// value up to 0, 255 from 255 on, int(v + 0.5) between.
+using RecursiveWholes = std::int32_t __attribute__((vector_size(16)));
+
+RecursiveWholes quantised_lanes(double const* in)
+{
+    RecursiveLanes v;
+    std::memcpy(&v, in, sizeof v);
+    v = v < recursive_splat(0.0) ? recursive_splat(0.0) : v;
+    v = v > recursive_splat(255.0) ? recursive_splat(255.0) : v;
+    return __builtin_convertvector(v + recursive_splat(0.5), RecursiveWholes);
+}
+
+void quantise_doubles_body(double const* in, std::uint8_t* out, int count)
+{
+    int i = 0;
+    for (; i + weighted_lanes <= count; i += weighted_lanes) {
+        RecursiveWholes const low = quantised_lanes(in + i);
+        RecursiveWholes const high = quantised_lanes(in + i + 4);
+        store_lane_bytes(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7), out + i);
+    }
+    for (; i < count; ++i) {
+        double const v = in[i] < 0.0 ? 0.0 : in[i] > 255.0 ? 255.0 : in[i];
+        out[i] = std::uint8_t(int(v + 0.5));
     }
 }
 

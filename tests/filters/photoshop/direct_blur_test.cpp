@@ -90,6 +90,31 @@ TEST(DirectSmartFilterBlur, SumsOnAHalfRoundAsTheDoubleSumsDo)
     }
 }
 
+// The recursion's double sums on and around every boundary, in both builds,
+// against the rounding of the one-channel path: 0 up to 0, 255 from 255 on,
+// halves up between. Nine values leave a remainder past the vectors.
+TEST(RecursiveSmartFilterBlur, DoubleSumsRoundAsTheOneChannelPathDoes)
+{
+    std::vector<double> const sums{-1e9, -0.7, -0.0, 0.0, 0.4999999999, 0.5, 1.5, 127.49999999999, 127.5, 254.4999999,
+        254.5, 254.9999999, 255.0, 255.0000001, 300.0, 1e12, 2.5};
+    std::vector<std::uint8_t> expected;
+    for (double v : sums) {
+        expected.push_back(std::uint8_t(v <= 0.0 ? 0 : v >= 255.0 ? 255 : int(v + 0.5)));
+    }
+    std::vector<photoshop_detail::WeightedRowsKernels const*> builds{&photoshop_detail::weighted_rows_builds::baseline()};
+    if (photoshop_detail::weighted_rows_builds::avx2() != nullptr) {
+        builds.push_back(photoshop_detail::weighted_rows_builds::avx2());
+    }
+    for (photoshop_detail::WeightedRowsKernels const* build : builds) {
+        for (int count : {int(sums.size()), 9}) {
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+            build->quantise_doubles(sums.data(), bytes.data(), count);
+            EXPECT_EQ(bytes, std::vector<std::uint8_t>(expected.begin(), expected.begin() + count))
+                << build->name << ", " << count << " sums";
+        }
+    }
+}
+
 // Every quantised colour over every alpha, in both builds, against the
 // double quotient the blur rounds: colour 0 where alpha is 0, alpha kept.
 // Odd counts leave a last pixel to the one-at-a-time path.
