@@ -107,30 +107,19 @@ void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* l
     if (count <= 0 || layer_count <= 0) {
         return;
     }
-    // As in run_unit_alpha_row, the vectors that stop are finished after
-    // each block, so that the loop holds no call.
-    constexpr int block = 128;
-    std::ptrdiff_t left[block];
-    int stops[block];
-    std::ptrdiff_t i = 0;
-    while (i + lanes <= count) {
-        std::ptrdiff_t const block_end = i + std::ptrdiff_t(block - 1) * lanes;
-        std::ptrdiff_t const end = block_end < count - lanes ? block_end : count - lanes;
-        int pending = 0;
-        for (; i <= end; i += lanes) {
-            std::uint8_t* const p = pixels + i * 4;
-            UnpackedPixels acc = unpack_pixels(load_u32(p));
-            int const stop = normal_run_vector(acc, layers, 0, layer_count, i * 4);
-            VU const out = pack_pixels(acc);
-            __builtin_memcpy(p, &out, sizeof out);
-            left[pending] = i;
-            stops[pending] = stop;
-            pending += stop < layer_count ? 1 : 0;
-        }
-        for (int k = 0; k < pending; ++k) {
-            finish_normal_run_vector(pixels + left[k] * 4, layers, stops[k], layer_count, left[k] * 4);
-        }
-    }
+    std::ptrdiff_t const i = run_vectors_in_blocks(
+        count,
+        [&](std::ptrdiff_t at) {
+            VU out = load_u32(pixels + at * 4);
+            UnpackedPixels unpacked = unpack_pixels(out);
+            int const stop = normal_run_vector(unpacked, layers, 0, layer_count, at * 4);
+            out = pack_pixels(unpacked);
+            __builtin_memcpy(pixels + at * 4, &out, sizeof out);
+            return stop < layer_count ? stop : -1;
+        },
+        [&](std::ptrdiff_t at, int stop) {
+            finish_normal_run_vector(pixels + at * 4, layers, stop, layer_count, at * 4);
+        });
     // The last pixels layer by layer through the single-layer rows.
     int const n = int(count - i);
     for (int k = 0; k < layer_count && n > 0; ++k) {
