@@ -1,6 +1,5 @@
 #include "render/screen/plain_layer_run.h"
 
-#include "render/kernels/row_blend_kernels.h"
 #include "render/walk/layer_composite_support.h"
 #include "render/walk/layer_tree_compositor.h"
 
@@ -33,12 +32,9 @@ struct RunLayer {
 
 } // namespace
 
-std::size_t plain_layer_run_end(ui::QImageRenderTarget const& target, std::vector<Layer> const& layers,
-    std::size_t first, std::size_t end, WalkContext const& context)
+std::size_t plain_layer_run_end(
+    std::vector<Layer> const& layers, std::size_t first, std::size_t end, WalkContext const& context)
 {
-    if (!target.has_alpha()) {
-        return first;
-    }
     std::size_t j = first;
     while (j < end && is_plain_layer(layers[j], context) && clipping_group_end(layers, j) == j + 1) {
         ++j;
@@ -63,7 +59,6 @@ void composite_plain_layer_run(ui::QImageRenderTarget& target, std::vector<Layer
     if (run.empty()) {
         return;
     }
-    RowKernels const& kernels = row_kernels();
     std::vector<int> edges;
     std::vector<std::uint8_t const*> rows;
     for (int y = clip.y; y < clip.y + clip.height; ++y) {
@@ -90,7 +85,7 @@ void composite_plain_layer_run(ui::QImageRenderTarget& target, std::vector<Layer
                 }
             }
             if (!rows.empty()) {
-                kernels.normal_layers_into_rgba8(target.pixel_bytes_at(x0, y), rows.data(), int(rows.size()), x1 - x0);
+                target.blend_plain_layer_rows(x0, y, rows.data(), int(rows.size()), x1 - x0);
             }
         }
     }

@@ -11,10 +11,9 @@ namespace velmor::render_detail {
 // One past the last of the layers from `first` on that a screen walk may
 // blend together in one pass: visible RGBA8 pixel layers, each Normal at
 // opacity and fill 1, without a mask, style, Blend If, clipping, substituted
-// bounds or restricted channels. `first` itself when it is not such a layer;
-// always `first` for a target without alpha.
-std::size_t plain_layer_run_end(ui::QImageRenderTarget const& target, std::vector<Layer> const& layers,
-    std::size_t first, std::size_t end, WalkContext const& context);
+// bounds or restricted channels. `first` itself when it is not such a layer.
+std::size_t plain_layer_run_end(
+    std::vector<Layer> const& layers, std::size_t first, std::size_t end, WalkContext const& context);
 
 // Layers [first, end), a run plain_layer_run_end gave, blended into the
 // target over the context's clip: the bytes the walk gives them one by one,

@@ -178,7 +178,7 @@ void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<La
         // Consecutive plain layers are blended together; a profile times each
         // layer on its own.
         if (walk.profile == nullptr) {
-            std::size_t const run_end = plain_layer_run_end(target, layers, i, n, walk.context);
+            std::size_t const run_end = plain_layer_run_end(layers, i, n, walk.context);
             if (run_end >= i + 2) {
                 composite_plain_layer_run(target, layers, i, run_end, walk.context);
                 i = run_end;
