@@ -34,9 +34,11 @@ ROW_KERNEL_INLINE VU pack_pixels(UnpackedPixels const& p)
 ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
 {
     VI const sa = (VI)(src >> 24);
-    VI const sum = sa + pixels.a;
-    VI const total = (sum << 8) - sum - mul_u16(sa, pixels.a);
-    VF const weight = to_float((sa << 8) - sa) / to_float(total - (VI)(total == 0));
+    // D = 255 sa + da (255 - sa), the same whole number with both products
+    // below 2^16; held to at least 1 as there.
+    VI const scaled = mul_u16(sa, splat_i(255));
+    VI const total = scaled + mul_u16(pixels.a, splat_i(255) - sa);
+    VF const weight = to_float(scaled) / to_float(larger(total, splat_i(1)));
     VI farthest = splat_i(0);
     auto channel = [&](VI d, int shift) {
         VF const q = to_float(channel_at(src, shift) - d) * weight;
