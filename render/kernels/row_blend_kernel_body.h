@@ -883,6 +883,7 @@ struct LayerAlpha {
 };
 
 #include "render/kernels/row_blend_unit_alpha_body.h"
+#include "render/kernels/row_blend_normal_run_body.h"
 
 template <class Destination>
 void run_layer_row(Destination const& destination, std::uint8_t const* layer_pixels, float const* mask,
@@ -1127,8 +1128,8 @@ void coverage_bytes(float const* coverage, int count, std::uint8_t* out)
 
 extern RowKernels const kernels;
 RowKernels const kernels{into_rgba8, into_rgb8, into_coverage, into_clipped_coverage, layer_alpha,
-    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, layer_into_coverage, mix_into_rgba8,
-    mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
+    layer_alpha_mask_bytes, layer_into_rgba8, layer_into_rgb8, layer_into_coverage, normal_layers_into_rgba8,
+    mix_into_rgba8, mix_into_rgb8, mix_into_coverage, byte_fractions, group_alpha, coverage_bytes, ROW_KERNEL_NAME};
 
 } // namespace velmor::render_detail::ROW_KERNEL_NAMESPACE
 

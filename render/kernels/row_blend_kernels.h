@@ -85,6 +85,12 @@ struct RowKernels {
     void (*layer_into_coverage)(std::uint8_t* rgb, float* coverage, std::uint8_t const* layer_pixels,
         float const* mask, std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count,
         BlendMode mode);
+    // layer_into_rgba8 of each of `layer_count` layers in turn, every one
+    // Normal without a mask at opacity and fill 1, in one pass over the
+    // pixels: layers[k] points at layer k's four-byte pixels for these
+    // `count` pixels. The same bytes as the layers one at a time.
+    void (*normal_layers_into_rgba8)(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count,
+        int count);
     // mix_pixels(stored pixel, result, weight) for every pixel whose weight is
     // above 0 (the others stay), the result given as three colour bytes and a
     // float alpha per pixel; the destination stores it by its own rule.

@@ -237,29 +237,47 @@ ROW_KERNEL_INLINE bool unit_alpha_chunk(std::uint8_t* p, std::uint8_t const* sou
     }
 }
 
-template <int DestinationBytes, class Blend>
-void run_unit_alpha_row(std::uint8_t* pixels, std::uint8_t const* layer_pixels, int count, Blend const& blend)
+// Every whole vector of a row of `count` pixels, first to last: draw(i)
+// draws the vector at pixel i and answers -1, or a value of at least 0 when
+// it left the vector for the float road, which finish(i, value) then runs.
+// Those are run after each block of vectors: a call inside the loop would
+// make the compiler keep no constant in a register across it. Answers the
+// first pixel past the whole vectors.
+template <class Draw, class Finish>
+ROW_KERNEL_INLINE std::ptrdiff_t run_vectors_in_blocks(std::ptrdiff_t count, Draw&& draw, Finish&& finish)
 {
-    // The vectors the integer road leaves are noted and drawn by the float
-    // road after each block: a call inside the loop would make the compiler
-    // keep no constant in a register across it.
     constexpr int block = 128;
     std::ptrdiff_t left[block];
+    int values[block];
     std::ptrdiff_t i = 0;
     while (i + lanes <= count) {
         std::ptrdiff_t const block_end = i + std::ptrdiff_t(block - 1) * lanes;
         std::ptrdiff_t const end = block_end < count - lanes ? block_end : count - lanes;
         int pending = 0;
         for (; i <= end; i += lanes) {
+            int const value = draw(i);
             left[pending] = i;
-            pending += unit_alpha_chunk<DestinationBytes>(pixels + i * DestinationBytes, layer_pixels + i * 4, blend)
-                ? 0
-                : 1;
+            values[pending] = value;
+            pending += value >= 0 ? 1 : 0;
         }
         for (int k = 0; k < pending; ++k) {
-            unit_alpha_rgba8_float_road(pixels + left[k] * 4, layer_pixels + left[k] * 4, blend);
+            finish(left[k], values[k]);
         }
     }
+    return i;
+}
+
+template <int DestinationBytes, class Blend>
+void run_unit_alpha_row(std::uint8_t* pixels, std::uint8_t const* layer_pixels, int count, Blend const& blend)
+{
+    std::ptrdiff_t const i = run_vectors_in_blocks(
+        count,
+        [&](std::ptrdiff_t at) {
+            return unit_alpha_chunk<DestinationBytes>(pixels + at * DestinationBytes, layer_pixels + at * 4, blend)
+                ? -1
+                : 0;
+        },
+        [&](std::ptrdiff_t at, int) { unit_alpha_rgba8_float_road(pixels + at * 4, layer_pixels + at * 4, blend); });
     int const n = int(count - i);
     if (n <= 0) {
         return;

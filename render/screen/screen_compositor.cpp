@@ -1,5 +1,6 @@
 #include "render/screen/screen_compositor.h"
 
+#include "render/screen/plain_layer_run.h"
 #include "render/walk/layer_tree_compositor.h"
 
 #include "core/model/layer_bounds.h"
@@ -174,6 +175,16 @@ void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<La
     std::size_t i = first;
     while (i < n) {
         Layer const& layer = layers[i];
+        // Consecutive plain layers are blended together; a profile times each
+        // layer on its own.
+        if (walk.profile == nullptr) {
+            std::size_t const run_end = plain_layer_run_end(layers, i, n, walk.context);
+            if (run_end >= i + 2) {
+                composite_plain_layer_run(target, layers, i, run_end, walk.context);
+                i = run_end;
+                continue;
+            }
+        }
         std::size_t const j = clipping_group_end(layers, i);
         if (j == i + 1) {
             composite_screen_layer(target, layer, walk, parent_path);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -168,6 +169,33 @@ void QImageRenderTarget::blend_layer_row(int x, int y, std::uint8_t const* layer
     render_detail::RowKernels const& kernels = render_detail::row_kernels();
     (has_alpha_ ? kernels.layer_into_rgba8 : kernels.layer_into_rgb8)(
         row, source, mask_from, mask_bytes_from, opacity, fill_opacity, span.count(), mode);
+}
+
+void QImageRenderTarget::blend_plain_layer_rows(
+    int x, int y, std::uint8_t const* const* layers, int layer_count, int count)
+{
+    render_detail::RowSpan const span = render_detail::row_span_inside(rect_, x, y, count);
+    if (span.empty() || layer_count <= 0) {
+        return;
+    }
+    render_detail::RowKernels const& kernels = render_detail::row_kernels();
+    std::uint8_t* row = at(x + span.first, y);
+    if (!has_alpha_) {
+        for (int k = 0; k < layer_count; ++k) {
+            kernels.layer_into_rgb8(row, layers[k] + std::size_t(span.first) * 4, nullptr, nullptr, 1.0f, 1.0f,
+                span.count(), BlendMode::normal);
+        }
+        return;
+    }
+    if (span.first == 0) {
+        kernels.normal_layers_into_rgba8(row, layers, layer_count, span.count());
+        return;
+    }
+    std::vector<std::uint8_t const*> from(layers, layers + layer_count);
+    for (std::uint8_t const*& p : from) {
+        p += std::size_t(span.first) * 4;
+    }
+    kernels.normal_layers_into_rgba8(row, from.data(), layer_count, span.count());
 }
 
 void QImageRenderTarget::blend_row(int x, int y, std::uint8_t const* colors, int color_bytes, float const* alpha,

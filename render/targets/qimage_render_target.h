@@ -50,6 +50,11 @@ public:
     // gives it, without a pass of its own for the alphas.
     void blend_layer_row(int x, int y, std::uint8_t const* layer_pixels, float const* mask,
         std::uint8_t const* mask_bytes, float opacity, float fill_opacity, int count, BlendMode mode);
+    // blend_layer_row of several layers in turn, each Normal without a mask
+    // at opacity and fill 1: layers[k] points at layer k's four-byte pixels
+    // from document point (x, y) on. An image with alpha takes them in one
+    // pass over the row, one without layer by layer.
+    void blend_plain_layer_rows(int x, int y, std::uint8_t const* const* layers, int layer_count, int count);
     // read() of the pixels x .. x + count - 1 of row y: three colour bytes
     // and the alpha of each.
     void read_row(int x, int y, int count, std::uint8_t* rgb, float* alpha) const;

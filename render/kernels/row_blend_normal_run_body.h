@@ -1,0 +1,130 @@
+// Part of the row kernel body (row_blend_kernel_body.h includes it after the
+// unit-alpha rows): a run of layers, each Normal with every alpha exactly its
+// alpha byte / 255 (no mask, opacity 1, fill 1), blended over RGBA8 pixels in
+// one pass. Each vector of pixels is loaded once, kept unpacked in registers
+// through all the layers and stored once, where blending the layers one by
+// one would load, unpack, pack and store it once per layer.
+//
+// Every layer's step gives the bytes of the float blend, as the single-layer
+// rows do: the exact integer value, rounded, where it lies far enough from a
+// half (normal_over_any_exact; always over an opaque backdrop, whose byte is
+// the integer division), and the float road itself otherwise. So the run
+// gives exactly the bytes of its layers blended one at a time.
+
+// The four channels of a vector of pixels, one lane each.
+struct UnpackedPixels {
+    VI r;
+    VI g;
+    VI b;
+    VI a;
+};
+
+ROW_KERNEL_INLINE UnpackedPixels unpack_pixels(VU v)
+{
+    return {channel_at(v, 0), channel_at(v, 8), channel_at(v, 16), (VI)(v >> 24)};
+}
+
+ROW_KERNEL_INLINE VU pack_pixels(UnpackedPixels const& p)
+{
+    return (VU)p.r | ((VU)p.g << 8) | ((VU)p.b << 16) | ((VU)p.a << 24);
+}
+
+// normal_over_any_exact on unpacked pixels, the same arithmetic lane by lane:
+// false, with `pixels` left as they were, when a lane comes too near a half.
+ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
+{
+    VI const sa = (VI)(src >> 24);
+    // D = 255 sa + da (255 - sa), the same whole number with both products
+    // below 2^16; held to at least 1 as there.
+    VI const scaled = mul_u16(sa, splat_i(255));
+    VI const total = scaled + mul_u16(pixels.a, splat_i(255) - sa);
+    VF const weight = to_float(scaled) / to_float(larger(total, splat_i(1)));
+    VI farthest = splat_i(0);
+    auto channel = [&](VI d, int shift) {
+        VF const q = to_float(channel_at(src, shift) - d) * weight;
+        VI const r = nearest_int(q);
+        farthest = larger(farthest, (VI)(q - to_float(r)) & splat_i(0x7fffffff));
+        return d + r;
+    };
+    VI const red = channel(pixels.r, 0);
+    VI const green = channel(pixels.g, 8);
+    VI const blue = channel(pixels.b, 16);
+    float const limit = 0.5f - normal_near_half;
+    std::int32_t limit_bits;
+    __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
+    if (any_lane(farthest > limit_bits)) {
+        return false;
+    }
+    pixels = {red, green, blue, div255_u16(total + 127)};
+    return true;
+}
+
+// normal_over_opaque_exact on unpacked pixels that are all opaque: they stay so.
+ROW_KERNEL_INLINE void normal_over_opaque_unpacked(VU src, UnpackedPixels& pixels)
+{
+    VI const sa = (VI)(src >> 24);
+    VI const keep = splat_i(255) - sa;
+    pixels.r = over_opaque_exact(pixels.r, channel_at(src, 0), sa, keep);
+    pixels.g = over_opaque_exact(pixels.g, channel_at(src, 8), sa, keep);
+    pixels.b = over_opaque_exact(pixels.b, channel_at(src, 16), sa, keep);
+}
+
+// Layers [first, layer_count) over one vector of pixels, whose bytes lie at
+// `offset` in every layer's row. Answers the layer it stopped before, a lane
+// of that layer's step coming too near a half, or layer_count when all are
+// drawn; `pixels` holds the layers before it. Once every lane is opaque the
+// cheaper opaque step serves the rest of the layers.
+ROW_KERNEL_INLINE int normal_run_vector(
+    UnpackedPixels& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
+{
+    int k = first;
+    for (; k < layer_count && !all_lanes(pixels.a == 255); ++k) {
+        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), pixels)) {
+            return k;
+        }
+    }
+    for (; k < layer_count; ++k) {
+        normal_over_opaque_unpacked(load_u32(layers[k] + offset), pixels);
+    }
+    return layer_count;
+}
+
+// The rest of a vector the run stopped at layer `stop`: that layer through the
+// float road, the next ones as before. Out of line, as the float road is.
+__attribute__((noinline)) void finish_normal_run_vector(
+    std::uint8_t* p, std::uint8_t const* const* layers, int stop, int layer_count, std::ptrdiff_t offset)
+{
+    int k = stop;
+    while (k < layer_count) {
+        unit_alpha_rgba8_float_road(p, layers[k] + offset, LaneBlend<BlendMode::normal>{});
+        UnpackedPixels pixels = unpack_pixels(load_u32(p));
+        k = normal_run_vector(pixels, layers, k + 1, layer_count, offset);
+        VU const out = pack_pixels(pixels);
+        __builtin_memcpy(p, &out, sizeof out);
+    }
+}
+
+void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
+{
+    if (count <= 0 || layer_count <= 0) {
+        return;
+    }
+    std::ptrdiff_t const i = run_vectors_in_blocks(
+        count,
+        [&](std::ptrdiff_t at) {
+            VU out = load_u32(pixels + at * 4);
+            UnpackedPixels unpacked = unpack_pixels(out);
+            int const stop = normal_run_vector(unpacked, layers, 0, layer_count, at * 4);
+            out = pack_pixels(unpacked);
+            __builtin_memcpy(pixels + at * 4, &out, sizeof out);
+            return stop < layer_count ? stop : -1;
+        },
+        [&](std::ptrdiff_t at, int stop) {
+            finish_normal_run_vector(pixels + at * 4, layers, stop, layer_count, at * 4);
+        });
+    // The last pixels layer by layer through the single-layer rows.
+    int const n = int(count - i);
+    for (int k = 0; k < layer_count && n > 0; ++k) {
+        run_unit_alpha_row<4>(pixels + i * 4, layers[k] + i * 4, n, LaneBlend<BlendMode::normal>{});
+    }
+}
