@@ -97,22 +97,15 @@ public:
         return c - 1 >= x0_ && d - 1 >= y0_ && c + 2 < x0_ + width_ && d + 2 < y0_ + height_;
     }
 
+    // The sampler's interior bicubic over the window's rows.
     Sample bicubic(int c, int d, std::array<double, 4> const& wx, std::array<double, 4> const& wy) const
     {
-        Sample sum;
+        std::array<double const*, 4> rows{};
         for (int j = 0; j < 4; ++j) {
-            double const* p = values_.data()
-                + (static_cast<std::size_t>(d - 1 + j - y0_) * static_cast<std::size_t>(width_) + (c - 1 - x0_)) * 4;
-            double const w_row = wy[static_cast<std::size_t>(j)];
-            for (int i = 0; i < 4; ++i, p += 4) {
-                double const weight = wx[static_cast<std::size_t>(i)] * w_row;
-                sum.r += p[0] * weight;
-                sum.g += p[1] * weight;
-                sum.b += p[2] * weight;
-                sum.a += p[3] * weight;
-            }
+            rows[static_cast<std::size_t>(j)] = values_.data()
+                + static_cast<std::size_t>(d - 1 + j - y0_) * static_cast<std::size_t>(width_) * 4;
         }
-        return sum;
+        return SourceSampler::interior_bicubic_from_rows(rows, c - x0_, wx, wy);
     }
 
     // Column x0() + i of row y0() + j starts at values() + (j * width() + i) * 4.
