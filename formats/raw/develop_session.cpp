@@ -42,15 +42,10 @@ std::runtime_error process_failure(char const* stage, FrameRead how, std::chrono
 
 wire::DecoderSettings settings_for(DevelopParams const& params, CameraMatrix const& cam_xyz)
 {
+    // The fields the params leave alone keep the values the struct starts
+    // with: 16-bit sRGB on the sRGB curve, no flip, no multipliers and the
+    // exposure shift's highlight preservation.
     wire::DecoderSettings out;
-    out.output_bps = 16;
-    out.output_color = 1;
-    out.gamma_power = 1.0 / 2.4;
-    out.gamma_slope = 12.92;
-    out.user_flip = -1;
-    out.use_camera_wb = 0;
-    out.use_auto_wb = 0;
-    out.user_mul.fill(0.0f);
     switch (params.white_balance_mode) {
     case WhiteBalanceMode::as_shot: out.use_camera_wb = 1; break;
     case WhiteBalanceMode::automatic: out.use_auto_wb = 1; break;
@@ -69,7 +64,6 @@ wire::DecoderSettings settings_for(DevelopParams const& params, CameraMatrix con
     if (!std::isfinite(out.exp_shift)) {
         out.exp_shift = 1.0f;
     }
-    out.exp_preser = 0.8f;
     switch (params.highlights) {
     case HighlightMode::clip: out.highlight = 0; break;
     case HighlightMode::unclip: out.highlight = 1; break;
@@ -114,30 +108,33 @@ struct DevelopSession::State {
         decoder.reset();
     }
 
+    // Stops the process and throws the sentence for how it failed.
+    [[noreturn]] void fail(char const* stage, FrameRead how, std::chrono::milliseconds limit)
+    {
+        stop_decoder();
+        throw process_failure(stage, how, limit);
+    }
+
     // The next frame, of kind `wanted`. A failed frame throws its sentence; a
-    // process that ends, overruns or sends something else is stopped and
-    // throws process_failure.
+    // process that ends, overruns or sends something else fails (above).
     Frame receive(wire::Kind wanted, char const* stage, Deadline deadline, std::chrono::milliseconds limit)
     {
         Frame frame;
         FrameRead const got = decoder->read(frame, deadline);
         if (got != FrameRead::ok) {
-            stop_decoder();
-            throw process_failure(stage, got, limit);
+            fail(stage, got, limit);
         }
         if (frame.kind == wire::Kind::failed) {
             std::string message;
             try {
                 message = wire::decode_message(frame.payload);
             } catch (wire::WireError const&) {
-                stop_decoder();
-                throw process_failure(stage, FrameRead::malformed, limit);
+                fail(stage, FrameRead::malformed, limit);
             }
             throw std::runtime_error(message);
         }
         if (frame.kind != wanted) {
-            stop_decoder();
-            throw process_failure(stage, FrameRead::malformed, limit);
+            fail(stage, FrameRead::malformed, limit);
         }
         return frame;
     }
@@ -149,8 +146,7 @@ struct DevelopSession::State {
         try {
             return wire::decode_metadata(frame.payload);
         } catch (wire::WireError const&) {
-            stop_decoder();
-            throw process_failure("decode", FrameRead::malformed, limit);
+            fail("decode", FrameRead::malformed, limit);
         }
     }
 };
@@ -251,21 +247,18 @@ DevelopedImage DevelopSession::develop(const DevelopParams& params)
         try {
             (void)s.receive_metadata(deadline, limit);
         } catch (std::runtime_error const&) {
-            s.stop_decoder();
-            throw process_failure("develop", FrameRead::ended, limit);
+            s.fail("develop", FrameRead::ended, limit);
         }
     }
     if (!s.decoder->write(wire::Kind::develop, wire::encode_settings(settings_for(params, s.cam_xyz)), deadline)) {
-        s.stop_decoder();
-        throw process_failure("develop", FrameRead::ended, limit);
+        s.fail("develop", FrameRead::ended, limit);
     }
     Frame const frame = s.receive(wire::Kind::image, "develop", deadline, limit);
     wire::ImageHeader header;
     try {
         header = wire::decode_image_header(frame.payload);
     } catch (wire::WireError const&) {
-        s.stop_decoder();
-        throw process_failure("develop", FrameRead::malformed, limit);
+        s.fail("develop", FrameRead::malformed, limit);
     }
     int const width = static_cast<int>(header.width);
     int const height = static_cast<int>(header.height);
