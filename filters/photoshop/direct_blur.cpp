@@ -48,13 +48,14 @@ inline double channel_value(std::uint8_t const* p, int c, DirectBlurChannels cha
     return double(p[c]);
 }
 
-// A row's four channels as the blur reads them, in double precision.
-void load_row_values(std::uint8_t const* row, int width, DirectBlurChannels channels, double* values)
+// A row's four channels as the blur reads them, in double precision, pixel x
+// at values + x * step.
+void load_row_values(std::uint8_t const* row, int width, DirectBlurChannels channels, double* values, std::size_t step)
 {
     if (channels == DirectBlurChannels::premultiplied) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t const* p = row + std::size_t(x) * 4;
-            double* v = values + std::size_t(x) * 4;
+            double* v = values + std::size_t(x) * step;
             for (int c = 0; c < 3; ++c) {
                 v[c] = double(p[3]) * double(p[c]) / 255.0;
             }
@@ -62,8 +63,12 @@ void load_row_values(std::uint8_t const* row, int width, DirectBlurChannels chan
         }
         return;
     }
-    for (int i = 0; i < width * 4; ++i) {
-        values[i] = double(row[i]);
+    for (int x = 0; x < width; ++x) {
+        std::uint8_t const* p = row + std::size_t(x) * 4;
+        double* v = values + std::size_t(x) * step;
+        for (int c = 0; c < 4; ++c) {
+            v[c] = double(p[c]);
+        }
     }
 }
 
@@ -385,7 +390,6 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
         [&](int begin, int end, LineTicker& ticker) {
             // A few rows interleaved (sample x of row r, channel c at
             // x * group + r * 4 + c), so their recursions run side by side.
-            std::vector<double> row_values(stride);
             std::vector<double> line(stride * recursive_rows_together);
             std::vector<double> forward(line.size());
             std::vector<std::uint8_t> line_bytes(line.size());
@@ -398,11 +402,8 @@ void recursive_blur_rgba8(std::uint8_t const* in, std::size_t in_stride, std::ui
                 }
                 std::size_t const group = std::size_t(rows) * 4;
                 for (int r = 0; r < rows; ++r) {
-                    load_row_values(in + std::size_t(y0 + r) * in_stride, width, channels, row_values.data());
-                    for (int x = 0; x < width; ++x) {
-                        std::memcpy(line.data() + std::size_t(x) * group + std::size_t(r) * 4,
-                            row_values.data() + std::size_t(x) * 4, 4 * sizeof(double));
-                    }
+                    load_row_values(in + std::size_t(y0 + r) * in_stride, width, channels,
+                        line.data() + std::size_t(r) * 4, group);
                 }
                 kernels.recursive(coefficients.data(), line.data(), forward.data(), width, int(group));
                 kernels.quantise_doubles(line.data(), line_bytes.data(), int(std::size_t(width) * group));
