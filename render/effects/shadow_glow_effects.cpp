@@ -124,15 +124,6 @@ float AcquiredStyleMask::at(int x, int y) const
     return i < entry->values.size() ? entry->values[i] : 0.0f;
 }
 
-float AcquiredStyleMask::second_at(int x, int y) const
-{
-    if (!entry || !rect.contains(x, y)) {
-        return 0.0f;
-    }
-    std::size_t const i = std::size_t(y - rect.y) * std::size_t(rect.width) + std::size_t(x - rect.x);
-    return i < entry->source_coverage.size() ? entry->source_coverage[i] : 0.0f;
-}
-
 AcquiredStyleMask acquire_style_mask(StyleMaskProvider const* provider, Layer const& layer, Rect layer_rect,
     StyleMaskKind kind, int index, Rect full_rect, Rect draw_rect, std::optional<Rect> const& placement,
     Rect clipped_rect, StyleMaskCompute const& compute)

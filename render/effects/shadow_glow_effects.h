@@ -30,8 +30,6 @@ struct AcquiredStyleMask {
     Rect rect;
 
     float at(int x, int y) const;
-    // The entry's second plane, where the effect keeps one.
-    float second_at(int x, int y) const;
 };
 
 // Computes a mask over `mask_rect`, a part of (or all of) the full mask rect.

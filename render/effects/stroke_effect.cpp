@@ -187,6 +187,17 @@ std::vector<float> edge_distances(std::vector<float> const& alpha, int width, in
     return plane;
 }
 
+// How far a stroke's bands reach outside and inside the layer's edge.
+float stroke_outside_width(StrokePosition position, float size)
+{
+    return position == StrokePosition::inside ? 0.0f : position == StrokePosition::center ? size * 0.5f : size;
+}
+
+float stroke_inside_width(StrokePosition position, float size)
+{
+    return position == StrokePosition::outside ? 0.0f : position == StrokePosition::center ? size * 0.5f : size;
+}
+
 // Where a stroke's gradient lies. Saved pictures lay an aligned gradient over
 // the layer's bounds grown by the stroke's reach outside them less one pixel,
 // and sample it at each pixel's top-left corner rather than its centre
@@ -213,8 +224,7 @@ GradientPlacement stroke_gradient_placement(EffectMaskSource const& source, Stro
     }
     Rect const bounds = layer_visible_alpha_bounds(source.layer, source.pixels, source.layer_rect)
                             .value_or(source.layer_rect);
-    float const width = effect.position == StrokePosition::center ? effect.size * 0.5f : effect.size;
-    float const reach = effect.position == StrokePosition::inside ? 0.0f : width;
+    float const reach = stroke_outside_width(effect.position, effect.size);
     return {outset_rect(bounds, std::max(int(std::lround(reach)) - 1, 0)), 0.0f};
 }
 
@@ -255,9 +265,8 @@ BandPlanes band_planes(PixelBuffer const& pixels, Layer const& layer, Rect layer
 {
     BandPlanes planes;
     planes.alpha = stroke_base_alpha(pixels, layer, layer_rect, mask_rect, placement, cut_by_mask);
-    float const w = position == StrokePosition::center ? size * 0.5f : size;
-    planes.outside = position == StrokePosition::inside ? 0.0f : w;
-    planes.inside = position == StrokePosition::outside ? 0.0f : w;
+    planes.outside = stroke_outside_width(position, size);
+    planes.inside = stroke_inside_width(position, size);
     if (planes.outside > 0.0f) {
         planes.to_opaque = edge_distances(planes.alpha, mask_rect.width, mask_rect.height, true, planes.outside);
     }
