@@ -17,19 +17,33 @@ void GridMaxflow::measure_heights()
     // Breadth first from every node that drains to the sink, along the edges
     // with room towards the nodes already reached.
     auto const n = static_cast<std::size_t>(node_count);
-    std::int32_t const unreachable = node_count;
-    heights_.assign(n, unreachable);
+    std::uint8_t const unreachable = unreachable_height;
+    auto const pad = static_cast<std::size_t>(width) + 1;
+    heights_.assign(n + 2 * pad, unreachable);
+    height_at_ = heights_.data() + pad;
     height_order_.resize(n);
-    std::int32_t* const h = heights_.data();
+    std::uint8_t* const h = height_at_;
     std::int32_t* const order = height_order_.data();
     float const* const terms = terminal_caps.data();
     std::uint16_t const* const bits = open_.data();
     std::int32_t const top = highest_push_height();
+    for (int p = 0; p < node_count; ++p)
+        h[p] = terms[p] < 0.0f ? 0 : unreachable;
+    // Most nodes often drain to the sink, and the first step out of so many
+    // is cheaper taken by every other node looking at its own eight
+    // neighbours, in memory order, than by the sink nodes calling on theirs
+    // one by one; from there on the search goes breadth first as usual. A
+    // node at height 1 found this way is not read as 0 by the rest of the
+    // sweep, so the heights come out the same either way.
     std::size_t count = 0;
-    for (int p = 0; p < node_count; ++p) {
-        if (terms[p] < 0.0f) {
-            h[p] = 0;
-            order[count++] = p;
+    if (top >= 1) {
+        for (int p = 0; p < node_count; ++p) {
+            if (h[p] != unreachable || std::isnan(terms[p]))
+                continue;
+            if ((bits[p] & 0xFFu & edges_down(h + p, 0)) != 0) {
+                h[p] = 1;
+                order[count++] = p;
+            }
         }
     }
     for (std::size_t head = 0; head < count; ++head) {
@@ -41,11 +55,20 @@ void GridMaxflow::measure_heights()
             // which only passes flow through it; excess pushed there would
             // vanish into it, so it stays out of reach.
             if (h[v] == unreachable && !std::isnan(terms[v]) && next <= top) {
-                h[v] = next;
+                h[v] = static_cast<std::uint8_t>(next);
                 order[count++] = v;
             }
         }
     }
+}
+
+std::vector<std::uint8_t> GridMaxflow::heights_towards_sink()
+{
+    if (node_count == 0)
+        return {};
+    note_open_edges();
+    measure_heights();
+    return std::vector<std::uint8_t>(height_at_, height_at_ + node_count);
 }
 
 void GridMaxflow::push_excess_towards_sink(long work_limit)
@@ -53,11 +76,11 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
     auto const n = static_cast<std::size_t>(node_count);
     if (n == 0)
         return;
-    std::int32_t const unreachable = node_count;
+    std::int32_t const unreachable = unreachable_height;
     float* const caps = neighbor_caps.data();
     float* const terms = terminal_caps.data();
     measure_heights();
-    std::int32_t* const h = heights_.data();
+    std::uint8_t* const h = height_at_;
     std::int32_t const highest = highest_push_height();
     // The active nodes first in, first out, in a ring that holds each node
     // at most once.
@@ -95,15 +118,16 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
         // excess is only a source root to the search.
         while (terms[u] > 0.0f && h[u] < unreachable && work < work_limit) {
             std::int32_t const down = h[u] - 1;
-            std::int32_t lowest = unreachable;
-            for (unsigned open = open_[static_cast<std::size_t>(u)] & 0xFFu; open != 0; open &= open - 1) {
-                int const j = std::countr_zero(open);
+            unsigned const open = open_[static_cast<std::size_t>(u)] & 0xFFu;
+            // The edges down, found for all eight directions at once without
+            // a branch each: which of them a node pushes along is hard to
+            // foresee, and heights do not change while it pushes.
+            unsigned const down_edges = open & edges_down(h + u, down);
+            unsigned pushed = down_edges;
+            bool emptied = false;
+            for (; pushed != 0; pushed &= pushed - 1) {
+                int const j = std::countr_zero(pushed);
                 int const v = u + offsets_[j];
-                ++work;
-                if (h[v] != down) {
-                    lowest = std::min(lowest, h[v]);
-                    continue;
-                }
                 float const target = terms[v];
                 std::size_t const used = static_cast<std::size_t>(u) * 8 + static_cast<std::size_t>(j);
                 std::size_t const back = static_cast<std::size_t>(v) * 8 + static_cast<std::size_t>(reverse(j));
@@ -122,16 +146,26 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
                     flow += static_cast<double>(std::min(f, -target));
                 if (terms[v] > 0.0f && in_ring[v] == 0)
                     enqueue(v);
-                if (!(terms[u] > 0.0f))
+                if (!(terms[u] > 0.0f)) {
+                    emptied = true;
                     break;
-                if (caps[used] > 0.0f)
-                    lowest = std::min(lowest, h[v]);
+                }
             }
-            if (!(terms[u] > 0.0f))
+            if (emptied) {
+                // The edges looked at are those up to the one that took the
+                // last of the excess, lowest direction first.
+                unsigned const through = (2u << std::countr_zero(pushed)) - 1u;
+                work += std::popcount(open & through);
                 break;
+            }
+            work += std::popcount(open);
             // Every edge down is full: the node climbs just above its lowest
-            // neighbour with room, or out of reach.
-            h[u] = lowest < highest ? lowest + 1 : unreachable;
+            // neighbour with room, or out of reach. An edge down that kept
+            // room would have taken all the excess, so only the others count.
+            std::int32_t lowest = unreachable;
+            for (unsigned others = open & ~down_edges; others != 0; others &= others - 1)
+                lowest = std::min(lowest, static_cast<std::int32_t>(h[u + offsets_[std::countr_zero(others)]]));
+            h[u] = static_cast<std::uint8_t>(lowest < highest ? lowest + 1 : unreachable);
             ++relabels;
         }
         if (relabels > relabels_between_measures) {
