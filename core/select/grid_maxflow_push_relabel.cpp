@@ -7,10 +7,29 @@
 #include "core/select/grid_maxflow.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
 namespace velmor::detail {
+
+namespace {
+
+// How many of the eight direction bits are set, from a table: without the
+// population count instruction, which the baseline x86-64 build lacks,
+// std::popcount becomes a library call.
+constexpr std::array<std::uint8_t, 256> edge_counts = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned rest = bits; rest != 0; rest &= rest - 1)
+            ++counts[bits];
+    }
+    return counts;
+}();
+
+long edge_count(unsigned direction_bits) { return edge_counts[direction_bits & 0xFFu]; }
+
+} // namespace
 
 void GridMaxflow::measure_heights()
 {
@@ -106,12 +125,27 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
     // anew after a share of relabels keeps the pushes aimed, and drops the
     // excess that can no longer reach the sink.
     long const relabels_between_measures = std::max<long>(static_cast<long>(n) * 3 / 10, 1);
+    constexpr std::size_t prefetch_distance = 8;
     long work = 0;
     long relabels = 0;
     while (size > 0 && work < work_limit) {
         int const u = ring[head];
         if (++head == n)
             head = 0;
+        // The node whose turn comes a few turns on is known already: asking
+        // for its capacities and its neighbours' terminals now overlaps those
+        // cache misses with the pushes in between, where each would
+        // otherwise stall its own turn.
+        if (size > prefetch_distance) {
+            std::size_t ahead = head + prefetch_distance - 1;
+            if (ahead >= n)
+                ahead -= n;
+            int const next = ring[ahead];
+            __builtin_prefetch(caps + static_cast<std::size_t>(next) * 8, 1);
+            __builtin_prefetch(terms + std::max(next - width, 0), 1);
+            __builtin_prefetch(terms + next, 1);
+            __builtin_prefetch(terms + std::min(next + width, node_count - 1), 1);
+        }
         --size;
         in_ring[u] = 0;
         // The work bound holds inside a node's turn too: a node left with
@@ -155,10 +189,10 @@ void GridMaxflow::push_excess_towards_sink(long work_limit)
                 // The edges looked at are those up to the one that took the
                 // last of the excess, lowest direction first.
                 unsigned const through = (2u << std::countr_zero(pushed)) - 1u;
-                work += std::popcount(open & through);
+                work += edge_count(open & through);
                 break;
             }
-            work += std::popcount(open);
+            work += edge_count(open);
             // Every edge down is full: the node climbs just above its lowest
             // neighbour with room, or out of reach. An edge down that kept
             // room would have taken all the excess, so only the others count.
