@@ -35,26 +35,36 @@ void selection_majority_filter(std::uint8_t* mask, int width, int height, Rect r
         });
         // Each row votes from the copy alone, so the rows are independent.
         run_select_row_bands(area.height, area.width, [&](int first_row, int end_row) {
-            // Column sums of three rows, one spare entry each side for the clamped edge.
-            std::vector<int> column(static_cast<std::size_t>(area.width) + 2);
+            // Column sums of three rows, one spare entry each side for the
+            // clamped edge. Bytes: a sum is at most 3 and a vote at most 10,
+            // and byte lanes let the loops below run sixteen pixels a step.
+            std::vector<std::uint8_t> column(static_cast<std::size_t>(area.width) + 2);
+            std::uint8_t* const sums = column.data();
             for (int y = area.y + first_row; y < area.y + end_row; ++y) {
                 std::uint8_t const* above = before.data() + static_cast<std::size_t>(std::max(y - 1, 0)) * w;
                 std::uint8_t const* here = before.data() + static_cast<std::size_t>(y) * w;
                 std::uint8_t const* below = before.data() + static_cast<std::size_t>(std::min(y + 1, height - 1)) * w;
-                // column[i] holds the sum at x = area.x - 1 + i, clamped into the mask.
-                for (int i = 0; i < area.width + 2; ++i) {
-                    int const x = std::clamp(area.x - 1 + i, x_first, x_last);
-                    column[static_cast<std::size_t>(i)] = above[x] + here[x] + below[x];
-                }
-                std::size_t const row = static_cast<std::size_t>(y) * w;
-                for (int i = 0; i < area.width; ++i) {
-                    int const x = area.x + i;
-                    std::size_t const at = row + static_cast<std::size_t>(x);
-                    if (keep != nullptr && keep[at] != 0)
-                        continue;
-                    int const votes = column[static_cast<std::size_t>(i)] + column[static_cast<std::size_t>(i) + 1]
-                                      + column[static_cast<std::size_t>(i) + 2] + here[x];
-                    mask[at] = votes >= 6 ? 255 : 0;
+                // sums[i] holds the sum at x = area.x - 1 + i, clamped into
+                // the mask: only the two spare entries can fall outside it.
+                auto sum_at = [&](int x) { return static_cast<std::uint8_t>(above[x] + here[x] + below[x]); };
+                sums[0] = sum_at(x_first);
+                for (int i = 1; i <= area.width; ++i)
+                    sums[i] = sum_at(area.x - 1 + i);
+                sums[area.width + 1] = sum_at(x_last);
+                std::size_t const row = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(area.x);
+                std::uint8_t const* const own = here + area.x;
+                std::uint8_t* const out = mask + row;
+                auto vote = [&](int i) {
+                    int const votes = sums[i] + sums[i + 1] + sums[i + 2] + own[i];
+                    return static_cast<std::uint8_t>(votes >= 6 ? 255 : 0);
+                };
+                if (keep == nullptr) {
+                    for (int i = 0; i < area.width; ++i)
+                        out[i] = vote(i);
+                } else {
+                    std::uint8_t const* const kept = keep + row;
+                    for (int i = 0; i < area.width; ++i)
+                        out[i] = kept[i] != 0 ? out[i] : vote(i);
                 }
             }
         });
