@@ -30,8 +30,10 @@ void selection_majority_filter(std::uint8_t* mask, int width, int height, Rect r
         run_select_row_bands(copy_end - copy_first, width, [&](int first_row, int end_row) {
             std::size_t const first = static_cast<std::size_t>(copy_first + first_row) * w;
             std::size_t const end = static_cast<std::size_t>(copy_first + end_row) * w;
+            std::uint8_t const* const from = mask;
+            std::uint8_t* const to = before.data();
             for (std::size_t i = first; i < end; ++i)
-                before[i] = mask[i] != 0 ? 1 : 0;
+                to[i] = from[i] != 0 ? 1 : 0;
         });
         // Each row votes from the copy alone, so the rows are independent.
         run_select_row_bands(area.height, area.width, [&](int first_row, int end_row) {
@@ -46,25 +48,35 @@ void selection_majority_filter(std::uint8_t* mask, int width, int height, Rect r
                 std::uint8_t const* below = before.data() + static_cast<std::size_t>(std::min(y + 1, height - 1)) * w;
                 // sums[i] holds the sum at x = area.x - 1 + i, clamped into
                 // the mask: only the two spare entries can fall outside it.
-                auto sum_at = [&](int x) { return static_cast<std::uint8_t>(above[x] + here[x] + below[x]); };
-                sums[0] = sum_at(x_first);
-                for (int i = 1; i <= area.width; ++i)
-                    sums[i] = sum_at(area.x - 1 + i);
-                sums[area.width + 1] = sum_at(x_last);
+                // Plain pointers and loops: byte stores may alias anything,
+                // so the compiler would load again whatever a lambda reads
+                // through its captures after every one of them.
+                int const span = area.width;
+                sums[0] = static_cast<std::uint8_t>(above[x_first] + here[x_first] + below[x_first]);
+                {
+                    std::uint8_t const* const a = above + area.x;
+                    std::uint8_t const* const b = here + area.x;
+                    std::uint8_t const* const c = below + area.x;
+                    std::uint8_t* const inner = sums + 1;
+                    for (int i = 0; i < span; ++i)
+                        inner[i] = static_cast<std::uint8_t>(a[i] + b[i] + c[i]);
+                }
+                sums[span + 1] = static_cast<std::uint8_t>(above[x_last] + here[x_last] + below[x_last]);
                 std::size_t const row = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(area.x);
                 std::uint8_t const* const own = here + area.x;
                 std::uint8_t* const out = mask + row;
-                auto vote = [&](int i) {
-                    int const votes = sums[i] + sums[i + 1] + sums[i + 2] + own[i];
-                    return static_cast<std::uint8_t>(votes >= 6 ? 255 : 0);
-                };
                 if (keep == nullptr) {
-                    for (int i = 0; i < area.width; ++i)
-                        out[i] = vote(i);
+                    for (int i = 0; i < span; ++i) {
+                        int const votes = sums[i] + sums[i + 1] + sums[i + 2] + own[i];
+                        out[i] = static_cast<std::uint8_t>(votes >= 6 ? 255 : 0);
+                    }
                 } else {
                     std::uint8_t const* const kept = keep + row;
-                    for (int i = 0; i < area.width; ++i)
-                        out[i] = kept[i] != 0 ? out[i] : vote(i);
+                    for (int i = 0; i < span; ++i) {
+                        int const votes = sums[i] + sums[i + 1] + sums[i + 2] + own[i];
+                        std::uint8_t const vote = static_cast<std::uint8_t>(votes >= 6 ? 255 : 0);
+                        out[i] = kept[i] != 0 ? out[i] : vote;
+                    }
                 }
             }
         });
