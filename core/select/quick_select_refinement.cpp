@@ -103,26 +103,39 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
 
     // Labels from the cut; seeds, the region's inner border sides and the
     // pixels the stroke cannot change are locked. Each pixel writes only its own marks.
-    run_select_row_bands(h, w, [&](int first_row, int end_row) {
+    // Plain pointers, loaded once: byte stores may alias anything, so the
+    // compiler would otherwise load every array's address again after each.
+    std::uint8_t* const labels = label.data();
+    std::uint8_t* const locks = locked.data();
+    std::uint8_t const* const sides = cut.tree.data();
+    int const level = grid.level;
+    int const cells_width = grid.width;
+    bool const border_left = g.x > 0;
+    bool const border_right = g.x + w < in.width;
+    run_select_row_bands(h, w, [&, labels, locks, sides](int first_row, int end_row) {
         for (int ly = first_row; ly < end_row; ++ly) {
             int const y = g.y + ly;
             bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
-            int const cell_row = (ly >> grid.level) * grid.width;
+            std::uint8_t const* const cells = sides + static_cast<std::size_t>((ly >> level) * cells_width);
+            long const image_row = static_cast<long>(y) * in.width + g.x;
+            std::uint8_t const* const strokes = in.stroke + image_row;
+            std::uint8_t const* const selections = has_selection ? in.selection + image_row : nullptr;
+            std::uint8_t* const row_labels = labels + static_cast<std::size_t>(ly) * static_cast<std::size_t>(w);
+            std::uint8_t* const row_locks = locks + static_cast<std::size_t>(ly) * static_cast<std::size_t>(w);
             for (int lx = 0; lx < w; ++lx) {
-                int const x = g.x + lx;
-                std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
-                long const index = image_index(lx, ly);
-                bool const selected = is_selected(index);
-                if (subtract ? !selected : selected) {
-                    label[at] = subtract ? 0 : 255;
-                    locked[at] = 1;
+                bool const selected = selections != nullptr && selections[lx] != 0;
+                if (selected != subtract) {
+                    row_labels[lx] = subtract ? 0 : 255;
+                    row_locks[lx] = 1;
                     continue;
                 }
-                bool const seed = is_seed_pixel(in, subtract, index);
-                bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
-                bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
-                label[at] = (src || seed) && !border ? 255 : 0;
-                locked[at] = seed || border ? 1 : 0;
+                // Here the pixel passes the seed's selection test, so a
+                // stroke on it makes it a seed.
+                bool const seed = strokes[lx] != 0;
+                bool const src = cells[lx >> level] == 1;
+                bool const border = border_row || (border_left && lx == 0) || (border_right && lx == w - 1);
+                row_labels[lx] = (src || seed) && !border ? 255 : 0;
+                row_locks[lx] = seed || border ? 1 : 0;
             }
         }
     });
