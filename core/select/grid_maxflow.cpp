@@ -92,17 +92,29 @@ void GridMaxflow::note_open_edges()
             bits[node] = static_cast<std::uint16_t>(out & inside(x, y));
         }
     }
-    // ... then the edges back to it, which are its neighbours' own.
+    // ... then the edges back to it, which are its neighbours' own: on the
+    // grid's edge only from the neighbours inside it, everywhere else from
+    // all eight, without a test each.
+    auto edges_back = [&](int node, unsigned m) {
+        unsigned in = 0;
+        for (int j = 0; j < 8; ++j) {
+            if (((m >> j) & 1u) == 0)
+                continue;
+            unsigned const theirs = bits[static_cast<std::size_t>(node + offsets_[j])];
+            in |= ((theirs >> reverse(j)) & 1u) << j;
+        }
+        return in;
+    };
     for (int y = 0; y < height; ++y) {
+        bool const edge_row = y == 0 || y + 1 == height;
         for (int x = 0; x < width; ++x) {
             int const node = y * width + x;
-            unsigned const m = inside(x, y);
             unsigned in = 0;
-            for (int j = 0; j < 8; ++j) {
-                if (((m >> j) & 1u) == 0)
-                    continue;
-                unsigned const theirs = bits[static_cast<std::size_t>(node + offsets_[j])];
-                in |= ((theirs >> reverse(j)) & 1u) << j;
+            if (edge_row || x == 0 || x + 1 == width) {
+                in = edges_back(node, inside(x, y));
+            } else {
+                for (int j = 0; j < 8; ++j)
+                    in |= ((static_cast<unsigned>(bits[static_cast<std::size_t>(node + offsets_[j])]) >> reverse(j)) & 1u) << j;
             }
             bits[static_cast<std::size_t>(node)] = static_cast<std::uint16_t>(bits[static_cast<std::size_t>(node)] | (in << 8));
         }

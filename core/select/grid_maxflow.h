@@ -62,6 +62,12 @@ struct GridMaxflow {
     void process_orphan(int node);
     void adopt();
     bool has_root_path(int node);
+    // Every node's steps to the nearest node that drains to the sink along
+    // edges with room, as the pushes first measure them, for a graph not
+    // yet solved: no_height() where none is within farthest_push_height().
+    std::vector<std::uint8_t> heights_towards_sink();
+    static constexpr std::int32_t farthest_push_height() { return push_reach; }
+    static constexpr std::uint8_t no_height() { return unreachable_height; }
 
     // The code of the opposite direction.
     static constexpr int reverse(int dir)
@@ -179,10 +185,27 @@ private:
     // `work_limit` edges have been looked at.
     void push_excess_towards_sink(long work_limit);
     // Every node's fewest steps to a node that drains to the sink, along
-    // edges with room, into heights_ (node_count where there is none or
-    // where it is more than push_reach).
+    // edges with room, into heights_ (unreachable_height where there is none
+    // or where it is more than push_reach).
     void measure_heights();
-    std::vector<std::int32_t> heights_;
+    // The directions whose neighbour of the node at `at` (in height_at_)
+    // stands at height `down`, whether or not the edge is in the grid.
+    unsigned edges_down(std::uint8_t const* at, std::int32_t down) const
+    {
+        unsigned bits = 0;
+        for (int k = 0; k < 8; ++k)
+            bits |= static_cast<unsigned>(at[offsets_[k]] == down) << k;
+        return bits;
+    }
+    // A byte a node: no height passes push_reach, and the pushes read the
+    // height of every neighbour they look at, so the smaller array stays in
+    // cache where one of four bytes a node would not. A row and one more
+    // entry of padding on either side let a node's eight neighbours be read
+    // without a test for the grid's edge; what is read off the grid is
+    // masked out by the open-edge bits.
+    std::vector<std::uint8_t> heights_;
+    std::uint8_t* height_at_ = nullptr;  // heights_ past the leading padding
+    static constexpr std::uint8_t unreachable_height = 255;
     std::vector<std::int32_t> height_order_;
     std::vector<std::int32_t> excess_ring_;
     std::vector<std::uint8_t> in_ring_;
@@ -197,6 +220,7 @@ private:
     // passes, and the heights that steer it climb one relabel at a time,
     // while the search sends it along a tree path it grows once.
     static constexpr std::int32_t push_reach = 64;
+    static_assert(push_reach < unreachable_height);
     std::int32_t highest_push_height() const { return std::min(push_reach, node_count - 1); }
     float& cap(int node, int dir) { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }
     float cap(int node, int dir) const { return neighbor_caps[static_cast<std::size_t>(node) * 8 + static_cast<std::size_t>(dir)]; }

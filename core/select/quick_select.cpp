@@ -240,6 +240,37 @@ ColorModels build_color_models(QuickSelectInput const& in, Rect region, SeedBox 
     return models;
 }
 
+// One row of a chamfer pass: each entry takes the least of itself, its three
+// neighbours in the row already done (`done`, null for the first row) plus
+// 4, 3 and 4, and its neighbour before it in this row plus 3, where `step`
+// (+1 or -1) says which way the pass runs. The row already done is read
+// first for the whole row, without the dependence of one entry on the next.
+void chamfer_row(std::int32_t* row, std::int32_t const* done, int w, int step)
+{
+    if (done != nullptr) {
+        auto from_done = [&](int x) {
+            std::int32_t v = std::min(row[x], done[x] + 3);
+            if (x > 0)
+                v = std::min(v, done[x - 1] + 4);
+            if (x + 1 < w)
+                v = std::min(v, done[x + 1] + 4);
+            return v;
+        };
+        row[0] = from_done(0);
+        for (int x = 1; x + 1 < w; ++x)
+            row[x] = std::min({row[x], done[x] + 3, done[x - 1] + 4, done[x + 1] + 4});
+        if (w > 1)
+            row[w - 1] = from_done(w - 1);
+    }
+    int const first = step > 0 ? 0 : w - 1;
+    int const end = step > 0 ? w : -1;
+    std::int32_t before = row[first];
+    for (int x = first + step; x != end; x += step) {
+        before = std::min(row[x], before + 3);
+        row[x] = before;
+    }
+}
+
 // 3-4 chamfer distance from the seeded cells, 3 per cell step, into `d`.
 void seed_distances(CellGrid const& grid, std::vector<std::int32_t>& d)
 {
@@ -248,37 +279,11 @@ void seed_distances(CellGrid const& grid, std::vector<std::int32_t>& d)
     d.resize(grid.seeded.size());
     for (std::size_t i = 0; i < d.size(); ++i)
         d[i] = grid.seeded[i] != 0 ? 0 : unreached_distance;
-    auto at = [&](int x, int y) -> std::int32_t& { return d[static_cast<std::size_t>(y) * w + x]; };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::int32_t v = at(x, y);
-            if (x > 0)
-                v = std::min(v, at(x - 1, y) + 3);
-            if (y > 0) {
-                v = std::min(v, at(x, y - 1) + 3);
-                if (x > 0)
-                    v = std::min(v, at(x - 1, y - 1) + 4);
-                if (x + 1 < w)
-                    v = std::min(v, at(x + 1, y - 1) + 4);
-            }
-            at(x, y) = v;
-        }
-    }
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = w - 1; x >= 0; --x) {
-            std::int32_t v = at(x, y);
-            if (x + 1 < w)
-                v = std::min(v, at(x + 1, y) + 3);
-            if (y + 1 < h) {
-                v = std::min(v, at(x, y + 1) + 3);
-                if (x + 1 < w)
-                    v = std::min(v, at(x + 1, y + 1) + 4);
-                if (x > 0)
-                    v = std::min(v, at(x - 1, y + 1) + 4);
-            }
-            at(x, y) = v;
-        }
-    }
+    auto row = [&](int y) { return d.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w); };
+    for (int y = 0; y < h; ++y)
+        chamfer_row(row(y), y > 0 ? row(y - 1) : nullptr, w, 1);
+    for (int y = h - 1; y >= 0; --y)
+        chamfer_row(row(y), y + 1 < h ? row(y + 1) : nullptr, w, -1);
 }
 
 double contrast_scale(CellGrid const& grid, std::vector<std::uint32_t> const& smooth)

@@ -25,7 +25,7 @@ inline void mark_and_push(std::vector<std::int32_t>& stack, std::uint8_t* marks,
 }
 
 // Spreads `mark` from the pixels already on the stack (put there by
-// mark_and_push) to 4-neighbours that `open` allows, with an explicit stack
+// mark_and_push) to 4-neighbours inside `bounds` that `open` allows, with an explicit stack
 // so that large regions cannot exhaust the call stack; what ends up marked
 // does not depend on the order. Each pixel taken off the stack grows into the
 // whole run of open pixels around it on its row, and only the first pixel of
@@ -33,8 +33,10 @@ inline void mark_and_push(std::vector<std::int32_t>& stack, std::uint8_t* marks,
 // such a run is reached when that pixel grows, so a region costs a stack
 // entry a run instead of one a pixel.
 template <typename Open>
-void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, int width, int height, Open open)
+void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, int width, Rect bounds, Open open)
 {
+    int const x_end = bounds.x + bounds.width;
+    int const y_end = bounds.y + bounds.height;
     std::uint8_t* const marks = mark.data();
     auto free_at = [&](std::uint8_t const* row, std::int32_t row_start, int x) {
         return row[x] == 0 && open(row_start + x);
@@ -47,13 +49,13 @@ void flood(std::vector<std::int32_t>& stack, std::vector<std::uint8_t>& mark, in
         std::int32_t const row_start = y * width;
         std::uint8_t* const row = marks + row_start;
         int left = x;
-        while (left > 0 && free_at(row, row_start, left - 1))
+        while (left > bounds.x && free_at(row, row_start, left - 1))
             row[--left] = 1;
         int right = x;
-        while (right + 1 < width && free_at(row, row_start, right + 1))
+        while (right + 1 < x_end && free_at(row, row_start, right + 1))
             row[++right] = 1;
         for (int const ny : {y - 1, y + 1}) {
-            if (ny < 0 || ny >= height)
+            if (ny < bounds.y || ny >= y_end)
                 continue;
             std::int32_t const next_start = ny * width;
             std::uint8_t* const next = marks + next_start;
@@ -101,26 +103,39 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
 
     // Labels from the cut; seeds, the region's inner border sides and the
     // pixels the stroke cannot change are locked. Each pixel writes only its own marks.
-    run_select_row_bands(h, w, [&](int first_row, int end_row) {
+    // Plain pointers, loaded once: byte stores may alias anything, so the
+    // compiler would otherwise load every array's address again after each.
+    std::uint8_t* const labels = label.data();
+    std::uint8_t* const locks = locked.data();
+    std::uint8_t const* const sides = cut.tree.data();
+    int const level = grid.level;
+    int const cells_width = grid.width;
+    bool const border_left = g.x > 0;
+    bool const border_right = g.x + w < in.width;
+    run_select_row_bands(h, w, [&, labels, locks, sides](int first_row, int end_row) {
         for (int ly = first_row; ly < end_row; ++ly) {
             int const y = g.y + ly;
             bool const border_row = (g.y > 0 && y == g.y) || (g.y + h < in.height && y == g.y + h - 1);
-            int const cell_row = (ly >> grid.level) * grid.width;
+            std::uint8_t const* const cells = sides + static_cast<std::size_t>((ly >> level) * cells_width);
+            long const image_row = static_cast<long>(y) * in.width + g.x;
+            std::uint8_t const* const strokes = in.stroke + image_row;
+            std::uint8_t const* const selections = has_selection ? in.selection + image_row : nullptr;
+            std::uint8_t* const row_labels = labels + static_cast<std::size_t>(ly) * static_cast<std::size_t>(w);
+            std::uint8_t* const row_locks = locks + static_cast<std::size_t>(ly) * static_cast<std::size_t>(w);
             for (int lx = 0; lx < w; ++lx) {
-                int const x = g.x + lx;
-                std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
-                long const index = image_index(lx, ly);
-                bool const selected = is_selected(index);
-                if (subtract ? !selected : selected) {
-                    label[at] = subtract ? 0 : 255;
-                    locked[at] = 1;
+                bool const selected = selections != nullptr && selections[lx] != 0;
+                if (selected != subtract) {
+                    row_labels[lx] = subtract ? 0 : 255;
+                    row_locks[lx] = 1;
                     continue;
                 }
-                bool const seed = is_seed_pixel(in, subtract, index);
-                bool const src = cut.is_source_side(cell_row + (lx >> grid.level));
-                bool const border = border_row || (g.x > 0 && x == g.x) || (g.x + w < in.width && x == g.x + w - 1);
-                label[at] = (src || seed) && !border ? 255 : 0;
-                locked[at] = seed || border ? 1 : 0;
+                // Here the pixel passes the seed's selection test, so a
+                // stroke on it makes it a seed.
+                bool const seed = strokes[lx] != 0;
+                bool const src = cells[lx >> level] == 1;
+                bool const border = border_row || (border_left && lx == 0) || (border_right && lx == w - 1);
+                row_labels[lx] = (src || seed) && !border ? 255 : 0;
+                row_locks[lx] = seed || border ? 1 : 0;
             }
         }
     });
@@ -136,35 +151,53 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
             if (!is_seed_pixel(in, subtract, static_cast<long>(y) * in.width + x))
                 continue;
             mark_and_push(stack, kept.data(), w, x - g.x, y - g.y, labelled);
-            flood(stack, kept, w, h, labelled);
+            flood(stack, kept, w, Rect::from_size(w, h), labelled);
         }
     }
 
+    // The box around the changed pixels.
+    int box_x0 = w, box_y0 = h, box_x1 = -1, box_y1 = -1;
     for (int ly = 0; ly < h; ++ly) {
         for (int lx = 0; lx < w; ++lx) {
             std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
             if (kept[at] == 0)
                 continue;
             bool const selected = is_selected(image_index(lx, ly));
-            changed[at] = (subtract ? selected : !selected) ? 1 : 0;
+            bool const change = subtract ? selected : !selected;
+            changed[at] = change ? 1 : 0;
+            if (change) {
+                box_x0 = std::min(box_x0, lx);
+                box_x1 = std::max(box_x1, lx);
+                box_y0 = std::min(box_y0, ly);
+                box_y1 = std::max(box_y1, ly);
+            }
         }
     }
+    if (box_x1 < 0)
+        return {};
 
     // Fill holes: whatever the unchanged pixels cannot reach from the outer
-    // ring is enclosed by the new pixels.
+    // ring is enclosed by the new pixels. Outside the box every pixel is
+    // unchanged and reaches the ring straight away from the box, so the
+    // search need only spread inside the box and one pixel round it, from
+    // the edge of that: each pixel of it lies outside the box or on the ring.
+    Rect const box{box_x0, box_y0, box_x1 + 1 - box_x0, box_y1 + 1 - box_y0};
+    Rect const around = intersect_rect(Rect{box.x - 1, box.y - 1, box.width + 2, box.height + 2}, Rect::from_size(w, h));
+    int const around_x1 = around.x + around.width - 1;
+    int const around_y1 = around.y + around.height - 1;
     auto unchanged = [&](std::int32_t i) { return changed[static_cast<std::size_t>(i)] == 0; };
     auto seed_ring = [&](int lx, int ly) { mark_and_push(stack, reached.data(), w, lx, ly, unchanged); };
-    for (int lx = 0; lx < w; ++lx) {
-        seed_ring(lx, 0);
-        seed_ring(lx, h - 1);
+    for (int lx = around.x; lx <= around_x1; ++lx) {
+        seed_ring(lx, around.y);
+        seed_ring(lx, around_y1);
     }
-    for (int ly = 0; ly < h; ++ly) {
-        seed_ring(0, ly);
-        seed_ring(w - 1, ly);
+    for (int ly = around.y; ly <= around_y1; ++ly) {
+        seed_ring(around.x, ly);
+        seed_ring(around_x1, ly);
     }
-    flood(stack, reached, w, h, unchanged);
-    for (int ly = 0; ly < h; ++ly) {
-        for (int lx = 0; lx < w; ++lx) {
+    flood(stack, reached, w, around, unchanged);
+    for (int ly = box.y; ly <= box_y1; ++ly) {
+        for (int lx = box.x; lx <= box_x1; ++lx) {
             std::size_t const at = static_cast<std::size_t>(ly) * static_cast<std::size_t>(w) + static_cast<std::size_t>(lx);
             if (changed[at] != 0 || reached[at] != 0)
                 continue;
@@ -176,16 +209,17 @@ QuickSelectResult refine_quick_select_cut(QuickSelectInput const& in, CellGrid c
 
     QuickSelectResult result;
     int x_min = 0, x_max = 0, y_min = 0, y_max = 0;
-    for (int ly = 0; ly < h; ++ly) {
+    // Nothing outside the box changes.
+    for (int ly = box.y; ly <= box_y1; ++ly) {
         std::uint8_t const* row = changed.data() + static_cast<std::size_t>(ly) * static_cast<std::size_t>(w);
-        int lx = 0;
-        while (lx < w) {
+        int lx = box.x;
+        while (lx <= box_x1) {
             if (row[lx] == 0) {
                 ++lx;
                 continue;
             }
             int const start = lx;
-            while (lx < w && row[lx] != 0)
+            while (lx <= box_x1 && row[lx] != 0)
                 ++lx;
             QuickSelectRun const run{g.y + ly, g.x + start, g.x + lx - 1};
             if (result.runs.empty()) {

@@ -30,31 +30,53 @@ void selection_majority_filter(std::uint8_t* mask, int width, int height, Rect r
         run_select_row_bands(copy_end - copy_first, width, [&](int first_row, int end_row) {
             std::size_t const first = static_cast<std::size_t>(copy_first + first_row) * w;
             std::size_t const end = static_cast<std::size_t>(copy_first + end_row) * w;
+            std::uint8_t const* const from = mask;
+            std::uint8_t* const to = before.data();
             for (std::size_t i = first; i < end; ++i)
-                before[i] = mask[i] != 0 ? 1 : 0;
+                to[i] = from[i] != 0 ? 1 : 0;
         });
         // Each row votes from the copy alone, so the rows are independent.
         run_select_row_bands(area.height, area.width, [&](int first_row, int end_row) {
-            // Column sums of three rows, one spare entry each side for the clamped edge.
-            std::vector<int> column(static_cast<std::size_t>(area.width) + 2);
+            // Column sums of three rows, one spare entry each side for the
+            // clamped edge. Bytes: a sum is at most 3 and a vote at most 10,
+            // and byte lanes let the loops below run sixteen pixels a step.
+            std::vector<std::uint8_t> column(static_cast<std::size_t>(area.width) + 2);
+            std::uint8_t* const sums = column.data();
             for (int y = area.y + first_row; y < area.y + end_row; ++y) {
                 std::uint8_t const* above = before.data() + static_cast<std::size_t>(std::max(y - 1, 0)) * w;
                 std::uint8_t const* here = before.data() + static_cast<std::size_t>(y) * w;
                 std::uint8_t const* below = before.data() + static_cast<std::size_t>(std::min(y + 1, height - 1)) * w;
-                // column[i] holds the sum at x = area.x - 1 + i, clamped into the mask.
-                for (int i = 0; i < area.width + 2; ++i) {
-                    int const x = std::clamp(area.x - 1 + i, x_first, x_last);
-                    column[static_cast<std::size_t>(i)] = above[x] + here[x] + below[x];
+                // sums[i] holds the sum at x = area.x - 1 + i, clamped into
+                // the mask: only the two spare entries can fall outside it.
+                // Plain pointers and loops: byte stores may alias anything,
+                // so the compiler would load again whatever a lambda reads
+                // through its captures after every one of them.
+                int const span = area.width;
+                sums[0] = static_cast<std::uint8_t>(above[x_first] + here[x_first] + below[x_first]);
+                {
+                    std::uint8_t const* const a = above + area.x;
+                    std::uint8_t const* const b = here + area.x;
+                    std::uint8_t const* const c = below + area.x;
+                    std::uint8_t* const inner = sums + 1;
+                    for (int i = 0; i < span; ++i)
+                        inner[i] = static_cast<std::uint8_t>(a[i] + b[i] + c[i]);
                 }
-                std::size_t const row = static_cast<std::size_t>(y) * w;
-                for (int i = 0; i < area.width; ++i) {
-                    int const x = area.x + i;
-                    std::size_t const at = row + static_cast<std::size_t>(x);
-                    if (keep != nullptr && keep[at] != 0)
-                        continue;
-                    int const votes = column[static_cast<std::size_t>(i)] + column[static_cast<std::size_t>(i) + 1]
-                                      + column[static_cast<std::size_t>(i) + 2] + here[x];
-                    mask[at] = votes >= 6 ? 255 : 0;
+                sums[span + 1] = static_cast<std::uint8_t>(above[x_last] + here[x_last] + below[x_last]);
+                std::size_t const row = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(area.x);
+                std::uint8_t const* const own = here + area.x;
+                std::uint8_t* const out = mask + row;
+                if (keep == nullptr) {
+                    for (int i = 0; i < span; ++i) {
+                        int const votes = sums[i] + sums[i + 1] + sums[i + 2] + own[i];
+                        out[i] = static_cast<std::uint8_t>(votes >= 6 ? 255 : 0);
+                    }
+                } else {
+                    std::uint8_t const* const kept = keep + row;
+                    for (int i = 0; i < span; ++i) {
+                        int const votes = sums[i] + sums[i + 1] + sums[i + 2] + own[i];
+                        std::uint8_t const vote = static_cast<std::uint8_t>(votes >= 6 ? 255 : 0);
+                        out[i] = kept[i] != 0 ? out[i] : vote;
+                    }
                 }
             }
         });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -228,15 +229,20 @@ std::vector<GridProblem> problem_table()
     return table;
 }
 
+void set_capacities(GridMaxflow& graph, GridProblem const& p)
+{
+    for (int i = 0; i < p.width * p.height; ++i)
+        graph.set_terminal_caps(i, p.source[i], p.sink[i]);
+    for (auto const& e : p.edges)
+        graph.set_neighbor_cap(e.a, e.b, e.cap);
+}
+
 TEST(GridMaxflow, CutEqualsIndependentMaxflow)
 {
     for (GridProblem const& p : problem_table()) {
         SCOPED_TRACE(p.name);
         GridMaxflow graph(p.width, p.height);
-        for (int i = 0; i < p.width * p.height; ++i)
-            graph.set_terminal_caps(i, p.source[i], p.sink[i]);
-        for (auto const& e : p.edges)
-            graph.set_neighbor_cap(e.a, e.b, e.cap);
+        set_capacities(graph, p);
 
         double const expected = edmonds_karp(p);
         double const flow = graph.solve();
@@ -280,10 +286,7 @@ TEST(GridMaxflow, FractionalGridsKeepTheirRecordedFlowAndCut)
         }
         connect_all(p, [&](int, int, int, int) { return static_cast<float>(rng.next(400)) / 31.0f; });
         GridMaxflow graph(p.width, p.height);
-        for (int i = 0; i < p.width * p.height; ++i)
-            graph.set_terminal_caps(i, p.source[i], p.sink[i]);
-        for (auto const& e : p.edges)
-            graph.set_neighbor_cap(e.a, e.b, e.cap);
+        set_capacities(graph, p);
         double const flow = graph.solve();
         std::uint64_t hash = 1469598103934665603ull;
         for (int i = 0; i < p.width * p.height; ++i)
@@ -353,6 +356,77 @@ TEST(GridMaxflow, NeighbourCapsAreSetBothWaysOnlyForNeighbours)
     EXPECT_EQ(graph.neighbor(0, 1), -1);
     EXPECT_EQ(graph.neighbor(2, 0), -1);
     EXPECT_EQ(graph.neighbor(8, 6), -1);
+}
+
+// Steps to the sink by a plain breadth-first search over the graph's own
+// accessors: from every node that drains to the sink, back along edges with
+// room, never into a node whose terminal is not a number.
+std::vector<int> steps_to_sink(GridMaxflow const& graph)
+{
+    int const n = graph.node_count;
+    std::vector<int> steps(static_cast<std::size_t>(n), -1);
+    std::queue<int> queue;
+    for (int i = 0; i < n; ++i) {
+        if (graph.terminal_residual(i) < 0.0f) {
+            steps[i] = 0;
+            queue.push(i);
+        }
+    }
+    while (!queue.empty()) {
+        int const u = queue.front();
+        queue.pop();
+        for (int v = 0; v < n; ++v) {
+            if (steps[v] >= 0 || std::isnan(graph.terminal_residual(v)))
+                continue;
+            for (int k = 0; k < 8; ++k) {
+                if (graph.neighbor(v, k) == u && graph.residual(v, k) > 0.0f) {
+                    steps[v] = steps[u] + 1;
+                    queue.push(v);
+                }
+            }
+        }
+    }
+    return steps;
+}
+
+// The pushes steer by these heights; wrong ones would not change the cut,
+// only waste the work, so they are checked on their own.
+TEST(GridMaxflow, HeightsCountTheStepsToTheSink)
+{
+    std::vector<GridProblem> table = problem_table();
+    {
+        // Longer than the pushes reach: the far end has no height.
+        GridProblem p = empty_problem("long corridor", 150, 2);
+        p.sink[149] = 1.0f;
+        p.source[0] = 1.0f;
+        connect_all(p, [](int, int y, int, int ny) { return y == 0 && ny == 0 ? 1.0f : 0.0f; });
+        table.push_back(p);
+    }
+    {
+        // A node without a number for its terminal blocks the way through it,
+        // and most nodes draining to the sink make the first step the largest.
+        GridProblem p = random_problem("mostly sinks", 23, 17, 77, 8, 8, 20);
+        for (int i = 0; i < 23 * 17; ++i) {
+            p.source[i] = static_cast<float>(i % 7 == 0);
+            p.sink[i] = static_cast<float>(i % 7 != 0);
+        }
+        p.source[40] = std::numeric_limits<float>::quiet_NaN();
+        p.source[200] = std::numeric_limits<float>::quiet_NaN();
+        table.push_back(p);
+    }
+    for (GridProblem const& p : table) {
+        SCOPED_TRACE(p.name);
+        GridMaxflow graph(p.width, p.height);
+        set_capacities(graph, p);
+        std::vector<int> const expected = steps_to_sink(graph);
+        std::vector<std::uint8_t> const heights = graph.heights_towards_sink();
+        ASSERT_EQ(heights.size(), expected.size());
+        int const reach = std::min(GridMaxflow::farthest_push_height(), graph.node_count - 1);
+        for (std::size_t i = 0; i < heights.size(); ++i) {
+            int const want = expected[i] >= 0 && expected[i] <= reach ? expected[i] : GridMaxflow::no_height();
+            EXPECT_EQ(static_cast<int>(heights[i]), want) << "node " << i;
+        }
+    }
 }
 
 TEST(GridMaxflow, EmptyGridSolvesToZero)
