@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace velmor::ui::resampling {
 
@@ -32,8 +33,8 @@ struct WarpQuad {
 // BilinearCellInverse::invert and the bilinear source position of the
 // pixel centres px + 0.5 (n fours of them) on the row whose centre is py.
 // The fours go through each step together: an inversion is a long chain of
-// a root and quotients, and two chains side by side keep the processor busy
-// where one alone leaves it waiting on each result.
+// a root and quotients, and several chains side by side keep the processor
+// busy where one alone leaves it waiting on each result.
 template <int n>
 __attribute__((target("avx2,fma"))) inline void invert_quads(
     BilinearCellInverse::Terms const& k, WarpCell const& cell, __m256d const (&px)[n], double py, WarpQuad (&out)[n])
@@ -201,7 +202,7 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
             int px = cell.left;
             while (px < cell.right) {
                 // The fours of this stretch that hold a pixel no earlier cell
-                // kept, then their inversion two at a time.
+                // kept, then their inversion in groups.
                 int open_px[WarpQuadBatch::capacity];
                 int open_lanes[WarpQuadBatch::capacity];
                 int opened = 0;
@@ -233,19 +234,30 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
                 auto centres = [&](int index) __attribute__((target("avx2,fma"))) {
                     return _mm256_add_pd(_mm256_set1_pd(static_cast<double>(open_px[index])), steps);
                 };
+                // Four at a time, then two, then one: every group's chains
+                // side by side.
                 int index = 0;
-                for (; index + 2 <= opened; index += 2) {
-                    __m256d const pair[2] = {centres(index), centres(index + 1)};
-                    WarpQuad quads_of_pair[2];
-                    invert_quads<2>(terms, cell, pair, centre_y, quads_of_pair);
-                    keep(index, quads_of_pair[0]);
-                    keep(index + 1, quads_of_pair[1]);
+                auto invert_group = [&](auto size) __attribute__((target("avx2,fma"))) {
+                    constexpr int n = decltype(size)::value;
+                    __m256d group[n];
+                    for (int m = 0; m < n; ++m) {
+                        group[m] = centres(index + m);
+                    }
+                    WarpQuad inverted[n];
+                    invert_quads<n>(terms, cell, group, centre_y, inverted);
+                    for (int m = 0; m < n; ++m) {
+                        keep(index + m, inverted[m]);
+                    }
+                    index += n;
+                };
+                while (index + 4 <= opened) {
+                    invert_group(std::integral_constant<int, 4>{});
+                }
+                if (index + 2 <= opened) {
+                    invert_group(std::integral_constant<int, 2>{});
                 }
                 if (index < opened) {
-                    __m256d const single[1] = {centres(index)};
-                    WarpQuad quad[1];
-                    invert_quads<1>(terms, cell, single, centre_y, quad);
-                    keep(index, quad[0]);
+                    invert_group(std::integral_constant<int, 1>{});
                 }
                 if (batch.count != 0) {
                     quads(cell, row, cover_row, batch);
