@@ -63,17 +63,20 @@ __attribute__((target("avx2,fma"))) inline __m256d cubic_far_lanes(__m256d t)
 // is exact, so the outer taps lie at 1 to 2 and the inner ones at 0 to 1;
 // at exactly 1 or 2 both pieces give the kernel's zero. Each weight
 // therefore takes its own piece, with no comparison or blend.
+// The four distances |x - 0.5 - (c - 1 + k)| come from the one fraction
+// f = x - 0.5 - c as 1 + f, f, 1 - f and 2 - f: with c >= 1, f is a whole
+// multiple of the position's unit in the last place, which is at least
+// 2^-52, so every one of them is exact, the same double the sampler's
+// subtraction and absolute value give.
 __attribute__((target("avx2,fma"))) inline void interior_cubic_weights_lanes(
     __m256d x, __m256d first, __m256d (&w)[4])
 {
-    __m256d const offset = _mm256_sub_pd(x, _mm256_set1_pd(0.5));
-    auto distance = [&](double k) __attribute__((target("avx2,fma"))) {
-        return abs_lanes(_mm256_sub_pd(offset, _mm256_add_pd(first, _mm256_set1_pd(k))));
-    };
-    w[0] = cubic_far_lanes(distance(-1.0));
-    w[1] = cubic_near_lanes(distance(0.0));
-    w[2] = cubic_near_lanes(distance(1.0));
-    w[3] = cubic_far_lanes(distance(2.0));
+    __m256d const one = _mm256_set1_pd(1.0);
+    __m256d const fraction = _mm256_sub_pd(_mm256_sub_pd(x, _mm256_set1_pd(0.5)), first);
+    w[0] = cubic_far_lanes(_mm256_add_pd(one, fraction));
+    w[1] = cubic_near_lanes(fraction);
+    w[2] = cubic_near_lanes(_mm256_sub_pd(one, fraction));
+    w[3] = cubic_far_lanes(_mm256_sub_pd(_mm256_set1_pd(2.0), fraction));
 }
 
 // rounded_byte for the four lanes, as doubles: the same clamp, truncation

@@ -147,11 +147,19 @@ bool warp_premultiply_matches_table_for_testing()
             p[3] = static_cast<uchar>(a);
         }
     }
-    std::vector<double> table(pixels.size());
-    std::vector<double> lanes(pixels.size());
-    premultiply_pixels(pixels.data(), 256 * 256, table.data());
-    premultiply_pixels_lanes(pixels.data(), 256 * 256, lanes.data());
-    return std::memcmp(table.data(), lanes.data(), table.size() * sizeof(double)) == 0;
+    // From the first pixel, every pixel in pairs; from the second, an odd
+    // count, so the last pixel is taken alone.
+    for (int first : {0, 1}) {
+        int const count = 256 * 256 - first;
+        std::vector<double> table(static_cast<std::size_t>(count) * 4);
+        std::vector<double> lanes(table.size());
+        premultiply_pixels(pixels.data() + 4 * first, count, table.data());
+        premultiply_pixels_lanes(pixels.data() + 4 * first, count, lanes.data());
+        if (std::memcmp(table.data(), lanes.data(), table.size() * sizeof(double)) != 0) {
+            return false;
+        }
+    }
+    return true;
 #else
     return true;
 #endif

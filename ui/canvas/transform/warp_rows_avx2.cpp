@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace velmor::ui::resampling {
 
@@ -30,67 +31,92 @@ struct WarpQuad {
 };
 
 // BilinearCellInverse::invert and the bilinear source position of the
-// pixel centres px + 0.5 (four of them) on the row whose centre is py.
-__attribute__((target("avx2,fma"))) inline WarpQuad invert_quad(
-    BilinearCellInverse::Terms const& k, WarpCell const& cell, __m256d px, double py)
+// pixel centres px + 0.5 (n fours of them) on the row whose centre is py.
+// The fours go through each step together: an inversion is a long chain of
+// a root and quotients, and several chains side by side keep the processor
+// busy where one alone leaves it waiting on each result.
+template <int n>
+__attribute__((target("avx2,fma"))) inline void invert_quads(
+    BilinearCellInverse::Terms const& k, WarpCell const& cell, __m256d const (&px)[n], double py, WarpQuad (&out)[n])
 {
     __m256d const zero = _mm256_setzero_pd();
     __m256d const one = _mm256_set1_pd(1.0);
     __m256d const tiny = _mm256_set1_pd(1e-9);
     __m256d const sign = _mm256_set1_pd(-0.0);
-    __m256d const qx = _mm256_sub_pd(px, _mm256_set1_pd(k.x00));
     double const qy_scalar = py - k.y00;
     __m256d const qy = _mm256_set1_pd(qy_scalar);
     __m256d const gx = _mm256_set1_pd(k.gx);
     __m256d const gy = _mm256_set1_pd(k.gy);
     __m256d const fx = _mm256_set1_pd(k.fx);
     __m256d const fy = _mm256_set1_pd(k.fy);
-    __m256d const b = _mm256_sub_pd(
-        _mm256_set1_pd(k.ef), _mm256_sub_pd(_mm256_mul_pd(qx, gy), _mm256_mul_pd(qy, gx)));
-    __m256d const c = _mm256_sub_pd(_mm256_mul_pd(qx, fy), _mm256_mul_pd(qy, fx));
-    __m256d ok;
-    __m256d s;
-    if (k.linear) {
-        ok = _mm256_cmp_pd(abs_lanes(b), tiny, _CMP_GE_OQ);
-        s = _mm256_div_pd(c, b);
-    } else {
-        __m256d const discriminant = _mm256_fmadd_pd(b, b, _mm256_mul_pd(c, _mm256_set1_pd(4.0 * k.a)));
-        ok = _mm256_cmp_pd(discriminant, zero, _CMP_GE_OQ);
-        __m256d const root = _mm256_sqrt_pd(discriminant);
-        __m256d const twice_a = _mm256_set1_pd(2.0 * k.a);
-        __m256d const s1 = _mm256_div_pd(_mm256_sub_pd(root, b), twice_a);
-        __m256d const s2 = _mm256_div_pd(_mm256_sub_pd(_mm256_xor_pd(b, sign), root), twice_a);
-        __m256d const first = within_cell_lanes(s1);
-        __m256d const second = within_cell_lanes(s2);
-        // Both: s1 clamped; only the first: s1; only the second: s2.
-        s = _mm256_blendv_pd(s2, s1, first);
-        s = _mm256_blendv_pd(s, clamp_lanes(s1, zero, one), _mm256_and_pd(first, second));
-        ok = _mm256_and_pd(ok, _mm256_or_pd(first, second));
+    __m256d const qy_gx = _mm256_mul_pd(qy, gx);
+    __m256d const qy_fx = _mm256_mul_pd(qy, fx);
+    __m256d qx[n];
+    __m256d b[n];
+    __m256d c[n];
+    __m256d ok[n];
+    __m256d s[n];
+    for (int i = 0; i < n; ++i) {
+        qx[i] = _mm256_sub_pd(px[i], _mm256_set1_pd(k.x00));
+        b[i] = _mm256_sub_pd(_mm256_set1_pd(k.ef), _mm256_sub_pd(_mm256_mul_pd(qx[i], gy), qy_gx));
+        c[i] = _mm256_sub_pd(_mm256_mul_pd(qx[i], fy), qy_fx);
     }
-    __m256d const dx = _mm256_add_pd(fx, _mm256_mul_pd(s, gx));
-    __m256d const dy = _mm256_add_pd(fy, _mm256_mul_pd(s, gy));
-    __m256d const along_x = _mm256_cmp_pd(abs_lanes(dx), abs_lanes(dy), _CMP_GE_OQ);
-    // Each lane divides only along the axis it takes.
-    __m256d const along_x_numerator = _mm256_sub_pd(qx, _mm256_mul_pd(s, _mm256_set1_pd(k.ex)));
-    __m256d const along_y_numerator = _mm256_sub_pd(qy, _mm256_mul_pd(s, _mm256_set1_pd(k.ey)));
-    __m256d t = _mm256_div_pd(
-        _mm256_blendv_pd(along_y_numerator, along_x_numerator, along_x), _mm256_blendv_pd(dy, dx, along_x));
-    // Along x a flat dx fails; |dx| < 1e-9 is the negation of |dx| >= 1e-9 for
-    // every dx that is a number, and a NaN fails the later tests anyway.
-    __m256d const flat_x = _mm256_and_pd(along_x, _mm256_cmp_pd(abs_lanes(dx), tiny, _CMP_LT_OQ));
-    ok = _mm256_andnot_pd(flat_x, ok);
-    ok = _mm256_and_pd(ok, _mm256_and_pd(within_cell_lanes(s), within_cell_lanes(t)));
-    s = clamp_lanes(s, zero, one);
-    t = clamp_lanes(t, zero, one);
-    __m256d const one_s = _mm256_sub_pd(one, s);
-    __m256d const one_t = _mm256_sub_pd(one, t);
-    auto bilinear = [&](double c00, double c10, double c11, double c01) __attribute__((target("avx2,fma"))) {
-        __m256d const top = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c00), one_s), _mm256_mul_pd(_mm256_set1_pd(c10), s));
-        __m256d const bottom
-            = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c01), one_s), _mm256_mul_pd(_mm256_set1_pd(c11), s));
-        return _mm256_add_pd(_mm256_mul_pd(top, one_t), _mm256_mul_pd(bottom, t));
-    };
-    return WarpQuad{ok, bilinear(cell.u00, cell.u10, cell.u11, cell.u01), bilinear(cell.v00, cell.v10, cell.v11, cell.v01)};
+    if (k.linear) {
+        for (int i = 0; i < n; ++i) {
+            ok[i] = _mm256_cmp_pd(abs_lanes(b[i]), tiny, _CMP_GE_OQ);
+            s[i] = _mm256_div_pd(c[i], b[i]);
+        }
+    } else {
+        __m256d const four_a = _mm256_set1_pd(4.0 * k.a);
+        __m256d const twice_a = _mm256_set1_pd(2.0 * k.a);
+        __m256d root[n];
+        for (int i = 0; i < n; ++i) {
+            __m256d const discriminant = _mm256_fmadd_pd(b[i], b[i], _mm256_mul_pd(c[i], four_a));
+            ok[i] = _mm256_cmp_pd(discriminant, zero, _CMP_GE_OQ);
+            root[i] = _mm256_sqrt_pd(discriminant);
+        }
+        for (int i = 0; i < n; ++i) {
+            __m256d const s1 = _mm256_div_pd(_mm256_sub_pd(root[i], b[i]), twice_a);
+            __m256d const s2 = _mm256_div_pd(_mm256_sub_pd(_mm256_xor_pd(b[i], sign), root[i]), twice_a);
+            __m256d const first = within_cell_lanes(s1);
+            __m256d const second = within_cell_lanes(s2);
+            // Both: s1 clamped; only the first: s1; only the second: s2.
+            s[i] = _mm256_blendv_pd(s2, s1, first);
+            s[i] = _mm256_blendv_pd(s[i], clamp_lanes(s1, zero, one), _mm256_and_pd(first, second));
+            ok[i] = _mm256_and_pd(ok[i], _mm256_or_pd(first, second));
+        }
+    }
+    __m256d t[n];
+    for (int i = 0; i < n; ++i) {
+        __m256d const dx = _mm256_add_pd(fx, _mm256_mul_pd(s[i], gx));
+        __m256d const dy = _mm256_add_pd(fy, _mm256_mul_pd(s[i], gy));
+        __m256d const along_x = _mm256_cmp_pd(abs_lanes(dx), abs_lanes(dy), _CMP_GE_OQ);
+        // Each lane divides only along the axis it takes.
+        __m256d const along_x_numerator = _mm256_sub_pd(qx[i], _mm256_mul_pd(s[i], _mm256_set1_pd(k.ex)));
+        __m256d const along_y_numerator = _mm256_sub_pd(qy, _mm256_mul_pd(s[i], _mm256_set1_pd(k.ey)));
+        t[i] = _mm256_div_pd(
+            _mm256_blendv_pd(along_y_numerator, along_x_numerator, along_x), _mm256_blendv_pd(dy, dx, along_x));
+        // Along x a flat dx fails; |dx| < 1e-9 is the negation of |dx| >= 1e-9 for
+        // every dx that is a number, and a NaN fails the later tests anyway.
+        __m256d const flat_x = _mm256_and_pd(along_x, _mm256_cmp_pd(abs_lanes(dx), tiny, _CMP_LT_OQ));
+        ok[i] = _mm256_andnot_pd(flat_x, ok[i]);
+    }
+    for (int i = 0; i < n; ++i) {
+        ok[i] = _mm256_and_pd(ok[i], _mm256_and_pd(within_cell_lanes(s[i]), within_cell_lanes(t[i])));
+        __m256d const cs = clamp_lanes(s[i], zero, one);
+        __m256d const ct = clamp_lanes(t[i], zero, one);
+        __m256d const one_s = _mm256_sub_pd(one, cs);
+        __m256d const one_t = _mm256_sub_pd(one, ct);
+        auto bilinear = [&](double c00, double c10, double c11, double c01) __attribute__((target("avx2,fma"))) {
+            __m256d const top
+                = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c00), one_s), _mm256_mul_pd(_mm256_set1_pd(c10), cs));
+            __m256d const bottom
+                = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c01), one_s), _mm256_mul_pd(_mm256_set1_pd(c11), cs));
+            return _mm256_add_pd(_mm256_mul_pd(top, one_t), _mm256_mul_pd(bottom, ct));
+        };
+        out[i] = WarpQuad{
+            ok[i], bilinear(cell.u00, cell.u10, cell.u11, cell.u01), bilinear(cell.v00, cell.v10, cell.v11, cell.v01)};
+    }
 }
 
 // write_sample of one pixel whose channels are the lanes r, g, b, a.
@@ -175,28 +201,63 @@ __attribute__((target("avx2,fma"))) inline void walk_warp_quads(std::vector<Warp
             double const centre_y = py + 0.5;
             int px = cell.left;
             while (px < cell.right) {
-                batch.count = 0;
-                for (; px < cell.right && batch.count < WarpQuadBatch::capacity; px += 4) {
+                // The fours of this stretch that hold a pixel no earlier cell
+                // kept, then their inversion in groups.
+                int open_px[WarpQuadBatch::capacity];
+                int open_lanes[WarpQuadBatch::capacity];
+                int opened = 0;
+                for (; px < cell.right && opened < WarpQuadBatch::capacity; px += 4) {
                     int const count = std::min(4, cell.right - px);
                     std::uint32_t four;
                     std::memcpy(&four, cover_row + (px - x0), 4);
                     int const open = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
                                          _mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(four))), _mm_setzero_si128())))
                         & ((1 << count) - 1);
-                    if (open == 0) {
-                        continue;
+                    if (open != 0) {
+                        open_px[opened] = px;
+                        open_lanes[opened] = open;
+                        ++opened;
                     }
-                    // px + l + 0.5 for every lane: whole numbers and halves are exact.
-                    __m256d const centres = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(px)), steps);
-                    WarpQuad const quad = invert_quad(terms, cell, centres, centre_y);
-                    int const inside = open & _mm256_movemask_pd(quad.ok);
+                }
+                batch.count = 0;
+                auto keep = [&](int index, WarpQuad const& quad) __attribute__((target("avx2,fma"))) {
+                    int const inside = open_lanes[index] & _mm256_movemask_pd(quad.ok);
                     if (inside != 0) {
                         int const k = batch.count++;
-                        batch.px[k] = px;
+                        batch.px[k] = open_px[index];
                         batch.inside[k] = inside;
                         _mm256_store_pd(batch.u[k], quad.u);
                         _mm256_store_pd(batch.v[k], quad.v);
                     }
+                };
+                // px + l + 0.5 for every lane: whole numbers and halves are exact.
+                auto centres = [&](int index) __attribute__((target("avx2,fma"))) {
+                    return _mm256_add_pd(_mm256_set1_pd(static_cast<double>(open_px[index])), steps);
+                };
+                // Four at a time, then two, then one: every group's chains
+                // side by side.
+                int index = 0;
+                auto invert_group = [&](auto size) __attribute__((target("avx2,fma"))) {
+                    constexpr int n = decltype(size)::value;
+                    __m256d group[n];
+                    for (int m = 0; m < n; ++m) {
+                        group[m] = centres(index + m);
+                    }
+                    WarpQuad inverted[n];
+                    invert_quads<n>(terms, cell, group, centre_y, inverted);
+                    for (int m = 0; m < n; ++m) {
+                        keep(index + m, inverted[m]);
+                    }
+                    index += n;
+                };
+                while (index + 4 <= opened) {
+                    invert_group(std::integral_constant<int, 4>{});
+                }
+                if (index + 2 <= opened) {
+                    invert_group(std::integral_constant<int, 2>{});
+                }
+                if (index < opened) {
+                    invert_group(std::integral_constant<int, 1>{});
                 }
                 if (batch.count != 0) {
                     quads(cell, row, cover_row, batch);
