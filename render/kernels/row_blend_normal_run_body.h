@@ -59,14 +59,21 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
     return true;
 }
 
-// normal_over_opaque_exact on unpacked pixels that are all opaque: they stay so.
-ROW_KERNEL_INLINE void normal_over_opaque_unpacked(VU src, UnpackedPixels& pixels)
+// Pixels that are all opaque, two colour channels to a lane as
+// normal_over_opaque_exact has them: red and blue in the halves of one, green
+// in the low half of the other (its high half holds no channel).
+struct OpaquePairs {
+    VH red_blue;
+    VH green;
+};
+
+// normal_over_opaque_exact on opaque pairs: they stay opaque.
+ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
 {
-    VI const sa = (VI)(src >> 24);
-    VI const keep = splat_i(255) - sa;
-    pixels.r = over_opaque_exact(pixels.r, channel_at(src, 0), sa, keep);
-    pixels.g = over_opaque_exact(pixels.g, channel_at(src, 8), sa, keep);
-    pixels.b = over_opaque_exact(pixels.b, channel_at(src, 16), sa, keep);
+    VH const alpha = alpha_in_halves(src);
+    VH const keep = (VH)(VU{} + 0x00ff00ffu) - alpha;
+    pixels.red_blue = over_opaque_halves(pixels.red_blue, (VH)both_halves(src), alpha, keep);
+    pixels.green = over_opaque_halves(pixels.green, green_alpha_halves(src), alpha, keep);
 }
 
 // Layers [first, layer_count) over one vector of pixels, whose bytes lie at
@@ -75,17 +82,26 @@ ROW_KERNEL_INLINE void normal_over_opaque_unpacked(VU src, UnpackedPixels& pixel
 // drawn; `pixels` holds the layers before it. Once every lane is opaque the
 // cheaper opaque step serves the rest of the layers.
 ROW_KERNEL_INLINE int normal_run_vector(
-    UnpackedPixels& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
+    VU& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
 {
+    UnpackedPixels unpacked = unpack_pixels(pixels);
     int k = first;
-    for (; k < layer_count && !all_lanes(pixels.a == 255); ++k) {
-        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), pixels)) {
+    for (; k < layer_count && !all_lanes(unpacked.a == 255); ++k) {
+        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), unpacked)) {
+            pixels = pack_pixels(unpacked);
             return k;
         }
     }
-    for (; k < layer_count; ++k) {
-        normal_over_opaque_unpacked(load_u32(layers[k] + offset), pixels);
+    if (k == layer_count) {
+        pixels = pack_pixels(unpacked);
+        return k;
     }
+    OpaquePairs opaque{(VH)((VU)unpacked.r | ((VU)unpacked.b << 16)), (VH)unpacked.g};
+    for (; k < layer_count; ++k) {
+        normal_over_opaque_pairs(load_u32(layers[k] + offset), opaque);
+    }
+    // The high half of green holds a byte: shifted, it lands on the alpha byte alone.
+    pixels = (VU)opaque.red_blue | ((VU)opaque.green << 8) | 0xff000000u;
     return layer_count;
 }
 
@@ -97,9 +113,8 @@ __attribute__((noinline)) void finish_normal_run_vector(
     int k = stop;
     while (k < layer_count) {
         unit_alpha_rgba8_float_road(p, layers[k] + offset, LaneBlend<BlendMode::normal>{});
-        UnpackedPixels pixels = unpack_pixels(load_u32(p));
-        k = normal_run_vector(pixels, layers, k + 1, layer_count, offset);
-        VU const out = pack_pixels(pixels);
+        VU out = load_u32(p);
+        k = normal_run_vector(out, layers, k + 1, layer_count, offset);
         __builtin_memcpy(p, &out, sizeof out);
     }
 }
@@ -113,9 +128,7 @@ void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* l
         count,
         [&](std::ptrdiff_t at) {
             VU out = load_u32(pixels + at * 4);
-            UnpackedPixels unpacked = unpack_pixels(out);
-            int const stop = normal_run_vector(unpacked, layers, 0, layer_count, at * 4);
-            out = pack_pixels(unpacked);
+            int const stop = normal_run_vector(out, layers, 0, layer_count, at * 4);
             __builtin_memcpy(pixels + at * 4, &out, sizeof out);
             return stop < layer_count ? stop : -1;
         },
