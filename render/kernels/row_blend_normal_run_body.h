@@ -59,13 +59,71 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
     return true;
 }
 
-// Pixels that are all opaque, two colour channels to a lane as
-// normal_over_opaque_exact has them: red and blue in the halves of one, green
-// in the low half of the other (its high half holds no channel).
+// Pixels that are all opaque, two colour channels to a lane (red and blue in
+// the halves of one, green in the low half of the other, whose high half
+// holds no channel), in the form the opaque step below works on.
 struct OpaquePairs {
     VH red_blue;
     VH green;
 };
+
+#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
+// Where there is a multiply of byte pairs (unsigned bytes by signed ones, the
+// two products of each 16-bit half added), one instruction gives
+// d (255 - a) + s a for two channels at once, as the sum of the products of
+// d - 128 and s - 128 plus 128 * 255: each byte moved by 128 fits a signed
+// byte, and that sum lies within [-32640, 32385], so it fits 16 bits. So each
+// channel is held as its byte ^ 0x80 in the high byte of its half, the low
+// byte 0, ready for the source's byte beside it.
+//
+// With p that sum, round(p / 255) - 128, the byte in the high byte of the
+// half, is (p + 128 + (p >> 8)) >> 8 (arithmetic shifts): the integer
+// division of over_opaque_halves, moved by 128 * 256. Both hold for every
+// d, s and a (checked for each).
+ROW_KERNEL_INLINE OpaquePairs opaque_pairs(UnpackedPixels const& p)
+{
+    return {(VH)((((VU)p.r | ((VU)p.b << 16)) ^ 0x00800080u) << 8), (VH)(((VU)p.g ^ 0x80u) << 8)};
+}
+
+ROW_KERNEL_INLINE VU pixels_of(OpaquePairs const& p)
+{
+    return ((((VU)p.red_blue >> 8) | (VU)p.green) ^ 0x00808080u) | 0xff000000u;
+}
+
+// One channel pair of the step: the weights a and 255 - a beside the
+// source's and the backdrop's bytes.
+ROW_KERNEL_INLINE VH over_opaque_byte_pairs(VH d, VU s, VU weights)
+{
+    typedef std::int16_t VS __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
+    VH const p = (VH)ROW_KERNEL_WIDE(maddubs_epi16)((RegisterI)weights, (RegisterI)((VU)d | s));
+    return ((VH)((VS)p >> 8) + (p + 128)) & 0xff00;
+}
+
+// normal_over_opaque_exact on opaque pairs, the same byte of each colour:
+// they stay opaque.
+ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
+{
+    VU const moved = src ^ 0x80808080u;
+    // a, then 255 - a (its bits flipped), in each 16-bit half.
+    VU const weights
+        = shuffled_bytes(src, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15)) ^ 0xff00ff00u;
+    VU const red_blue = shuffled_bytes(moved, _mm_setr_epi8(0, -128, 2, -128, 4, -128, 6, -128, 8, -128, 10, -128, 12, -128, 14, -128));
+    VU const green = shuffled_bytes(moved, _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
+    pixels.red_blue = over_opaque_byte_pairs(pixels.red_blue, red_blue, weights);
+    pixels.green = over_opaque_byte_pairs(pixels.green, green, weights);
+}
+#else
+// Each channel a whole number in its half, as over_opaque_halves takes it.
+ROW_KERNEL_INLINE OpaquePairs opaque_pairs(UnpackedPixels const& p)
+{
+    return {(VH)((VU)p.r | ((VU)p.b << 16)), (VH)p.g};
+}
+
+ROW_KERNEL_INLINE VU pixels_of(OpaquePairs const& p)
+{
+    // The high half of green holds a byte: shifted, it lands on the alpha byte alone.
+    return (VU)p.red_blue | ((VU)p.green << 8) | 0xff000000u;
+}
 
 // normal_over_opaque_exact on opaque pairs: they stay opaque.
 ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
@@ -75,6 +133,7 @@ ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
     pixels.red_blue = over_opaque_halves(pixels.red_blue, (VH)both_halves(src), alpha, keep);
     pixels.green = over_opaque_halves(pixels.green, green_alpha_halves(src), alpha, keep);
 }
+#endif
 
 // Layers [first, layer_count) over one vector of pixels, whose bytes lie at
 // `offset` in every layer's row. Answers the layer it stopped before, a lane
@@ -96,12 +155,11 @@ ROW_KERNEL_INLINE int normal_run_vector(
         pixels = pack_pixels(unpacked);
         return k;
     }
-    OpaquePairs opaque{(VH)((VU)unpacked.r | ((VU)unpacked.b << 16)), (VH)unpacked.g};
+    OpaquePairs opaque = opaque_pairs(unpacked);
     for (; k < layer_count; ++k) {
         normal_over_opaque_pairs(load_u32(layers[k] + offset), opaque);
     }
-    // The high half of green holds a byte: shifted, it lands on the alpha byte alone.
-    pixels = (VU)opaque.red_blue | ((VU)opaque.green << 8) | 0xff000000u;
+    pixels = pixels_of(opaque);
     return layer_count;
 }
 
