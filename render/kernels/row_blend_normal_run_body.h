@@ -77,8 +77,10 @@ struct OpaquePairs {
 // byte 0, ready for the source's byte beside it.
 //
 // With p that sum, round(p / 255) - 128, the byte in the high byte of the
-// half, is (p + 128 + (p >> 8)) >> 8 (arithmetic shifts): the integer
-// division of over_opaque_halves, moved by 128 * 256. Both hold for every
+// half, is (p + 128 + (p >> 8)) >> 8 (arithmetic shifts): t / 255 rounded
+// down is (t + (t >> 8)) >> 8 for t = p + 32768 (the whole of
+// d (255 - a) + s a, and 128: below 65154), moved by 128 * 256. Shifts and adds rather than a multiply
+// high: the byte-pair multiplies then are the only ones. Both hold for every
 // d, s and a (checked for each).
 ROW_KERNEL_INLINE OpaquePairs opaque_pairs(UnpackedPixels const& p)
 {

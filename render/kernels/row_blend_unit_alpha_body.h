@@ -113,17 +113,12 @@ ROW_KERNEL_INLINE VH green_alpha_halves(VU pixels)
 }
 
 // round((d keep + s alpha) / 255), keep = 255 - alpha, in each 16-bit half:
-// Normal over an opaque backdrop, the byte over_opaque_exact gives. The sum
-// and 128 lie below 65154, and x / 255 rounded down is (x + 1 + (x >> 8)) >> 8
-// for such x: with x = t - 1 that is (t + (t >> 8)) >> 8 for every t
-// reached, checked for each. Shifts and adds rather than a multiply: the
-// multiplies of the products already fill the one pipe some processors have
-// for them. The source's product and 128 are added first, apart from the
-// chain that carries d from layer to layer.
+// Normal over an opaque backdrop, the byte over_opaque_exact gives. The
+// source's product and 127 are added first, apart from the chain that
+// carries d from layer to layer in a run of layers.
 ROW_KERNEL_INLINE VH over_opaque_halves(VH d, VH s, VH alpha, VH keep)
 {
-    VH const t = d * keep + (s * alpha + 128);
-    return (t + (t >> 8)) >> 8;
+    return (VH)div255_u16((VI)(d * keep + (s * alpha + 127)));
 }
 
 // Normal over an opaque backdrop, two channels to a lane (red and blue in the
