@@ -79,9 +79,9 @@ struct OpaquePairs {
 // With p that sum, round(p / 255) - 128, the byte in the high byte of the
 // half, is (p + 128 + (p >> 8)) >> 8 (arithmetic shifts): t / 255 rounded
 // down is (t + (t >> 8)) >> 8 for t = p + 32768 (the whole of
-// d (255 - a) + s a, and 128: below 65154), moved by 128 * 256. Shifts and adds rather than a multiply
-// high: the byte-pair multiplies then are the only ones. Both hold for every
-// d, s and a (checked for each).
+// d (255 - a) + s a, and 128: below 65154), moved by 128 * 256. Shifts and
+// adds rather than a multiply high: the byte-pair multiplies are then the
+// only ones. Both hold for every d, s and a (checked for each).
 ROW_KERNEL_INLINE OpaquePairs opaque_pairs(UnpackedPixels const& p)
 {
     return {(VH)((((VU)p.r | ((VU)p.b << 16)) ^ 0x00800080u) << 8), (VH)(((VU)p.g ^ 0x80u) << 8)};
@@ -109,8 +109,10 @@ ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
     // a, then 255 - a (its bits flipped), in each 16-bit half.
     VU const weights
         = shuffled_bytes(src, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15)) ^ 0xff00ff00u;
-    VU const red_blue = shuffled_bytes(moved, _mm_setr_epi8(0, -128, 2, -128, 4, -128, 6, -128, 8, -128, 10, -128, 12, -128, 14, -128));
-    VU const green = shuffled_bytes(moved, _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
+    VU const red_blue = shuffled_bytes(moved,
+        _mm_setr_epi8(0, -128, 2, -128, 4, -128, 6, -128, 8, -128, 10, -128, 12, -128, 14, -128));
+    VU const green = shuffled_bytes(moved,
+        _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
     pixels.red_blue = over_opaque_byte_pairs(pixels.red_blue, red_blue, weights);
     pixels.green = over_opaque_byte_pairs(pixels.green, green, weights);
 }

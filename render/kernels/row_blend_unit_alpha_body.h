@@ -95,7 +95,8 @@ ROW_KERNEL_INLINE VU both_halves(VU v)
 ROW_KERNEL_INLINE VH alpha_in_halves(VU src)
 {
 #if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
-    return (VH)shuffled_bytes(src, _mm_setr_epi8(3, -128, 3, -128, 7, -128, 7, -128, 11, -128, 11, -128, 15, -128, 15, -128));
+    return (VH)shuffled_bytes(src,
+        _mm_setr_epi8(3, -128, 3, -128, 7, -128, 7, -128, 11, -128, 11, -128, 15, -128, 15, -128));
 #else
     VU const alpha = src >> 24;
     return (VH)(alpha | (alpha << 16));
@@ -106,7 +107,8 @@ ROW_KERNEL_INLINE VH alpha_in_halves(VU src)
 ROW_KERNEL_INLINE VH green_alpha_halves(VU pixels)
 {
 #if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
-    return (VH)shuffled_bytes(pixels, _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
+    return (VH)shuffled_bytes(pixels,
+        _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
 #else
     return (VH)both_halves(pixels >> 8);
 #endif
