@@ -59,15 +59,85 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
     return true;
 }
 
-// normal_over_opaque_exact on unpacked pixels that are all opaque: they stay so.
-ROW_KERNEL_INLINE void normal_over_opaque_unpacked(VU src, UnpackedPixels& pixels)
+// Pixels that are all opaque, two colour channels to a lane (red and blue in
+// the halves of one, green in the low half of the other, whose high half
+// holds no channel), in the form the opaque step below works on.
+struct OpaquePairs {
+    VH red_blue;
+    VH green;
+};
+
+#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
+// Where there is a multiply of byte pairs (unsigned bytes by signed ones, the
+// two products of each 16-bit half added), one instruction gives
+// d (255 - a) + s a for two channels at once, as the sum of the products of
+// d - 128 and s - 128 plus 128 * 255: each byte moved by 128 fits a signed
+// byte, and that sum lies within [-32640, 32385], so it fits 16 bits. So each
+// channel is held as its byte ^ 0x80 in the high byte of its half, the low
+// byte 0, ready for the source's byte beside it.
+//
+// With p that sum, round(p / 255) - 128, the byte in the high byte of the
+// half, is (p + 128 + (p >> 8)) >> 8 (arithmetic shifts): t / 255 rounded
+// down is (t + (t >> 8)) >> 8 for t = p + 32768 (the whole of
+// d (255 - a) + s a, and 128: below 65154), moved by 128 * 256. Shifts and
+// adds rather than a multiply high: the byte-pair multiplies are then the
+// only ones. Both hold for every d, s and a (checked for each).
+ROW_KERNEL_INLINE OpaquePairs opaque_pairs(UnpackedPixels const& p)
 {
-    VI const sa = (VI)(src >> 24);
-    VI const keep = splat_i(255) - sa;
-    pixels.r = over_opaque_exact(pixels.r, channel_at(src, 0), sa, keep);
-    pixels.g = over_opaque_exact(pixels.g, channel_at(src, 8), sa, keep);
-    pixels.b = over_opaque_exact(pixels.b, channel_at(src, 16), sa, keep);
+    return {(VH)((((VU)p.r | ((VU)p.b << 16)) ^ 0x00800080u) << 8), (VH)(((VU)p.g ^ 0x80u) << 8)};
 }
+
+ROW_KERNEL_INLINE VU pixels_of(OpaquePairs const& p)
+{
+    return ((((VU)p.red_blue >> 8) | (VU)p.green) ^ 0x00808080u) | 0xff000000u;
+}
+
+// One channel pair of the step: the weights a and 255 - a beside the
+// source's and the backdrop's bytes.
+ROW_KERNEL_INLINE VH over_opaque_byte_pairs(VH d, VU s, VU weights)
+{
+    typedef std::int16_t VS __attribute__((vector_size(4 * ROW_KERNEL_LANES)));
+    VH const p = (VH)ROW_KERNEL_WIDE(maddubs_epi16)((RegisterI)weights, (RegisterI)((VU)d | s));
+    return ((VH)((VS)p >> 8) + (p + 128)) & 0xff00;
+}
+
+// normal_over_opaque_exact on opaque pairs, the same byte of each colour:
+// they stay opaque.
+ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
+{
+    VU const moved = src ^ 0x80808080u;
+    // a, then 255 - a (its bits flipped), in each 16-bit half.
+    VU const weights
+        = shuffled_bytes(src, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15)) ^ 0xff00ff00u;
+    VU const red_blue = shuffled_bytes(moved,
+        _mm_setr_epi8(0, -128, 2, -128, 4, -128, 6, -128, 8, -128, 10, -128, 12, -128, 14, -128));
+    VU const green = shuffled_bytes(moved,
+        _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
+    pixels.red_blue = over_opaque_byte_pairs(pixels.red_blue, red_blue, weights);
+    pixels.green = over_opaque_byte_pairs(pixels.green, green, weights);
+}
+#else
+// Each channel a whole number in its half, as over_opaque_halves takes it.
+ROW_KERNEL_INLINE OpaquePairs opaque_pairs(UnpackedPixels const& p)
+{
+    return {(VH)((VU)p.r | ((VU)p.b << 16)), (VH)p.g};
+}
+
+ROW_KERNEL_INLINE VU pixels_of(OpaquePairs const& p)
+{
+    // The high half of green holds a byte: shifted, it lands on the alpha byte alone.
+    return (VU)p.red_blue | ((VU)p.green << 8) | 0xff000000u;
+}
+
+// normal_over_opaque_exact on opaque pairs: they stay opaque.
+ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
+{
+    VH const alpha = alpha_in_halves(src);
+    VH const keep = (VH)(VU{} + 0x00ff00ffu) - alpha;
+    pixels.red_blue = over_opaque_halves(pixels.red_blue, (VH)both_halves(src), alpha, keep);
+    pixels.green = over_opaque_halves(pixels.green, green_alpha_halves(src), alpha, keep);
+}
+#endif
 
 // Layers [first, layer_count) over one vector of pixels, whose bytes lie at
 // `offset` in every layer's row. Answers the layer it stopped before, a lane
@@ -75,17 +145,25 @@ ROW_KERNEL_INLINE void normal_over_opaque_unpacked(VU src, UnpackedPixels& pixel
 // drawn; `pixels` holds the layers before it. Once every lane is opaque the
 // cheaper opaque step serves the rest of the layers.
 ROW_KERNEL_INLINE int normal_run_vector(
-    UnpackedPixels& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
+    VU& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
 {
+    UnpackedPixels unpacked = unpack_pixels(pixels);
     int k = first;
-    for (; k < layer_count && !all_lanes(pixels.a == 255); ++k) {
-        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), pixels)) {
+    for (; k < layer_count && !all_lanes(unpacked.a == 255); ++k) {
+        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), unpacked)) {
+            pixels = pack_pixels(unpacked);
             return k;
         }
     }
-    for (; k < layer_count; ++k) {
-        normal_over_opaque_unpacked(load_u32(layers[k] + offset), pixels);
+    if (k == layer_count) {
+        pixels = pack_pixels(unpacked);
+        return k;
     }
+    OpaquePairs opaque = opaque_pairs(unpacked);
+    for (; k < layer_count; ++k) {
+        normal_over_opaque_pairs(load_u32(layers[k] + offset), opaque);
+    }
+    pixels = pixels_of(opaque);
     return layer_count;
 }
 
@@ -97,9 +175,8 @@ __attribute__((noinline)) void finish_normal_run_vector(
     int k = stop;
     while (k < layer_count) {
         unit_alpha_rgba8_float_road(p, layers[k] + offset, LaneBlend<BlendMode::normal>{});
-        UnpackedPixels pixels = unpack_pixels(load_u32(p));
-        k = normal_run_vector(pixels, layers, k + 1, layer_count, offset);
-        VU const out = pack_pixels(pixels);
+        VU out = load_u32(p);
+        k = normal_run_vector(out, layers, k + 1, layer_count, offset);
         __builtin_memcpy(p, &out, sizeof out);
     }
 }
@@ -113,9 +190,7 @@ void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* l
         count,
         [&](std::ptrdiff_t at) {
             VU out = load_u32(pixels + at * 4);
-            UnpackedPixels unpacked = unpack_pixels(out);
-            int const stop = normal_run_vector(unpacked, layers, 0, layer_count, at * 4);
-            out = pack_pixels(unpacked);
+            int const stop = normal_run_vector(out, layers, 0, layer_count, at * 4);
             __builtin_memcpy(pixels + at * 4, &out, sizeof out);
             return stop < layer_count ? stop : -1;
         },

@@ -69,17 +69,70 @@ ROW_KERNEL_INLINE VI over_opaque_exact(VI d, VI b, VI sa, VI keep)
     return div255_u16(mul_u16(d, keep) + mul_u16(b, sa) + 127);
 }
 
+// Bytes of each pixel moved within its lane by one byte shuffle: `pattern`
+// names, for the four pixels of sixteen bytes, the byte each byte takes (0x80
+// gives 0). The portable build has no byte shuffle and never calls it.
+#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
+ROW_KERNEL_INLINE VU shuffled_bytes(VU pixels, __m128i pattern)
+{
+#if ROW_KERNEL_AVX512
+    __m512i const every = _mm512_broadcast_i32x4(pattern);
+#else
+    __m256i const every = _mm256_broadcastsi128_si256(pattern);
+#endif
+    return (VU)ROW_KERNEL_WIDE(shuffle_epi8)((RegisterI)pixels, every);
+}
+#endif
+
+// The halves of 32-bit lanes below serve as 16-bit lanes: two channels of a
+// pixel in one lane, so each instruction works on twice the channels.
+ROW_KERNEL_INLINE VU both_halves(VU v)
+{
+    return v & 0x00ff00ffu;
+}
+
+// Each pixel's alpha byte in both halves of its lane.
+ROW_KERNEL_INLINE VH alpha_in_halves(VU src)
+{
+#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
+    return (VH)shuffled_bytes(src,
+        _mm_setr_epi8(3, -128, 3, -128, 7, -128, 7, -128, 11, -128, 11, -128, 15, -128, 15, -128));
+#else
+    VU const alpha = src >> 24;
+    return (VH)(alpha | (alpha << 16));
+#endif
+}
+
+// Each pixel's green byte in the low half of its lane and its alpha in the high.
+ROW_KERNEL_INLINE VH green_alpha_halves(VU pixels)
+{
+#if ROW_KERNEL_AVX512 || ROW_KERNEL_AVX2
+    return (VH)shuffled_bytes(pixels,
+        _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
+#else
+    return (VH)both_halves(pixels >> 8);
+#endif
+}
+
+// round((d keep + s alpha) / 255), keep = 255 - alpha, in each 16-bit half:
+// Normal over an opaque backdrop, the byte over_opaque_exact gives. The
+// source's product and 127 are added first, apart from the chain that
+// carries d from layer to layer in a run of layers.
+ROW_KERNEL_INLINE VH over_opaque_halves(VH d, VH s, VH alpha, VH keep)
+{
+    return (VH)div255_u16((VI)(d * keep + (s * alpha + 127)));
+}
+
 // Normal over an opaque backdrop, two channels to a lane (red and blue in the
 // halves of one, green and alpha in the other): the same byte of each colour
 // as over_opaque_exact, with alpha 255, in half the instructions.
-ROW_KERNEL_INLINE VU normal_over_opaque_exact(VU src, VU old, VI sa)
+ROW_KERNEL_INLINE VU normal_over_opaque_exact(VU src, VU old)
 {
-    VU const halves = VU{} + 0x00ff00ffu;
-    VH const alpha = (VH)((VU)sa | ((VU)sa << 16));
-    VH const keep = (VH)halves - alpha;
-    auto pair = [&](VU s, VU d) { return (VU)div255_u16((VI)((VH)d * keep + (VH)s * alpha + 127)); };
-    VU const red_blue = pair(src & halves, old & halves);
-    VU const green_alpha = pair((src >> 8) & halves, (old >> 8) & halves);
+    VH const alpha = alpha_in_halves(src);
+    VH const keep = (VH)(VU{} + 0x00ff00ffu) - alpha;
+    VU const red_blue = (VU)over_opaque_halves((VH)both_halves(old), (VH)both_halves(src), alpha, keep);
+    VU const green_alpha = (VU)over_opaque_halves(green_alpha_halves(old), green_alpha_halves(src), alpha, keep);
+    // The alpha half holds a byte: shifted, it lands on the alpha byte alone.
     return red_blue | (green_alpha << 8) | 0xff000000u;
 }
 
@@ -148,7 +201,7 @@ ROW_KERNEL_INLINE bool unit_alpha_rgba8_chunk(std::uint8_t* p, VU src, VU old, B
     // (255 d + 127) / 255 rounded down being d: no lane needs to be kept.
     if (all_lanes(da == 255)) {
         if constexpr (Blend::normal_shortcut) {
-            out = normal_over_opaque_exact(src, old, sa);
+            out = normal_over_opaque_exact(src, old);
         } else {
             VI const keep = splat_i(255) - sa;
             out = VU{} + 0xff000000u;

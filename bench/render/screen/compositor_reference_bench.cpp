@@ -227,4 +227,98 @@ BENCHMARK(BM_RowKernelOverlay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The kernel builds of this machine, by the index the row benchmarks take.
+velmor::render_detail::RowKernels const* row_kernel_build(benchmark::State& state)
+{
+    std::vector<velmor::render_detail::RowKernels const*> const builds{
+        &velmor::render_detail::baseline_row_kernels(), velmor::render_detail::avx2_row_kernels(),
+        velmor::render_detail::avx512_row_kernels()};
+    velmor::render_detail::RowKernels const* kernels = builds[std::size_t(state.range(0))];
+    if (kernels == nullptr) {
+        state.SkipWithError("This processor lacks the instructions of this build.");
+    }
+    return kernels;
+}
+
+// `count` bytes of the noise the document's layers hold.
+std::vector<std::uint8_t> noise_bytes(std::size_t count, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> bytes(count);
+    std::uint32_t state = seed;
+    for (auto& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = std::uint8_t(state >> 24);
+    }
+    return bytes;
+}
+
+// The plain-layer run's kernel alone: twenty noise rows of the document's
+// width, small enough to stay in the cache, blended in one pass again and
+// again over one row. range(1): 0 the row starts empty, as the render's does,
+// so each vector takes the general step until it is opaque; 1 the row is
+// opaque throughout, so every layer takes the opaque step.
+void BM_RowKernelNormalLayerRun(benchmark::State& state)
+{
+    velmor::render_detail::RowKernels const* kernels = row_kernel_build(state);
+    if (kernels == nullptr) {
+        return;
+    }
+    constexpr int layer_count = 20;
+    std::size_t const row_bytes = std::size_t(width) * 4;
+    std::vector<std::uint8_t> const layers = noise_bytes(row_bytes * layer_count, 11);
+    std::vector<std::uint8_t const*> rows;
+    for (int k = 0; k < layer_count; ++k) {
+        rows.push_back(layers.data() + std::size_t(k) * row_bytes);
+    }
+    std::vector<std::uint8_t> backdrop(row_bytes, 0);
+    if (state.range(1) != 0) {
+        backdrop = noise_bytes(row_bytes, 3);
+        for (std::size_t i = 3; i < row_bytes; i += 4) {
+            backdrop[i] = 255;
+        }
+    }
+    std::vector<std::uint8_t> row(row_bytes);
+    constexpr int passes = 100;
+    for (auto _ : state) {
+        for (int pass = 0; pass < passes; ++pass) {
+            std::memcpy(row.data(), backdrop.data(), row_bytes);
+            kernels->normal_layers_into_rgba8(row.data(), rows.data(), layer_count, width);
+            benchmark::DoNotOptimize(row.data());
+        }
+    }
+    state.SetLabel(kernels->name);
+    state.counters["ns/px/layer"] = benchmark::Counter(
+        double(width) * passes * layer_count * double(state.iterations()) * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RowKernelNormalLayerRun)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// One Normal layer row at a time over an opaque row, as a layer outside the
+// plain-layer run is drawn there: the single-layer opaque rows alone.
+void BM_RowKernelNormalOverOpaque(benchmark::State& state)
+{
+    velmor::render_detail::RowKernels const* kernels = row_kernel_build(state);
+    if (kernels == nullptr) {
+        return;
+    }
+    std::size_t const row_bytes = std::size_t(width) * 4;
+    std::vector<std::uint8_t> const layer = noise_bytes(row_bytes, 5);
+    std::vector<std::uint8_t> row = noise_bytes(row_bytes, 7);
+    for (std::size_t i = 3; i < row_bytes; i += 4) {
+        row[i] = 255;
+    }
+    constexpr int passes = 1000;
+    for (auto _ : state) {
+        for (int pass = 0; pass < passes; ++pass) {
+            kernels->layer_into_rgba8(
+                row.data(), layer.data(), nullptr, nullptr, 1.0f, 1.0f, width, velmor::BlendMode::normal);
+            benchmark::DoNotOptimize(row.data());
+        }
+    }
+    state.SetLabel(kernels->name);
+    state.counters["ns/px"] = benchmark::Counter(double(width) * passes * double(state.iterations()) * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RowKernelNormalOverOpaque)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 } // namespace
