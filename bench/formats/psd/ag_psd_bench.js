@@ -1,7 +1,7 @@
 // The peer of psd_document_bench: ag-psd (npm) reading and writing the same
-// file. Install it in a scratch folder outside the repository
-// (npm install ag-psd) and run: NODE_PATH=<folder>/node_modules node
-// ag_psd_bench.js /tmp/velmor_psd_bench.psd
+// file. Install it outside the source tree (scripts/install-npm-peers.sh puts
+// it in build/npm) and run: NODE_PATH=build/npm/node_modules node
+// ag_psd_bench.js /tmp/velmor_psd_bench.psd [runs] [read]
 const fs = require('fs');
 const { readPsd, writePsd, initializeCanvas } = require('ag-psd');
 
@@ -32,14 +32,27 @@ function timed(action) {
   return [times[0], times[Math.floor(times.length / 2)], result];
 }
 
-const [readMs, readMedian, psd] = timed(() => readPsd(input, { useImageData: true }));
+// Node cannot reset its peak: what is resident with the file read is the
+// floor the reads' peak is counted from.
+const residentBefore = process.memoryUsage().rss / (1024 * 1024);
+let readMs, readMedian, psd;
+try {
+  [readMs, readMedian, psd] = timed(() => readPsd(input, { useImageData: true }));
+} catch (error) {
+  // ag-psd reads no CMYK file, for one: there is no peer figure to give.
+  console.log(`ag-psd read failed: ${error.message}`);
+  process.exit(0);
+}
+const readPeak = process.resourceUsage().maxRSS / 1024;
 console.log(`ag-psd read  ${readMs.toFixed(1)} ms (median ${readMedian.toFixed(1)})  ${(megabytes / (readMs / 1000)).toFixed(1)} MB/s`);
 // Some files ag-psd reads it cannot write back (a group with image data):
-// the read figure still stands.
-try {
+// the read figure still stands. A fourth argument "read" leaves the writes
+// out, for runs that alternate with ours.
+if (process.argv[4] !== 'read') try {
   const [writeMs, writeMedian, output] = timed(() => writePsd(psd, { compress: true }));
   console.log(`ag-psd write ${writeMs.toFixed(1)} ms (median ${writeMedian.toFixed(1)})  ${(output.byteLength / (1024 * 1024) / (writeMs / 1000)).toFixed(1)} MB/s`);
 } catch (error) {
   console.log(`ag-psd write failed: ${error.message}`);
 }
-console.log(`ag-psd peak rss ${(process.memoryUsage().rss / (1024 * 1024)).toFixed(0)} MB (current), file ${megabytes.toFixed(1)} MB`);
+console.log(`ag-psd read peak rss ${readPeak.toFixed(0)} MB, ${(readPeak - residentBefore).toFixed(0)} MB above the ${residentBefore.toFixed(0)} MB resident before the reads; file ${megabytes.toFixed(1)} MB`);
+if (process.argv[4] !== 'read') console.log(`ag-psd peak rss after the writes ${(process.resourceUsage().maxRSS / 1024).toFixed(0)} MB`);

@@ -6,10 +6,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "bench/support/process_memory.h"
 #include "formats/psd/document_io.h"
 #include "formats/psd/primitives/file_bytes.h"
 
@@ -74,10 +76,18 @@ void report_peak_memory(benchmark::State& state)
 void time_psd_read(benchmark::State& state, const Bytes& file, ReadOptions options)
 {
     options.threads = static_cast<unsigned>(state.range(0));
+    const double resident_before = bench::status_mib("VmRSS");
+    // The process peak is mostly the document and file built before the
+    // reads: the peak over the reads alone, above what was resident before
+    // them, is the figure to set beside a peer's. A small file's reads reuse
+    // the heap the first, untimed run left, so theirs shows near 0 and the
+    // process peak of a run of that file alone is the figure instead.
+    bench::reset_peak_memory();
     for (auto _ : state) {
         Document document = DocumentIo::read(file, options);
         benchmark::DoNotOptimize(document);
     }
+    state.counters["read_peak_growth_MB"] = std::max(0.0, bench::status_mib("VmHWM") - resident_before);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
     report_peak_memory(state);
 }

@@ -5,6 +5,7 @@
 // Blur commit, one live-preview render of that stack over the unfiltered
 // rendering a smart-filter dialog holds, and a rebinding walk over 20 layers
 // sharing the source, with its peak memory.
+#include "bench/support/process_memory.h"
 #include "bench/ui/support/bench_application.h"
 
 #include "core/model/document.h"
@@ -254,26 +255,6 @@ void BM_SmartFilterLivePreviewRender(benchmark::State& state)
 }
 BENCHMARK(BM_SmartFilterLivePreviewRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The process's resident and peak resident memory in MiB, from the kernel's
-// own account; resetting the peak makes it the peak since then.
-double bench_status_mib(char const* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    std::string const key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stod(line.substr(key.size())) / 1024.0;
-        }
-    }
-    return 0.0;
-}
-
-void bench_reset_peak_memory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_SmartObjectRelinkTwentyLayers(benchmark::State& state)
 {
     Document twenty = bench_document();
@@ -292,12 +273,12 @@ void BM_SmartObjectRelinkTwentyLayers(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Document working = twenty;
-        double const resident = bench_status_mib("VmRSS");
-        bench_reset_peak_memory();
+        double const resident = bench::status_mib("VmRSS");
+        bench::reset_peak_memory();
         state.ResumeTiming();
         benchmark::DoNotOptimize(rebind_smart_object_layers(working, rebind));
         state.PauseTiming();
-        peak_growth = std::max(peak_growth, bench_status_mib("VmHWM") - resident);
+        peak_growth = std::max(peak_growth, bench::status_mib("VmHWM") - resident);
         state.ResumeTiming();
     }
     // One 4000 x 3000 RGBA picture is 45.8 MiB: far less than 20 of them
