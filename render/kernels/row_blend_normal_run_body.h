@@ -29,9 +29,42 @@ ROW_KERNEL_INLINE VU pack_pixels(UnpackedPixels const& p)
     return (VU)p.r | ((VU)p.g << 8) | ((VU)p.b << 16) | ((VU)p.a << 24);
 }
 
-// normal_over_any_exact on unpacked pixels, the same arithmetic lane by lane:
-// false, with `pixels` left as they were, when a lane comes too near a half.
-ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
+// The colours of pixels not yet all opaque as the floats 2^23 + c: adding a
+// product q with |q| <= 255 to such a float rounds the sum to the nearest
+// whole number and leaves it in the low bits, and the difference of two is
+// their difference of colours exactly. So the general step rounds and steps
+// back to whole numbers without a single conversion; the alpha stays whole.
+struct RoundingPixels {
+    VF r;
+    VF g;
+    VF b;
+    VI a;
+};
+
+// The bits of the float 2^23, whose low bits hold a whole number below 2^23.
+constexpr std::int32_t rounding_float_bits = 0x4b000000;
+
+ROW_KERNEL_INLINE VF as_rounding_float(VI whole)
+{
+    return (VF)(whole | splat_i(rounding_float_bits));
+}
+
+ROW_KERNEL_INLINE RoundingPixels rounding_pixels(UnpackedPixels const& p)
+{
+    return {as_rounding_float(p.r), as_rounding_float(p.g), as_rounding_float(p.b), p.a};
+}
+
+ROW_KERNEL_INLINE UnpackedPixels unpacked_pixels(RoundingPixels const& p)
+{
+    VI const low = splat_i(255);
+    return {(VI)p.r & low, (VI)p.g & low, (VI)p.b & low, p.a};
+}
+
+// normal_over_any_exact on pixels in rounding form, lane by lane the same
+// product q, the same nearest whole number of it and the same distance from
+// it: false, with `pixels` left as they were, when a lane comes too near a
+// half.
+ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, RoundingPixels& pixels)
 {
     VI const sa = (VI)(src >> 24);
     // D = 255 sa + da (255 - sa), the same whole number with both products
@@ -40,15 +73,18 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
     VI const total = scaled + mul_u16(pixels.a, splat_i(255) - sa);
     VF const weight = to_float(scaled) / to_float(larger(total, splat_i(1)));
     VI farthest = splat_i(0);
-    auto channel = [&](VI d, int shift) {
-        VF const q = to_float(channel_at(src, shift) - d) * weight;
-        VI const r = nearest_int(q);
-        farthest = larger(farthest, (VI)(q - to_float(r)) & splat_i(0x7fffffff));
-        return d + r;
+    auto channel = [&](VF d, int shift) {
+        // s - d exactly, then the sum d + q rounded to its nearest whole
+        // number (no lane that is kept lies at a half), and q's distance
+        // from that number, both differences exact.
+        VF const q = (as_rounding_float(channel_at(src, shift)) - d) * weight;
+        VF const rounded = d + q;
+        farthest = larger(farthest, (VI)(q - (rounded - d)) & splat_i(0x7fffffff));
+        return rounded;
     };
-    VI const red = channel(pixels.r, 0);
-    VI const green = channel(pixels.g, 8);
-    VI const blue = channel(pixels.b, 16);
+    VF const red = channel(pixels.r, 0);
+    VF const green = channel(pixels.g, 8);
+    VF const blue = channel(pixels.b, 16);
     float const limit = 0.5f - normal_near_half;
     std::int32_t limit_bits;
     __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
@@ -78,8 +114,17 @@ ROW_KERNEL_INLINE int normal_run_vector(
     UnpackedPixels& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
 {
     int k = first;
-    for (; k < layer_count && !all_lanes(pixels.a == 255); ++k) {
-        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), pixels)) {
+    if (k < layer_count && !all_lanes(pixels.a == 255)) {
+        RoundingPixels rounding = rounding_pixels(pixels);
+        bool stopped = false;
+        for (; k < layer_count && !all_lanes(rounding.a == 255); ++k) {
+            if (!normal_over_any_unpacked(load_u32(layers[k] + offset), rounding)) {
+                stopped = true;
+                break;
+            }
+        }
+        pixels = unpacked_pixels(rounding);
+        if (stopped) {
             return k;
         }
     }
