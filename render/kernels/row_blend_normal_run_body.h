@@ -60,6 +60,23 @@ ROW_KERNEL_INLINE UnpackedPixels unpacked_pixels(RoundingPixels const& p)
     return {(VI)p.r & low, (VI)p.g & low, (VI)p.b & low, p.a};
 }
 
+// Whether every lane of alpha bytes is 255, in one test where there is one.
+ROW_KERNEL_INLINE bool all_opaque(VI alpha)
+{
+#if ROW_KERNEL_AVX512
+    __m512i a;
+    __builtin_memcpy(&a, &alpha, sizeof a);
+    return _mm512_cmpneq_epi32_mask(a, _mm512_set1_epi32(255)) == 0;
+#elif ROW_KERNEL_AVX2
+    // No bit of 255 is clear in any lane: alpha bytes lie below 256.
+    __m256i a;
+    __builtin_memcpy(&a, &alpha, sizeof a);
+    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)))) == 0xff;
+#else
+    return all_lanes(alpha == 255);
+#endif
+}
+
 // normal_over_any_exact on pixels in rounding form, lane by lane the same
 // product q, the same nearest whole number of it and the same distance from
 // it: false, with `pixels` left as they were, when a lane comes too near a
@@ -69,22 +86,27 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, RoundingPixels& pixels)
     VI const sa = (VI)(src >> 24);
     // D = 255 sa + da (255 - sa), the same whole number with both products
     // below 2^16; held to at least 1 as there.
-    VI const scaled = mul_u16(sa, splat_i(255));
+    VI const scaled = (sa << 8) - sa;
     VI const total = scaled + mul_u16(pixels.a, splat_i(255) - sa);
     VF const weight = to_float(scaled) / to_float(larger(total, splat_i(1)));
-    VI farthest = splat_i(0);
-    auto channel = [&](VF d, int shift) {
+    // The distance of a lane's product from its nearest whole number, as the
+    // bits of a positive float (ordered as whole numbers are).
+    auto channel = [&](VF d, int shift, VI& distance) {
         // s - d exactly, then the sum d + q rounded to its nearest whole
         // number (no lane that is kept lies at a half), and q's distance
         // from that number, both differences exact.
         VF const q = (as_rounding_float(channel_at(src, shift)) - d) * weight;
         VF const rounded = d + q;
-        farthest = larger(farthest, (VI)(q - (rounded - d)) & splat_i(0x7fffffff));
+        distance = (VI)(q - (rounded - d)) & splat_i(0x7fffffff);
         return rounded;
     };
-    VF const red = channel(pixels.r, 0);
-    VF const green = channel(pixels.g, 8);
-    VF const blue = channel(pixels.b, 16);
+    VI red_distance;
+    VI green_distance;
+    VI blue_distance;
+    VF const red = channel(pixels.r, 0, red_distance);
+    VF const green = channel(pixels.g, 8, green_distance);
+    VF const blue = channel(pixels.b, 16, blue_distance);
+    VI const farthest = larger(larger(red_distance, green_distance), blue_distance);
     float const limit = 0.5f - normal_near_half;
     std::int32_t limit_bits;
     __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
@@ -114,10 +136,10 @@ ROW_KERNEL_INLINE int normal_run_vector(
     UnpackedPixels& pixels, std::uint8_t const* const* layers, int first, int layer_count, std::ptrdiff_t offset)
 {
     int k = first;
-    if (k < layer_count && !all_lanes(pixels.a == 255)) {
+    if (k < layer_count && !all_opaque(pixels.a)) {
         RoundingPixels rounding = rounding_pixels(pixels);
         bool stopped = false;
-        for (; k < layer_count && !all_lanes(rounding.a == 255); ++k) {
+        for (; k < layer_count && !all_opaque(rounding.a); ++k) {
             if (!normal_over_any_unpacked(load_u32(layers[k] + offset), rounding)) {
                 stopped = true;
                 break;
