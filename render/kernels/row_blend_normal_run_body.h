@@ -85,10 +85,15 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, RoundingPixels& pixels)
 {
     VI const sa = (VI)(src >> 24);
     // D = 255 sa + da (255 - sa), the same whole number with both products
-    // below 2^16; held to at least 1 as there.
+    // below 2^16. Where sa is 0 it is held to 255 da + 1, never 0: F stays
+    // 0 and the alpha da. Holding the source's term rather than the sum, and
+    // adding the alpha's rounding to it, keeps both off the chain from one
+    // layer's alpha to the next.
     VI const scaled = (sa << 8) - sa;
-    VI const total = scaled + mul_u16(pixels.a, splat_i(255) - sa);
-    VF const weight = to_float(scaled) / to_float(larger(total, splat_i(1)));
+    VI const held = larger(scaled, splat_i(1));
+    VI const kept = mul_u16(pixels.a, splat_i(255) - sa);
+    VI const total = held + kept;
+    VF const weight = to_float(scaled) / to_float(total);
     // The distance of a lane's product from its nearest whole number, as the
     // bits of a positive float (ordered as whole numbers are).
     auto channel = [&](VF d, int shift, VI& distance) {
@@ -113,7 +118,7 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, RoundingPixels& pixels)
     if (any_lane(farthest > limit_bits)) {
         return false;
     }
-    pixels = {red, green, blue, div255_u16(total + 127)};
+    pixels = {red, green, blue, div255_u16((held + 127) + kept)};
     return true;
 }
 
