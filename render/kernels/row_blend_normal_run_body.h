@@ -77,30 +77,41 @@ ROW_KERNEL_INLINE bool all_opaque(VI alpha)
 #endif
 }
 
-// normal_over_any_exact on pixels in rounding form, lane by lane the same
-// product q, the same nearest whole number of it and the same distance from
-// it: false, with `pixels` left as they were, when a lane comes too near a
-// half.
-ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, RoundingPixels& pixels)
+// What the general step takes from a layer's alpha and the backdrop's: the
+// source pixels, F = 255 sa / D and the alpha after it, round(D / 255). None
+// of it waits for the colours, so the run works it out a layer ahead.
+struct NormalWeight {
+    VU src;
+    VF weight;
+    VI alpha;
+};
+
+ROW_KERNEL_INLINE NormalWeight normal_weight(VU src, VI da)
 {
     VI const sa = (VI)(src >> 24);
     // D = 255 sa + da (255 - sa), the same whole number with both products
     // below 2^16. Where sa is 0 it is held to 255 da + 1, never 0: F stays
-    // 0 and the alpha da. Holding the source's term rather than the sum, and
-    // adding the alpha's rounding to it, keeps both off the chain from one
-    // layer's alpha to the next.
+    // 0 and the alpha da. Holding the source's term rather than the sum
+    // keeps the hold off the chain from one layer's alpha to the next.
     VI const scaled = (sa << 8) - sa;
     VI const held = larger(scaled, splat_i(1));
-    VI const kept = mul_u16(pixels.a, splat_i(255) - sa);
-    VI const total = held + kept;
-    VF const weight = to_float(scaled) / to_float(total);
+    VI const total = held + mul_u16(da, splat_i(255) - sa);
+    return {src, to_float(scaled) / to_float(total), div255_u16(total + 127)};
+}
+
+// normal_over_any_exact on pixels in rounding form, lane by lane the same
+// product q, the same nearest whole number of it and the same distance from
+// it: false, with `pixels` left as they were, when a lane comes too near a
+// half.
+ROW_KERNEL_INLINE bool normal_over_any_unpacked(NormalWeight const& layer, RoundingPixels& pixels)
+{
     // The distance of a lane's product from its nearest whole number, as the
     // bits of a positive float (ordered as whole numbers are).
     auto channel = [&](VF d, int shift, VI& distance) {
         // s - d exactly, then the sum d + q rounded to its nearest whole
         // number (no lane that is kept lies at a half), and q's distance
         // from that number, both differences exact.
-        VF const q = (as_rounding_float(channel_at(src, shift)) - d) * weight;
+        VF const q = (as_rounding_float(channel_at(layer.src, shift)) - d) * layer.weight;
         VF const rounded = d + q;
         distance = (VI)(q - (rounded - d)) & splat_i(0x7fffffff);
         return rounded;
@@ -118,7 +129,7 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, RoundingPixels& pixels)
     if (any_lane(farthest > limit_bits)) {
         return false;
     }
-    pixels = {red, green, blue, div255_u16((held + 127) + kept)};
+    pixels = {red, green, blue, layer.alpha};
     return true;
 }
 
@@ -144,9 +155,21 @@ ROW_KERNEL_INLINE int normal_run_vector(
     if (k < layer_count && !all_opaque(pixels.a)) {
         RoundingPixels rounding = rounding_pixels(pixels);
         bool stopped = false;
-        for (; k < layer_count && !all_opaque(rounding.a); ++k) {
-            if (!normal_over_any_unpacked(load_u32(layers[k] + offset), rounding)) {
+        NormalWeight next = normal_weight(load_u32(layers[k] + offset), rounding.a);
+        for (;;) {
+            // The next layer's weight before this layer's colours: the
+            // colours of each layer then find their weight waiting.
+            NormalWeight const layer = next;
+            bool const more = k + 1 < layer_count && !all_opaque(layer.alpha);
+            if (more) {
+                next = normal_weight(load_u32(layers[k + 1] + offset), layer.alpha);
+            }
+            if (!normal_over_any_unpacked(layer, rounding)) {
                 stopped = true;
+                break;
+            }
+            ++k;
+            if (!more) {
                 break;
             }
         }
