@@ -60,6 +60,33 @@ ROW_KERNEL_INLINE UnpackedPixels unpacked_pixels(RoundingPixels const& p)
     return {(VI)p.r & low, (VI)p.g & low, (VI)p.b & low, p.a};
 }
 
+// Colour channel k (0 red, 8 green, 16 blue) of four-byte pixels in rounding
+// form. Where the build has a byte shuffle, one moves the green or blue byte
+// to the low byte and clears the others, in place of a shift and a mask.
+ROW_KERNEL_INLINE VF rounding_channel_at(VU pixels, int shift)
+{
+#if ROW_KERNEL_AVX2 || ROW_KERNEL_AVX512
+    if (shift != 0) {
+        // Each pixel's low byte picks byte shift / 8 of the same pixel (the
+        // indices count within sixteen bytes); an index with its top bit set
+        // clears its byte.
+        VU picks;
+        for (int i = 0; i < lanes; ++i) {
+            picks[i] = 0x80808000u | std::uint32_t(4 * (i % 4) + shift / 8);
+        }
+        RegisterI p;
+        RegisterI c;
+        __builtin_memcpy(&p, &pixels, sizeof p);
+        __builtin_memcpy(&c, &picks, sizeof c);
+        VI channel;
+        RegisterI const shuffled = ROW_KERNEL_WIDE(shuffle_epi8)(p, c);
+        __builtin_memcpy(&channel, &shuffled, sizeof channel);
+        return as_rounding_float(channel);
+    }
+#endif
+    return as_rounding_float(channel_at(pixels, shift));
+}
+
 // Whether every lane of alpha bytes is 255, in one test where there is one.
 ROW_KERNEL_INLINE bool all_opaque(VI alpha)
 {
@@ -111,7 +138,7 @@ ROW_KERNEL_INLINE bool normal_over_any_unpacked(NormalWeight const& layer, Round
         // s - d exactly, then the sum d + q rounded to its nearest whole
         // number (no lane that is kept lies at a half), and q's distance
         // from that number, both differences exact.
-        VF const q = (as_rounding_float(channel_at(layer.src, shift)) - d) * layer.weight;
+        VF const q = (rounding_channel_at(layer.src, shift) - d) * layer.weight;
         VF const rounded = d + q;
         distance = (VI)(q - (rounded - d)) & splat_i(0x7fffffff);
         return rounded;
