@@ -29,33 +29,134 @@ ROW_KERNEL_INLINE VU pack_pixels(UnpackedPixels const& p)
     return (VU)p.r | ((VU)p.g << 8) | ((VU)p.b << 16) | ((VU)p.a << 24);
 }
 
-// normal_over_any_exact on unpacked pixels, the same arithmetic lane by lane:
-// false, with `pixels` left as they were, when a lane comes too near a half.
-ROW_KERNEL_INLINE bool normal_over_any_unpacked(VU src, UnpackedPixels& pixels)
+// The colours of pixels not yet all opaque as the floats 2^23 + c: adding a
+// product q with |q| <= 255 to such a float rounds the sum to the nearest
+// whole number and leaves it in the low bits, and the difference of two is
+// their difference of colours exactly. So the general step rounds and steps
+// back to whole numbers without a single conversion; the alpha stays whole.
+struct RoundingPixels {
+    VF r;
+    VF g;
+    VF b;
+    VI a;
+};
+
+// The bits of the float 2^23, whose low bits hold a whole number below 2^23.
+constexpr std::int32_t rounding_float_bits = 0x4b000000;
+
+ROW_KERNEL_INLINE VF as_rounding_float(VI whole)
+{
+    return (VF)(whole | splat_i(rounding_float_bits));
+}
+
+ROW_KERNEL_INLINE RoundingPixels rounding_pixels(UnpackedPixels const& p)
+{
+    return {as_rounding_float(p.r), as_rounding_float(p.g), as_rounding_float(p.b), p.a};
+}
+
+ROW_KERNEL_INLINE UnpackedPixels unpacked_pixels(RoundingPixels const& p)
+{
+    VI const low = splat_i(255);
+    return {(VI)p.r & low, (VI)p.g & low, (VI)p.b & low, p.a};
+}
+
+// Colour channel k (0 red, 8 green, 16 blue) of four-byte pixels in rounding
+// form. Where the build has a byte shuffle, one moves the green or blue byte
+// to the low byte and clears the others, in place of a shift and a mask.
+ROW_KERNEL_INLINE VF rounding_channel_at(VU pixels, int shift)
+{
+#if ROW_KERNEL_AVX2 || ROW_KERNEL_AVX512
+    if (shift != 0) {
+        // Each pixel's low byte picks byte shift / 8 of the same pixel (the
+        // indices count within sixteen bytes); an index with its top bit set
+        // clears its byte.
+        VU picks;
+        for (int i = 0; i < lanes; ++i) {
+            picks[i] = 0x80808000u | std::uint32_t(4 * (i % 4) + shift / 8);
+        }
+        RegisterI p;
+        RegisterI c;
+        __builtin_memcpy(&p, &pixels, sizeof p);
+        __builtin_memcpy(&c, &picks, sizeof c);
+        VI channel;
+        RegisterI const shuffled = ROW_KERNEL_WIDE(shuffle_epi8)(p, c);
+        __builtin_memcpy(&channel, &shuffled, sizeof channel);
+        return as_rounding_float(channel);
+    }
+#endif
+    return as_rounding_float(channel_at(pixels, shift));
+}
+
+// Whether every lane of alpha bytes is 255, in one test where there is one.
+ROW_KERNEL_INLINE bool all_opaque(VI alpha)
+{
+#if ROW_KERNEL_AVX512
+    __m512i a;
+    __builtin_memcpy(&a, &alpha, sizeof a);
+    return _mm512_cmpneq_epi32_mask(a, _mm512_set1_epi32(255)) == 0;
+#elif ROW_KERNEL_AVX2
+    // No bit of 255 is clear in any lane: alpha bytes lie below 256.
+    __m256i a;
+    __builtin_memcpy(&a, &alpha, sizeof a);
+    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)))) == 0xff;
+#else
+    return all_lanes(alpha == 255);
+#endif
+}
+
+// What the general step takes from a layer's alpha and the backdrop's: the
+// source pixels, F = 255 sa / D and the alpha after it, round(D / 255). None
+// of it waits for the colours, so the run works it out a layer ahead.
+struct NormalWeight {
+    VU src;
+    VF weight;
+    VI alpha;
+};
+
+ROW_KERNEL_INLINE NormalWeight normal_weight(VU src, VI da)
 {
     VI const sa = (VI)(src >> 24);
     // D = 255 sa + da (255 - sa), the same whole number with both products
-    // below 2^16; held to at least 1 as there.
-    VI const scaled = mul_u16(sa, splat_i(255));
-    VI const total = scaled + mul_u16(pixels.a, splat_i(255) - sa);
-    VF const weight = to_float(scaled) / to_float(larger(total, splat_i(1)));
-    VI farthest = splat_i(0);
-    auto channel = [&](VI d, int shift) {
-        VF const q = to_float(channel_at(src, shift) - d) * weight;
-        VI const r = nearest_int(q);
-        farthest = larger(farthest, (VI)(q - to_float(r)) & splat_i(0x7fffffff));
-        return d + r;
+    // below 2^16. Where sa is 0 it is held to 255 da + 1, never 0: F stays
+    // 0 and the alpha da. Holding the source's term rather than the sum
+    // keeps the hold off the chain from one layer's alpha to the next.
+    VI const scaled = (sa << 8) - sa;
+    VI const held = larger(scaled, splat_i(1));
+    VI const total = held + mul_u16(da, splat_i(255) - sa);
+    return {src, to_float(scaled) / to_float(total), div255_u16(total + 127)};
+}
+
+// normal_over_any_exact on pixels in rounding form, lane by lane the same
+// product q, the same nearest whole number of it and the same distance from
+// it: false, with `pixels` left as they were, when a lane comes too near a
+// half.
+ROW_KERNEL_INLINE bool normal_over_any_unpacked(NormalWeight const& layer, RoundingPixels& pixels)
+{
+    // The distance of a lane's product from its nearest whole number, as the
+    // bits of a positive float (ordered as whole numbers are).
+    auto channel = [&](VF d, int shift, VI& distance) {
+        // s - d exactly, then the sum d + q rounded to its nearest whole
+        // number (no lane that is kept lies at a half), and q's distance
+        // from that number, both differences exact.
+        VF const q = (rounding_channel_at(layer.src, shift) - d) * layer.weight;
+        VF const rounded = d + q;
+        distance = (VI)(q - (rounded - d)) & splat_i(0x7fffffff);
+        return rounded;
     };
-    VI const red = channel(pixels.r, 0);
-    VI const green = channel(pixels.g, 8);
-    VI const blue = channel(pixels.b, 16);
+    VI red_distance;
+    VI green_distance;
+    VI blue_distance;
+    VF const red = channel(pixels.r, 0, red_distance);
+    VF const green = channel(pixels.g, 8, green_distance);
+    VF const blue = channel(pixels.b, 16, blue_distance);
+    VI const farthest = larger(larger(red_distance, green_distance), blue_distance);
     float const limit = 0.5f - normal_near_half;
     std::int32_t limit_bits;
     __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
     if (any_lane(farthest > limit_bits)) {
         return false;
     }
-    pixels = {red, green, blue, div255_u16(total + 127)};
+    pixels = {red, green, blue, layer.alpha};
     return true;
 }
 
@@ -149,8 +250,29 @@ ROW_KERNEL_INLINE int normal_run_vector(
 {
     UnpackedPixels unpacked = unpack_pixels(pixels);
     int k = first;
-    for (; k < layer_count && !all_lanes(unpacked.a == 255); ++k) {
-        if (!normal_over_any_unpacked(load_u32(layers[k] + offset), unpacked)) {
+    if (k < layer_count && !all_opaque(unpacked.a)) {
+        RoundingPixels rounding = rounding_pixels(unpacked);
+        bool stopped = false;
+        NormalWeight next = normal_weight(load_u32(layers[k] + offset), rounding.a);
+        for (;;) {
+            // The next layer's weight before this layer's colours: the
+            // colours of each layer then find their weight waiting.
+            NormalWeight const layer = next;
+            bool const more = k + 1 < layer_count && !all_opaque(layer.alpha);
+            if (more) {
+                next = normal_weight(load_u32(layers[k + 1] + offset), layer.alpha);
+            }
+            if (!normal_over_any_unpacked(layer, rounding)) {
+                stopped = true;
+                break;
+            }
+            ++k;
+            if (!more) {
+                break;
+            }
+        }
+        unpacked = unpacked_pixels(rounding);
+        if (stopped) {
             pixels = pack_pixels(unpacked);
             return k;
         }
