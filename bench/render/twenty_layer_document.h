@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace velmor::bench {
 
@@ -17,14 +19,27 @@ namespace velmor::bench {
 inline constexpr int width = 4000;
 inline constexpr int height = 3000;
 
-inline velmor::PixelBuffer noise_layer(std::uint32_t seed)
+// Bytes of noise from `seed`, the same sequence whatever the buffer.
+inline void fill_noise(std::span<std::uint8_t> bytes, std::uint32_t seed)
 {
-    velmor::PixelBuffer buffer(width, height, velmor::PixelFormat::rgba8());
     std::uint32_t state = seed;
-    for (auto& byte : buffer.data()) {
+    for (auto& byte : bytes) {
         state = state * 1664525u + 1013904223u;
         byte = std::uint8_t(state >> 24);
     }
+}
+
+inline std::vector<std::uint8_t> noise_bytes(std::size_t count, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> bytes(count);
+    fill_noise(bytes, seed);
+    return bytes;
+}
+
+inline velmor::PixelBuffer noise_layer(std::uint32_t seed)
+{
+    velmor::PixelBuffer buffer(width, height, velmor::PixelFormat::rgba8());
+    fill_noise(buffer.data(), seed);
     return buffer;
 }
 

@@ -76,9 +76,24 @@ ROW_KERNEL_INLINE bool any_lane(VI mask)
 #endif
 }
 
+// Every lane of `mask` true, tested on the mask itself: the sign bit of
+// each lane (every bit of each lane in the AVX-512 build), as any_lane reads
+// it, with no inverted copy of the mask to build first.
 ROW_KERNEL_INLINE bool all_lanes(VI mask)
 {
-    return !any_lane(~mask);
+#if ROW_KERNEL_AVX512
+    __m512i m;
+    __builtin_memcpy(&m, &mask, sizeof m);
+    return _mm512_cmpneq_epi32_mask(m, _mm512_set1_epi32(-1)) == 0;
+#elif ROW_KERNEL_AVX2
+    __m256 m;
+    __builtin_memcpy(&m, &mask, sizeof m);
+    return _mm256_movemask_ps(m) == 0xff;
+#else
+    __m128 m;
+    __builtin_memcpy(&m, &mask, sizeof m);
+    return _mm_movemask_ps(m) == 0xf;
+#endif
 }
 
 // float(b) / 255.0f of bytes b. The AVX-512 build divides, lane by lane the

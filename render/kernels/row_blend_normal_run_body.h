@@ -66,42 +66,16 @@ ROW_KERNEL_INLINE UnpackedPixels unpacked_pixels(RoundingPixels const& p)
 ROW_KERNEL_INLINE VF rounding_channel_at(VU pixels, int shift)
 {
 #if ROW_KERNEL_AVX2 || ROW_KERNEL_AVX512
-    if (shift != 0) {
-        // Each pixel's low byte picks byte shift / 8 of the same pixel (the
-        // indices count within sixteen bytes); an index with its top bit set
-        // clears its byte.
-        VU picks;
-        for (int i = 0; i < lanes; ++i) {
-            picks[i] = 0x80808000u | std::uint32_t(4 * (i % 4) + shift / 8);
-        }
-        RegisterI p;
-        RegisterI c;
-        __builtin_memcpy(&p, &pixels, sizeof p);
-        __builtin_memcpy(&c, &picks, sizeof c);
-        VI channel;
-        RegisterI const shuffled = ROW_KERNEL_WIDE(shuffle_epi8)(p, c);
-        __builtin_memcpy(&channel, &shuffled, sizeof channel);
-        return as_rounding_float(channel);
+    if (shift == 8) {
+        return as_rounding_float((VI)shuffled_bytes(pixels,
+            _mm_setr_epi8(1, -128, -128, -128, 5, -128, -128, -128, 9, -128, -128, -128, 13, -128, -128, -128)));
+    }
+    if (shift == 16) {
+        return as_rounding_float((VI)shuffled_bytes(pixels,
+            _mm_setr_epi8(2, -128, -128, -128, 6, -128, -128, -128, 10, -128, -128, -128, 14, -128, -128, -128)));
     }
 #endif
     return as_rounding_float(channel_at(pixels, shift));
-}
-
-// Whether every lane of alpha bytes is 255, in one test where there is one.
-ROW_KERNEL_INLINE bool all_opaque(VI alpha)
-{
-#if ROW_KERNEL_AVX512
-    __m512i a;
-    __builtin_memcpy(&a, &alpha, sizeof a);
-    return _mm512_cmpneq_epi32_mask(a, _mm512_set1_epi32(255)) == 0;
-#elif ROW_KERNEL_AVX2
-    // No bit of 255 is clear in any lane: alpha bytes lie below 256.
-    __m256i a;
-    __builtin_memcpy(&a, &alpha, sizeof a);
-    return _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255)))) == 0xff;
-#else
-    return all_lanes(alpha == 255);
-#endif
 }
 
 // What the general step takes from a layer's alpha and the backdrop's: the
@@ -130,7 +104,7 @@ ROW_KERNEL_INLINE NormalWeight normal_weight(VU src, VI da)
 // product q, the same nearest whole number of it and the same distance from
 // it: false, with `pixels` left as they were, when a lane comes too near a
 // half.
-ROW_KERNEL_INLINE bool normal_over_any_unpacked(NormalWeight const& layer, RoundingPixels& pixels)
+ROW_KERNEL_INLINE bool normal_over_any_rounding(NormalWeight const& layer, RoundingPixels& pixels)
 {
     // The distance of a lane's product from its nearest whole number, as the
     // bits of a positive float (ordered as whole numbers are).
@@ -210,12 +184,8 @@ ROW_KERNEL_INLINE void normal_over_opaque_pairs(VU src, OpaquePairs& pixels)
     // a, then 255 - a (its bits flipped), in each 16-bit half.
     VU const weights
         = shuffled_bytes(src, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15)) ^ 0xff00ff00u;
-    VU const red_blue = shuffled_bytes(moved,
-        _mm_setr_epi8(0, -128, 2, -128, 4, -128, 6, -128, 8, -128, 10, -128, 12, -128, 14, -128));
-    VU const green = shuffled_bytes(moved,
-        _mm_setr_epi8(1, -128, 3, -128, 5, -128, 7, -128, 9, -128, 11, -128, 13, -128, 15, -128));
-    pixels.red_blue = over_opaque_byte_pairs(pixels.red_blue, red_blue, weights);
-    pixels.green = over_opaque_byte_pairs(pixels.green, green, weights);
+    pixels.red_blue = over_opaque_byte_pairs(pixels.red_blue, both_halves(moved), weights);
+    pixels.green = over_opaque_byte_pairs(pixels.green, (VU)green_alpha_halves(moved), weights);
 }
 #else
 // Each channel a whole number in its half, as over_opaque_halves takes it.
@@ -250,7 +220,7 @@ ROW_KERNEL_INLINE int normal_run_vector(
 {
     UnpackedPixels unpacked = unpack_pixels(pixels);
     int k = first;
-    if (k < layer_count && !all_opaque(unpacked.a)) {
+    if (k < layer_count && !all_lanes(unpacked.a == 255)) {
         RoundingPixels rounding = rounding_pixels(unpacked);
         bool stopped = false;
         NormalWeight next = normal_weight(load_u32(layers[k] + offset), rounding.a);
@@ -258,11 +228,11 @@ ROW_KERNEL_INLINE int normal_run_vector(
             // The next layer's weight before this layer's colours: the
             // colours of each layer then find their weight waiting.
             NormalWeight const layer = next;
-            bool const more = k + 1 < layer_count && !all_opaque(layer.alpha);
+            bool const more = k + 1 < layer_count && !all_lanes(layer.alpha == 255);
             if (more) {
                 next = normal_weight(load_u32(layers[k + 1] + offset), layer.alpha);
             }
-            if (!normal_over_any_unpacked(layer, rounding)) {
+            if (!normal_over_any_rounding(layer, rounding)) {
                 stopped = true;
                 break;
             }

@@ -183,17 +183,27 @@ BENCHMARK(BM_FlattenTwentyLayersWarm)->Unit(benchmark::kMillisecond)->Iterations
 
 namespace {
 
+// The kernel builds of this machine, by the index the row benchmarks take.
+velmor::render_detail::RowKernels const* row_kernel_build(benchmark::State& state)
+{
+    std::vector<velmor::render_detail::RowKernels const*> const builds{
+        &velmor::render_detail::baseline_row_kernels(), velmor::render_detail::avx2_row_kernels(),
+        velmor::render_detail::avx512_row_kernels()};
+    velmor::render_detail::RowKernels const* kernels = builds[std::size_t(state.range(0))];
+    if (kernels == nullptr) {
+        state.SkipWithError("This processor lacks the instructions of this build.");
+    }
+    return kernels;
+}
+
 // One overlay layer of the document's size through each kernel build this
 // machine runs, row by row over a half-opaque backdrop: the kernels alone.
 // range(1): 0 the layer's alphas in a pass of their own, then the blend; 1
 // the alphas worked out inside the blend kernel.
 void BM_RowKernelOverlay(benchmark::State& state)
 {
-    std::vector<velmor::render_detail::RowKernels const*> builds{&velmor::render_detail::baseline_row_kernels(),
-        velmor::render_detail::avx2_row_kernels(), velmor::render_detail::avx512_row_kernels()};
-    velmor::render_detail::RowKernels const* kernels = builds[std::size_t(state.range(0))];
+    velmor::render_detail::RowKernels const* kernels = row_kernel_build(state);
     if (kernels == nullptr) {
-        state.SkipWithError("This processor lacks the instructions of this build.");
         return;
     }
     velmor::PixelBuffer const source = velmor::bench::noise_layer(5);
@@ -227,31 +237,6 @@ BENCHMARK(BM_RowKernelOverlay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The kernel builds of this machine, by the index the row benchmarks take.
-velmor::render_detail::RowKernels const* row_kernel_build(benchmark::State& state)
-{
-    std::vector<velmor::render_detail::RowKernels const*> const builds{
-        &velmor::render_detail::baseline_row_kernels(), velmor::render_detail::avx2_row_kernels(),
-        velmor::render_detail::avx512_row_kernels()};
-    velmor::render_detail::RowKernels const* kernels = builds[std::size_t(state.range(0))];
-    if (kernels == nullptr) {
-        state.SkipWithError("This processor lacks the instructions of this build.");
-    }
-    return kernels;
-}
-
-// `count` bytes of the noise the document's layers hold.
-std::vector<std::uint8_t> noise_bytes(std::size_t count, std::uint32_t seed)
-{
-    std::vector<std::uint8_t> bytes(count);
-    std::uint32_t state = seed;
-    for (auto& byte : bytes) {
-        state = state * 1664525u + 1013904223u;
-        byte = std::uint8_t(state >> 24);
-    }
-    return bytes;
-}
-
 // The plain-layer run's kernel alone: twenty noise rows of the document's
 // width, small enough to stay in the cache, blended in one pass again and
 // again over one row. range(1): 0 the row starts empty, as the render's does,
@@ -265,14 +250,14 @@ void BM_RowKernelNormalLayerRun(benchmark::State& state)
     }
     constexpr int layer_count = 20;
     std::size_t const row_bytes = std::size_t(width) * 4;
-    std::vector<std::uint8_t> const layers = noise_bytes(row_bytes * layer_count, 11);
+    std::vector<std::uint8_t> const layers = velmor::bench::noise_bytes(row_bytes * layer_count, 11);
     std::vector<std::uint8_t const*> rows;
     for (int k = 0; k < layer_count; ++k) {
         rows.push_back(layers.data() + std::size_t(k) * row_bytes);
     }
     std::vector<std::uint8_t> backdrop(row_bytes, 0);
     if (state.range(1) != 0) {
-        backdrop = noise_bytes(row_bytes, 3);
+        backdrop = velmor::bench::noise_bytes(row_bytes, 3);
         for (std::size_t i = 3; i < row_bytes; i += 4) {
             backdrop[i] = 255;
         }
@@ -302,8 +287,8 @@ void BM_RowKernelNormalOverOpaque(benchmark::State& state)
         return;
     }
     std::size_t const row_bytes = std::size_t(width) * 4;
-    std::vector<std::uint8_t> const layer = noise_bytes(row_bytes, 5);
-    std::vector<std::uint8_t> row = noise_bytes(row_bytes, 7);
+    std::vector<std::uint8_t> const layer = velmor::bench::noise_bytes(row_bytes, 5);
+    std::vector<std::uint8_t> row = velmor::bench::noise_bytes(row_bytes, 7);
     for (std::size_t i = 3; i < row_bytes; i += 4) {
         row[i] = 255;
     }
