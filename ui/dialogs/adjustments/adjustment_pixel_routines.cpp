@@ -133,15 +133,6 @@ void apply_channel_tables(PixelBuffer& pixels, Rect placement, QRegion const& se
     });
 }
 
-std::uint8_t levels_through_record(LevelsRecord const& record, double value)
-{
-    double t = (value - double(record.black_input)) / double(record.white_input - record.black_input);
-    t = std::clamp(t, 0.0, 1.0);
-    double const p = std::pow(t, 1.0 / (double(record.gamma_percent) / 100.0));
-    double const out = std::round(p * double(record.white_output - record.black_output) + double(record.black_output));
-    return std::uint8_t(std::clamp(out, 0.0, 255.0));
-}
-
 int percent_of_full_scale(int percent)
 {
     return int(std::lround(double(percent) * 255.0 / 100.0));
@@ -180,15 +171,15 @@ HueSaturationSettings to_hue_saturation_settings(HueSaturationAdjustment const& 
 void apply_levels_to_pixels(
     PixelBuffer& pixels, Rect placement, QRegion const& selection, LevelsAdjustment settings, FilterProgress const* progress)
 {
-    LevelsRecord const master = clamp_levels_record(settings.master);
-    std::array<LevelsRecord, 3> const own{
-        clamp_levels_record(settings.red), clamp_levels_record(settings.green), clamp_levels_record(settings.blue)};
+    // The adjustment layer's own mapping, so Image > Adjustments > Levels and
+    // a Levels layer with the same records give the same pixels.
     ChannelTables tables{};
     for (int v = 0; v < 256; ++v) {
-        std::uint8_t const through_master = levels_through_record(master, v);
-        for (std::size_t c = 0; c < 3; ++c) {
-            tables[c][std::size_t(v)] = levels_through_record(own[c], through_master);
-        }
+        auto const byte = std::uint8_t(v);
+        RgbColor const out = apply_levels(settings, RgbColor{byte, byte, byte});
+        tables[0][std::size_t(v)] = out.r;
+        tables[1][std::size_t(v)] = out.g;
+        tables[2][std::size_t(v)] = out.b;
     }
     apply_channel_tables(pixels, placement, selection, tables, progress);
 }

@@ -1,6 +1,9 @@
 #include "ui/dialogs/adjustments/adjustment_pixel_routines.h"
 
+#include "core/adjust/adjustment_layer.h"
 #include "core/adjust/apply_adjustment.h"
+#include "core/model/document.h"
+#include "render/flatten/flatten_rgba8.h"
 
 #include <QColor>
 
@@ -54,7 +57,7 @@ RgbColor routine_first(PixelBuffer const& pixels)
     return RgbColor{p[0], p[1], p[2]};
 }
 
-TEST(AdjustmentPixelRoutines, LevelsMapThroughMasterThenChannel)
+TEST(AdjustmentPixelRoutines, LevelsMapThroughChannelThenMaster)
 {
     struct Case {
         char const* what;
@@ -71,14 +74,14 @@ TEST(AdjustmentPixelRoutines, LevelsMapThroughMasterThenChannel)
     same_as_crossed.master.black_input = 200;
     same_as_crossed.master.white_input = 201;
     LevelsAdjustment per_channel;
-    per_channel.master.white_input = 128; // 64 -> 128
-    per_channel.green.black_output = 200; // then green 128 -> 200 + 128/255 * 55
+    per_channel.green.black_output = 200; // green 64 -> 200 + 64/255 * 55 = 213.8
+    per_channel.master.white_input = 128; // then 64 -> 128 and 214 -> 255
     per_channel.channel = LevelsChannel::blue; // the selected channel plays no part
     for (Case const& c : {Case{"identity", LevelsAdjustment{}, 64, RgbColor{64, 64, 64}},
              Case{"gamma 200", gamma, 64, RgbColor{128, 128, 128}},
              Case{"crossed inputs", crossed, 200, RgbColor{0, 0, 0}},
              Case{"crossed inputs", crossed, 201, RgbColor{255, 255, 255}},
-             Case{"master then green", per_channel, 64, RgbColor{128, 228, 128}}}) {
+             Case{"green then master", per_channel, 64, RgbColor{128, 255, 128}}}) {
         PixelBuffer pixels = routine_filled(3, 2, 4, c.in, c.in, c.in);
         apply_levels_to_pixels(pixels, Rect{0, 0, 3, 2}, {}, c.levels, nullptr);
         EXPECT_EQ(routine_first(pixels), c.out) << c.what;
@@ -90,6 +93,54 @@ TEST(AdjustmentPixelRoutines, LevelsMapThroughMasterThenChannel)
         apply_levels_to_pixels(a, Rect{0, 0, 1, 1}, {}, crossed, nullptr);
         apply_levels_to_pixels(b, Rect{0, 0, 1, 1}, {}, same_as_crossed, nullptr);
         EXPECT_EQ(routine_first(a), routine_first(b)) << v;
+    }
+}
+
+// Image > Adjustments > Levels and a Levels adjustment layer with the same
+// records must leave the same picture, whatever records are set together.
+TEST(AdjustmentPixelRoutines, LevelsGiveWhatALevelsLayerGives)
+{
+    LevelsAdjustment brighter_red;
+    brighter_red.master.gamma_percent = 200;
+    brighter_red.red.white_input = 128;
+    LevelsAdjustment crossing;
+    crossing.master.black_input = 40;
+    crossing.master.white_output = 220;
+    crossing.red.gamma_percent = 50;
+    crossing.green.black_output = 90;
+    crossing.blue.white_input = 60;
+    crossing.blue.black_input = 20;
+
+    PixelBuffer grey = routine_filled(1, 1, 4, 64, 64, 64, 255);
+    apply_levels_to_pixels(grey, Rect{0, 0, 1, 1}, {}, brighter_red, nullptr);
+    EXPECT_EQ(routine_first(grey), (RgbColor{255, 128, 128})) << "red 64 -> 128 first, then the master 128 -> 255";
+
+    for (LevelsAdjustment const& levels : {brighter_red, crossing}) {
+        PixelBuffer ramp(256, 1, PixelFormat::rgba8());
+        for (int x = 0; x < 256; ++x) {
+            std::uint8_t* p = ramp.pixel(x, 0);
+            p[0] = std::uint8_t(x);
+            p[1] = std::uint8_t(255 - x);
+            p[2] = std::uint8_t((x * 7) % 256);
+            p[3] = 255;
+        }
+        Document document(256, 1, PixelFormat::rgba8());
+        document.add_layer(Layer(1, "picture", ramp));
+        AdjustmentSettings settings;
+        settings.kind = AdjustmentKind::levels;
+        settings.levels = levels;
+        Layer layer(2, "levels", LayerKind::adjustment);
+        configure_adjustment_layer(layer, settings);
+        document.add_layer(layer);
+
+        PixelBuffer through_layer = flatten_document_rgba8(document);
+        PixelBuffer through_command = ramp;
+        apply_levels_to_pixels(through_command, Rect{0, 0, 256, 1}, {}, levels, nullptr);
+        for (int x = 0; x < 256; ++x) {
+            std::uint8_t const* a = through_layer.pixel(x, 0);
+            std::uint8_t const* b = through_command.pixel(x, 0);
+            ASSERT_EQ((RgbColor{a[0], a[1], a[2]}), (RgbColor{b[0], b[1], b[2]})) << "column " << x;
+        }
     }
 }
 
