@@ -57,7 +57,6 @@ void paint_print_page(QPainter& painter, QPageLayout const& given_layout, PrintS
 {
     QPageLayout const layout = print_layout_or_default(given_layout);
     QRectF const paper = layout.fullRect(QPageLayout::Point);
-    QRectF const printable = layout.paintRect(QPageLayout::Point);
     painter.save();
     painter.fillRect(paper, Qt::white);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -68,6 +67,13 @@ void paint_print_page(QPainter& painter, QPageLayout const& given_layout, PrintS
     if (settings.crop_marks) {
         paint_crop_marks(painter, target);
     }
+    painter.restore();
+}
+
+void paint_print_margin_guide(QPainter& painter, QPageLayout const& given_layout)
+{
+    QRectF const printable = print_layout_or_default(given_layout).paintRect(QPageLayout::Point);
+    painter.save();
     painter.setPen(QPen(QBrush(QColor(205, 205, 205)), 0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(printable);

@@ -8,9 +8,10 @@
 class QPagedPaintDevice;
 class QPainter;
 
-// Painting one printed page: white paper, the placed image, optional crop
-// marks and a faint outline of the printable area. The same painting serves
-// the screen preview, the printer and the PDF file.
+// Painting one printed page: white paper, the placed image and optional crop
+// marks. The same painting serves the screen preview, the printer and the PDF
+// file; only the preview adds the faint outline of the printable area, which
+// is a guide on screen and never ink on paper.
 namespace velmor::ui {
 
 // The placement's source pixels rendered over white. Throws
@@ -23,6 +24,10 @@ QImage render_print_page_image(Document const& document, PrintPlacement const& p
 // image leaves the paper white). The painter works in points of the full page.
 void paint_print_page(QPainter& painter, QPageLayout const& layout, PrintSettings const& settings,
     PrintPlacement const& placement, QImage const& image);
+
+// The preview's dashed outline of the layout's printable area, in points of
+// the full page like the page itself.
+void paint_print_margin_guide(QPainter& painter, QPageLayout const& layout);
 
 // Places, renders and paints the page; throws like render_print_page_image.
 void render_print_page(

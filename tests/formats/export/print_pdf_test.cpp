@@ -92,6 +92,51 @@ TEST(PrintPdf, AnIndependentReaderSeesOneA4PageWithTheImageInPlace)
     EXPECT_TRUE(near_colour(page.pixelColor(image.left() - 14, int(placement.y) - 6), Qt::white));
 }
 
+// Off centre, X and Y count in inches from the printable area's top-left
+// corner; the page carries the image and nothing else, the preview's margin
+// guide included.
+TEST(PrintPdf, OffCentreTheOffsetsPlaceTheImageOnAnOtherwiseBlankPage)
+{
+    VELMOR_REQUIRE_TOOL("pdftoppm");
+    struct Case {
+        double x_inches;
+        double y_inches;
+        QPoint corner; // on the page, in points
+    };
+    Case const cases[] = {
+        {0, 0, QPoint(36, 36)},
+        {1, 2, QPoint(108, 180)},
+        {-0.25, 0.5, QPoint(18, 72)},
+    };
+    QColor const blue(30, 60, 200);
+    Document const document = solid_print_document(144, 72, 72, blue);
+    QTemporaryDir folder;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.x_inches << ", " << c.y_inches);
+        PrintSettings settings;
+        settings.center = false;
+        settings.offset_x_inches = c.x_inches;
+        settings.offset_y_inches = c.y_inches;
+        QString const path = folder.filePath("placed.pdf");
+        ASSERT_TRUE(write_print_pdf(path, document, settings, default_print_page_layout()));
+        QImage const page = pdf_page_at_72_ppi(path);
+        ASSERT_EQ(page.size(), QSize(595, 842));
+        QRect const image(c.corner, QSize(144, 72));
+        for (QPoint inside : {image.topLeft() + QPoint(1, 1), image.center(), image.bottomRight() - QPoint(1, 1)}) {
+            EXPECT_TRUE(near_colour(page.pixelColor(inside), blue)) << inside.x() << "," << inside.y();
+        }
+        // One point of slack around the image for the reader's edge smoothing.
+        QRect const image_edge = image.adjusted(-1, -1, 1, 1);
+        int stray = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                stray += !image_edge.contains(x, y) && !near_colour(page.pixelColor(x, y), Qt::white) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "marks outside the image";
+    }
+}
+
 TEST(PrintPdf, ReplacesAFileOnlyWithACompletePage)
 {
     QTemporaryDir folder;

@@ -48,7 +48,7 @@ PrintSettings settings_at_100_100()
     return settings;
 }
 
-TEST(PrintPage, PaintsWhitePaperTheImageAndThePrintableOutline)
+TEST(PrintPage, PaintsWhitePaperAndTheImageButNoMarginGuide)
 {
     Document const document = page_test_document(50, 40, 200);
     QImage const page = painted_page(document, settings_at_100_100(), default_print_page_layout());
@@ -58,16 +58,37 @@ TEST(PrintPage, PaintsWhitePaperTheImageAndThePrintableOutline)
     EXPECT_EQ(page.pixelColor(148, 138), QColor(200, 0, 0));
     EXPECT_EQ(page.pixelColor(152, 142), QColor(Qt::white));
     EXPECT_EQ(page.pixelColor(80, 100), QColor(Qt::white)) << "crop marks are off";
-    // The dashed outline runs along the printable area's left edge.
-    int outline = 0;
-    for (int y = 40; y < 800; ++y) {
-        outline += page.pixelColor(36, y) == QColor(205, 205, 205) ? 1 : 0;
+    // The printable area's outline is the preview's guide, never on paper:
+    // outside the image the page is white everywhere.
+    QRect const image(100, 100, 50, 40);
+    int marked = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            marked += !image.contains(x, y) && page.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        }
     }
-    EXPECT_GT(outline, 100);
-    EXPECT_LT(outline, 760);
+    EXPECT_EQ(marked, 0);
 
     // An invalid layout paints the default page exactly.
     EXPECT_EQ(painted_page(document, settings_at_100_100(), QPageLayout()), page);
+}
+
+TEST(PrintPage, TheMarginGuideDashesTheLayoutsPrintableArea)
+{
+    QImage guide(595, 842, QImage::Format_RGB32);
+    guide.fill(Qt::white);
+    {
+        QPainter painter(&guide);
+        paint_print_margin_guide(painter, QPageLayout());
+    }
+    // Half-inch margins: the dashed outline runs along x = 36, not solidly.
+    int outline = 0;
+    for (int y = 40; y < 800; ++y) {
+        outline += guide.pixelColor(36, y) == QColor(205, 205, 205) ? 1 : 0;
+    }
+    EXPECT_GT(outline, 100);
+    EXPECT_LT(outline, 760);
+    EXPECT_EQ(guide.pixelColor(100, 421), QColor(Qt::white));
 }
 
 TEST(PrintPage, DrawsEightCropMarksClearOfTheCorners)

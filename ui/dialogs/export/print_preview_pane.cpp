@@ -71,6 +71,7 @@ void PrintPreviewPane::paintEvent(QPaintEvent*)
     painter.translate(corner);
     painter.scale(factor, factor);
     paint_print_page(painter, layout, *settings_, placement, page_image(placement));
+    paint_print_margin_guide(painter, layout);
     painter.restore();
 
     painter.setPen(QPen(QColor(18, 18, 18), 1));

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/export/print_preview_pane.h"
 
+#include "tests/formats/support/format_test_support.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 
@@ -221,6 +222,54 @@ TEST_F(PrintDialogs, SavePdfAddsTheSuffixAndHandsTheLayoutBack)
     }));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("SECOND.PDF")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("SECOND.PDF.pdf")));
+}
+
+// What the user sets off centre reaches the file: a reader of the saved PDF
+// finds the image at X and Y from the printable corner, and no margin guide.
+TEST_F(PrintDialogs, SavePdfPlacesTheImageAtTheOffsetsOffCentre)
+{
+    VELMOR_REQUIRE_TOOL("pdftoppm");
+    QTemporaryDir folder;
+    Document document = print_dialog_document(72, 36, 72, 72);
+    PixelBuffer green(72, 36, PixelFormat::rgba8());
+    for (int y = 0; y < 36; ++y) {
+        for (int x = 0; x < 72; ++x) {
+            std::uint8_t* p = green.pixel(x, y);
+            p[1] = 160;
+            p[3] = 255;
+        }
+    }
+    document.layers().front().set_pixels(green);
+    test::ModalAnswers answers;
+    answers.choose_file(folder.filePath("placed.pdf"));
+    EXPECT_TRUE(drive_print_dialog(document, std::nullopt, nullptr, [](QDialog& dialog) {
+        print_child<QCheckBox>(dialog, "printCenterCheck")->setChecked(false);
+        print_child<QDoubleSpinBox>(dialog, "printOffsetXSpin")->setValue(2);
+        print_child<QDoubleSpinBox>(dialog, "printOffsetYSpin")->setValue(1);
+        print_child<QPushButton>(dialog, "printDialogPdfButton")->click();
+    }));
+    velmor::testing::Bytes const ppm = velmor::testing::run_tool(
+        QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), folder.filePath("placed.pdf")});
+    QImage const page = QImage::fromData(reinterpret_cast<uchar const*>(ppm.data()), int(ppm.size()), "PPM");
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    // Half-inch margins: the corner lands at 36 + 144, 36 + 72 points.
+    QRect const image(180, 108, 72, 36);
+    auto green_at = [&page](QPoint p) {
+        QColor const c = page.pixelColor(p);
+        return c.red() < 10 && std::abs(c.green() - 160) < 10 && c.blue() < 10;
+    };
+    EXPECT_TRUE(green_at(image.topLeft() + QPoint(1, 1)));
+    EXPECT_TRUE(green_at(image.bottomRight() - QPoint(1, 1)));
+    int stray = 0;
+    QRect const image_edge = image.adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            QColor const c = page.pixelColor(x, y);
+            bool const white = c.red() > 250 && c.green() > 250 && c.blue() > 250;
+            stray += !image_edge.contains(x, y) && !white ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(stray, 0) << "the page holds marks besides the image";
 }
 
 TEST_F(PrintDialogs, SavePdfAsksBeforeReplacingAFileNamedWithoutItsSuffix)
