@@ -24,7 +24,7 @@ void configure_command_line_parser(QCommandLineParser& parser)
     parser.addPositionalArgument(
         QStringLiteral("files"), tr_option("Image or Photoshop files to open."), QStringLiteral("[files...]"));
     parser.addOption({QStringLiteral("stress-test"),
-        tr_option("Run the profiling stress test and exit (preset: quick, small, standard, or huge)."),
+        tr_option("Run the profiling stress test and exit (preset: smoke, quick, small, standard, or huge)."),
         QStringLiteral("preset")});
     parser.addOption({QStringLiteral("stress-report-dir"),
         tr_option("Directory for stress test reports (with --stress-test)."), QStringLiteral("dir")});

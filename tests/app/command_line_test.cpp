@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include "ui/main_window/stress/stress_presets.h"
+
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,29 @@ TEST(CommandLine, DescribesTheProgramAndItsOptions)
     }
     EXPECT_FALSE(parser.parse({"velmor", "--no-such-option"}));
     EXPECT_FALSE(parser.errorText().isEmpty());
+}
+
+// The help names each preset the stress test takes, and nothing else.
+TEST(CommandLine, HelpListsEveryStressPreset)
+{
+    QCommandLineParser parser;
+    configure_command_line_parser(parser);
+    QString const help = parser.helpText().simplified();
+    QRegularExpressionMatch const listed = QRegularExpression(QStringLiteral("\\(preset: ([^)]*)\\)")).match(help);
+    ASSERT_TRUE(listed.hasMatch()) << help.toStdString();
+    QStringList named;
+    for (QString word : listed.captured(1).split(QStringLiteral(", "))) {
+        named.append(word.remove(QRegularExpression(QStringLiteral("^or "))));
+    }
+    QStringList presets;
+    for (auto preset : {velmor::ui::StressPreset::smoke, velmor::ui::StressPreset::quick,
+             velmor::ui::StressPreset::small, velmor::ui::StressPreset::standard, velmor::ui::StressPreset::huge}) {
+        presets.append(velmor::ui::stress_preset_token(preset));
+    }
+    EXPECT_EQ(named, presets);
+    for (QString const& name : named) {
+        EXPECT_TRUE(velmor::ui::stress_preset_from_string(name).has_value()) << name.toStdString();
+    }
 }
 
 } // namespace
