@@ -205,6 +205,13 @@ public:
             status_label_->setText(tr_object("Update checks are disabled."));
             return;
         }
+        if (!update_manifest_url_is_set_up(update_manifest_url())) {
+            // Said at once: there is nothing to wait for.
+            UpdateCheckResult not_set_up;
+            not_set_up.status = NotSetUp;
+            status_label_->setText(update_check_status_text(not_set_up));
+            return;
+        }
         status_label_->setText(tr_object("Checking for updates..."));
         QPointer<VelmorSplashDialog> guarded(this);
         request_update_check(request_owner != nullptr ? request_owner : this, running_version,

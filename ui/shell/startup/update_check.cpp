@@ -76,6 +76,15 @@ void set_update_manifest_url_for_tests(QUrl const& url)
     manifest_url_for_tests() = url;
 }
 
+bool update_manifest_url_is_set_up(QUrl const& url)
+{
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
+        return false;
+    }
+    QString const host = url.host().toLower();
+    return host != QLatin1String("invalid") && !host.endsWith(QLatin1String(".invalid"));
+}
+
 bool update_version_is_newer(QString const& candidate, QString const& current)
 {
     auto const a = parse_version(candidate);
@@ -172,6 +181,8 @@ QString update_check_status_text(UpdateCheckResult const& result)
         return tr_object("Update check failed: invalid version data.");
     case InvalidDownloadUrl:
         return tr_object("Update check failed: invalid download URL.");
+    case NotSetUp:
+        return tr_object("Update checks are not set up in this build.");
     case NetworkError:
         if (result.http_status > 0) {
             return result.error_message.isEmpty()
@@ -197,12 +208,14 @@ void request_update_manifest(QObject* owner, QUrl const& manifest_url, QString c
     if (owner == nullptr || !callback) {
         return;
     }
-    if (platform.isEmpty()) {
-        // No channel: nothing goes out, and the answer still comes later, as
-        // every answer does.
-        QTimer::singleShot(0, owner, [callback = std::move(callback)] {
+    if (platform.isEmpty() || !update_manifest_url_is_set_up(manifest_url)) {
+        // No channel, or no address to ask: nothing goes out, and the answer
+        // still comes later, as every answer does.
+        int const status = platform.isEmpty() ? UnsupportedPlatform : NotSetUp;
+        QTimer::singleShot(0, owner, [status, platform, callback = std::move(callback)] {
             UpdateCheckResult result;
-            result.status = UnsupportedPlatform;
+            result.status = status;
+            result.platform = platform;
             callback(result);
         });
         return;

@@ -27,6 +27,7 @@ enum UpdateCheckStatus {
     InvalidVersion = 5,
     InvalidDownloadUrl = 6,
     NetworkError = 7,
+    NotSetUp = 8, // the build names no real manifest address; nothing was sent
 };
 
 // What one check found. `latest_version` is set as soon as the manifest's
@@ -47,6 +48,10 @@ QUrl update_manifest_url();
 // Tests point the checks at a local server; an empty address restores the
 // built-in one.
 void set_update_manifest_url_for_tests(QUrl const& url);
+// False for an empty, relative or unusable address and for the build's
+// placeholder: any host under the reserved "invalid" domain, which can never
+// answer. A check with such an address sends nothing.
+bool update_manifest_url_is_set_up(QUrl const& url);
 
 // Dot-separated non-negative decimal numbers, a leading "v" allowed; missing
 // places count as 0 (1.2 equals 1.2.0). False when either text is invalid.
@@ -64,7 +69,8 @@ QString update_check_status_text(UpdateCheckResult const& result);
 void request_update_check(
     QObject* owner, QString current_version, std::function<void(UpdateCheckResult)> callback);
 // The same against a given address and platform key. An empty key sends
-// nothing and reports UnsupportedPlatform from the event loop.
+// nothing and reports UnsupportedPlatform from the event loop; an address
+// that is not set up sends nothing and reports NotSetUp the same way.
 void request_update_manifest(QObject* owner, QUrl const& manifest_url, QString const& platform,
     QString current_version, std::function<void(UpdateCheckResult)> callback);
 

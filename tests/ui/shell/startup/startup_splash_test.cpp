@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -165,6 +166,29 @@ TEST_F(Splash, AboutBoxShowsTheSettingsFileAndChecksEvenWhenStartupChecksAreOff)
         QTest::mouseClick(about.findChild<QPushButton*>("splashCloseButton"), Qt::LeftButton);
     });
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The build's placeholder address has no server behind it: neither the
+// splash nor the About box asks, and both say why there is no answer.
+TEST_F(Splash, APlaceholderAddressSendsNothingAndSaysChecksAreNotSetUp)
+{
+    velmor::ui::set_update_manifest_url_for_tests(QUrl("https://velmor.invalid/latest_version.json"));
+    QString const not_set_up = QStringLiteral("Update checks are not set up in this build.");
+    int updates = 0;
+    velmor::ui::show_startup_splash(&parent, [&updates](velmor::ui::UpdateInfo const&) { ++updates; });
+    QPointer<QDialog> shown = splash();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(status(shown), not_set_up);
+    with_about_box([&](QDialog& about) {
+        EXPECT_EQ(status(&about), not_set_up);
+        QTest::qWait(100);
+        EXPECT_EQ(status(&about), not_set_up);
+        about.reject();
+    });
+    EXPECT_EQ(status(shown), not_set_up);
+    EXPECT_EQ(parent.findChildren<QNetworkAccessManager*>().size(), 0);
+    EXPECT_EQ(updates, 0);
+    shown->close();
 }
 
 // The system is asked to show the folder; a handler for file addresses

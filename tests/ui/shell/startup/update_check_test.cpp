@@ -112,6 +112,7 @@ TEST(UpdateCheck, StatusLines)
     EXPECT_EQ(line(NetworkError, [](UpdateCheckResult& r) { r.error_message = "Connection refused"; }),
         "Update check failed: Connection refused.");
     EXPECT_EQ(line(NetworkError, none), "Update check failed.");
+    EXPECT_EQ(line(NotSetUp, none), "Update checks are not set up in this build.");
     EXPECT_EQ(line(42, none), "Update check failed.");
 }
 
@@ -121,6 +122,24 @@ TEST(UpdateCheck, PlatformAndAddress)
     QUrl const url = update_manifest_url();
     EXPECT_TRUE(url.isValid());
     EXPECT_TRUE(url.path().endsWith("/latest_version.json"));
+}
+
+TEST(UpdateCheck, OnlyARealAddressIsSetUp)
+{
+    struct Case {
+        char const* address;
+        bool set_up;
+    };
+    for (Case const& c : {Case{"https://velmor.invalid/latest_version.json", false},
+             Case{"https://updates.Velmor.INVALID/latest_version.json", false},
+             Case{"https://invalid/latest_version.json", false}, Case{"", false},
+             Case{"latest_version.json", false}, Case{"https:///latest_version.json", false},
+             Case{"https://updates.example.com/latest_version.json", true},
+             Case{"https://invalid.example.com/latest_version.json", true},
+             Case{"http://127.0.0.1:8080/latest_version.json", true}}) {
+        EXPECT_EQ(update_manifest_url_is_set_up(QUrl(QString::fromLatin1(c.address), QUrl::TolerantMode)), c.set_up)
+            << c.address;
+    }
 }
 
 class UpdateRequest : public ::testing::Test {
@@ -205,6 +224,22 @@ TEST_F(UpdateRequest, NothingForANullOwnerAnEmptyCallbackOrNoPlatform)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status, UnsupportedPlatform);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateRequest, AnAddressNotSetUpSendsNothingAndSaysSoOnce)
+{
+    QObject owner;
+    for (QUrl const& address : {QUrl("https://velmor.invalid/latest_version.json"), QUrl()}) {
+        auto results = std::make_shared<std::vector<UpdateCheckResult>>();
+        request_update_manifest(&owner, address, "linux", "0.20",
+            [results](UpdateCheckResult result) { results->push_back(std::move(result)); });
+        EXPECT_TRUE(results->empty()) << "the answer comes from the event loop";
+        EXPECT_TRUE(owner.children().isEmpty()) << "no network manager was made";
+        QTest::qWait(50);
+        ASSERT_EQ(results->size(), 1u) << address.toString().toStdString();
+        EXPECT_EQ((*results)[0].status, NotSetUp);
+        EXPECT_EQ(update_check_status_text((*results)[0]), "Update checks are not set up in this build.");
+    }
 }
 
 TEST_F(UpdateRequest, AnOwnerGoneBeforeTheReplyHearsNothing)
