@@ -6,9 +6,15 @@
 
 namespace velmor::ui {
 
+PopupReopenGuard::~PopupReopenGuard()
+{
+    QObject::disconnect(popup_closed_);
+}
+
 void PopupReopenGuard::watch(QWidget* popup, QWidget* button)
 {
-    QObject::connect(popup, &QObject::destroyed, button, [this, button] {
+    QObject::disconnect(popup_closed_);
+    popup_closed_ = QObject::connect(popup, &QObject::destroyed, button, [this, button] {
         if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
             closed_under_pointer_ = clock_.elapsed();
         }

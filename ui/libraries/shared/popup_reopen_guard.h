@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMetaObject>
 
 class QWidget;
 
@@ -13,6 +14,12 @@ namespace velmor::ui {
 class PopupReopenGuard {
 public:
     PopupReopenGuard() { clock_.start(); }
+    // A popup that outlives its guard (a button destroyed with its popup
+    // open deletes the popup only after its own members) must not call back
+    // into it.
+    ~PopupReopenGuard();
+    PopupReopenGuard(PopupReopenGuard const&) = delete;
+    PopupReopenGuard& operator=(PopupReopenGuard const&) = delete;
 
     // Starts watching a new popup of `button`.
     void watch(QWidget* popup, QWidget* button);
@@ -23,6 +30,7 @@ public:
 private:
     QElapsedTimer clock_;
     qint64 closed_under_pointer_ = -1;
+    QMetaObject::Connection popup_closed_;
 };
 
 } // namespace velmor::ui

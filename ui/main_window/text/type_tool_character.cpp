@@ -98,16 +98,6 @@ void TypeToolEditor::open_text_character_dialog()
     for (QSpinBox* spin : {horizontal_scale_spin_, vertical_scale_spin_}) {
         connect(spin, &QSpinBox::valueChanged, dialog, [this] { apply_text_character_glyph_scales_to_active_editor(); });
     }
-    connect(dialog, &QObject::destroyed, this, [this, dialog] {
-        if (character_dialog_ && character_dialog_.data() != dialog) {
-            return; // a newer dialog holds the controls
-        }
-        auto_leading_check_ = nullptr;
-        leading_spin_ = nullptr;
-        tracking_spin_ = nullptr;
-        horizontal_scale_spin_ = nullptr;
-        vertical_scale_spin_ = nullptr;
-    });
     character_dialog_ = dialog;
     sync_text_character_dialog_from_editor();
     run_non_modal_dialog(*dialog);
@@ -115,7 +105,7 @@ void TypeToolEditor::open_text_character_dialog()
 
 void TypeToolEditor::sync_text_character_dialog_from_editor()
 {
-    if (!character_dialog_ || auto_leading_check_ == nullptr || leading_spin_ == nullptr || tracking_spin_ == nullptr
+    if (character_dialog_.isNull() || auto_leading_check_ == nullptr || leading_spin_ == nullptr || tracking_spin_ == nullptr
         || horizontal_scale_spin_ == nullptr || vertical_scale_spin_ == nullptr) {
         return;
     }

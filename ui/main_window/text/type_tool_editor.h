@@ -157,11 +157,14 @@ private:
     QMainWindow& window_;
     TypeToolServices services_;
     QPointer<QDialog> character_dialog_;
-    QCheckBox* auto_leading_check_ = nullptr;
-    QDoubleSpinBox* leading_spin_ = nullptr;
-    QSpinBox* tracking_spin_ = nullptr;
-    QSpinBox* horizontal_scale_spin_ = nullptr;
-    QSpinBox* vertical_scale_spin_ = nullptr;
+    // Each control clears itself as it goes, so a closed dialog's controls
+    // never outlive it here and a newer dialog's are never cleared by an
+    // older one's end.
+    QPointer<QCheckBox> auto_leading_check_;
+    QPointer<QDoubleSpinBox> leading_spin_;
+    QPointer<QSpinBox> tracking_spin_;
+    QPointer<QSpinBox> horizontal_scale_spin_;
+    QPointer<QSpinBox> vertical_scale_spin_;
 };
 
 // The window's type tool editor, made on first use as its child

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace velmor;
 using namespace velmor::ui;
 
@@ -208,4 +210,20 @@ TEST_F(BrushTipPickerTest, AClickOnThePickerTogglesThePopup)
     EXPECT_NE(picker.popup(), nullptr);
     QCursor::setPos(4000, 4000);
     close_popup(picker);
+}
+
+// A picker destroyed with its popup open (its window closes) ends the popup
+// only after its own members, the reopen guard among them: the popup's end
+// must not reach the guard then.
+TEST_F(BrushTipPickerTest, APickerDestroyedWithItsPopupOpenTakesThePopupAlong)
+{
+    auto picker = std::make_unique<BrushTipPicker>(*library);
+    picker->resize(150, 20);
+    picker->show_popup();
+    QPointer<QFrame> popup = picker->popup();
+    ASSERT_FALSE(popup.isNull());
+    QCursor::setPos(picker->mapToGlobal(QPoint(10, 10)));
+    picker.reset();
+    EXPECT_TRUE(popup.isNull());
+    QCursor::setPos(4000, 4000);
 }
