@@ -6,6 +6,7 @@
 #include "ui/shell/dialogs/blend_mode_names.h"
 #include "ui/shell/dialogs/dialog_chrome.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/icons/app_icons.h"
 
 #include <QCheckBox>
@@ -230,7 +231,9 @@ QWidget* LayerStyleDialog::make_page(int index, QString const& name)
 
 QFormLayout* LayerStyleDialog::add_group(QWidget* page, QString const& title)
 {
-    auto* group = new QGroupBox(title, page);
+    // Effect names carry ampersands ("Bevel & Emboss") that a group title
+    // would read as a mnemonic mark.
+    auto* group = new QGroupBox(literal_mnemonic_text(title), page);
     auto* form = new QFormLayout(group);
     static_cast<QVBoxLayout*>(page->layout())->addWidget(group);
     static_cast<QVBoxLayout*>(page->layout())->addStretch(1);

@@ -3,6 +3,7 @@
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/libraries/brushes/brush_tip_library.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCloseEvent>
@@ -112,7 +113,8 @@ void BrushTipPicker::update_button_face()
         return;
     }
     setIcon(brush_tip_thumbnail_with_badge(*entry));
-    setText(QFontMetrics(font()).elidedText(entry->name, Qt::ElideRight, 96));
+    // A tool button reads "&" as a mnemonic mark; tip names are free text.
+    setText(literal_mnemonic_text(QFontMetrics(font()).elidedText(entry->name, Qt::ElideRight, 96)));
     setToolTip(tr("Brush tip: %1 (%2×%3)").arg(entry->name).arg(entry->size.width()).arg(entry->size.height())
         + dynamics_suffix(*entry));
 }

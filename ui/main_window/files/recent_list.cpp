@@ -1,5 +1,6 @@
 #include "ui/main_window/files/recent_list.h"
 
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
@@ -61,8 +62,7 @@ void save_recent_entries(RecentKind kind, QStringList const& entries)
 
 QString recent_entry_text(int number, QString const& path)
 {
-    QString escaped = QDir::toNativeSeparators(path);
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString const escaped = literal_mnemonic_text(QDir::toNativeSeparators(path));
     return QCoreApplication::translate("velmor::ui::MainWindow", "&%1 %2").arg(number).arg(escaped);
 }
 

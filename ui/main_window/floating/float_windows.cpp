@@ -6,6 +6,7 @@
 #include "ui/main_window/floating/document_float_window.h"
 #include "ui/main_window/floating/float_pointer.h"
 #include "ui/main_window/floating/float_window_geometry.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -91,7 +92,7 @@ void MainWindow::dock_document_session(DocumentSession& session)
     }
     {
         QSignalBlocker blocker(document_tabs_);
-        int const inserted = document_tabs_->insertTab(index, canvas, session_display_title(session));
+        int const inserted = document_tabs_->insertTab(index, canvas, literal_mnemonic_text(session_display_title(session)));
         if (canvas == canvas_) {
             document_tabs_->setCurrentIndex(inserted);
             blocker.unblock();

@@ -4,6 +4,9 @@ namespace velmor::ui {
 
 namespace {
 
+// A list row has a (transparent) border in every state, not only when
+// selected: a row without one is laid out by the platform style, which puts
+// its text where the sheet's check indicator stands.
 constexpr char widget_rules[] = R"css(
 QWidget, QMenuBar, QMenu, QDockWidget { background: #262626; color: #e6e6e6; font-size: 12px; }
 QMainWindow { border: 1px solid #1f1f1f; }
@@ -49,9 +52,8 @@ QToolButton[dockCollapseButton="true"] { min-width: 18px; max-width: 18px; min-h
 QToolButton[dockCollapseButton="true"]:checked { background: transparent; border: 1px solid transparent; }
 QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit, QPlainTextEdit {
     background: #2b2b2b; color: #e6e6e6; border: 1px solid #5a5a5a; selection-background-color: #3a414a; min-height: 20px; }
-QListView::item { min-height: 48px; }
+QListView::item { min-height: 48px; border: 1px solid transparent; }
 QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }
-QListView::indicator { width: 0px; height: 0px; }
 QLabel#layerRowName { color: #f0f3f8; font-size: 12px; }
 QLabel#layerRowDetails { color: #aeb6c2; font-size: 10px; }
 QLabel[layerTargetActive="true"] { border: 2px solid #31a8ff; }
@@ -72,12 +74,46 @@ QPushButton:hover { background: #4a4a4a; }
 QStatusBar { background: #252525; color: #cfcfcf; }
 QLabel, QCheckBox { color: #e1e1e1; background: transparent; }
 QCheckBox { border: none; }
-QCheckBox::indicator { width: 12px; height: 12px; background: #4a4a4a; }
 QTabBar::tab { background: #2b2b2b; padding: 5px 12px; min-height: 20px; }
 QTabBar::tab:hover { background: #353535; }
 QTabBar::tab:selected { background: #3f3f3f; color: #ffffff; }
 QTabWidget::pane { border-top: 1px solid #5c5c5c; }
 QToolTip { background: #1f1f1f; color: #e6e6e6; border: 1px solid #5a5a5a; padding: 3px 5px; }
+)css"
+    // Every indicator that can be on or off draws its state itself: a rule that
+    // gives an indicator a background takes over its drawing from the platform
+    // style, so each state needs its own look. Checked boxes are blue with a check
+    // mark, partly checked ones blue with a bar, radio buttons and exclusive menu
+    // entries round with a light dot; disabled ones the same shapes in dimmer
+    // tones. Lists whose row widgets show the state themselves (the eye of a layer
+    // row, the boxes of the layer style categories) keep the item's own indicator
+    // out of sight.
+    R"css(
+QCheckBox:disabled, QRadioButton:disabled { color: #7a7a7a; }
+QCheckBox::indicator, QGroupBox::indicator, QAbstractItemView::indicator, QMenu::indicator:non-exclusive {
+    width: 12px; height: 12px; background: #4a4a4a; border: 1px solid #8a8a8a; }
+QRadioButton::indicator, QMenu::indicator:exclusive {
+    width: 12px; height: 12px; background: #4a4a4a; border: 1px solid #8a8a8a; border-radius: 7px; }
+QMenu::indicator { left: 6px; }
+QCheckBox::indicator:checked, QGroupBox::indicator:checked, QAbstractItemView::indicator:checked,
+QMenu::indicator:non-exclusive:checked {
+    background: #1473e6; border-color: #9ccfff; image: url(:/velmor/icons/checkmark.svg); }
+QCheckBox::indicator:indeterminate, QAbstractItemView::indicator:indeterminate {
+    background: #1473e6; border-color: #9ccfff; image: url(:/velmor/icons/spin-minus.svg); }
+QRadioButton::indicator:checked, QMenu::indicator:exclusive:checked { border-color: #9ccfff;
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 #f2f2f2, stop: 0.42 #f2f2f2, stop: 0.52 #1473e6, stop: 1 #1473e6); }
+QCheckBox::indicator:disabled, QGroupBox::indicator:disabled, QAbstractItemView::indicator:disabled,
+QMenu::indicator:non-exclusive:disabled, QRadioButton::indicator:disabled, QMenu::indicator:exclusive:disabled {
+    background: #303030; border-color: #505050; }
+QCheckBox::indicator:checked:disabled, QGroupBox::indicator:checked:disabled, QAbstractItemView::indicator:checked:disabled,
+QMenu::indicator:non-exclusive:checked:disabled {
+    background: #2a4058; border-color: #4a6078; image: url(:/velmor/icons/checkmark.svg); }
+QCheckBox::indicator:indeterminate:disabled, QAbstractItemView::indicator:indeterminate:disabled {
+    background: #2a4058; border-color: #4a6078; image: url(:/velmor/icons/spin-minus-disabled.svg); }
+QRadioButton::indicator:checked:disabled, QMenu::indicator:exclusive:checked:disabled { border-color: #4a6078;
+    background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 #8c8c8c, stop: 0.42 #8c8c8c, stop: 0.52 #2a4058, stop: 1 #2a4058); }
+QListView#layerList::indicator, QListView#layerStyleCategoryList::indicator {
+    width: 0px; height: 0px; border: none; background: none; image: none; }
 )css";
 
 constexpr char group_and_scroll_rules[] = R"css(

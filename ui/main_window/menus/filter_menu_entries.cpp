@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/filters/filter_display_names.h"
 #include "ui/main_window/menus/menu_action_helpers.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/icons/app_icons.h"
 
@@ -38,7 +39,7 @@ constexpr std::array<CategoryMenu, 8> category_menus = {{
 void dress_filter_entry(QAction* action, FilterDefinition const& definition)
 {
     QString const name = filter_display_name(definition);
-    action->setText(literal_menu_text(name));
+    action->setText(literal_mnemonic_text(name));
     action->setIcon(simple_icon(icon_code_from_text(name), menu_icon_tint));
     action->setStatusTip(
         QCoreApplication::translate("velmor::ui::MainWindow", "Apply %1 to the active layer").arg(name));

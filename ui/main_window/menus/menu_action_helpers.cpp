@@ -59,13 +59,6 @@ QString icon_code_from_text(QString const& text)
     return text.left(3).toUpper();
 }
 
-QString literal_menu_text(QString const& text)
-{
-    QString doubled = text;
-    doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return doubled;
-}
-
 QList<QKeySequence> zoom_in_default_keys()
 {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);

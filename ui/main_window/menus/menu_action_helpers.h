@@ -33,10 +33,6 @@ void run_guarded(std::function<void()> const& work, std::function<void(QString c
 // ampersand counts as a character.
 QString icon_code_from_text(QString const& text);
 
-// A name shown as a menu entry's text: every "&" doubled, so it makes no
-// mnemonic and shows as itself.
-QString literal_menu_text(QString const& text);
-
 // The platform's Zoom In bindings with Ctrl+= appended unless one of them is
 // Ctrl+= already.
 QList<QKeySequence> zoom_in_default_keys();

@@ -7,6 +7,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/main_window/sessions/tool_settings_carry.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/brush_steps.h"
 
@@ -78,7 +79,7 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
         // The tab becomes current below; activation follows explicitly so it
         // runs once, after the session is complete.
         QSignalBlocker const block(document_tabs_);
-        int const index = document_tabs_->addTab(canvas, title);
+        int const index = document_tabs_->addTab(canvas, literal_mnemonic_text(title));
         document_tabs_->setCurrentIndex(index);
     }
     activate_document_canvas(canvas);
@@ -237,7 +238,7 @@ void MainWindow::refresh_document_tab_titles()
     for (int index = 0; index < document_tabs_->count(); ++index) {
         auto const* page = qobject_cast<CanvasWidget const*>(document_tabs_->widget(index));
         if (DocumentSession const* owner = session_for_canvas(page)) {
-            document_tabs_->setTabText(index, session_display_title(*owner));
+            document_tabs_->setTabText(index, literal_mnemonic_text(session_display_title(*owner)));
         }
     }
     for (std::unique_ptr<DocumentSession> const& session : sessions_) {

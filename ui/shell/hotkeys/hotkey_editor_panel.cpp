@@ -1,5 +1,6 @@
 #include "ui/shell/hotkeys/hotkey_editor_panel.h"
 
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/hotkeys/hotkey_capture_edit.h"
 
 #include <QCoreApplication>
@@ -420,8 +421,10 @@ void HotkeyEditorPanel::refresh_rows()
                 chip->setToolTip(tr_panel("Click to change this shortcut"));
                 connect(chip, &QPushButton::clicked, this, [this, id, i] { begin_capture(id, i); });
             }
-            if (chip->text() != native) {
-                chip->setText(native);
+            // A key such as Ctrl+& would lose its last character to the
+            // button's mnemonic reading.
+            if (QString const shown = literal_mnemonic_text(native); chip->text() != shown) {
+                chip->setText(shown);
             }
             row.chips_layout->addWidget(chip);
             set_shown(chip, true);

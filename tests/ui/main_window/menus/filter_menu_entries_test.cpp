@@ -3,6 +3,7 @@
 
 #include "filters/engine/builtin_filter.h"
 #include "tests/support/qt_test_application.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 
 #include <QAction>
 #include <QMenu>
@@ -104,7 +105,7 @@ TEST(MenuActionHelpers, CodesTextsAndZoomKeys)
     EXPECT_EQ(icon_code_from_text(QStringLiteral("Dust & Scratches")), QStringLiteral("DUS"));
     EXPECT_EQ(icon_code_from_text(QStringLiteral("&Invert")), QStringLiteral("&IN"));
     EXPECT_EQ(icon_code_from_text(QStringLiteral("1x")), QStringLiteral("1X"));
-    EXPECT_EQ(literal_menu_text(QStringLiteral("A & B && C")), QStringLiteral("A && B &&&& C"));
+    EXPECT_EQ(literal_mnemonic_text(QStringLiteral("A & B && C")), QStringLiteral("A && B &&&& C"));
     QList<QKeySequence> const zoom = zoom_in_default_keys();
     EXPECT_EQ(zoom.count(QKeySequence(Qt::CTRL | Qt::Key_Equal)), 1);
     EXPECT_EQ(zoom.back(), QKeySequence(Qt::CTRL | Qt::Key_Equal));

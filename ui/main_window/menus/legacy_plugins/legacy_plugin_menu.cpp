@@ -1,6 +1,7 @@
 #include "ui/main_window/menus/legacy_plugins/legacy_plugin_menu.h"
 
 #include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
 
@@ -53,8 +54,7 @@ QAction* add_legacy_plugin_entry(QMenu& plugins, PluginDescriptor const& descrip
     }
     // The name comes from a file name and stays as it is in every language; an
     // ampersand in it is a character, not a mnemonic mark.
-    QString text = QString::fromStdString(descriptor.display_name);
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString const text = literal_mnemonic_text(QString::fromStdString(descriptor.display_name));
     auto* action = new QAction(text, &plugins);
     action->setData(id);
     action->setObjectName(QStringLiteral("legacyPluginAction"));
