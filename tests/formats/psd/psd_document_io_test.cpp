@@ -90,7 +90,8 @@ TEST(PsdDocumentIo, AlphaIdentifiersAreOneValuePerChannelWithoutACount)
     reader.skip(26 + 4);
     const Bytes resources = read_length_block(reader, "image resources");
     const Bytes identifiers = *find_image_resource_payload(resources, 1053);
-    EXPECT_EQ(identifiers, (Bytes{0, 0, 0, 7, 0, 0, 0, 1}));
+    // The merged transparency comes first, listed as 0 like other programs list it.
+    EXPECT_EQ(identifiers, (Bytes{0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 1}));
     const Document reopened = DocumentIo::read(file, ReadOptions{});
     EXPECT_EQ(reopened.channels()[0].photoshop_identifier(), 7u);
     EXPECT_EQ(reopened.channels()[1].photoshop_identifier(), 1u);
