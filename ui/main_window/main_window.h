@@ -447,6 +447,10 @@ public:
     void new_curves_adjustment_layer();
     void new_hue_saturation_adjustment_layer();
     void new_color_balance_adjustment_layer();
+    // The four New Adjustment Layer entries, added to the menu; with a
+    // prefix each is named prefix + kind + "Action" and needs an open
+    // document, without one the entries are the menu's own.
+    void populate_new_adjustment_layer_menu(QMenu* menu, QString const& prefix);
     void levels_dialog();
     void curves_dialog();
     void hue_saturation_dialog();

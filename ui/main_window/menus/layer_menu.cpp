@@ -46,20 +46,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
         [this](bool) { create_layer_folder(); });
 
     QMenu* adjustment = add_submenu(*this, menu, "New &Adjustment Layer", "layerNewAdjustmentMenu", true, true);
-    add_menu_row(*this, adjustment,
-        {"&Levels...", "layerNewLevelsAdjustmentAction", nullptr, {}, true, false, false, false, Icon::of_code("LVL")},
-        [this](bool) { new_levels_adjustment_layer(); });
-    add_menu_row(*this, adjustment,
-        {"&Curves...", "layerNewCurvesAdjustmentAction", nullptr, {}, true, false, false, false, Icon::of_code("CRV")},
-        [this](bool) { new_curves_adjustment_layer(); });
-    add_menu_row(*this, adjustment,
-        {"&Hue/Saturation...", "layerNewHueSaturationAdjustmentAction", nullptr, {}, true, false, false, false,
-            Icon::of_code("HSL")},
-        [this](bool) { new_hue_saturation_adjustment_layer(); });
-    add_menu_row(*this, adjustment,
-        {"Color &Balance...", "layerNewColorBalanceAdjustmentAction", nullptr, {}, true, false, false, false,
-            Icon::of_code("CB")},
-        [this](bool) { new_color_balance_adjustment_layer(); });
+    populate_new_adjustment_layer_menu(adjustment, QStringLiteral("layerNew"));
 
     QAction* via_copy = add_menu_row(*this, menu,
         {"Layer Via &Copy", "layerViaCopyAction", nullptr, {}, true, false, false, true, Icon::of_code("copy")},

@@ -30,6 +30,9 @@ TypeToolEditor& window_type_tool_editor(MainWindow& window)
     };
     services.refresh_options_bar = [w] { w->refresh_options_bar(); };
     services.refresh_text_color_button = [w] { w->refresh_text_color_button(); };
+    services.show_text_color_panel = [w](std::function<void(QColor)> on_change) {
+        w->tool_workbench().show_text_color_panel(std::move(on_change));
+    };
     services.refresh_document_info = [w] { w->refresh_document_info(); };
     services.select_type_tool = [w] {
         if (w->current_tool() == CanvasTool::Type) {

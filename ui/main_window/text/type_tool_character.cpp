@@ -3,7 +3,6 @@
 #include "ui/main_window/text/type_tool_editor.h"
 
 #include "ui/canvas/canvas_widget.h"
-#include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/helpers/text_size_units.h"
@@ -198,35 +197,6 @@ void TypeToolEditor::apply_text_character_glyph_scales_to_active_editor()
     apply_text_character_edit(editor, [h, v](QTextCharFormat& format) { set_text_format_glyph_scales(format, h, v); });
     mark_text_editor_changed(editor);
     schedule_text_editor_preview(editor);
-}
-
-void TypeToolEditor::choose_text_color()
-{
-    CanvasWidget* view = canvas();
-    if (view == nullptr) {
-        return;
-    }
-    QPointer<QTextEdit> editor = active_editor();
-    QColor initial = view->primary_color();
-    if (editor) {
-        QColor const stored = editor->property("velmor.documentTextColor").value<QColor>();
-        if (stored.isValid()) {
-            initial = stored;
-        }
-    }
-    std::optional<QColor> chosen = request_velmor_color(&window_, initial, tr_character("Text Color"));
-    if (!chosen || canvas() == nullptr) {
-        return;
-    }
-    QColor color = *chosen;
-    color.setAlpha(255);
-    canvas()->set_primary_color(color);
-    if (editor && !editor->property("velmor.textEditorFinished").toBool()) {
-        editor->setProperty("velmor.documentTextColor", color);
-        apply_text_color_to_active_editor();
-    }
-    refresh_text_color_button();
-    status(tr_character("Text color changed"));
 }
 
 } // namespace velmor::ui

@@ -50,6 +50,9 @@ struct TypeToolServices {
     std::function<void()> refresh_layers;
     std::function<void()> refresh_options_bar;
     std::function<void()> refresh_text_color_button;
+    // Opens the window's colour panel for the text colour, reporting each
+    // colour picked while it is open.
+    std::function<void(std::function<void(QColor)>)> show_text_color_panel;
     std::function<void()> refresh_document_info;
     // Makes Type the current tool of the window and the canvas.
     std::function<void()> select_type_tool;

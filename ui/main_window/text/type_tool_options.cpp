@@ -17,9 +17,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -254,6 +256,36 @@ void TypeToolEditor::apply_primary_color_to_active_text_editor(QColor const& col
     opaque.setAlpha(255);
     editor->setProperty("velmor.documentTextColor", opaque);
     apply_text_color_to_active_editor();
+}
+
+void TypeToolEditor::choose_text_color()
+{
+    if (canvas() == nullptr) {
+        return;
+    }
+    sync_text_options_from_active_editor();
+    if (!services_.show_text_color_panel) {
+        return;
+    }
+    // The panel stays open while the user types on; each colour picked goes
+    // to the edit that was open when it opened, as long as that edit lasts.
+    QPointer<QTextEdit> editor = active_editor();
+    services_.show_text_color_panel([this, editor](QColor color) {
+        CanvasWidget* view = canvas();
+        if (view == nullptr) {
+            return;
+        }
+        color.setAlpha(255);
+        view->set_primary_color(color);
+        if (editor && !editor->property("velmor.textEditorFinished").toBool()) {
+            editor->setProperty("velmor.documentTextColor", color);
+            if (editor == active_editor()) {
+                apply_text_color_to_active_editor();
+            }
+        }
+        refresh_text_color_button();
+        status(QCoreApplication::translate("velmor::ui::MainWindow", "Text color changed"));
+    });
 }
 
 } // namespace velmor::ui

@@ -124,6 +124,10 @@ public:
     void choose_primary_color();
     void choose_secondary_color();
     void show_color_panel(bool foreground);
+    // The panel for the text colour, opened on the current text colour and
+    // reporting every change to `on_change` while it is open; an open text
+    // panel is brought forward instead, any other is closed.
+    void show_text_color_panel(std::function<void(QColor)> on_change);
     void primary_color_changed(QColor const& color);
     void swap_colors();
     void default_colors();

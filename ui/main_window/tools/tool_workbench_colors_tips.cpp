@@ -114,6 +114,29 @@ void ToolWorkbench::show_color_panel(bool foreground)
     panel->raise();
 }
 
+void ToolWorkbench::show_text_color_panel(std::function<void(QColor)> on_change)
+{
+    if (canvas() == nullptr) {
+        return;
+    }
+    QString const target = QStringLiteral("text");
+    if (color_panel_ != nullptr) {
+        if (color_panel_->property("velmor.colorTarget").toString() == target) {
+            color_panel_->show();
+            color_panel_->raise();
+            color_panel_->activateWindow();
+            return;
+        }
+        color_panel_->close();
+    }
+    QDialog* panel = create_velmor_color_panel(&window_, current_text_color(), tr_window("Text Color"), std::move(on_change));
+    panel->setProperty("velmor.colorTarget", target);
+    color_panel_ = panel;
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
 void ToolWorkbench::swap_colors()
 {
     CanvasWidget* active = canvas();

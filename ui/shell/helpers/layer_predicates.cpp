@@ -49,6 +49,13 @@ bool smart_filter_mask_document_editing_supported(int width, int height)
     return width > 0 && height > 0 && static_cast<std::int64_t>(width) * height <= (std::int64_t(1) << 26);
 }
 
+bool smart_filter_mask_present(Document const& document, Layer const& layer)
+{
+    SmartFilterStack const* stack = layer.smart_filter_stack();
+    return stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()
+        && smart_filter_mask_document_editing_supported(document.width(), document.height());
+}
+
 QString localized_adjustment_display_name(AdjustmentKind kind)
 {
     switch (kind) {

@@ -21,6 +21,9 @@ bool layer_can_rasterize_layer_style(Layer const& layer);
 // Smart-filter masks are painted as one document-sized plane: both sides
 // positive and at most 2^26 pixels.
 bool smart_filter_mask_document_editing_supported(int width, int height);
+// A smart-filter mask the mask commands can act on: one that is more than
+// kept for writing back, has pixels, and fits the document-sized plane.
+bool smart_filter_mask_present(Document const& document, Layer const& layer);
 // "Levels", "Curves", "Hue/Saturation", "Color Balance", else "Adjustment".
 QString localized_adjustment_display_name(AdjustmentKind kind);
 

@@ -5,17 +5,22 @@
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
+#include "core/model/smart_object_metadata.h"
+#include "core/model/smart_object_store.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/layers/mask_command_target.h"
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/helpers/layer_predicates.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace velmor::ui {
 namespace {
@@ -32,6 +37,48 @@ struct LayerMenuFacts {
     bool editing_filter_mask = false;
     bool mask_commands_address_filter_mask = false;
     unsigned int common_lock_bits = 0; // the own lock bits every target has
+    // Of the active layer when it is a smart object, else all false.
+    bool smart_has_source_data = false;
+    bool smart_linked = false;
+    bool smart_editable_embedded = false;
+    bool smart_convert_possible = false;
+};
+
+// The shared actions sit in the Layer menu too. This menu hides their icons
+// and sets the smart-object actions' states for the layer it was opened on,
+// which nothing else refreshes; once it has closed the Layer menu gets its
+// icons and those states back.
+class SharedActionRestorer {
+public:
+    SharedActionRestorer() = default;
+    SharedActionRestorer(SharedActionRestorer const&) = delete;
+    SharedActionRestorer& operator=(SharedActionRestorer const&) = delete;
+    ~SharedActionRestorer()
+    {
+        for (Kept const& kept : kept_) {
+            if (kept.action == nullptr) {
+                continue;
+            }
+            kept.action->setIconVisibleInMenu(kept.icon_visible);
+            if (kept.restore_enabled) {
+                kept.action->setEnabled(kept.enabled);
+            }
+        }
+    }
+
+    void keep(QAction* action, bool restore_enabled)
+    {
+        kept_.push_back({action, action->isIconVisibleInMenu(), action->isEnabled(), restore_enabled});
+    }
+
+private:
+    struct Kept {
+        QPointer<QAction> action;
+        bool icon_visible;
+        bool enabled;
+        bool restore_enabled;
+    };
+    std::vector<Kept> kept_;
 };
 
 // Builds the menu's own entries and remembers what each one runs, so the
@@ -58,17 +105,24 @@ public:
 
     // The window's shared action under that name when the menus made it;
     // otherwise an entry of this menu with the same text and name that runs
-    // the same command.
+    // the same command. `restore_enabled`: the shared action's state goes
+    // back when the menu has closed.
     void add_shared(QMenu* menu, QWidget* window, char const* object_name, QString const& text, bool enabled,
-        std::function<void(bool)> command)
+        std::function<void(bool)> command, bool restore_enabled = false)
     {
         QString const name = QString::fromLatin1(object_name);
         if (QAction* shared = window->findChild<QAction*>(name)) {
+            add_shared_action(menu, shared, restore_enabled);
             shared->setEnabled(enabled);
-            menu->addAction(shared);
             return;
         }
         add(menu, text, enabled, std::move(command))->setObjectName(name);
+    }
+
+    void add_shared_action(QMenu* menu, QAction* shared, bool restore_enabled = false)
+    {
+        restorer_.keep(shared, restore_enabled);
+        menu->addAction(shared);
     }
 
     void run_chosen() const
@@ -86,6 +140,7 @@ public:
 private:
     std::map<QAction const*, std::function<void(bool)>> commands_;
     QAction* chosen_ = nullptr;
+    SharedActionRestorer restorer_;
 };
 
 } // namespace
@@ -153,14 +208,20 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     bool const has_mask = facts.active != nullptr && facts.active->mask().has_value();
     if (facts.active != nullptr) {
         facts.active_usable = !layer_effectively_locks_image_pixels(doc.layers(), facts.active->id());
-        SmartFilterStack const* stack = facts.active->smart_filter_stack();
-        facts.filter_mask_present = stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()
-            && smart_filter_mask_document_editing_supported(doc.width(), doc.height());
+        facts.filter_mask_present = smart_filter_mask_present(doc, *facts.active);
         facts.editing_filter_mask = canvas_ != nullptr && canvas_->editing_smart_filter_mask()
             && canvas_->smart_filter_mask_target().owner_id == facts.active->id();
     }
     facts.mask_commands_address_filter_mask
-        = facts.editing_filter_mask || (facts.active != nullptr && !has_mask && facts.filter_mask_present);
+        = facts.active != nullptr && mask_commands_address_smart_filter_mask(doc, *facts.active, canvas_);
+    if (facts.active != nullptr && layer_is_smart_object(*facts.active)) {
+        SmartObjectSource const* source = doc.metadata().smart_objects.find(smart_object_source_uuid(*facts.active));
+        std::string const lock_reason = smart_object_lock_reason(*facts.active);
+        facts.smart_has_source_data = source != nullptr && source->data != nullptr && !source->data->empty();
+        facts.smart_linked = lock_reason == smart_object_linked_lock_reason;
+        facts.smart_editable_embedded = lock_reason.empty() && facts.smart_has_source_data;
+        facts.smart_convert_possible = facts.rasterize_possible;
+    }
     bool const targets = !facts.targets.empty();
     bool const active = facts.active != nullptr;
 
@@ -170,9 +231,16 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
 
     entries.add_shared(&menu, this, "layerBlendingOptionsAction", tr("Edit Layer &Styles..."), active,
         [this](bool) { edit_active_layer_style(); });
+    if (active && facts.active->kind() == LayerKind::adjustment) {
+        entries.add(&menu, tr("Edit Adjustment..."), true, [this](bool) { edit_active_adjustment_layer(); });
+    }
+    if (active && layer_is_text(*facts.active)) {
+        entries.add(&menu, tr("Warp Text..."), true, [this](bool) { request_warp_text_dialog(); })
+            ->setObjectName(QStringLiteral("layerContextWarpTextAction"));
+    }
     if (QAction* clipping = findChild<QAction*>(QStringLiteral("layerClippingMaskAction"))) {
         refresh_layer_clipping_action_state();
-        menu.addAction(clipping);
+        entries.add_shared_action(&menu, clipping);
     }
     QMenu* style_menu = menu.addMenu(tr("Layer Style"));
     style_menu->setObjectName(QStringLiteral("layerContextStyleMenu"));
@@ -210,6 +278,8 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     new_menu->setObjectName(QStringLiteral("layerContextNewMenu"));
     entries.add(new_menu, tr("New Layer"), true, [this](bool) { add_layer(); });
     entries.add(new_menu, tr("New Folder"), true, [this](bool) { create_layer_folder(); });
+    // Its entries run their commands themselves, as in the Layer menu.
+    populate_new_adjustment_layer_menu(new_menu->addMenu(tr("New Adjustment Layer")), QString());
     entries.add(&menu, tr("Duplicate Layer"), targets, [this](bool) { duplicate_active_layer(); });
     entries.add(&menu, tr("Rename Layer..."), active, [this](bool) { rename_active_layer(); });
     entries.add(&menu, tr("Delete Layer"), targets, [this](bool) { delete_active_layer(); });
@@ -221,9 +291,45 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
         [this](bool) { rasterize_active_layers(); });
     entries.add_shared(&menu, this, "layerRasterizeLayerStyleAction", tr("Rasterize (including layer style)"),
         facts.style_rasterize_possible, [this](bool) { rasterize_active_layer_styles(); });
-    if (active && layer_is_text(*facts.active)) {
-        entries.add(&menu, tr("Warp Text..."), true, [this](bool) { request_warp_text_dialog(); })
-            ->setObjectName(QStringLiteral("layerContextWarpTextAction"));
+
+    QMenu* smart_menu = menu.addMenu(tr("Smart Objects"));
+    smart_menu->setObjectName(QStringLiteral("layerContextSmartObjectsMenu"));
+    struct SmartEntry {
+        char const* object_name;
+        char const* text;
+        bool enabled;
+        void (MainWindow::*command)();
+        bool separated = false; // a separator comes first
+    };
+    bool const linked = facts.smart_linked;
+    bool const embedded = facts.smart_editable_embedded;
+    SmartEntry const smart_entries[] = {
+        {"layerConvertSmartObjectAction", QT_TR_NOOP("Convert to Smart Object"), targets,
+            &MainWindow::convert_to_smart_object},
+        {"layerSmartObjectEditAction", QT_TR_NOOP("Edit Smart Object Contents"), linked || embedded,
+            &MainWindow::open_smart_object_contents},
+        {"layerSmartObjectReplaceAction", QT_TR_NOOP("Replace Smart Object Contents..."), embedded,
+            &MainWindow::replace_smart_object_contents},
+        {"layerSmartObjectUpdateAction", QT_TR_NOOP("Update Smart Object Content"), linked,
+            &MainWindow::update_smart_object_content},
+        {"layerSmartObjectRelinkAction", QT_TR_NOOP("Relink to File..."), linked,
+            &MainWindow::relink_smart_object_contents},
+        {"layerSmartObjectEmbedAction", QT_TR_NOOP("Embed Linked Smart Object"), linked,
+            &MainWindow::embed_linked_smart_object},
+        {"layerSmartObjectExportAction", QT_TR_NOOP("Export Smart Object Contents..."), facts.smart_has_source_data,
+            &MainWindow::export_smart_object_contents},
+        {"layerSmartObjectViaCopyAction", QT_TR_NOOP("New Smart Object via Copy"), embedded,
+            &MainWindow::new_smart_object_via_copy},
+        {"layerSmartObjectToNormalAction", QT_TR_NOOP("Convert to Normal Layer (Rasterize)"),
+            facts.smart_convert_possible, &MainWindow::rasterize_active_layers, true},
+    };
+    for (SmartEntry const& entry : smart_entries) {
+        if (entry.separated) {
+            smart_menu->addSeparator();
+        }
+        auto const command = entry.command;
+        entries.add_shared(smart_menu, this, entry.object_name, tr(entry.text), entry.enabled,
+            [this, command](bool) { (this->*command)(); }, true);
     }
     menu.addSeparator();
 
@@ -292,9 +398,12 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     };
     entries.add_checkable(mask_menu, tr("Disable Layer Mask"),
         facts.active_usable && (has_mask || facts.filter_mask_present), disabled_now,
-        [this, address_filter_mask](bool checked) {
-            address_filter_mask();
-            set_active_layer_mask_disabled(checked);
+        [this, smart, active_id](bool checked) {
+            if (smart) {
+                set_smart_filter_mask_enabled(active_id, !checked);
+            } else {
+                set_active_layer_mask_disabled(checked);
+            }
         });
     entries.add(mask_menu, tr("Invert Layer Mask"), facts.active_usable && (has_mask || facts.filter_mask_present),
         [this, address_filter_mask](bool) {

@@ -6,6 +6,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/layers/layer_panel_state.h"
+#include "ui/main_window/commands/layers/mask_command_target.h"
 #include "ui/panels/layers/layer_list_rows.h"
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/helpers/layer_predicates.h"
@@ -175,16 +176,18 @@ void MainWindow::refresh_layer_controls()
     set_layer_action_state("layerBlendingOptionsAction", !preview_dialog_edit_locked());
     bool const has_mask = layer->mask().has_value();
     SmartFilterStack const* stack = layer->smart_filter_stack();
-    bool const editable_filter_mask = stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()
-        && smart_filter_mask_document_editing_supported(doc.width(), doc.height());
+    bool const editable_filter_mask = smart_filter_mask_present(doc, *layer);
     bool const blocked = preview_dialog_edit_locked() || (layer_id_effective_lock_flags(layer->id()) & 2U) != 0;
     bool const editing_filter_mask = canvas_ != nullptr && canvas_->layer_edit_target() == LayerEditTarget::SmartFilterMask;
     set_layer_action_state("layerRasterizeAction", !blocked && layer_can_rasterize(*layer));
     set_layer_action_state("layerRasterizeLayerStyleAction", !blocked && layer_can_rasterize_layer_style(*layer));
     set_layer_action_state("layerDeleteMaskAction", !blocked && has_mask);
     set_layer_action_state("layerLinkMaskAction", !blocked && has_mask, layer_mask_linked(*layer));
+    // The check shows the mask the command would switch.
+    bool const disable_switches_filter_mask = mask_commands_address_smart_filter_mask(doc, *layer, canvas_);
     set_layer_action_state("layerDisableMaskAction", !blocked && (has_mask || editable_filter_mask),
-        editing_filter_mask ? (stack != nullptr && !stack->mask.enabled) : (has_mask && layer->mask()->disabled));
+        disable_switches_filter_mask ? (stack != nullptr && !stack->mask.enabled)
+                                     : (has_mask && layer->mask()->disabled));
     set_layer_action_state("layerInvertMaskAction", !blocked && (has_mask || editable_filter_mask));
     set_layer_action_state("layerApplyMaskAction", !blocked && has_mask && layer->kind() == LayerKind::pixel);
 

@@ -9,6 +9,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/main_window/commands/layers/layer_mask_value.h"
+#include "ui/main_window/commands/layers/mask_command_target.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
 #include "ui/shell/helpers/selection_mask.h"
@@ -202,21 +203,14 @@ void MainWindow::set_active_layer_mask_disabled(bool disabled)
     }
     Document& doc = document();
     std::optional<unsigned long long> const id = doc.active_layer_id();
-    if (id && canvas_->editing_smart_filter_mask() && canvas_->smart_filter_mask_target().owner_id == *id) {
-        Layer* owner = doc.find_layer(*id);
-        SmartFilterStack const* stack = owner != nullptr ? owner->smart_filter_stack() : nullptr;
-        if (stack != nullptr && stack->mask.enabled == disabled) {
-            push_undo_snapshot(disabled ? tr("Disable Smart Filter mask") : tr("Enable Smart Filter mask"));
-            owner = document().find_layer(*id);
-            SmartFilterStack changed = *owner->smart_filter_stack();
-            changed.mask.enabled = !disabled;
-            owner->set_smart_filter_stack(std::move(changed));
-            canvas_->document_changed(changed_qrect(layer_render_bounds(*owner)));
-        }
+    Layer* layer = id ? doc.find_layer(*id) : nullptr;
+    if (layer != nullptr && mask_commands_address_smart_filter_mask(doc, *layer, canvas_)) {
+        // The smart-filter mask decides what the filters show, so switching
+        // it renders the layer again and rewrites its placed-layer data.
+        set_smart_filter_mask_enabled(*id, !disabled);
         refresh_layer_controls();
         return;
     }
-    Layer* layer = id ? doc.find_layer(*id) : nullptr;
     if (layer == nullptr || !layer->mask()) {
         statusBar()->showMessage(tr("Active layer has no mask"));
         refresh_layer_controls();

@@ -6,8 +6,10 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/layers/layer_panel_state.h"
 #include "ui/panels/layers/layer_list_widget.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QEvent>
 #include <QPushButton>
@@ -38,6 +40,26 @@ protected:
 private:
     MainWindow* window_;
 };
+
+// A double click on a row edits what the row's layer is made of: its
+// adjustment's settings, or its style; a folder has neither. The click has
+// made the row's layer active before this runs.
+void edit_active_layer_on_double_click(MainWindow& window)
+{
+    if (!window.has_active_document()) {
+        return;
+    }
+    Document const& doc = std::as_const(window.document());
+    Layer const* active = doc.active_layer_id() ? doc.find_layer(*doc.active_layer_id()) : nullptr;
+    if (active != nullptr && active->kind() == LayerKind::group) {
+        return;
+    }
+    if (active != nullptr && active->kind() == LayerKind::adjustment) {
+        window.edit_active_adjustment_layer();
+        return;
+    }
+    window.edit_active_layer_style();
+}
 
 } // namespace
 
@@ -114,6 +136,7 @@ void MainWindow::create_layers_panel_controls()
         }
         refresh_layer_controls();
     });
+    list->set_item_double_click_callback([this](QListWidgetItem*) { edit_active_layer_on_double_click(*this); });
     list->set_file_drop_callback([this](QList<QUrl> const& urls) {
         QList<QString> files;
         for (QUrl const& url : urls) {
@@ -143,6 +166,9 @@ void MainWindow::create_layers_panel_controls()
         connect(button, &QToolButton::toggled, this, [this, flag](bool on) { set_active_layer_lock_flag(flag, on); });
     }
     connect(w.lock_all, &QToolButton::toggled, this, [this](bool on) { set_active_layer_lock_all(on); });
+    // The button opens its menu on press and has no click of its own.
+    populate_new_adjustment_layer_menu(w.new_adjustment->menu(), QString());
+    hide_menu_action_icons(w.new_adjustment->menu());
     connect(w.new_layer, &QPushButton::clicked, this, [this] { add_layer(); });
     connect(w.new_folder, &QPushButton::clicked, this, [this] { create_layer_folder(); });
     connect(w.duplicate, &QPushButton::clicked, this, [this] { duplicate_active_layer(); });
