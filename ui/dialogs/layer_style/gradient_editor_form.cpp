@@ -382,6 +382,12 @@ void GradientEditorForm::refresh()
     midpoint_spin->setEnabled(has_predecessor);
 }
 
+void set_gradient_form_library(GradientEditorForm& form, GradientLibrary* library)
+{
+    form.context.library = library;
+    form.preset_button->setEnabled(library != nullptr);
+}
+
 LayerStyleGradient gradient_from_editor_form(GradientEditorForm const& form)
 {
     LayerStyleGradient result = form.gradient;
@@ -505,10 +511,14 @@ std::unique_ptr<GradientEditorForm> add_gradient_editor_form(QFormLayout* layout
 
     form->preset_button = new QPushButton(QObject::tr("Preset..."), parent);
     form->preset_button->setObjectName(prefix + QStringLiteral("PresetButton"));
-    form->preset_button->setEnabled(context.library != nullptr);
-    if (context.library != nullptr) {
-        QObject::connect(form->preset_button, &QPushButton::clicked, parent, [self] { show_gradient_preset_popup(*self); });
-    }
+    set_gradient_form_library(*form, context.library);
+    // Connected even without a library: one can be given later, and the
+    // button stays disabled until then.
+    QObject::connect(form->preset_button, &QPushButton::clicked, parent, [self] {
+        if (self->context.library != nullptr) {
+            show_gradient_preset_popup(*self);
+        }
+    });
     layout->addRow(QObject::tr("Preset"), form->preset_button);
 
     form->form_combo = combo(parent, QStringLiteral("FormCombo"),

@@ -107,6 +107,9 @@ struct GradientEditorForm {
 std::unique_ptr<GradientEditorForm> add_gradient_editor_form(QFormLayout* layout, QWidget* parent,
     QString const& object_name_prefix, LayerStyleGradient const& initial, GradientEditorContext context = {});
 
+// Gives the form the library its "Preset..." button lists; null disables it.
+void set_gradient_form_library(GradientEditorForm& form, GradientLibrary* library);
+
 LayerStyleGradient gradient_from_editor_form(GradientEditorForm const& form);
 
 // The colour chooser of the selected colour stop, previewing live; a

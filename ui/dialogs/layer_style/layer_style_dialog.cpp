@@ -3,6 +3,8 @@
 #include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
 #include "ui/dialogs/layer_style/layer_style_event_filters.h"
 #include "ui/libraries/patterns/pattern_library.h"
+#include "ui/libraries/patterns/pattern_library_entry.h"
+#include "ui/libraries/styles/style_browser_widget.h"
 #include "ui/shell/dialogs/blend_mode_names.h"
 #include "ui/shell/dialogs/dialog_chrome.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
@@ -35,6 +37,9 @@ namespace velmor::ui {
 namespace {
 
 constexpr int preview_delay_ms = 33;
+// Long enough that libraries made quickly (saved ones, read back) come in
+// after the first page has painted rather than in its way.
+constexpr int deferred_libraries_poll_ms = 250;
 
 constexpr int page_role = Qt::UserRole + 1;
 constexpr int kind_role = Qt::UserRole + 2;
@@ -71,6 +76,21 @@ int style_percent_of(float fraction)
     return static_cast<int>(std::lround(fraction * 100.0f));
 }
 
+// Whether an enabled effect names a pattern that neither the document nor the
+// built-in set holds, so that only the pattern library can tell whether the
+// missing-pattern banner is due.
+bool style_needs_pattern_library(LayerStyle const& style, PatternStore const* store)
+{
+    auto unresolved = [store](std::string const& id) {
+        return !id.empty() && (store == nullptr || store->find(id) == nullptr) && !is_bundled_pattern_id(id);
+    };
+    return std::any_of(style.pattern_overlays.begin(), style.pattern_overlays.end(),
+               [&](PatternOverlayEffect const& overlay) { return overlay.enabled && unresolved(overlay.pattern_id); })
+        || std::any_of(style.bevels.begin(), style.bevels.end(), [&](BevelEffect const& bevel) {
+               return bevel.enabled && bevel.use_texture && unresolved(bevel.texture_pattern_id);
+           });
+}
+
 void select_style_combo_data(QComboBox* combo, QVariant const& value)
 {
     int const index = combo->findData(value);
@@ -92,6 +112,48 @@ LayerStyleDialog::LayerStyleDialog(QWidget* parent, Layer const& layer, LayerSty
     , foreground_(foreground)
     , background_(background)
     , layer_is_group_(layer.kind() == LayerKind::group)
+{
+    build(parent, layer);
+}
+
+LayerStyleDialog::LayerStyleDialog(QWidget* parent, Layer const& layer, LayerStylePreview preview,
+    PatternStore* pattern_store, DeferredLayerStyleLibraries libraries, OpenPatternAsImage open_pattern,
+    RgbColor foreground, RgbColor background)
+    : QDialog(parent)
+    , preview_(std::move(preview))
+    , pattern_store_(pattern_store)
+    , open_pattern_(std::move(open_pattern))
+    , foreground_(foreground)
+    , background_(background)
+    , layer_is_group_(layer.kind() == LayerKind::group)
+{
+    // Made already, or needed for the missing-pattern banner (a reference
+    // only the pattern library can resolve): taken now, as the other
+    // constructor's caller would have.
+    if (libraries.ready() || style_needs_pattern_library(layer.layer_style(), pattern_store_)) {
+        LayerStyleLibraries const made = libraries.wait();
+        pattern_library_ = made.patterns;
+        style_library_ = made.styles;
+        gradient_library_ = made.gradients;
+    } else {
+        deferred_libraries_ = std::move(libraries);
+    }
+    build(parent, layer);
+    if (deferred_libraries_) {
+        // Checked on the dialog's own turns, so the libraries come in while
+        // the user is still on the first page.
+        deferred_libraries_timer_ = new QTimer(this);
+        deferred_libraries_timer_->setInterval(deferred_libraries_poll_ms);
+        connect(deferred_libraries_timer_, &QTimer::timeout, this, [this] {
+            if (deferred_libraries_ && deferred_libraries_->ready()) {
+                take_deferred_libraries();
+            }
+        });
+        deferred_libraries_timer_->start();
+    }
+}
+
+void LayerStyleDialog::build(QWidget* parent, Layer const& layer)
 {
     entry_settings_.opacity = style_percent_of(layer.opacity());
     entry_settings_.fill_opacity = style_percent_of(layer.fill_opacity());
@@ -217,6 +279,19 @@ LayerStyleDialog::LayerStyleDialog(QWidget* parent, Layer const& layer, LayerSty
 }
 
 LayerStyleDialog::~LayerStyleDialog() = default;
+
+void LayerStyleDialog::take_deferred_libraries()
+{
+    if (!deferred_libraries_) {
+        return;
+    }
+    DeferredLayerStyleLibraries const deferred = std::move(*deferred_libraries_);
+    deferred_libraries_.reset();
+    if (deferred_libraries_timer_ != nullptr) {
+        deferred_libraries_timer_->stop();
+    }
+    adopt_libraries(deferred.wait());
+}
 
 QWidget* LayerStyleDialog::make_page(int index, QString const& name)
 {
@@ -799,6 +874,9 @@ void LayerStyleDialog::on_category_item_changed(QListWidgetItem* item)
 void LayerStyleDialog::load_row_page(int row)
 {
     RowInfo const info = row_info(row);
+    if (info.page != 0) {
+        take_deferred_libraries();
+    }
     loading_page_ = true;
     options_stack_->setCurrentIndex(info.page);
     remove_instance_button_->setEnabled(

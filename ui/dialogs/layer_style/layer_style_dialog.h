@@ -59,7 +59,15 @@ public:
     LayerStyleDialog(QWidget* parent, Layer const& layer, LayerStylePreview preview, PatternStore* pattern_store,
         PatternLibrary* pattern_library, StyleLibrary* style_library, OpenPatternAsImage open_pattern,
         GradientLibrary* gradient_library, RgbColor foreground, RgbColor background);
+    // Opens at once on libraries that may still be in the making, and takes
+    // them when they are made or when a page or command first needs them.
+    LayerStyleDialog(QWidget* parent, Layer const& layer, LayerStylePreview preview, PatternStore* pattern_store,
+        DeferredLayerStyleLibraries libraries, OpenPatternAsImage open_pattern, RgbColor foreground,
+        RgbColor background);
     ~LayerStyleDialog() override;
+
+    // True while the dialog waits for libraries still in the making.
+    bool libraries_deferred() const { return deferred_libraries_.has_value(); }
 
     // The settings the controls describe, with `row`'s page read into its
     // instance. Changes nothing.
@@ -107,6 +115,12 @@ private:
     };
     RowInfo row_info(int row) const;
 
+    void build(QWidget* parent, Layer const& layer);
+    // Takes deferred libraries, waiting for them when they are not made yet,
+    // and fills what needs them as the dialog's construction would have.
+    void take_deferred_libraries();
+    void adopt_libraries(LayerStyleLibraries const& libraries);
+
     void build_banners(QVBoxLayout* content, Layer const& layer);
     QWidget* build_blending_page();
     void build_effect_pages();
@@ -144,6 +158,8 @@ private:
     StyleLibrary* style_library_ = nullptr;
     OpenPatternAsImage open_pattern_;
     GradientLibrary* gradient_library_ = nullptr;
+    std::optional<DeferredLayerStyleLibraries> deferred_libraries_;
+    QTimer* deferred_libraries_timer_ = nullptr;
     RgbColor foreground_;
     RgbColor background_;
     bool layer_is_group_ = false;

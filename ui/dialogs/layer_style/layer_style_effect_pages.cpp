@@ -43,6 +43,12 @@ int shown_percent(float fraction)
     return static_cast<int>(std::lround(fraction * 100.0f));
 }
 
+// The pages whose pattern picker lists the pattern library.
+bool effect_kind_lists_patterns(LayerStyleEffectKind kind)
+{
+    return kind == LayerStyleEffectKind::PatternOverlay || kind == LayerStyleEffectKind::BevelTexture;
+}
+
 int shown_whole(float value)
 {
     return static_cast<int>(std::lround(value));
@@ -381,12 +387,46 @@ void LayerStyleDialog::build_effect_pages()
         snap_button(form, group, QStringLiteral("layerStyleBevelTextureSnapOriginButton"), true);
     }
 
-    // Every page starts filled from the first instance of its list.
+    // Every page starts filled from the first instance of its list; the two
+    // pattern pages wait for a pattern library still in the making, since
+    // without one they would list the built-in set instead.
     loading_page_ = true;
     for (int kind = 1; kind <= 12; ++kind) {
-        load_page(RowInfo{kind, static_cast<LayerStyleEffectKind>(kind), 0});
+        auto const effect = static_cast<LayerStyleEffectKind>(kind);
+        if (!deferred_libraries_ || !effect_kind_lists_patterns(effect)) {
+            load_page(RowInfo{kind, effect, 0});
+        }
     }
     loading_page_ = false;
+}
+
+void LayerStyleDialog::adopt_libraries(LayerStyleLibraries const& libraries)
+{
+    pattern_library_ = libraries.patterns;
+    style_library_ = libraries.styles;
+    gradient_library_ = libraries.gradients;
+    styles_browser_->set_library(style_library_);
+    styles_browser_->reload({});
+    for (char const* name : {"layerStyleNewStyleButton", "layerStyleManageStylesButton"}) {
+        if (auto* button = findChild<QPushButton*>(QLatin1String(name))) {
+            button->setEnabled(style_library_ != nullptr);
+        }
+    }
+    for (char const* name : {"layerStylePatternOverlayManageButton", "layerStyleBevelTextureManageButton"}) {
+        if (auto* button = findChild<QPushButton*>(QLatin1String(name))) {
+            button->setEnabled(pattern_library_ != nullptr);
+        }
+    }
+    set_gradient_form_library(*overlay_gradient_form_, gradient_library_);
+    set_gradient_form_library(*stroke_gradient_form_, gradient_library_);
+    // Until now the user has seen only the first page, so the pattern pages
+    // are filled as construction would have filled them.
+    bool const was_loading = loading_page_;
+    loading_page_ = true;
+    for (LayerStyleEffectKind kind : {LayerStyleEffectKind::PatternOverlay, LayerStyleEffectKind::BevelTexture}) {
+        load_page(RowInfo{static_cast<int>(kind), kind, 0});
+    }
+    loading_page_ = was_loading;
 }
 
 void LayerStyleDialog::select_contour(QComboBox* combo, StyleContour const& contour, StyleContour& custom)
@@ -763,6 +803,7 @@ PatternResource LayerStyleDialog::rekeyed_pattern(PatternResource resource)
 
 void LayerStyleDialog::apply_style_preset(QString const& storage_id)
 {
+    take_deferred_libraries();
     if (style_library_ == nullptr) {
         return;
     }
@@ -816,6 +857,7 @@ void LayerStyleDialog::apply_no_style()
 
 void LayerStyleDialog::manage_styles()
 {
+    take_deferred_libraries();
     if (style_library_ == nullptr) {
         return;
     }
@@ -828,6 +870,7 @@ void LayerStyleDialog::manage_styles()
 
 void LayerStyleDialog::save_new_style()
 {
+    take_deferred_libraries();
     if (style_library_ == nullptr) {
         return;
     }
@@ -885,6 +928,7 @@ void LayerStyleDialog::save_new_style()
 
 void LayerStyleDialog::manage_patterns(PatternPickerCombo* picker)
 {
+    take_deferred_libraries();
     if (pattern_library_ == nullptr) {
         return;
     }

@@ -32,6 +32,21 @@ struct LayerStyleSettings {
 };
 
 using LayerStylePreview = std::function<void(LayerStyleSettings const&)>;
+
+// The three libraries the dialog offers; any may be null.
+struct LayerStyleLibraries {
+    PatternLibrary* patterns = nullptr;
+    StyleLibrary* styles = nullptr;
+    GradientLibrary* gradients = nullptr;
+};
+
+// Libraries the caller is still making while the dialog opens: `ready` says
+// at once whether they are made; `wait` blocks until they are and returns
+// them. The dialog's first page needs none of them.
+struct DeferredLayerStyleLibraries {
+    std::function<bool()> ready;
+    std::function<LayerStyleLibraries()> wait;
+};
 using OpenPatternAsImage = std::function<void(QString const& name, PixelBuffer const& pixels)>;
 
 // Takes the dialog's place while installed, so the window's command can be
@@ -48,5 +63,11 @@ std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, 
     LayerStylePreview const& preview, PatternStore* document_patterns, PatternLibrary* pattern_library,
     StyleLibrary* style_library, OpenPatternAsImage const& open_pattern, GradientLibrary* gradient_library,
     RgbColor foreground, RgbColor background);
+// The same with libraries that may still be in the making: the dialog opens
+// without waiting for them and takes them when they are made, or waits for
+// them the moment a page or command needs them.
+std::optional<LayerStyleSettings> request_layer_style_settings(QWidget* parent, Layer const& layer,
+    LayerStylePreview const& preview, PatternStore* document_patterns, DeferredLayerStyleLibraries const& libraries,
+    OpenPatternAsImage const& open_pattern, RgbColor foreground, RgbColor background);
 
 } // namespace velmor::ui

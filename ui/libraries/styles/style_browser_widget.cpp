@@ -61,6 +61,20 @@ StyleBrowserWidget::StyleBrowserWidget(StyleLibrary* library, QWidget* parent)
             emit style_double_clicked(id);
         }
     });
+    StyleLibrary* const given = library_;
+    library_ = nullptr;
+    set_library(given);
+}
+
+void StyleBrowserWidget::set_library(StyleLibrary* library)
+{
+    if (library == library_) {
+        return;
+    }
+    if (library_ != nullptr) {
+        disconnect(library_, &StyleLibrary::changed, this, nullptr);
+    }
+    library_ = library;
     if (library_ != nullptr) {
         connect(library_, &StyleLibrary::changed, this, [this] { reload(current_storage_id()); });
     }

@@ -19,6 +19,9 @@ class StyleBrowserWidget : public QTreeWidget {
 public:
     explicit StyleBrowserWidget(StyleLibrary* library, QWidget* parent = nullptr);
 
+    // Follows that library's changes from now on; the rows follow at the
+    // next reload.
+    void set_library(StyleLibrary* library);
     // Never below 16; row heights follow at the next reload.
     void set_icon_extent(int extent);
     int icon_extent() const { return icon_extent_; }

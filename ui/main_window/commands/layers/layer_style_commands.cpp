@@ -3,6 +3,8 @@
 // actions' states, and the preset libraries.
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/commands/layers/preset_library_load.h"
+
 #include "core/model/layer_bounds.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QStatusBar>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace velmor::ui {
@@ -159,6 +162,34 @@ void open_pending_pattern_images(MainWindow& window, std::vector<PendingPatternI
 
 } // namespace
 
+namespace {
+
+// The window's library load in flight, if any: adopting it first keeps every
+// use seeing the libraries a first open started to make.
+void finish_preset_library_load(QObject& window)
+{
+    if (auto* load = window.findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly)) {
+        load->finish();
+    }
+}
+
+int preset_version(char const* key)
+{
+    return app_settings().value(QString::fromLatin1(key), 0).toInt();
+}
+
+void record_preset_version(char const* key, int version)
+{
+    QSettings settings = app_settings();
+    settings.setValue(QString::fromLatin1(key), version);
+}
+
+constexpr char const* patterns_version_key = "patterns/defaultPatternsVersion";
+constexpr char const* styles_version_key = "styles/defaultStylesVersion";
+constexpr char const* gradients_version_key = "gradients/defaultGradientsVersion";
+
+} // namespace
+
 void MainWindow::edit_active_layer_style()
 {
     if (preview_dialog_edit_locked()) {
@@ -189,6 +220,45 @@ void MainWindow::edit_active_layer_style()
     saved.patterns = doc.metadata().patterns.patterns;
     std::vector<PendingPatternImage> pending;
 
+    // The libraries the window lacks are made on a worker while the dialog
+    // opens on its first page, which shows none of them; the dialog takes
+    // them when they are made or the moment it needs them.
+    auto layer_style_libraries_in_background = [this] {
+        auto* load = findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly);
+        if (load == nullptr && (pattern_library_ == nullptr || style_library_ == nullptr || gradient_library_ == nullptr)) {
+            PresetLibraryLoad::Wanted const wanted{
+                pattern_library_ == nullptr, style_library_ == nullptr, gradient_library_ == nullptr};
+            PresetLibraryVersions const versions{preset_version(patterns_version_key),
+                preset_version(styles_version_key), preset_version(gradients_version_key)};
+            load = new PresetLibraryLoad(this, wanted, versions, [this](MadePresetLibraries const& made) {
+                // A library the worker could not make stays null and is made
+                // where it is first needed.
+                auto take = [this](auto*& slot, auto* library, bool complete, char const* key, int version) {
+                    if (library != nullptr && slot == nullptr) {
+                        slot = library;
+                        slot->setParent(this);
+                        if (complete) {
+                            record_preset_version(key, version);
+                        }
+                    } else {
+                        delete library;
+                    }
+                };
+                take(pattern_library_, made.patterns, made.patterns_complete, patterns_version_key, 2);
+                take(style_library_, made.styles, made.styles_complete, styles_version_key, 2);
+                take(gradient_library_, made.gradients, made.gradients_complete, gradients_version_key, 1);
+                if (auto* done = findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    done->deleteLater();
+                }
+            });
+        }
+        QPointer<PresetLibraryLoad> const guarded(load);
+        DeferredLayerStyleLibraries deferred;
+        deferred.ready = [guarded] { return guarded == nullptr || guarded->made(); };
+        deferred.wait = [this] { return LayerStyleLibraries{pattern_library(), style_library(), gradient_library()}; };
+        return deferred;
+    };
+
     std::optional<LayerStyleSettings> accepted;
     {
         PreviewDialogEditLock lock = lock_preview_dialog_edits();
@@ -213,8 +283,8 @@ void MainWindow::edit_active_layer_style()
         };
         QColor const foreground = canvas_ != nullptr ? canvas_->primary_color() : QColor(Qt::black);
         QColor const background = canvas_ != nullptr ? canvas_->secondary_color() : QColor(Qt::white);
-        accepted = request_layer_style_settings(this, *layer, preview, &doc.metadata().patterns, pattern_library(),
-            style_library(), open_pattern, gradient_library(), rgb_of(foreground), rgb_of(background));
+        accepted = request_layer_style_settings(this, *layer, preview, &doc.metadata().patterns,
+            layer_style_libraries_in_background(), open_pattern, rgb_of(foreground), rgb_of(background));
         std::vector<PatternResource> const previewed = doc.metadata().patterns.patterns;
         // The restore runs here, before the snapshot, on every way out: the
         // snapshot holds the layer exactly as the dialog found it.
@@ -391,15 +461,13 @@ void MainWindow::refresh_layer_style_action_states()
 
 PatternLibrary* MainWindow::pattern_library()
 {
+    finish_preset_library_load(*this);
     if (pattern_library_ == nullptr) {
-        pattern_library_ = new PatternLibrary(QString(), this);
-        QSettings settings = app_settings();
-        int const version = settings.value(QStringLiteral("patterns/defaultPatternsVersion"), 0).toInt();
-        if (version <= 1) {
-            pattern_library_->restore_default_patterns(version);
-            if (pattern_library_->has_all_default_patterns_introduced_after(version)) {
-                settings.setValue(QStringLiteral("patterns/defaultPatternsVersion"), 2);
-            }
+        bool complete = false;
+        pattern_library_ = make_pattern_library(preset_version(patterns_version_key), complete);
+        pattern_library_->setParent(this);
+        if (complete) {
+            record_preset_version(patterns_version_key, 2);
         }
     }
     return pattern_library_;
@@ -407,15 +475,13 @@ PatternLibrary* MainWindow::pattern_library()
 
 StyleLibrary* MainWindow::style_library()
 {
+    finish_preset_library_load(*this);
     if (style_library_ == nullptr) {
-        style_library_ = new StyleLibrary(QString(), this);
-        QSettings settings = app_settings();
-        int const version = settings.value(QStringLiteral("styles/defaultStylesVersion"), 0).toInt();
-        if (version <= 1) {
-            style_library_->restore_default_styles(version);
-            if (style_library_->has_all_default_styles_introduced_after(version)) {
-                settings.setValue(QStringLiteral("styles/defaultStylesVersion"), 2);
-            }
+        bool complete = false;
+        style_library_ = make_style_library(preset_version(styles_version_key), complete);
+        style_library_->setParent(this);
+        if (complete) {
+            record_preset_version(styles_version_key, 2);
         }
     }
     return style_library_;
@@ -423,15 +489,13 @@ StyleLibrary* MainWindow::style_library()
 
 GradientLibrary* MainWindow::gradient_library()
 {
+    finish_preset_library_load(*this);
     if (gradient_library_ == nullptr) {
-        gradient_library_ = new GradientLibrary(QString(), this);
-        QSettings settings = app_settings();
-        int const version = settings.value(QStringLiteral("gradients/defaultGradientsVersion"), 0).toInt();
-        if (version <= 0) {
-            gradient_library_->restore_default_gradients(version);
-            if (gradient_library_->has_all_default_gradients_introduced_after(version)) {
-                settings.setValue(QStringLiteral("gradients/defaultGradientsVersion"), 1);
-            }
+        bool complete = false;
+        gradient_library_ = make_gradient_library(preset_version(gradients_version_key), complete);
+        gradient_library_->setParent(this);
+        if (complete) {
+            record_preset_version(gradients_version_key, 1);
         }
     }
     return gradient_library_;
