@@ -35,6 +35,11 @@ FontPickerCombo::FontPickerCombo(QWidget* parent)
     });
 }
 
+FontPickerCombo::~FontPickerCombo()
+{
+    delete popup_.data();
+}
+
 void FontPickerCombo::showPopup()
 {
     if (popup_) {

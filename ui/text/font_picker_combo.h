@@ -30,6 +30,9 @@ class FontPickerCombo : public QFontComboBox {
 
 public:
     explicit FontPickerCombo(QWidget* parent = nullptr);
+    // Closes an open popup while the combo is still whole: the popup and its
+    // end read the combo's renderer, cache and clock.
+    ~FontPickerCombo() override;
 
     // Opens the popup, or closes it when it is open. A click that closed the
     // popup over the combo (within 299 ms) does not reopen it.

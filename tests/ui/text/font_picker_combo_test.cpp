@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QFontComboBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QtMath>
 #include <QFrame>
 #include <QLineEdit>
@@ -266,6 +267,20 @@ TEST(FontPickerCombo, TheClickThatClosedThePopupDoesNotReopenIt)
     picker.combo->hidePopup();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(picker.combo->open_popup(), nullptr);
+}
+
+// The popup reads the combo's model, renderer and clock up to its end, so a
+// window closed with the popup open must end the popup while the combo is
+// still whole.
+TEST(FontPickerCombo, AWindowClosedWithThePopupOpenEndsThePopupFirst)
+{
+    test::clear_test_settings();
+    PickerWindow picker;
+    QPointer<QFrame> popup = picker.open();
+    ASSERT_FALSE(popup.isNull());
+    QCursor::setPos(picker.combo->mapToGlobal(picker.combo->rect().center()));
+    picker.window.reset();
+    EXPECT_TRUE(popup.isNull());
 }
 
 TEST(FontPickerCombo, OpensAboveTheComboNearTheScreenBottom)
