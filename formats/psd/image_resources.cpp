@@ -181,6 +181,46 @@ Bytes alpha_identifiers_payload(std::span<const CompositeChannelInfo> channels)
     return std::move(writer.bytes());
 }
 
+// What the file said of its merged transparency, while its channel lists
+// still line up with the channels written now: the same count, and the
+// same names after the transparency's. A file may name the transparency in
+// its own language, and an unchanged document keeps that name.
+struct KeptTransparencyEntry {
+    std::optional<std::string> unicode_name;
+    std::optional<std::string> pascal_name; // the bytes as stored
+    std::optional<Bytes> display_info;
+};
+
+KeptTransparencyEntry kept_transparency_entry(const Document& document,
+                                              std::span<const CompositeChannelInfo> channels)
+{
+    KeptTransparencyEntry entry;
+    if (channels.empty() || !channels[0].is_merged_transparency) {
+        return entry;
+    }
+    const ParsedCompositeChannelResources kept = parse_composite_channel_resources(document.metadata().raw_image_resources);
+    const std::vector<std::string>& names = kept.unicode_names.size() == channels.size() ? kept.unicode_names
+                                                                                         : kept.pascal_names;
+    if (names.size() != channels.size()) {
+        return entry;
+    }
+    for (std::size_t i = 1; i < channels.size(); ++i) {
+        if (names[i] != channels[i].name) {
+            return entry;
+        }
+    }
+    if (kept.unicode_names.size() == channels.size()) {
+        entry.unicode_name = kept.unicode_names[0];
+    }
+    if (kept.pascal_names.size() == channels.size()) {
+        entry.pascal_name = kept.pascal_names[0];
+    }
+    if (kept.display_infos.size() == channels.size()) {
+        entry.display_info = kept.display_infos[0];
+    }
+    return entry;
+}
+
 Bytes palette_payload(const std::vector<RgbColor>& colors, bool editing, std::uint8_t threshold)
 {
     BigEndianWriter writer;
@@ -558,12 +598,21 @@ Bytes image_resources_for_document(const Document& document, std::span<const Com
     }
 
     if (!channels.empty()) {
+        const KeptTransparencyEntry kept = kept_transparency_entry(document, channels);
         BigEndianWriter pascal;
         BigEndianWriter unicode;
         BigEndianWriter old_display;
         BigEndianWriter display;
         display.write_u32(1);
-        for (const CompositeChannelInfo& channel : channels) {
+        for (std::size_t index = 0; index < channels.size(); ++index) {
+            CompositeChannelInfo channel = channels[index];
+            const bool transparency = index == 0 && channel.is_merged_transparency;
+            if (transparency && kept.unicode_name) {
+                channel.name = *kept.unicode_name;
+            }
+            if (transparency && kept.display_info) {
+                channel.raw_display_info = *kept.display_info;
+            }
             const std::vector<std::uint16_t> units = utf8_to_utf16(channel.name);
             std::string ascii;
             for (std::size_t i = 0; i < units.size() && ascii.size() < 255; ++i) {
@@ -573,7 +622,7 @@ Bytes image_resources_for_document(const Document& document, std::span<const Com
                 }
                 ascii.push_back(unit < 128 ? static_cast<char>(unit) : '?');
             }
-            write_pascal_string(pascal, ascii, 0);
+            write_pascal_string(pascal, transparency && kept.pascal_name ? *kept.pascal_name : ascii, 0);
             unicode.write_u32(checked_u32(units.size() + 1, "Unicode alpha channel name length"));
             for (std::uint16_t unit : units) {
                 unicode.write_u16(unit);

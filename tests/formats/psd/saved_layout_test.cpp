@@ -158,6 +158,12 @@ const LayoutRule rules[] = {
          ASSERT_EQ(reopened.channels().size(), 1u);
          EXPECT_EQ(reopened.channels()[0].photoshop_identifier(), 10u) << "not the transparency's 0";
      }},
+    {"a merged transparency keeps the name the file gave it in its own language", "transparentbg-gimp.psb", nullptr,
+     [](const SavedPair& pair) {
+         for (const std::uint16_t id : {1006, 1045}) {
+             EXPECT_EQ(resource(pair.saved, id), resource(*pair.original, id)) << "resource " << id;
+         }
+     }},
     {"a version resource that denied a merged picture now admits the one written",
      "layers-minimal/pixel-layer.psd", nullptr,
      [](const SavedPair& pair) {
