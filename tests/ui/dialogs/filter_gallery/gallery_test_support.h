@@ -126,6 +126,9 @@ struct GalleryRunOptions {
     ui::FilterLookLibrary* looks = nullptr;
     ui::VisualFilterGalleryExactRenderer exact_renderer;
     ui::VisualFilterGalleryExactPreviewCallback exact_preview;
+    // The dialog's parent: a widget carrying the window's style sheet shows
+    // the dialog as the editor does.
+    QWidget* parent = nullptr;
 };
 
 struct GalleryRunRecord {
@@ -160,7 +163,7 @@ inline GalleryRunRecord run_gallery(FilterRegistry const& registry, std::functio
             guard->reject();
         }
     });
-    record.result = ui::request_visual_filter_gallery(nullptr, options.source, options.source_rect, options.selection,
+    record.result = ui::request_visual_filter_gallery(options.parent, options.source, options.source_rect, options.selection,
         registry, RgbColor{1, 2, 3}, RgbColor{250, 251, 252},
         [&](ui::VisualFilterGalleryPreview const& preview) { record.previews.push_back(preview); }, options.looks,
         options.exact_renderer, options.exact_preview);

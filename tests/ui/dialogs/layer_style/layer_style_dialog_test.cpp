@@ -5,11 +5,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -113,6 +115,57 @@ TEST(LayerStyleDialog, OpensOnBlendingOptionsWithoutAPreviewAndCancelReturnsNoth
     });
     EXPECT_FALSE(run.result.has_value());
     EXPECT_TRUE(layer.layer_style().show_effects) << "the dialog never changes the layer";
+}
+
+// A name's own ampersand left single where the toolkit reads mnemonics: it
+// vanishes and underlines the next letter ("Bevel _Emboss"). An ampersand
+// before a space or at the end can only be a name's.
+bool shows_a_names_ampersand_as_mnemonic(QString const& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) {
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+            ++i;
+        } else if (i + 1 == text.size() || text[i + 1].isSpace()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every group title, button and tab of the dialog, the effect names among
+// them, shows its ampersands.
+TEST(LayerStyleDialog, EffectNamesShowTheirAmpersands)
+{
+    Layer layer = shadowed_layer(1);
+    layer.layer_style().bevels.push_back(BevelEffect{});
+    run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun&) {
+        auto* bevel_group = qobject_cast<QGroupBox*>(style_child<QComboBox>(dialog, "layerStyleBevelStyleCombo")->parentWidget());
+        ASSERT_NE(bevel_group, nullptr);
+        EXPECT_EQ(bevel_group->title(), "Bevel && Emboss");
+        std::string found;
+        for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+            if (shows_a_names_ampersand_as_mnemonic(group->title())) {
+                found += "group \"" + group->title().toStdString() + "\"\n";
+            }
+        }
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (shows_a_names_ampersand_as_mnemonic(button->text())) {
+                found += "button \"" + button->text().toStdString() + "\"\n";
+            }
+        }
+        for (QTabBar* tabs : dialog.findChildren<QTabBar*>()) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (shows_a_names_ampersand_as_mnemonic(tabs->tabText(tab))) {
+                    found += "tab \"" + tabs->tabText(tab).toStdString() + "\"\n";
+                }
+            }
+        }
+        EXPECT_EQ(found, "");
+        test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
 }
 
 TEST(LayerStyleDialog, PlusDuplicatesTheRowsInstanceBelowItAndMakesItCurrent)

@@ -83,6 +83,13 @@ TEST_F(BrushTipPickerTest, FaceShowsRoundUnknownAndLibraryTips)
     EXPECT_TRUE(picker.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(picker.toolTip(), "Brush tip: A tip with a very long name that cannot fit (10×6) • dynamics");
 
+    // A tool button reads "&" as a mnemonic mark: the face doubles it so the
+    // name shows as typed, and the tool tip keeps it single.
+    QString const chalk = add("Ink & Wash");
+    picker.set_current_tip_id(chalk);
+    EXPECT_EQ(picker.text(), "Ink && Wash");
+    EXPECT_TRUE(picker.toolTip().startsWith("Brush tip: Ink & Wash ("));
+
     picker.set_current_tip_id("unknown");
     EXPECT_EQ(picker.current_tip_id(), "unknown");
     EXPECT_EQ(picker.text(), "Round");

@@ -133,6 +133,19 @@ TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
     EXPECT_EQ(status(), "Opened chi.gif. Opened the first of 31 frames");
 }
 
+// A tab reads "&" as a mnemonic mark; the file's name shows as it is, in the
+// tab and in the window's title, which takes it unchanged.
+TEST_F(FileCommands, ANameWithAnAmpersandShowsWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(window->open_document_path(save_picture(folder, "Salt & Pepper.png")));
+    EXPECT_EQ(window->session().title, "Salt & Pepper.png");
+    EXPECT_EQ(tab_text(), "Salt && Pepper.png");
+    EXPECT_TRUE(window->windowTitle().contains("Salt & Pepper.png")) << window->windowTitle().toStdString();
+    window->push_undo_snapshot("Fill");
+    EXPECT_EQ(tab_text(), "Salt && Pepper.png*");
+}
+
 TEST_F(FileCommands, AFailedOpenShowsTheReadersSentenceAndAddsNothing)
 {
     QTemporaryDir folder;
