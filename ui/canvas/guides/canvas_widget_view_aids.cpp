@@ -1,5 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "ui/canvas/core/canvas_texts.h"
+
 #include <QActionGroup>
 #include <QMenu>
 
@@ -19,7 +21,8 @@ void CanvasWidget::toggle_selection_edges_visible()
 {
     aids_.selection_edges_visible = !aids_.selection_edges_visible;
     update();
-    show_status(aids_.selection_edges_visible ? tr("Showing selection edges") : tr("Hiding selection edges"));
+    show_status(aids_.selection_edges_visible ? CanvasTexts::tr("Showing selection edges")
+                                              : CanvasTexts::tr("Hiding selection edges"));
 }
 
 void CanvasWidget::set_rulers_visible(bool visible)

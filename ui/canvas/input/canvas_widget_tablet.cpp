@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
+#include "ui/canvas/core/canvas_texts.h"
 
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -90,7 +91,7 @@ bool CanvasWidget::perform_pen_button_action(PenButtonAction action, PenInputSam
         if (tool_ == CanvasTool::CloneStamp) {
             set_clone_source(point);
         } else {
-            show_status(tr("Select the Clone tool to set a clone source"));
+            show_status(CanvasTexts::tr("Select the Clone tool to set a clone source"));
         }
         return true;
     case PenButtonAction::SwapColors:

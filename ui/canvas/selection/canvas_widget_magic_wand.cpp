@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
+#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/selection/selection_geometry.h"
 #include "ui/canvas/selection/selection_source.h"
 
@@ -14,8 +15,8 @@ void CanvasWidget::magic_wand_select(QPoint p)
     if (!document_contains(p)) {
         return;
     }
-    std::optional<QImage> const sampled
-        = selection_source_image(selection_tools_.wand_sample_all, tr("Select a pixel layer before using Magic Wand"));
+    std::optional<QImage> const sampled = selection_source_image(
+        selection_tools_.wand_sample_all, CanvasTexts::tr("Select a pixel layer before using Magic Wand"));
     if (!sampled) {
         return;
     }
@@ -130,7 +131,7 @@ void CanvasWidget::magic_wand_select(QPoint p)
     } else {
         combine_found_region(banded_region(region_from_mask(selected, width, height, min_x, min_y, max_x, max_y)));
     }
-    show_status(tr("Magic Wand selected %1 px").arg(count));
+    show_status(CanvasTexts::tr("Magic Wand selected %1 px").arg(count));
     update();
 }
 

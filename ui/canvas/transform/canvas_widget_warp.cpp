@@ -9,6 +9,7 @@
 #include "core/warp/warp_surface_grid.h"
 #include "formats/bridge/image_bridge.h"
 #include "render/screen/document_render.h"
+#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/shell/imaging/image_conversion.h"
@@ -118,7 +119,7 @@ Quadrilateral CanvasWidget::warp_document_quad() const
 bool CanvasWidget::begin_warp_transform()
 {
     if (edit_target_ == LayerEditTarget::SmartFilterMask) {
-        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        show_status(CanvasTexts::tr("This tool is unavailable while editing a Smart Filter mask"));
         return false;
     }
     if (warp_.active) {
@@ -141,7 +142,7 @@ bool CanvasWidget::begin_warp_transform()
         }
     }
     if (layer == nullptr || !layer_has_movable_pixels(*layer)) {
-        show_status(tr("Select an editable pixel layer to warp"));
+        show_status(CanvasTexts::tr("Select an editable pixel layer to warp"));
         return false;
     }
     if (layer_effectively_locks_position(*layer)) {
@@ -149,13 +150,15 @@ bool CanvasWidget::begin_warp_transform()
         return false;
     }
     if (layer_is_text(*layer)) {
-        show_status(tr("Text layers use Warp Text (the Type tool's Warp... button). For a custom mesh, convert to a "
-                       "smart object or rasterize first."));
+        show_status(CanvasTexts::tr(
+            "Text layers use Warp Text (the Type tool's Warp... button). For a custom mesh, convert to a "
+            "smart object or rasterize first."));
         return false;
     }
     bool const smart_object = layer_is_smart_object(*layer);
     if (smart_object_is_preview_only(*layer)) {
-        show_status(tr("This smart object is preview-only and can't be warped. Rasterize the layer first."));
+        show_status(
+            CanvasTexts::tr("This smart object is preview-only and can't be warped. Rasterize the layer first."));
         return false;
     }
     QImage source;
@@ -182,7 +185,7 @@ bool CanvasWidget::begin_warp_transform()
             decoded = contents.image;
         }
         if (!decoded || decoded->isNull()) {
-            show_status(tr("This smart object's contents can't be decoded for warping"));
+            show_status(CanvasTexts::tr("This smart object's contents can't be decoded for warping"));
             return false;
         }
         source = *decoded;
@@ -215,7 +218,7 @@ bool CanvasWidget::begin_warp_transform()
     } else {
         source = qimage_from_pixel_buffer(layer->pixels()).convertToFormat(QImage::Format_RGBA8888);
         if (source.isNull() || source.width() < 1 || source.height() < 1) {
-            show_status(tr("Layer has no pixels to warp"));
+            show_status(CanvasTexts::tr("Layer has no pixels to warp"));
             return false;
         }
         source_width = source.width();
@@ -260,7 +263,7 @@ void CanvasWidget::show_warp_opened()
     setCursor(Qt::ArrowCursor);
     update();
     notify_transform_controls_changed();
-    show_status(tr("Drag the warp grid handles. Enter applies, Esc cancels."));
+    show_status(CanvasTexts::tr("Drag the warp grid handles. Enter applies, Esc cancels."));
 }
 
 void CanvasWidget::prepare_warp_source()
@@ -332,7 +335,7 @@ void CanvasWidget::cancel_warp_transform()
     reset_warp_state();
     update_tool_cursor();
     update();
-    show_status(tr("Warp Transform cancelled"));
+    show_status(CanvasTexts::tr("Warp Transform cancelled"));
     notify_transform_controls_changed();
 }
 
@@ -394,7 +397,7 @@ void CanvasWidget::commit_warp_transform()
         reset_warp_state();
         update_tool_cursor();
         document_changed(old_rect);
-        show_status(tr("Warp Transform cancelled"));
+        show_status(CanvasTexts::tr("Warp Transform cancelled"));
         notify_transform_controls_changed();
         return;
     }
@@ -402,7 +405,7 @@ void CanvasWidget::commit_warp_transform()
     if (!usable(warped)) {
         // Nothing is changed and no undo step taken for a warp that could
         // not be made, so the layer is never emptied.
-        show_status(tr("The warped layer could not be made; the layer was left unchanged."));
+        show_status(CanvasTexts::tr("The warped layer could not be made; the layer was left unchanged."));
         return;
     }
     Rect bounds = old_bounds;
@@ -411,7 +414,8 @@ void CanvasWidget::commit_warp_transform()
     reset_warp_state();
     update_tool_cursor();
     document_changed(old_rect.united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
-    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Warped layer"));
+    show_status(failed ? CanvasTexts::tr("Could not rebuild the Smart Filter preview and cache")
+                       : CanvasTexts::tr("Warped layer"));
     notify_transform_controls_changed();
 }
 
@@ -423,12 +427,12 @@ bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Hom
     if (move_layer_requires_smart_filter_rerender(layer)) {
         backup = *document_;
     } else if (before_edit_callback_) {
-        before_edit_callback_(tr("Warp Transform"));
+        before_edit_callback_(CanvasTexts::tr("Warp Transform"));
     }
     bool const baked
         = bake_warp_into_layer(layer, mesh, placement, source_width, source_height, warped, is_smart_object, bounds);
     bool const failed = !baked && backup.has_value();
-    finish_guarded_layer_edit(std::move(backup), failed, tr("Warp Transform"));
+    finish_guarded_layer_edit(std::move(backup), failed, CanvasTexts::tr("Warp Transform"));
     if (failed) {
         bounds = old_bounds;
     }
@@ -566,7 +570,7 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
     Rect const old_bounds = layer->bounds();
     ResampledImage const warped = baked_warp_image(pending.mesh, placement, pending.source_image, transform_interpolation_);
     if (!usable(warped)) {
-        show_status(tr("The warped layer could not be made; the layer was left unchanged."));
+        show_status(CanvasTexts::tr("The warped layer could not be made; the layer was left unchanged."));
         return;
     }
     Rect bounds = old_bounds;
@@ -577,7 +581,8 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
     update_tool_cursor();
     document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height)
                          .united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
-    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Warped layer"));
+    show_status(failed ? CanvasTexts::tr("Could not rebuild the Smart Filter preview and cache")
+                       : CanvasTexts::tr("Warped layer"));
     notify_transform_controls_changed();
 }
 
