@@ -2705,14 +2705,6 @@ Open in Generative Upscale...</source>
         <translation>レイヤーマスクを選択しました</translation>
     </message>
     <message>
-        <source>Rectangular Marquee</source>
-        <translation>長方形選択</translation>
-    </message>
-    <message>
-        <source>Elliptical Marquee</source>
-        <translation>楕円形選択</translation>
-    </message>
-    <message>
         <source>Move Selection</source>
         <translation>選択範囲を移動</translation>
     </message>
@@ -2827,6 +2819,14 @@ Open in Generative Upscale...</source>
     <message>
         <source>Linked file %1 is larger than 2 GiB and was not read</source>
         <translation>リンクファイル %1 は 2 GiB を超えるため読み込みませんでした</translation>
+    </message>
+    <message>
+        <source>Rectangular Marquee</source>
+        <translation>長方形選択</translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation>楕円形選択</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,9 @@
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
-#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/move/move_layer_tests.h"
+
+#include <QCoreApplication>
 
 namespace velmor::ui {
 
@@ -89,17 +90,17 @@ bool CanvasWidget::layer_effectively_locks_position(Layer const& layer) const
 
 void CanvasWidget::show_layer_pixels_locked_message() const
 {
-    show_status(CanvasTexts::tr("Layer pixels are locked."));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer pixels are locked."));
 }
 
 void CanvasWidget::show_layer_position_locked_message() const
 {
-    show_status(CanvasTexts::tr("Layer position is locked."));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer position is locked."));
 }
 
 void CanvasWidget::show_edit_locked_message() const
 {
-    show_status(CanvasTexts::tr("Finish the open dialog before editing the document"));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Finish the open dialog before editing the document"));
 }
 
 Layer const* CanvasWidget::topmost_move_layer_at(QPoint point, bool skip_position_locked) const

@@ -1,7 +1,6 @@
 #include "ui/canvas/canvas_widget.h"
 
-#include "ui/canvas/core/canvas_texts.h"
-
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QMenu>
 
@@ -21,8 +20,8 @@ void CanvasWidget::toggle_selection_edges_visible()
 {
     aids_.selection_edges_visible = !aids_.selection_edges_visible;
     update();
-    show_status(aids_.selection_edges_visible ? CanvasTexts::tr("Showing selection edges")
-                                              : CanvasTexts::tr("Hiding selection edges"));
+    show_status(aids_.selection_edges_visible ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Showing selection edges")
+                                              : QCoreApplication::translate("velmor::ui::CanvasWidget", "Hiding selection edges"));
 }
 
 void CanvasWidget::set_rulers_visible(bool visible)

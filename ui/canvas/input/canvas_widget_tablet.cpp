@@ -1,8 +1,8 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
-#include "ui/canvas/core/canvas_texts.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -91,7 +91,7 @@ bool CanvasWidget::perform_pen_button_action(PenButtonAction action, PenInputSam
         if (tool_ == CanvasTool::CloneStamp) {
             set_clone_source(point);
         } else {
-            show_status(CanvasTexts::tr("Select the Clone tool to set a clone source"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select the Clone tool to set a clone source"));
         }
         return true;
     case PenButtonAction::SwapColors:

@@ -3,10 +3,10 @@
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_locks.h"
 #include "core/model/layer_tree.h"
-#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/render/parallel_patches.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 
 #include <algorithm>
@@ -260,7 +260,7 @@ void CanvasWidget::move_press(QPoint widget, QPoint document_point)
         if (under != nullptr && layer_effectively_locks_position(*under)) {
             show_layer_position_locked_message();
         } else {
-            show_status(CanvasTexts::tr("Click an editable layer to move"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Click an editable layer to move"));
         }
         return;
     }

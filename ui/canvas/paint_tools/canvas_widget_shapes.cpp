@@ -5,12 +5,12 @@
 #include "core/paint/shape_coverage.h"
 #include "core/paint/shape_drawing.h"
 #include "ui/canvas/core/canvas_pixel_helpers.h"
-#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/canvas/paint_tools/shape_geometry.h"
 #include "ui/shell/helpers/region_lookup.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,12 +21,10 @@ namespace velmor::ui {
 
 namespace {
 
-
 bool is_box_tool(CanvasTool tool)
 {
     return tool == CanvasTool::Rectangle || tool == CanvasTool::Ellipse;
 }
-
 
 } // namespace
 
@@ -427,7 +425,7 @@ void CanvasWidget::draw_drag_size_readout(QPainter& painter) const
         return;
     }
     QRect const drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
-    QString const text = CanvasTexts::tr("%1 x %2 px").arg(drag.width()).arg(drag.height());
+    QString const text = QCoreApplication::translate("velmor::ui::CanvasWidget", "%1 x %2 px").arg(drag.width()).arg(drag.height());
     QPoint const current = widget_position(pointer_.shape_end);
     QFontMetrics const metrics = painter.fontMetrics();
     int const t = metrics.horizontalAdvance(text);

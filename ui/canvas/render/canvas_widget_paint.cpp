@@ -1,10 +1,10 @@
 #include "ui/canvas/canvas_widget.h"
 
-#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/guides/view_aid_drawing.h"
 #include "ui/canvas/render/canvas_painting.h"
 #include "ui/canvas/render/processing_overlay.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -19,7 +19,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     if (document_ == nullptr || document_->width() <= 0 || document_->height() <= 0) {
         painter.fillRect(exposed, canvas_background_color);
         painter.setPen(no_document_text_color);
-        painter.drawText(rect(), Qt::AlignCenter, CanvasTexts::tr("No document"));
+        painter.drawText(rect(), Qt::AlignCenter, QCoreApplication::translate("velmor::ui::CanvasWidget", "No document"));
         return;
     }
     bool const aligned_view = uses_pixel_aligned_view(view_.zoom());
@@ -54,7 +54,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         } catch (std::exception const& error) {
             // A render that fails here must not escape the paint event; the
             // cache stays stale, so the next paint tries again.
-            show_status(CanvasTexts::tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
         }
     }
 
@@ -118,7 +118,7 @@ void CanvasWidget::schedule_waited_render()
         try {
             ensure_render_cache();
         } catch (std::exception const& error) {
-            show_status(CanvasTexts::tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
         }
         update();
     });

@@ -1,9 +1,10 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
-#include "ui/canvas/core/canvas_texts.h"
 #include "ui/canvas/selection/selection_geometry.h"
 #include "ui/canvas/selection/selection_source.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +17,7 @@ void CanvasWidget::magic_wand_select(QPoint p)
         return;
     }
     std::optional<QImage> const sampled = selection_source_image(
-        selection_tools_.wand_sample_all, CanvasTexts::tr("Select a pixel layer before using Magic Wand"));
+        selection_tools_.wand_sample_all, QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a pixel layer before using Magic Wand"));
     if (!sampled) {
         return;
     }
@@ -131,7 +132,7 @@ void CanvasWidget::magic_wand_select(QPoint p)
     } else {
         combine_found_region(banded_region(region_from_mask(selected, width, height, min_x, min_y, max_x, max_y)));
     }
-    show_status(CanvasTexts::tr("Magic Wand selected %1 px").arg(count));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Magic Wand selected %1 px").arg(count));
     update();
 }
 
