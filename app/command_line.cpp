@@ -7,35 +7,26 @@
 
 namespace velmor::app {
 
-namespace {
-
-QString tr_option(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
-} // namespace
-
 void configure_command_line_parser(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(tr_option("Velmor raster image editor."));
+    parser.setApplicationDescription(QObject::tr("Velmor raster image editor."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
-        QStringLiteral("files"), tr_option("Image or Photoshop files to open."), QStringLiteral("[files...]"));
+        QStringLiteral("files"), QObject::tr("Image or Photoshop files to open."), QStringLiteral("[files...]"));
     parser.addOption({QStringLiteral("stress-test"),
-        tr_option("Run the profiling stress test and exit (preset: smoke, quick, small, standard, or huge)."),
+        QObject::tr("Run the profiling stress test and exit (preset: smoke, quick, small, standard, or huge)."),
         QStringLiteral("preset")});
     parser.addOption({QStringLiteral("stress-report-dir"),
-        tr_option("Directory for stress test reports (with --stress-test)."), QStringLiteral("dir")});
+        QObject::tr("Directory for stress test reports (with --stress-test)."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("screenshot"),
-        tr_option("Save a PNG of the Velmor window to <path>. With a running instance this forwards the request and "
-                  "exits; otherwise the new instance captures after startup and exits."),
+        QObject::tr("Save a PNG of the Velmor window to <path>. With a running instance this forwards the request and "
+                    "exits; otherwise the new instance captures after startup and exits."),
         QStringLiteral("path")});
     parser.addOption({QStringLiteral("screenshot-widget"),
-        tr_option("Limit --screenshot to the child widget with this Qt object name."), QStringLiteral("name")});
+        QObject::tr("Limit --screenshot to the child widget with this Qt object name."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("screenshot-rect"),
-        tr_option("Limit --screenshot to this region of the captured widget."), QStringLiteral("x,y,w,h")});
+        QObject::tr("Limit --screenshot to this region of the captured widget."), QStringLiteral("x,y,w,h")});
 }
 
 QStringList normalize_stress_test_arguments(QStringList arguments)

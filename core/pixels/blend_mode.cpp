@@ -1,5 +1,7 @@
 #include "core/pixels/blend_mode.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -179,29 +181,30 @@ constexpr BlendMode chooser_modes[] = {
     BlendMode::luminosity,
 };
 
+// Marked for lupdate: the window translates these in the "QObject" context.
 constexpr char const* display_names[blend_mode_count] = {
-    "Pass Through",
-    "Normal",
-    "Multiply",
-    "Screen",
-    "Overlay",
-    "Darken",
-    "Lighten",
-    "Color Dodge",
-    "Color Burn",
-    "Hard Light",
-    "Soft Light",
-    "Difference",
-    "Linear Burn",
-    "Pin Light",
-    "Saturation",
-    "Luminosity",
-    "Exclusion",
-    "Hue",
-    "Color",
-    "Linear Dodge (Add)",
-    "Subtract",
-    "Divide",
+    QT_TRANSLATE_NOOP("QObject", "Pass Through"),
+    QT_TRANSLATE_NOOP("QObject", "Normal"),
+    QT_TRANSLATE_NOOP("QObject", "Multiply"),
+    QT_TRANSLATE_NOOP("QObject", "Screen"),
+    QT_TRANSLATE_NOOP("QObject", "Overlay"),
+    QT_TRANSLATE_NOOP("QObject", "Darken"),
+    QT_TRANSLATE_NOOP("QObject", "Lighten"),
+    QT_TRANSLATE_NOOP("QObject", "Color Dodge"),
+    QT_TRANSLATE_NOOP("QObject", "Color Burn"),
+    QT_TRANSLATE_NOOP("QObject", "Hard Light"),
+    QT_TRANSLATE_NOOP("QObject", "Soft Light"),
+    QT_TRANSLATE_NOOP("QObject", "Difference"),
+    QT_TRANSLATE_NOOP("QObject", "Linear Burn"),
+    QT_TRANSLATE_NOOP("QObject", "Pin Light"),
+    QT_TRANSLATE_NOOP("QObject", "Saturation"),
+    QT_TRANSLATE_NOOP("QObject", "Luminosity"),
+    QT_TRANSLATE_NOOP("QObject", "Exclusion"),
+    QT_TRANSLATE_NOOP("QObject", "Hue"),
+    QT_TRANSLATE_NOOP("QObject", "Color"),
+    QT_TRANSLATE_NOOP("QObject", "Linear Dodge (Add)"),
+    QT_TRANSLATE_NOOP("QObject", "Subtract"),
+    QT_TRANSLATE_NOOP("QObject", "Divide"),
 };
 
 } // namespace

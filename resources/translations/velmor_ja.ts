@@ -2,6 +2,3516 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>QMainWindow</name>
+    <message>
+        <source>Applying %1...</source>
+        <translation>%1 を適用しています...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>トーンカーブ</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>色相・彩度</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>カラーバランス</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>レベル補正</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Open source photo editing. Free forever, no subscriptions.</source>
+        <translation>オープンソースの写真編集。ずっと無料、サブスクリプションなし。</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>Starting workspace...</source>
+        <translation>ワークスペースを起動しています...</translation>
+    </message>
+    <message>
+        <source>Velmor is ready.</source>
+        <translation>Velmor の準備ができました。</translation>
+    </message>
+    <message>
+        <source>Settings file:</source>
+        <translation>設定ファイル:</translation>
+    </message>
+    <message>
+        <source>Open Settings Folder</source>
+        <translation>設定フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Could not open settings folder.</source>
+        <translation>設定フォルダーを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>アップデートを確認しています...</translation>
+    </message>
+    <message>
+        <source>Update checks are disabled.</source>
+        <translation>アップデートの確認は無効です。</translation>
+    </message>
+    <message>
+        <source>Update available: Velmor %1.</source>
+        <translation>アップデートがあります: Velmor %1。</translation>
+    </message>
+    <message>
+        <source>Update available.</source>
+        <translation>アップデートがあります。</translation>
+    </message>
+    <message>
+        <source>Velmor is up to date (%1).</source>
+        <translation>Velmor は最新です (%1)。</translation>
+    </message>
+    <message>
+        <source>Velmor is up to date.</source>
+        <translation>Velmor は最新です。</translation>
+    </message>
+    <message>
+        <source>Update check failed.</source>
+        <translation>アップデートの確認に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Brush</source>
+        <translation>ブラシ</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>消しゴム</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Preset...</source>
+        <translation>プリセット...</translation>
+    </message>
+    <message>
+        <source>Choose Color...</source>
+        <translation>カラーを選択...</translation>
+    </message>
+    <message>
+        <source>Add Stop</source>
+        <translation>分岐点を追加</translation>
+    </message>
+    <message>
+        <source>Remove Stop</source>
+        <translation>分岐点を削除</translation>
+    </message>
+    <message>
+        <source>Choose Gradient Stop Color</source>
+        <translation>グラデーションの分岐点のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Photo Looks</source>
+        <translation>フォトルック</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>ぼかし</translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation>シャープ</translation>
+    </message>
+    <message>
+        <source>Distort</source>
+        <translation>変形</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>ノイズ</translation>
+    </message>
+    <message>
+        <source>Pixelate</source>
+        <translation>ピクセレート</translation>
+    </message>
+    <message>
+        <source>Stylize</source>
+        <translation>表現手法</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Adjustments</source>
+        <translation>色調補正</translation>
+    </message>
+    <message>
+        <source>Photoshop Document</source>
+        <translation>Photoshop ドキュメント</translation>
+    </message>
+    <message>
+        <source>PNG Image</source>
+        <translation>PNG 画像</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>JPEG 画像</translation>
+    </message>
+    <message>
+        <source>Bitmap Image</source>
+        <translation>ビットマップ画像</translation>
+    </message>
+    <message>
+        <source>TIFF Image</source>
+        <translation>TIFF 画像</translation>
+    </message>
+    <message>
+        <source>WebP Image</source>
+        <translation>WebP 画像</translation>
+    </message>
+    <message>
+        <source>GIF Image</source>
+        <translation>GIF 画像</translation>
+    </message>
+    <message>
+        <source>Aseprite Image</source>
+        <translation>Aseprite 画像</translation>
+    </message>
+    <message>
+        <source>Targa Image</source>
+        <translation>Targa 画像</translation>
+    </message>
+    <message>
+        <source>Windows Icon</source>
+        <translation>Windows アイコン</translation>
+    </message>
+    <message>
+        <source>Windows Cursor</source>
+        <translation>Windows カーソル</translation>
+    </message>
+    <message>
+        <source>PCX Image</source>
+        <translation>PCX 画像</translation>
+    </message>
+    <message>
+        <source>Amiga IFF Image</source>
+        <translation>Amiga IFF 画像</translation>
+    </message>
+    <message>
+        <source>Camera Raw Image</source>
+        <translation>Camera Raw 画像</translation>
+    </message>
+    <message>
+        <source>HEIF Image</source>
+        <translation>HEIF 画像</translation>
+    </message>
+    <message>
+        <source>%1
+Mixed selection</source>
+        <translation>%1
+混在した選択</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>レイヤー %1</translation>
+    </message>
+    <message>
+        <source>Collapse panel</source>
+        <translation>パネルを折りたたむ</translation>
+    </message>
+    <message>
+        <source>Expand panel</source>
+        <translation>パネルを展開</translation>
+    </message>
+    <message>
+        <source>Velmor raster image editor.</source>
+        <translation>Velmor ラスター画像エディター。</translation>
+    </message>
+    <message>
+        <source>Image or Photoshop files to open.</source>
+        <translation>開く画像または Photoshop ファイル。</translation>
+    </message>
+    <message>
+        <source>Run the profiling stress test and exit (preset: quick, small, standard, or huge).</source>
+        <translation>プロファイル用のストレステストを実行して終了します (プリセット: quick、small、standard、huge)。</translation>
+    </message>
+    <message>
+        <source>Directory for stress test reports (with --stress-test).</source>
+        <translation>ストレステストのレポートを保存するディレクトリ (--stress-test と併用)。</translation>
+    </message>
+    <message>
+        <source>Save a PNG of the Velmor window to &lt;path&gt;. With a running instance this forwards the request and exits; otherwise the new instance captures after startup and exits.</source>
+        <translation>Velmor ウィンドウの PNG を &lt;path&gt; に保存します。起動中のインスタンスがある場合は要求を転送して終了し、ない場合は新しいインスタンスが起動後にキャプチャして終了します。</translation>
+    </message>
+    <message>
+        <source>Limit --screenshot to the child widget with this Qt object name.</source>
+        <translation>--screenshot の対象を、この Qt オブジェクト名の子ウィジェットに限定します。</translation>
+    </message>
+    <message>
+        <source>Limit --screenshot to this region of the captured widget.</source>
+        <translation>--screenshot の対象を、キャプチャするウィジェットのこの領域に限定します。</translation>
+    </message>
+    <message>
+        <source>Pass Through</source>
+        <translation>通過</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>乗算</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>スクリーン</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>オーバーレイ</translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation>比較 (暗)</translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation>比較 (明)</translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation>覆い焼きカラー</translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation>焼き込みカラー</translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation>ハードライト</translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation>ソフトライト</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>差の絶対値</translation>
+    </message>
+    <message>
+        <source>Linear Burn</source>
+        <translation>焼き込み (リニア)</translation>
+    </message>
+    <message>
+        <source>Pin Light</source>
+        <translation>ピンライト</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>彩度</translation>
+    </message>
+    <message>
+        <source>Luminosity</source>
+        <translation>輝度</translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation>除外</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Linear Dodge (Add)</source>
+        <translation>覆い焼き (リニア) - 加算</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>減算</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>除算</translation>
+    </message>
+    <message>
+        <source>Marquee</source>
+        <translation>長方形選択</translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation>楕円形選択</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation>なげなわ</translation>
+    </message>
+    <message>
+        <source>Magnetic Lasso</source>
+        <translation>マグネット選択</translation>
+    </message>
+    <message>
+        <source>Magic Wand</source>
+        <translation>自動選択</translation>
+    </message>
+    <message>
+        <source>Quick Select</source>
+        <translation>クイック選択</translation>
+    </message>
+    <message>
+        <source>Clone Stamp</source>
+        <translation>コピースタンプ</translation>
+    </message>
+    <message>
+        <source>Smudge</source>
+        <translation>指先</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>グラデーション</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>ライン</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>長方形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>楕円形</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Eyedropper</source>
+        <translation>スポイト</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>手のひら</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation>センチメートル</translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation>ミリメートル</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>ポイント</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>パーセント</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>pt</source>
+        <translation>pt</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished">初期設定</translation>
+    </message>
+    <message>
+        <source>Medium Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strong Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lift Shadows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recover Highlights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Matte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a filter to adjust its settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blurring pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sharpening pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detecting edges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distorting pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Twisting pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Embossing pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generating clouds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixelating blocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rendering halftone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adding grain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applying vignette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtering pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation type="unfinished">不透明度</translation>
+    </message>
+    <message>
+        <source>Midpoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoothness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restrict Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel %1 Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation type="unfinished">逆方向</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align with Layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perceptual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reflected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage Gradients...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Increase %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bevel &amp; Emboss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation type="unfinished">境界線</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation type="unfinished">シャドウ (内側)</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation type="unfinished">光彩 (内側)</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation type="unfinished">サテン</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation type="unfinished">カラーオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Gradient Overlay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation type="unfinished">光彩 (外側)</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation type="unfinished">ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Pattern Overlay</source>
+        <translation type="unfinished">パターンオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Daylight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloudy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tungsten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fluorescent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tint:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exposure:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast:</source>
+        <translation type="unfinished">コントラスト:</translation>
+    </message>
+    <message>
+        <source>Highlights:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shadows:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clip to white</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unclipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rebuild detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highlight recovery:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto brighten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vibrance:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AHD (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHT (good for high ISO)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modified AHD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DCB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PPG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VNG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilinear (fastest)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Demosaic:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Denoise:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FBDD noise reduction:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open at half size (faster)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read %1</source>
+        <translation type="unfinished">%1 を読み込めませんでした</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n brush tip(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n brush(es) could not be imported (no bitmap tip, or unreadable).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n brush(es) use Photoshop features Velmor does not support (texture, dual brush, color dynamics) and will paint differently.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soft Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hard Round</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Airbrush</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chalk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pastel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bristle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sponge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smoke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spatter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stipple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ink Splat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grunge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation type="unfinished">正方形</translation>
+    </message>
+    <message>
+        <source>Calligraphy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dotted Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dashed Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stitches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rope</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brick Road</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cobblestone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leaf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snowflake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bubbles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flower</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sparkle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confetti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paw Prints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Footprints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crosshatch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wexlan Logo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmor Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Textures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation type="unfinished">%1K {1%?}</translation>
+    </message>
+    <message>
+        <source>Untitled Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The style file &quot;%1&quot; could not be read and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the style &quot;%1&quot; could not be read; it keeps the name in its file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The style &quot;%1&quot; repeats the id of another style and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linked file %1 was not found</source>
+        <translation>リンクファイル %1 が見つかりません</translation>
+    </message>
+    <message>
+        <source>Linked file %1 has changed on disk; use Update Smart Object Content</source>
+        <translation>リンクファイル %1 はディスク上で変更されています。「スマートオブジェクトの内容を更新」を使用してください</translation>
+    </message>
+    <message>
+        <source>Velmor preserved group layer effects for PSD round-trip but does not render them yet (groups: %1).</source>
+        <translation>Velmor は PSD の往復保存のためにグループのレイヤー効果を保持していますが、まだ描画しません (グループ: %1)。</translation>
+    </message>
+    <message>
+        <source>Velmor preserved unsupported Photoshop Blend If payloads but does not render or edit them (%1 layer(s)).</source>
+        <translation>Velmor は未対応の Photoshop のブレンド条件データを保持していますが、描画も編集もしません (%1 個のレイヤー)。</translation>
+    </message>
+    <message>
+        <source>Velmor preserved unsupported Photoshop Blend If data without rendering it (%1 layer payload(s), %2 group-boundary record(s)).</source>
+        <translation>Velmor は未対応の Photoshop のブレンド条件データを描画せずに保持しています (レイヤーのデータ %1 個、グループ境界のレコード %2 個)。</translation>
+    </message>
+    <message>
+        <source>Velmor preserved Blend If data on Photoshop group-boundary records but does not render or edit it (%1 group(s)).</source>
+        <translation>Velmor は Photoshop のグループ境界レコードのブレンド条件データを保持していますが、描画も編集もしません (%1 個のグループ)。</translation>
+    </message>
+    <message>
+        <source>Opened the first of %1 frames</source>
+        <translation>%1 フレームのうち最初のフレームを開きました</translation>
+    </message>
+    <message>
+        <source>The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will export RGB PSD data from this document.</source>
+        <translation>元のカラーモードは CMYK です。Velmor は編集のためにピクセルを RGB/RGBA に変換しており、このドキュメントからは RGB の PSD データを書き出します。</translation>
+    </message>
+    <message>
+        <source>The source color mode is %1; Velmor currently edits through RGB/RGBA workflows.</source>
+        <translation>元のカラーモードは %1 です。Velmor は現在 RGB/RGBA のワークフローで編集します。</translation>
+    </message>
+    <message>
+        <source>The document embeds %1 smart object source file(s) (%2 MB); they round-trip byte-for-byte.</source>
+        <translation>このドキュメントには %1 個のスマートオブジェクトのソースファイル (%2 MB) が埋め込まれています。これらはバイト単位でそのまま保存されます。</translation>
+    </message>
+    <message>
+        <source>text data</source>
+        <translation>テキストデータ</translation>
+    </message>
+    <message>
+        <source>%1: extracted editable PSD text from %2, but Velmor generated a placeholder raster preview because the PSD text pixels were not visible.</source>
+        <translation>%1: %2 から編集可能な PSD テキストを取り出しましたが、PSD のテキストピクセルが表示されていなかったため、Velmor は仮のラスタープレビューを生成しました。</translation>
+    </message>
+    <message>
+        <source>%1: extracted editable PSD text from %2 and preserved the original PSD text block; the current pixels use the PSD raster preview until the text is edited.</source>
+        <translation>%1: %2 から編集可能な PSD テキストを取り出し、元の PSD テキストブロックを保持しました。テキストを編集するまで、現在のピクセルには PSD のラスタープレビューを使用します。</translation>
+    </message>
+    <message>
+        <source>%1 is a smart object with Smart Filters; Velmor preserves them and shows Photoshop&apos;s preview (rasterize the layer to edit it here).</source>
+        <translation>%1 はスマートフィルター付きのスマートオブジェクトです。Velmor はフィルターを保持し、Photoshop のプレビューを表示します (ここで編集するにはレイヤーをラスタライズしてください)。</translation>
+    </message>
+    <message>
+        <source>%1 is a smart object linked to an external file; Velmor preserves it and can update it from disk when the source file is available.</source>
+        <translation>%1 は外部ファイルにリンクされたスマートオブジェクトです。Velmor はこれを保持し、ソースファイルがあればディスクから更新できます。</translation>
+    </message>
+    <message>
+        <source>%1 is a smart object with a warp or perspective transform; Velmor preserves it and shows Photoshop&apos;s preview (rasterize the layer to edit it here).</source>
+        <translation>%1 はワープまたは遠近法の変形が適用されたスマートオブジェクトです。Velmor はこれを保持し、Photoshop のプレビューを表示します (ここで編集するにはレイヤーをラスタライズしてください)。</translation>
+    </message>
+    <message>
+        <source>%1 is a smart object Velmor can only preserve, not edit (%2).</source>
+        <translation>%1 は Velmor が保持のみでき、編集はできないスマートオブジェクトです (%2)。</translation>
+    </message>
+    <message>
+        <source>%1 is a Velmor-native adjustment layer; it round-trips in Velmor PSDs but may appear as an unsupported adjustment in other editors.</source>
+        <translation>%1 は Velmor 独自の調整レイヤーです。Velmor の PSD では保持されますが、他のエディターでは未対応の調整として表示されることがあります。</translation>
+    </message>
+    <message>
+        <source>%1 uses an unsupported layer kind and may not export as editable PSD data.</source>
+        <translation>%1 は未対応の種類のレイヤーのため、編集可能な PSD データとして書き出せない場合があります。</translation>
+    </message>
+    <message>
+        <source>%1 preserves %2 unknown PSD layer block(s).</source>
+        <translation>%1 には不明な PSD レイヤーブロックが %2 個保持されています。</translation>
+    </message>
+    <message>
+        <source>%1 is a group with layer effects. Velmor preserves them for PSD round-trip but does not render group layer effects yet.</source>
+        <translation>%1 はレイヤー効果付きのグループです。Velmor は PSD の往復保存のためにそれらを保持していますが、グループのレイヤー効果はまだ描画しません。</translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
+        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はレイヤースタイルを編集するまでそれを保持し、編集後はアンチエイリアスなしの線形の輪郭を使用します。</translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it for PSD round-trip but does not render or edit it.</source>
+        <translation>%1 には未対応のカラーモードまたはデータ形式の Photoshop のブレンド条件データが含まれています。Velmor は PSD の往復保存のためにそれを保持しますが、描画も編集もしません。</translation>
+    </message>
+    <message>
+        <source>%1 contains Blend If data on a Photoshop group-boundary record. Velmor preserves that boundary data but does not render or edit it.</source>
+        <translation>%1 には Photoshop のグループ境界レコードにブレンド条件データが含まれています。Velmor はその境界データを保持しますが、描画も編集もしません。</translation>
+    </message>
+    <message>
+        <source>%1 uses a pixel format that can render but is not fully editable in this build.</source>
+        <translation>%1 は描画はできてもこのビルドでは完全には編集できないピクセル形式を使用しています。</translation>
+    </message>
+    <message>
+        <source>The document preserves %1 unknown PSD image resource(s).</source>
+        <translation>このドキュメントには不明な PSD 画像リソースが %1 個保持されています。</translation>
+    </message>
+    <message>
+        <source>PSD Compatibility Report</source>
+        <translation>PSD 互換性レポート</translation>
+    </message>
+    <message>
+        <source>document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message>
+        <source>Compatibility: %1</source>
+        <translation>互換性: %1</translation>
+    </message>
+    <message>
+        <source>Velmor preserved the editable data it understands and flagged areas that may differ from Photoshop or other PSD editors.</source>
+        <translation>Velmor は理解できる編集可能なデータを保持し、Photoshop や他の PSD エディターと異なる可能性のある箇所に印を付けました。</translation>
+    </message>
+    <message>
+        <source>New Size: %1</source>
+        <translation>新しいサイズ: %1</translation>
+    </message>
+    <message>
+        <source>Canvas Size</source>
+        <translation>カンバスサイズ</translation>
+    </message>
+    <message>
+        <source>Current Size: %1</source>
+        <translation>現在のサイズ: %1</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Relative to current dimension</source>
+        <translation>相対</translation>
+    </message>
+    <message>
+        <source>Anchor</source>
+        <translation>基準位置</translation>
+    </message>
+    <message>
+        <source>Canvas extension color</source>
+        <translation>カンバス拡張カラー</translation>
+    </message>
+    <message>
+        <source>Other...</source>
+        <translation>その他...</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>ホワイト</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>ブラック</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>Choose canvas extension color</source>
+        <translation>カンバス拡張カラーを選択</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Canvas Extension Color</source>
+        <translation>カンバス拡張カラー</translation>
+    </message>
+    <message>
+        <source>%1M</source>
+        <translation>%1M</translation>
+    </message>
+    <message>
+        <source>%1K</source>
+        <translation>%1K</translation>
+    </message>
+    <message>
+        <source>%1 px x %2 px</source>
+        <translation>%1 px x %2 px</translation>
+    </message>
+    <message>
+        <source>Image Size</source>
+        <translation>画像解像度</translation>
+    </message>
+    <message>
+        <source>Original Size</source>
+        <translation>元のサイズ</translation>
+    </message>
+    <message>
+        <source>Fit 640 x 480</source>
+        <translation>640 x 480 に合わせる</translation>
+    </message>
+    <message>
+        <source>Fit 1024 x 768</source>
+        <translation>1024 x 768 に合わせる</translation>
+    </message>
+    <message>
+        <source>Fit 1920 x 1080</source>
+        <translation>1920 x 1080 に合わせる</translation>
+    </message>
+    <message>
+        <source>Constrain proportions</source>
+        <translation>縦横比を固定</translation>
+    </message>
+    <message>
+        <source>Pixels/Inch</source>
+        <translation>pixel/inch</translation>
+    </message>
+    <message>
+        <source>Pixels/Centimeter</source>
+        <translation>pixel/cm</translation>
+    </message>
+    <message>
+        <source>Resample:</source>
+        <translation>再サンプル:</translation>
+    </message>
+    <message>
+        <source>Bicubic Sharper (reduction)</source>
+        <translation>バイキュービック法 - シャープ (縮小)</translation>
+    </message>
+    <message>
+        <source>Bicubic Smoother (enlargement)</source>
+        <translation>バイキュービック法 - 滑らか (拡大)</translation>
+    </message>
+    <message>
+        <source>Nearest Neighbor</source>
+        <translation>ニアレストネイバー法</translation>
+    </message>
+    <message>
+        <source>Create a new, larger document with more detail
+Open in Generative Upscale...</source>
+        <translation>より詳細な、より大きい新規ドキュメントを作成
+生成拡大で開く...</translation>
+    </message>
+    <message>
+        <source>Image Size:</source>
+        <translation>画像サイズ:</translation>
+    </message>
+    <message>
+        <source>Dimensions:</source>
+        <translation>ピクセル数:</translation>
+    </message>
+    <message>
+        <source>Fit To:</source>
+        <translation>サイズを合わせる:</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>幅:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高さ:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>解像度:</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>新規ドキュメント</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>クリップボード</translation>
+    </message>
+    <message>
+        <source>1024 x 768</source>
+        <translation>1024 x 768</translation>
+    </message>
+    <message>
+        <source>A4 300 ppi</source>
+        <translation>A4 300 ppi</translation>
+    </message>
+    <message>
+        <source>A3 300 ppi</source>
+        <translation>A3 300 ppi</translation>
+    </message>
+    <message>
+        <source>US Letter 300 ppi</source>
+        <translation>US レター 300 ppi</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>Fixed Ratio</source>
+        <translation>縦横比を固定</translation>
+    </message>
+    <message>
+        <source>Fixed Size</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Apply and Close</source>
+        <translation>適用して閉じる</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>レベル補正</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>トーンカーブ</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>色相・彩度</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>カラーバランス</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>調整</translation>
+    </message>
+    <message>
+        <source>Velmor</source>
+        <translation>Velmor</translation>
+    </message>
+    <message>
+        <source>Made by the Velmor developers.</source>
+        <translation>Velmor の開発者が作成しました。</translation>
+    </message>
+    <message>
+        <source>Project home page</source>
+        <translation>プロジェクトのホームページ</translation>
+    </message>
+    <message>
+        <source>Update checks are not supported on this platform.</source>
+        <translation>このプラットフォームではアップデートの確認に対応していません。</translation>
+    </message>
+    <message>
+        <source>Update check failed: invalid update manifest.</source>
+        <translation>アップデートの確認に失敗しました: アップデート情報が無効です。</translation>
+    </message>
+    <message>
+        <source>Update check failed: no manifest entry for this platform.</source>
+        <translation>アップデートの確認に失敗しました: このプラットフォーム用の情報がありません。</translation>
+    </message>
+    <message>
+        <source>Update check failed: no manifest entry for %1.</source>
+        <translation>アップデートの確認に失敗しました: %1 用の情報がありません。</translation>
+    </message>
+    <message>
+        <source>Update check failed: invalid version data.</source>
+        <translation>アップデートの確認に失敗しました: バージョン情報が無効です。</translation>
+    </message>
+    <message>
+        <source>Update check failed: invalid download URL.</source>
+        <translation>アップデートの確認に失敗しました: ダウンロード URL が無効です。</translation>
+    </message>
+    <message>
+        <source>Update check failed: HTTP %1.</source>
+        <translation>アップデートの確認に失敗しました: HTTP %1。</translation>
+    </message>
+    <message>
+        <source>Update check failed: HTTP %1 (%2).</source>
+        <translation>アップデートの確認に失敗しました: HTTP %1 (%2)。</translation>
+    </message>
+    <message>
+        <source>Update check failed: %1.</source>
+        <translation>アップデートの確認に失敗しました: %1。</translation>
+    </message>
+    <message>
+        <source>Missing Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t locate the font &quot;%1&quot;. Editing this PSD raster preview will substitute another font. Continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t locate these fonts: %1. Editing this PSD raster preview will substitute other fonts. Continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished">なし</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation type="unfinished">円弧</translation>
+    </message>
+    <message>
+        <source>Arc Lower</source>
+        <translation type="unfinished">下弦</translation>
+    </message>
+    <message>
+        <source>Arc Upper</source>
+        <translation type="unfinished">上弦</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation type="unfinished">アーチ</translation>
+    </message>
+    <message>
+        <source>Bulge</source>
+        <translation type="unfinished">でこぼこ</translation>
+    </message>
+    <message>
+        <source>Shell Lower</source>
+        <translation type="unfinished">貝殻 (下向き)</translation>
+    </message>
+    <message>
+        <source>Shell Upper</source>
+        <translation type="unfinished">貝殻 (上向き)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation type="unfinished">旗</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation type="unfinished">波形</translation>
+    </message>
+    <message>
+        <source>Fish</source>
+        <translation type="unfinished">魚形</translation>
+    </message>
+    <message>
+        <source>Rise</source>
+        <translation type="unfinished">上昇</translation>
+    </message>
+    <message>
+        <source>Fisheye</source>
+        <translation type="unfinished">魚眼レンズ</translation>
+    </message>
+    <message>
+        <source>Inflate</source>
+        <translation type="unfinished">膨張</translation>
+    </message>
+    <message>
+        <source>Squeeze</source>
+        <translation type="unfinished">絞り込み</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation type="unfinished">ひねり</translation>
+    </message>
+    <message>
+        <source>Bend:</source>
+        <translation type="unfinished">カーブ:</translation>
+    </message>
+    <message>
+        <source>Horizontal Distortion:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical Distortion:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Gradient Stops</source>
+        <translation>グラデーションの分岐点を編集</translation>
+    </message>
+    <message>
+        <source>Location %</source>
+        <translation>位置 %</translation>
+    </message>
+    <message>
+        <source>Alpha %</source>
+        <translation>アルファ %</translation>
+    </message>
+    <message>
+        <source>Reset to FG/BG</source>
+        <translation>描画色 / 背景色に戻す</translation>
+    </message>
+    <message>
+        <source>Unable to open file: %1</source>
+        <translation>ファイルを開けません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>Choose which palette the swatches below show</source>
+        <translation>下のスウォッチに表示するパレットを選択します</translation>
+    </message>
+    <message>
+        <source>Pick Screen Color</source>
+        <translation>画面のカラーを取得</translation>
+    </message>
+    <message>
+        <source>Custom colors</source>
+        <translation>カスタムカラー</translation>
+    </message>
+    <message>
+        <source>Set Custom Color</source>
+        <translation>カスタムカラーに設定</translation>
+    </message>
+    <message>
+        <source>Set the selected custom color box to the current color (click a box to select it)</source>
+        <translation>選択したカスタムカラーの枠を現在のカラーに設定します (枠をクリックして選択)</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>正方形</translation>
+    </message>
+    <message>
+        <source>Wheel</source>
+        <translation>ホイール</translation>
+    </message>
+    <message>
+        <source>Sliders</source>
+        <translation>スライダー</translation>
+    </message>
+    <message>
+        <source>Current color: drag it to a custom color slot, or drop a color here</source>
+        <translation>現在のカラー: カスタムカラーの枠にドラッグするか、ここにカラーをドロップします</translation>
+    </message>
+    <message>
+        <source>Hue:</source>
+        <translation>色相:</translation>
+    </message>
+    <message>
+        <source>Red:</source>
+        <translation>R:</translation>
+    </message>
+    <message>
+        <source>Sat:</source>
+        <translation>彩度:</translation>
+    </message>
+    <message>
+        <source>Green:</source>
+        <translation>G:</translation>
+    </message>
+    <message>
+        <source>Val:</source>
+        <translation>明度:</translation>
+    </message>
+    <message>
+        <source>Blue:</source>
+        <translation>B:</translation>
+    </message>
+    <message>
+        <source>HTML:</source>
+        <translation>HTML:</translation>
+    </message>
+</context>
+<context>
+    <name>ScannerImport</name>
+    <message>
+        <source>macOS scanner import requires the Cocoa platform.</source>
+        <translation>macOS でスキャナーから読み込むには Cocoa プラットフォームが必要です。</translation>
+    </message>
+    <message>
+        <source>Unknown scanner error</source>
+        <translation>不明なスキャナーエラー</translation>
+    </message>
+    <message>
+        <source>The scan could not be completed (%1)</source>
+        <translation>スキャンを完了できませんでした (%1)</translation>
+    </message>
+    <message>
+        <source>The scanner did not return an image file.</source>
+        <translation>スキャナーから画像ファイルが返されませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>SmartFilterDialogs</name>
+    <message>
+        <source>Radius</source>
+        <translation>半径</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>High Pass</source>
+        <translation>ハイパス</translation>
+    </message>
+    <message>
+        <source>Add High Pass Smart Filter</source>
+        <translation>ハイパスのスマートフィルターを追加</translation>
+    </message>
+    <message>
+        <source>Added High Pass as a Smart Filter</source>
+        <translation>ハイパスをスマートフィルターとして追加しました</translation>
+    </message>
+    <message>
+        <source>Added another High Pass Smart Filter</source>
+        <translation>ハイパスのスマートフィルターをもう 1 つ追加しました</translation>
+    </message>
+    <message>
+        <source>Edit High Pass Smart Filter</source>
+        <translation>ハイパスのスマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Updated High Pass Smart Filter</source>
+        <translation>ハイパスのスマートフィルターを更新しました</translation>
+    </message>
+    <message>
+        <source>Cancelled High Pass</source>
+        <translation>ハイパスをキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>明るさの中間値</translation>
+    </message>
+    <message>
+        <source>Add Median Smart Filter</source>
+        <translation>明るさの中間値のスマートフィルターを追加</translation>
+    </message>
+    <message>
+        <source>Added Median as a Smart Filter</source>
+        <translation>明るさの中間値をスマートフィルターとして追加しました</translation>
+    </message>
+    <message>
+        <source>Added another Median Smart Filter</source>
+        <translation>明るさの中間値のスマートフィルターをもう 1 つ追加しました</translation>
+    </message>
+    <message>
+        <source>Edit Median Smart Filter</source>
+        <translation>明るさの中間値のスマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Updated Median Smart Filter</source>
+        <translation>明るさの中間値のスマートフィルターを更新しました</translation>
+    </message>
+    <message>
+        <source>Cancelled Median</source>
+        <translation>明るさの中間値をキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Dust &amp; Scratches</source>
+        <translation>ダスト＆スクラッチ</translation>
+    </message>
+    <message>
+        <source>Add Dust &amp; Scratches Smart Filter</source>
+        <translation>ダスト＆スクラッチのスマートフィルターを追加</translation>
+    </message>
+    <message>
+        <source>Added Dust &amp; Scratches as a Smart Filter</source>
+        <translation>ダスト＆スクラッチをスマートフィルターとして追加しました</translation>
+    </message>
+    <message>
+        <source>Added another Dust &amp; Scratches Smart Filter</source>
+        <translation>ダスト＆スクラッチのスマートフィルターをもう 1 つ追加しました</translation>
+    </message>
+    <message>
+        <source>Edit Dust &amp; Scratches Smart Filter</source>
+        <translation>ダスト＆スクラッチのスマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Updated Dust &amp; Scratches Smart Filter</source>
+        <translation>ダスト＆スクラッチのスマートフィルターを更新しました</translation>
+    </message>
+    <message>
+        <source>Cancelled Dust &amp; Scratches</source>
+        <translation>ダスト＆スクラッチをキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Surface Blur</source>
+        <translation>ぼかし (表面)</translation>
+    </message>
+    <message>
+        <source>Add Surface Blur Smart Filter</source>
+        <translation>ぼかし (表面) のスマートフィルターを追加</translation>
+    </message>
+    <message>
+        <source>Added Surface Blur as a Smart Filter</source>
+        <translation>ぼかし (表面) をスマートフィルターとして追加しました</translation>
+    </message>
+    <message>
+        <source>Added another Surface Blur Smart Filter</source>
+        <translation>ぼかし (表面) のスマートフィルターをもう 1 つ追加しました</translation>
+    </message>
+    <message>
+        <source>Edit Surface Blur Smart Filter</source>
+        <translation>ぼかし (表面) のスマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Updated Surface Blur Smart Filter</source>
+        <translation>ぼかし (表面) のスマートフィルターを更新しました</translation>
+    </message>
+    <message>
+        <source>Cancelled Surface Blur</source>
+        <translation>ぼかし (表面) をキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation>ぼかし (ガウス)</translation>
+    </message>
+    <message>
+        <source>Add Gaussian Blur Smart Filter</source>
+        <translation>ぼかし (ガウス) のスマートフィルターを追加</translation>
+    </message>
+    <message>
+        <source>Added Gaussian Blur as a Smart Filter</source>
+        <translation>ぼかし (ガウス) をスマートフィルターとして追加しました</translation>
+    </message>
+    <message>
+        <source>Added another Gaussian Blur Smart Filter</source>
+        <translation>ぼかし (ガウス) のスマートフィルターをもう 1 つ追加しました</translation>
+    </message>
+    <message>
+        <source>Edit Gaussian Blur Smart Filter</source>
+        <translation>ぼかし (ガウス) のスマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Updated Gaussian Blur Smart Filter</source>
+        <translation>ぼかし (ガウス) のスマートフィルターを更新しました</translation>
+    </message>
+    <message>
+        <source>Cancelled Gaussian Blur</source>
+        <translation>ぼかし (ガウス) をキャンセルしました</translation>
+    </message>
+    <message>
+        <source>This Smart Filter descriptor cannot be edited safely</source>
+        <translation>このスマートフィルターの記述子は安全に編集できません</translation>
+    </message>
+    <message>
+        <source>This Smart Filter can only be preserved, not edited</source>
+        <translation>このスマートフィルターは保持のみ可能で、編集はできません</translation>
+    </message>
+    <message>
+        <source>Layer pixels are locked.</source>
+        <translation>レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>Editable Smart Filters currently support documents up to 64 megapixels</source>
+        <translation>編集可能なスマートフィルターは現在 64 メガピクセルまでのドキュメントに対応しています</translation>
+    </message>
+    <message>
+        <source>This Smart Object can only preserve its imported filters</source>
+        <translation>このスマートオブジェクトは読み込んだフィルターの保持のみ可能です</translation>
+    </message>
+    <message>
+        <source>Could not render this Smart Object</source>
+        <translation>このスマートオブジェクトを描画できませんでした</translation>
+    </message>
+    <message>
+        <source>Cancelled Smart Filter blending options</source>
+        <translation>スマートフィルターの描画オプションをキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Smart Filter blending options unchanged</source>
+        <translation>スマートフィルターの描画オプションは変更されていません</translation>
+    </message>
+    <message>
+        <source>Edit Smart Filter Blending Options</source>
+        <translation>スマートフィルターの描画オプションを編集</translation>
+    </message>
+    <message>
+        <source>Updated Smart Filter blending options</source>
+        <translation>スマートフィルターの描画オプションを更新しました</translation>
+    </message>
+    <message>
+        <source>Smart Filter preview failed: %1</source>
+        <translation>スマートフィルターのプレビューに失敗しました: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SmartObjectCommands</name>
+    <message>
+        <source>Could not rebuild the Smart Filter preview and cache</source>
+        <translation>スマートフィルターのプレビューとキャッシュを再構築できませんでした</translation>
+    </message>
+    <message>
+        <source>Linked file %1 was not found. Use Relink to File... to point it at a new location</source>
+        <translation>リンクファイル %1 が見つかりません。「ファイルに再リンク...」で新しい場所を指定してください</translation>
+    </message>
+    <message>
+        <source>Select a smart object layer first</source>
+        <translation>まずスマートオブジェクトレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>This smart object has no embedded contents to export</source>
+        <translation>このスマートオブジェクトには書き出せる埋め込みの内容がありません</translation>
+    </message>
+    <message>
+        <source>Select a linked smart object layer first</source>
+        <translation>まずリンクされたスマートオブジェクトレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Could not read %1</source>
+        <translation>%1 を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Could not decode %1</source>
+        <translation>%1 をデコードできませんでした</translation>
+    </message>
+    <message>
+        <source>Update Smart Object Content</source>
+        <translation>スマートオブジェクトの内容を更新</translation>
+    </message>
+    <message>
+        <source>Updated smart object content from %1</source>
+        <translation>%1 からスマートオブジェクトの内容を更新しました</translation>
+    </message>
+    <message>
+        <source>Relink to File</source>
+        <translation>ファイルに再リンク</translation>
+    </message>
+    <message>
+        <source>Relink failed</source>
+        <translation>再リンクに失敗しました</translation>
+    </message>
+    <message>
+        <source>Relink Smart Object</source>
+        <translation>スマートオブジェクトを再リンク</translation>
+    </message>
+    <message>
+        <source>Relinked smart object to %1</source>
+        <translation>スマートオブジェクトを %1 に再リンクしました</translation>
+    </message>
+    <message>
+        <source>Embed Linked Smart Object</source>
+        <translation>リンクされたスマートオブジェクトを埋め込む</translation>
+    </message>
+    <message>
+        <source>Embedded linked smart object %1</source>
+        <translation>リンクされたスマートオブジェクト %1 を埋め込みました</translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation>書き出しに失敗しました</translation>
+    </message>
+    <message>
+        <source>Could not write %1</source>
+        <translation>%1 を書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>Exported smart object contents to %1</source>
+        <translation>スマートオブジェクトの内容を %1 に書き出しました</translation>
+    </message>
+    <message>
+        <source>Place Embedded</source>
+        <translation>埋め込みを配置</translation>
+    </message>
+    <message>
+        <source>Place failed</source>
+        <translation>配置に失敗しました</translation>
+    </message>
+    <message>
+        <source>Placed %1 as a smart object</source>
+        <translation>%1 をスマートオブジェクトとして配置しました</translation>
+    </message>
+    <message>
+        <source>Replace Smart Object Contents</source>
+        <translation>スマートオブジェクトの内容を置き換え</translation>
+    </message>
+    <message>
+        <source>Replace failed</source>
+        <translation>置き換えに失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 is not a file type Velmor can embed and edit</source>
+        <translation>%1 は Velmor で埋め込んで編集できるファイル形式ではありません</translation>
+    </message>
+    <message>
+        <source>Replaced smart object contents with %1</source>
+        <translation>スマートオブジェクトの内容を %1 に置き換えました</translation>
+    </message>
+    <message>
+        <source>Select layers to convert to a smart object</source>
+        <translation>スマートオブジェクトに変換するレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Smart Objects with Smart Filters cannot be wrapped in another Smart Object yet</source>
+        <translation>スマートフィルター付きのスマートオブジェクトは、まだ別のスマートオブジェクトに含めることができません</translation>
+    </message>
+    <message>
+        <source>The selected layers have no pixels to convert</source>
+        <translation>選択したレイヤーには変換できるピクセルがありません</translation>
+    </message>
+    <message>
+        <source>Convert failed</source>
+        <translation>変換に失敗しました</translation>
+    </message>
+    <message>
+        <source>Convert to Smart Object</source>
+        <translation>スマートオブジェクトに変換</translation>
+    </message>
+    <message>
+        <source>Converted to a smart object; click its badge to edit its contents</source>
+        <translation>スマートオブジェクトに変換しました。内容を編集するにはバッジをクリックしてください</translation>
+    </message>
+    <message>
+        <source>This smart object&apos;s contents are not embedded in the document</source>
+        <translation>このスマートオブジェクトの内容はドキュメントに埋め込まれていません</translation>
+    </message>
+    <message>
+        <source>This smart object can only be preserved, not edited</source>
+        <translation>このスマートオブジェクトは保持のみ可能で、編集はできません</translation>
+    </message>
+    <message>
+        <source>Smart Filter cache data could not be duplicated safely</source>
+        <translation>スマートフィルターのキャッシュデータを安全に複製できませんでした</translation>
+    </message>
+    <message>
+        <source>New Smart Object via Copy</source>
+        <translation>コピーで新規スマートオブジェクト</translation>
+    </message>
+    <message>
+        <source>Created an independent smart object copy</source>
+        <translation>独立したスマートオブジェクトのコピーを作成しました</translation>
+    </message>
+</context>
+<context>
+    <name>gradient interpolation</name>
+    <message>
+        <source>Linear</source>
+        <translation type="unfinished">線形</translation>
+    </message>
+</context>
+<context>
+    <name>gradient style</name>
+    <message>
+        <source>Linear</source>
+        <translation type="unfinished">線形</translation>
+    </message>
+    <message>
+        <source>Radial</source>
+        <translation type="unfinished">円形</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui</name>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder for the selected brush tip(s); leave empty to remove them from folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance between stamps as a percentage of the brush size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Dynamics…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip shape, shape dynamics, scattering, and opacity jitter for the selected brush tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished">名前:</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spacing:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamics:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation type="unfinished">サイズ:</translation>
+    </message>
+    <message>
+        <source>Import .abr…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define from Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected brush tips or folders (Del)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Default Brushes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bring back any deleted built-in brush tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Brush</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushDynamicsButton</name>
+    <message>
+        <source>Dynamics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shape dynamics, scattering, and opacity jitter for the Round brush (this session only; resets on the next launch)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shape dynamics, scattering, and opacity jitter for the active brush tip</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushDynamicsPanel</name>
+    <message>
+        <source>Spacing steps to fade over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Global Pen Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen Pressure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen Tilt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stylus Wheel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pen Rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip Shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation type="unfinished">角度:</translation>
+    </message>
+    <message>
+        <source>Roundness:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shape Dynamics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size Jitter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum Diameter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle Jitter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initial Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roundness Jitter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum Roundness:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roundness Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip X Jitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip Y Jitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scattering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scatter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scatter Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Both Axes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count Jitter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opacity Jitter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum Opacity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opacity Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the tip shape and all dynamics to defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushTipLibrary</name>
+    <message>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 1 GiB and is not a brush file that can be imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read: there is not enough memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush %1</source>
+        <translation type="unfinished">ブラシ %1</translation>
+    </message>
+    <message>
+        <source>Could not save brush &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No brush tips could be imported from &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The brush tip image &quot;%1&quot; could not be read and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the brush tip &quot;%1&quot; could not be read; it keeps its defaults.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushTipPicker</name>
+    <message>
+        <source>Brush tip: %1</source>
+        <translation type="unfinished">ブラシ先端: %1</translation>
+    </message>
+    <message>
+        <source>Brush tip: %1 (%2×%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — %2 (%3×%4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Brushes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import .abr…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import brushes from a Photoshop .abr file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New from Selection…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::CanvasWidget</name>
+    <message>
+        <source>Size: %1 px  Soft: %2%</source>
+        <translation>サイズ: %1 px  ソフト: %2%</translation>
+    </message>
+    <message>
+        <source>Color component channels are read-only</source>
+        <translation>カラー成分のチャンネルは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>Select a saved channel to edit</source>
+        <translation>編集する保存済みチャンネルを選択してください</translation>
+    </message>
+    <message>
+        <source>Spot channels are read-only</source>
+        <translation>スポットチャンネルは読み取り専用です</translation>
+    </message>
+    <message>
+        <source>The Smart Filter mask is no longer available</source>
+        <translation>スマートフィルターマスクはもう使用できません</translation>
+    </message>
+    <message>
+        <source>Select a layer mask to edit</source>
+        <translation>編集するレイヤーマスクを選択してください</translation>
+    </message>
+    <message>
+        <source>Select a normal pixel layer before painting on text</source>
+        <translation>テキストに描画する前に、通常のピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Smart object contents can&apos;t be painted. Rasterize the layer to edit its pixels.</source>
+        <translation>スマートオブジェクトの内容には描画できません。ピクセルを編集するにはレイヤーをラスタライズしてください。</translation>
+    </message>
+    <message>
+        <source>Select an editable 8-bit pixel layer first</source>
+        <translation>まず編集可能な 8 bit ピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>シェイプ</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Selection bounds</source>
+        <translation>選択範囲の境界</translation>
+    </message>
+    <message>
+        <source>Layer pixels are locked.</source>
+        <translation>レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>Layer position is locked.</source>
+        <translation>レイヤーの位置はロックされています。</translation>
+    </message>
+    <message>
+        <source>Finish the open dialog before editing the document</source>
+        <translation>ドキュメントを編集する前に、開いているダイアログを閉じてください</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>処理中...</translation>
+    </message>
+    <message>
+        <source>New Guide</source>
+        <translation>新規ガイド</translation>
+    </message>
+    <message>
+        <source>Clear Guides</source>
+        <translation>ガイドを消去</translation>
+    </message>
+    <message>
+        <source>Clear Selected Guide</source>
+        <translation>選択したガイドを消去</translation>
+    </message>
+    <message>
+        <source>Move Guide</source>
+        <translation>ガイドを移動</translation>
+    </message>
+    <message>
+        <source>Showing selection edges</source>
+        <translation>選択範囲の境界線を表示しています</translation>
+    </message>
+    <message>
+        <source>Hiding selection edges</source>
+        <translation>選択範囲の境界線を隠しています</translation>
+    </message>
+    <message>
+        <source>Gradient opacity: %1%</source>
+        <translation>グラデーションの不透明度: %1%</translation>
+    </message>
+    <message>
+        <source>Brush opacity: %1%</source>
+        <translation>ブラシの不透明度: %1%</translation>
+    </message>
+    <message>
+        <source>This tool is unavailable while editing a Smart Filter mask</source>
+        <translation>スマートフィルターマスクの編集中は、このツールを使用できません</translation>
+    </message>
+    <message>
+        <source>This tool is unavailable while viewing a document channel</source>
+        <translation>ドキュメントのチャンネルを表示中は、このツールを使用できません</translation>
+    </message>
+    <message>
+        <source>Clone is unavailable while editing a grayscale channel</source>
+        <translation>グレースケールチャンネルの編集中は、コピースタンプを使用できません</translation>
+    </message>
+    <message>
+        <source>Alt-click to set a clone source</source>
+        <translation>Alt キーを押しながらクリックして、コピー元を設定してください</translation>
+    </message>
+    <message>
+        <source>Clone stamp</source>
+        <translation>コピースタンプ</translation>
+    </message>
+    <message>
+        <source>This tool is unavailable in Quick Mask mode</source>
+        <translation>クイックマスクモードでは、このツールを使用できません</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>グラデーション</translation>
+    </message>
+    <message>
+        <source>Brush stroke</source>
+        <translation>ブラシストローク</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Smudge is unavailable while editing a grayscale channel</source>
+        <translation>グレースケールチャンネルの編集中は、指先ツールを使用できません</translation>
+    </message>
+    <message>
+        <source>Smudge</source>
+        <translation>指先</translation>
+    </message>
+    <message>
+        <source>Select the Clone tool to set a clone source</source>
+        <translation>コピー元を設定するには、コピースタンプツールを選択してください</translation>
+    </message>
+    <message>
+        <source>Click an editable layer to move</source>
+        <translation>移動する編集可能なレイヤーをクリックしてください</translation>
+    </message>
+    <message>
+        <source>Move layer</source>
+        <translation>レイヤーを移動</translation>
+    </message>
+    <message>
+        <source>Move layers</source>
+        <translation>レイヤーを移動</translation>
+    </message>
+    <message>
+        <source>Nudge layer</source>
+        <translation>レイヤーを少し移動</translation>
+    </message>
+    <message>
+        <source>Nudge layers</source>
+        <translation>レイヤーを少し移動</translation>
+    </message>
+    <message>
+        <source>Clone source set at %1, %2</source>
+        <translation>コピー元を %1, %2 に設定しました</translation>
+    </message>
+    <message>
+        <source>%1 x %2 px</source>
+        <translation>%1 x %2 px</translation>
+    </message>
+    <message>
+        <source>No document</source>
+        <translation>ドキュメントがありません</translation>
+    </message>
+    <message>
+        <source>The document could not be drawn: %1</source>
+        <translation>ドキュメントを描画できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Forced refresh</source>
+        <translation>強制再描画しました</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer before using Magic Wand</source>
+        <translation>自動選択を使う前に、ピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Magic Wand selected %1 px</source>
+        <translation>自動選択で %1 px を選択しました</translation>
+    </message>
+    <message>
+        <source>Magnetic Lasso</source>
+        <translation>マグネット選択</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer before using Quick Select</source>
+        <translation>クイック選択を使う前に、ピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Quick Select</source>
+        <translation>クイック選択</translation>
+    </message>
+    <message>
+        <source>Quick Select removed %1 px</source>
+        <translation>クイック選択で %1 px を削除しました</translation>
+    </message>
+    <message>
+        <source>Quick Select selected %1 px</source>
+        <translation>クイック選択で %1 px を選択しました</translation>
+    </message>
+    <message>
+        <source>Reselected previous selection</source>
+        <translation>前回の選択範囲を再選択しました</translation>
+    </message>
+    <message>
+        <source>Inverted Quick Mask</source>
+        <translation>クイックマスクを反転しました</translation>
+    </message>
+    <message>
+        <source>Inverted selection</source>
+        <translation>選択範囲を反転しました</translation>
+    </message>
+    <message>
+        <source>Expanded selection by %1 px</source>
+        <translation>選択範囲を %1 px 拡張しました</translation>
+    </message>
+    <message>
+        <source>Contracted selection by %1 px</source>
+        <translation>選択範囲を %1 px 縮小しました</translation>
+    </message>
+    <message>
+        <source>Selected %1 px border</source>
+        <translation>%1 px の境界線を選択しました</translation>
+    </message>
+    <message>
+        <source>Make a selection before growing</source>
+        <translation>拡張する前に選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Grew selection to %1 px</source>
+        <translation>選択範囲を %1 px に拡張しました</translation>
+    </message>
+    <message>
+        <source>Make a selection before selecting similar pixels</source>
+        <translation>近似色を選択する前に選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Selected %1 similar px</source>
+        <translation>近似色 %1 px を選択しました</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer first</source>
+        <translation>まずピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Layer has no opaque pixels</source>
+        <translation>レイヤーに不透明なピクセルがありません</translation>
+    </message>
+    <message>
+        <source>Selected layer opacity</source>
+        <translation>レイヤーの不透明部分を選択しました</translation>
+    </message>
+    <message>
+        <source>Layer has no mask</source>
+        <translation>レイヤーにマスクがありません</translation>
+    </message>
+    <message>
+        <source>Layer mask has no selected pixels</source>
+        <translation>レイヤーマスクに選択されたピクセルがありません</translation>
+    </message>
+    <message>
+        <source>Selected layer mask</source>
+        <translation>レイヤーマスクを選択しました</translation>
+    </message>
+    <message>
+        <source>Move Selection</source>
+        <translation>選択範囲を移動</translation>
+    </message>
+    <message>
+        <source>Magic Wand</source>
+        <translation>自動選択</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>選択を解除</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation>なげなわ</translation>
+    </message>
+    <message>
+        <source>Select All is unavailable in Quick Mask mode</source>
+        <translation>クイックマスクモードでは「すべてを選択」を使用できません</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <source>Select an editable pixel layer to transform</source>
+        <translation>変形する編集可能なピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>This smart object is preview-only and can&apos;t be transformed. Rasterize the layer first.</source>
+        <translation>このスマートオブジェクトはプレビュー専用のため変形できません。先にレイヤーをラスタライズしてください。</translation>
+    </message>
+    <message>
+        <source>Layer has no opaque pixels to transform</source>
+        <translation>レイヤーに変形できる不透明なピクセルがありません</translation>
+    </message>
+    <message>
+        <source>Drag handles to transform. Shift keeps aspect ratio.</source>
+        <translation>ハンドルをドラッグして変形します。Shift キーで縦横比を保持します。</translation>
+    </message>
+    <message>
+        <source>The transformed layer would be too large; the layer was left unchanged.</source>
+        <translation>変形後のレイヤーが大きすぎます。レイヤーは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Free Transform cancelled</source>
+        <translation>自由変形をキャンセルしました</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to transform the layer; the layer was left unchanged.</source>
+        <translation>レイヤーを変形するためのメモリが不足しています。レイヤーは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation>自由変形</translation>
+    </message>
+    <message>
+        <source>Could not rebuild the Smart Filter preview and cache</source>
+        <translation>スマートフィルターのプレビューとキャッシュを再構築できませんでした</translation>
+    </message>
+    <message>
+        <source>Transformed layer</source>
+        <translation>レイヤーを変形しました</translation>
+    </message>
+    <message>
+        <source>Select an editable pixel layer to warp</source>
+        <translation>ワープする編集可能なピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Text layers use Warp Text (the Type tool&apos;s Warp... button). For a custom mesh, convert to a smart object or rasterize first.</source>
+        <translation>テキストレイヤーには「ワープテキスト」(文字ツールの「ワープ...」ボタン) を使用してください。カスタムメッシュを使うには、先にスマートオブジェクトに変換するかラスタライズしてください。</translation>
+    </message>
+    <message>
+        <source>This smart object is preview-only and can&apos;t be warped. Rasterize the layer first.</source>
+        <translation>このスマートオブジェクトはプレビュー専用のためワープできません。先にレイヤーをラスタライズしてください。</translation>
+    </message>
+    <message>
+        <source>This smart object&apos;s contents can&apos;t be decoded for warping</source>
+        <translation>このスマートオブジェクトの内容はワープのために読み込めません</translation>
+    </message>
+    <message>
+        <source>Layer has no pixels to warp</source>
+        <translation>レイヤーにワープできるピクセルがありません</translation>
+    </message>
+    <message>
+        <source>Drag the warp grid handles. Enter applies, Esc cancels.</source>
+        <translation>ワープグリッドのハンドルをドラッグしてください。Enter で適用、Esc でキャンセルします。</translation>
+    </message>
+    <message>
+        <source>Warp Transform cancelled</source>
+        <translation>ワープ変形をキャンセルしました</translation>
+    </message>
+    <message>
+        <source>The warped layer could not be made; the layer was left unchanged.</source>
+        <translation>ワープしたレイヤーを作成できませんでした。レイヤーは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Warped layer</source>
+        <translation>レイヤーをワープしました</translation>
+    </message>
+    <message>
+        <source>Warp Transform</source>
+        <translation>ワープ変形</translation>
+    </message>
+    <message>
+        <source>Linked file %1 was not found. Use Relink to File... to point it at a new location</source>
+        <translation>リンクファイル %1 が見つかりません。「ファイルに再リンク...」で新しい場所を指定してください</translation>
+    </message>
+    <message>
+        <source>Could not read %1</source>
+        <translation>%1 を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>Linked file %1 is larger than 2 GiB and was not read</source>
+        <translation>リンクファイル %1 は 2 GiB を超えるため読み込みませんでした</translation>
+    </message>
+    <message>
+        <source>Rectangular Marquee</source>
+        <translation>長方形選択</translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation>楕円形選択</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::ChannelPanel</name>
+    <message>
+        <source>New alpha channel</source>
+        <translation>新規アルファチャンネル</translation>
+    </message>
+    <message>
+        <source>Save selection as channel</source>
+        <translation>選択範囲をチャンネルとして保存</translation>
+    </message>
+    <message>
+        <source>Load channel as selection</source>
+        <translation>チャンネルを選択範囲として読み込む</translation>
+    </message>
+    <message>
+        <source>Rename channel</source>
+        <translation>チャンネル名を変更</translation>
+    </message>
+    <message>
+        <source>Invert channel</source>
+        <translation>チャンネルを反転</translation>
+    </message>
+    <message>
+        <source>Delete channel</source>
+        <translation>チャンネルを削除</translation>
+    </message>
+    <message>
+        <source>Show the normal composite image.</source>
+        <translation>通常の合成画像を表示します。</translation>
+    </message>
+    <message>
+        <source>Preview this component as grayscale. Component channels are read-only.</source>
+        <translation>このカラー成分をグレースケールでプレビューします。成分チャンネルは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>Select for a grayscale view. Check to show a colored overlay.</source>
+        <translation>選択するとグレースケールで表示します。チェックするとカラーのオーバーレイを表示します。</translation>
+    </message>
+    <message>
+        <source>Spot channels can be previewed but not edited.</source>
+        <translation>スポットチャンネルはプレビューできますが、編集はできません。</translation>
+    </message>
+    <message>
+        <source>Temporary selection mask. White selects, black masks, and gray creates partial selection.</source>
+        <translation>一時的な選択範囲マスクです。白は選択、黒はマスク、グレーは部分的な選択になります。</translation>
+    </message>
+    <message>
+        <source>Ctrl-click to load this channel as a selection.</source>
+        <translation>Ctrl キーを押しながらクリックすると、このチャンネルを選択範囲として読み込みます。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::FilterLookLibrary</name>
+    <message>
+        <source>The Look file &quot;%1&quot; could not be read and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Look file &quot;%1&quot; repeats the id of another Look and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::FontPickerCombo</name>
+    <message>
+        <source>Search fonts...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quick brown fox jumps over the lazy dog. 0123456789</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Also supports: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::GradientLibrary</name>
+    <message>
+        <source>The gradient file &quot;%1&quot; could not be read and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the gradient &quot;%1&quot; could not be read; it keeps the name and group in its file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the gradients in &quot;%1&quot; could not be read; they keep the names and groups in their file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gradient &quot;%1&quot; was not saved: the file &quot;%2&quot; holds its id but could not be read, and was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read the GRD file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the imported gradients.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select at least one gradient to export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not write the GRD file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::HotkeyEditorPanel</name>
+    <message>
+        <source>Tools</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Brush</source>
+        <translation>ブラシ</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Click to assign</source>
+        <translation>クリックして割り当て</translation>
+    </message>
+    <message>
+        <source>Use here instead</source>
+        <translation>ここで使う</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Reset All</source>
+        <translation>すべてリセット</translation>
+    </message>
+    <message>
+        <source>%1 is already used by %2.</source>
+        <translation>%1 は %2 で使われています。</translation>
+    </message>
+    <message>
+        <source>Search commands or shortcuts...</source>
+        <translation>コマンドまたはショートカットを検索...</translation>
+    </message>
+    <message>
+        <source>Restore every hotkey to its default</source>
+        <translation>すべてのショートカットを初期設定に戻します</translation>
+    </message>
+    <message>
+        <source>Click a shortcut to change it. Backspace clears it. Esc cancels. Changes apply when you click OK.</source>
+        <translation>ショートカットをクリックすると変更できます。Backspace で消去、Esc でキャンセルします。変更は OK をクリックしたときに適用されます。</translation>
+    </message>
+    <message>
+        <source>Built-in canvas keys (not editable)</source>
+        <translation>内蔵のカンバス用キー (編集不可)</translation>
+    </message>
+    <message>
+        <source>Pan canvas (hold); while dragging, moves the selection or shape</source>
+        <translation>カンバスをパン (押し続ける)。ドラッグ中は選択範囲やシェイプを移動します</translation>
+    </message>
+    <message>
+        <source>Set tool opacity (10%-100%)</source>
+        <translation>ツールの不透明度を設定 (10%～100%)</translation>
+    </message>
+    <message>
+        <source>Nudge layer by 1 px / 10 px</source>
+        <translation>レイヤーを 1 px / 10 px 移動</translation>
+    </message>
+    <message>
+        <source>Commit / cancel a transform or text edit</source>
+        <translation>変形またはテキストの編集を確定 / キャンセル</translation>
+    </message>
+    <message>
+        <source>Delete selected guides</source>
+        <translation>選択したガイドを削除</translation>
+    </message>
+    <message>
+        <source>%1 is assigned to %2.</source>
+        <translation>%1 は %2 に割り当てられています。</translation>
+    </message>
+    <message>
+        <source>Reset to default (no shortcut)</source>
+        <translation>初期設定に戻す (ショートカットなし)</translation>
+    </message>
+    <message>
+        <source>Reset to default (%1)</source>
+        <translation>初期設定に戻す (%1)</translation>
+    </message>
+    <message>
+        <source>Click to change this shortcut</source>
+        <translation>クリックするとこのショートカットを変更します</translation>
+    </message>
+    <message>
+        <source>Reserved for canvas and dialog use</source>
+        <translation>カンバスとダイアログ用に予約されています</translation>
+    </message>
+    <message>
+        <source>Press a shortcut...</source>
+        <translation>ショートカットを押してください...</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::LayerStyleDialog</name>
+    <message>
+        <source>Layer Style</source>
+        <translation type="unfinished">レイヤースタイル</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished">名前:</translation>
+    </message>
+    <message>
+        <source>Remove Selected Instance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern &quot;%1&quot; is not embedded in this document, so the effect that references it cannot render until you choose another pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photoshop Satin custom contours and contour anti-aliasing are preserved until you edit layer styles. Velmor previews and saves edited Satin with the non-anti-aliased Linear contour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer effects on groups are preserved for PSD round-trip but are not rendered yet. Satin controls remain editable, but Preview cannot show the group result.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This layer contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it unchanged and does not preview it unless you replace it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace with Editable Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder&apos;s closing PSD record contains separate Blend If data. Velmor preserves that boundary data unchanged; the controls below edit only the visible folder record.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Color...</source>
+        <translation type="unfinished">カラーを選択...</translation>
+    </message>
+    <message>
+        <source>Color RGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished">カスタム</translation>
+    </message>
+    <message>
+        <source>Instances</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blending Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation type="unfinished">不透明度</translation>
+    </message>
+    <message>
+        <source>Fill Opacity</source>
+        <translation type="unfinished">塗りの不透明度</translation>
+    </message>
+    <message>
+        <source>Show Effects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer Mask Hides Effects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clip drop shadows, glows, and strokes with the layer mask instead of only shaping them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blend If:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation type="unfinished">グレー</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation type="unfinished">レッド</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation type="unfinished">グリーン</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation type="unfinished">ブルー</translation>
+    </message>
+    <message>
+        <source>Reset Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Blend If range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a joined handle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 black transition start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 black transition end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 white transition start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 white transition end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation type="unfinished">ブラック</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation type="unfinished">ホワイト</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The preserved Photoshop Blend If payload will be replaced with editable RGB defaults when you choose OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style Presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bevel &amp; Emboss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inner Bevel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outer Bevel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pillow Emboss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stroke Emboss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Technique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation type="unfinished">滑らかに</translation>
+    </message>
+    <message>
+        <source>Chisel Hard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chisel Soft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soften</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anti-aliased</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gloss Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished">カラー</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation type="unfinished">境界線</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outside</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inside</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation type="unfinished">中央</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation type="unfinished">塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation type="unfinished">グラデーション</translation>
+    </message>
+    <message>
+        <source>Choose Stroke Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Gradient Stop Color</source>
+        <translation type="unfinished">グラデーションの分岐点のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Choose Inner Shadow Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Inner Shadow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Inner Shadow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Inner Glow Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Inner Glow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Inner Glow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Satin Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Color Overlay Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient Overlay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Outer Glow Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Drop Shadow Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Pattern Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link with Layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anchor the pattern to the layer so it follows when the layer moves</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snap to Origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern Overlay</source>
+        <translation type="unfinished">パターンオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Highlight Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Shadow Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click a preset to replace the current effects. Right-click a folder or style to export it as a Photoshop .asl file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Style…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the current effects (and optionally blending options) as a preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage Styles…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include blending options (opacity, Fill, blend mode, Blend If)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the style. Check that the style library folder is writable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>velmor::ui::MainWindow</name>
     <message>
         <source>&amp;File</source>
@@ -52,10 +3562,6 @@
         <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
-        <source>General</source>
-        <translation>一般</translation>
-    </message>
-    <message>
         <source>English</source>
         <translation>英語</translation>
     </message>
@@ -70,10 +3576,6 @@
     <message>
         <source>Hotkeys</source>
         <translation>ショートカット</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>言語</translation>
     </message>
     <message>
         <source>Untitled</source>
@@ -592,10 +4094,6 @@
         <translation>レイヤーの透明部分を読み込む</translation>
     </message>
     <message>
-        <source>%1 is not available yet.</source>
-        <translation>%1 はまだ使用できません。</translation>
-    </message>
-    <message>
         <source>Legacy plug-in</source>
         <translation>旧プラグイン</translation>
     </message>
@@ -630,10 +4128,6 @@
     <message>
         <source>Interface scale:</source>
         <translation>インターフェイスの拡大率:</translation>
-    </message>
-    <message>
-        <source>Check for updates on startup</source>
-        <translation>起動時にアップデートを確認</translation>
     </message>
     <message>
         <source>Restart Velmor for the new interface scale to take effect.</source>
@@ -1344,10 +4838,6 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>レイヤーを移動</translation>
     </message>
     <message>
-        <source>Layer Style is not available yet.</source>
-        <translation>レイヤースタイルはまだ利用できません。</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; will open as a new image when the Layer Style dialog closes</source>
         <translation>レイヤースタイルダイアログを閉じると、「%1」が新しい画像として開きます</translation>
     </message>
@@ -1785,336 +5275,3039 @@ Clipped to the layer below</source>
         <source>Opened pattern &quot;%1&quot; as a new image</source>
         <translation>パターン「%1」を新しい画像として開きました</translation>
     </message>
-</context>
-<context>
-    <name>QObject</name>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
+        <source>Red</source>
+        <translation>レッド</translation>
     </message>
     <message>
-        <source>Open source photo editing. Free forever, no subscriptions.</source>
-        <translation>オープンソースの写真編集。ずっと無料、サブスクリプションなし。</translation>
+        <source>Green</source>
+        <translation>グリーン</translation>
     </message>
     <message>
-        <source>Version %1</source>
-        <translation>バージョン %1</translation>
+        <source>Blue</source>
+        <translation>ブルー</translation>
     </message>
     <message>
-        <source>Starting workspace...</source>
-        <translation>ワークスペースを起動しています...</translation>
+        <source>Quick Mask</source>
+        <translation>クイックマスク</translation>
     </message>
     <message>
-        <source>Velmor is ready.</source>
-        <translation>Velmor の準備ができました。</translation>
+        <source>Composite</source>
+        <translation>合成</translation>
     </message>
     <message>
-        <source>Settings file:</source>
-        <translation>設定ファイル:</translation>
+        <source>Showing composite</source>
+        <translation>合成を表示しています</translation>
     </message>
     <message>
-        <source>Open Settings Folder</source>
-        <translation>設定フォルダーを開く</translation>
+        <source>Previewing Red channel (read-only)</source>
+        <translation>レッドチャンネルをプレビューしています (読み取り専用)</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
+        <source>Previewing Green channel (read-only)</source>
+        <translation>グリーンチャンネルをプレビューしています (読み取り専用)</translation>
     </message>
     <message>
-        <source>Could not open settings folder.</source>
-        <translation>設定フォルダーを開けませんでした。</translation>
+        <source>Previewing Blue channel (read-only)</source>
+        <translation>ブルーチャンネルをプレビューしています (読み取り専用)</translation>
     </message>
     <message>
-        <source>Checking for updates...</source>
-        <translation>アップデートを確認しています...</translation>
+        <source>Showing channel overlay: %1</source>
+        <translation>チャンネルのオーバーレイを表示しています: %1</translation>
     </message>
     <message>
-        <source>Update checks are disabled.</source>
-        <translation>アップデートの確認は無効です。</translation>
+        <source>Editing channel: %1</source>
+        <translation>チャンネルを編集中: %1</translation>
     </message>
     <message>
-        <source>Update available: Velmor %1.</source>
-        <translation>アップデートがあります: Velmor %1。</translation>
+        <source>Previewing spot channel (read-only): %1</source>
+        <translation>スポットチャンネルをプレビューしています (読み取り専用): %1</translation>
     </message>
     <message>
-        <source>Update available.</source>
-        <translation>アップデートがあります。</translation>
+        <source>Editing Quick Mask</source>
+        <translation>クイックマスクを編集中</translation>
     </message>
     <message>
-        <source>Velmor is up to date (%1).</source>
-        <translation>Velmor は最新です (%1)。</translation>
+        <source>Editing Quick Mask (click to exit)</source>
+        <translation>クイックマスクを編集中 (クリックで終了)</translation>
     </message>
     <message>
-        <source>Velmor is up to date.</source>
-        <translation>Velmor は最新です。</translation>
+        <source>Paint white to select, black to mask, or gray for partial selection.</source>
+        <translation>白で描画すると選択、黒でマスク、グレーで部分的な選択になります。</translation>
     </message>
     <message>
-        <source>Update check failed.</source>
-        <translation>アップデートの確認に失敗しました。</translation>
+        <source>Editing layer mask (click to exit)</source>
+        <translation>レイヤーマスクを編集中 (クリックで終了)</translation>
     </message>
     <message>
-        <source>Move</source>
-        <translation>移動</translation>
+        <source>Paint tools are editing the layer mask. Click to edit the layer pixels again.</source>
+        <translation>ペイントツールでレイヤーマスクを編集しています。クリックするとレイヤーのピクセルの編集に戻ります。</translation>
     </message>
     <message>
-        <source>Brush</source>
-        <translation>ブラシ</translation>
+        <source>Editing Smart Filter mask (click to exit)</source>
+        <translation>スマートフィルターマスクを編集中 (クリックで終了)</translation>
     </message>
     <message>
-        <source>Eraser</source>
-        <translation>消しゴム</translation>
+        <source>Paint tools are editing the shared Smart Filter mask. Click to edit the layer pixels again.</source>
+        <translation>ペイントツールで共有スマートフィルターマスクを編集しています。クリックするとレイヤーのピクセルの編集に戻ります。</translation>
     </message>
     <message>
-        <source>Edit Gradient Stops</source>
-        <translation>グラデーションの分岐点を編集</translation>
+        <source>Click to return to the composite image.</source>
+        <translation>クリックすると合成画像に戻ります。</translation>
     </message>
     <message>
-        <source>Location %</source>
-        <translation>位置 %</translation>
+        <source>Viewing channel: %1 (click to exit)</source>
+        <translation>チャンネルを表示中: %1 (クリックで終了)</translation>
     </message>
     <message>
-        <source>Color</source>
-        <translation>カラー</translation>
+        <source>Editing channel: %1 (click to exit)</source>
+        <translation>チャンネルを編集中: %1 (クリックで終了)</translation>
     </message>
     <message>
-        <source>Alpha %</source>
-        <translation>アルファ %</translation>
+        <source>Load Channel as Selection</source>
+        <translation>チャンネルを選択範囲として読み込む</translation>
     </message>
     <message>
-        <source>Preset...</source>
-        <translation>プリセット...</translation>
+        <source>Invert Channel</source>
+        <translation>チャンネルを反転</translation>
     </message>
     <message>
-        <source>Choose Color...</source>
-        <translation>カラーを選択...</translation>
+        <source>Delete Channel</source>
+        <translation>チャンネルを削除</translation>
     </message>
     <message>
-        <source>Add Stop</source>
-        <translation>分岐点を追加</translation>
+        <source>Cut custom color %1</source>
+        <translation>カスタムカラー %1 をカットしました</translation>
     </message>
     <message>
-        <source>Remove Stop</source>
-        <translation>分岐点を削除</translation>
+        <source>Copied color %1</source>
+        <translation>カラー %1 をコピーしました</translation>
     </message>
     <message>
-        <source>Reset to FG/BG</source>
-        <translation>描画色 / 背景色に戻す</translation>
+        <source>Select a layer to cut</source>
+        <translation>カットするレイヤーを選択してください</translation>
     </message>
     <message>
-        <source>Choose Gradient Stop Color</source>
-        <translation>グラデーションの分岐点のカラーを選択</translation>
+        <source>Selected layers are hidden or not editable; nothing cut</source>
+        <translation>選択したレイヤーは非表示か編集できないため、何もカットしませんでした</translation>
     </message>
     <message>
-        <source>Photo Looks</source>
-        <translation>フォトルック</translation>
+        <source>Cut</source>
+        <translation>カット</translation>
     </message>
     <message>
-        <source>Blur</source>
-        <translation>ぼかし</translation>
+        <source>Not enough memory to cut the selection.</source>
+        <translation>メモリが不足しているため、選択範囲をカットできません。</translation>
     </message>
     <message>
-        <source>Sharpen</source>
-        <translation>シャープ</translation>
+        <source>Cut %1 layer(s)</source>
+        <translation>%1 個のレイヤーをカットしました</translation>
     </message>
     <message>
-        <source>Distort</source>
-        <translation>変形</translation>
+        <source>Not enough memory to copy the selection.</source>
+        <translation>メモリが不足しているため、選択範囲をコピーできません。</translation>
     </message>
     <message>
-        <source>Noise</source>
-        <translation>ノイズ</translation>
+        <source>Select a layer to copy</source>
+        <translation>コピーするレイヤーを選択してください</translation>
     </message>
     <message>
-        <source>Pixelate</source>
-        <translation>ピクセレート</translation>
+        <source>Copy</source>
+        <translation>コピー</translation>
     </message>
     <message>
-        <source>Stylize</source>
-        <translation>表現手法</translation>
+        <source>Copied %1 layer(s)</source>
+        <translation>%1 個のレイヤーをコピーしました</translation>
     </message>
     <message>
-        <source>Render</source>
-        <translation>描画</translation>
+        <source>Selected layers are hidden or not editable; nothing copied</source>
+        <translation>選択したレイヤーは非表示か編集できないため、何もコピーしませんでした</translation>
     </message>
     <message>
-        <source>Other</source>
-        <translation>その他</translation>
+        <source>Nothing to copy</source>
+        <translation>コピーするものがありません</translation>
     </message>
     <message>
-        <source>Adjustments</source>
-        <translation>色調補正</translation>
+        <source>Copied %1 layer(s), %2 x %3 px</source>
+        <translation>%1 個のレイヤーをコピーしました (%2 x %3 px)</translation>
     </message>
     <message>
-        <source>Photoshop Document</source>
-        <translation>Photoshop ドキュメント</translation>
+        <source>Not enough memory to copy the merged image.</source>
+        <translation>メモリが不足しているため、結合した画像をコピーできません。</translation>
     </message>
     <message>
-        <source>PNG Image</source>
-        <translation>PNG 画像</translation>
+        <source>Copy merged</source>
+        <translation>結合部分をコピー</translation>
     </message>
     <message>
-        <source>JPEG Image</source>
-        <translation>JPEG 画像</translation>
+        <source>Copied merged %1 x %2 px</source>
+        <translation>結合部分 %1 x %2 px をコピーしました</translation>
     </message>
     <message>
-        <source>Bitmap Image</source>
-        <translation>ビットマップ画像</translation>
+        <source>Pasted color %1</source>
+        <translation>カラー %1 をペーストしました</translation>
     </message>
     <message>
-        <source>TIFF Image</source>
-        <translation>TIFF 画像</translation>
+        <source>The clipboard does not contain a color</source>
+        <translation>クリップボードにカラーがありません</translation>
     </message>
     <message>
-        <source>WebP Image</source>
-        <translation>WebP 画像</translation>
+        <source>Paste</source>
+        <translation>ペースト</translation>
     </message>
     <message>
-        <source>GIF Image</source>
-        <translation>GIF 画像</translation>
+        <source>Pasted %1 layer(s)</source>
+        <translation>%1 個のレイヤーをペーストしました</translation>
     </message>
     <message>
-        <source>Aseprite Image</source>
-        <translation>Aseprite 画像</translation>
+        <source>Clipboard does not contain an image</source>
+        <translation>クリップボードに画像がありません</translation>
     </message>
     <message>
-        <source>Targa Image</source>
-        <translation>Targa 画像</translation>
+        <source>Not enough memory to paste the image.</source>
+        <translation>メモリが不足しているため、画像をペーストできません。</translation>
     </message>
     <message>
-        <source>Windows Icon</source>
-        <translation>Windows アイコン</translation>
+        <source>Pasted as new layer</source>
+        <translation>新規レイヤーとしてペーストしました</translation>
     </message>
     <message>
-        <source>Windows Cursor</source>
-        <translation>Windows カーソル</translation>
+        <source>This channel is read-only</source>
+        <translation>このチャンネルは読み取り専用です</translation>
     </message>
     <message>
-        <source>PCX Image</source>
-        <translation>PCX 画像</translation>
+        <source>Fill</source>
+        <translation>塗りつぶし</translation>
     </message>
     <message>
-        <source>Amiga IFF Image</source>
-        <translation>Amiga IFF 画像</translation>
+        <source>Filled Smart Filter mask</source>
+        <translation>スマートフィルターマスクを塗りつぶしました</translation>
     </message>
     <message>
-        <source>Camera Raw Image</source>
-        <translation>Camera Raw 画像</translation>
+        <source>Filled channel</source>
+        <translation>チャンネルを塗りつぶしました</translation>
     </message>
     <message>
-        <source>HEIF Image</source>
-        <translation>HEIF 画像</translation>
+        <source>Filled layer mask</source>
+        <translation>レイヤーマスクを塗りつぶしました</translation>
     </message>
     <message>
-        <source>%1
-Mixed selection</source>
-        <translation>%1
-混在した選択</translation>
+        <source>Not enough memory to fill the mask.</source>
+        <translation>メモリが不足しているため、マスクを塗りつぶせません。</translation>
     </message>
     <message>
-        <source>Layer %1</source>
-        <translation>レイヤー %1</translation>
+        <source>Text and Smart Object pixels cannot be filled. Rasterize the layer first.</source>
+        <translation>テキストとスマートオブジェクトのピクセルは塗りつぶせません。先にレイヤーをラスタライズしてください。</translation>
     </message>
     <message>
-        <source>Collapse panel</source>
-        <translation>パネルを折りたたむ</translation>
+        <source>Not enough memory to fill the layers.</source>
+        <translation>メモリが不足しているため、レイヤーを塗りつぶせません。</translation>
     </message>
     <message>
-        <source>Expand panel</source>
-        <translation>パネルを展開</translation>
-    </message>
-</context>
-<context>
-    <name>velmor::ui::HotkeyEditorPanel</name>
-    <message>
-        <source>Tools</source>
-        <translation>ツール</translation>
+        <source>Clear Quick Mask</source>
+        <translation>クイックマスクを消去</translation>
     </message>
     <message>
-        <source>Color</source>
-        <translation>カラー</translation>
+        <source>Clear Smart Filter mask</source>
+        <translation>スマートフィルターマスクを消去</translation>
     </message>
     <message>
-        <source>Brush</source>
-        <translation>ブラシ</translation>
+        <source>Cleared Smart Filter mask</source>
+        <translation>スマートフィルターマスクを消去しました</translation>
+    </message>
+    <message>
+        <source>Clear channel</source>
+        <translation>チャンネルを消去</translation>
+    </message>
+    <message>
+        <source>Clear layer mask</source>
+        <translation>レイヤーマスクを消去</translation>
+    </message>
+    <message>
+        <source>Cleared channel</source>
+        <translation>チャンネルを消去しました</translation>
+    </message>
+    <message>
+        <source>Cleared layer mask</source>
+        <translation>レイヤーマスクを消去しました</translation>
+    </message>
+    <message>
+        <source>Not enough memory to clear the mask.</source>
+        <translation>メモリが不足しているため、マスクを消去できません。</translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation>消去しています...</translation>
+    </message>
+    <message>
+        <source>Clearing</source>
+        <translation>消去中</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Not enough memory to clear the layers.</source>
+        <translation>メモリが不足しているため、レイヤーを消去できません。</translation>
+    </message>
+    <message>
+        <source>Deleted layer</source>
+        <translation>レイヤーを削除しました</translation>
+    </message>
+    <message>
+        <source>Deleted %1 layers</source>
+        <translation>%1 個のレイヤーを削除しました</translation>
+    </message>
+    <message>
+        <source>Nothing to clear</source>
+        <translation>消去するものがありません</translation>
+    </message>
+    <message>
+        <source>Text and smart object layers can&apos;t be cleared. Deselect first, then Delete removes the layer.</source>
+        <translation>テキストレイヤーとスマートオブジェクトレイヤーは消去できません。選択を解除してから Delete キーを押すとレイヤーを削除します。</translation>
+    </message>
+    <message>
+        <source>Make a selection before stroking</source>
+        <translation>境界線を描く前に選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Select an editable pixel layer first</source>
+        <translation>まず編集可能なピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Stroke selection</source>
+        <translation>選択範囲の境界線を描く</translation>
+    </message>
+    <message>
+        <source>Not enough memory to stroke the selection.</source>
+        <translation>メモリが不足しているため、選択範囲の境界線を描けません。</translation>
+    </message>
+    <message>
+        <source>Stroked selection</source>
+        <translation>選択範囲の境界線を描きました</translation>
+    </message>
+    <message>
+        <source>Layer position is locked.</source>
+        <translation>レイヤーの位置はロックされています。</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer to transform</source>
+        <translation>変形するピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer to warp</source>
+        <translation>ワープするピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Use Free Transform or rasterize Smart Objects before flipping</source>
+        <translation>反転する前に、自由変形を使うかスマートオブジェクトをラスタライズしてください</translation>
+    </message>
+    <message>
+        <source>Flip horizontal</source>
+        <translation>左右に反転</translation>
+    </message>
+    <message>
+        <source>Flip vertical</source>
+        <translation>上下に反転</translation>
+    </message>
+    <message>
+        <source>Not enough memory to flip the layers.</source>
+        <translation>メモリが不足しているため、レイヤーを反転できません。</translation>
+    </message>
+    <message>
+        <source>Make a rectangular selection before cropping</source>
+        <translation>切り抜く前に長方形の選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Rasterize Smart Objects before changing document geometry</source>
+        <translation>ドキュメントのサイズや向きを変える前に、スマートオブジェクトをラスタライズしてください</translation>
+    </message>
+    <message>
+        <source>Not enough memory to crop the document.</source>
+        <translation>メモリが不足しているため、ドキュメントを切り抜けません。</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>切り抜き</translation>
+    </message>
+    <message>
+        <source>Cropped to selection</source>
+        <translation>選択範囲で切り抜きました</translation>
+    </message>
+    <message>
+        <source>Rotate canvas</source>
+        <translation>カンバスを回転</translation>
+    </message>
+    <message>
+        <source>Not enough memory to rotate the document.</source>
+        <translation>メモリが不足しているため、ドキュメントを回転できません。</translation>
+    </message>
+    <message>
+        <source>Rotated canvas clockwise</source>
+        <translation>カンバスを時計回りに回転しました</translation>
+    </message>
+    <message>
+        <source>Rotated canvas counterclockwise</source>
+        <translation>カンバスを反時計回りに回転しました</translation>
+    </message>
+    <message>
+        <source>Warp Text...</source>
+        <translation>ワープテキスト...</translation>
+    </message>
+    <message>
+        <source>Make a selection before contracting</source>
+        <translation>縮小する前に選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Contract Selection</source>
+        <translation>選択範囲を縮小</translation>
+    </message>
+    <message>
+        <source>Contract by</source>
+        <translation>縮小量</translation>
+    </message>
+    <message>
+        <source>Make a selection before selecting a border</source>
+        <translation>境界線を選択する前に選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Border Selection</source>
+        <translation>選択範囲の境界線</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>Make a selection before expanding</source>
+        <translation>拡張する前に選択範囲を作成してください</translation>
+    </message>
+    <message>
+        <source>Expand Selection</source>
+        <translation>選択範囲を拡張</translation>
+    </message>
+    <message>
+        <source>Expand by</source>
+        <translation>拡張量</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤー</translation>
     </message>
     <message>
         <source>Channels</source>
         <translation>チャンネル</translation>
     </message>
     <message>
-        <source>Other</source>
-        <translation>その他</translation>
+        <source>History</source>
+        <translation>ヒストリー</translation>
     </message>
     <message>
-        <source>Click to assign</source>
-        <translation>クリックして割り当て</translation>
+        <source>Properties</source>
+        <translation>プロパティ</translation>
     </message>
     <message>
-        <source>Use here instead</source>
-        <translation>ここで使う</translation>
+        <source>Info</source>
+        <translation>情報</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
+        <source>Could not open “%1”: %2</source>
+        <translation>「%1」を開けませんでした: %2</translation>
     </message>
     <message>
-        <source>Reset All</source>
-        <translation>すべてリセット</translation>
+        <source>Finish the open dialog before editing the document</source>
+        <translation>ドキュメントを編集する前に、開いているダイアログを閉じてください</translation>
     </message>
     <message>
-        <source>%1 is already used by %2.</source>
-        <translation>%1 は %2 で使われています。</translation>
+        <source>New Guide</source>
+        <translation>新規ガイド</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直方向</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>水平方向</translation>
+    </message>
+    <message>
+        <source>Orientation:</source>
+        <translation>方向:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>位置:</translation>
+    </message>
+    <message>
+        <source>New Guide Layout</source>
+        <translation>新規ガイドレイアウト</translation>
+    </message>
+    <message>
+        <source>Columns:</source>
+        <translation>列:</translation>
+    </message>
+    <message>
+        <source>Rows:</source>
+        <translation>行:</translation>
+    </message>
+    <message>
+        <source>Clear existing guides</source>
+        <translation>既存のガイドを消去</translation>
+    </message>
+    <message>
+        <source>Picked color %1, %2, %3 (%4)</source>
+        <translation>カラー %1, %2, %3 (%4) を取得しました</translation>
+    </message>
+    <message>
+        <source>Could not rebuild the Smart Filter preview and cache</source>
+        <translation>スマートフィルターのプレビューとキャッシュを再構築できませんでした</translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation>新規ドキュメント</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>準備完了</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>Tool Palette</source>
+        <translation>ツールパレット</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>FG</source>
+        <translation>描画色</translation>
+    </message>
+    <message>
+        <source>BG</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Auto-Select</source>
+        <translation>自動選択</translation>
+    </message>
+    <message>
+        <source>Show Transform Controls</source>
+        <translation>変形コントロールを表示</translation>
+    </message>
+    <message>
+        <source>Aligned</source>
+        <translation>調整あり</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>逆方向</translation>
+    </message>
+    <message>
+        <source>Edit Stops...</source>
+        <translation>分岐点を編集...</translation>
+    </message>
+    <message>
+        <source>Contiguous</source>
+        <translation>隣接</translation>
+    </message>
+    <message>
+        <source>Sample All Layers</source>
+        <translation>全レイヤーを対象</translation>
+    </message>
+    <message>
+        <source>Enhance Edge</source>
+        <translation>エッジを強調</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>I&amp;mport</source>
+        <translation>読み込み(&amp;M)</translation>
+    </message>
+    <message>
+        <source>From &amp;Scanner...</source>
+        <translation>スキャナーから(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Sprite Sheet to &amp;Layers...</source>
+        <translation>スプライトシートをレイヤーに(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Place &amp;Embedded...</source>
+        <translation>埋め込みを配置(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Export Layers as Sprite S&amp;heet...</source>
+        <translation>レイヤーをスプライトシートとして書き出し(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>&amp;RGB Color</source>
+        <translation>RGB カラー(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Indexed (Palette)...</source>
+        <translation>インデックスカラー (パレット)(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Snap &amp;Layer to Palette</source>
+        <translation>レイヤーをパレットにスナップ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Snap Image to &amp;Palette</source>
+        <translation>画像をパレットにスナップ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Desaturate</source>
+        <translation>彩度を下げる(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Auto &amp;Contrast</source>
+        <translation>自動コントラスト(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Brightness/Contrast...</source>
+        <translation>明るさ・コントラスト(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>&amp;Threshold</source>
+        <translation>2 階調化(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Posterize</source>
+        <translation>ポスタリゼーション(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Smart Objects</source>
+        <translation>スマートオブジェクト</translation>
+    </message>
+    <message>
+        <source>Convert to Smart Object</source>
+        <translation>スマートオブジェクトに変換</translation>
+    </message>
+    <message>
+        <source>Edit Smart Object Contents</source>
+        <translation>スマートオブジェクトの内容を編集</translation>
+    </message>
+    <message>
+        <source>Replace Smart Object Contents...</source>
+        <translation>スマートオブジェクトの内容を置き換え...</translation>
+    </message>
+    <message>
+        <source>Update Smart Object Content</source>
+        <translation>スマートオブジェクトの内容を更新</translation>
+    </message>
+    <message>
+        <source>Relink to File...</source>
+        <translation>ファイルに再リンク...</translation>
+    </message>
+    <message>
+        <source>Embed Linked Smart Object</source>
+        <translation>リンクされたスマートオブジェクトを埋め込む</translation>
+    </message>
+    <message>
+        <source>Export Smart Object Contents...</source>
+        <translation>スマートオブジェクトの内容を書き出し...</translation>
+    </message>
+    <message>
+        <source>New Smart Object via Copy</source>
+        <translation>コピーで新規スマートオブジェクト</translation>
+    </message>
+    <message>
+        <source>Convert to Normal Layer (Rasterize)</source>
+        <translation>通常レイヤーに変換 (ラスタライズ)</translation>
+    </message>
+    <message>
+        <source>Fill background</source>
+        <translation>背景を塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Scan Legacy Photoshop Plug-ins</source>
+        <translation>旧 Photoshop プラグインをスキャン</translation>
+    </message>
+    <message>
+        <source>Photoshop Plug-ins (*.8bf *.8bi *.8li);;All Files (*.*)</source>
+        <translation>Photoshop プラグイン (*.8bf *.8bi *.8li);;すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>Filters are unavailable while viewing a document channel</source>
+        <translation>ドキュメントのチャンネルを表示中は、フィルターを使用できません</translation>
+    </message>
+    <message>
+        <source>Legacy Photoshop Plug-in</source>
+        <translation>旧 Photoshop プラグイン</translation>
+    </message>
+    <message>
+        <source>%1 was scanned and is available, but this build only has compatibility shims for the bundled Greyscale and White to Transparent test filters. A full 8BF host still needs the out-of-process Photoshop SDK adapter.</source>
+        <translation>%1 はスキャン済みで使用できますが、このビルドには同梱の Greyscale と White to Transparent のテストフィルター用の互換シムしかありません。8BF を完全に実行するには、プロセス外で動く Photoshop SDK アダプターが必要です。</translation>
+    </message>
+    <message>
+        <source>Applied %1</source>
+        <translation>%1 を適用しました</translation>
+    </message>
+    <message>
+        <source>%1 plug-in action(s) available under Plug-ins &gt; Legacy Photoshop Plug-ins.
+
+%2</source>
+        <translation>「プラグイン」&gt;「旧 Photoshop プラグイン」で %1 個のプラグイン操作を使用できます。
+
+%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3, %4)</source>
+        <translation>%1: %2 (%3、%4)</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer before running the plug-in</source>
+        <translation>プラグインを実行する前に、ピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Select an editable 8-bit pixel layer before running the plug-in</source>
+        <translation>プラグインを実行する前に、編集可能な 8 bit ピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Layer transparency is locked, so White to Transparent cannot change it.</source>
+        <translation>レイヤーの透明部分がロックされているため、White to Transparent で変更できません。</translation>
+    </message>
+    <message>
+        <source>The command failed unexpectedly.</source>
+        <translation>コマンドが予期せず失敗しました。</translation>
+    </message>
+    <message>
+        <source>Seamless &amp;Tile Preview</source>
+        <translation>シームレスタイルのプレビュー(&amp;T)</translation>
+    </message>
+    <message>
+        <source>1280 x 720 (HD)</source>
+        <translation>1280 x 720 (HD)</translation>
+    </message>
+    <message>
+        <source>1366 x 768</source>
+        <translation>1366 x 768</translation>
+    </message>
+    <message>
+        <source>1600 x 900</source>
+        <translation>1600 x 900</translation>
+    </message>
+    <message>
+        <source>1920 x 1080 (Full HD)</source>
+        <translation>1920 x 1080 (フル HD)</translation>
+    </message>
+    <message>
+        <source>2560 x 1440 (QHD)</source>
+        <translation>2560 x 1440 (QHD)</translation>
+    </message>
+    <message>
+        <source>3840 x 2160 (4K UHD)</source>
+        <translation>3840 x 2160 (4K UHD)</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>パレット</translation>
+    </message>
+    <message>
+        <source>When enabled, opening a file shows the PSD compatibility report and an Import Notes popup. When disabled, import notes appear only in the status bar.</source>
+        <translation>オンにすると、ファイルを開いたときに PSD 互換性レポートと読み込みに関する注意のポップアップを表示します。オフにすると、読み込みに関する注意はステータスバーにのみ表示されます。</translation>
+    </message>
+    <message>
+        <source>When disabled, camera raw files open immediately with neutral develop settings (as-shot white balance, no adjustments).</source>
+        <translation>オフにすると、Camera Raw ファイルはニュートラルな現像設定 (撮影時のホワイトバランス、補正なし) ですぐに開きます。</translation>
+    </message>
+    <message>
+        <source>Ask every time</source>
+        <translation>毎回確認する</translation>
+    </message>
+    <message>
+        <source>Always use the palette</source>
+        <translation>常にパレットを使用</translation>
+    </message>
+    <message>
+        <source>Always edit as RGB</source>
+        <translation>常に RGB として編集</translation>
+    </message>
+    <message>
+        <source>Opening indexed images:</source>
+        <translation>インデックスカラー画像を開くとき:</translation>
+    </message>
+    <message>
+        <source>Development</source>
+        <translation>開発</translation>
+    </message>
+    <message>
+        <source>The profiling stress test builds a large scripted scene to measure rendering performance. It closes all open documents and takes several minutes. Primarily a development tool.</source>
+        <translation>プロファイル用のストレステストは、描画性能を測るために大きなスクリプトのシーンを作成します。開いているドキュメントはすべて閉じられ、数分かかります。主に開発用のツールです。</translation>
+    </message>
+    <message>
+        <source>Quick (1024 px)</source>
+        <translation>クイック (1024 px)</translation>
+    </message>
+    <message>
+        <source>Small (2048 px)</source>
+        <translation>小 (2048 px)</translation>
+    </message>
+    <message>
+        <source>Standard (4096 px)</source>
+        <translation>標準 (4096 px)</translation>
+    </message>
+    <message>
+        <source>Huge (8192 px, needs lots of RAM)</source>
+        <translation>特大 (8192 px、大量のメモリが必要)</translation>
+    </message>
+    <message>
+        <source>Stress test size:</source>
+        <translation>ストレステストのサイズ:</translation>
+    </message>
+    <message>
+        <source>Run Profiling Stress Test...</source>
+        <translation>プロファイル用のストレステストを実行...</translation>
+    </message>
+    <message>
+        <source>Minimum size:</source>
+        <translation>最小サイズ:</translation>
+    </message>
+    <message>
+        <source>Minimum opacity:</source>
+        <translation>最小不透明度:</translation>
+    </message>
+    <message>
+        <source>Also applies to a pen button set to Scroll. Hold Ctrl or Shift while scrolling to pan.</source>
+        <translation>スクロールに設定したペンボタンにも適用されます。Ctrl キーまたは Shift キーを押しながらスクロールするとパンします。</translation>
+    </message>
+    <message>
+        <source>Upper pen button:</source>
+        <translation>上のペンボタン:</translation>
+    </message>
+    <message>
+        <source>Lower pen button:</source>
+        <translation>下のペンボタン:</translation>
+    </message>
+    <message>
+        <source>Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, and E for the eraser.</source>
+        <translation>タブレットドライバーでペンボタンを「右クリック」と「中クリック」に設定してください。ペンがカンバス上にあるとき、右クリックで上のボタンの操作、中クリックで下のボタンの操作が実行されます。「スクロール」や「パン」に設定したボタンはドライバーが処理するため、これらの操作を実行できません。タブレットのパッドのボタン (エクスプレスキー) もドライバー専用です。取り消し、やり直し、ブラシサイズの [ と ]、消しゴムの E などのキーボードショートカットを割り当ててください。</translation>
+    </message>
+    <message>
+        <source>Minimum tilt roundness:</source>
+        <translation>傾きの最小真円率:</translation>
+    </message>
+    <message>
+        <source>Ruler units:</source>
+        <translation>定規の単位:</translation>
+    </message>
+    <message>
+        <source>Default visibility:</source>
+        <translation>初期表示:</translation>
+    </message>
+    <message>
+        <source>Grid spacing:</source>
+        <translation>グリッドの間隔:</translation>
+    </message>
+    <message>
+        <source>Grid subdivisions:</source>
+        <translation>グリッドの分割数:</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>ライン</translation>
+    </message>
+    <message>
+        <source>Dots</source>
+        <translation>ドット</translation>
+    </message>
+    <message>
+        <source>Grid style:</source>
+        <translation>グリッドのスタイル:</translation>
+    </message>
+    <message>
+        <source>Grid color:</source>
+        <translation>グリッドのカラー:</translation>
+    </message>
+    <message>
+        <source>Guide color:</source>
+        <translation>ガイドのカラー:</translation>
+    </message>
+    <message>
+        <source>Overlay preview:</source>
+        <translation>オーバーレイのプレビュー:</translation>
+    </message>
+    <message>
+        <source>Snap:</source>
+        <translation>スナップ:</translation>
+    </message>
+    <message>
+        <source>Snap targets:</source>
+        <translation>スナップ先:</translation>
+    </message>
+    <message>
+        <source>Print resolution</source>
+        <translation>印刷解像度</translation>
+    </message>
+    <message>
+        <source>Image size unchanged; print resolution set to %1 ppi</source>
+        <translation>画像サイズは変更していません。印刷解像度を %1 ppi に設定しました</translation>
+    </message>
+    <message>
+        <source>Image size</source>
+        <translation>画像解像度</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize the image to %1 x %2 px.</source>
+        <translation>メモリが不足しているため、画像を %1 x %2 px に変更できません。</translation>
+    </message>
+    <message>
+        <source>Image %1 x %2 px (%3 x %4 in) at %5 ppi</source>
+        <translation>画像 %1 x %2 px (%3 x %4 in)、%5 ppi</translation>
+    </message>
+    <message>
+        <source>Canvas size</source>
+        <translation>カンバスサイズ</translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize the canvas to %1 x %2 px.</source>
+        <translation>メモリが不足しているため、カンバスを %1 x %2 px に変更できません。</translation>
+    </message>
+    <message>
+        <source>Canvas %1 x %2</source>
+        <translation>カンバス %1 x %2</translation>
+    </message>
+    <message>
+        <source>Not enough memory to create a %1 x %2 px document.</source>
+        <translation>メモリが不足しているため、%1 x %2 px のドキュメントを作成できません。</translation>
+    </message>
+    <message>
+        <source>Clipboard Image</source>
+        <translation>クリップボードの画像</translation>
+    </message>
+    <message>
+        <source>Embeddable Files (*.psd *.psb *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All Files (*.*)</source>
+        <translation>埋め込み可能なファイル (*.psd *.psb *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>Export Smart Object Contents</source>
+        <translation>スマートオブジェクトの内容を書き出し</translation>
+    </message>
+    <message>
+        <source>Select a normal pixel layer to convert for Smart Filters</source>
+        <translation>スマートフィルター用に変換する通常のピクセルレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>Updated Smart Filter mask</source>
+        <translation>スマートフィルターマスクを更新しました</translation>
+    </message>
+    <message>
+        <source>This Smart Filter mask cannot be edited safely</source>
+        <translation>このスマートフィルターマスクは安全に編集できません</translation>
+    </message>
+    <message>
+        <source>Show Smart Filters</source>
+        <translation>スマートフィルターを表示</translation>
+    </message>
+    <message>
+        <source>Hide Smart Filters</source>
+        <translation>スマートフィルターを非表示</translation>
+    </message>
+    <message>
+        <source>Smart Filters shown</source>
+        <translation>スマートフィルターを表示しました</translation>
+    </message>
+    <message>
+        <source>Smart Filters hidden</source>
+        <translation>スマートフィルターを非表示にしました</translation>
+    </message>
+    <message>
+        <source>This Smart Filter descriptor cannot be edited safely</source>
+        <translation>このスマートフィルターの記述子は安全に編集できません</translation>
+    </message>
+    <message>
+        <source>Show Smart Filter</source>
+        <translation>スマートフィルターを表示</translation>
+    </message>
+    <message>
+        <source>Hide Smart Filter</source>
+        <translation>スマートフィルターを非表示</translation>
+    </message>
+    <message>
+        <source>Smart Filter shown</source>
+        <translation>スマートフィルターを表示しました</translation>
+    </message>
+    <message>
+        <source>Smart Filter hidden</source>
+        <translation>スマートフィルターを非表示にしました</translation>
+    </message>
+    <message>
+        <source>Enable Smart Filter Mask</source>
+        <translation>スマートフィルターマスクを使用</translation>
+    </message>
+    <message>
+        <source>Disable Smart Filter Mask</source>
+        <translation>スマートフィルターマスクを使用しない</translation>
+    </message>
+    <message>
+        <source>Smart Filter mask enabled</source>
+        <translation>スマートフィルターマスクを有効にしました</translation>
+    </message>
+    <message>
+        <source>Smart Filter mask disabled</source>
+        <translation>スマートフィルターマスクを無効にしました</translation>
+    </message>
+    <message>
+        <source>Duplicate Smart Filter</source>
+        <translation>スマートフィルターを複製</translation>
+    </message>
+    <message>
+        <source>Duplicated Smart Filter</source>
+        <translation>スマートフィルターを複製しました</translation>
+    </message>
+    <message>
+        <source>Reorder Smart Filters</source>
+        <translation>スマートフィルターの順序を変更</translation>
+    </message>
+    <message>
+        <source>Reordered Smart Filters</source>
+        <translation>スマートフィルターの順序を変更しました</translation>
+    </message>
+    <message>
+        <source>Delete Smart Filter</source>
+        <translation>スマートフィルターを削除</translation>
+    </message>
+    <message>
+        <source>Deleted Smart Filter</source>
+        <translation>スマートフィルターを削除しました</translation>
+    </message>
+    <message>
+        <source>Select a smart object layer first</source>
+        <translation>まずスマートオブジェクトレイヤーを選択してください</translation>
+    </message>
+    <message>
+        <source>This smart object has Smart Filters; Velmor keeps Photoshop&apos;s preview (rasterize to edit pixels)</source>
+        <translation>このスマートオブジェクトにはスマートフィルターがあります。Velmor は Photoshop のプレビューを保持します (ピクセルを編集するにはラスタライズしてください)</translation>
+    </message>
+    <message>
+        <source>This smart object has a warp or perspective transform; Velmor keeps Photoshop&apos;s preview</source>
+        <translation>このスマートオブジェクトにはワープまたは遠近法の変形があります。Velmor は Photoshop のプレビューを保持します</translation>
+    </message>
+    <message>
+        <source>This smart object can only be preserved, not edited</source>
+        <translation>このスマートオブジェクトは保持のみ可能で、編集はできません</translation>
+    </message>
+    <message>
+        <source>This smart object&apos;s contents are not embedded in the document</source>
+        <translation>このスマートオブジェクトの内容はドキュメントに埋め込まれていません</translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t re-encode %1 contents; use Export Smart Object Contents or rasterize the layer</source>
+        <translation>Velmor は %1 の内容を再エンコードできません。「スマートオブジェクトの内容を書き出し」を使うか、レイヤーをラスタライズしてください</translation>
+    </message>
+    <message>
+        <source>Could not decode the embedded smart object contents</source>
+        <translation>埋め込まれたスマートオブジェクトの内容を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>%1 (embedded in %2)</source>
+        <translation>%1 (%2 に埋め込み)</translation>
+    </message>
+    <message>
+        <source>Editing smart object contents. Save (Ctrl+S) applies them back to %1</source>
+        <translation>スマートオブジェクトの内容を編集中です。保存 (Ctrl+S) すると %1 に反映されます</translation>
+    </message>
+    <message>
+        <source>Linked file %1 was not found. Use Relink to File... to point it at a new location</source>
+        <translation>リンクファイル %1 が見つかりません。「ファイルに再リンク...」で新しい場所を指定してください</translation>
+    </message>
+    <message>
+        <source>Editing linked file. Save (Ctrl+S) writes %1 and updates %2</source>
+        <translation>リンクファイルを編集中です。保存 (Ctrl+S) すると %1 を書き込み、%2 を更新します</translation>
+    </message>
+    <message>
+        <source>The original document is closed; saving a copy instead</source>
+        <translation>元のドキュメントが閉じられているため、代わりにコピーを保存します</translation>
+    </message>
+    <message>
+        <source>The smart object no longer exists in %1</source>
+        <translation>スマートオブジェクトは %1 にもう存在しません</translation>
+    </message>
+    <message>
+        <source>Could not re-encode the contents as %1</source>
+        <translation>内容を %1 として再エンコードできませんでした</translation>
+    </message>
+    <message>
+        <source>These contents can&apos;t be re-encoded</source>
+        <translation>この内容は再エンコードできません</translation>
+    </message>
+    <message>
+        <source>Could not render the committed contents</source>
+        <translation>確定した内容を描画できませんでした</translation>
+    </message>
+    <message>
+        <source>Applied smart object contents to %1</source>
+        <translation>スマートオブジェクトの内容を %1 に反映しました</translation>
+    </message>
+    <message>
+        <source>Saved %1 and updated %2</source>
+        <translation>%1 を保存し、%2 を更新しました</translation>
+    </message>
+    <message>
+        <source>Running stress test...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress test cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress test complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress test failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profiling Stress Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The profiling stress test closes all open documents, then builds a large scripted scene to measure performance. It takes several minutes; please leave the mouse and keyboard alone while it runs. This is primarily a development tool.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress Test Results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rating: n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Report Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Auto leading</source>
+        <translation>自動行送り</translation>
+    </message>
+    <message>
+        <source>Leading:</source>
+        <translation>行送り:</translation>
+    </message>
+    <message>
+        <source>Space between characters, in 1/1000 em (Photoshop tracking)</source>
+        <translation>文字間のスペース (1/1000 em 単位、Photoshop のトラッキング)</translation>
+    </message>
+    <message>
+        <source>Tracking:</source>
+        <translation>トラッキング:</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Horizontal scale:</source>
+        <translation>水平比率:</translation>
+    </message>
+    <message>
+        <source>Vertical scale:</source>
+        <translation>垂直比率:</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>テキストのカラー</translation>
+    </message>
+    <message>
+        <source>Text color changed</source>
+        <translation>テキストのカラーを変更しました</translation>
+    </message>
+    <message>
+        <source>Canceled text edit</source>
+        <translation>テキストの編集をキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Created text layer</source>
+        <translation>テキストレイヤーを作成しました</translation>
+    </message>
+    <message>
+        <source>Text Preview</source>
+        <translation>テキストのプレビュー</translation>
+    </message>
+    <message>
+        <source>Select a text layer to warp.</source>
+        <translation>ワープするテキストレイヤーを選択してください。</translation>
+    </message>
+    <message>
+        <source>Could not warp the text layer.</source>
+        <translation>テキストレイヤーをワープできませんでした。</translation>
+    </message>
+    <message>
+        <source>Warp Text</source>
+        <translation>ワープテキスト</translation>
+    </message>
+    <message>
+        <source>Removed text warp</source>
+        <translation>テキストのワープを解除しました</translation>
+    </message>
+    <message>
+        <source>Warped text layer</source>
+        <translation>テキストレイヤーをワープしました</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>プリセット:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>サイズ:</translation>
+    </message>
+    <message>
+        <source>Brush size — press [ or ], or Alt+Right-drag on the canvas</source>
+        <translation>ブラシサイズ — [ または ] キー、またはカンバス上で Alt+右ドラッグ</translation>
+    </message>
+    <message>
+        <source>Opacity:</source>
+        <translation>不透明度:</translation>
+    </message>
+    <message>
+        <source>Brush opacity — press number keys (5 = 50%, 0 = 100%)</source>
+        <translation>ブラシの不透明度 — 数字キー (5 = 50%、0 = 100%)</translation>
+    </message>
+    <message>
+        <source>Soft:</source>
+        <translation>ソフト:</translation>
+    </message>
+    <message>
+        <source>Brush edge softness — Alt+Right-drag up or down on the canvas</source>
+        <translation>ブラシの境界のぼかし — カンバス上で Alt+右ドラッグ (上下)</translation>
+    </message>
+    <message>
+        <source>Brush preset: %1</source>
+        <translation>ブラシプリセット: %1</translation>
+    </message>
+    <message>
+        <source>Tip:</source>
+        <translation>先端:</translation>
+    </message>
+    <message>
+        <source>Method:</source>
+        <translation>方式:</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>線形</translation>
+    </message>
+    <message>
+        <source>Radial</source>
+        <translation>円形</translation>
+    </message>
+    <message>
+        <source>Gradient opacity</source>
+        <translation>グラデーションの不透明度</translation>
+    </message>
+    <message>
+        <source>Gradient preview</source>
+        <translation>グラデーションのプレビュー</translation>
+    </message>
+    <message>
+        <source>Keep clone source offset aligned across strokes</source>
+        <translation>ストローク間でコピー元のオフセットを揃えます</translation>
+    </message>
+    <message>
+        <source>Quick Select brush size — press [ or ]</source>
+        <translation>クイック選択のブラシサイズ — [ または ] キー</translation>
+    </message>
+    <message>
+        <source>Sample the merged document instead of the active layer</source>
+        <translation>アクティブなレイヤーではなく、結合したドキュメントからサンプルします</translation>
+    </message>
+    <message>
+        <source>Smooth the selection boundary after each stroke</source>
+        <translation>ストロークごとに選択範囲の境界を滑らかにします</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>幅:</translation>
+    </message>
+    <message>
+        <source>Edge search width in document pixels — press [ or ]</source>
+        <translation>エッジを検出する幅 (ドキュメントのピクセル単位) — [ または ] キー</translation>
+    </message>
+    <message>
+        <source>Contrast:</source>
+        <translation>コントラスト:</translation>
+    </message>
+    <message>
+        <source>Minimum edge contrast the trace snaps to</source>
+        <translation>トレースがスナップするエッジの最小コントラスト</translation>
+    </message>
+    <message>
+        <source>Frequency:</source>
+        <translation>頻度:</translation>
+    </message>
+    <message>
+        <source>How often anchor points are placed while tracing</source>
+        <translation>トレース中にアンカーポイントを置く頻度</translation>
+    </message>
+    <message>
+        <source>Tol:</source>
+        <translation>許容値:</translation>
+    </message>
+    <message>
+        <source>Limit Magic Wand selection to connected pixels</source>
+        <translation>自動選択の範囲を隣接するピクセルに限定します</translation>
+    </message>
+    <message>
+        <source>Radius:</source>
+        <translation>半径:</translation>
+    </message>
+    <message>
+        <source>Rounded-corner radius for the rectangle tool (0 = sharp corners)</source>
+        <translation>長方形ツールの角の丸みの半径 (0 = 角を丸めない)</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>スタイル:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高さ:</translation>
+    </message>
+    <message>
+        <source>Fill opacity for the Fill tool and Fill shortcut</source>
+        <translation>塗りつぶしツールと塗りつぶしショートカットの不透明度</translation>
+    </message>
+    <message>
+        <source>Soft edge feather for the Fill tool and Fill shortcut</source>
+        <translation>塗りつぶしツールと塗りつぶしショートカットの境界のぼかし</translation>
+    </message>
+    <message>
+        <source>Brush Smaller</source>
+        <translation>ブラシを小さく</translation>
+    </message>
+    <message>
+        <source>Brush Larger</source>
+        <translation>ブラシを大きく</translation>
+    </message>
+    <message>
+        <source>Brush Much Smaller</source>
+        <translation>ブラシをかなり小さく</translation>
+    </message>
+    <message>
+        <source>Brush Much Larger</source>
+        <translation>ブラシをかなり大きく</translation>
+    </message>
+    <message>
+        <source>New Selection</source>
+        <translation>新規選択</translation>
+    </message>
+    <message>
+        <source>Add to Selection</source>
+        <translation>選択範囲に追加</translation>
+    </message>
+    <message>
+        <source>Subtract from Selection</source>
+        <translation>現在の選択範囲から一部削除</translation>
+    </message>
+    <message>
+        <source>Intersect Selection</source>
+        <translation>現在の選択範囲との共通範囲</translation>
+    </message>
+    <message>
+        <source>Feather:</source>
+        <translation>ぼかし:</translation>
+    </message>
+    <message>
+        <source>Anti-alias</source>
+        <translation>アンチエイリアス</translation>
+    </message>
+    <message>
+        <source>Rounded-corner radius for the rectangular marquee (0 = sharp corners)</source>
+        <translation>長方形選択範囲の角の丸みの半径 (0 = 角を丸めない)</translation>
+    </message>
+    <message>
+        <source>Marquee Tools</source>
+        <translation>選択ツール</translation>
+    </message>
+    <message>
+        <source>Lasso Tools</source>
+        <translation>なげなわツール</translation>
+    </message>
+    <message>
+        <source>Wand Tools</source>
+        <translation>自動選択ツール</translation>
+    </message>
+    <message>
+        <source>Shape Tools</source>
+        <translation>シェイプツール</translation>
+    </message>
+    <message>
+        <source>Default Colors</source>
+        <translation>初期設定の描画色と背景色</translation>
+    </message>
+    <message>
+        <source>Swap Colors</source>
+        <translation>描画色と背景色を入れ替え</translation>
+    </message>
+    <message>
+        <source>Foreground color</source>
+        <translation>描画色</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Marquee</source>
+        <translation>長方形選択</translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation>楕円形選択</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation>なげなわ</translation>
+    </message>
+    <message>
+        <source>Magnetic Lasso</source>
+        <translation>マグネット選択</translation>
+    </message>
+    <message>
+        <source>Magic Wand</source>
+        <translation>自動選択</translation>
+    </message>
+    <message>
+        <source>Quick Select</source>
+        <translation>クイック選択</translation>
+    </message>
+    <message>
+        <source>Brush</source>
+        <translation>ブラシ</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation>コピースタンプ</translation>
+    </message>
+    <message>
+        <source>Smudge</source>
+        <translation>指先</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>消しゴム</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>グラデーション</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>ライン</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>長方形</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>楕円形</translation>
+    </message>
+    <message>
+        <source>Pick</source>
+        <translation>スポイト</translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation>手のひら</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Edit in Quick Mask Mode (Q)</source>
+        <translation>クイックマスクモードで編集 (Q)</translation>
+    </message>
+    <message>
+        <source>Actual Pixels</source>
+        <translation>100% 表示</translation>
+    </message>
+    <message>
+        <source>Foreground Color</source>
+        <translation>描画色</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Foreground color changed</source>
+        <translation>描画色を変更しました</translation>
+    </message>
+    <message>
+        <source>Background color changed</source>
+        <translation>背景色を変更しました</translation>
+    </message>
+    <message>
+        <source>Swapped foreground/background</source>
+        <translation>描画色と背景色を入れ替えました</translation>
+    </message>
+    <message>
+        <source>Default colors</source>
+        <translation>初期設定の描画色と背景色</translation>
+    </message>
+    <message>
+        <source>Foreground color %1</source>
+        <translation>描画色 %1</translation>
+    </message>
+    <message>
+        <source>Background color %1</source>
+        <translation>背景色 %1</translation>
+    </message>
+    <message>
+        <source>Text color %1</source>
+        <translation>テキストのカラー %1</translation>
+    </message>
+    <message>
+        <source>Brush tip: %1</source>
+        <translation>ブラシ先端: %1</translation>
+    </message>
+    <message>
+        <source>Brush tip: Round</source>
+        <translation>ブラシ先端: 円</translation>
+    </message>
+    <message>
+        <source>Import Photoshop Brushes</source>
+        <translation>Photoshop ブラシを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Brushes (*.abr)</source>
+        <translation>Photoshop ブラシ (*.abr)</translation>
+    </message>
+    <message>
+        <source>Import Brushes</source>
+        <translation>ブラシを読み込み</translation>
+    </message>
+    <message>
+        <source>The selection is empty or too large to use as a brush tip (max 4096px)</source>
+        <translation>選択範囲が空か、ブラシ先端として使うには大きすぎます (最大 4096 px)</translation>
+    </message>
+    <message>
+        <source>The selection has no dark pixels to use as a brush tip.</source>
+        <translation>選択範囲にはブラシ先端として使える暗いピクセルがありません。</translation>
+    </message>
+    <message>
+        <source>Define Brush Tip</source>
+        <translation>ブラシ先端を定義</translation>
+    </message>
+    <message>
+        <source>Brush %1</source>
+        <translation>ブラシ %1</translation>
+    </message>
+    <message>
+        <source>The brush tip &quot;%1&quot; could not be saved to the brush library.</source>
+        <translation>ブラシ先端「%1」をブラシライブラリに保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Defined brush tip: %1</source>
+        <translation>ブラシ先端を定義しました: %1</translation>
+    </message>
+    <message>
+        <source>Automatically select the clicked layer while using Move</source>
+        <translation>移動ツールの使用中に、クリックしたレイヤーを自動的に選択します</translation>
+    </message>
+    <message>
+        <source>Show transform controls when selecting a layer with Move</source>
+        <translation>移動ツールでレイヤーを選択したときに変形コントロールを表示します</translation>
+    </message>
+    <message>
+        <source>Reference point</source>
+        <translation>基準点</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Reference X position</source>
+        <translation>基準点の X 位置</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>Reference Y position</source>
+        <translation>基準点の Y 位置</translation>
+    </message>
+    <message>
+        <source>W:</source>
+        <translation>W:</translation>
+    </message>
+    <message>
+        <source>Horizontal scale</source>
+        <translation>水平比率</translation>
+    </message>
+    <message>
+        <source>Link horizontal and vertical scale</source>
+        <translation>水平比率と垂直比率をリンク</translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation>H:</translation>
+    </message>
+    <message>
+        <source>Vertical scale</source>
+        <translation>垂直比率</translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation>角度:</translation>
+    </message>
+    <message>
+        <source>Rotation angle</source>
+        <translation>回転角度</translation>
+    </message>
+    <message>
+        <source>Interpolation</source>
+        <translation>補間方法</translation>
+    </message>
+    <message>
+        <source>Nearest Neighbor</source>
+        <translation>ニアレストネイバー法</translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation>バイリニア法</translation>
+    </message>
+    <message>
+        <source>Bicubic</source>
+        <translation>バイキュービック法</translation>
+    </message>
+    <message>
+        <source>Warp:</source>
+        <translation>ワープ:</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>円弧</translation>
+    </message>
+    <message>
+        <source>Arc Lower</source>
+        <translation>下弦</translation>
+    </message>
+    <message>
+        <source>Arc Upper</source>
+        <translation>上弦</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>アーチ</translation>
+    </message>
+    <message>
+        <source>Bulge</source>
+        <translation>でこぼこ</translation>
+    </message>
+    <message>
+        <source>Shell Lower</source>
+        <translation>貝殻 (下向き)</translation>
+    </message>
+    <message>
+        <source>Shell Upper</source>
+        <translation>貝殻 (上向き)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>旗</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation>波形</translation>
+    </message>
+    <message>
+        <source>Fish</source>
+        <translation>魚形</translation>
+    </message>
+    <message>
+        <source>Rise</source>
+        <translation>上昇</translation>
+    </message>
+    <message>
+        <source>Fisheye</source>
+        <translation>魚眼レンズ</translation>
+    </message>
+    <message>
+        <source>Inflate</source>
+        <translation>膨張</translation>
+    </message>
+    <message>
+        <source>Squeeze</source>
+        <translation>絞り込み</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>ひねり</translation>
+    </message>
+    <message>
+        <source>Warp style</source>
+        <translation>ワープスタイル</translation>
+    </message>
+    <message>
+        <source>Bend:</source>
+        <translation>カーブ:</translation>
+    </message>
+    <message>
+        <source>Warp bend</source>
+        <translation>ワープのカーブ</translation>
+    </message>
+    <message>
+        <source>Switch between free transform and warp</source>
+        <translation>自由変形とワープを切り替え</translation>
+    </message>
+    <message>
+        <source>Apply transform</source>
+        <translation>変形を適用</translation>
+    </message>
+    <message>
+        <source>Cancel transform</source>
+        <translation>変形をキャンセル</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>フォント:</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>太字</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Smoothing:</source>
+        <translation>アンチエイリアス:</translation>
+    </message>
+    <message>
+        <source>Text smoothing</source>
+        <translation>テキストのアンチエイリアス</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Sharp</source>
+        <translation>シャープ</translation>
+    </message>
+    <message>
+        <source>Crisp</source>
+        <translation>鮮明</translation>
+    </message>
+    <message>
+        <source>Strong</source>
+        <translation>強く</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>滑らかに</translation>
+    </message>
+    <message>
+        <source>Windows LCD</source>
+        <translation>Windows LCD</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>カラー:</translation>
+    </message>
+    <message>
+        <source>Text color</source>
+        <translation>テキストのカラー</translation>
+    </message>
+    <message>
+        <source>Align:</source>
+        <translation>揃え:</translation>
+    </message>
+    <message>
+        <source>Align Left</source>
+        <translation>左揃え</translation>
+    </message>
+    <message>
+        <source>Align Center</source>
+        <translation>中央揃え</translation>
+    </message>
+    <message>
+        <source>Align Right</source>
+        <translation>右揃え</translation>
+    </message>
+    <message>
+        <source>Warp...</source>
+        <translation>ワープ...</translation>
+    </message>
+    <message>
+        <source>Warp Text (Photoshop-style styles: arc, flag, fish, ...)</source>
+        <translation>ワープテキスト (Photoshop 形式のスタイル: 円弧、旗、魚形など)</translation>
+    </message>
+    <message>
+        <source>Character...</source>
+        <translation>文字...</translation>
+    </message>
+    <message>
+        <source>Character panel (leading, tracking, glyph scales)</source>
+        <translation>文字パネル (行送り、トラッキング、文字の比率)</translation>
+    </message>
+    <message>
+        <source>Apply text edit</source>
+        <translation>テキストの編集を確定</translation>
+    </message>
+    <message>
+        <source>Cancel text edit</source>
+        <translation>テキストの編集をキャンセル</translation>
+    </message>
+    <message>
+        <source>Text Layer</source>
+        <translation>テキストレイヤー</translation>
+    </message>
+    <message>
+        <source>Pixel Layer</source>
+        <translation>ピクセルレイヤー</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Vector Layer</source>
+        <translation>ベクトルレイヤー</translation>
+    </message>
+    <message>
+        <source>Smart Object</source>
+        <translation>スマートオブジェクト</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Selection: feather %1 px, %2</source>
+        <translation>選択範囲: ぼかし %1 px、%2</translation>
+    </message>
+    <message>
+        <source>anti-aliased</source>
+        <translation>アンチエイリアスあり</translation>
+    </message>
+    <message>
+        <source>hard edge</source>
+        <translation>ハードエッジ</translation>
+    </message>
+    <message>
+        <source>Document: %1 x %2 px | %3 x %4 %5 | %6 ppi | %7 | %8 layers | Zoom %9% | %10</source>
+        <translation>ドキュメント: %1 x %2 px | %3 x %4 %5 | %6 ppi | %7 | レイヤー %8 個 | ズーム %9% | %10</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存の変更あり</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>保存済み</translation>
+    </message>
+    <message>
+        <source>Layer: No active layer</source>
+        <translation>レイヤー: アクティブなレイヤーなし</translation>
+    </message>
+    <message>
+        <source>transparent</source>
+        <translation>透明部分</translation>
+    </message>
+    <message>
+        <source>image pixels</source>
+        <translation>画像ピクセル</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source> | Locks: %1</source>
+        <translation> | ロック: %1</translation>
+    </message>
+    <message>
+        <source>Layer: %1 | %2 | Mode: %3 | Opacity: %4% | %5%6</source>
+        <translation>レイヤー: %1 | %2 | モード: %3 | 不透明度: %4% | %5%6</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>非表示</translation>
+    </message>
+    <message>
+        <source>Geometry: Bounds: %1</source>
+        <translation>ジオメトリ: 境界: %1</translation>
+    </message>
+    <message>
+        <source> | Pixels: %1</source>
+        <translation> | ピクセル: %1</translation>
+    </message>
+    <message>
+        <source> | Contents: %1 layers</source>
+        <translation> | 内容: レイヤー %1 個</translation>
+    </message>
+    <message>
+        <source> | Effects: %1</source>
+        <translation> | 効果: %1</translation>
+    </message>
+    <message>
+        <source>Mask: %1 | %2 | %3 | Bounds %4 | Default %5</source>
+        <translation>マスク: %1 | %2 | %3 | 境界 %4 | 初期値 %5</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>無効</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>Linked</source>
+        <translation>リンクあり</translation>
+    </message>
+    <message>
+        <source>Unlinked</source>
+        <translation>リンクなし</translation>
+    </message>
+    <message>
+        <source>Target: Mask</source>
+        <translation>編集対象: マスク</translation>
+    </message>
+    <message>
+        <source>Target: Pixels</source>
+        <translation>編集対象: ピクセル</translation>
+    </message>
+    <message>
+        <source>No editable adjustment settings</source>
+        <translation>編集可能な調整設定はありません</translation>
+    </message>
+    <message>
+        <source>Levels: black %1, white %2, gamma %3%, output %4-%5</source>
+        <translation>レベル補正: 黒 %1、白 %2、ガンマ %3%、出力 %4-%5</translation>
+    </message>
+    <message>
+        <source>Curves: RGB %1, Red %2, Green %3, Blue %4 points</source>
+        <translation>トーンカーブ: RGB %1、レッド %2、グリーン %3、ブルー %4 ポイント</translation>
+    </message>
+    <message>
+        <source>Colorize: hue %1, saturation %2, lightness %3</source>
+        <translation>色彩の統一: 色相 %1、彩度 %2、明度 %3</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation: hue %1, saturation %2, lightness %3</source>
+        <translation>色相・彩度: 色相 %1、彩度 %2、明度 %3</translation>
+    </message>
+    <message>
+        <source>Color Balance: C/R %1, M/G %2, Y/B %3</source>
+        <translation>カラーバランス: C/R %1、M/G %2、Y/B %3</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>調整</translation>
+    </message>
+    <message>
+        <source>Adjustment: %1</source>
+        <translation>調整: %1</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>bold</source>
+        <translation>太字</translation>
+    </message>
+    <message>
+        <source>italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Source: Velmor text</source>
+        <translation>ソース: Velmor のテキスト</translation>
+    </message>
+    <message>
+        <source>Source: PSD %1</source>
+        <translation>ソース: PSD %1</translation>
+    </message>
+    <message>
+        <source> raster preview</source>
+        <translation> ラスタープレビュー</translation>
+    </message>
+    <message>
+        <source> placeholder preview</source>
+        <translation> 仮のプレビュー</translation>
+    </message>
+    <message>
+        <source>%1
+Font: %2, %3 pt%4
+Color: %5
+Flow: %6
+%7</source>
+        <translation>%1
+フォント: %2、%3 pt%4
+カラー: %5
+配置: %6
+%7</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>初期設定</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>段落テキスト</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>ポイントテキスト</translation>
+    </message>
+    <message>
+        <source>Tool: %1</source>
+        <translation>ツール: %1</translation>
+    </message>
+    <message>
+        <source>Width: %1 px | Contrast: %2% | Frequency: %3</source>
+        <translation>幅: %1 px | コントラスト: %2% | 頻度: %3</translation>
+    </message>
+    <message>
+        <source>Tolerance: %1 | %2 | %3</source>
+        <translation>許容値: %1 | %2 | %3</translation>
+    </message>
+    <message>
+        <source>contiguous</source>
+        <translation>隣接</translation>
+    </message>
+    <message>
+        <source>non-contiguous</source>
+        <translation>隣接なし</translation>
+    </message>
+    <message>
+        <source>sample all layers</source>
+        <translation>全レイヤーを対象</translation>
+    </message>
+    <message>
+        <source>active layer</source>
+        <translation>アクティブなレイヤー</translation>
+    </message>
+    <message>
+        <source>Size: %1 px | %2 | %3</source>
+        <translation>サイズ: %1 px | %2 | %3</translation>
+    </message>
+    <message>
+        <source>enhance edge</source>
+        <translation>エッジを強調</translation>
+    </message>
+    <message>
+        <source>raw edge</source>
+        <translation>エッジそのまま</translation>
+    </message>
+    <message>
+        <source>Size: %1 px</source>
+        <translation>サイズ: %1 px</translation>
+    </message>
+    <message>
+        <source>Opacity: %1%</source>
+        <translation>不透明度: %1%</translation>
+    </message>
+    <message>
+        <source>Softness: %1%</source>
+        <translation>ソフト: %1%</translation>
+    </message>
+    <message>
+        <source>Text size: %1 pt</source>
+        <translation>文字サイズ: %1 pt</translation>
+    </message>
+    <message>
+        <source>RGB: -</source>
+        <translation>RGB: -</translation>
+    </message>
+    <message>
+        <source>RGB: %1, %2, %3  #%4%5%6</source>
+        <translation>RGB: %1, %2, %3  #%4%5%6</translation>
+    </message>
+    <message>
+        <source>Rect: -</source>
+        <translation>長方形: -</translation>
+    </message>
+    <message>
+        <source>%1: %2 x %3  at %4, %5</source>
+        <translation>%1: %2 x %3  位置 %4, %5</translation>
+    </message>
+    <message>
+        <source>X: %1
+Y: %2
+%3
+%4</source>
+        <translation>X: %1
+Y: %2
+%3
+%4</translation>
+    </message>
+    <message>
+        <source>8-bit</source>
+        <translation>8 bit</translation>
+    </message>
+    <message>
+        <source>16-bit</source>
+        <translation>16 bit</translation>
+    </message>
+    <message>
+        <source>32-bit float</source>
+        <translation>32 bit 浮動小数点</translation>
+    </message>
+    <message>
+        <source>Grayscale</source>
+        <translation>グレースケール</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3 channels</source>
+        <translation>%1 %2、%3 チャンネル</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>%1 x %2 at %3, %4</source>
+        <translation>%1 x %2、位置 %3, %4</translation>
+    </message>
+    <message>
+        <source>Edit Palette Color</source>
+        <translation>パレットのカラーを編集</translation>
+    </message>
+    <message>
+        <source>Remap existing pixels</source>
+        <translation>既存のピクセルを置き換え</translation>
+    </message>
+    <message>
+        <source>Edit palette entry</source>
+        <translation>パレットのエントリを編集</translation>
+    </message>
+    <message>
+        <source>Palette color updated</source>
+        <translation>パレットのカラーを更新しました</translation>
+    </message>
+    <message>
+        <source>Rasterize Smart Objects before changing palette pixels</source>
+        <translation>パレットのピクセルを変更する前に、スマートオブジェクトをラスタライズしてください</translation>
+    </message>
+    <message>
+        <source>Swap palette colors</source>
+        <translation>パレットのカラーを入れ替え</translation>
+    </message>
+    <message>
+        <source>Swapped palette indexes %1 and %2</source>
+        <translation>パレットのインデックス %1 と %2 を入れ替えました</translation>
+    </message>
+    <message>
+        <source>Copied palette color %1</source>
+        <translation>パレットのカラー %1 をコピーしました</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain a color (expected #RRGGBB)</source>
+        <translation>クリップボードにカラーがありません (#RRGGBB 形式が必要です)</translation>
+    </message>
+    <message>
+        <source>Paste palette color</source>
+        <translation>パレットのカラーをペースト</translation>
+    </message>
+    <message>
+        <source>Pasted %1 into palette index %2</source>
+        <translation>%1 をパレットのインデックス %2 にペーストしました</translation>
+    </message>
+    <message>
+        <source>The foreground color is already in the palette</source>
+        <translation>描画色はすでにパレットにあります</translation>
+    </message>
+    <message>
+        <source>The palette is full (256 colors)</source>
+        <translation>パレットがいっぱいです (256 色)</translation>
+    </message>
+    <message>
+        <source>Add palette color</source>
+        <translation>パレットのカラーを追加</translation>
+    </message>
+    <message>
+        <source>Added the foreground color to the palette</source>
+        <translation>描画色をパレットに追加しました</translation>
+    </message>
+    <message>
+        <source>A palette needs at least one color</source>
+        <translation>パレットには少なくとも 1 色が必要です</translation>
+    </message>
+    <message>
+        <source>Remove palette color</source>
+        <translation>パレットのカラーを削除</translation>
+    </message>
+    <message>
+        <source>Removed the palette color</source>
+        <translation>パレットのカラーを削除しました</translation>
+    </message>
+    <message>
+        <source>The image has no visible pixels to take colors from.</source>
+        <translation>カラーを取り出せる表示ピクセルが画像にありません。</translation>
+    </message>
+    <message>
+        <source>The image has more than 256 colors. Use Image &gt; Mode &gt; Indexed (Palette) to optimize it down.</source>
+        <translation>画像には 256 色を超えるカラーがあります。「イメージ」&gt;「モード」&gt;「インデックスカラー (パレット)」で減色してください。</translation>
+    </message>
+    <message>
+        <source>Extract palette</source>
+        <translation>パレットを抽出</translation>
+    </message>
+    <message numerus="yes">
+        <source>Extracted %n color(s) from the image</source>
+        <translation>
+            <numerusform>画像から %n 色を抽出しました</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Load palette</source>
+        <translation>パレットを読み込み</translation>
+    </message>
+    <message>
+        <source>Loaded palette %1</source>
+        <translation>パレット %1 を読み込みました</translation>
+    </message>
+    <message>
+        <source>Saved palette %1</source>
+        <translation>パレット %1 を保存しました</translation>
+    </message>
+    <message>
+        <source>Set palette</source>
+        <translation>パレットを設定</translation>
+    </message>
+    <message>
+        <source>Palette set to %1</source>
+        <translation>パレットを %1 に設定しました</translation>
+    </message>
+    <message>
+        <source>Foreground: palette index %1 (%2)</source>
+        <translation>描画色: パレットのインデックス %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Palette index %1 set to %2</source>
+        <translation>パレットのインデックス %1 を %2 に設定しました</translation>
+    </message>
+    <message>
+        <source>Converting to palette...</source>
+        <translation>パレットに変換しています...</translation>
+    </message>
+    <message>
+        <source>Convert to Indexed (Palette)</source>
+        <translation>インデックスカラー (パレット) に変換</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converted to indexed palette editing (%n color(s))</source>
+        <translation>
+            <numerusform>インデックスカラーのパレット編集に変換しました (%n 色)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Convert to RGB Color</source>
+        <translation>RGB カラーに変換</translation>
+    </message>
+    <message>
+        <source>Some layers contain colors outside the palette, so the canvas shows them snapped to it (filters, adjustments, pasting, and text can cause this).</source>
+        <translation>一部のレイヤーにパレット外のカラーがあるため、カンバスではパレットにスナップして表示しています (フィルター、色調補正、ペースト、テキストが原因になることがあります)。</translation>
+    </message>
+    <message>
+        <source>Keep the palettized look by making those snapped colors permanent, or restore the layers&apos; original colors?</source>
+        <translation>スナップしたカラーを確定してパレット化した見た目を保ちますか、それともレイヤーの元のカラーに戻しますか？</translation>
+    </message>
+    <message>
+        <source>Keep Palettized Look</source>
+        <translation>パレット化した見た目を保持</translation>
+    </message>
+    <message>
+        <source>Restore Original Colors</source>
+        <translation>元のカラーに戻す</translation>
+    </message>
+    <message>
+        <source>Converted to RGB color; the palettized look was kept</source>
+        <translation>RGB カラーに変換しました。パレット化した見た目は保持されています</translation>
+    </message>
+    <message>
+        <source>Converted to RGB color; pixels are unchanged</source>
+        <translation>RGB カラーに変換しました。ピクセルは変更されていません</translation>
+    </message>
+    <message>
+        <source>Snap layer to palette</source>
+        <translation>レイヤーをパレットにスナップ</translation>
+    </message>
+    <message>
+        <source>Snap image to palette</source>
+        <translation>画像をパレットにスナップ</translation>
+    </message>
+    <message>
+        <source>Layer snapped to the palette</source>
+        <translation>レイヤーをパレットにスナップしました</translation>
+    </message>
+    <message>
+        <source>Image snapped to the palette</source>
+        <translation>画像をパレットにスナップしました</translation>
+    </message>
+    <message>
+        <source>Indexed Image</source>
+        <translation>インデックスカラー画像</translation>
+    </message>
+    <message numerus="yes">
+        <source>This image uses a %n-color palette.</source>
+        <translation>
+            <numerusform>この画像は %n 色のパレットを使用しています。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keep editing with the palette? Painting will snap to its colors; you can switch back any time with Image &gt; Mode &gt; RGB Color.</source>
+        <translation>パレットのまま編集を続けますか？描画はパレットのカラーにスナップします。「イメージ」&gt;「モード」&gt;「RGB カラー」でいつでも戻せます。</translation>
+    </message>
+    <message>
+        <source>Use Palette</source>
+        <translation>パレットを使用</translation>
+    </message>
+    <message>
+        <source>Edit as RGB</source>
+        <translation>RGB として編集</translation>
+    </message>
+    <message>
+        <source>Do this for every indexed image</source>
+        <translation>すべてのインデックスカラー画像でこうする</translation>
+    </message>
+    <message>
+        <source>Editing with the image&apos;s palette</source>
+        <translation>画像のパレットで編集しています</translation>
+    </message>
+    <message numerus="yes">
+        <source>Palette: %n color(s)</source>
+        <translation>
+            <numerusform>パレット: %n 色</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (off-palette)</source>
+        <translation> (パレット外)</translation>
+    </message>
+    <message>
+        <source>Some layers contain colors outside the palette (filters, layer styles, or text can cause this). Use Image &gt; Snap Image to Palette to fix them. Click to show the Palette panel.</source>
+        <translation>一部のレイヤーにパレット外のカラーがあります (フィルター、レイヤースタイル、テキストが原因になることがあります)。「イメージ」&gt;「画像をパレットにスナップ」で修正してください。クリックするとパレットパネルを表示します。</translation>
+    </message>
+    <message>
+        <source>Painting is constrained to the document palette. Click to show the Palette panel.</source>
+        <translation>描画はドキュメントのパレットに制限されています。クリックするとパレットパネルを表示します。</translation>
+    </message>
+    <message>
+        <source>Check for updates on startup</source>
+        <translation>起動時にアップデートを確認</translation>
+    </message>
+    <message>
+        <source>Show import warnings and notes in a popup (status bar otherwise)</source>
+        <translation>読み込みの警告と注意をポップアップで表示 (オフのときはステータスバー)</translation>
+    </message>
+    <message>
+        <source>Show the develop dialog when opening camera raw files</source>
+        <translation>Camera Raw ファイルを開くときに現像ダイアログを表示</translation>
+    </message>
+    <message>
+        <source>Enable pen and tablet input</source>
+        <translation>ペンとタブレットの入力を使用</translation>
+    </message>
+    <message>
+        <source>Pressure controls brush size</source>
+        <translation>筆圧でブラシサイズを制御</translation>
+    </message>
+    <message>
+        <source>Pressure controls opacity</source>
+        <translation>筆圧で不透明度を制御</translation>
+    </message>
+    <message>
+        <source>Use eraser tip as Eraser</source>
+        <translation>消しゴム側のペン先を消しゴムとして使用</translation>
+    </message>
+    <message>
+        <source>Scroll wheel zooms the canvas</source>
+        <translation>スクロールホイールでカンバスをズーム</translation>
+    </message>
+    <message>
+        <source>Tilt shapes brush dabs</source>
+        <translation>傾きでブラシの形状を変える</translation>
+    </message>
+    <message>
+        <source>Show rulers</source>
+        <translation>定規を表示</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>グリッドを表示</translation>
+    </message>
+    <message>
+        <source>Show guides</source>
+        <translation>ガイドを表示</translation>
+    </message>
+    <message>
+        <source>Lock guides</source>
+        <translation>ガイドをロック</translation>
+    </message>
+    <message>
+        <source>Grid Color</source>
+        <translation>グリッドのカラー</translation>
+    </message>
+    <message>
+        <source>Guide Color</source>
+        <translation>ガイドのカラー</translation>
+    </message>
+    <message>
+        <source>Enable snapping</source>
+        <translation>スナップを使用</translation>
+    </message>
+    <message>
+        <source>Document bounds and center</source>
+        <translation>ドキュメントの境界と中心</translation>
+    </message>
+    <message>
+        <source>Layer bounds and centers</source>
+        <translation>レイヤーの境界と中心</translation>
+    </message>
+    <message>
+        <source>Selection bounds and center</source>
+        <translation>選択範囲の境界と中心</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>シャドウ (内側)</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>光彩 (外側)</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>光彩 (内側)</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>サテン</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>カラーオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Gradient Fill</source>
+        <translation>グラデーションの塗りつぶし</translation>
+    </message>
+    <message>
+        <source>Pattern Overlay</source>
+        <translation>パターンオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation>境界線</translation>
+    </message>
+    <message>
+        <source>Bevel</source>
+        <translation>ベベル</translation>
+    </message>
+    <message>
+        <source>Transparent pixels locked</source>
+        <translation>透明ピクセルをロック中</translation>
+    </message>
+    <message>
+        <source>Image pixels locked</source>
+        <translation>画像ピクセルをロック中</translation>
+    </message>
+    <message>
+        <source>Position locked</source>
+        <translation>位置をロック中</translation>
+    </message>
+    <message>
+        <source>Edit Blending Options...</source>
+        <translation>描画オプションを編集...</translation>
+    </message>
+    <message>
+        <source>Move Smart Filter up</source>
+        <translation>スマートフィルターを上へ</translation>
+    </message>
+    <message>
+        <source>Move Smart Filter down</source>
+        <translation>スマートフィルターを下へ</translation>
+    </message>
+    <message>
+        <source>Lock transparent pixels</source>
+        <translation>透明ピクセルをロック</translation>
+    </message>
+    <message>
+        <source>Lock image pixels</source>
+        <translation>画像ピクセルをロック</translation>
+    </message>
+    <message>
+        <source>Lock position</source>
+        <translation>位置をロック</translation>
+    </message>
+    <message>
+        <source>Lock all</source>
+        <translation>すべてロック</translation>
+    </message>
+    <message>
+        <source>New Adjustment Layer</source>
+        <translation>新規調整レイヤー</translation>
     </message>
 </context>
 <context>
-    <name>velmor::ui::ChannelPanel</name>
+    <name>velmor::ui::Manager</name>
     <message>
-        <source>New alpha channel</source>
-        <translation>新規アルファチャンネル</translation>
+        <source>%1 (%2)</source>
+        <translation type="unfinished">%1 (%2)</translation>
     </message>
     <message>
-        <source>Save selection as channel</source>
-        <translation>選択範囲をチャンネルとして保存</translation>
+        <source>%1 × %2 px</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Load channel as selection</source>
-        <translation>チャンネルを選択範囲として読み込む</translation>
+        <source>%n brush tip(s) selected</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Rename channel</source>
-        <translation>チャンネル名を変更</translation>
+        <source>Delete brush tip &quot;%1&quot;?</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Invert channel</source>
-        <translation>チャンネルを反転</translation>
+        <source>Delete %n brush tip(s)?</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete channel</source>
-        <translation>チャンネルを削除</translation>
+        <source>Delete Brush Tips</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show the normal composite image.</source>
-        <translation>通常の合成画像を表示します。</translation>
+        <source>Brush Dynamics: %1</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Preview this component as grayscale. Component channels are read-only.</source>
-        <translation>このカラー成分をグレースケールでプレビューします。成分チャンネルは読み取り専用です。</translation>
+        <source>Import Photoshop Brushes</source>
+        <translation type="unfinished">Photoshop ブラシを読み込み</translation>
     </message>
     <message>
-        <source>Select for a grayscale view. Check to show a colored overlay.</source>
-        <translation>選択するとグレースケールで表示します。チェックするとカラーのオーバーレイを表示します。</translation>
+        <source>Photoshop Brushes (*.abr)</source>
+        <translation type="unfinished">Photoshop ブラシ (*.abr)</translation>
     </message>
     <message>
-        <source>Spot channels can be previewed but not edited.</source>
-        <translation>スポットチャンネルはプレビューできますが、編集はできません。</translation>
+        <source>Import Brushes</source>
+        <translation type="unfinished">ブラシを読み込み</translation>
     </message>
     <message>
-        <source>Temporary selection mask. White selects, black masks, and gray creates partial selection.</source>
-        <translation>一時的な選択範囲マスクです。白は選択、黒はマスク、グレーは部分的な選択になります。</translation>
+        <source>Define Brush Tip</source>
+        <translation type="unfinished">ブラシ先端を定義</translation>
     </message>
     <message>
-        <source>Ctrl-click to load this channel as a selection.</source>
-        <translation>Ctrl キーを押しながらクリックすると、このチャンネルを選択範囲として読み込みます。</translation>
+        <source>There is no image content to define a brush from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished">名前:</translation>
+    </message>
+    <message>
+        <source>Brush %1</source>
+        <translation type="unfinished">ブラシ %1</translation>
+    </message>
+    <message>
+        <source>The selection is empty or too large to use as a brush tip.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Default Brushes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All default brush tips are already present with factory settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored %n default brush tip(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset %n default brush tip(s) to factory settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PaletteFiles</name>
+    <message>
+        <source>Load Palette</source>
+        <translation>パレットを読み込み</translation>
+    </message>
+    <message>
+        <source>Could not load the palette file.
+%1</source>
+        <translation>パレットファイルを読み込めませんでした。
+%1</translation>
+    </message>
+    <message>
+        <source>Save Palette</source>
+        <translation>パレットを保存</translation>
+    </message>
+    <message>
+        <source>Could not save the palette file.
+%1</source>
+        <translation>パレットファイルを保存できませんでした。
+%1</translation>
+    </message>
+    <message>
+        <source>Could not write the PNG file</source>
+        <translation>PNG ファイルを書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>The palette file contains no colors</source>
+        <translation>パレットファイルにカラーがありません</translation>
+    </message>
+    <message>
+        <source>Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)</source>
+        <translation>パレットファイル (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Unsupported palette file extension</source>
+        <translation>未対応のパレットファイルの拡張子です</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PalettePanel</name>
+    <message>
+        <source>Load a built-in palette</source>
+        <translation>内蔵パレットを読み込み</translation>
+    </message>
+    <message>
+        <source>Presets...</source>
+        <translation>プリセット...</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>読み込み</translation>
+    </message>
+    <message>
+        <source>Load a palette file (.pal, .gpl, .hex, .act, .aco, .ase, indexed .bmp)</source>
+        <translation>パレットファイルを読み込み (.pal、.gpl、.hex、.act、.aco、.ase、インデックスカラーの .bmp)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save the palette to a file</source>
+        <translation>パレットをファイルに保存</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>抽出</translation>
+    </message>
+    <message>
+        <source>Build the palette from the image&apos;s colors</source>
+        <translation>画像のカラーからパレットを作成</translation>
+    </message>
+    <message>
+        <source>Add the foreground color</source>
+        <translation>描画色を追加</translation>
+    </message>
+    <message>
+        <source>Remove the selected color</source>
+        <translation>選択したカラーを削除</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Copy the selected color&apos;s hex code to the clipboard</source>
+        <translation>選択したカラーの 16 進コードをクリップボードにコピー</translation>
+    </message>
+    <message>
+        <source>No palette. Pick a preset, load a palette file, or extract one from the image.</source>
+        <translation>パレットがありません。プリセットを選ぶか、パレットファイルを読み込むか、画像から抽出してください。</translation>
+    </message>
+    <message>
+        <source>Convert to Indexed (Palette)...</source>
+        <translation>インデックスカラー (パレット) に変換...</translation>
+    </message>
+    <message>
+        <source>Constrain painting to this palette</source>
+        <translation>描画をこのパレットに制限</translation>
+    </message>
+    <message>
+        <source>Index %1: %2</source>
+        <translation>インデックス %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n colors</source>
+        <translation>
+            <numerusform>%n 色</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (duplicates)</source>
+        <translation> (重複あり)</translation>
+    </message>
+    <message>
+        <source>Two or more entries share the same color. Identical colors cannot be told apart in the artwork: exports and palette remaps always use the first matching index. Nudge one channel by 1 (for example #000000 and #010101) to control indexes separately.</source>
+        <translation>2 つ以上のエントリが同じカラーです。同一のカラーは作品の中で区別できないため、書き出しやパレットの置き換えでは常に最初に一致したインデックスが使われます。インデックスを別々に扱うには、いずれかのチャンネルを 1 だけずらしてください (例: #000000 と #010101)。</translation>
+    </message>
+    <message>
+        <source>Edit Color...</source>
+        <translation>カラーを編集...</translation>
+    </message>
+    <message>
+        <source>Copy Hex Code</source>
+        <translation>16 進コードをコピー</translation>
+    </message>
+    <message>
+        <source>Remove Color</source>
+        <translation>カラーを削除</translation>
+    </message>
+    <message>
+        <source>Add Foreground Color</source>
+        <translation>描画色を追加</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PatternLibrary</name>
+    <message>
+        <source>The pattern image &quot;%1&quot; could not be read and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the pattern &quot;%1&quot; could not be read; it keeps its file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pattern &quot;%1&quot; repeats the id of another pattern and was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untitled Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to use as a pattern (over 30,000 pixels wide or tall).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to use as a pattern (over 8 million pixels).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to import safely.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not import patterns from &quot;%1&quot;. The file is not a supported Photoshop PAT file or is damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some pattern data was skipped or repaired because it is unsupported or damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imported Patterns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped pattern &quot;%1&quot; because its pixels could not be decoded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern &quot;%1&quot; used an id already assigned to different pixels; it was imported with a new id.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save pattern &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No patterns could be imported from &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot; as an image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Animated image &quot;%1&quot;: imported the first frame only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::StressTestRunner</name>
+    <message>
+        <source>Vignette base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grain base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress extra 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress extra 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stress test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texture base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing stress test...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">キャンセル</translation>
+    </message>
+    <message>
+        <source>Profiling Stress Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step %1 of %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Running stress test... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::StyleBrowserWidget</name>
+    <message>
+        <source>No Style (remove all effects)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove every effect from the layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Styles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photoshop Styles (*.asl)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n style(s) to &quot;%1&quot;.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Export Folder to .asl…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to .asl…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::TilePreviewWindow</name>
+    <message>
+        <source>Seamless Tile Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag to pan. Mouse wheel zooms. Double-click to recenter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No document</source>
+        <translation type="unfinished">ドキュメントがありません</translation>
+    </message>
+    <message>
+        <source>%1 x %2, live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Large document: use Refresh to update</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::VelmorColorPicker</name>
+    <message>
+        <source>Basic colors</source>
+        <translation>基本色</translation>
+    </message>
+    <message>
+        <source>Current palette</source>
+        <translation>現在のパレット</translation>
+    </message>
+    <message>
+        <source>Load Palette File...</source>
+        <translation>パレットファイルを読み込み...</translation>
+    </message>
+    <message>
+        <source>Save Palette As...</source>
+        <translation>パレットを別名で保存...</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>ファイル: %1</translation>
     </message>
 </context>
 </TS>

@@ -138,8 +138,9 @@ MainWindow::MainWindow(QWidget* parent)
     mask_edit_chip_->setObjectName(QStringLiteral("maskEditModeChip"));
     mask_edit_chip_->setCursor(Qt::PointingHandCursor);
     mask_edit_chip_->setFocusPolicy(Qt::NoFocus);
-    bind_widget_text(mask_edit_chip_, "Editing layer mask (click to exit)");
-    bind_tooltip(mask_edit_chip_, "Paint tools are editing the layer mask. Click to edit the layer pixels again.");
+    bind_widget_text(mask_edit_chip_, QT_TR_NOOP("Editing layer mask (click to exit)"));
+    bind_tooltip(
+        mask_edit_chip_, QT_TR_NOOP("Paint tools are editing the layer mask. Click to edit the layer pixels again."));
     connect(mask_edit_chip_, &QToolButton::clicked, this, [this] {
         if (canvas_ != nullptr && canvas_->quick_mask_active()) {
             toggle_quick_mask_mode();
@@ -164,7 +165,7 @@ MainWindow::MainWindow(QWidget* parent)
     palette_mode_chip_->hide();
 
     zoom_edit_ = new ZoomPercentEdit(zoom_status_bar_);
-    bind_tooltip(zoom_edit_, "Zoom percentage. Type a new value and press Enter.");
+    bind_tooltip(zoom_edit_, QT_TR_NOOP("Zoom percentage. Type a new value and press Enter."));
     zoom_status_bar_->set_left_widget(zoom_edit_);
     connect(zoom_edit_, &ZoomPercentEdit::zoom_percent_committed, this, [this](double percent) {
         if (canvas_ != nullptr && has_active_document()) {

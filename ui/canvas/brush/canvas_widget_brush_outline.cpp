@@ -3,6 +3,7 @@
 #include "ui/canvas/brush/brush_outline.h"
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -22,7 +23,6 @@ int at_least_three(long value)
 {
     return value < 4 ? 3 : static_cast<int>(value);
 }
-
 
 } // namespace
 
@@ -266,7 +266,7 @@ void CanvasWidget::draw_brush_adjust_overlay(QPainter& painter) const
 
 void CanvasWidget::draw_brush_adjust_readout(QPainter& painter, QPointF centre, double radius) const
 {
-    QString const text = tr("Size: %1 px  Soft: %2%").arg(brush_.size).arg(brush_.softness);
+    QString const text = QCoreApplication::translate("velmor::ui::CanvasWidget", "Size: %1 px  Soft: %2%").arg(brush_.size).arg(brush_.softness);
     QFontMetrics const metrics = painter.fontMetrics();
     int const t = metrics.horizontalAdvance(text);
     double x = centre.x() - t / 2.0;

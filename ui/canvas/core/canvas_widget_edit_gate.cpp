@@ -3,6 +3,8 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 
+#include <QCoreApplication>
+
 namespace velmor::ui {
 
 bool CanvasWidget::begin_edit(QString const& label)
@@ -17,24 +19,24 @@ bool CanvasWidget::begin_edit(QString const& label)
         return true;
     }
     if (is_component_target(edit_target_)) {
-        show_status(tr("Color component channels are read-only"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Color component channels are read-only"));
         return false;
     }
     if (edit_target_ == LayerEditTarget::DocumentChannel) {
         DocumentChannel const* channel = active_document_channel_const();
         if (channel == nullptr) {
-            show_status(tr("Select a saved channel to edit"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a saved channel to edit"));
             return false;
         }
         if (channel->kind() != DocumentChannelKind::alpha) {
-            show_status(tr("Spot channels are read-only"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Spot channels are read-only"));
             return false;
         }
         return before_edit();
     }
     if (edit_target_ == LayerEditTarget::SmartFilterMask) {
         if (!editing_smart_filter_mask()) {
-            show_status(tr("The Smart Filter mask is no longer available"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The Smart Filter mask is no longer available"));
             clear_smart_filter_mask_edit_target();
             return false;
         }
@@ -53,7 +55,7 @@ bool CanvasWidget::begin_edit(QString const& label)
     }
     if (edit_target_ == LayerEditTarget::LayerMask) {
         if (!editing_layer_mask()) {
-            show_status(tr("Select a layer mask to edit"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a layer mask to edit"));
             return false;
         }
         return before_edit();
@@ -62,15 +64,15 @@ bool CanvasWidget::begin_edit(QString const& label)
     // depth the model stores them with.
     Layer const* layer = active_layer();
     if (layer != nullptr && layer_is_text(*layer)) {
-        show_status(tr("Select a normal pixel layer before painting on text"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a normal pixel layer before painting on text"));
         return false;
     }
     if (layer != nullptr && layer_is_smart_object(*layer)) {
-        show_status(tr("Smart object contents can't be painted. Rasterize the layer to edit its pixels."));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Smart object contents can't be painted. Rasterize the layer to edit its pixels."));
         return false;
     }
     if (layer == nullptr || layer->kind() != LayerKind::pixel || layer->pixels().format().bit_depth != BitDepth::bits_8) {
-        show_status(tr("Select an editable 8-bit pixel layer first"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select an editable 8-bit pixel layer first"));
         return false;
     }
     return before_edit();

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QCursor>
 
@@ -312,16 +313,17 @@ void CanvasWidget::emit_info_for_widget_position(QPoint widget) const
         }
         if (pointer_.shape_drag_active) {
             state.rect = normalized_rect(pointer_.shape_start, snapped_document_point(p));
-            state.rect_label = tr("Shape");
+            state.rect_label = QCoreApplication::translate("velmor::ui::CanvasWidget", "Shape");
         } else if (pointer_.text_box_active) {
             state.rect = normalized_rect(pointer_.text_start, snapped_document_point(p));
-            state.rect_label = tr("Text");
+            state.rect_label = QCoreApplication::translate("velmor::ui::CanvasWidget", "Text");
         } else if (zoom_box_active_) {
             state.rect = normalized_rect(zoom_box_start_, p);
-            state.rect_label = tr("Zoom");
+            state.rect_label = QCoreApplication::translate("velmor::ui::CanvasWidget", "Zoom");
         } else if (!selection_region_.isEmpty()) {
             state.rect = selection_region_.boundingRect();
-            state.rect_label = selection_region_.rectCount() == 1 ? tr("Selection") : tr("Selection bounds");
+            state.rect_label = selection_region_.rectCount() == 1 ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Selection")
+                                                                  : QCoreApplication::translate("velmor::ui::CanvasWidget", "Selection bounds");
         }
     }
     info_callback_(state);

@@ -5,6 +5,8 @@
 #include "core/model/layer_tree.h"
 #include "ui/canvas/move/move_layer_tests.h"
 
+#include <QCoreApplication>
+
 namespace velmor::ui {
 
 namespace {
@@ -88,17 +90,17 @@ bool CanvasWidget::layer_effectively_locks_position(Layer const& layer) const
 
 void CanvasWidget::show_layer_pixels_locked_message() const
 {
-    show_status(tr("Layer pixels are locked."));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer pixels are locked."));
 }
 
 void CanvasWidget::show_layer_position_locked_message() const
 {
-    show_status(tr("Layer position is locked."));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer position is locked."));
 }
 
 void CanvasWidget::show_edit_locked_message() const
 {
-    show_status(tr("Finish the open dialog before editing the document"));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Finish the open dialog before editing the document"));
 }
 
 Layer const* CanvasWidget::topmost_move_layer_at(QPoint point, bool skip_position_locked) const

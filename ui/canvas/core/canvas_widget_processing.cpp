@@ -66,7 +66,7 @@ void CanvasWidget::begin_processing_operation(QString const& label)
     }
     processing_.started = std::chrono::steady_clock::now();
     processing_.overlay_shown = false;
-    processing_.label = label.isEmpty() ? tr("Processing...") : label;
+    processing_.label = label.isEmpty() ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Processing...") : label;
     processing_.depth = 1;
 }
 
@@ -90,7 +90,7 @@ void CanvasWidget::tick_processing_operation()
 
 void CanvasWidget::show_processing_overlay(QString const& label)
 {
-    processing_.label = label.isEmpty() ? tr("Processing...") : label;
+    processing_.label = label.isEmpty() ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Processing...") : label;
     bool const was_hidden = !processing_.overlay_on;
     processing_.overlay_on = true;
     if (!processing_.overlay_timer.isActive()) {
@@ -158,7 +158,7 @@ bool CanvasWidget::wait_for_processing_operation(std::function<bool()> const& is
     }
     bool const opened = processing_.depth == 0;
     if (opened) {
-        begin_processing_operation(tr("Processing..."));
+        begin_processing_operation(QCoreApplication::translate("velmor::ui::CanvasWidget", "Processing..."));
     }
     try {
         while (!is_ready()) {

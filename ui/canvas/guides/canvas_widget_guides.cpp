@@ -2,6 +2,8 @@
 
 #include "ui/canvas/guides/snapping.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ void CanvasWidget::add_guide(GuideOrientation orientation, int position)
     int const extent = orientation == GuideOrientation::horizontal ? document_->height() : document_->width();
     Guide const guide{orientation, std::clamp(position, 0, 32 * extent)};
     if (before_edit_callback_) {
-        before_edit_callback_(tr("New Guide"));
+        before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "New Guide"));
     }
     document_->guides().push_back(guide);
     selected_guide_ = static_cast<int>(document_->guides().size()) - 1;
@@ -28,7 +30,7 @@ void CanvasWidget::clear_guides()
         return;
     }
     if (before_edit_callback_) {
-        before_edit_callback_(tr("Clear Guides"));
+        before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Clear Guides"));
     }
     document_->guides().clear();
     selected_guide_ = -1;
@@ -41,7 +43,7 @@ void CanvasWidget::clear_selected_guides()
         return;
     }
     if (before_edit_callback_) {
-        before_edit_callback_(tr("Clear Selected Guide"));
+        before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Clear Selected Guide"));
     }
     document_->guides().erase(document_->guides().begin() + selected_guide_);
     selected_guide_ = -1;
@@ -178,12 +180,12 @@ void CanvasWidget::finish_guide_drag(QPoint widget, Qt::KeyboardModifiers modifi
     if (!drag.creating_new && has_selected_guides()) {
         QString label;
         if (drag.remove_on_release) {
-            label = tr("Clear Selected Guide");
+            label = QCoreApplication::translate("velmor::ui::CanvasWidget", "Clear Selected Guide");
         } else if (drag.guide == drag.starting_guide) {
             update();
             return;
         } else {
-            label = tr("Move Guide");
+            label = QCoreApplication::translate("velmor::ui::CanvasWidget", "Move Guide");
         }
         if (before_edit_callback_) {
             before_edit_callback_(label);
@@ -199,7 +201,7 @@ void CanvasWidget::finish_guide_drag(QPoint widget, Qt::KeyboardModifiers modifi
     }
     if (drag.creating_new && !drag.remove_on_release) {
         if (before_edit_callback_) {
-            before_edit_callback_(tr("New Guide"));
+            before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "New Guide"));
         }
         guides.push_back(drag.guide);
         selected_guide_ = static_cast<int>(guides.size()) - 1;

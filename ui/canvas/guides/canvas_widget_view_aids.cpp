@@ -1,5 +1,6 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QMenu>
 
@@ -19,7 +20,8 @@ void CanvasWidget::toggle_selection_edges_visible()
 {
     aids_.selection_edges_visible = !aids_.selection_edges_visible;
     update();
-    show_status(aids_.selection_edges_visible ? tr("Showing selection edges") : tr("Hiding selection edges"));
+    show_status(aids_.selection_edges_visible ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Showing selection edges")
+                                              : QCoreApplication::translate("velmor::ui::CanvasWidget", "Hiding selection edges"));
 }
 
 void CanvasWidget::set_rulers_visible(bool visible)

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 
@@ -71,10 +72,10 @@ bool CanvasWidget::handle_opacity_digit_key(int key, Qt::KeyboardModifiers modif
     value = std::clamp(value, 1, 100);
     if (tool_ == CanvasTool::Gradient) {
         set_gradient_opacity(value);
-        show_status(tr("Gradient opacity: %1%").arg(gradient_opacity_));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Gradient opacity: %1%").arg(gradient_opacity_));
     } else {
         set_brush_opacity(value);
-        show_status(tr("Brush opacity: %1%").arg(brush_.opacity));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Brush opacity: %1%").arg(brush_.opacity));
     }
     notify_brush_settings_changed();
     return true;

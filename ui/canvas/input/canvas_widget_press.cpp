@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 namespace velmor::ui {
@@ -162,7 +163,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     QPointF const document_point_f = document_position_f(event->position());
     CanvasTool const t = effective_tool_for_input();
     if (button == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_smart_filter_mask(t)) {
-        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return;
     }
     if (button == Qt::LeftButton) {
@@ -180,7 +181,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         }
         bool const channel_view = edit_target_ == LayerEditTarget::DocumentChannel || is_component_target(edit_target_);
         if (channel_view && refused_on_channel_view(t)) {
-            show_status(tr("This tool is unavailable while viewing a document channel"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while viewing a document channel"));
             return;
         }
     }
@@ -202,12 +203,12 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     bool const shift_line = (modifiers & Qt::ShiftModifier) != 0 && pointer_.has_previous_stroke_end && is_painting_tool(t);
     if (t == CanvasTool::CloneStamp) {
         if (editing_grayscale_target()) {
-            show_status(tr("Clone is unavailable while editing a grayscale channel"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Clone is unavailable while editing a grayscale channel"));
         } else if (alt) {
             set_clone_source(document_point);
         } else if (!clone_source_) {
-            show_status(tr("Alt-click to set a clone source"));
-        } else if (begin_edit(tr("Clone stamp"))) {
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Alt-click to set a clone source"));
+        } else if (begin_edit(QCoreApplication::translate("velmor::ui::CanvasWidget", "Clone stamp"))) {
             start_stroke(t, document_point, document_point_f, shift_line);
         }
         return;
@@ -221,7 +222,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (is_selection_tool(tool_) && quick_mask_.active) {
-        show_status(tr("This tool is unavailable in Quick Mask mode"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode"));
         return;
     }
     if (is_selection_tool(tool_) && selection_tool_press(point, document_point, modifiers)) {
@@ -247,7 +248,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     }
     switch (tool_) {
     case CanvasTool::Fill:
-        if (begin_edit(tr("Fill"))) {
+        if (begin_edit(QCoreApplication::translate("velmor::ui::CanvasWidget", "Fill"))) {
             bool const operation = edit_target_ != LayerEditTarget::SmartFilterMask;
             if (operation) {
                 begin_processing_operation(QString());
@@ -273,7 +274,7 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     case CanvasTool::Line:
     case CanvasTool::Rectangle:
     case CanvasTool::Ellipse: {
-        if (!begin_edit(tool_ == CanvasTool::Gradient ? tr("Gradient") : tr("Shape"))) {
+        if (!begin_edit(tool_ == CanvasTool::Gradient ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Gradient") : QCoreApplication::translate("velmor::ui::CanvasWidget", "Shape"))) {
             return;
         }
         bool const box = tool_ == CanvasTool::Rectangle || tool_ == CanvasTool::Ellipse;
@@ -290,15 +291,15 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         break;
     }
     if (t == CanvasTool::Brush || t == CanvasTool::Eraser) {
-        if (begin_edit(t == CanvasTool::Brush ? tr("Brush stroke") : tr("Erase"))) {
+        if (begin_edit(t == CanvasTool::Brush ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Brush stroke") : QCoreApplication::translate("velmor::ui::CanvasWidget", "Erase"))) {
             start_stroke(t, document_point, document_point_f, shift_line);
         }
         return;
     }
     if (t == CanvasTool::Smudge) {
         if (editing_grayscale_target()) {
-            show_status(tr("Smudge is unavailable while editing a grayscale channel"));
-        } else if (begin_edit(tr("Smudge"))) {
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Smudge is unavailable while editing a grayscale channel"));
+        } else if (begin_edit(QCoreApplication::translate("velmor::ui::CanvasWidget", "Smudge"))) {
             start_stroke(t, document_point, document_point_f, shift_line);
         }
     }
@@ -317,7 +318,7 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask
         && refused_on_smart_filter_mask(tool_)) {
-        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return;
     }
     QPoint const document_point = document_position(rounded_to_pixel(event->position()));

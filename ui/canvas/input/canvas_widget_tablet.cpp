@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -90,7 +91,7 @@ bool CanvasWidget::perform_pen_button_action(PenButtonAction action, PenInputSam
         if (tool_ == CanvasTool::CloneStamp) {
             set_clone_source(point);
         } else {
-            show_status(tr("Select the Clone tool to set a clone source"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select the Clone tool to set a clone source"));
         }
         return true;
     case PenButtonAction::SwapColors:

@@ -6,6 +6,7 @@
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/render/parallel_patches.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 
 #include <algorithm>
@@ -259,7 +260,7 @@ void CanvasWidget::move_press(QPoint widget, QPoint document_point)
         if (under != nullptr && layer_effectively_locks_position(*under)) {
             show_layer_position_locked_message();
         } else {
-            show_status(tr("Click an editable layer to move"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Click an editable layer to move"));
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include "ui/canvas/move/move_layer_tests.h"
 #include "ui/canvas/render/parallel_patches.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -64,7 +65,7 @@ void CanvasWidget::move_release(QPoint widget, Qt::KeyboardModifiers modifiers)
         return layer != nullptr && move_layer_requires_smart_filter_rerender(*layer);
     });
     begin_processing_operation(QString());
-    QString const label = layer_count <= 1 ? tr("Move layer") : tr("Move layers");
+    QString const label = layer_count <= 1 ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Move layer") : QCoreApplication::translate("velmor::ui::CanvasWidget", "Move layers");
     std::optional<Document> backup;
     if (rerender) {
         backup = *document_;
@@ -163,7 +164,7 @@ QRegion CanvasWidget::move_active_layer_by(QPoint delta)
         return region;
     }
     std::vector<std::uint64_t> const ids = movable_layer_ids();
-    QString const label = ids.size() <= 1 ? tr("Nudge layer") : tr("Nudge layers");
+    QString const label = ids.size() <= 1 ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Nudge layer") : QCoreApplication::translate("velmor::ui::CanvasWidget", "Nudge layers");
     bool const rerender = std::any_of(ids.begin(), ids.end(), [this](std::uint64_t id) {
         Layer const* layer = find_layer_in_tree(document_->layers(), id);
         return layer != nullptr && move_layer_requires_smart_filter_rerender(*layer);

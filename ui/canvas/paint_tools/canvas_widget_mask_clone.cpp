@@ -9,6 +9,8 @@
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/shell/helpers/region_lookup.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -120,7 +122,7 @@ void CanvasWidget::set_clone_source(QPoint point)
     clone_source_ = point;
     clone_offset_valid_ = false;
     update();
-    show_status(tr("Clone source set at %1, %2").arg(point.x()).arg(point.y()));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Clone source set at %1, %2").arg(point.x()).arg(point.y()));
 }
 
 QRect CanvasWidget::clone_brush_segment(QPoint from, QPoint to)

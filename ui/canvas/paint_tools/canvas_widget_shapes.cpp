@@ -10,6 +10,7 @@
 #include "ui/canvas/paint_tools/shape_geometry.h"
 #include "ui/shell/helpers/region_lookup.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,12 +21,10 @@ namespace velmor::ui {
 
 namespace {
 
-
 bool is_box_tool(CanvasTool tool)
 {
     return tool == CanvasTool::Rectangle || tool == CanvasTool::Ellipse;
 }
-
 
 } // namespace
 
@@ -426,7 +425,7 @@ void CanvasWidget::draw_drag_size_readout(QPainter& painter) const
         return;
     }
     QRect const drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
-    QString const text = tr("%1 x %2 px").arg(drag.width()).arg(drag.height());
+    QString const text = QCoreApplication::translate("velmor::ui::CanvasWidget", "%1 x %2 px").arg(drag.width()).arg(drag.height());
     QPoint const current = widget_position(pointer_.shape_end);
     QFontMetrics const metrics = painter.fontMetrics();
     int const t = metrics.horizontalAdvance(text);

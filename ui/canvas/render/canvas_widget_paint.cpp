@@ -4,6 +4,7 @@
 #include "ui/canvas/render/canvas_painting.h"
 #include "ui/canvas/render/processing_overlay.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -18,7 +19,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     if (document_ == nullptr || document_->width() <= 0 || document_->height() <= 0) {
         painter.fillRect(exposed, canvas_background_color);
         painter.setPen(no_document_text_color);
-        painter.drawText(rect(), Qt::AlignCenter, tr("No document"));
+        painter.drawText(rect(), Qt::AlignCenter, QCoreApplication::translate("velmor::ui::CanvasWidget", "No document"));
         return;
     }
     bool const aligned_view = uses_pixel_aligned_view(view_.zoom());
@@ -53,7 +54,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         } catch (std::exception const& error) {
             // A render that fails here must not escape the paint event; the
             // cache stays stale, so the next paint tries again.
-            show_status(tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
         }
     }
 
@@ -117,7 +118,7 @@ void CanvasWidget::schedule_waited_render()
         try {
             ensure_render_cache();
         } catch (std::exception const& error) {
-            show_status(tr("The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The document could not be drawn: %1").arg(QString::fromUtf8(error.what())));
         }
         update();
     });

@@ -4,6 +4,7 @@
 #include "render/screen/document_render.h"
 #include "ui/canvas/render/parallel_patches.h"
 
+#include <QCoreApplication>
 #include <QRegion>
 
 #include <chrono>
@@ -180,7 +181,7 @@ void CanvasWidget::force_refresh()
     refresh_free_transform_preview_caches();
     cache_.set_full_image(render_document_rgba(*document_));
     ++cache_.diagnostics().forced_refreshes;
-    show_status(tr("Forced refresh"));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Forced refresh"));
     update();
 }
 

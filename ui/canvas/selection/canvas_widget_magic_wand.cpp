@@ -4,6 +4,8 @@
 #include "ui/canvas/selection/selection_geometry.h"
 #include "ui/canvas/selection/selection_source.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -14,8 +16,8 @@ void CanvasWidget::magic_wand_select(QPoint p)
     if (!document_contains(p)) {
         return;
     }
-    std::optional<QImage> const sampled
-        = selection_source_image(selection_tools_.wand_sample_all, tr("Select a pixel layer before using Magic Wand"));
+    std::optional<QImage> const sampled = selection_source_image(
+        selection_tools_.wand_sample_all, QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a pixel layer before using Magic Wand"));
     if (!sampled) {
         return;
     }
@@ -130,7 +132,7 @@ void CanvasWidget::magic_wand_select(QPoint p)
     } else {
         combine_found_region(banded_region(region_from_mask(selected, width, height, min_x, min_y, max_x, max_y)));
     }
-    show_status(tr("Magic Wand selected %1 px").arg(count));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Magic Wand selected %1 px").arg(count));
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/selection/marching_ants.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -249,7 +250,7 @@ void CanvasWidget::finish_magnetic_lasso(bool close_along_edges)
         combine_selection_from_region(
             QRegion(outline, Qt::WindingFill).intersected(QRect(0, 0, document_->width(), document_->height())));
     }
-    record_selection_history(tr("Magnetic Lasso"), selection_snapshot_before_edit(), false);
+    record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Magnetic Lasso"), selection_snapshot_before_edit(), false);
     s.edit_base = SelectionSnapshot{};
     update();
 }

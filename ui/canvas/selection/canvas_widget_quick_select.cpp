@@ -5,6 +5,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/selection/selection_geometry.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -108,7 +109,7 @@ void CanvasWidget::finish_quick_select_stroke()
         return;
     }
     std::optional<QImage> const sampled = selection_source_image(
-        s.quick_select_sample_all, tr("Select a pixel layer before using Quick Select"));
+        s.quick_select_sample_all, QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a pixel layer before using Quick Select"));
     if (!sampled || sampled->isNull() || sampled->format() != QImage::Format_RGBA8888
         || sampled->size() != s.quick_select_mask.size()) {
         drop();
@@ -155,7 +156,7 @@ void CanvasWidget::finish_quick_select_stroke()
     if (result.runs.empty()) {
         end_processing_operation();
         restore_selection_before_edit();
-        record_selection_history(tr("Quick Select"), s.edit_base, false);
+        record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Quick Select"), s.edit_base, false);
         s.edit_base = SelectionSnapshot{};
         update();
         return;
@@ -171,8 +172,9 @@ void CanvasWidget::finish_quick_select_stroke()
     shape.setRects(rects.constData(), static_cast<int>(rects.size()));
     combine_found_region(banded_region(shape));
     end_processing_operation();
-    show_status(subtract ? tr("Quick Select removed %1 px").arg(count) : tr("Quick Select selected %1 px").arg(count));
-    record_selection_history(tr("Quick Select"), s.edit_base, false);
+    show_status(subtract ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Quick Select removed %1 px").arg(count)
+                         : QCoreApplication::translate("velmor::ui::CanvasWidget", "Quick Select selected %1 px").arg(count));
+    record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Quick Select"), s.edit_base, false);
     s.edit_base = SelectionSnapshot{};
     if (s.combine_mode == SelectionMode::New && !selection_region_.isEmpty()) {
         set_selection_mode(SelectionMode::Add);

@@ -4,6 +4,7 @@
 #include "ui/canvas/selection/selection_geometry.h"
 #include "ui/shell/helpers/region_lookup.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainterPath>
 
@@ -217,7 +218,7 @@ void CanvasWidget::reselect()
     }
     set_selection_state(state);
     refresh_info_display();
-    show_status(tr("Reselected previous selection"));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Reselected previous selection"));
     update();
 }
 
@@ -233,7 +234,7 @@ void CanvasWidget::invert_selection()
             byte = static_cast<std::uint8_t>(255 - byte);
         }
         quick_mask_changed();
-        show_status(tr("Inverted Quick Mask"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Inverted Quick Mask"));
         update();
         return;
     }
@@ -250,7 +251,7 @@ void CanvasWidget::invert_selection()
         }
         set_selection_from_mask(region_from_mask_threshold(inverse, bounds, 1), bounds, inverse);
     }
-    show_status(tr("Inverted selection"));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Inverted selection"));
     update();
 }
 

@@ -3,6 +3,8 @@
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/selection/selection_geometry.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -109,7 +111,7 @@ void CanvasWidget::expand_selection(int pixels)
     }
     QRect const bounds(0, 0, document_->width(), document_->height());
     set_selection_from_region(dilate_region_square(selection_region_, pixels, bounds));
-    show_status(tr("Expanded selection by %1 px").arg(pixels));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Expanded selection by %1 px").arg(pixels));
     update();
 }
 
@@ -123,7 +125,7 @@ void CanvasWidget::contract_selection(int pixels)
     QRect const outer = bounds.adjusted(-d, -d, d, d);
     QRegion const outside = QRegion(outer).subtracted(selection_region_);
     set_selection_from_region(QRegion(bounds).subtracted(dilate_region_square(outside, d, outer)));
-    show_status(tr("Contracted selection by %1 px").arg(d));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Contracted selection by %1 px").arg(d));
     update();
 }
 
@@ -137,14 +139,14 @@ void CanvasWidget::border_selection(int pixels)
     QRegion const inner
         = QRegion(bounds).subtracted(dilate_region_square(QRegion(bounds).subtracted(selection_region_), pixels, bounds));
     set_selection_from_region(outer.subtracted(inner));
-    show_status(tr("Selected %1 px border").arg(pixels));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected %1 px border").arg(pixels));
     update();
 }
 
 void CanvasWidget::grow_selection()
 {
     if (document_ == nullptr || selection_region_.isEmpty()) {
-        show_status(tr("Make a selection before growing"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Make a selection before growing"));
         return;
     }
     std::optional<ColourReference> const reference = selection_colour_reference(*this);
@@ -193,14 +195,14 @@ void CanvasWidget::grow_selection()
         }
     }
     set_selection_from_region(banded_region(region_from_mask(visited, width, height, min_x, min_y, max_x, max_y)));
-    show_status(tr("Grew selection to %1 px").arg(static_cast<qulonglong>(queue.size())));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Grew selection to %1 px").arg(static_cast<qulonglong>(queue.size())));
     update();
 }
 
 void CanvasWidget::select_similar_to_selection()
 {
     if (document_ == nullptr || selection_region_.isEmpty()) {
-        show_status(tr("Make a selection before selecting similar pixels"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Make a selection before selecting similar pixels"));
         return;
     }
     std::optional<ColourReference> const reference = selection_colour_reference(*this);
@@ -224,7 +226,7 @@ void CanvasWidget::select_similar_to_selection()
         }
     }
     set_selection_from_region(count == 0 ? QRegion() : banded_region(region_from_mask(hits, width, height, 0, 0, width - 1, height - 1)));
-    show_status(tr("Selected %1 similar px").arg(count));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected %1 similar px").arg(count));
     update();
 }
 
@@ -235,7 +237,7 @@ void CanvasWidget::select_layer_opaque_pixels(std::uint64_t layer_id)
     }
     Layer const* layer = document_->find_layer(layer_id);
     if (layer == nullptr || layer->kind() != LayerKind::pixel) {
-        show_status(tr("Select a pixel layer first"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select a pixel layer first"));
         return;
     }
     Rect const b = layer->bounds();
@@ -266,7 +268,8 @@ void CanvasWidget::select_layer_opaque_pixels(std::uint64_t layer_id)
         set_selection_from_mask(region_from_mask_threshold(mask, rect, 1), rect, mask);
     }
     aids_.selection_edges_visible = true;
-    show_status(selection_region_.isEmpty() ? tr("Layer has no opaque pixels") : tr("Selected layer opacity"));
+    show_status(selection_region_.isEmpty() ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer has no opaque pixels")
+                                            : QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected layer opacity"));
     update();
 }
 
@@ -285,7 +288,7 @@ void CanvasWidget::select_layer_mask_pixels(std::uint64_t layer_id)
     }
     Layer const* layer = document_->find_layer(layer_id);
     if (layer == nullptr || !layer->mask()) {
-        show_status(tr("Layer has no mask"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer has no mask"));
         return;
     }
     LayerMask const& mask = *layer->mask();
@@ -317,7 +320,8 @@ void CanvasWidget::select_layer_mask_pixels(std::uint64_t layer_id)
         set_selection_from_mask(region_from_mask_threshold(image, rect, 1), rect, image);
     }
     aids_.selection_edges_visible = true;
-    show_status(selection_region_.isEmpty() ? tr("Layer mask has no selected pixels") : tr("Selected layer mask"));
+    show_status(selection_region_.isEmpty() ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer mask has no selected pixels")
+                                            : QCoreApplication::translate("velmor::ui::CanvasWidget", "Selected layer mask"));
     update();
 }
 

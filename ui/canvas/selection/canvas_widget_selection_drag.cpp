@@ -3,6 +3,7 @@
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 #include "ui/canvas/selection/selection_geometry.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -19,7 +20,8 @@ bool is_marquee(CanvasTool tool)
 
 QString marquee_label(CanvasTool tool)
 {
-    return tool == CanvasTool::Marquee ? CanvasWidget::tr("Rectangular Marquee") : CanvasWidget::tr("Elliptical Marquee");
+    return tool == CanvasTool::Marquee ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Rectangular Marquee")
+                                       : QCoreApplication::translate("velmor::ui::CanvasWidget", "Elliptical Marquee");
 }
 
 } // namespace
@@ -88,7 +90,7 @@ void CanvasWidget::nudge_selection(QPoint delta)
     }
     emit_info_for_widget_position(pointer_.last_pointer);
     update();
-    record_selection_history(tr("Move Selection"), before, true);
+    record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Move Selection"), before, true);
 }
 
 bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers)
@@ -128,7 +130,7 @@ bool CanvasWidget::selection_tool_press(QPoint widget, QPoint document_point, Qt
         begin_processing_operation(QString());
         magic_wand_select(document_point);
         end_processing_operation();
-        record_selection_history(tr("Magic Wand"), selection_snapshot_before_edit(), false);
+        record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Magic Wand"), selection_snapshot_before_edit(), false);
         s.edit_base = SelectionSnapshot{};
         return true;
     }
@@ -220,11 +222,11 @@ bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, 
         s.move_active = false;
         if (!selection_click(widget)) {
             apply_selection_move(document_point - s.move_press_document);
-            record_selection_history(tr("Move Selection"), s.edit_base, true);
+            record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Move Selection"), s.edit_base, true);
         } else {
             restore_selection_before_edit();
             clear_selection();
-            record_selection_history(tr("Deselect"), s.edit_base, false);
+            record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Deselect"), s.edit_base, false);
         }
         s.edit_base = SelectionSnapshot{};
         refresh_info_display();
@@ -239,7 +241,7 @@ bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, 
             if (s.combine_mode == SelectionMode::New) {
                 clear_selection();
             }
-            record_selection_history(tr("Deselect"), s.edit_base, false);
+            record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Deselect"), s.edit_base, false);
         } else {
             QPoint const point = clamped_document_point(*document_, document_point);
             if (s.lasso_points.isEmpty() || s.lasso_points.last() != point) {
@@ -256,7 +258,7 @@ bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, 
                                           .intersected(QRect(0, 0, document_->width(), document_->height()));
                 combine_selection_from_region(shape);
             }
-            record_selection_history(tr("Lasso"), s.edit_base, false);
+            record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Lasso"), s.edit_base, false);
         }
         s.edit_base = SelectionSnapshot{};
         s.lasso_points.clear();
@@ -273,7 +275,7 @@ bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, 
         if (s.combine_mode == SelectionMode::New) {
             clear_selection();
         }
-        record_selection_history(tr("Deselect"), s.edit_base, false);
+        record_selection_history(QCoreApplication::translate("velmor::ui::CanvasWidget", "Deselect"), s.edit_base, false);
         s.edit_base = SelectionSnapshot{};
         s.from_centre = false;
         update();
@@ -349,9 +351,9 @@ bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
     }
     if (key == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) != 0) {
         if (quick_mask_.active) {
-            show_status(tr("Select All is unavailable in Quick Mask mode"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select All is unavailable in Quick Mask mode"));
         } else {
-            run_selection_command(tr("Select All"), [this] { select_all(); });
+            run_selection_command(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select All"), [this] { select_all(); });
         }
         return true;
     }

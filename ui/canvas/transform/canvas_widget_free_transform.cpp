@@ -11,6 +11,7 @@
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/shell/imaging/image_conversion.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -247,7 +248,7 @@ QTransform CanvasWidget::free_transform_document_transform() const
 bool CanvasWidget::begin_free_transform()
 {
     if (edit_target_ == LayerEditTarget::SmartFilterMask) {
-        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return false;
     }
     if (warp_.active) {
@@ -269,7 +270,7 @@ bool CanvasWidget::begin_free_transform()
         }
     }
     if (layer == nullptr || !layer_has_movable_pixels(*layer)) {
-        show_status(tr("Select an editable pixel layer to transform"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select an editable pixel layer to transform"));
         return false;
     }
     if (layer_effectively_locks_position(*layer)) {
@@ -279,7 +280,8 @@ bool CanvasWidget::begin_free_transform()
     // A linked smart object renders from its file like an embedded one from
     // its bytes, so only a stored rendering refuses the transform.
     if (smart_object_is_preview_only(*layer)) {
-        show_status(tr("This smart object is preview-only and can't be transformed. Rasterize the layer first."));
+        show_status(
+            QCoreApplication::translate("velmor::ui::CanvasWidget", "This smart object is preview-only and can't be transformed. Rasterize the layer first."));
         return false;
     }
     if (std::optional<QString> const refusal = linked_smart_object_transform_refusal(*document_, *layer, document_folder())) {
@@ -288,7 +290,7 @@ bool CanvasWidget::begin_free_transform()
     }
     std::optional<QRect> const opaque = opaque_pixel_local_rect(*layer);
     if (!opaque || opaque->isEmpty()) {
-        show_status(tr("Layer has no opaque pixels to transform"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer has no opaque pixels to transform"));
         return false;
     }
     reset_free_transform_session_state();
@@ -308,7 +310,7 @@ void CanvasWidget::show_free_transform_opened()
     setCursor(Qt::ArrowCursor);
     update();
     notify_transform_controls_changed();
-    show_status(tr("Drag handles to transform. Shift keeps aspect ratio."));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Drag handles to transform. Shift keeps aspect ratio."));
 }
 
 void CanvasWidget::reset_free_transform_session_state()
@@ -473,7 +475,7 @@ void CanvasWidget::commit_free_transform()
     }
     QRectF const mapped = free_transform_image_transform().mapRect(QRectF(f.source_image.rect()));
     if (!(mapped.width() <= largest_transformed_side && mapped.height() <= largest_transformed_side)) {
-        show_status(tr("The transformed layer would be too large; the layer was left unchanged."));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The transformed layer would be too large; the layer was left unchanged."));
         return;
     }
     ResampledImage const resampled
@@ -486,11 +488,12 @@ void CanvasWidget::commit_free_transform()
     if (unchanged) {
         close();
         document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height));
-        show_status(tr("Free Transform cancelled"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Free Transform cancelled"));
         return;
     }
     if (resampled.image.isNull() || resampled.image.width() != p.width || resampled.image.height() != p.height) {
-        show_status(tr("There is not enough memory to transform the layer; the layer was left unchanged."));
+        show_status(
+            QCoreApplication::translate("velmor::ui::CanvasWidget", "There is not enough memory to transform the layer; the layer was left unchanged."));
         return;
     }
     PixelBuffer pixels = pixels_from_image_rgba(resampled.image);
@@ -503,7 +506,7 @@ void CanvasWidget::commit_free_transform()
     if (rerender_required) {
         backup = *document_;
     } else if (before_edit_callback_) {
-        before_edit_callback_(tr("Free Transform"));
+        before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Free Transform"));
     }
     QTransform const document_transform = free_transform_document_transform();
     layer->set_pixels(std::move(pixels));
@@ -547,14 +550,15 @@ void CanvasWidget::commit_free_transform()
             }
         }
     }
-    finish_guarded_layer_edit(std::move(backup), failed, tr("Free Transform"));
+    finish_guarded_layer_edit(std::move(backup), failed, QCoreApplication::translate("velmor::ui::CanvasWidget", "Free Transform"));
     close();
     if (failed) {
         new_bounds = old_bounds;
     }
     document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height)
                          .united(QRect(new_bounds.x, new_bounds.y, new_bounds.width, new_bounds.height)));
-    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Transformed layer"));
+    show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
+                       : QCoreApplication::translate("velmor::ui::CanvasWidget", "Transformed layer"));
     notify_transform_controls_changed();
 }
 
@@ -618,7 +622,7 @@ bool CanvasWidget::set_transform_controls_state(QPointF reference, double scale_
     double const w = std::max(std::max(std::abs(scale_x), 0.01) * f.source_rect.width() / 100.0, 1.0);
     double const h = std::max(std::max(std::abs(scale_y), 0.01) * f.source_rect.height() / 100.0, 1.0);
     if (w > largest_transformed_side || h > largest_transformed_side) {
-        show_status(tr("The transformed layer would be too large; the layer was left unchanged."));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The transformed layer would be too large; the layer was left unchanged."));
         return false;
     }
     QPointF const o = rotated(anchor_offset(transform_reference_, w, h), angle);

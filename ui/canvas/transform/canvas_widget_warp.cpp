@@ -14,6 +14,7 @@
 #include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/smart_objects/smart_object_decode.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -118,7 +119,7 @@ Quadrilateral CanvasWidget::warp_document_quad() const
 bool CanvasWidget::begin_warp_transform()
 {
     if (edit_target_ == LayerEditTarget::SmartFilterMask) {
-        show_status(tr("This tool is unavailable while editing a Smart Filter mask"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return false;
     }
     if (warp_.active) {
@@ -141,7 +142,7 @@ bool CanvasWidget::begin_warp_transform()
         }
     }
     if (layer == nullptr || !layer_has_movable_pixels(*layer)) {
-        show_status(tr("Select an editable pixel layer to warp"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select an editable pixel layer to warp"));
         return false;
     }
     if (layer_effectively_locks_position(*layer)) {
@@ -149,13 +150,15 @@ bool CanvasWidget::begin_warp_transform()
         return false;
     }
     if (layer_is_text(*layer)) {
-        show_status(tr("Text layers use Warp Text (the Type tool's Warp... button). For a custom mesh, convert to a "
-                       "smart object or rasterize first."));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", 
+            "Text layers use Warp Text (the Type tool's Warp... button). For a custom mesh, convert to a "
+            "smart object or rasterize first."));
         return false;
     }
     bool const smart_object = layer_is_smart_object(*layer);
     if (smart_object_is_preview_only(*layer)) {
-        show_status(tr("This smart object is preview-only and can't be warped. Rasterize the layer first."));
+        show_status(
+            QCoreApplication::translate("velmor::ui::CanvasWidget", "This smart object is preview-only and can't be warped. Rasterize the layer first."));
         return false;
     }
     QImage source;
@@ -182,7 +185,7 @@ bool CanvasWidget::begin_warp_transform()
             decoded = contents.image;
         }
         if (!decoded || decoded->isNull()) {
-            show_status(tr("This smart object's contents can't be decoded for warping"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This smart object's contents can't be decoded for warping"));
             return false;
         }
         source = *decoded;
@@ -215,7 +218,7 @@ bool CanvasWidget::begin_warp_transform()
     } else {
         source = qimage_from_pixel_buffer(layer->pixels()).convertToFormat(QImage::Format_RGBA8888);
         if (source.isNull() || source.width() < 1 || source.height() < 1) {
-            show_status(tr("Layer has no pixels to warp"));
+            show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Layer has no pixels to warp"));
             return false;
         }
         source_width = source.width();
@@ -260,7 +263,7 @@ void CanvasWidget::show_warp_opened()
     setCursor(Qt::ArrowCursor);
     update();
     notify_transform_controls_changed();
-    show_status(tr("Drag the warp grid handles. Enter applies, Esc cancels."));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Drag the warp grid handles. Enter applies, Esc cancels."));
 }
 
 void CanvasWidget::prepare_warp_source()
@@ -332,7 +335,7 @@ void CanvasWidget::cancel_warp_transform()
     reset_warp_state();
     update_tool_cursor();
     update();
-    show_status(tr("Warp Transform cancelled"));
+    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform cancelled"));
     notify_transform_controls_changed();
 }
 
@@ -394,7 +397,7 @@ void CanvasWidget::commit_warp_transform()
         reset_warp_state();
         update_tool_cursor();
         document_changed(old_rect);
-        show_status(tr("Warp Transform cancelled"));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform cancelled"));
         notify_transform_controls_changed();
         return;
     }
@@ -402,7 +405,7 @@ void CanvasWidget::commit_warp_transform()
     if (!usable(warped)) {
         // Nothing is changed and no undo step taken for a warp that could
         // not be made, so the layer is never emptied.
-        show_status(tr("The warped layer could not be made; the layer was left unchanged."));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The warped layer could not be made; the layer was left unchanged."));
         return;
     }
     Rect bounds = old_bounds;
@@ -411,7 +414,8 @@ void CanvasWidget::commit_warp_transform()
     reset_warp_state();
     update_tool_cursor();
     document_changed(old_rect.united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
-    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Warped layer"));
+    show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
+                       : QCoreApplication::translate("velmor::ui::CanvasWidget", "Warped layer"));
     notify_transform_controls_changed();
 }
 
@@ -423,12 +427,12 @@ bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Hom
     if (move_layer_requires_smart_filter_rerender(layer)) {
         backup = *document_;
     } else if (before_edit_callback_) {
-        before_edit_callback_(tr("Warp Transform"));
+        before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));
     }
     bool const baked
         = bake_warp_into_layer(layer, mesh, placement, source_width, source_height, warped, is_smart_object, bounds);
     bool const failed = !baked && backup.has_value();
-    finish_guarded_layer_edit(std::move(backup), failed, tr("Warp Transform"));
+    finish_guarded_layer_edit(std::move(backup), failed, QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));
     if (failed) {
         bounds = old_bounds;
     }
@@ -566,7 +570,7 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
     Rect const old_bounds = layer->bounds();
     ResampledImage const warped = baked_warp_image(pending.mesh, placement, pending.source_image, transform_interpolation_);
     if (!usable(warped)) {
-        show_status(tr("The warped layer could not be made; the layer was left unchanged."));
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "The warped layer could not be made; the layer was left unchanged."));
         return;
     }
     Rect bounds = old_bounds;
@@ -577,7 +581,8 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
     update_tool_cursor();
     document_changed(QRect(old_bounds.x, old_bounds.y, old_bounds.width, old_bounds.height)
                          .united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
-    show_status(failed ? tr("Could not rebuild the Smart Filter preview and cache") : tr("Warped layer"));
+    show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
+                       : QCoreApplication::translate("velmor::ui::CanvasWidget", "Warped layer"));
     notify_transform_controls_changed();
 }
 

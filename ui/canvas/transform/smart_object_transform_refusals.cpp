@@ -11,11 +11,6 @@ namespace velmor::ui {
 namespace {
 
 // The canvas's own texts share its translation context.
-QString canvas_text(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::CanvasWidget", text);
-}
-
 } // namespace
 
 QString smart_object_source_problem_message(SmartObjectSourceProblem problem, SmartObjectSource const& source,
@@ -25,16 +20,16 @@ QString smart_object_source_problem_message(SmartObjectSourceProblem problem, Sm
     case SmartObjectSourceProblem::none:
         return {};
     case SmartObjectSourceProblem::linked_file_not_found:
-        return canvas_text("Linked file %1 was not found. Use Relink to File... to point it at a new location")
+        return QCoreApplication::translate("velmor::ui::CanvasWidget", "Linked file %1 was not found. Use Relink to File... to point it at a new location")
             .arg(QString::fromStdString(source.name));
     case SmartObjectSourceProblem::linked_file_unreadable:
-        return canvas_text("Could not read %1").arg(linked_path);
+        return QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not read %1").arg(linked_path);
     case SmartObjectSourceProblem::linked_file_too_large:
-        return canvas_text("Linked file %1 is larger than 2 GiB and was not read").arg(linked_path);
+        return QCoreApplication::translate("velmor::ui::CanvasWidget", "Linked file %1 is larger than 2 GiB and was not read").arg(linked_path);
     case SmartObjectSourceProblem::undecodable:
         break;
     }
-    return canvas_text("This smart object's contents can't be decoded for warping");
+    return QCoreApplication::translate("velmor::ui::CanvasWidget", "This smart object's contents can't be decoded for warping");
 }
 
 std::optional<QString> linked_smart_object_transform_refusal(Document const& document, Layer const& layer,

@@ -12,6 +12,7 @@
 #include "ui/main_window/commands/pixel_locks.h"
 #include "ui/main_window/commands/stroke_selection_band.h"
 #include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
@@ -78,11 +79,6 @@ struct TargetEdit {
     QString memory_text;
 };
 
-QString window_text(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
-
 // Fills or clears the quick mask, the smart-filter mask, a saved channel or
 // the layer mask, whichever the canvas edits first, or refuses a read-only
 // or locked one; false when the layers' pixels are the target.
@@ -100,10 +96,10 @@ bool edit_mask_like_target(MainWindow& window, CanvasWidget& canvas, TargetEdit 
         }
         return true;
     case EditCommandTarget::read_only_channel:
-        window.statusBar()->showMessage(window_text("This channel is read-only"));
+        window.statusBar()->showMessage(WindowTexts::tr("This channel is read-only"));
         return true;
     case EditCommandTarget::locked_layer:
-        window.statusBar()->showMessage(window_text("Layer pixels are locked."));
+        window.statusBar()->showMessage(WindowTexts::tr("Layer pixels are locked."));
         return true;
     case EditCommandTarget::document_channel:
     case EditCommandTarget::layer_mask:
@@ -364,7 +360,7 @@ bool ready_to_transform(MainWindow& window, QString const& refusal)
     }
     if (window.has_active_document() && window.document().active_layer_id()
         && window.layer_id_locks_position(*window.document().active_layer_id())) {
-        window.statusBar()->showMessage(window_text("Layer position is locked."));
+        window.statusBar()->showMessage(WindowTexts::tr("Layer position is locked."));
         return false;
     }
     return true;

@@ -1,33 +1,26 @@
 #include "ui/main_window/commands/selection_modify_dialogs.h"
 
 #include "ui/shell/helpers/input_dialogs.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 
 namespace velmor::ui {
 
-namespace {
-
-QString window_text(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
-
-} // namespace
-
 SelectionModifyTexts selection_modify_texts(SelectionModifyKind kind)
 {
     switch (kind) {
     case SelectionModifyKind::contract:
-        return {window_text("Make a selection before contracting"), QStringLiteral("velmorContractSelectionDialog"),
-            window_text("Contract Selection"), window_text("Contract by")};
+        return {WindowTexts::tr("Make a selection before contracting"), QStringLiteral("velmorContractSelectionDialog"),
+            WindowTexts::tr("Contract Selection"), WindowTexts::tr("Contract by")};
     case SelectionModifyKind::border:
-        return {window_text("Make a selection before selecting a border"),
-            QStringLiteral("velmorBorderSelectionDialog"), window_text("Border Selection"), window_text("Width")};
+        return {WindowTexts::tr("Make a selection before selecting a border"),
+            QStringLiteral("velmorBorderSelectionDialog"), WindowTexts::tr("Border Selection"),
+            WindowTexts::tr("Width")};
     case SelectionModifyKind::expand:
     default:
-        return {window_text("Make a selection before expanding"), QStringLiteral("velmorExpandSelectionDialog"),
-            window_text("Expand Selection"), window_text("Expand by")};
+        return {WindowTexts::tr("Make a selection before expanding"), QStringLiteral("velmorExpandSelectionDialog"),
+            WindowTexts::tr("Expand Selection"), WindowTexts::tr("Expand by")};
     }
 }
 

@@ -42,8 +42,11 @@ void apply_dock_panel_expanded(
 {
     content->setVisible(expanded);
     button->setText(expanded ? QStringLiteral("v") : QStringLiteral(">"));
-    button->setToolTip(expanded ? QCoreApplication::translate("QObject", "Collapse panel")
-                                : QCoreApplication::translate("QObject", "Expand panel"));
+    // Bound, so the tip follows a language change while the panel stays as it is.
+    bind_translated_tooltip(button,
+        expanded ? QT_TRANSLATE_NOOP("QObject", "Collapse panel") : QT_TRANSLATE_NOOP("QObject", "Expand panel"),
+        "QObject");
+    apply_bound_translation(button);
     int const collapsed = polished_height_hint(dock->titleBarWidget()) + collapsed_extra_height;
     // A dock without a minimum of its own is pinned as well while collapsed:
     // otherwise its layout squeezes it to the bare title.

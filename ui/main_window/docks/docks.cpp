@@ -60,7 +60,7 @@ void MainWindow::create_docks()
 {
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
 
-    QDockWidget* layers = new_dock(this, "Layers", "layersDock");
+    QDockWidget* layers = new_dock(this, QT_TR_NOOP("Layers"), "layersDock");
     layers->setMinimumHeight(300);
     // The layer controls, list and action row are built into this panel.
     QWidget* layers_panel = new_container(layers, "layersPanel", 6, 6);
@@ -71,7 +71,7 @@ void MainWindow::create_docks()
     addDockWidget(Qt::RightDockWidgetArea, layers);
     place_right_dock_resize_handle(layers);
 
-    QDockWidget* channels = new_dock(this, "Channels", "channelsDock");
+    QDockWidget* channels = new_dock(this, QT_TR_NOOP("Channels"), "channelsDock");
     QWidget* channels_content = new_container(channels, "channelsDockContent", 0, 0);
     channels->setWidget(channels_content);
     install_dock_title_bar(channels, channels_content, QStringLiteral("channels"), 190, no_maximum_height, true);
@@ -81,12 +81,12 @@ void MainWindow::create_docks()
     layers->raise();
     place_right_dock_resize_handle(channels);
 
-    history_dock_ = new_dock(this, "History", "historyDock");
+    history_dock_ = new_dock(this, QT_TR_NOOP("History"), "historyDock");
     history_dock_->setWidget(history_list_);
     install_dock_title_bar(history_dock_, history_list_, QStringLiteral("history"), 190, no_maximum_height, false);
     addDockWidget(Qt::RightDockWidgetArea, history_dock_);
 
-    QDockWidget* properties = new_dock(this, "Properties", "propertiesDock");
+    QDockWidget* properties = new_dock(this, QT_TR_NOOP("Properties"), "propertiesDock");
     auto* scroll = new QScrollArea(properties);
     scroll->setObjectName(QStringLiteral("propertiesScrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -97,7 +97,7 @@ void MainWindow::create_docks()
     install_dock_title_bar(properties, scroll, QStringLiteral("properties"), 0, 230, false);
     addDockWidget(Qt::RightDockWidgetArea, properties);
 
-    QDockWidget* info = new_dock(this, "Info", "infoDock");
+    QDockWidget* info = new_dock(this, QT_TR_NOOP("Info"), "infoDock");
     QWidget* info_content = new_container(info, "infoDockContent", 8, 6);
     info->setWidget(info_content);
     install_dock_title_bar(info, info_content, QStringLiteral("info"), 0, no_maximum_height, false);

@@ -25,11 +25,6 @@ namespace velmor::ui {
 
 namespace {
 
-QString note_text(char const* source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
-
 // Formats whose stored density is not worth keeping: icons, cursors and the
 // pixel-art formats carry none, or one no one set on purpose.
 bool handler_gets_screen_resolution(std::string const& id)
@@ -51,7 +46,7 @@ QStringList linked_file_notes(Document const& document, QString const& path)
             QString const name = QString::fromStdString(source.name);
             std::optional<QString> const found = resolve_smart_object_external_path(source, folder);
             if (!found) {
-                notes << note_text("Linked file %1 was not found").arg(name);
+                notes << QObject::tr("Linked file %1 was not found").arg(name);
                 continue;
             }
             QFileInfo const info(*found);
@@ -64,7 +59,7 @@ QStringList linked_file_notes(Document const& document, QString const& path)
                     || source.day != date.day() || source.hour != clock.hour() || source.minute != clock.minute();
             }
             if (changed) {
-                notes << note_text("Linked file %1 has changed on disk; use Update Smart Object Content").arg(name);
+                notes << QObject::tr("Linked file %1 has changed on disk; use Update Smart Object Content").arg(name);
             }
         }
     }
@@ -87,25 +82,25 @@ Document read_photoshop(QString const& path, QStringList& notes)
     std::uint64_t groups = 0;
     count_group_layers_with_effects(document.layers(), groups);
     if (groups > 0) {
-        notes << note_text("Velmor preserved group layer effects for PSD round-trip but does not render them yet "
-                           "(groups: %1).")
+        notes << QObject::tr("Velmor preserved group layer effects for PSD round-trip but does not render them yet "
+                             "(groups: %1).")
                      .arg(groups);
     }
     std::pair<std::uint64_t, std::uint64_t> blend_if{0, 0};
     count_unsupported_blend_if_payloads(document.layers(), blend_if);
     auto const [unsupported, boundaries] = blend_if;
     if (unsupported > 0 && boundaries == 0) {
-        notes << note_text("Velmor preserved unsupported Photoshop Blend If payloads but does not render or edit "
-                           "them (%1 layer(s)).")
+        notes << QObject::tr("Velmor preserved unsupported Photoshop Blend If payloads but does not render or edit "
+                             "them (%1 layer(s)).")
                      .arg(unsupported);
     } else if (unsupported > 0) {
-        notes << note_text("Velmor preserved unsupported Photoshop Blend If data without rendering it (%1 layer "
-                           "payload(s), %2 group-boundary record(s)).")
+        notes << QObject::tr("Velmor preserved unsupported Photoshop Blend If data without rendering it (%1 layer "
+                             "payload(s), %2 group-boundary record(s)).")
                      .arg(unsupported)
                      .arg(boundaries);
     } else if (boundaries > 0) {
-        notes << note_text("Velmor preserved Blend If data on Photoshop group-boundary records but does not render "
-                           "or edit it (%1 group(s)).")
+        notes << QObject::tr("Velmor preserved Blend If data on Photoshop group-boundary records but does not render "
+                             "or edit it (%1 group(s)).")
                      .arg(boundaries);
     }
     notes = linked + notes;
@@ -168,7 +163,7 @@ Document read_flat_image(QString const& path, QStringList& notes)
         throw std::runtime_error(reader.errorString().toStdString());
     }
     if (reader.supportsAnimation() && reader.imageCount() >= 2) {
-        notes << note_text("Opened the first of %1 frames").arg(reader.imageCount());
+        notes << QObject::tr("Opened the first of %1 frames").arg(reader.imageCount());
     }
     return document_of_image(image, path, QFileInfo(path).completeBaseName());
 }
@@ -179,7 +174,7 @@ std::vector<std::uint8_t> read_import_file_bytes(QString const& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(QStringLiteral("Unable to open file: %1").arg(path).toStdString());
+        throw std::runtime_error(QObject::tr("Unable to open file: %1").arg(path).toStdString());
     }
     qint64 const size = file.size();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
@@ -187,7 +182,7 @@ std::vector<std::uint8_t> read_import_file_bytes(QString const& path)
     while (done < size) {
         qint64 const n = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
         if (n <= 0) {
-            throw std::runtime_error(QStringLiteral("Unable to open file: %1").arg(path).toStdString());
+            throw std::runtime_error(QObject::tr("Unable to open file: %1").arg(path).toStdString());
         }
         done += n;
     }

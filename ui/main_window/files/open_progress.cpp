@@ -2,6 +2,7 @@
 
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,11 +16,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr(char const* source, char const* disambiguation = nullptr, int n = -1)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source, disambiguation, n);
-}
 
 // Closes the busy dialog on every way out of the wait, so that no message box
 // ever appears under it.
@@ -38,11 +34,12 @@ OpenDocumentResult load_behind_busy_dialog(QWidget* parent, QString const& path,
     std::function<OpenDocumentResult(QString const&)> load)
 {
     QString const name = QFileInfo(path).fileName();
-    auto dialog = std::make_unique<QProgressDialog>(tr("Opening %1...").arg(name), QString(), 0, 0, parent);
+    auto dialog
+        = std::make_unique<QProgressDialog>(WindowTexts::tr("Opening %1...").arg(name), QString(), 0, 0, parent);
     dialog->setObjectName(QStringLiteral("openProgressDialog"));
     int const width = std::max(dialog->sizeHint().width(), 320) - 140;
     dialog->setWindowTitle(
-        tr("Opening %1").arg(QFontMetrics(dialog->font()).elidedText(name, Qt::ElideMiddle, width)));
+        WindowTexts::tr("Opening %1").arg(QFontMetrics(dialog->font()).elidedText(name, Qt::ElideMiddle, width)));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(0);
     dialog->setCancelButton(nullptr);
@@ -80,21 +77,21 @@ void show_open_failed_message(QWidget* parent, QString const& message, QString c
         }
     }
     if (!file_name.isEmpty()) {
-        text = tr("Could not open “%1”: %2").arg(file_name, text);
+        text = WindowTexts::tr("Could not open “%1”: %2").arg(file_name, text);
     }
-    show_critical_message(parent, tr("Open failed"), text, QStringLiteral("openFailedMessageBox"));
+    show_critical_message(parent, WindowTexts::tr("Open failed"), text, QStringLiteral("openFailedMessageBox"));
 }
 
 QString open_status_message(QString const& path, QString const& title, QStringList const& notes)
 {
     if (notes.isEmpty()) {
-        return tr("Opened %1").arg(path);
+        return WindowTexts::tr("Opened %1").arg(path);
     }
     QString text = notes.first();
     if (notes.size() >= 2) {
-        text += tr(" (+%n more import note(s))", nullptr, static_cast<int>(notes.size() - 1));
+        text += WindowTexts::tr(" (+%n more import note(s))", nullptr, static_cast<int>(notes.size() - 1));
     }
-    return tr("Opened %1. %2").arg(title, text);
+    return WindowTexts::tr("Opened %1. %2").arg(title, text);
 }
 
 } // namespace velmor::ui

@@ -1,5 +1,7 @@
 #include "ui/main_window/files/recent_menu.h"
 
+#include "ui/shell/localization/window_texts.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -9,11 +11,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 void add_entry(QMenu* menu, int number, QString const& path, RecentMenuHooks const& hooks)
 {
@@ -72,7 +69,8 @@ void fill_recent_menu(QMenu* menu, QStringList const& entries, RecentKind kind, 
     }
     if (!entries.isEmpty()) {
         menu->addSeparator();
-        QAction* clear = menu->addAction(files ? tr("Clear Recent Files") : tr("Clear Recent Folders"));
+        QAction* clear
+            = menu->addAction(files ? WindowTexts::tr("Clear Recent Files") : WindowTexts::tr("Clear Recent Folders"));
         clear->setObjectName(files ? QStringLiteral("fileClearRecentAction") : QStringLiteral("fileClearRecentFoldersAction"));
         QObject::connect(clear, &QAction::triggered, menu, [clear_hook = hooks.clear] {
             if (clear_hook) {

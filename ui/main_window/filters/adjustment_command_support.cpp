@@ -7,10 +7,9 @@
 
 namespace velmor::ui {
 
-QString adjustment_command_text(char const* text)
-{
-    return QCoreApplication::translate("QMainWindow", text);
-}
+struct AdjustmentCommandTexts {
+    Q_DECLARE_TR_FUNCTIONS(QMainWindow)
+};
 
 RgbColor rgb_color_from_qcolor(QColor const& color)
 {
@@ -96,8 +95,8 @@ void ProcessingOperationScope::tick() const
 std::unique_ptr<QProgressDialog> make_apply_progress_dialog(
     QWidget& window, QString const& name, QString const& object_name)
 {
-    auto dialog = std::make_unique<QProgressDialog>(adjustment_command_text("Applying %1...").arg(name),
-        adjustment_command_text("Cancel"), 0, 100, &window);
+    auto dialog = std::make_unique<QProgressDialog>(
+        AdjustmentCommandTexts::tr("Applying %1...").arg(name), AdjustmentCommandTexts::tr("Cancel"), 0, 100, &window);
     dialog->setObjectName(object_name);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(1000);
@@ -162,13 +161,13 @@ QString adjustment_command_name(AdjustmentKind kind)
 {
     switch (kind) {
     case AdjustmentKind::curves:
-        return adjustment_command_text("Curves");
+        return AdjustmentCommandTexts::tr("Curves");
     case AdjustmentKind::hue_saturation:
-        return adjustment_command_text("Hue/Saturation");
+        return AdjustmentCommandTexts::tr("Hue/Saturation");
     case AdjustmentKind::color_balance:
-        return adjustment_command_text("Color Balance");
+        return AdjustmentCommandTexts::tr("Color Balance");
     default:
-        return adjustment_command_text("Levels");
+        return AdjustmentCommandTexts::tr("Levels");
     }
 }
 

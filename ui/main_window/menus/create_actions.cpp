@@ -30,9 +30,10 @@ void MainWindow::create_actions()
     QMenu* plugins = nullptr;
     QMenu* view = nullptr;
     QMenu* help = nullptr;
-    Title const titles[] = {{"&File", &file}, {"&Edit", &edit}, {"&Image", &image}, {"&Layer", &layer},
-        {"&Type", &type_menu_}, {"&Select", &select}, {"&Filter", &filter}, {"&Plugins", &plugins},
-        {"&View", &view}, {"&Window", &window_menu_}, {"&Help", &help}};
+    Title const titles[] = {{QT_TR_NOOP("&File"), &file}, {QT_TR_NOOP("&Edit"), &edit}, {QT_TR_NOOP("&Image"), &image},
+        {QT_TR_NOOP("&Layer"), &layer}, {QT_TR_NOOP("&Type"), &type_menu_}, {QT_TR_NOOP("&Select"), &select},
+        {QT_TR_NOOP("&Filter"), &filter}, {QT_TR_NOOP("&Plugins"), &plugins}, {QT_TR_NOOP("&View"), &view},
+        {QT_TR_NOOP("&Window"), &window_menu_}, {QT_TR_NOOP("&Help"), &help}};
     for (Title const& title : titles) {
         *title.keep = menuBar()->addMenu(tr(title.source));
     }
@@ -60,7 +61,8 @@ void MainWindow::create_actions()
         char const* object_name;
         char const* title;
     };
-    for (ToolBarToggle const& bar : {ToolBarToggle{"toolPalette", "Tool Palette"}, ToolBarToggle{"Options", "Options"}}) {
+    for (ToolBarToggle const& bar :
+        {ToolBarToggle {"toolPalette", QT_TR_NOOP("Tool Palette")}, ToolBarToggle {"Options", QT_TR_NOOP("Options")}}) {
         if (auto* tool_bar = findChild<QToolBar*>(QString::fromLatin1(bar.object_name))) {
             QAction* toggle = tool_bar->toggleViewAction();
             toggle->setMenuRole(QAction::NoRole);
@@ -89,14 +91,17 @@ void MainWindow::bind_menu_texts()
         char const* object_name;
         char const* text;
     };
-    static WidgetText const widget_texts[] = {{"foregroundColorButton", "FG"}, {"backgroundColorButton", "BG"},
-        {"moveAutoSelectCheck", "Auto-Select"}, {"moveShowTransformControlsCheck", "Show Transform Controls"},
-        {"cloneAlignedCheck", "Aligned"}, {"gradientReverseCheck", "Reverse"},
-        {"gradientEditStopsButton", "Edit Stops..."}, {"wandContiguousCheck", "Contiguous"},
-        {"wandSampleAllLayersCheck", "Sample All Layers"}, {"quickSelectSampleAllLayersCheck", "Sample All Layers"},
-        {"quickSelectEnhanceEdgeCheck", "Enhance Edge"}, {"shapeFillCheck", "Fill"}, {"textBoldButton", "B"},
-        {"textItalicButton", "I"}, {"textColorButton", "T"}, {"textAlignLeftButton", "L"},
-        {"textAlignCenterButton", "C"}, {"textAlignRightButton", "R"}};
+    static WidgetText const widget_texts[] = {{"foregroundColorButton", QT_TR_NOOP("FG")},
+        {"backgroundColorButton", QT_TR_NOOP("BG")}, {"moveAutoSelectCheck", QT_TR_NOOP("Auto-Select")},
+        {"moveShowTransformControlsCheck", QT_TR_NOOP("Show Transform Controls")},
+        {"cloneAlignedCheck", QT_TR_NOOP("Aligned")}, {"gradientReverseCheck", QT_TR_NOOP("Reverse")},
+        {"gradientEditStopsButton", QT_TR_NOOP("Edit Stops...")}, {"wandContiguousCheck", QT_TR_NOOP("Contiguous")},
+        {"wandSampleAllLayersCheck", QT_TR_NOOP("Sample All Layers")},
+        {"quickSelectSampleAllLayersCheck", QT_TR_NOOP("Sample All Layers")},
+        {"quickSelectEnhanceEdgeCheck", QT_TR_NOOP("Enhance Edge")}, {"shapeFillCheck", QT_TR_NOOP("Fill")},
+        {"textBoldButton", QT_TR_NOOP("B")}, {"textItalicButton", QT_TR_NOOP("I")},
+        {"textColorButton", QT_TR_NOOP("T")}, {"textAlignLeftButton", QT_TR_NOOP("L")},
+        {"textAlignCenterButton", QT_TR_NOOP("C")}, {"textAlignRightButton", QT_TR_NOOP("R")}};
     for (WidgetText const& entry : widget_texts) {
         if (auto* control = findChild<QWidget*>(QString::fromLatin1(entry.object_name))) {
             bind_widget_text(control, entry.text);

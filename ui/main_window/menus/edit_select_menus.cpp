@@ -31,58 +31,68 @@ void MainWindow::run_selection_step(char const* label, void (CanvasWidget::*chan
 
 void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
 {
-    undo_action_ = add_menu_row(*this, edit, {"&Undo", nullptr, "edit.undo", portable_keys({"Ctrl+Z", "Ctrl+Alt+Z"}),
-                                                 false, false, false, true, Icon::of_style(QStyle::SP_ArrowBack)},
+    undo_action_ = add_menu_row(*this, edit,
+        {QT_TR_NOOP("&Undo"), nullptr, "edit.undo", portable_keys({"Ctrl+Z", "Ctrl+Alt+Z"}), false, false, false, true,
+            Icon::of_style(QStyle::SP_ArrowBack)},
         [this](bool) { undo(); });
-    redo_action_ = add_menu_row(*this, edit, {"&Redo", nullptr, "edit.redo", portable_keys({"Ctrl+Shift+Z", "Ctrl+Y"}),
-                                                 false, false, false, true, Icon::of_style(QStyle::SP_ArrowForward)},
+    redo_action_ = add_menu_row(*this, edit,
+        {QT_TR_NOOP("&Redo"), nullptr, "edit.redo", portable_keys({"Ctrl+Shift+Z", "Ctrl+Y"}), false, false, false,
+            true, Icon::of_style(QStyle::SP_ArrowForward)},
         [this](bool) { redo(); });
     edit->addSeparator();
-    add_menu_row(*this, edit, {"Cu&t", "editCutAction", "edit.cut", portable_keys({"Ctrl+X"}), true, false, false,
-                                  true, Icon::of_code("CT")},
+    add_menu_row(*this, edit,
+        {QT_TR_NOOP("Cu&t"), "editCutAction", "edit.cut", portable_keys({"Ctrl+X"}), true, false, false, true,
+            Icon::of_code("CT")},
         [this](bool) { cut_selection(); });
-    add_menu_row(*this, edit, {"&Copy", "editCopyAction", "edit.copy", portable_keys({"Ctrl+C"}), true, false, false,
-                                  true, Icon::of_code("CP")},
+    add_menu_row(*this, edit,
+        {QT_TR_NOOP("&Copy"), "editCopyAction", "edit.copy", portable_keys({"Ctrl+C"}), true, false, false, true,
+            Icon::of_code("CP")},
         [this](bool) { copy_selection(); });
-    add_menu_row(*this, edit, {"Copy Merged", "editCopyMergedAction", "edit.copy_merged",
-                                  portable_keys({"Ctrl+Shift+C"}), true, false, false, true, Icon::of_code("CM")},
+    add_menu_row(*this, edit,
+        {QT_TR_NOOP("Copy Merged"), "editCopyMergedAction", "edit.copy_merged", portable_keys({"Ctrl+Shift+C"}), true,
+            false, false, true, Icon::of_code("CM")},
         [this](bool) { copy_merged(); });
-    add_menu_row(*this, edit, {"&Paste", "editPasteAction", "edit.paste", portable_keys({"Ctrl+V"}), true, false,
-                                  false, true, Icon::of_code("paste")},
+    add_menu_row(*this, edit,
+        {QT_TR_NOOP("&Paste"), "editPasteAction", "edit.paste", portable_keys({"Ctrl+V"}), true, false, false, true,
+            Icon::of_code("paste")},
         [this](bool) { paste_clipboard(); });
-    add_menu_row(*this, edit, {"Free &Transform...", "editFreeTransformAction", "edit.free_transform",
-                                  portable_keys({"Ctrl+T"}), true, false, false, true, Icon::of_code("TR")},
+    add_menu_row(*this, edit,
+        {QT_TR_NOOP("Free &Transform..."), "editFreeTransformAction", "edit.free_transform", portable_keys({"Ctrl+T"}),
+            true, false, false, true, Icon::of_code("TR")},
         [this](bool) { transform_active_layer_dialog(); });
-    add_menu_row(*this, edit, {"Warp Transform", "editWarpTransformAction", "edit.warp_transform", {}, true, false,
-                                  false, false, Icon::of_code("WP")},
+    add_menu_row(*this, edit,
+        {QT_TR_NOOP("Warp Transform"), "editWarpTransformAction", "edit.warp_transform", {}, true, false, false, false,
+            Icon::of_code("WP")},
         [this](bool) { warp_transform_active_layer(); });
     edit->addSeparator();
 
     // Made in Edit, registered in the selection order after it.
     QAction* select_all = add_menu_row(*this, edit,
-        {"Select &All", "editSelectAllAction", nullptr, {}, true, true, false, true, Icon::of_code("SA")},
+        {QT_TR_NOOP("Select &All"), "editSelectAllAction", nullptr, {}, true, true, false, true, Icon::of_code("SA")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Select All"), &CanvasWidget::select_all); });
     QAction* deselect = add_menu_row(*this, edit,
-        {"&Clear Selection", "editDeselectAction", nullptr, {}, true, true, false, true, Icon::of_code("DS")},
+        {QT_TR_NOOP("&Clear Selection"), "editDeselectAction", nullptr, {}, true, true, false, true,
+            Icon::of_code("DS")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Deselect"), &CanvasWidget::clear_selection); });
     QAction* reselect = add_menu_row(*this, edit,
-        {"&Reselect", "selectReselectAction", nullptr, {}, true, true, false, true, Icon::of_code("RS")},
+        {QT_TR_NOOP("&Reselect"), "selectReselectAction", nullptr, {}, true, true, false, true, Icon::of_code("RS")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Reselect"), &CanvasWidget::reselect); });
     QAction* inverse = add_menu_row(*this, edit,
-        {"&Inverse", "selectInverseAction", nullptr, {}, true, false, false, true, Icon::of_code("INV")},
+        {QT_TR_NOOP("&Inverse"), "selectInverseAction", nullptr, {}, true, false, false, true, Icon::of_code("INV")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Inverse Selection"), &CanvasWidget::invert_selection); });
     QAction* stroke = add_menu_row(*this, edit,
-        {"&Stroke Selection", "editStrokeSelectionAction", nullptr, {}, true, true, false, true,
+        {QT_TR_NOOP("&Stroke Selection"), "editStrokeSelectionAction", nullptr, {}, true, true, false, true,
             Icon::of_code("stroke")},
         [this](bool) { stroke_selection(); });
     QAction* define_tip = add_menu_row(*this, edit,
-        {"Define Brush Tip from Selection", "editDefineBrushTipAction", nullptr, {}, true, false, false, true},
+        {QT_TR_NOOP("Define Brush Tip from Selection"), "editDefineBrushTipAction", nullptr, {}, true, false, false,
+            true},
         [this](bool) { define_brush_tip_from_selection(); });
     register_hotkey(define_tip, QStringLiteral("edit.define_brush_tip"), QList<QKeySequence>{});
 
     // Actions of the window, placed only in Select.
     quick_mask_action_ = add_menu_row(*this, nullptr,
-        {"Edit in &Quick Mask Mode", "selectQuickMaskAction", nullptr, {}, true, false, true, true,
+        {QT_TR_NOOP("Edit in &Quick Mask Mode"), "selectQuickMaskAction", nullptr, {}, true, false, true, true,
             Icon::of_code("QM", QColor(235, 95, 110))},
         [this](bool) {
             // The command re-syncs the check from the canvas, also when it
@@ -95,24 +105,23 @@ void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
             quick_mask_action_->setChecked(canvas_ != nullptr && canvas_->quick_mask_active());
         });
     QAction* grow = add_menu_row(*this, nullptr,
-        {"&Grow", "selectGrowAction", nullptr, {}, true, true, false, true, Icon::of_code("GR")},
+        {QT_TR_NOOP("&Grow"), "selectGrowAction", nullptr, {}, true, true, false, true, Icon::of_code("GR")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Grow Selection"), &CanvasWidget::grow_selection); });
     QAction* similar = add_menu_row(*this, nullptr,
-        {"Simi&lar", "selectSimilarAction", nullptr, {}, true, true, false, true, Icon::of_code("SIM")},
-        [this](bool) {
-            run_selection_step(QT_TR_NOOP("Select Similar"), &CanvasWidget::select_similar_to_selection);
-        });
+        {QT_TR_NOOP("Simi&lar"), "selectSimilarAction", nullptr, {}, true, true, false, true, Icon::of_code("SIM")},
+        [this](bool) { run_selection_step(QT_TR_NOOP("Select Similar"), &CanvasWidget::select_similar_to_selection); });
     QAction* expand = add_menu_row(*this, nullptr,
-        {"&Expand...", "selectExpandAction", nullptr, {}, true, true, false, true, Icon::of_code("EXP")},
+        {QT_TR_NOOP("&Expand..."), "selectExpandAction", nullptr, {}, true, true, false, true, Icon::of_code("EXP")},
         [this](bool) { expand_selection_dialog(); });
     QAction* contract = add_menu_row(*this, nullptr,
-        {"Con&tract...", "selectContractAction", nullptr, {}, true, true, false, true, Icon::of_code("CTR")},
+        {QT_TR_NOOP("Con&tract..."), "selectContractAction", nullptr, {}, true, true, false, true,
+            Icon::of_code("CTR")},
         [this](bool) { contract_selection_dialog(); });
     QAction* border = add_menu_row(*this, nullptr,
-        {"&Border...", "selectBorderAction", nullptr, {}, true, true, false, true, Icon::of_code("BD")},
+        {QT_TR_NOOP("&Border..."), "selectBorderAction", nullptr, {}, true, true, false, true, Icon::of_code("BD")},
         [this](bool) { border_selection_dialog(); });
     QAction* transparency = add_menu_row(*this, nullptr,
-        {"Load Layer &Transparency", "selectLayerTransparencyAction", nullptr, {}, true, true, false, true,
+        {QT_TR_NOOP("Load Layer &Transparency"), "selectLayerTransparencyAction", nullptr, {}, true, true, false, true,
             Icon::of_code("AL")},
         [this](bool) {
             run_selection_step(QT_TR_NOOP("Load Layer Transparency"), &CanvasWidget::select_active_layer_opaque_pixels);

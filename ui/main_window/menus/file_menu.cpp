@@ -17,67 +17,78 @@ using Icon = MenuIcon;
 
 void MainWindow::build_file_menu(QMenu* menu)
 {
-    QAction* create = add_menu_row(*this, menu, {"&New", "fileNewAction", nullptr, {}, false, false, false, true,
-                                  Icon::of_style(QStyle::SP_FileIcon)},
+    QAction* create = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&New"), "fileNewAction", nullptr, {}, false, false, false, true,
+            Icon::of_style(QStyle::SP_FileIcon)},
         [this](bool) { create_new_document(); });
-    QAction* open = add_menu_row(*this, menu, {"&Open...", "fileOpenAction", nullptr, {}, false, false, false, true,
-                                  Icon::of_style(QStyle::SP_DialogOpenButton)},
+    QAction* open = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&Open..."), "fileOpenAction", nullptr, {}, false, false, false, true,
+            Icon::of_style(QStyle::SP_DialogOpenButton)},
         [this](bool) { open_document(); });
 
-    recent_files_menu_ = add_submenu(*this, menu, "Open &Recent File", "fileOpenRecentMenu", false, true);
-    recent_folders_menu_ = add_submenu(*this, menu, "Open Recent &Folder", "fileOpenRecentFolderMenu", false, true);
+    recent_files_menu_ = add_submenu(*this, menu, QT_TR_NOOP("Open &Recent File"), "fileOpenRecentMenu", false, true);
+    recent_folders_menu_
+        = add_submenu(*this, menu, QT_TR_NOOP("Open Recent &Folder"), "fileOpenRecentFolderMenu", false, true);
     recent_folders_menu_->setProperty("velmor.recentFoldersMenu", true);
     recent_files_menu_->setProperty("velmor.recentFilesMenu", true);
 
-    QMenu* import = add_submenu(*this, menu, "I&mport", "fileImportMenu", false, false);
-    QAction* scanner = add_menu_row(*this, import, {"From &Scanner...", "fileImportScannerAction"},
+    QMenu* import = add_submenu(*this, menu, QT_TR_NOOP("I&mport"), "fileImportMenu", false, false);
+    QAction* scanner = add_menu_row(*this, import, {QT_TR_NOOP("From &Scanner..."), "fileImportScannerAction"},
         [this](bool) { import_from_scanner(); });
-    QAction* sheet = add_menu_row(*this, import, {"Sprite Sheet to &Layers...", "fileImportSpriteSheetAction"},
-        [this](bool) { import_sprite_sheet(); });
-    QAction* place = add_menu_row(*this, menu, {"Place &Embedded...", "filePlaceEmbeddedAction"},
-        [this](bool) {
-            if (has_active_document()) {
-                place_embedded_file();
-            }
-        });
+    QAction* sheet
+        = add_menu_row(*this, import, {QT_TR_NOOP("Sprite Sheet to &Layers..."), "fileImportSpriteSheetAction"},
+            [this](bool) { import_sprite_sheet(); });
+    QAction* place
+        = add_menu_row(*this, menu, {QT_TR_NOOP("Place &Embedded..."), "filePlaceEmbeddedAction"}, [this](bool) {
+              if (has_active_document()) {
+                  place_embedded_file();
+              }
+          });
 
-    QAction* save = add_menu_row(*this, menu, {"&Save", "fileSaveAction", nullptr, {}, true, false, false, true,
-                                                  Icon::of_style(QStyle::SP_DialogSaveButton)},
+    QAction* save = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&Save"), "fileSaveAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_DialogSaveButton)},
         [this](bool) { save_document(); });
-    QAction* save_as = add_menu_row(*this, menu, {"Save &As...", "fileSaveAsAction", nullptr, {}, true, false, false,
-                                                     true, Icon::of_style(QStyle::SP_DialogSaveButton)},
+    QAction* save_as = add_menu_row(*this, menu,
+        {QT_TR_NOOP("Save &As..."), "fileSaveAsAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_DialogSaveButton)},
         [this](bool) { save_document_as(); });
-    QAction* export_flat = add_menu_row(*this, menu, {"Export &Flat Image...", "fileExportFlatAction", nullptr, {},
-                                                         true, false, false, true, Icon::of_style(QStyle::SP_DriveHDIcon)},
+    QAction* export_flat = add_menu_row(*this, menu,
+        {QT_TR_NOOP("Export &Flat Image..."), "fileExportFlatAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_DriveHDIcon)},
         [this](bool) { export_flat_image(); });
     QAction* export_sheet = add_menu_row(*this, menu,
-        {"Export Layers as Sprite S&heet...", "fileExportSpriteSheetAction", nullptr, {}, true},
+        {QT_TR_NOOP("Export Layers as Sprite S&heet..."), "fileExportSpriteSheetAction", nullptr, {}, true},
         [this](bool) { export_sprite_sheet(); });
-    QAction* page = add_menu_row(*this, menu, {"Page Set&up...", "filePageSetupAction", nullptr, {}, true, false,
-                                                  false, true, Icon::of_style(QStyle::SP_FileDialogDetailedView)},
+    QAction* page = add_menu_row(*this, menu,
+        {QT_TR_NOOP("Page Set&up..."), "filePageSetupAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_FileDialogDetailedView)},
         [this](bool) { page_setup(); });
-    QAction* print = add_menu_row(*this, menu, {"&Print...", "filePrintAction", nullptr, {}, true, false, false, true,
-                                                   Icon::of_style(QStyle::SP_FileDialogContentsView)},
+    QAction* print = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&Print..."), "filePrintAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_FileDialogContentsView)},
         [this](bool) { print_document(); });
     menu->addSeparator();
-    QAction* close = add_menu_row(*this, menu, {"&Close", "fileCloseAction", nullptr, {}, true, false, false, true,
-                                                   Icon::of_style(QStyle::SP_DialogCloseButton)},
+    QAction* close = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&Close"), "fileCloseAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_DialogCloseButton)},
         [this](bool) {
             if (active_canvas()) {
                 close_active_document();
             }
         });
-    QAction* close_all = add_menu_row(*this, menu, {"Close &All", "fileCloseAllAction", nullptr, {}, true, false,
-                                                       false, true, Icon::of_style(QStyle::SP_DialogCloseButton)},
+    QAction* close_all = add_menu_row(*this, menu,
+        {QT_TR_NOOP("Close &All"), "fileCloseAllAction", nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_DialogCloseButton)},
         [this](bool) { close_all_document_tabs(); });
     menu->addSeparator();
-    QAction* preferences = add_menu_row(*this, menu, {"&Preferences...", "filePreferencesAction", nullptr, {}, false,
-                                                         false, false, true,
-                                                         Icon::of_style(QStyle::SP_FileDialogDetailedView)},
+    QAction* preferences = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&Preferences..."), "filePreferencesAction", nullptr, {}, false, false, false, true,
+            Icon::of_style(QStyle::SP_FileDialogDetailedView)},
         [this](bool) { show_preferences(); });
     preferences->setMenuRole(QAction::PreferencesRole);
     menu->addSeparator();
-    QAction* quit = add_menu_row(*this, menu, {"&Quit", nullptr, nullptr, {}, false, false, false, true},
+    QAction* quit = add_menu_row(*this, menu, {QT_TR_NOOP("&Quit"), nullptr, nullptr, {}, false, false, false, true},
         [this](bool) { this->close(); });
     quit->setMenuRole(QAction::QuitRole);
 

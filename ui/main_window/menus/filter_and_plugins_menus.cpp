@@ -23,10 +23,12 @@ void MainWindow::build_filter_menu(QMenu* menu)
         void (MainWindow::*command)();
     };
     Lead const leads[] = {
-        {"Convert for Smart Filters", "filterConvertForSmartFiltersAction", "filter.convert_for_smart_filters", "SO",
-            "Convert the active layer to a Smart Object for editable filters", &MainWindow::convert_for_smart_filters},
-        {"&Visual Filters && Looks...", "filterGalleryAction", "filter.gallery", "FX",
-            "Preview and apply visual filters and photo looks", &MainWindow::visual_filter_gallery_dialog},
+        {QT_TR_NOOP("Convert for Smart Filters"), "filterConvertForSmartFiltersAction",
+            "filter.convert_for_smart_filters", "SO",
+            QT_TR_NOOP("Convert the active layer to a Smart Object for editable filters"),
+            &MainWindow::convert_for_smart_filters},
+        {QT_TR_NOOP("&Visual Filters && Looks..."), "filterGalleryAction", "filter.gallery", "FX",
+            QT_TR_NOOP("Preview and apply visual filters and photo looks"), &MainWindow::visual_filter_gallery_dialog},
     };
     for (Lead const& lead : leads) {
         auto command = lead.command;

@@ -33,23 +33,23 @@ void MainWindow::add_filter_adjustment_action(
 
 void MainWindow::build_image_menu(QMenu* menu)
 {
-    QMenu* mode = add_submenu(*this, menu, "&Mode", "imageModeMenu", false, true);
+    QMenu* mode = add_submenu(*this, menu, QT_TR_NOOP("&Mode"), "imageModeMenu", false, true);
     image_mode_rgb_action_ = add_menu_row(*this, mode,
-        {"&RGB Color", "imageModeRgbAction", "image.mode_rgb", {}, false, false, true},
+        {QT_TR_NOOP("&RGB Color"), "imageModeRgbAction", "image.mode_rgb", {}, false, false, true},
         [this](bool) { convert_document_to_rgb(); });
     image_mode_rgb_action_->setChecked(true);
     image_mode_indexed_action_ = add_menu_row(*this, mode,
-        {"&Indexed (Palette)...", "imageModeIndexedAction", "image.mode_indexed", {}, false, false, true},
+        {QT_TR_NOOP("&Indexed (Palette)..."), "imageModeIndexedAction", "image.mode_indexed", {}, false, false, true},
         [this](bool) { convert_document_to_indexed(); });
     auto* modes = new QActionGroup(this);
     modes->setExclusive(true);
     modes->addAction(image_mode_rgb_action_);
     modes->addAction(image_mode_indexed_action_);
     snap_layer_to_palette_action_ = add_menu_row(*this, menu,
-        {"Snap &Layer to Palette", "imageSnapLayerToPaletteAction", "image.snap_layer_to_palette"},
+        {QT_TR_NOOP("Snap &Layer to Palette"), "imageSnapLayerToPaletteAction", "image.snap_layer_to_palette"},
         [this](bool) { snap_layers_to_palette(true); });
     snap_image_to_palette_action_ = add_menu_row(*this, menu,
-        {"Snap Image to &Palette", "imageSnapImageToPaletteAction", "image.snap_image_to_palette"},
+        {QT_TR_NOOP("Snap Image to &Palette"), "imageSnapImageToPaletteAction", "image.snap_image_to_palette"},
         [this](bool) { snap_layers_to_palette(false); });
     for (QAction* action : {mode->menuAction(), image_mode_rgb_action_, image_mode_indexed_action_,
              snap_layer_to_palette_action_, snap_image_to_palette_action_}) {
@@ -57,24 +57,24 @@ void MainWindow::build_image_menu(QMenu* menu)
     }
     menu->addSeparator();
 
-    QMenu* adjustments = add_submenu(*this, menu, "&Adjustments", "imageAdjustmentsMenu", false, true);
+    QMenu* adjustments = add_submenu(*this, menu, QT_TR_NOOP("&Adjustments"), "imageAdjustmentsMenu", false, true);
     add_filter_adjustment_action(adjustments, QT_TR_NOOP("&Invert"), "imageAdjustInvertAction",
         QStringLiteral("velmor.filters.invert"), QKeySequence(QStringLiteral("Ctrl+I")));
     add_menu_row(*this, adjustments,
-        {"&Levels...", "imageAdjustLevelsAction", "image.levels", portable_keys({"Ctrl+L"}), true, false, false, true,
-            Icon::of_code("LVL")},
+        {QT_TR_NOOP("&Levels..."), "imageAdjustLevelsAction", "image.levels", portable_keys({"Ctrl+L"}), true, false,
+            false, true, Icon::of_code("LVL")},
         [this](bool) { levels_dialog(); });
     add_menu_row(*this, adjustments,
-        {"&Curves...", "imageAdjustCurvesAction", "image.curves", portable_keys({"Ctrl+M"}), true, false, false, true,
-            Icon::of_code("CRV")},
+        {QT_TR_NOOP("&Curves..."), "imageAdjustCurvesAction", "image.curves", portable_keys({"Ctrl+M"}), true, false,
+            false, true, Icon::of_code("CRV")},
         [this](bool) { curves_dialog(); });
     add_menu_row(*this, adjustments,
-        {"&Hue/Saturation...", "imageAdjustHueSaturationAction", "image.hue_saturation", portable_keys({"Ctrl+U"}),
-            true, false, false, true, Icon::of_code("HSL")},
+        {QT_TR_NOOP("&Hue/Saturation..."), "imageAdjustHueSaturationAction", "image.hue_saturation",
+            portable_keys({"Ctrl+U"}), true, false, false, true, Icon::of_code("HSL")},
         [this](bool) { hue_saturation_dialog(); });
     add_menu_row(*this, adjustments,
-        {"Color &Balance...", "imageAdjustColorBalanceAction", "image.color_balance", portable_keys({"Ctrl+B"}), true,
-            false, false, true, Icon::of_code("CB")},
+        {QT_TR_NOOP("Color &Balance..."), "imageAdjustColorBalanceAction", "image.color_balance",
+            portable_keys({"Ctrl+B"}), true, false, false, true, Icon::of_code("CB")},
         [this](bool) { color_balance_dialog(); });
     add_filter_adjustment_action(adjustments, QT_TR_NOOP("&Desaturate"), "imageAdjustDesaturateAction",
         QStringLiteral("velmor.filters.desaturate"), QKeySequence(QStringLiteral("Ctrl+Shift+U")));
@@ -90,23 +90,24 @@ void MainWindow::build_image_menu(QMenu* menu)
     menu->addSeparator();
 
     QAction* size = add_menu_row(*this, menu,
-        {"&Image Size...", "imageSizeAction", "image.size", portable_keys({"Ctrl+Alt+I"}), false, false, false, true},
+        {QT_TR_NOOP("&Image Size..."), "imageSizeAction", "image.size", portable_keys({"Ctrl+Alt+I"}), false, false,
+            false, true},
         [this](bool) { resize_image_dialog(); });
     QAction* canvas_size = add_menu_row(*this, menu,
-        {"&Canvas Size...", "imageCanvasSizeAction", "image.canvas_size", portable_keys({"Ctrl+Alt+C"}), false, false,
-            false, true},
+        {QT_TR_NOOP("&Canvas Size..."), "imageCanvasSizeAction", "image.canvas_size", portable_keys({"Ctrl+Alt+C"}),
+            false, false, false, true},
         [this](bool) { resize_canvas_dialog(); });
     QAction* crop = add_menu_row(*this, menu,
-        {"&Crop to Selection", "imageCropToSelectionAction", "image.crop_to_selection", portable_keys({"C"}), false,
-            false, false, true},
+        {QT_TR_NOOP("&Crop to Selection"), "imageCropToSelectionAction", "image.crop_to_selection",
+            portable_keys({"C"}), false, false, false, true},
         [this](bool) { crop_to_selection(); });
     menu->addSeparator();
     QAction* clockwise = add_menu_row(*this, menu,
-        {"Rotate 90 &Clockwise", "imageRotateClockwiseAction", "image.rotate_cw", portable_keys({"Ctrl+]"}), false,
-            false, false, true},
+        {QT_TR_NOOP("Rotate 90 &Clockwise"), "imageRotateClockwiseAction", "image.rotate_cw", portable_keys({"Ctrl+]"}),
+            false, false, false, true},
         [this](bool) { rotate_canvas_clockwise(); });
     QAction* counterclockwise = add_menu_row(*this, menu,
-        {"Rotate 90 Counterclockwise", "imageRotateCounterclockwiseAction", "image.rotate_ccw",
+        {QT_TR_NOOP("Rotate 90 Counterclockwise"), "imageRotateCounterclockwiseAction", "image.rotate_ccw",
             portable_keys({"Ctrl+["}), false, false, false, true},
         [this](bool) { rotate_canvas_counterclockwise(); });
     size->setIcon(simple_icon(QStringLiteral("IS"), menu_icon_tint));

@@ -39,75 +39,78 @@ void MainWindow::build_layer_menu(QMenu* menu)
 {
     QColor const folder(245, 205, 105);
     QAction* add = add_menu_row(*this, menu,
-        {"&New Layer", "layerNewAction", nullptr, {}, true, false, false, true, Icon::of_code("new")},
+        {QT_TR_NOOP("&New Layer"), "layerNewAction", nullptr, {}, true, false, false, true, Icon::of_code("new")},
         [this](bool) { add_layer(); });
     QAction* new_folder = add_menu_row(*this, menu,
-        {"New &Folder", "layerNewFolderAction", nullptr, {}, true, false, false, true, Icon::of_code("dir", folder)},
+        {QT_TR_NOOP("New &Folder"), "layerNewFolderAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("dir", folder)},
         [this](bool) { create_layer_folder(); });
 
-    QMenu* adjustment = add_submenu(*this, menu, "New &Adjustment Layer", "layerNewAdjustmentMenu", true, true);
+    QMenu* adjustment
+        = add_submenu(*this, menu, QT_TR_NOOP("New &Adjustment Layer"), "layerNewAdjustmentMenu", true, true);
     populate_new_adjustment_layer_menu(adjustment, QStringLiteral("layerNew"));
 
     QAction* via_copy = add_menu_row(*this, menu,
-        {"Layer Via &Copy", "layerViaCopyAction", nullptr, {}, true, false, false, true, Icon::of_code("copy")},
+        {QT_TR_NOOP("Layer Via &Copy"), "layerViaCopyAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("copy")},
         [this](bool) { layer_via_copy(); });
     QAction* via_cut = add_menu_row(*this, menu,
-        {"Layer Via Cu&t", "layerViaCutAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Layer Via Cu&t"), "layerViaCutAction", nullptr, {}, true, false, false, true,
             Icon::of_code("cut", QColor(255, 185, 120))},
         [this](bool) { layer_via_cut(); });
     QAction* add_mask = add_menu_row(*this, menu,
-        {"Add Layer &Mask", "layerAddMaskAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Add Layer &Mask"), "layerAddMaskAction", nullptr, {}, true, false, false, true,
             Icon::of_code("mask", QColor(210, 220, 230))},
         [this](bool) { add_layer_mask(); });
     edit_layer_mask_action_ = add_menu_row(*this, menu,
-        {"&Edit Layer Mask", "layerEditMaskAction", nullptr, {}, false, false, true, true,
+        {QT_TR_NOOP("&Edit Layer Mask"), "layerEditMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("mask", QColor(150, 205, 255))},
         [this](bool checked) { toggle_layer_mask_editing(checked); });
     mask_overlay_action_ = add_menu_row(*this, menu,
-        {"Show Mask &Overlay", "layerMaskOverlayAction", nullptr, {}, false, false, true, true,
+        {QT_TR_NOOP("Show Mask &Overlay"), "layerMaskOverlayAction", nullptr, {}, false, false, true, true,
             Icon::of_code("mask", QColor(255, 120, 120))},
         [this](bool checked) { set_mask_overlay_shown(checked); });
     view_layer_mask_action_ = add_menu_row(*this, menu,
-        {"View Layer Mask", "layerViewMaskAction", nullptr, {}, false, false, true, false,
+        {QT_TR_NOOP("View Layer Mask"), "layerViewMaskAction", nullptr, {}, false, false, true, false,
             Icon::of_code("mask", QColor(235, 235, 235))},
         [this](bool checked) { set_layer_mask_view_shown(checked); });
     delete_layer_mask_action_ = add_menu_row(*this, menu,
-        {"&Delete Layer Mask", "layerDeleteMaskAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("&Delete Layer Mask"), "layerDeleteMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("mask", QColor(255, 150, 150))},
         [this](bool) { delete_active_layer_mask(); });
     link_layer_mask_action_ = add_menu_row(*this, menu,
-        {"Link Layer &Mask", "layerLinkMaskAction", nullptr, {}, false, false, true, true,
+        {QT_TR_NOOP("Link Layer &Mask"), "layerLinkMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("link", QColor(210, 220, 230))},
         [this](bool checked) { set_active_layer_mask_linked(checked); });
     disable_layer_mask_action_ = add_menu_row(*this, menu,
-        {"&Disable Layer Mask", "layerDisableMaskAction", nullptr, {}, false, false, true, true,
+        {QT_TR_NOOP("&Disable Layer Mask"), "layerDisableMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("off", QColor(255, 190, 120))},
         [this](bool checked) { set_active_layer_mask_disabled(checked); });
     invert_layer_mask_action_ = add_menu_row(*this, menu,
-        {"&Invert Layer Mask", "layerInvertMaskAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("&Invert Layer Mask"), "layerInvertMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("inv", QColor(210, 220, 230))},
         [this](bool) { invert_active_layer_mask(); });
     apply_layer_mask_action_ = add_menu_row(*this, menu,
-        {"&Apply Layer Mask", "layerApplyMaskAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("&Apply Layer Mask"), "layerApplyMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("ok", QColor(160, 220, 165))},
         [this](bool) { apply_active_layer_mask(); });
     // Re-texted by the layer controls' refresh ("Release Clipping Mask").
     clipping_mask_action_ = add_menu_row(*this, menu,
-        {"Create Clipping Mask", "layerClippingMaskAction", nullptr, {}, true, false, false, false,
+        {QT_TR_NOOP("Create Clipping Mask"), "layerClippingMaskAction", nullptr, {}, true, false, false, false,
             Icon::of_code("clip", QColor(150, 205, 255))},
         [this](bool) { toggle_active_layer_clipping(); });
     menu->addSeparator();
     QAction* edit_adjustment = add_menu_row(*this, menu,
-        {"&Edit Adjustment...", "layerEditAdjustmentAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("&Edit Adjustment..."), "layerEditAdjustmentAction", nullptr, {}, false, false, false, true,
             Icon::of_code("ADJ", QColor(190, 220, 255))},
         [this](bool) { edit_active_adjustment_layer(); });
     layer_style_action_ = add_menu_row(*this, nullptr,
-        {"Edit Layer &Styles...", "layerBlendingOptionsAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Edit Layer &Styles..."), "layerBlendingOptionsAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { edit_active_layer_style(); });
     menu->addAction(layer_style_action_);
 
-    QMenu* smart = add_submenu(*this, menu, "Smart Objects", "layerSmartObjectsMenu", false, false);
+    QMenu* smart = add_submenu(*this, menu, QT_TR_NOOP("Smart Objects"), "layerSmartObjectsMenu", false, false);
     struct SmartRow {
         char const* text;
         char const* object_name;
@@ -115,22 +118,22 @@ void MainWindow::build_layer_menu(QMenu* menu)
         QAction** keep;
     };
     SmartRow const smart_rows[] = {
-        {"Convert to Smart Object", "layerConvertSmartObjectAction", &MainWindow::convert_to_smart_object,
+        {QT_TR_NOOP("Convert to Smart Object"), "layerConvertSmartObjectAction", &MainWindow::convert_to_smart_object,
             &convert_to_smart_object_action_},
-        {"Edit Smart Object Contents", "layerSmartObjectEditAction", &MainWindow::open_smart_object_contents,
-            &edit_smart_object_action_},
-        {"Replace Smart Object Contents...", "layerSmartObjectReplaceAction",
+        {QT_TR_NOOP("Edit Smart Object Contents"), "layerSmartObjectEditAction",
+            &MainWindow::open_smart_object_contents, &edit_smart_object_action_},
+        {QT_TR_NOOP("Replace Smart Object Contents..."), "layerSmartObjectReplaceAction",
             &MainWindow::replace_smart_object_contents, &replace_smart_object_action_},
-        {"Update Smart Object Content", "layerSmartObjectUpdateAction", &MainWindow::update_smart_object_content,
-            &update_smart_object_action_},
-        {"Relink to File...", "layerSmartObjectRelinkAction", &MainWindow::relink_smart_object_contents,
+        {QT_TR_NOOP("Update Smart Object Content"), "layerSmartObjectUpdateAction",
+            &MainWindow::update_smart_object_content, &update_smart_object_action_},
+        {QT_TR_NOOP("Relink to File..."), "layerSmartObjectRelinkAction", &MainWindow::relink_smart_object_contents,
             &relink_smart_object_action_},
-        {"Embed Linked Smart Object", "layerSmartObjectEmbedAction", &MainWindow::embed_linked_smart_object,
+        {QT_TR_NOOP("Embed Linked Smart Object"), "layerSmartObjectEmbedAction", &MainWindow::embed_linked_smart_object,
             &embed_smart_object_action_},
-        {"Export Smart Object Contents...", "layerSmartObjectExportAction",
+        {QT_TR_NOOP("Export Smart Object Contents..."), "layerSmartObjectExportAction",
             &MainWindow::export_smart_object_contents, &export_smart_object_action_},
-        {"New Smart Object via Copy", "layerSmartObjectViaCopyAction", &MainWindow::new_smart_object_via_copy,
-            &smart_object_via_copy_action_},
+        {QT_TR_NOOP("New Smart Object via Copy"), "layerSmartObjectViaCopyAction",
+            &MainWindow::new_smart_object_via_copy, &smart_object_via_copy_action_},
     };
     for (SmartRow const& row : smart_rows) {
         auto command = row.command;
@@ -144,8 +147,8 @@ void MainWindow::build_layer_menu(QMenu* menu)
     }
     smart->addSeparator();
     smart_object_to_normal_action_ = add_menu_row(*this, nullptr,
-        {"Convert to Normal Layer (Rasterize)", "layerSmartObjectToNormalAction", nullptr, {}, false, false, false,
-            false, Icon::of_code("RA", QColor(220, 220, 160))},
+        {QT_TR_NOOP("Convert to Normal Layer (Rasterize)"), "layerSmartObjectToNormalAction", nullptr, {}, false, false,
+            false, false, Icon::of_code("RA", QColor(220, 220, 160))},
         [this](bool) {
             if (has_active_document()) {
                 rasterize_active_layers();
@@ -155,29 +158,31 @@ void MainWindow::build_layer_menu(QMenu* menu)
     menu->addSeparator();
 
     QAction* duplicate = add_menu_row(*this, menu,
-        {"&Duplicate Layer", "layerDuplicateAction", nullptr, {}, true, false, false, true, Icon::of_code("dup")},
+        {QT_TR_NOOP("&Duplicate Layer"), "layerDuplicateAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("dup")},
         [this](bool) { duplicate_active_layer(); });
     QAction* merge_visible = add_menu_row(*this, menu,
-        {"Merge &Visible to New Layer", "layerMergeVisibleAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Merge &Visible to New Layer"), "layerMergeVisibleAction", nullptr, {}, true, false, false, true,
             Icon::of_code("merge")},
         [this](bool) { merge_visible_to_new_layer(); });
     QAction* merge = add_menu_row(*this, menu,
-        {"Merge &Down", "layerMergeDownAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Merge &Down"), "layerMergeDownAction", nullptr, {}, true, false, false, true,
             Icon::of_code("merge", QColor(160, 220, 255))},
         [this](bool) { merge_down(); });
     QAction* rename = add_menu_row(*this, menu,
-        {"&Rename Layer...", nullptr, nullptr, {}, true, false, false, true, Icon::of_code("RN")},
+        {QT_TR_NOOP("&Rename Layer..."), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("RN")},
         [this](bool) { rename_active_layer(); });
     QAction* remove = add_menu_row(*this, menu,
-        {"&Delete Layer", "layerDeleteAction", nullptr, {}, true, false, false, true, Icon::of_code("trash")},
+        {QT_TR_NOOP("&Delete Layer"), "layerDeleteAction", nullptr, {}, true, false, false, true,
+            Icon::of_code("trash")},
         [this](bool) { delete_active_layer(); });
     menu->addSeparator();
     QAction* fill = add_menu_row(*this, menu,
-        {"&Fill Layer / Selection", "layerFillForegroundAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("&Fill Layer / Selection"), "layerFillForegroundAction", nullptr, {}, true, false, false, true,
             Icon::of_code("fill")},
         [this](bool) { fill_active_layer(); });
     QAction* fill_background = add_menu_row(*this, menu,
-        {"Fill With &Background Color", "layerFillBackgroundAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Fill With &Background Color"), "layerFillBackgroundAction", nullptr, {}, true, false, false, true,
             Icon::of_code("fill", QColor(160, 190, 255))},
         [this](bool) {
             if (canvas_ != nullptr) {
@@ -185,44 +190,46 @@ void MainWindow::build_layer_menu(QMenu* menu)
             }
         });
     QAction* clear = add_menu_row(*this, menu,
-        {"&Clear Layer / Selection", "layerClearAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("&Clear Layer / Selection"), "layerClearAction", nullptr, {}, true, false, false, true,
             Icon::of_code("clear")},
         [this](bool) { clear_active_layer(); });
     menu->addSeparator();
     QAction* flip_h = add_menu_row(*this, menu,
-        {"Flip Layer &Horizontal", nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FH")},
+        {QT_TR_NOOP("Flip Layer &Horizontal"), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FH")},
         [this](bool) { flip_active_layer_horizontal(); });
     QAction* flip_v = add_menu_row(*this, menu,
-        {"Flip Layer &Vertical", nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FV")},
+        {QT_TR_NOOP("Flip Layer &Vertical"), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FV")},
         [this](bool) { flip_active_layer_vertical(); });
     menu->addSeparator();
     QAction* up = add_menu_row(*this, menu,
-        {"Move Layer &Up", nullptr, nullptr, {}, true, false, false, true, Icon::of_style(QStyle::SP_ArrowUp)},
+        {QT_TR_NOOP("Move Layer &Up"), nullptr, nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_ArrowUp)},
         [this](bool) { move_active_layer(1); });
     QAction* down = add_menu_row(*this, menu,
-        {"Move Layer &Down", nullptr, nullptr, {}, true, false, false, true, Icon::of_style(QStyle::SP_ArrowDown)},
+        {QT_TR_NOOP("Move Layer &Down"), nullptr, nullptr, {}, true, false, false, true,
+            Icon::of_style(QStyle::SP_ArrowDown)},
         [this](bool) { move_active_layer(-1); });
 
     // For the layers panel's context menu only.
     copy_layer_style_action_ = add_menu_row(*this, nullptr,
-        {"Copy Layer Style", "layerCopyStyleAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Copy Layer Style"), "layerCopyStyleAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { copy_active_layer_style(); });
     paste_layer_style_action_ = add_menu_row(*this, nullptr,
-        {"Paste Layer Style", "layerPasteStyleAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Paste Layer Style"), "layerPasteStyleAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { paste_layer_style_to_selected_layers(); });
     delete_layer_style_action_ = add_menu_row(*this, nullptr,
-        {"Delete Layer Style", "layerDeleteStyleAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Delete Layer Style"), "layerDeleteStyleAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(255, 150, 150))},
         [this](bool) { delete_selected_layer_styles(); });
     rasterize_action_ = add_menu_row(*this, nullptr,
-        {"Rasterize", "layerRasterizeAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Rasterize"), "layerRasterizeAction", nullptr, {}, false, false, false, true,
             Icon::of_code("RA", QColor(220, 220, 160))},
         [this](bool) { rasterize_active_layers(); });
     rasterize_layer_style_action_ = add_menu_row(*this, nullptr,
-        {"Rasterize (including layer style)", "layerRasterizeLayerStyleAction", nullptr, {}, false, false, false, true,
-            Icon::of_code("fx", QColor(170, 210, 255))},
+        {QT_TR_NOOP("Rasterize (including layer style)"), "layerRasterizeLayerStyleAction", nullptr, {}, false, false,
+            false, true, Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { rasterize_active_layer_styles(); });
 
     // Registration order of the layer commands.

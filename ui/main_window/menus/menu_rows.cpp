@@ -3,6 +3,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,15 +12,6 @@
 #include <QStatusBar>
 
 namespace velmor::ui {
-
-namespace {
-
-QString window_text(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
-
-} // namespace
 
 std::function<void(QString const&)> status_report(MainWindow& window)
 {
@@ -42,7 +34,8 @@ QList<QKeySequence> portable_keys(std::initializer_list<char const*> texts)
 QAction* add_menu_row(MainWindow& window, QMenu* menu, MenuRow const& row, std::function<void(bool)> handler,
     bool on_toggle)
 {
-    QAction* action = menu ? menu->addAction(window_text(row.text)) : new QAction(window_text(row.text), &window);
+    QAction* action
+        = menu ? menu->addAction(WindowTexts::tr(row.text)) : new QAction(WindowTexts::tr(row.text), &window);
     if (row.object_name) {
         action->setObjectName(QString::fromLatin1(row.object_name));
     }
@@ -82,7 +75,7 @@ QAction* add_menu_row(MainWindow& window, QMenu* menu, MenuRow const& row, std::
 QMenu* add_submenu(MainWindow& window, QMenu* parent, char const* title, char const* object_name, bool document,
     bool bound)
 {
-    QMenu* menu = parent->addMenu(window_text(title));
+    QMenu* menu = parent->addMenu(WindowTexts::tr(title));
     if (object_name) {
         menu->setObjectName(QString::fromLatin1(object_name));
     }

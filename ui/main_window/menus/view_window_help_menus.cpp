@@ -37,24 +37,24 @@ void MainWindow::build_view_menu(QMenu* menu)
         };
     };
     QAction* zoom_in = add_menu_row(*this, menu,
-        {"Zoom &In", "viewZoomInAction", "view.zoom_in", zoom_in_default_keys(), true, false, false, true,
+        {QT_TR_NOOP("Zoom &In"), "viewZoomInAction", "view.zoom_in", zoom_in_default_keys(), true, false, false, true,
             Icon::of_code("zoomIn")},
         on_canvas([](CanvasWidget& canvas) { canvas.set_zoom_centered(canvas.zoom() * 1.25); }));
     (void)zoom_in;
     add_menu_row(*this, menu,
-        {"Zoom &Out", "viewZoomOutAction", "view.zoom_out", QKeySequence::keyBindings(QKeySequence::ZoomOut), true,
-            false, false, true, Icon::of_code("zoomOut")},
+        {QT_TR_NOOP("Zoom &Out"), "viewZoomOutAction", "view.zoom_out",
+            QKeySequence::keyBindings(QKeySequence::ZoomOut), true, false, false, true, Icon::of_code("zoomOut")},
         on_canvas([](CanvasWidget& canvas) { canvas.set_zoom_centered(canvas.zoom() * 0.8); }));
     add_menu_row(*this, menu,
-        {"&Fit on Screen", "viewFitOnScreenAction", "view.fit_on_screen", portable_keys({"Ctrl+0"}), true, false,
-            false, true, Icon::of_code("fit")},
+        {QT_TR_NOOP("&Fit on Screen"), "viewFitOnScreenAction", "view.fit_on_screen", portable_keys({"Ctrl+0"}), true,
+            false, false, true, Icon::of_code("fit")},
         on_canvas([](CanvasWidget& canvas) { canvas.fit_to_view(); }));
     add_menu_row(*this, menu,
-        {"&Actual Pixels", "viewActualPixelsAction", "view.actual_pixels", portable_keys({"Ctrl+1"}), true, false,
-            false, true, Icon::of_code("1x")},
+        {QT_TR_NOOP("&Actual Pixels"), "viewActualPixelsAction", "view.actual_pixels", portable_keys({"Ctrl+1"}), true,
+            false, false, true, Icon::of_code("1x")},
         on_canvas([](CanvasWidget& canvas) { canvas.set_zoom_centered(1.0); }));
     add_menu_row(*this, menu,
-        {"Show Selection &Edges", "viewToggleSelectionEdgesAction", "view.selection_edges",
+        {QT_TR_NOOP("Show Selection &Edges"), "viewToggleSelectionEdgesAction", "view.selection_edges",
             portable_keys({"Ctrl+H"}), true, false, false, true, Icon::of_code("SE")},
         on_canvas([](CanvasWidget& canvas) { canvas.toggle_selection_edges_visible(); }));
     menu->addSeparator();
@@ -70,32 +70,32 @@ void MainWindow::build_view_menu(QMenu* menu)
     QMenu* snap_to = nullptr;
     QMenu* guide_operations = nullptr;
     Toggle const toggles[] = {
-        {{"&Rulers", "viewToggleRulersAction", "view.rulers", portable_keys({"Ctrl+R"}), true, false, true, true,
-             Icon::of_code("RU")},
+        {{QT_TR_NOOP("&Rulers"), "viewToggleRulersAction", "view.rulers", portable_keys({"Ctrl+R"}), true, false, true,
+             true, Icon::of_code("RU")},
             &ViewAidSettings::rulers_visible, &rulers_action_},
-        {{"&Grid", "viewToggleGridAction", "view.grid", portable_keys({"Ctrl+'"}), true, false, true, true,
+        {{QT_TR_NOOP("&Grid"), "viewToggleGridAction", "view.grid", portable_keys({"Ctrl+'"}), true, false, true, true,
              Icon::of_code("GRD")},
             &ViewAidSettings::grid_visible, &grid_action_},
-        {{"&Guides", "viewToggleGuidesAction", "view.guides", portable_keys({"Ctrl+;"}), true, false, true, true,
-             Icon::of_code("GDE")},
+        {{QT_TR_NOOP("&Guides"), "viewToggleGuidesAction", "view.guides", portable_keys({"Ctrl+;"}), true, false, true,
+             true, Icon::of_code("GDE")},
             &ViewAidSettings::guides_visible, &guides_action_},
-        {{"&Snap", "viewToggleSnapAction", "view.snap", portable_keys({"Ctrl+Shift+;"}), true, false, true, true,
-             Icon::of_code("SN")},
+        {{QT_TR_NOOP("&Snap"), "viewToggleSnapAction", "view.snap", portable_keys({"Ctrl+Shift+;"}), true, false, true,
+             true, Icon::of_code("SN")},
             &ViewAidSettings::snap_enabled, &snap_action_},
-        {{"Lock Guides", "viewLockGuidesAction", "view.lock_guides", portable_keys({"Ctrl+Alt+;"}), true, false, true,
-             true, Icon::of_code("LK")},
+        {{QT_TR_NOOP("Lock Guides"), "viewLockGuidesAction", "view.lock_guides", portable_keys({"Ctrl+Alt+;"}), true,
+             false, true, true, Icon::of_code("LK")},
             &ViewAidSettings::guides_locked, &lock_guides_action_},
     };
     Toggle const snap_targets[] = {
-        {{"Guides", "viewSnapToGuidesAction", nullptr, {}, true, false, true, true}, &ViewAidSettings::snap_to_guides,
-            &snap_to_guides_action_},
-        {{"Grid", "viewSnapToGridAction", nullptr, {}, true, false, true, true}, &ViewAidSettings::snap_to_grid,
-            &snap_to_grid_action_},
-        {{"Document Bounds and Center", "viewSnapToDocumentAction", nullptr, {}, true, false, true, true},
+        {{QT_TR_NOOP("Guides"), "viewSnapToGuidesAction", nullptr, {}, true, false, true, true},
+            &ViewAidSettings::snap_to_guides, &snap_to_guides_action_},
+        {{QT_TR_NOOP("Grid"), "viewSnapToGridAction", nullptr, {}, true, false, true, true},
+            &ViewAidSettings::snap_to_grid, &snap_to_grid_action_},
+        {{QT_TR_NOOP("Document Bounds and Center"), "viewSnapToDocumentAction", nullptr, {}, true, false, true, true},
             &ViewAidSettings::snap_to_document, &snap_to_document_action_},
-        {{"Layer Bounds and Centers", "viewSnapToLayersAction", nullptr, {}, true, false, true, true},
+        {{QT_TR_NOOP("Layer Bounds and Centers"), "viewSnapToLayersAction", nullptr, {}, true, false, true, true},
             &ViewAidSettings::snap_to_layers, &snap_to_layers_action_},
-        {{"Selection Bounds and Center", "viewSnapToSelectionAction", nullptr, {}, true, false, true, true},
+        {{QT_TR_NOOP("Selection Bounds and Center"), "viewSnapToSelectionAction", nullptr, {}, true, false, true, true},
             &ViewAidSettings::snap_to_selection, &snap_to_selection_action_},
     };
     auto add_toggle = [this, &aids](QMenu* target, Toggle const& toggle) {
@@ -110,29 +110,32 @@ void MainWindow::build_view_menu(QMenu* menu)
     for (Toggle const& toggle : toggles) {
         add_toggle(menu, toggle);
     }
-    snap_to = add_submenu(*this, menu, "Snap &To", "viewSnapToMenu", true, true);
+    snap_to = add_submenu(*this, menu, QT_TR_NOOP("Snap &To"), "viewSnapToMenu", true, true);
     for (Toggle const& toggle : snap_targets) {
         add_toggle(snap_to, toggle);
     }
-    guide_operations = add_submenu(*this, menu, "Guide Operations", "viewGuideOperationsMenu", true, true);
+    guide_operations = add_submenu(*this, menu, QT_TR_NOOP("Guide Operations"), "viewGuideOperationsMenu", true, true);
     add_menu_row(*this, guide_operations,
-        {"New Guide...", "viewNewGuideAction", "view.new_guide", {}, true, false, false, true, Icon::of_code("NG")},
+        {QT_TR_NOOP("New Guide..."), "viewNewGuideAction", "view.new_guide", {}, true, false, false, true,
+            Icon::of_code("NG")},
         [this](bool) { new_guide_dialog(); });
     add_menu_row(*this, guide_operations,
-        {"New Guide Layout...", "viewNewGuideLayoutAction", "view.new_guide_layout", {}, true, false, false, true,
-            Icon::of_code("NGL")},
+        {QT_TR_NOOP("New Guide Layout..."), "viewNewGuideLayoutAction", "view.new_guide_layout", {}, true, false, false,
+            true, Icon::of_code("NGL")},
         [this](bool) { new_guide_layout_dialog(); });
     add_menu_row(*this, guide_operations,
-        {"Clear Selected Guides", "viewClearSelectedGuidesAction", "view.clear_selected_guides", {}, true, false,
-            false, true, Icon::of_code("CSG")},
+        {QT_TR_NOOP("Clear Selected Guides"), "viewClearSelectedGuidesAction", "view.clear_selected_guides", {}, true,
+            false, false, true, Icon::of_code("CSG")},
         [this](bool) { clear_selected_guides(); });
     add_menu_row(*this, guide_operations,
-        {"Clear Guides", "viewClearGuidesAction", "view.clear_guides", {}, true, false, false, true,
+        {QT_TR_NOOP("Clear Guides"), "viewClearGuidesAction", "view.clear_guides", {}, true, false, false, true,
             Icon::of_code("CG")},
         [this](bool) { clear_guides(); });
     menu->addSeparator();
-    tile_preview_action_ = add_menu_row(*this, menu,
-        {"Seamless &Tile Preview", "viewTilePreviewAction", "view.tile_preview", {}, false, false, true, false},
+    tile_preview_action_ = add_menu_row(
+        *this, menu,
+        {QT_TR_NOOP("Seamless &Tile Preview"), "viewTilePreviewAction", "view.tile_preview", {}, false, false, true,
+            false},
         [this](bool checked) { set_tile_preview_visible(checked, tile_preview_action_); }, true);
 }
 
@@ -146,16 +149,17 @@ void MainWindow::build_window_menu(QMenu* menu)
         QAction** keep;
     };
     Entry const arrangement[] = {
-        {"Float in &Window", "windowFloatDocumentAction", "window.float_document", &MainWindow::float_active_document,
-            &float_document_action_},
-        {"&Dock to Tabs", "windowDockDocumentAction", "window.dock_document", &MainWindow::dock_active_document,
-            &dock_document_action_},
-        {"Float A&ll in Windows", "windowFloatAllAction", "window.float_all", &MainWindow::float_all_documents,
-            &float_all_action_},
-        {"&Consolidate All to Tabs", "windowConsolidateTabsAction", "window.consolidate_all_to_tabs",
+        {QT_TR_NOOP("Float in &Window"), "windowFloatDocumentAction", "window.float_document",
+            &MainWindow::float_active_document, &float_document_action_},
+        {QT_TR_NOOP("&Dock to Tabs"), "windowDockDocumentAction", "window.dock_document",
+            &MainWindow::dock_active_document, &dock_document_action_},
+        {QT_TR_NOOP("Float A&ll in Windows"), "windowFloatAllAction", "window.float_all",
+            &MainWindow::float_all_documents, &float_all_action_},
+        {QT_TR_NOOP("&Consolidate All to Tabs"), "windowConsolidateTabsAction", "window.consolidate_all_to_tabs",
             &MainWindow::consolidate_all_to_tabs, &consolidate_tabs_action_},
-        {"&Tile", "windowTileAction", "window.tile_windows", &MainWindow::tile_float_windows, &tile_windows_action_},
-        {"Ca&scade", "windowCascadeAction", "window.cascade_windows", &MainWindow::cascade_float_windows,
+        {QT_TR_NOOP("&Tile"), "windowTileAction", "window.tile_windows", &MainWindow::tile_float_windows,
+            &tile_windows_action_},
+        {QT_TR_NOOP("Ca&scade"), "windowCascadeAction", "window.cascade_windows", &MainWindow::cascade_float_windows,
             &cascade_windows_action_},
     };
     for (Entry const& entry : arrangement) {
@@ -168,7 +172,7 @@ void MainWindow::build_window_menu(QMenu* menu)
         }
     }
 
-    QMenu* sizes = add_submenu(*this, menu, "Set Screen Size", "windowSetScreenSizeMenu", false, true);
+    QMenu* sizes = add_submenu(*this, menu, QT_TR_NOOP("Set Screen Size"), "windowSetScreenSizeMenu", false, true);
     struct ScreenSize {
         int width;
         int height;
@@ -187,8 +191,8 @@ void MainWindow::build_window_menu(QMenu* menu)
             status_report(*this));
     }
     add_menu_row(*this, menu,
-        {"Force Refresh", "windowForceRefreshAction", "window.force_refresh", portable_keys({"F5"}), true, false,
-            false, true, Icon::of_code("RF")},
+        {QT_TR_NOOP("Force Refresh"), "windowForceRefreshAction", "window.force_refresh", portable_keys({"F5"}), true,
+            false, false, true, Icon::of_code("RF")},
         [this](bool) {
             if (canvas_ != nullptr) {
                 canvas_->force_refresh();
@@ -198,15 +202,15 @@ void MainWindow::build_window_menu(QMenu* menu)
 
 void MainWindow::build_help_menu_and_languages(QMenu* menu)
 {
-    QAction* about = add_menu_row(*this, menu, {"&About Velmor", nullptr, nullptr, {}, false, false, false, true},
-        [this](bool) { show_about(); });
+    QAction* about = add_menu_row(*this, menu,
+        {QT_TR_NOOP("&About Velmor"), nullptr, nullptr, {}, false, false, false, true}, [this](bool) { show_about(); });
     about->setMenuRole(QAction::AboutRole);
 
     // The language actions sit in no menu: Preferences holds the language
     // choice; these carry it for shortcuts the user assigns.
     language_english_action_ = new QAction(tr("&English"), this);
     language_english_action_->setObjectName(QStringLiteral("preferencesLanguageEnglishAction"));
-    bind_action_text(language_english_action_, "&English");
+    bind_action_text(language_english_action_, QT_TR_NOOP("&English"));
     language_japanese_action_ = new QAction(QStringLiteral("日本語"), this);
     language_japanese_action_->setObjectName(QStringLiteral("preferencesLanguageJapaneseAction"));
     auto* languages = new QActionGroup(this);

@@ -62,7 +62,7 @@ void MainWindow::create_palette_dock()
 
     auto* dock = new QDockWidget(this);
     dock->setObjectName(QStringLiteral("paletteDock"));
-    bind_widget_text(dock, "Palette");
+    bind_widget_text(dock, QT_TR_NOOP("Palette"));
     auto* panel = new PalettePanel(dock);
     connect(panel, &PalettePanel::entry_clicked, palette,
         [palette](int index) { palette->foreground_from_palette_entry(index); });

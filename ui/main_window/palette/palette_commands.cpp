@@ -10,6 +10,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/palette/palette_image.h"
 #include "ui/main_window/palette/palette_command_support.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/panels/palette/palette_panel.h"
 #include "ui/shell/color/color_picker.h"
 #include "ui/shell/color/color_picker_palettes.h"
@@ -214,11 +215,11 @@ void PaletteWorkbench::edit_palette_entry(int index)
     RgbColor const present = displayed_palette_colors()[static_cast<std::size_t>(index)];
     QDialog dialog(&window_);
     dialog.setObjectName(QStringLiteral("paletteEntryDialog"));
-    dialog.setWindowTitle(palette_text("Edit Palette Color"));
+    dialog.setWindowTitle(WindowTexts::tr("Edit Palette Color"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* picker = new VelmorColorPicker(palette_qcolor_of(present), &dialog);
     layout->addWidget(picker);
-    auto* remap = new QCheckBox(palette_text("Remap existing pixels"), &dialog);
+    auto* remap = new QCheckBox(WindowTexts::tr("Remap existing pixels"), &dialog);
     remap->setObjectName(QStringLiteral("paletteRemapCheck"));
     remap->setChecked(true);
     remap->setVisible(document()->palette_editing().has_value());
@@ -234,8 +235,8 @@ void PaletteWorkbench::edit_palette_entry(int index)
     if (chosen == present || !valid_index(index)) {
         return;
     }
-    if (apply_palette_entry_color(index, chosen, remap->isChecked(), palette_text("Edit palette entry"))) {
-        status(palette_text("Palette color updated"));
+    if (apply_palette_entry_color(index, chosen, remap->isChecked(), WindowTexts::tr("Edit palette entry"))) {
+        status(WindowTexts::tr("Palette color updated"));
     }
 }
 
@@ -252,7 +253,7 @@ bool PaletteWorkbench::apply_palette_entry_color(int index, RgbColor color, bool
     }
     bool const palette_mode = doc->palette_editing().has_value();
     if (remap && palette_mode && document_contains_smart_objects(*doc)) {
-        status(palette_text("Rasterize Smart Objects before changing palette pixels"));
+        status(WindowTexts::tr("Rasterize Smart Objects before changing palette pixels"));
         return false;
     }
     push_undo(undo_label);
@@ -295,7 +296,7 @@ void PaletteWorkbench::swap_palette_entries(int first, int second)
     if (target == nullptr || !inside(first) || !inside(second)) {
         return;
     }
-    push_undo(palette_text("Swap palette colors"));
+    push_undo(WindowTexts::tr("Swap palette colors"));
     doc = document();
     std::vector<RgbColor>& colors = *target_of(*doc);
     std::swap(colors[static_cast<std::size_t>(first)], colors[static_cast<std::size_t>(second)]);
@@ -304,7 +305,7 @@ void PaletteWorkbench::swap_palette_entries(int first, int second)
         sync_document_indexed_palette(*doc);
     }
     refresh_palette_panel();
-    status(palette_text("Swapped palette indexes %1 and %2").arg(first).arg(second));
+    status(WindowTexts::tr("Swapped palette indexes %1 and %2").arg(first).arg(second));
 }
 
 void PaletteWorkbench::copy_selected_palette_color()
@@ -316,7 +317,7 @@ void PaletteWorkbench::copy_selected_palette_color()
     if (std::optional<RgbColor> const color = panel->selected_color()) {
         QString const name = palette_qcolor_of(*color).name();
         QApplication::clipboard()->setText(name);
-        status(palette_text("Copied palette color %1").arg(name));
+        status(WindowTexts::tr("Copied palette color %1").arg(name));
     }
 }
 
@@ -327,7 +328,7 @@ void PaletteWorkbench::copy_palette_entry(int index)
     }
     QString const name = palette_qcolor_of(displayed_palette_colors()[static_cast<std::size_t>(index)]).name();
     QApplication::clipboard()->setText(name);
-    status(palette_text("Copied palette color %1").arg(name));
+    status(WindowTexts::tr("Copied palette color %1").arg(name));
 }
 
 void PaletteWorkbench::paste_clipboard_color_to_palette()
@@ -339,14 +340,14 @@ void PaletteWorkbench::paste_clipboard_color_to_palette()
     int const index = panel->selected_index();
     std::optional<RgbColor> const color = hex_color_from_text(QApplication::clipboard()->text());
     if (!color) {
-        status(palette_text("The clipboard does not contain a color (expected #RRGGBB)"));
+        status(WindowTexts::tr("The clipboard does not contain a color (expected #RRGGBB)"));
         return;
     }
     // A refusal keeps its own message rather than a report of success.
-    if (!apply_palette_entry_color(index, *color, true, palette_text("Paste palette color"))) {
+    if (!apply_palette_entry_color(index, *color, true, WindowTexts::tr("Paste palette color"))) {
         return;
     }
-    status(palette_text("Pasted %1 into palette index %2").arg(palette_qcolor_of(*color).name()).arg(index));
+    status(WindowTexts::tr("Pasted %1 into palette index %2").arg(palette_qcolor_of(*color).name()).arg(index));
 }
 
 void PaletteWorkbench::add_palette_entry_from_foreground()
@@ -358,16 +359,16 @@ void PaletteWorkbench::add_palette_entry_from_foreground()
     std::vector<RgbColor> colors = displayed_palette_colors();
     RgbColor const foreground = palette_rgb_of(view->primary_color());
     if (std::find(colors.begin(), colors.end(), foreground) != colors.end()) {
-        status(palette_text("The foreground color is already in the palette"));
+        status(WindowTexts::tr("The foreground color is already in the palette"));
         return;
     }
     if (colors.size() >= max_palette_colors) {
-        status(palette_text("The palette is full (256 colors)"));
+        status(WindowTexts::tr("The palette is full (256 colors)"));
         return;
     }
     colors.push_back(foreground);
-    set_document_palette(
-        std::move(colors), palette_text("Add palette color"), palette_text("Added the foreground color to the palette"));
+    set_document_palette(std::move(colors), WindowTexts::tr("Add palette color"),
+        WindowTexts::tr("Added the foreground color to the palette"));
 }
 
 void PaletteWorkbench::remove_palette_entry(int index)
@@ -377,11 +378,12 @@ void PaletteWorkbench::remove_palette_entry(int index)
     }
     std::vector<RgbColor> colors = displayed_palette_colors();
     if (colors.size() == 1) {
-        status(palette_text("A palette needs at least one color"));
+        status(WindowTexts::tr("A palette needs at least one color"));
         return;
     }
     colors.erase(colors.begin() + index);
-    set_document_palette(std::move(colors), palette_text("Remove palette color"), palette_text("Removed the palette color"));
+    set_document_palette(
+        std::move(colors), WindowTexts::tr("Remove palette color"), WindowTexts::tr("Removed the palette color"));
 }
 
 void PaletteWorkbench::extract_palette_from_image()
@@ -394,27 +396,29 @@ void PaletteWorkbench::extract_palette_from_image()
     // which is no colour of the image.
     std::optional<std::vector<RgbColor>> const found = distinct_covered_colors(*doc, max_palette_colors + 1);
     if (!found) {
-        status(palette_text(palette_needs_8bit_layers_message));
+        status(WindowTexts::tr(palette_needs_8bit_layers_message));
         return;
     }
     std::vector<RgbColor> const& colors = *found;
     if (colors.empty()) {
-        status(palette_text("The image has no visible pixels to take colors from."));
+        status(WindowTexts::tr("The image has no visible pixels to take colors from."));
         return;
     }
     if (colors.size() > max_palette_colors) {
-        status(palette_text(
+        status(WindowTexts::tr(
             "The image has more than 256 colors. Use Image > Mode > Indexed (Palette) to optimize it down."));
         return;
     }
     int const count = static_cast<int>(colors.size());
-    set_document_palette(colors, palette_text("Extract palette"), palette_text("Extracted %n color(s) from the image", count));
+    set_document_palette(colors, WindowTexts::tr("Extract palette"),
+        WindowTexts::tr("Extracted %n color(s) from the image", nullptr, count));
 }
 
 void PaletteWorkbench::load_palette_from_file()
 {
     if (std::optional<LoadedPaletteFile> const file = prompt_load_palette_file(&window_)) {
-        set_document_palette(file->colors, palette_text("Load palette"), palette_text("Loaded palette %1").arg(file->file_name));
+        set_document_palette(
+            file->colors, WindowTexts::tr("Load palette"), WindowTexts::tr("Loaded palette %1").arg(file->file_name));
     }
 }
 
@@ -425,7 +429,7 @@ void PaletteWorkbench::save_palette_to_file()
         return;
     }
     if (std::optional<QString> const name = prompt_save_palette_file(&window_, palette)) {
-        status(palette_text("Saved palette %1").arg(*name));
+        status(WindowTexts::tr("Saved palette %1").arg(*name));
     }
 }
 
@@ -441,8 +445,8 @@ void PaletteWorkbench::set_builtin_palette(QString const& preset_id)
     }
     app_settings().setValue(QStringLiteral("palettes/lastPaletteChoice"), preset_id);
     std::span<RgbColor const> const colors = preset->color_span();
-    set_document_palette(std::vector<RgbColor>(colors.begin(), colors.end()), palette_text("Set palette"),
-        palette_text("Palette set to %1").arg(QCoreApplication::translate("velmor::ui::PalettePanel", preset->name)));
+    set_document_palette(std::vector<RgbColor>(colors.begin(), colors.end()), WindowTexts::tr("Set palette"),
+        WindowTexts::tr("Palette set to %1").arg(QString::fromUtf8(preset->name)));
 }
 
 void PaletteWorkbench::foreground_from_palette_entry(int index)
@@ -455,15 +459,16 @@ void PaletteWorkbench::foreground_from_palette_entry(int index)
         services_.set_foreground(color);
     }
     refresh_palette_panel();
-    status(palette_text("Foreground: palette index %1 (%2)").arg(index).arg(color.name()));
+    status(WindowTexts::tr("Foreground: palette index %1 (%2)").arg(index).arg(color.name()));
 }
 
 void PaletteWorkbench::edit_entry_from_color_picker(int index, QColor const& color)
 {
-    if (!valid_index(index) || !apply_palette_entry_color(index, palette_rgb_of(color), true, palette_text("Edit palette entry"))) {
+    if (!valid_index(index)
+        || !apply_palette_entry_color(index, palette_rgb_of(color), true, WindowTexts::tr("Edit palette entry"))) {
         return;
     }
-    status(palette_text("Palette index %1 set to %2").arg(index).arg(color.name()));
+    status(WindowTexts::tr("Palette index %1 set to %2").arg(index).arg(color.name()));
 }
 
 } // namespace velmor::ui

@@ -11,6 +11,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/dialogs/palette/palette_convert_dialog.h"
 #include "ui/main_window/palette/palette_command_support.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/main_window/palette/palette_image.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/helpers/layer_predicates.h"
@@ -65,7 +66,7 @@ void PaletteWorkbench::convert_document_to_indexed()
         return;
     }
     if (document_contains_smart_objects(*doc)) {
-        status(palette_text("Rasterize Smart Objects before changing palette pixels"));
+        status(WindowTexts::tr("Rasterize Smart Objects before changing palette pixels"));
         refresh_palette_panel();
         return;
     }
@@ -75,7 +76,7 @@ void PaletteWorkbench::convert_document_to_indexed()
     }
     std::optional<PixelBuffer> image = try_flatten_covered_rgba8(*doc);
     if (!image) {
-        status(palette_text(palette_needs_8bit_layers_message));
+        status(WindowTexts::tr(palette_needs_8bit_layers_message));
         refresh_palette_panel();
         return;
     }
@@ -89,9 +90,9 @@ void PaletteWorkbench::convert_document_to_indexed()
 
     ConvertProgressCloser progress;
     if (palette_pixel_count(doc->layers()) >= progress_dialog_pixels) {
-        progress.dialog = new QProgressDialog(palette_text("Converting to palette..."), QString(), 0, 0, &window_);
+        progress.dialog = new QProgressDialog(WindowTexts::tr("Converting to palette..."), QString(), 0, 0, &window_);
         progress.dialog->setObjectName(QStringLiteral("paletteConvertProgressDialog"));
-        progress.dialog->setWindowTitle(palette_text("Convert to Indexed (Palette)"));
+        progress.dialog->setWindowTitle(WindowTexts::tr("Convert to Indexed (Palette)"));
         progress.dialog->setWindowModality(Qt::WindowModal);
         progress.dialog->setMinimumDuration(0);
         progress.dialog->setCancelButton(nullptr);
@@ -104,7 +105,7 @@ void PaletteWorkbench::convert_document_to_indexed()
         pump_events_without_input();
     }
 
-    push_undo(palette_text("Convert to Indexed (Palette)"));
+    push_undo(WindowTexts::tr("Convert to Indexed (Palette)"));
     doc = document();
     PaletteEditing record;
     record.colors = settings->palette.colors;
@@ -136,7 +137,7 @@ void PaletteWorkbench::convert_document_to_indexed()
     }
     schedule_palette_compliance_check();
     int const count = static_cast<int>(doc->palette_editing()->colors.size());
-    status(palette_text("Converted to indexed palette editing (%n color(s))", count));
+    status(WindowTexts::tr("Converted to indexed palette editing (%n color(s))", nullptr, count));
 }
 
 void PaletteWorkbench::convert_document_to_rgb()
@@ -154,13 +155,15 @@ void PaletteWorkbench::convert_document_to_rgb()
         QMessageBox box(&window_);
         box.setObjectName(QStringLiteral("convertToRgbKeepLookMessageBox"));
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(palette_text("Convert to RGB Color"));
-        box.setText(palette_text("Some layers contain colors outside the palette, so the canvas shows them snapped to "
-                                 "it (filters, adjustments, pasting, and text can cause this)."));
-        box.setInformativeText(palette_text(
-            "Keep the palettized look by making those snapped colors permanent, or restore the layers' original colors?"));
-        QPushButton* keep_button = box.addButton(palette_text("Keep Palettized Look"), QMessageBox::AcceptRole);
-        QPushButton* restore_button = box.addButton(palette_text("Restore Original Colors"), QMessageBox::DestructiveRole);
+        box.setWindowTitle(WindowTexts::tr("Convert to RGB Color"));
+        box.setText(
+            WindowTexts::tr("Some layers contain colors outside the palette, so the canvas shows them snapped to "
+                            "it (filters, adjustments, pasting, and text can cause this)."));
+        box.setInformativeText(WindowTexts::tr("Keep the palettized look by making those snapped colors permanent, or "
+                                               "restore the layers' original colors?"));
+        QPushButton* keep_button = box.addButton(WindowTexts::tr("Keep Palettized Look"), QMessageBox::AcceptRole);
+        QPushButton* restore_button
+            = box.addButton(WindowTexts::tr("Restore Original Colors"), QMessageBox::DestructiveRole);
         box.addButton(QMessageBox::Cancel);
         box.setDefaultButton(keep_button);
         exec_dialog(box);
@@ -172,12 +175,12 @@ void PaletteWorkbench::convert_document_to_rgb()
         }
         keep = clicked == keep_button;
         if (keep && document_contains_smart_objects(*doc)) {
-            status(palette_text("Rasterize Smart Objects before changing palette pixels"));
+            status(WindowTexts::tr("Rasterize Smart Objects before changing palette pixels"));
             refresh_palette_panel();
             return;
         }
     }
-    push_undo(palette_text("Convert to RGB Color"));
+    push_undo(WindowTexts::tr("Convert to RGB Color"));
     doc = document();
     if (keep) {
         map_layers_to_palette(doc->layers(), lut, PaletteDither::none, threshold);
@@ -195,8 +198,8 @@ void PaletteWorkbench::convert_document_to_rgb()
         services_.refresh_document_info();
     }
     schedule_palette_compliance_check();
-    status(keep ? palette_text("Converted to RGB color; the palettized look was kept")
-                : palette_text("Converted to RGB color; pixels are unchanged"));
+    status(keep ? WindowTexts::tr("Converted to RGB color; the palettized look was kept")
+                : WindowTexts::tr("Converted to RGB color; pixels are unchanged"));
 }
 
 void PaletteWorkbench::snap_layers_to_palette(bool active_layer_only)
@@ -214,13 +217,13 @@ void PaletteWorkbench::snap_layers_to_palette(bool active_layer_only)
     bool const refused = active_layer_only ? active != nullptr && layer_tree_contains_smart_object(*active)
                                            : document_contains_smart_objects(*doc);
     if (refused) {
-        status(palette_text("Rasterize Smart Objects before changing palette pixels"));
+        status(WindowTexts::tr("Rasterize Smart Objects before changing palette pixels"));
         return;
     }
     // The lookup belongs to the canvas and stays valid: the snapshot copies
     // the document, not the palette record's revision.
     PaletteLut const lut = *context->lut;
-    push_undo(active_layer_only ? palette_text("Snap layer to palette") : palette_text("Snap image to palette"));
+    push_undo(active_layer_only ? WindowTexts::tr("Snap layer to palette") : WindowTexts::tr("Snap image to palette"));
     doc = document();
     std::uint8_t const threshold = doc->palette_editing()->alpha_threshold;
     if (active_layer_only) {
@@ -240,7 +243,8 @@ void PaletteWorkbench::snap_layers_to_palette(bool active_layer_only)
     }
     refresh_palette_panel();
     schedule_palette_compliance_check();
-    status(active_layer_only ? palette_text("Layer snapped to the palette") : palette_text("Image snapped to the palette"));
+    status(active_layer_only ? WindowTexts::tr("Layer snapped to the palette")
+                             : WindowTexts::tr("Image snapped to the palette"));
 }
 
 void PaletteWorkbench::maybe_offer_indexed_palette_adoption()
@@ -259,13 +263,14 @@ void PaletteWorkbench::maybe_offer_indexed_palette_adoption()
         QMessageBox box(&window_);
         box.setObjectName(QStringLiteral("adoptIndexedPaletteMessageBox"));
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(palette_text("Indexed Image"));
-        box.setText(palette_text("This image uses a %n-color palette.", count));
-        box.setInformativeText(palette_text("Keep editing with the palette? Painting will snap to its colors; you can "
-                                            "switch back any time with Image > Mode > RGB Color."));
-        QPushButton* use = box.addButton(palette_text("Use Palette"), QMessageBox::AcceptRole);
-        box.addButton(palette_text("Edit as RGB"), QMessageBox::RejectRole);
-        auto* remember = new QCheckBox(palette_text("Do this for every indexed image"), &box);
+        box.setWindowTitle(WindowTexts::tr("Indexed Image"));
+        box.setText(WindowTexts::tr("This image uses a %n-color palette.", nullptr, count));
+        box.setInformativeText(
+            WindowTexts::tr("Keep editing with the palette? Painting will snap to its colors; you can "
+                            "switch back any time with Image > Mode > RGB Color."));
+        QPushButton* use = box.addButton(WindowTexts::tr("Use Palette"), QMessageBox::AcceptRole);
+        box.addButton(WindowTexts::tr("Edit as RGB"), QMessageBox::RejectRole);
+        auto* remember = new QCheckBox(WindowTexts::tr("Do this for every indexed image"), &box);
         box.setCheckBox(remember);
         exec_dialog(box);
         bool const adopt = box.clickedButton() == use;
@@ -292,7 +297,7 @@ void PaletteWorkbench::maybe_offer_indexed_palette_adoption()
     }
     refresh_palette_panel();
     schedule_palette_compliance_check();
-    status(palette_text("Editing with the image's palette"));
+    status(WindowTexts::tr("Editing with the image's palette"));
 }
 
 void PaletteWorkbench::refresh_palette_mode_chip()
@@ -307,15 +312,16 @@ void PaletteWorkbench::refresh_palette_mode_chip()
         return;
     }
     int const count = static_cast<int>(doc->palette_editing()->colors.size());
-    QString text = palette_text("Palette: %n color(s)", count);
+    QString text = WindowTexts::tr("Palette: %n color(s)", nullptr, count);
     if (!compliant()) {
-        text += palette_text(" (off-palette)");
-        chip->setToolTip(palette_text("Some layers contain colors outside the palette (filters, layer styles, or text "
-                                      "can cause this). Use Image > Snap Image to Palette to fix them. Click to show "
-                                      "the Palette panel."));
+        text += WindowTexts::tr(" (off-palette)");
+        chip->setToolTip(
+            WindowTexts::tr("Some layers contain colors outside the palette (filters, layer styles, or text "
+                            "can cause this). Use Image > Snap Image to Palette to fix them. Click to show "
+                            "the Palette panel."));
     } else {
         chip->setToolTip(
-            palette_text("Painting is constrained to the document palette. Click to show the Palette panel."));
+            WindowTexts::tr("Painting is constrained to the document palette. Click to show the Palette panel."));
     }
     chip->setText(text);
     chip->show();

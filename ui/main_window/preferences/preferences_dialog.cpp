@@ -7,6 +7,7 @@
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/hotkeys/hotkey_editor_panel.h"
 #include "ui/shell/localization/localization_manager.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCheckBox>
@@ -34,11 +35,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tw(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 struct Page {
     QScrollArea* scroll = nullptr;
@@ -85,7 +81,7 @@ QFormLayout* add_panel(Page const& page, char const* object_name)
 
 QCheckBox* make_check(QWidget* parent, char const* text, char const* object_name, bool checked)
 {
-    auto* box = new QCheckBox(tw(text), parent);
+    auto* box = new QCheckBox(WindowTexts::tr(text), parent);
     box->setObjectName(QString::fromLatin1(object_name));
     box->setChecked(checked);
     return box;
@@ -120,7 +116,7 @@ void fill_pen_button_combo(QComboBox* combo, PenButtonAction current)
     static char const* const texts[] = {"None", "Pan canvas", "Zoom canvas (drag)", "Pick color", "Set clone source",
         "Swap colors", "Undo", "Redo", "Toggle eraser", "Increase brush size", "Decrease brush size"};
     for (int value = 0; value < 11; ++value) {
-        combo->addItem(tw(texts[value]), value);
+        combo->addItem(WindowTexts::tr(texts[value]), value);
     }
     select_data(combo, static_cast<int>(current));
 }
@@ -222,7 +218,8 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("velmorPreferencesDialog"));
     auto* outer = new QVBoxLayout(&dialog);
-    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, tw("Preferences"), DialogChromeCloseMode::Close);
+    QVBoxLayout* content
+        = install_dark_dialog_chrome(dialog, outer, WindowTexts::tr("Preferences"), DialogChromeCloseMode::Close);
     dialog.setMinimumSize(650, 430);
     dialog.resize(700, 560);
 
@@ -242,10 +239,10 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     QFormLayout* form = add_panel(application, "preferencesApplicationGroup");
     QWidget* panel = form->parentWidget();
     QComboBox* language = make_combo(panel, "preferencesLanguageCombo");
-    language->addItem(tw("English"), QStringLiteral("en"));
+    language->addItem(WindowTexts::tr("English"), QStringLiteral("en"));
     language->addItem(QStringLiteral("日本語"), QStringLiteral("ja"));
     select_data(language, LocalizationManager::instance().current_language());
-    form->addRow(tw("Language:"), language);
+    form->addRow(WindowTexts::tr("Language:"), language);
 
     QComboBox* scale = make_combo(panel, "preferencesGuiScaleCombo");
     for (int percent : {100, 125, 150, 175, 200}) {
@@ -253,106 +250,117 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     }
     int const stored_scale = settings.value(QStringLiteral("preferences/guiScalePercent"), 100).toInt();
     select_data(scale, std::clamp(stored_scale, 100, 200));
-    form->addRow(tw("Interface scale:"), scale);
+    form->addRow(WindowTexts::tr("Interface scale:"), scale);
 
-    QCheckBox* updates = make_check(panel, "Check for updates on startup", "preferencesCheckForUpdatesCheck",
-        settings.value(QStringLiteral("updates/checkOnStartup"), true).toBool());
+    QCheckBox* updates = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Check for updates on startup"),
+        "preferencesCheckForUpdatesCheck", settings.value(QStringLiteral("updates/checkOnStartup"), true).toBool());
     form->addRow(updates);
-    QCheckBox* psd_warnings = make_check(panel, "Show import warnings and notes in a popup (status bar otherwise)",
+    QCheckBox* psd_warnings = make_check(panel,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show import warnings and notes in a popup (status bar otherwise)"),
         "preferencesShowPsdImportWarningsCheck",
         settings.value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool());
-    psd_warnings->setToolTip(tw("When enabled, opening a file shows the PSD compatibility report and an Import "
-                                "Notes popup. When disabled, import notes appear only in the status bar."));
+    psd_warnings->setToolTip(
+        WindowTexts::tr("When enabled, opening a file shows the PSD compatibility report and an Import "
+                        "Notes popup. When disabled, import notes appear only in the status bar."));
     form->addRow(psd_warnings);
-    QCheckBox* raw_develop = make_check(panel, "Show the develop dialog when opening camera raw files",
-        "preferencesShowRawDevelopCheck", settings.value(QStringLiteral("imports/showRawDevelopDialog"), true).toBool());
-    raw_develop->setToolTip(tw("When disabled, camera raw files open immediately with neutral develop settings "
-                               "(as-shot white balance, no adjustments)."));
+    QCheckBox* raw_develop = make_check(panel,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show the develop dialog when opening camera raw files"),
+        "preferencesShowRawDevelopCheck",
+        settings.value(QStringLiteral("imports/showRawDevelopDialog"), true).toBool());
+    raw_develop->setToolTip(
+        WindowTexts::tr("When disabled, camera raw files open immediately with neutral develop settings "
+                        "(as-shot white balance, no adjustments)."));
     form->addRow(raw_develop);
     QComboBox* indexed = make_combo(panel, "preferencesIndexedOpenCombo");
-    indexed->addItem(tw("Ask every time"), QStringLiteral("ask"));
-    indexed->addItem(tw("Always use the palette"), QStringLiteral("always"));
-    indexed->addItem(tw("Always edit as RGB"), QStringLiteral("never"));
+    indexed->addItem(WindowTexts::tr("Ask every time"), QStringLiteral("ask"));
+    indexed->addItem(WindowTexts::tr("Always use the palette"), QStringLiteral("always"));
+    indexed->addItem(WindowTexts::tr("Always edit as RGB"), QStringLiteral("never"));
     select_data(indexed, settings.value(QStringLiteral("imports/adoptIndexedPalette"), QStringLiteral("ask")).toString());
-    form->addRow(tw("Opening indexed images:"), indexed);
+    form->addRow(WindowTexts::tr("Opening indexed images:"), indexed);
 
     form = add_panel(application, "preferencesDevelopmentGroup");
     panel = form->parentWidget();
-    auto* heading = new QLabel(tw("Development"), panel);
+    auto* heading = new QLabel(WindowTexts::tr("Development"), panel);
     QFont bold = heading->font();
     bold.setWeight(QFont::Bold);
     heading->setFont(bold);
     form->addRow(heading);
-    auto* explanation = new QLabel(tw("The profiling stress test builds a large scripted scene to measure rendering "
-                                      "performance. It closes all open documents and takes several minutes. "
-                                      "Primarily a development tool."),
-        panel);
+    auto* explanation
+        = new QLabel(WindowTexts::tr("The profiling stress test builds a large scripted scene to measure rendering "
+                                     "performance. It closes all open documents and takes several minutes. "
+                                     "Primarily a development tool."),
+            panel);
     explanation->setWordWrap(true);
     form->addRow(explanation);
     QComboBox* stress = make_combo(panel, "preferencesStressSizeCombo");
-    stress->addItem(tw("Quick (1024 px)"), stress_preset_token(StressPreset::quick));
-    stress->addItem(tw("Small (2048 px)"), stress_preset_token(StressPreset::small));
-    stress->addItem(tw("Standard (4096 px)"), stress_preset_token(StressPreset::standard));
-    stress->addItem(tw("Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::huge));
+    stress->addItem(WindowTexts::tr("Quick (1024 px)"), stress_preset_token(StressPreset::quick));
+    stress->addItem(WindowTexts::tr("Small (2048 px)"), stress_preset_token(StressPreset::small));
+    stress->addItem(WindowTexts::tr("Standard (4096 px)"), stress_preset_token(StressPreset::standard));
+    stress->addItem(WindowTexts::tr("Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::huge));
     select_data(stress,
         settings.value(QStringLiteral("development/stressPreset"), stress_preset_token(StressPreset::quick)).toString());
-    form->addRow(tw("Stress test size:"), stress);
-    auto* run_stress = new QPushButton(tw("Run Profiling Stress Test..."), panel);
+    form->addRow(WindowTexts::tr("Stress test size:"), stress);
+    auto* run_stress = new QPushButton(WindowTexts::tr("Run Profiling Stress Test..."), panel);
     run_stress->setObjectName(QStringLiteral("preferencesRunStressTestButton"));
     run_stress->setAutoDefault(false);
     form->addRow(run_stress);
-    finish_page(tabs, application, tw("Application"));
+    finish_page(tabs, application, WindowTexts::tr("Application"));
 
     // Pen.
     Page const pen_page = add_preferences_page(tabs);
     form = add_panel(pen_page, "preferencesPenGroup");
     panel = form->parentWidget();
     PenControls pen;
-    pen.enabled = make_check(panel, "Enable pen and tablet input", "preferencesPenEnabledCheck", pen_input.enabled);
+    pen.enabled = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Enable pen and tablet input"),
+        "preferencesPenEnabledCheck", pen_input.enabled);
     form->addRow(pen.enabled);
-    pen.pressure_size = make_check(panel, "Pressure controls brush size", "preferencesPenPressureSizeCheck",
-        pen_input.pressure_size);
+    pen.pressure_size = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Pressure controls brush size"),
+        "preferencesPenPressureSizeCheck", pen_input.pressure_size);
     form->addRow(pen.pressure_size);
     pen.size_minimum = make_percent_spin(panel, "preferencesPenPressureSizeMinSpin", pen_input.pressure_size_min_percent);
-    form->addRow(tw("Minimum size:"), pen.size_minimum);
-    pen.pressure_opacity = make_check(panel, "Pressure controls opacity", "preferencesPenPressureOpacityCheck",
-        pen_input.pressure_opacity);
+    form->addRow(WindowTexts::tr("Minimum size:"), pen.size_minimum);
+    pen.pressure_opacity = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Pressure controls opacity"),
+        "preferencesPenPressureOpacityCheck", pen_input.pressure_opacity);
     form->addRow(pen.pressure_opacity);
     pen.opacity_minimum =
         make_percent_spin(panel, "preferencesPenPressureOpacityMinSpin", pen_input.pressure_opacity_min_percent);
-    form->addRow(tw("Minimum opacity:"), pen.opacity_minimum);
-    pen.eraser_tip = make_check(panel, "Use eraser tip as Eraser", "preferencesPenEraserTipCheck", pen_input.use_eraser_tip);
+    form->addRow(WindowTexts::tr("Minimum opacity:"), pen.opacity_minimum);
+    pen.eraser_tip = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Use eraser tip as Eraser"),
+        "preferencesPenEraserTipCheck", pen_input.use_eraser_tip);
     form->addRow(pen.eraser_tip);
-    QCheckBox* wheel = make_check(panel, "Scroll wheel zooms the canvas", "preferencesPenWheelZoomCheck",
-        request.values.wheel_zooms);
-    wheel->setToolTip(tw("Also applies to a pen button set to Scroll. Hold Ctrl or Shift while scrolling to pan."));
+    QCheckBox* wheel = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Scroll wheel zooms the canvas"),
+        "preferencesPenWheelZoomCheck", request.values.wheel_zooms);
+    wheel->setToolTip(
+        WindowTexts::tr("Also applies to a pen button set to Scroll. Hold Ctrl or Shift while scrolling to pan."));
     form->addRow(wheel);
     pen.primary = make_combo(panel, "preferencesPenPrimaryButtonCombo");
     fill_pen_button_combo(pen.primary, pen_input.primary_button);
-    form->addRow(tw("Upper pen button:"), pen.primary);
+    form->addRow(WindowTexts::tr("Upper pen button:"), pen.primary);
     pen.secondary = make_combo(panel, "preferencesPenSecondaryButtonCombo");
     fill_pen_button_combo(pen.secondary, pen_input.secondary_button);
-    form->addRow(tw("Lower pen button:"), pen.secondary);
+    form->addRow(WindowTexts::tr("Lower pen button:"), pen.secondary);
     auto* hint = new QLabel(
-        tw("Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is "
-           "over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to "
-           "Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express "
-           "keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, "
-           "and E for the eraser."),
+        WindowTexts::tr(
+            "Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is "
+            "over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to "
+            "Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express "
+            "keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, "
+            "and E for the eraser."),
         panel);
     hint->setObjectName(QStringLiteral("preferencesPenPadButtonsHint"));
     hint->setWordWrap(true);
     hint->setEnabled(false);
     form->addRow(hint);
-    pen.tilt = make_check(panel, "Tilt shapes brush dabs", "preferencesPenTiltShapeCheck", pen_input.tilt_shape);
+    pen.tilt = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Tilt shapes brush dabs"),
+        "preferencesPenTiltShapeCheck", pen_input.tilt_shape);
     form->addRow(pen.tilt);
     pen.tilt_minimum = make_percent_spin(panel, "preferencesPenTiltMinRoundnessSpin", pen_input.tilt_min_roundness_percent);
-    form->addRow(tw("Minimum tilt roundness:"), pen.tilt_minimum);
+    form->addRow(WindowTexts::tr("Minimum tilt roundness:"), pen.tilt_minimum);
     update_pen_control_states(pen);
     for (QCheckBox* box : {pen.enabled, pen.pressure_size, pen.pressure_opacity, pen.tilt}) {
         QObject::connect(box, &QCheckBox::toggled, &dialog, [pen] { update_pen_control_states(pen); });
     }
-    finish_page(tabs, pen_page, tw("Pen"));
+    finish_page(tabs, pen_page, WindowTexts::tr("Pen"));
 
     // Grid and Guides.
     Page const grid_page = add_preferences_page(tabs);
@@ -364,50 +372,54 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         units->addItem(measurement_unit_name(unit), measurement_unit_settings_token(unit));
     }
     select_data(units, measurement_unit_settings_token(aids.ruler_unit));
-    form->addRow(tw("Ruler units:"), units);
+    form->addRow(WindowTexts::tr("Ruler units:"), units);
     QGridLayout* grid = nullptr;
     QWidget* visibility = make_grid_row(panel, "preferencesVisibilityRow", grid);
-    QCheckBox* rulers = make_check(visibility, "Show rulers", "preferencesShowRulersCheck", aids.rulers_visible);
-    QCheckBox* grid_visible = make_check(visibility, "Show grid", "preferencesShowGridCheck", aids.grid_visible);
-    QCheckBox* guides = make_check(visibility, "Show guides", "preferencesShowGuidesCheck", aids.guides_visible);
-    QCheckBox* lock_guides = make_check(visibility, "Lock guides", "preferencesLockGuidesCheck", aids.guides_locked);
+    QCheckBox* rulers = make_check(visibility, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show rulers"),
+        "preferencesShowRulersCheck", aids.rulers_visible);
+    QCheckBox* grid_visible = make_check(visibility, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show grid"),
+        "preferencesShowGridCheck", aids.grid_visible);
+    QCheckBox* guides = make_check(visibility, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show guides"),
+        "preferencesShowGuidesCheck", aids.guides_visible);
+    QCheckBox* lock_guides = make_check(visibility, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock guides"),
+        "preferencesLockGuidesCheck", aids.guides_locked);
     grid->addWidget(rulers, 0, 0);
     grid->addWidget(grid_visible, 0, 1);
     grid->addWidget(guides, 1, 0);
     grid->addWidget(lock_guides, 1, 1);
-    form->addRow(tw("Default visibility:"), visibility);
+    form->addRow(WindowTexts::tr("Default visibility:"), visibility);
     auto* spacing = new QDoubleSpinBox(panel);
     spacing->setObjectName(QStringLiteral("preferencesGridSpacingSpin"));
     spacing->setRange(0.03125, 10000.0);
     spacing->setDecimals(3);
-    spacing->setSuffix(tw(" px"));
+    spacing->setSuffix(WindowTexts::tr(" px"));
     spacing->setValue(request.values.grid_spacing32 * 0.03125);
-    form->addRow(tw("Grid spacing:"), spacing);
+    form->addRow(WindowTexts::tr("Grid spacing:"), spacing);
     auto* subdivisions = new QSpinBox(panel);
     subdivisions->setObjectName(QStringLiteral("preferencesGridSubdivisionsSpin"));
     subdivisions->setRange(1, 64);
     subdivisions->setValue(aids.grid_subdivisions);
-    form->addRow(tw("Grid subdivisions:"), subdivisions);
+    form->addRow(WindowTexts::tr("Grid subdivisions:"), subdivisions);
     QComboBox* style = make_combo(panel, "preferencesGridStyleCombo");
-    style->addItem(tw("Lines"), 0);
-    style->addItem(tw("Dots"), 1);
+    style->addItem(WindowTexts::tr("Lines"), 0);
+    style->addItem(WindowTexts::tr("Dots"), 1);
     style->setCurrentIndex(aids.grid_style > 0 ? 1 : 0);
-    form->addRow(tw("Grid style:"), style);
+    form->addRow(WindowTexts::tr("Grid style:"), style);
     auto* grid_button = new QPushButton(panel);
     grid_button->setObjectName(QStringLiteral("preferencesGridColorButton"));
     grid_button->setAutoDefault(false);
     set_color_button(grid_button, grid_color);
-    form->addRow(tw("Grid color:"), grid_button);
+    form->addRow(WindowTexts::tr("Grid color:"), grid_button);
     auto* guide_button = new QPushButton(panel);
     guide_button->setObjectName(QStringLiteral("preferencesGuideColorButton"));
     guide_button->setAutoDefault(false);
     set_color_button(guide_button, guide_color);
-    form->addRow(tw("Guide color:"), guide_button);
+    form->addRow(WindowTexts::tr("Guide color:"), guide_button);
     auto* preview = new QLabel(panel);
     preview->setObjectName(QStringLiteral("preferencesGridOverlayPreview"));
     preview->setFixedSize(218, 86);
     preview->setAlignment(Qt::AlignCenter);
-    form->addRow(tw("Overlay preview:"), preview);
+    form->addRow(WindowTexts::tr("Overlay preview:"), preview);
     auto redraw = [&] {
         preview->setPixmap(render_grid_overlay_preview(
             grid_color, guide_color, subdivisions->value(), style->currentData().toInt()));
@@ -416,7 +428,8 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     QObject::connect(subdivisions, &QSpinBox::valueChanged, &dialog, [&] { redraw(); });
     QObject::connect(style, &QComboBox::currentIndexChanged, &dialog, [&] { redraw(); });
     auto choose_color = [&](QColor& working, QPushButton* button, char const* title) {
-        QColor const chosen = QColorDialog::getColor(working, &dialog, tw(title), QColorDialog::ShowAlphaChannel);
+        QColor const chosen
+            = QColorDialog::getColor(working, &dialog, WindowTexts::tr(title), QColorDialog::ShowAlphaChannel);
         if (chosen.isValid()) {
             working = chosen;
             set_color_button(button, working);
@@ -424,33 +437,39 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         }
     };
     QObject::connect(grid_button, &QPushButton::clicked, &dialog,
-        [&] { choose_color(grid_color, grid_button, "Grid Color"); });
+        [&] { choose_color(grid_color, grid_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid Color")); });
     QObject::connect(guide_button, &QPushButton::clicked, &dialog,
-        [&] { choose_color(guide_color, guide_button, "Guide Color"); });
-    finish_page(tabs, grid_page, tw("Grid and Guides"));
+        [&] { choose_color(guide_color, guide_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Guide Color")); });
+    finish_page(tabs, grid_page, WindowTexts::tr("Grid and Guides"));
 
     // Snapping.
     Page const snap_page = add_preferences_page(tabs);
     form = add_panel(snap_page, "preferencesSnappingGroup");
     panel = form->parentWidget();
-    QCheckBox* snap = make_check(panel, "Enable snapping", "preferencesSnapCheck", aids.snap_enabled);
-    form->addRow(tw("Snap:"), snap);
+    QCheckBox* snap = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Enable snapping"),
+        "preferencesSnapCheck", aids.snap_enabled);
+    form->addRow(WindowTexts::tr("Snap:"), snap);
     QWidget* targets = make_grid_row(panel, "preferencesSnapTargetsRow", grid);
-    QCheckBox* snap_guides = make_check(targets, "Guides", "preferencesSnapGuidesCheck", aids.snap_to_guides);
-    QCheckBox* snap_grid = make_check(targets, "Grid", "preferencesSnapGridCheck", aids.snap_to_grid);
-    QCheckBox* snap_document =
-        make_check(targets, "Document bounds and center", "preferencesSnapDocumentCheck", aids.snap_to_document);
-    QCheckBox* snap_layers =
-        make_check(targets, "Layer bounds and centers", "preferencesSnapLayersCheck", aids.snap_to_layers);
-    QCheckBox* snap_selection =
-        make_check(targets, "Selection bounds and center", "preferencesSnapSelectionCheck", aids.snap_to_selection);
+    QCheckBox* snap_guides = make_check(targets, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Guides"),
+        "preferencesSnapGuidesCheck", aids.snap_to_guides);
+    QCheckBox* snap_grid = make_check(
+        targets, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid"), "preferencesSnapGridCheck", aids.snap_to_grid);
+    QCheckBox* snap_document
+        = make_check(targets, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Document bounds and center"),
+            "preferencesSnapDocumentCheck", aids.snap_to_document);
+    QCheckBox* snap_layers
+        = make_check(targets, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Layer bounds and centers"),
+            "preferencesSnapLayersCheck", aids.snap_to_layers);
+    QCheckBox* snap_selection
+        = make_check(targets, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Selection bounds and center"),
+            "preferencesSnapSelectionCheck", aids.snap_to_selection);
     grid->addWidget(snap_guides, 0, 0);
     grid->addWidget(snap_grid, 0, 1);
     grid->addWidget(snap_document, 1, 0, 1, 2);
     grid->addWidget(snap_layers, 2, 0, 1, 2);
     grid->addWidget(snap_selection, 3, 0, 1, 2);
-    form->addRow(tw("Snap targets:"), targets);
-    finish_page(tabs, snap_page, tw("Snapping"));
+    form->addRow(WindowTexts::tr("Snap targets:"), targets);
+    finish_page(tabs, snap_page, WindowTexts::tr("Snapping"));
 
     // Hotkeys.
     HotkeyEditorPanel* hotkeys = nullptr;
@@ -458,7 +477,7 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         Page const hotkey_page = add_preferences_page(tabs);
         hotkeys = new HotkeyEditorPanel(*request.hotkeys, request.menu_bar, hotkey_page.layout->parentWidget());
         hotkey_page.layout->addWidget(hotkeys);
-        finish_page(tabs, hotkey_page, tw("Hotkeys"));
+        finish_page(tabs, hotkey_page, WindowTexts::tr("Hotkeys"));
     }
 
     // The two controls that act at once.
@@ -501,8 +520,8 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     if (chosen_scale != stored_scale) {
         settings.setValue(QStringLiteral("preferences/guiScalePercent"), chosen_scale);
         settings.sync();
-        show_information_message(parent, tw("Interface Scale"),
-            tw("Restart Velmor for the new interface scale to take effect."),
+        show_information_message(parent, WindowTexts::tr("Interface Scale"),
+            WindowTexts::tr("Restart Velmor for the new interface scale to take effect."),
             QStringLiteral("preferencesInterfaceScaleMessageBox"));
     }
     QString const unit_token = units->currentData().toString();

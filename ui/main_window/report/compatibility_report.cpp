@@ -24,11 +24,6 @@
 namespace velmor::ui {
 namespace {
 
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QString name_of(Layer const& layer)
 {
     return QString::fromStdString(layer.name());
@@ -51,10 +46,11 @@ QString color_mode_warning(Document const& document)
         return {};
     }
     if (mode->second == "CMYK") {
-        return tr("The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will "
-                  "export RGB PSD data from this document.");
+        return QObject::tr(
+            "The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will "
+            "export RGB PSD data from this document.");
     }
-    return tr("The source color mode is %1; Velmor currently edits through RGB/RGBA workflows.")
+    return QObject::tr("The source color mode is %1; Velmor currently edits through RGB/RGBA workflows.")
         .arg(QString::fromStdString(mode->second));
 }
 
@@ -71,9 +67,10 @@ void add_smart_object_source_warning(Document const& document, QList<QString>& w
         }
     }
     if (count != 0) {
-        warnings.append(tr("The document embeds %1 smart object source file(s) (%2 MB); they round-trip byte-for-byte.")
-                            .arg(count)
-                            .arg(bytes / 1048576.0, 0, 'f', 1));
+        warnings.append(
+            QObject::tr("The document embeds %1 smart object source file(s) (%2 MB); they round-trip byte-for-byte.")
+                .arg(count)
+                .arg(bytes / 1048576.0, 0, 'f', 1));
     }
 }
 
@@ -90,14 +87,15 @@ QString text_layer_warning(Layer const& layer)
         }
     }
     if (metadata_value(layer, text_raster_status_key) == text_raster_placeholder) {
-        QString const from = source.empty() ? tr("text data") : QString::fromStdString(source);
-        return tr("%1: extracted editable PSD text from %2, but Velmor generated a placeholder raster preview "
-                  "because the PSD text pixels were not visible.")
+        QString const from = source.empty() ? QObject::tr("text data") : QString::fromStdString(source);
+        return QObject::tr("%1: extracted editable PSD text from %2, but Velmor generated a placeholder raster preview "
+                           "because the PSD text pixels were not visible.")
             .arg(name_of(layer), from);
     }
     if (!source.empty()) {
-        return tr("%1: extracted editable PSD text from %2 and preserved the original PSD text block; the current "
-                  "pixels use the PSD raster preview until the text is edited.")
+        return QObject::tr(
+            "%1: extracted editable PSD text from %2 and preserved the original PSD text block; the current "
+            "pixels use the PSD raster preview until the text is edited.")
             .arg(name_of(layer), QString::fromStdString(source));
     }
     return {};
@@ -110,21 +108,23 @@ QString smart_object_warning(Layer const& layer)
         return {};
     }
     if (reason == "filters") {
-        return tr("%1 is a smart object with Smart Filters; Velmor preserves them and shows Photoshop's preview "
-                  "(rasterize the layer to edit it here).")
+        return QObject::tr(
+            "%1 is a smart object with Smart Filters; Velmor preserves them and shows Photoshop's preview "
+            "(rasterize the layer to edit it here).")
             .arg(name_of(layer));
     }
     if (reason == "external") {
-        return tr("%1 is a smart object linked to an external file; Velmor preserves it and can update it from disk "
-                  "when the source file is available.")
+        return QObject::tr(
+            "%1 is a smart object linked to an external file; Velmor preserves it and can update it from disk "
+            "when the source file is available.")
             .arg(name_of(layer));
     }
     if (reason == "non_affine" || reason == "warp") {
-        return tr("%1 is a smart object with a warp or perspective transform; Velmor preserves it and shows "
-                  "Photoshop's preview (rasterize the layer to edit it here).")
+        return QObject::tr("%1 is a smart object with a warp or perspective transform; Velmor preserves it and shows "
+                           "Photoshop's preview (rasterize the layer to edit it here).")
             .arg(name_of(layer));
     }
-    return tr("%1 is a smart object Velmor can only preserve, not edit (%2).")
+    return QObject::tr("%1 is a smart object Velmor can only preserve, not edit (%2).")
         .arg(name_of(layer), QString::fromStdString(reason));
 }
 
@@ -133,14 +133,16 @@ QString kind_warning(Layer const& layer)
     if (layer.kind() == LayerKind::adjustment) {
         std::optional<AdjustmentSettings> const settings = adjustment_settings_from_layer(layer);
         if (!settings || (settings->kind != AdjustmentKind::levels && settings->kind != AdjustmentKind::hue_saturation)) {
-            return tr("%1 is a Velmor-native adjustment layer; it round-trips in Velmor PSDs but may appear as an "
-                      "unsupported adjustment in other editors.")
+            return QObject::tr(
+                "%1 is a Velmor-native adjustment layer; it round-trips in Velmor PSDs but may appear as an "
+                "unsupported adjustment in other editors.")
                 .arg(name_of(layer));
         }
         return {};
     }
     if (layer.kind() != LayerKind::pixel && layer.kind() != LayerKind::text) {
-        return tr("%1 uses an unsupported layer kind and may not export as editable PSD data.").arg(name_of(layer));
+        return QObject::tr("%1 uses an unsupported layer kind and may not export as editable PSD data.")
+            .arg(name_of(layer));
     }
     return {};
 }
@@ -148,7 +150,7 @@ QString kind_warning(Layer const& layer)
 void add_unknown_block_warning(Layer const& layer, QList<QString>& warnings)
 {
     if (int const count = unknown_psd_layer_block_count(layer); count > 0) {
-        warnings.append(tr("%1 preserves %2 unknown PSD layer block(s).").arg(name_of(layer)).arg(count));
+        warnings.append(QObject::tr("%1 preserves %2 unknown PSD layer block(s).").arg(name_of(layer)).arg(count));
     }
 }
 
@@ -156,27 +158,31 @@ void add_layer_warnings(Layer const& layer, QList<QString>& warnings)
 {
     bool const group = layer.kind() == LayerKind::group;
     if (group && !layer.layer_style().empty()) {
-        warnings.append(tr("%1 is a group with layer effects. Velmor preserves them for PSD round-trip but does not "
-                           "render group layer effects yet.")
-                            .arg(name_of(layer)));
+        warnings.append(
+            QObject::tr("%1 is a group with layer effects. Velmor preserves them for PSD round-trip but does not "
+                        "render group layer effects yet.")
+                .arg(name_of(layer)));
     }
     auto const& satins = layer.layer_style().satins;
     if (std::any_of(satins.begin(), satins.end(), [](SatinEffect const& satin) { return satin.custom_contour_preserved; })) {
-        warnings.append(tr("%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom "
-                           "curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses "
-                           "the non-anti-aliased Linear contour.")
-                            .arg(name_of(layer)));
+        warnings.append(
+            QObject::tr("%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom "
+                        "curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses "
+                        "the non-anti-aliased Linear contour.")
+                .arg(name_of(layer)));
     }
     if (!layer.raw_psd_blending_ranges().empty() && layer.blend_if_payload_status() == BlendIfPayloadStatus::unsupported) {
-        warnings.append(tr("%1 contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor "
-                           "preserves it for PSD round-trip but does not render or edit it.")
-                            .arg(name_of(layer)));
+        warnings.append(
+            QObject::tr("%1 contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor "
+                        "preserves it for PSD round-trip but does not render or edit it.")
+                .arg(name_of(layer)));
     }
     auto const& boundary = layer.raw_psd_group_boundary_blending_ranges();
     if (!boundary.empty() && blend_if_payload_has_non_identity_or_unsupported(boundary)) {
-        warnings.append(tr("%1 contains Blend If data on a Photoshop group-boundary record. Velmor preserves that "
-                           "boundary data but does not render or edit it.")
-                            .arg(name_of(layer)));
+        warnings.append(
+            QObject::tr("%1 contains Blend If data on a Photoshop group-boundary record. Velmor preserves that "
+                        "boundary data but does not render or edit it.")
+                .arg(name_of(layer)));
     }
     if (group) {
         add_unknown_block_warning(layer, warnings);
@@ -193,8 +199,9 @@ void add_layer_warnings(Layer const& layer, QList<QString>& warnings)
     if (layer.kind() == LayerKind::pixel && !layer.pixels().empty()) {
         PixelFormat const format = layer.pixels().format();
         if (format.bit_depth != BitDepth::bits_8 || format.channels < 3) {
-            warnings.append(tr("%1 uses a pixel format that can render but is not fully editable in this build.")
-                                .arg(name_of(layer)));
+            warnings.append(
+                QObject::tr("%1 uses a pixel format that can render but is not fully editable in this build.")
+                    .arg(name_of(layer)));
         }
     }
     add_unknown_block_warning(layer, warnings);
@@ -225,7 +232,8 @@ QList<QString> compatibility_warnings_for_document(Document const& document)
     warnings.append(color_mode_warning(document));
     auto const& resources = document.metadata().raw_image_resources;
     if (std::size_t const kept = psd::kept_unknown_image_resource_count(resources); kept > 0) {
-        warnings.append(tr("The document preserves %1 unknown PSD image resource(s).").arg(static_cast<qulonglong>(kept)));
+        warnings.append(
+            QObject::tr("The document preserves %1 unknown PSD image resource(s).").arg(static_cast<qulonglong>(kept)));
     }
     add_smart_object_source_warning(document, warnings);
     for (Layer const& layer : document.layers()) {
@@ -252,20 +260,21 @@ void show_compatibility_report(QWidget* parent, Document const& document, QStrin
     }
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("velmorCompatibilityReportDialog"));
-    dialog.setWindowTitle(tr("PSD Compatibility Report"));
+    dialog.setWindowTitle(QObject::tr("PSD Compatibility Report"));
     auto* outer = new QVBoxLayout(&dialog);
     outer->setContentsMargins(0, 0, 0, 0);
-    QString const shown_name = name.isEmpty() ? tr("document") : name;
-    QVBoxLayout* content =
-        install_dark_dialog_chrome(dialog, outer, tr("Compatibility: %1").arg(shown_name), DialogChromeCloseMode::Close);
+    QString const shown_name = name.isEmpty() ? QObject::tr("document") : name;
+    QVBoxLayout* content = install_dark_dialog_chrome(
+        dialog, outer, QObject::tr("Compatibility: %1").arg(shown_name), DialogChromeCloseMode::Close);
     // A file may be called "<b>x</b>.psd": the header shows it as it is.
     if (auto* title = dialog.findChild<QLabel*>(QStringLiteral("dialogChromeTitleLabel"))) {
         title->setTextFormat(Qt::PlainText);
     }
 
-    auto* intro = new QLabel(tr("Velmor preserved the editable data it understands and flagged areas that may differ "
-                                "from Photoshop or other PSD editors."),
-        &dialog);
+    auto* intro
+        = new QLabel(QObject::tr("Velmor preserved the editable data it understands and flagged areas that may differ "
+                                 "from Photoshop or other PSD editors."),
+            &dialog);
     intro->setWordWrap(true);
     intro->setTextFormat(Qt::PlainText);
     content->addWidget(intro);

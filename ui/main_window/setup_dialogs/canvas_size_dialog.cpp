@@ -28,11 +28,6 @@
 namespace velmor::ui {
 namespace {
 
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QString canvas_size_style()
 {
     QString const root = QStringLiteral("QDialog#velmorCanvasSizeDialog");
@@ -107,8 +102,9 @@ int new_height(CanvasSizeWidgets const& widgets, CanvasSizeState const& state)
 
 void refresh_new_size(CanvasSizeWidgets const& widgets, CanvasSizeState const& state)
 {
-    widgets.new_size->setText(tr("New Size: %1")
-                                  .arg(format_image_data_size(new_width(widgets, state), new_height(widgets, state), state.format)));
+    widgets.new_size->setText(
+        QObject::tr("New Size: %1")
+            .arg(format_image_data_size(new_width(widgets, state), new_height(widgets, state), state.format)));
 }
 
 QLabel* section_label(QString const& text, QWidget* parent, char const* name)
@@ -141,20 +137,21 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
 
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("velmorCanvasSizeDialog"));
-    dialog.setWindowTitle(tr("Canvas Size"));
+    dialog.setWindowTitle(QObject::tr("Canvas Size"));
     dialog.setStyleSheet(dialog.styleSheet() + canvas_size_style());
     dialog.resize(453, 377);
 
     auto* content = new QWidget(&dialog);
     content->setObjectName(QStringLiteral("canvasSizeContent"));
-    auto* current = section_label(
-        tr("Current Size: %1").arg(format_image_data_size(state.document_width, state.document_height, state.format)),
-        &dialog, "canvasSizeCurrentSizeLabel");
+    auto* current
+        = section_label(QObject::tr("Current Size: %1")
+                            .arg(format_image_data_size(state.document_width, state.document_height, state.format)),
+            &dialog, "canvasSizeCurrentSizeLabel");
     auto* current_grid = size_grid(0, 5, 52);
-    current_grid->addWidget(new QLabel(tr("Width"), &dialog), 0, 0);
-    current_grid->addWidget(new QLabel(tr("%1 px").arg(state.document_width), &dialog), 0, 1);
-    current_grid->addWidget(new QLabel(tr("Height"), &dialog), 1, 0);
-    current_grid->addWidget(new QLabel(tr("%1 px").arg(state.document_height), &dialog), 1, 1);
+    current_grid->addWidget(new QLabel(QObject::tr("Width"), &dialog), 0, 0);
+    current_grid->addWidget(new QLabel(QObject::tr("%1 px").arg(state.document_width), &dialog), 0, 1);
+    current_grid->addWidget(new QLabel(QObject::tr("Height"), &dialog), 1, 0);
+    current_grid->addWidget(new QLabel(QObject::tr("%1 px").arg(state.document_height), &dialog), 1, 1);
     auto* separator = new QFrame(&dialog);
     separator->setObjectName(QStringLiteral("canvasSizeSeparator"));
     separator->setFrameShape(QFrame::HLine);
@@ -171,7 +168,7 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
     auto make_unit = [&dialog](char const* name) {
         auto* combo = new QComboBox(&dialog);
         combo->setObjectName(QLatin1String(name));
-        combo->addItem(tr("Pixels"));
+        combo->addItem(QObject::tr("Pixels"));
         combo->setMinimumWidth(160);
         return combo;
     };
@@ -180,14 +177,14 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
     QComboBox* width_unit = make_unit("canvasSizeWidthUnitCombo");
     QComboBox* height_unit = make_unit("canvasSizeHeightUnitCombo");
     auto* new_grid = size_grid(42, 7, 38);
-    new_grid->addWidget(new QLabel(tr("Width"), &dialog), 0, 0, Qt::AlignVCenter);
+    new_grid->addWidget(new QLabel(QObject::tr("Width"), &dialog), 0, 0, Qt::AlignVCenter);
     new_grid->addWidget(widgets.width, 0, 1);
     new_grid->addWidget(width_unit, 0, 2);
-    new_grid->addWidget(new QLabel(tr("Height"), &dialog), 1, 0, Qt::AlignVCenter);
+    new_grid->addWidget(new QLabel(QObject::tr("Height"), &dialog), 1, 0, Qt::AlignVCenter);
     new_grid->addWidget(widgets.height, 1, 1);
     new_grid->addWidget(height_unit, 1, 2);
 
-    widgets.relative = new QCheckBox(tr("Relative to current dimension"), &dialog);
+    widgets.relative = new QCheckBox(QObject::tr("Relative to current dimension"), &dialog);
     widgets.relative->setObjectName(QStringLiteral("canvasSizeRelativeCheck"));
     auto* relative_row = new QHBoxLayout();
     relative_row->setContentsMargins(45, 7, 0, 0);
@@ -222,7 +219,7 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
         button->setObjectName(QStringLiteral("canvasSizeAnchorButton"));
         button->setIcon(canvas_anchor_icon(anchor_table[index].anchor));
         button->setIconSize(QSize(18, 18));
-        button->setToolTip(tr(anchor_table[index].tip));
+        button->setToolTip(QObject::tr(anchor_table[index].tip));
         button->setCheckable(true);
         widgets.anchors->addButton(button, static_cast<int>(anchor_table[index].anchor));
         anchor_layout->addWidget(button, index / 3, index % 3);
@@ -231,24 +228,24 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
     auto* anchor_row = new QHBoxLayout();
     anchor_row->setContentsMargins(0, 4, 0, 0);
     anchor_row->setSpacing(10);
-    anchor_row->addWidget(new QLabel(tr("Anchor"), &dialog), 0, Qt::AlignTop);
+    anchor_row->addWidget(new QLabel(QObject::tr("Anchor"), &dialog), 0, Qt::AlignTop);
     anchor_row->addWidget(anchor_grid, 0, Qt::AlignLeft | Qt::AlignTop);
     anchor_row->addStretch();
 
-    auto* color_label = new QLabel(tr("Canvas extension color"), &dialog);
+    auto* color_label = new QLabel(QObject::tr("Canvas extension color"), &dialog);
     color_label->setFixedWidth(116);
     widgets.color = new QComboBox(&dialog);
     widgets.color->setObjectName(QStringLiteral("canvasSizeExtensionColorCombo"));
-    widgets.color->addItem(tr("Other..."), QColor(Qt::white));
-    widgets.color->addItem(tr("White"), QColor(Qt::white));
-    widgets.color->addItem(tr("Black"), QColor(Qt::black));
-    widgets.color->addItem(tr("Gray"), QColor(128, 128, 128));
+    widgets.color->addItem(QObject::tr("Other..."), QColor(Qt::white));
+    widgets.color->addItem(QObject::tr("White"), QColor(Qt::white));
+    widgets.color->addItem(QObject::tr("Black"), QColor(Qt::black));
+    widgets.color->addItem(QObject::tr("Gray"), QColor(128, 128, 128));
     widgets.color->setFixedWidth(154);
     widgets.color->setCurrentIndex(0);
     widgets.swatch = new QPushButton(&dialog);
     widgets.swatch->setObjectName(QStringLiteral("canvasSizeExtensionColorSwatch"));
-    widgets.swatch->setAccessibleName(tr("Canvas extension color"));
-    widgets.swatch->setToolTip(tr("Choose canvas extension color"));
+    widgets.swatch->setAccessibleName(QObject::tr("Canvas extension color"));
+    widgets.swatch->setToolTip(QObject::tr("Choose canvas extension color"));
     widgets.swatch->setCursor(Qt::PointingHandCursor);
     widgets.swatch->setFocusPolicy(Qt::StrongFocus);
     widgets.swatch->setFixedSize(49, 24);
@@ -275,11 +272,11 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
 
     auto* button_column = new QWidget(&dialog);
     button_column->setObjectName(QStringLiteral("canvasSizeButtonColumn"));
-    auto* ok = new QPushButton(tr("OK"), button_column);
+    auto* ok = new QPushButton(QObject::tr("OK"), button_column);
     ok->setObjectName(QStringLiteral("canvasSizeOkButton"));
     ok->setDefault(true);
     ok->setFixedSize(73, 28);
-    auto* cancel = new QPushButton(tr("Cancel"), button_column);
+    auto* cancel = new QPushButton(QObject::tr("Cancel"), button_column);
     cancel->setObjectName(QStringLiteral("canvasSizeCancelButton"));
     cancel->setFixedSize(73, 28);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -322,7 +319,8 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
     });
 
     auto choose_color = [&widgets, &state, &dialog] {
-        QColor const chosen = QColorDialog::getColor(state.extension_color, &dialog, tr("Canvas Extension Color"));
+        QColor const chosen
+            = QColorDialog::getColor(state.extension_color, &dialog, QObject::tr("Canvas Extension Color"));
         if (chosen.isValid()) {
             state.extension_color = chosen;
             widgets.color->setItemData(0, chosen);

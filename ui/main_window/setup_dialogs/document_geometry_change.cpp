@@ -1,8 +1,9 @@
 #include "ui/main_window/setup_dialogs/document_geometry_change.h"
 
 #include "core/transform/document_transforms.h"
-#include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/helpers/layer_predicates.h"
+#include "ui/shell/imaging/image_conversion.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 
@@ -13,15 +14,7 @@
 namespace velmor::ui {
 namespace {
 
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
-
-QString smart_object_refusal()
-{
-    return tr("Rasterize Smart Objects before changing document geometry");
-}
+QString smart_object_refusal() { return WindowTexts::tr("Rasterize Smart Objects before changing document geometry"); }
 
 void set_print_resolution(Document& document, double resolution)
 {
@@ -61,11 +54,11 @@ DocumentGeometryChange image_size_change(Document const& document, ImageSizeRequ
     if (!request.resample) {
         if (resolution_changed) {
             change.document = document;
-            change.history_label = tr("Print resolution");
+            change.history_label = WindowTexts::tr("Print resolution");
             set_print_resolution(*change.document, request.resolution);
         }
-        change.status =
-            tr("Image size unchanged; print resolution set to %1 ppi").arg(QString::number(request.resolution));
+        change.status = WindowTexts::tr("Image size unchanged; print resolution set to %1 ppi")
+                            .arg(QString::number(request.resolution));
         return change;
     }
     bool const size_changed = request.width != document.width() || request.height != document.height();
@@ -77,16 +70,18 @@ DocumentGeometryChange image_size_change(Document const& document, ImageSizeRequ
         return change;
     }
     change.document = document;
-    change.history_label = tr("Image size");
+    change.history_label = WindowTexts::tr("Image size");
     change.size_changed = size_changed;
-    if (size_changed &&
-        !transform_copy(change,
-            tr("Not enough memory to resize the image to %1 x %2 px.").arg(request.width).arg(request.height),
+    if (size_changed
+        && !transform_copy(change,
+            WindowTexts::tr("Not enough memory to resize the image to %1 x %2 px.")
+                .arg(request.width)
+                .arg(request.height),
             [&](Document& copy) { resize_image_and_layers(copy, request.width, request.height); })) {
         return change;
     }
     set_print_resolution(*change.document, request.resolution);
-    change.status = tr("Image %1 x %2 px (%3 x %4 in) at %5 ppi")
+    change.status = WindowTexts::tr("Image %1 x %2 px (%3 x %4 in) at %5 ppi")
                         .arg(request.width)
                         .arg(request.height)
                         .arg(request.width / request.resolution, 0, 'f', 2)
@@ -106,17 +101,19 @@ DocumentGeometryChange canvas_size_change(Document const& document, CanvasSizeRe
         return change;
     }
     change.document = document;
-    change.history_label = tr("Canvas size");
+    change.history_label = WindowTexts::tr("Canvas size");
     change.size_changed = true;
     if (!transform_copy(change,
-            tr("Not enough memory to resize the canvas to %1 x %2 px.").arg(request.width).arg(request.height),
+            WindowTexts::tr("Not enough memory to resize the canvas to %1 x %2 px.")
+                .arg(request.width)
+                .arg(request.height),
             [&](Document& copy) {
                 resize_canvas_and_layers(copy, request.width, request.height, request.anchor,
                     edit_color(request.extension_color));
             })) {
         return change;
     }
-    change.status = tr("Canvas %1 x %2").arg(request.width).arg(request.height);
+    change.status = WindowTexts::tr("Canvas %1 x %2").arg(request.width).arg(request.height);
     return change;
 }
 

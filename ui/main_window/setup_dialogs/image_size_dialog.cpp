@@ -35,11 +35,6 @@ namespace {
 constexpr int preview_width = 276;
 constexpr int preview_height = 304;
 
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QString const image_size_style = QStringLiteral(
     "QDialog#velmorImageSizeDialog { background: #555555; color: #f2f2f2; }"
     "QLabel { background: transparent; color: #f2f2f2; }"
@@ -145,7 +140,7 @@ void refresh(ImageSizeWidgets const& widgets, ImageSizeValues const& values, Pix
         widgets.resolution->setValue(values.resolution / factor_of(widgets.resolution_unit));
     }
     widgets.size->setText(format_image_data_size(values.width, values.height, format));
-    widgets.dimensions->setText(tr("%1 px x %2 px").arg(values.width).arg(values.height));
+    widgets.dimensions->setText(QObject::tr("%1 px x %2 px").arg(values.width).arg(values.height));
 }
 
 QLabel* grid_label(QString const& text, QWidget* parent)
@@ -220,7 +215,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
 
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("velmorImageSizeDialog"));
-    dialog.setWindowTitle(tr("Image Size"));
+    dialog.setWindowTitle(QObject::tr("Image Size"));
     dialog.setStyleSheet(dialog.styleSheet() + image_size_style);
     dialog.resize(632, 386);
 
@@ -237,10 +232,10 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
 
     widgets.fit = new QComboBox(&dialog);
     widgets.fit->setObjectName(QStringLiteral("imageSizeFitCombo"));
-    widgets.fit->addItem(tr("Original Size"), QSize(document.width(), document.height()));
-    widgets.fit->addItem(tr("Fit 640 x 480"), QSize(640, 480));
-    widgets.fit->addItem(tr("Fit 1024 x 768"), QSize(1024, 768));
-    widgets.fit->addItem(tr("Fit 1920 x 1080"), QSize(1920, 1080));
+    widgets.fit->addItem(QObject::tr("Original Size"), QSize(document.width(), document.height()));
+    widgets.fit->addItem(QObject::tr("Fit 640 x 480"), QSize(640, 480));
+    widgets.fit->addItem(QObject::tr("Fit 1024 x 768"), QSize(1024, 768));
+    widgets.fit->addItem(QObject::tr("Fit 1920 x 1080"), QSize(1920, 1080));
     widgets.fit->setCurrentIndex(0);
 
     widgets.width = new QDoubleSpinBox(&dialog);
@@ -262,7 +257,7 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     widgets.link->setIconSize(QSize(18, 18));
     widgets.link->setCheckable(true);
     widgets.link->setChecked(true);
-    widgets.link->setToolTip(tr("Constrain proportions"));
+    widgets.link->setToolTip(QObject::tr("Constrain proportions"));
 
     widgets.resolution = new QDoubleSpinBox(&dialog);
     widgets.resolution->setObjectName(QStringLiteral("imageSizeResolutionSpin"));
@@ -272,18 +267,19 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     configure_dialog_spinbox(widgets.resolution, 72);
     widgets.resolution_unit = new QComboBox(&dialog);
     widgets.resolution_unit->setObjectName(QStringLiteral("imageSizeResolutionUnitCombo"));
-    widgets.resolution_unit->addItem(tr("Pixels/Inch"), 1.0);
-    widgets.resolution_unit->addItem(tr("Pixels/Centimeter"), 2.54);
+    widgets.resolution_unit->addItem(QObject::tr("Pixels/Inch"), 1.0);
+    widgets.resolution_unit->addItem(QObject::tr("Pixels/Centimeter"), 2.54);
 
-    widgets.resample = new QCheckBox(tr("Resample:"), &dialog);
+    widgets.resample = new QCheckBox(QObject::tr("Resample:"), &dialog);
     widgets.resample->setObjectName(QStringLiteral("imageSizeResampleCheck"));
     widgets.resample->setChecked(true);
     widgets.method = new QComboBox(&dialog);
     widgets.method->setObjectName(QStringLiteral("imageSizeResampleCombo"));
-    widgets.method->addItems({tr("Bicubic Sharper (reduction)"), tr("Bicubic Smoother (enlargement)"),
-        tr("Nearest Neighbor")});
+    widgets.method->addItems({QObject::tr("Bicubic Sharper (reduction)"), QObject::tr("Bicubic Smoother (enlargement)"),
+        QObject::tr("Nearest Neighbor")});
 
-    auto* upscale = new QLabel(tr("Create a new, larger document with more detail\nOpen in Generative Upscale..."), &dialog);
+    auto* upscale = new QLabel(
+        QObject::tr("Create a new, larger document with more detail\nOpen in Generative Upscale..."), &dialog);
     upscale->setObjectName(QStringLiteral("imageSizeUpscaleLabel"));
     upscale->setWordWrap(true);
     upscale->setMinimumHeight(54);
@@ -313,20 +309,20 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     for (int i = 0; i < 4; ++i) {
         grid->setColumnMinimumWidth(i, column_widths[i]);
     }
-    grid->addWidget(grid_label(tr("Image Size:"), &dialog), 0, 0);
+    grid->addWidget(grid_label(QObject::tr("Image Size:"), &dialog), 0, 0);
     grid->addWidget(widgets.size, 0, 1, 1, 3);
-    grid->addWidget(grid_label(tr("Dimensions:"), &dialog), 1, 0);
+    grid->addWidget(grid_label(QObject::tr("Dimensions:"), &dialog), 1, 0);
     grid->addWidget(widgets.dimensions, 1, 1, 1, 3);
-    grid->addWidget(grid_label(tr("Fit To:"), &dialog), 2, 0);
+    grid->addWidget(grid_label(QObject::tr("Fit To:"), &dialog), 2, 0);
     grid->addWidget(widgets.fit, 2, 1, 1, 3);
-    grid->addWidget(grid_label(tr("Width:"), &dialog), 3, 0);
+    grid->addWidget(grid_label(QObject::tr("Width:"), &dialog), 3, 0);
     grid->addWidget(widgets.link, 3, 1, 2, 1, Qt::AlignCenter);
     grid->addWidget(widgets.width, 3, 2);
     grid->addWidget(widgets.width_unit, 3, 3);
-    grid->addWidget(grid_label(tr("Height:"), &dialog), 4, 0);
+    grid->addWidget(grid_label(QObject::tr("Height:"), &dialog), 4, 0);
     grid->addWidget(widgets.height, 4, 2);
     grid->addWidget(widgets.height_unit, 4, 3);
-    grid->addWidget(grid_label(tr("Resolution:"), &dialog), 5, 0);
+    grid->addWidget(grid_label(QObject::tr("Resolution:"), &dialog), 5, 0);
     grid->addWidget(widgets.resolution, 5, 2);
     grid->addWidget(widgets.resolution_unit, 5, 3);
     grid->addWidget(widgets.resample, 6, 0, Qt::AlignRight | Qt::AlignVCenter);

@@ -28,11 +28,6 @@ constexpr int size_role = Qt::UserRole;          // QSize
 constexpr int clipboard_role = Qt::UserRole + 1; // true on the clipboard preset
 constexpr int resolution_role = Qt::UserRole + 2; // pixels per inch
 
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 QImage clipboard_image()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -143,7 +138,7 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
     QDialog& dialog = *owner;
     auto const discard = qScopeGuard([&owner] { delete owner.data(); });
     dialog.setObjectName(QStringLiteral("velmorNewDocumentDialog"));
-    dialog.setWindowTitle(tr("New Document"));
+    dialog.setWindowTitle(QObject::tr("New Document"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* form = new QFormLayout();
     layout->addLayout(form);
@@ -153,15 +148,15 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
 
     widgets.preset = new QComboBox(&dialog);
     widgets.preset->setObjectName(QStringLiteral("newDocumentPresetCombo"));
-    add_new_document_preset(widgets.preset, tr("Clipboard"),
-        image_at_open.isNull() ? QSize(-1, -1) : image_at_open.size(), 72.0);
+    add_new_document_preset(
+        widgets.preset, QObject::tr("Clipboard"), image_at_open.isNull() ? QSize(-1, -1) : image_at_open.size(), 72.0);
     widgets.preset->setItemData(0, true, clipboard_role);
-    add_new_document_preset(widgets.preset, tr("1024 x 768"), QSize(1024, 768), 300.0);
-    add_new_document_preset(widgets.preset, tr("A4 300 ppi"), QSize(2480, 3508), 300.0);
-    add_new_document_preset(widgets.preset, tr("A3 300 ppi"), QSize(3508, 4961), 300.0);
-    add_new_document_preset(widgets.preset, tr("US Letter 300 ppi"), QSize(2550, 3300), 300.0);
-    add_new_document_preset(widgets.preset, tr("1080p"), QSize(1920, 1080), 72.0);
-    add_new_document_preset(widgets.preset, tr("4K"), QSize(3840, 2160), 72.0);
+    add_new_document_preset(widgets.preset, QObject::tr("1024 x 768"), QSize(1024, 768), 300.0);
+    add_new_document_preset(widgets.preset, QObject::tr("A4 300 ppi"), QSize(2480, 3508), 300.0);
+    add_new_document_preset(widgets.preset, QObject::tr("A3 300 ppi"), QSize(3508, 4961), 300.0);
+    add_new_document_preset(widgets.preset, QObject::tr("US Letter 300 ppi"), QSize(2550, 3300), 300.0);
+    add_new_document_preset(widgets.preset, QObject::tr("1080p"), QSize(1920, 1080), 72.0);
+    add_new_document_preset(widgets.preset, QObject::tr("4K"), QSize(3840, 2160), 72.0);
     if (image_at_open.isNull()) {
         if (auto* model = qobject_cast<QStandardItemModel*>(widgets.preset->model())) {
             if (QStandardItem* item = model->item(0)) {
@@ -170,7 +165,7 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
         }
     }
     widgets.preset->setCurrentIndex(1);
-    form->addRow(tr("Preset"), widgets.preset);
+    form->addRow(QObject::tr("Preset"), widgets.preset);
 
     widgets.width = new QDoubleSpinBox(&dialog);
     widgets.width->setObjectName(QStringLiteral("newDocumentWidthSpin"));
@@ -180,11 +175,11 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
              MeasurementUnit::Millimeters}) {
         widgets.unit->addItem(measurement_unit_name(unit), static_cast<int>(unit));
     }
-    form->addRow(tr("Width"), spin_with_combo(&dialog, widgets.width, widgets.unit));
+    form->addRow(QObject::tr("Width"), spin_with_combo(&dialog, widgets.width, widgets.unit));
 
     widgets.height = new QDoubleSpinBox(&dialog);
     widgets.height->setObjectName(QStringLiteral("newDocumentHeightSpin"));
-    form->addRow(tr("Height"), widgets.height);
+    form->addRow(QObject::tr("Height"), widgets.height);
 
     widgets.resolution = new QDoubleSpinBox(&dialog);
     widgets.resolution->setObjectName(QStringLiteral("newDocumentResolutionSpin"));
@@ -193,17 +188,17 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
     widgets.resolution->setValue(300.0);
     widgets.resolution_unit = new QComboBox(&dialog);
     widgets.resolution_unit->setObjectName(QStringLiteral("newDocumentResolutionUnitCombo"));
-    widgets.resolution_unit->addItem(tr("Pixels/Inch"), 1.0);
-    widgets.resolution_unit->addItem(tr("Pixels/Centimeter"), 2.54);
-    form->addRow(tr("Resolution"), spin_with_combo(&dialog, widgets.resolution, widgets.resolution_unit));
+    widgets.resolution_unit->addItem(QObject::tr("Pixels/Inch"), 1.0);
+    widgets.resolution_unit->addItem(QObject::tr("Pixels/Centimeter"), 2.54);
+    form->addRow(QObject::tr("Resolution"), spin_with_combo(&dialog, widgets.resolution, widgets.resolution_unit));
 
     widgets.background = new QComboBox(&dialog);
     widgets.background->setObjectName(QStringLiteral("newDocumentBackgroundCombo"));
-    widgets.background->addItem(tr("White"), QColor(255, 255, 255));
-    widgets.background->addItem(tr("Black"), QColor(0, 0, 0));
-    widgets.background->addItem(tr("Transparent"), QColor(0, 0, 0, 0));
+    widgets.background->addItem(QObject::tr("White"), QColor(255, 255, 255));
+    widgets.background->addItem(QObject::tr("Black"), QColor(0, 0, 0));
+    widgets.background->addItem(QObject::tr("Transparent"), QColor(0, 0, 0, 0));
     widgets.background->setCurrentIndex(0);
-    form->addRow(tr("Background"), widgets.background);
+    form->addRow(QObject::tr("Background"), widgets.background);
 
     for (QDoubleSpinBox* spin : {widgets.width, widgets.height, widgets.resolution}) {
         configure_dialog_spinbox(spin, 92);

@@ -1,5 +1,7 @@
 #include "ui/main_window/smart_objects/editable_smart_filters.h"
 
+#include "ui/main_window/smart_objects/smart_object_texts.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -11,11 +13,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString editable_kinds_text(char const* text)
-{
-    return QCoreApplication::translate("SmartFilterDialogs", text);
-}
 
 // What each kind is stored as, in kind order (index 0 is kind 1).
 struct EditableKindRow {
@@ -81,13 +78,13 @@ std::int32_t smart_filter_clamped_integer(std::int64_t value, std::int32_t low, 
 FilterDialogParameter smart_filter_radius_row(int minimum, int maximum, double value, double real_minimum, double real_maximum)
 {
     FilterDialogParameter row;
-    row.label = editable_kinds_text("Radius");
+    row.label = SmartFilterTexts::tr("Radius");
     row.object_name = QStringLiteral("filterRadius");
     row.key = "radius";
     row.minimum = minimum;
     row.maximum = maximum;
     row.default_value = static_cast<int>(value);
-    row.suffix = editable_kinds_text(" px");
+    row.suffix = SmartFilterTexts::tr(" px");
     row.type = 1;
     row.value = value;
     row.exact_minimum = real_minimum;
@@ -117,8 +114,8 @@ FilterDialogParameter smart_filter_integer_row(QString const& label, QString con
 
 FilterDialogParameter smart_filter_threshold_row(int minimum, int value)
 {
-    return smart_filter_integer_row(
-        editable_kinds_text("Threshold"), QStringLiteral("filterThreshold"), "threshold", minimum, 255, value, QString());
+    return smart_filter_integer_row(SmartFilterTexts::tr("Threshold"), QStringLiteral("filterThreshold"), "threshold",
+        minimum, 255, value, QString());
 }
 
 } // namespace
@@ -138,29 +135,36 @@ EditableSmartFilterTexts editable_smart_filter_texts(SmartFilterKind kind)
 {
     switch (kind) {
     case SmartFilterKind::high_pass:
-        return {editable_kinds_text("High Pass"), editable_kinds_text("Add High Pass Smart Filter"),
-            editable_kinds_text("Added High Pass as a Smart Filter"), editable_kinds_text("Added another High Pass Smart Filter"),
-            editable_kinds_text("Edit High Pass Smart Filter"), editable_kinds_text("Updated High Pass Smart Filter"),
-            editable_kinds_text("Cancelled High Pass")};
+        return {SmartFilterTexts::tr("High Pass"), SmartFilterTexts::tr("Add High Pass Smart Filter"),
+            SmartFilterTexts::tr("Added High Pass as a Smart Filter"),
+            SmartFilterTexts::tr("Added another High Pass Smart Filter"),
+            SmartFilterTexts::tr("Edit High Pass Smart Filter"), SmartFilterTexts::tr("Updated High Pass Smart Filter"),
+            SmartFilterTexts::tr("Cancelled High Pass")};
     case SmartFilterKind::median:
-        return {editable_kinds_text("Median"), editable_kinds_text("Add Median Smart Filter"), editable_kinds_text("Added Median as a Smart Filter"),
-            editable_kinds_text("Added another Median Smart Filter"), editable_kinds_text("Edit Median Smart Filter"),
-            editable_kinds_text("Updated Median Smart Filter"), editable_kinds_text("Cancelled Median")};
+        return {SmartFilterTexts::tr("Median"), SmartFilterTexts::tr("Add Median Smart Filter"),
+            SmartFilterTexts::tr("Added Median as a Smart Filter"),
+            SmartFilterTexts::tr("Added another Median Smart Filter"), SmartFilterTexts::tr("Edit Median Smart Filter"),
+            SmartFilterTexts::tr("Updated Median Smart Filter"), SmartFilterTexts::tr("Cancelled Median")};
     case SmartFilterKind::dust_and_scratches:
-        return {editable_kinds_text("Dust & Scratches"), editable_kinds_text("Add Dust & Scratches Smart Filter"),
-            editable_kinds_text("Added Dust & Scratches as a Smart Filter"),
-            editable_kinds_text("Added another Dust & Scratches Smart Filter"), editable_kinds_text("Edit Dust & Scratches Smart Filter"),
-            editable_kinds_text("Updated Dust & Scratches Smart Filter"), editable_kinds_text("Cancelled Dust & Scratches")};
+        return {SmartFilterTexts::tr("Dust & Scratches"), SmartFilterTexts::tr("Add Dust & Scratches Smart Filter"),
+            SmartFilterTexts::tr("Added Dust & Scratches as a Smart Filter"),
+            SmartFilterTexts::tr("Added another Dust & Scratches Smart Filter"),
+            SmartFilterTexts::tr("Edit Dust & Scratches Smart Filter"),
+            SmartFilterTexts::tr("Updated Dust & Scratches Smart Filter"),
+            SmartFilterTexts::tr("Cancelled Dust & Scratches")};
     case SmartFilterKind::surface_blur:
-        return {editable_kinds_text("Surface Blur"), editable_kinds_text("Add Surface Blur Smart Filter"),
-            editable_kinds_text("Added Surface Blur as a Smart Filter"), editable_kinds_text("Added another Surface Blur Smart Filter"),
-            editable_kinds_text("Edit Surface Blur Smart Filter"), editable_kinds_text("Updated Surface Blur Smart Filter"),
-            editable_kinds_text("Cancelled Surface Blur")};
+        return {SmartFilterTexts::tr("Surface Blur"), SmartFilterTexts::tr("Add Surface Blur Smart Filter"),
+            SmartFilterTexts::tr("Added Surface Blur as a Smart Filter"),
+            SmartFilterTexts::tr("Added another Surface Blur Smart Filter"),
+            SmartFilterTexts::tr("Edit Surface Blur Smart Filter"),
+            SmartFilterTexts::tr("Updated Surface Blur Smart Filter"), SmartFilterTexts::tr("Cancelled Surface Blur")};
     default:
-        return {editable_kinds_text("Gaussian Blur"), editable_kinds_text("Add Gaussian Blur Smart Filter"),
-            editable_kinds_text("Added Gaussian Blur as a Smart Filter"), editable_kinds_text("Added another Gaussian Blur Smart Filter"),
-            editable_kinds_text("Edit Gaussian Blur Smart Filter"), editable_kinds_text("Updated Gaussian Blur Smart Filter"),
-            editable_kinds_text("Cancelled Gaussian Blur")};
+        return {SmartFilterTexts::tr("Gaussian Blur"), SmartFilterTexts::tr("Add Gaussian Blur Smart Filter"),
+            SmartFilterTexts::tr("Added Gaussian Blur as a Smart Filter"),
+            SmartFilterTexts::tr("Added another Gaussian Blur Smart Filter"),
+            SmartFilterTexts::tr("Edit Gaussian Blur Smart Filter"),
+            SmartFilterTexts::tr("Updated Gaussian Blur Smart Filter"),
+            SmartFilterTexts::tr("Cancelled Gaussian Blur")};
     }
 }
 
@@ -226,8 +230,8 @@ FilterDialogSpec editable_smart_filter_dialog_spec(SmartFilterKind kind, FilterI
         spec.parameters.push_back(smart_filter_radius_row(1, 25, 1.0, 1.0, 500.0));
         break;
     case SmartFilterKind::dust_and_scratches:
-        spec.parameters.push_back(
-            smart_filter_integer_row(editable_kinds_text("Radius"), QStringLiteral("filterRadius"), "radius", 1, 25, 1, editable_kinds_text(" px")));
+        spec.parameters.push_back(smart_filter_integer_row(SmartFilterTexts::tr("Radius"),
+            QStringLiteral("filterRadius"), "radius", 1, 25, 1, SmartFilterTexts::tr(" px")));
         spec.parameters.back().exact_maximum = 100.0;
         spec.parameters.push_back(smart_filter_threshold_row(0, 0));
         break;

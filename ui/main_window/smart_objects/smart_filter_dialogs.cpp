@@ -13,6 +13,7 @@
 #include "ui/main_window/smart_objects/editable_smart_filters.h"
 #include "ui/main_window/smart_objects/smart_filter_live_preview.h"
 #include "ui/main_window/smart_objects/smart_object_previews.h"
+#include "ui/main_window/smart_objects/smart_object_texts.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -25,19 +26,14 @@ namespace velmor::ui {
 
 namespace {
 
-QString smart_filter_dialogs_text(char const* text)
-{
-    return QCoreApplication::translate("SmartFilterDialogs", text);
-}
-
 QString smart_filter_cannot_edit_safely()
 {
-    return smart_filter_dialogs_text("This Smart Filter descriptor cannot be edited safely");
+    return SmartFilterTexts::tr("This Smart Filter descriptor cannot be edited safely");
 }
 
 QString smart_filter_only_preserved()
 {
-    return smart_filter_dialogs_text("This Smart Filter can only be preserved, not edited");
+    return SmartFilterTexts::tr("This Smart Filter can only be preserved, not edited");
 }
 
 // Filters are previewed over a document-sized rendering; beyond 2^26
@@ -99,16 +95,17 @@ void SmartObjectCommands::editable_smart_filter_dialog(
     }
     Document& document = services_.document();
     if (layer_id_locks_image_pixels(document, layer_id)) {
-        services_.show_status(smart_filter_dialogs_text("Layer pixels are locked."));
+        services_.show_status(SmartFilterTexts::tr("Layer pixels are locked."));
         return;
     }
     if (std::int64_t{document.width()} * std::int64_t{document.height()} > editable_smart_filter_pixel_limit) {
-        services_.show_status(smart_filter_dialogs_text("Editable Smart Filters currently support documents up to 64 megapixels"));
+        services_.show_status(
+            SmartFilterTexts::tr("Editable Smart Filters currently support documents up to 64 megapixels"));
         return;
     }
     Layer const* layer = document.find_layer(layer_id);
     if (layer == nullptr || !layer_is_smart_object(*layer) || !smart_filter_layer_renders_from_contents(*layer)) {
-        services_.show_status(smart_filter_dialogs_text("This Smart Object can only preserve its imported filters"));
+        services_.show_status(SmartFilterTexts::tr("This Smart Object can only preserve its imported filters"));
         return;
     }
     QString const folder = services_.document_folder();
@@ -155,7 +152,7 @@ void SmartObjectCommands::editable_smart_filter_dialog(
     std::optional<SmartObjectRaster> source
         = render_smart_object_unfiltered_layer_preview(document, *layer, canvas->transform_interpolation(), folder);
     if (!source) {
-        services_.show_status(smart_filter_dialogs_text("Could not render this Smart Object"));
+        services_.show_status(SmartFilterTexts::tr("Could not render this Smart Object"));
         return;
     }
     std::unique_ptr<SmartFilterLivePreview> preview
@@ -223,7 +220,7 @@ void SmartObjectCommands::edit_smart_filter_blending(std::uint64_t layer_id, std
     std::optional<SmartObjectRaster> source
         = render_smart_object_unfiltered_layer_preview(document, *layer, canvas->transform_interpolation(), folder);
     if (!source) {
-        services_.show_status(smart_filter_dialogs_text("Could not render this Smart Object"));
+        services_.show_status(SmartFilterTexts::tr("Could not render this Smart Object"));
         return;
     }
     SmartFilterStack const working = *stored;
@@ -252,15 +249,16 @@ void SmartObjectCommands::edit_smart_filter_blending(std::uint64_t layer_id, std
     }
     edit_lock.reset();
     if (!chosen) {
-        services_.show_status(smart_filter_dialogs_text("Cancelled Smart Filter blending options"));
+        services_.show_status(SmartFilterTexts::tr("Cancelled Smart Filter blending options"));
         return;
     }
     if (chosen->blend_mode == entry.blend_mode && std::abs(chosen->opacity - entry.opacity) <= 1e-7) {
-        services_.show_status(smart_filter_dialogs_text("Smart Filter blending options unchanged"));
+        services_.show_status(SmartFilterTexts::tr("Smart Filter blending options unchanged"));
         return;
     }
     if (!services_.commit_smart_filter_stack(layer_id, blended(*chosen), {},
-            smart_filter_dialogs_text("Edit Smart Filter Blending Options"), smart_filter_dialogs_text("Updated Smart Filter blending options"))) {
+            SmartFilterTexts::tr("Edit Smart Filter Blending Options"),
+            SmartFilterTexts::tr("Updated Smart Filter blending options"))) {
         services_.show_status(smart_filter_cannot_edit_safely());
     }
 }

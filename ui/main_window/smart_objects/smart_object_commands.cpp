@@ -10,6 +10,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/smart_objects/smart_object_files.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
+#include "ui/main_window/smart_objects/smart_object_texts.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
 #include "ui/shell/smart_objects/smart_object_contents.h"
 #include "ui/shell/smart_objects/smart_object_decode.h"
@@ -27,19 +28,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString command_text(char const* text)
-{
-    return QCoreApplication::translate("SmartObjectCommands", text);
-}
-
-QString rebuild_failed()
-{
-    return command_text("Could not rebuild the Smart Filter preview and cache");
-}
+QString rebuild_failed() { return SmartObjectTexts::tr("Could not rebuild the Smart Filter preview and cache"); }
 
 QString not_found(SmartObjectSource const& source)
 {
-    return command_text("Linked file %1 was not found. Use Relink to File... to point it at a new location")
+    return SmartObjectTexts::tr("Linked file %1 was not found. Use Relink to File... to point it at a new location")
         .arg(QString::fromStdString(source.name));
 }
 
@@ -62,12 +55,12 @@ SmartObjectSource const* exportable_source(SmartObjectWindowServices const& serv
     Document const& document = services.document();
     Layer const* layer = document.active_layer_id() ? document.find_layer(*document.active_layer_id()) : nullptr;
     if (layer == nullptr || !layer_is_smart_object(*layer)) {
-        services.show_status(command_text("Select a smart object layer first"));
+        services.show_status(SmartObjectTexts::tr("Select a smart object layer first"));
         return nullptr;
     }
     SmartObjectSource const* source = document.metadata().smart_objects.find(smart_object_source_uuid(*layer));
     if (source == nullptr || !source->data) {
-        services.show_status(command_text("This smart object has no embedded contents to export"));
+        services.show_status(SmartObjectTexts::tr("This smart object has no embedded contents to export"));
         return nullptr;
     }
     return source;
@@ -94,7 +87,7 @@ bool SmartObjectCommands::active_linked_layer(
         linked = source != nullptr && source->kind == SmartObjectSourceKind::external;
     }
     if (!linked) {
-        services_.show_status(command_text("Select a linked smart object layer first"));
+        services_.show_status(SmartObjectTexts::tr("Select a linked smart object layer first"));
         return false;
     }
     layer_id = layer->id();
@@ -130,13 +123,13 @@ void SmartObjectCommands::update_content()
     }
     std::optional<SharedBytes> const bytes = read_smart_object_file(*path);
     if (!bytes) {
-        services_.show_status(command_text("Could not read %1").arg(*path));
+        services_.show_status(SmartObjectTexts::tr("Could not read %1").arg(*path));
         return;
     }
     SmartObjectSource const probe = embedded_probe(source, *bytes);
     std::optional<QImage> const picture = decode_smart_object_source_image(probe);
     if (!picture) {
-        services_.show_status(command_text("Could not decode %1").arg(*path));
+        services_.show_status(SmartObjectTexts::tr("Could not decode %1").arg(*path));
         return;
     }
     double const dpi = smart_object_bytes_are_psd(*bytes) ? smart_object_source_dpi(probe) : 0.0;
@@ -156,9 +149,9 @@ void SmartObjectCommands::update_content()
         services_.show_status(rebuild_failed());
         return;
     }
-    services_.push_undo_snapshot(command_text("Update Smart Object Content"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("Update Smart Object Content"));
     document = std::move(working);
-    show_committed(command_text("Updated smart object content from %1").arg(QFileInfo(*path).fileName()));
+    show_committed(SmartObjectTexts::tr("Updated smart object content from %1").arg(QFileInfo(*path).fileName()));
 }
 
 void SmartObjectCommands::relink()
@@ -166,7 +159,8 @@ void SmartObjectCommands::relink()
     if (!services_.has_active_document()) {
         return;
     }
-    QString const path = services_.choose_embeddable_file(command_text("Relink to File"), QStringLiteral("relinkSmartObjectFileDialog"));
+    QString const path = services_.choose_embeddable_file(
+        SmartObjectTexts::tr("Relink to File"), QStringLiteral("relinkSmartObjectFileDialog"));
     if (!path.isEmpty()) {
         relink_with_path(path);
     }
@@ -182,11 +176,11 @@ void SmartObjectCommands::relink_with_path(QString const& path)
     if (!active_linked_layer(layer_id, old_uuid, false)) {
         return;
     }
-    QString const failed_title = command_text("Relink failed");
+    QString const failed_title = SmartObjectTexts::tr("Relink failed");
     QString const failed_name = QStringLiteral("relinkSmartObjectFailedMessageBox");
     std::optional<SharedBytes> const bytes = read_smart_object_file(path);
     if (!bytes) {
-        services_.show_critical(failed_title, command_text("Could not read %1").arg(path), failed_name);
+        services_.show_critical(failed_title, SmartObjectTexts::tr("Could not read %1").arg(path), failed_name);
         return;
     }
     QFileInfo const info(path);
@@ -198,7 +192,8 @@ void SmartObjectCommands::relink_with_path(QString const& path)
         ? std::nullopt
         : decode_smart_object_source_image(probe);
     if (!picture) {
-        services_.show_critical(failed_title, command_text("Could not decode %1").arg(info.fileName()), failed_name);
+        services_.show_critical(
+            failed_title, SmartObjectTexts::tr("Could not decode %1").arg(info.fileName()), failed_name);
         return;
     }
     Document& document = services_.document();
@@ -238,9 +233,9 @@ void SmartObjectCommands::relink_with_path(QString const& path)
         return;
     }
     working.metadata().smart_objects.remove(old_uuid);
-    services_.push_undo_snapshot(command_text("Relink Smart Object"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("Relink Smart Object"));
     document = std::move(working);
-    show_committed(command_text("Relinked smart object to %1").arg(info.fileName()));
+    show_committed(SmartObjectTexts::tr("Relinked smart object to %1").arg(info.fileName()));
 }
 
 void SmartObjectCommands::embed_linked()
@@ -262,10 +257,10 @@ void SmartObjectCommands::embed_linked()
     }
     std::optional<SharedBytes> const bytes = read_smart_object_file(*path);
     if (!bytes) {
-        services_.show_status(command_text("Could not read %1").arg(*path));
+        services_.show_status(SmartObjectTexts::tr("Could not read %1").arg(*path));
         return;
     }
-    services_.push_undo_snapshot(command_text("Embed Linked Smart Object"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("Embed Linked Smart Object"));
     std::string const new_uuid = generate_smart_object_uuid();
     SmartObjectStore& store = document.metadata().smart_objects;
     store.remove(old_uuid);
@@ -288,7 +283,8 @@ void SmartObjectCommands::embed_linked()
             }
         }
     });
-    show_committed(command_text("Embedded linked smart object %1").arg(QString::fromStdString(old_source.name)));
+    show_committed(
+        SmartObjectTexts::tr("Embedded linked smart object %1").arg(QString::fromStdString(old_source.name)));
 }
 
 void SmartObjectCommands::export_contents()
@@ -322,12 +318,12 @@ void SmartObjectCommands::export_contents_with_path(QString const& path)
         formats::write_file_atomically(formats::filesystem_path_from_utf8(path),
             std::span<std::uint8_t const>(*source->data), "Could not write the file", "Could not write the file");
     } catch (std::exception const&) {
-        services_.show_critical(
-            command_text("Export failed"), command_text("Could not write %1").arg(path), QStringLiteral("exportSmartObjectFailedMessageBox"));
+        services_.show_critical(SmartObjectTexts::tr("Export failed"),
+            SmartObjectTexts::tr("Could not write %1").arg(path), QStringLiteral("exportSmartObjectFailedMessageBox"));
         return;
     }
     remember_save_directory_for_path(path);
-    services_.show_status(command_text("Exported smart object contents to %1").arg(path));
+    services_.show_status(SmartObjectTexts::tr("Exported smart object contents to %1").arg(path));
 }
 
 } // namespace velmor::ui

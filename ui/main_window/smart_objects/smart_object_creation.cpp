@@ -20,6 +20,7 @@
 #include "ui/main_window/smart_objects/smart_object_files.h"
 #include "ui/main_window/smart_objects/smart_object_previews.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
+#include "ui/main_window/smart_objects/smart_object_texts.h"
 #include "ui/shell/helpers/layer_predicates.h"
 #include "ui/shell/helpers/layer_tree_clone.h"
 #include "ui/shell/smart_objects/smart_object_contents.h"
@@ -35,11 +36,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString command_text(char const* text)
-{
-    return QCoreApplication::translate("SmartObjectCommands", text);
-}
 
 constexpr char const* blank_creator = "    ";
 
@@ -113,7 +109,8 @@ void SmartObjectCommands::place_embedded()
     if (!services_.has_active_document()) {
         return;
     }
-    QString const path = services_.choose_embeddable_file(command_text("Place Embedded"), QStringLiteral("placeEmbeddedFileDialog"));
+    QString const path = services_.choose_embeddable_file(
+        SmartObjectTexts::tr("Place Embedded"), QStringLiteral("placeEmbeddedFileDialog"));
     if (!path.isEmpty()) {
         place_embedded_with_path(path);
     }
@@ -124,11 +121,11 @@ void SmartObjectCommands::place_embedded_with_path(QString const& path)
     if (!services_.has_active_document()) {
         return;
     }
-    QString const failed_title = command_text("Place failed");
+    QString const failed_title = SmartObjectTexts::tr("Place failed");
     QString const failed_name = QStringLiteral("placeEmbeddedFailedMessageBox");
     std::optional<SharedBytes> const bytes = read_smart_object_file(path);
     if (!bytes) {
-        services_.show_critical(failed_title, command_text("Could not read %1").arg(path), failed_name);
+        services_.show_critical(failed_title, SmartObjectTexts::tr("Could not read %1").arg(path), failed_name);
         return;
     }
     QFileInfo const info(path);
@@ -139,7 +136,7 @@ void SmartObjectCommands::place_embedded_with_path(QString const& path)
     std::optional<QImage> const picture = classify_smart_object_contents(source) == SmartObjectContentsKind::unavailable
         ? std::nullopt
         : decode_smart_object_source_image(source);
-    QString const cannot_decode = command_text("Could not decode %1").arg(info.fileName());
+    QString const cannot_decode = SmartObjectTexts::tr("Could not decode %1").arg(info.fileName());
     if (!picture) {
         services_.show_critical(failed_title, cannot_decode, failed_name);
         return;
@@ -173,9 +170,9 @@ void SmartObjectCommands::place_embedded_with_path(QString const& path)
         rendered->image, rendered->bounds, placement);
     std::uint64_t const id = working.add_layer(std::move(layer)).id();
     working.set_active_layer(id);
-    services_.push_undo_snapshot(command_text("Place Embedded"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("Place Embedded"));
     document = std::move(working);
-    show_committed(command_text("Placed %1 as a smart object").arg(info.fileName()));
+    show_committed(SmartObjectTexts::tr("Placed %1 as a smart object").arg(info.fileName()));
 }
 
 bool SmartObjectCommands::replace_guard(std::string& source_uuid, bool report)
@@ -184,19 +181,20 @@ bool SmartObjectCommands::replace_guard(std::string& source_uuid, bool report)
     Layer const* layer = active_layer_of(document);
     auto refuse = [&](char const* text) {
         if (report) {
-            services_.show_status(command_text(text));
+            services_.show_status(SmartObjectTexts::tr(text));
         }
         return false;
     };
     if (layer == nullptr || !layer_is_smart_object(*layer)) {
-        return refuse("Select a smart object layer first");
+        return refuse(QT_TRANSLATE_NOOP("SmartObjectCommands", "Select a smart object layer first"));
     }
     if (!smart_object_lock_reason(*layer).empty()) {
-        return refuse("This smart object can only be preserved, not edited");
+        return refuse(QT_TRANSLATE_NOOP("SmartObjectCommands", "This smart object can only be preserved, not edited"));
     }
     SmartObjectSource const* source = document.metadata().smart_objects.find(smart_object_source_uuid(*layer));
     if (source == nullptr || source->kind != SmartObjectSourceKind::embedded || !source->data) {
-        return refuse("This smart object's contents are not embedded in the document");
+        return refuse(
+            QT_TRANSLATE_NOOP("SmartObjectCommands", "This smart object's contents are not embedded in the document"));
     }
     source_uuid = source->uuid;
     return true;
@@ -212,7 +210,7 @@ void SmartObjectCommands::replace_contents()
         return;
     }
     QString const path = services_.choose_embeddable_file(
-        command_text("Replace Smart Object Contents"), QStringLiteral("replaceSmartObjectContentsFileDialog"));
+        SmartObjectTexts::tr("Replace Smart Object Contents"), QStringLiteral("replaceSmartObjectContentsFileDialog"));
     if (!path.isEmpty()) {
         replace_contents_with_path(path);
     }
@@ -227,11 +225,11 @@ void SmartObjectCommands::replace_contents_with_path(QString const& path)
     if (!replace_guard(old_uuid, false)) {
         return;
     }
-    QString const failed_title = command_text("Replace failed");
+    QString const failed_title = SmartObjectTexts::tr("Replace failed");
     QString const failed_name = QStringLiteral("replaceSmartObjectFailedMessageBox");
     std::optional<SharedBytes> const bytes = read_smart_object_file(path);
     if (!bytes || (*bytes)->empty()) {
-        services_.show_critical(failed_title, command_text("Could not read %1").arg(path), failed_name);
+        services_.show_critical(failed_title, SmartObjectTexts::tr("Could not read %1").arg(path), failed_name);
         return;
     }
     QFileInfo const info(path);
@@ -242,12 +240,13 @@ void SmartObjectCommands::replace_contents_with_path(QString const& path)
     SmartObjectContentsKind const kind = classify_smart_object_contents(source);
     if (kind == SmartObjectContentsKind::readable_only || kind == SmartObjectContentsKind::unavailable) {
         services_.show_critical(failed_title,
-            command_text("%1 is not a file type Velmor can embed and edit").arg(info.fileName()), failed_name);
+            SmartObjectTexts::tr("%1 is not a file type Velmor can embed and edit").arg(info.fileName()), failed_name);
         return;
     }
     std::optional<QImage> const picture = decode_smart_object_source_image(source);
     if (!picture) {
-        services_.show_critical(failed_title, command_text("Could not decode %1").arg(info.fileName()), failed_name);
+        services_.show_critical(
+            failed_title, SmartObjectTexts::tr("Could not decode %1").arg(info.fileName()), failed_name);
         return;
     }
     Document& document = services_.document();
@@ -264,13 +263,13 @@ void SmartObjectCommands::replace_contents_with_path(QString const& path)
     working.metadata().smart_objects.add_embedded(rebind.new_source_uuid, source.name, source.file_type, *bytes).creator
         = blank_creator;
     if (!rebind_smart_object_layers(working, rebind)) {
-        services_.show_status(command_text("Could not rebuild the Smart Filter preview and cache"));
+        services_.show_status(SmartObjectTexts::tr("Could not rebuild the Smart Filter preview and cache"));
         return;
     }
     working.metadata().smart_objects.remove(old_uuid);
-    services_.push_undo_snapshot(command_text("Replace Smart Object Contents"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("Replace Smart Object Contents"));
     document = std::move(working);
-    show_committed(command_text("Replaced smart object contents with %1").arg(info.fileName()));
+    show_committed(SmartObjectTexts::tr("Replaced smart object contents with %1").arg(info.fileName()));
 }
 
 void SmartObjectCommands::convert_to_smart_object()
@@ -284,13 +283,14 @@ void SmartObjectCommands::convert_to_smart_object()
     std::vector<unsigned long long> const roots
         = root_drop_layer_ids(document.layers(), std::vector<unsigned long long>(selected.begin(), selected.end()));
     if (roots.empty()) {
-        services_.show_status(command_text("Select layers to convert to a smart object"));
+        services_.show_status(SmartObjectTexts::tr("Select layers to convert to a smart object"));
         return;
     }
     for (unsigned long long id : roots) {
         Layer const* root = std::as_const(document).find_layer(id);
         if (root != nullptr && layer_tree_contains_smart_filters(*root)) {
-            services_.show_status(command_text("Smart Objects with Smart Filters cannot be wrapped in another Smart Object yet"));
+            services_.show_status(
+                SmartObjectTexts::tr("Smart Objects with Smart Filters cannot be wrapped in another Smart Object yet"));
             return;
         }
     }
@@ -302,7 +302,7 @@ void SmartObjectCommands::convert_to_smart_object()
         area = unite_rect(area, layer_render_bounds(*root));
     }
     if (ordered.empty() || area.empty()) {
-        services_.show_status(command_text("The selected layers have no pixels to convert"));
+        services_.show_status(SmartObjectTexts::tr("The selected layers have no pixels to convert"));
         return;
     }
     Layer const& topmost = *ordered.back();
@@ -332,13 +332,13 @@ void SmartObjectCommands::convert_to_smart_object()
     try {
         bytes = std::make_shared<std::vector<std::uint8_t> const>(psd::DocumentIo::write_layered_rgb8(contents, options));
     } catch (std::exception const& error) {
-        services_.show_critical(command_text("Convert failed"), QString::fromUtf8(error.what()),
+        services_.show_critical(SmartObjectTexts::tr("Convert failed"), QString::fromUtf8(error.what()),
             QStringLiteral("convertSmartObjectFailedMessageBox"));
         return;
     }
     QImage const picture = qimage_from_document(contents, true).convertToFormat(QImage::Format_RGBA8888);
     if (picture.isNull()) {
-        services_.show_status(command_text("The selected layers have no pixels to convert"));
+        services_.show_status(SmartObjectTexts::tr("The selected layers have no pixels to convert"));
         return;
     }
 
@@ -351,7 +351,7 @@ void SmartObjectCommands::convert_to_smart_object()
     Layer converted = embedded_smart_object_layer(top_id, top_name, picture, area, placement);
     LayerLocation<std::vector<Layer>> const location = find_layer_location(working.layers(), top_id);
     if (!location) {
-        services_.show_status(command_text("The selected layers have no pixels to convert"));
+        services_.show_status(SmartObjectTexts::tr("The selected layers have no pixels to convert"));
         return;
     }
     (*location->first)[location->second] = std::move(converted);
@@ -361,9 +361,9 @@ void SmartObjectCommands::convert_to_smart_object()
         }
     }
     working.set_active_layer(top_id);
-    services_.push_undo_snapshot(command_text("Convert to Smart Object"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("Convert to Smart Object"));
     document = std::move(working);
-    show_committed(command_text("Converted to a smart object; click its badge to edit its contents"));
+    show_committed(SmartObjectTexts::tr("Converted to a smart object; click its badge to edit its contents"));
 }
 
 void SmartObjectCommands::new_via_copy()
@@ -374,20 +374,20 @@ void SmartObjectCommands::new_via_copy()
     Document& document = services_.document();
     Layer const* layer = active_layer_of(document);
     if (layer == nullptr || !layer_is_smart_object(*layer)) {
-        services_.show_status(command_text("Select a smart object layer first"));
+        services_.show_status(SmartObjectTexts::tr("Select a smart object layer first"));
         return;
     }
     SmartObjectSource const* source = document.metadata().smart_objects.find(smart_object_source_uuid(*layer));
     if (source == nullptr || source->kind != SmartObjectSourceKind::embedded || !source->data) {
-        services_.show_status(command_text("This smart object's contents are not embedded in the document"));
+        services_.show_status(SmartObjectTexts::tr("This smart object's contents are not embedded in the document"));
         return;
     }
     std::optional<SmartObjectPlacement> placement = smart_object_placement_from_layer(*layer);
     if (!placement) {
-        services_.show_status(command_text("This smart object can only be preserved, not edited"));
+        services_.show_status(SmartObjectTexts::tr("This smart object can only be preserved, not edited"));
         return;
     }
-    QString const cannot_copy = command_text("Smart Filter cache data could not be duplicated safely");
+    QString const cannot_copy = SmartObjectTexts::tr("Smart Filter cache data could not be duplicated safely");
     if (!smart_filter_records_available_for_clone(*layer, document.metadata().smart_filter_effects, nullptr)) {
         services_.show_status(cannot_copy);
         return;
@@ -413,9 +413,9 @@ void SmartObjectCommands::new_via_copy()
     location->first->insert(location->first->begin() + static_cast<std::ptrdiff_t>(location->second) + 1,
         std::move(*copy));
     working.set_active_layer(copy_id);
-    services_.push_undo_snapshot(command_text("New Smart Object via Copy"));
+    services_.push_undo_snapshot(SmartObjectTexts::tr("New Smart Object via Copy"));
     document = std::move(working);
-    show_committed(command_text("Created an independent smart object copy"));
+    show_committed(SmartObjectTexts::tr("Created an independent smart object copy"));
 }
 
 } // namespace velmor::ui

@@ -6,6 +6,7 @@
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/helpers/text_size_units.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_character_edit.h"
 #include "ui/text/text_format_properties.h"
@@ -26,11 +27,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_character(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 double finite_property_or(QTextCharFormat const& format, int property, double fallback)
 {
@@ -59,9 +55,9 @@ void TypeToolEditor::open_text_character_dialog()
     auto* dialog = new QDialog(&window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("textCharacterDialog"));
-    dialog->setWindowTitle(tr_character("Character"));
+    dialog->setWindowTitle(WindowTexts::tr("Character"));
     auto* form = new QFormLayout(dialog);
-    auto_leading_check_ = new QCheckBox(tr_character("Auto leading"), dialog);
+    auto_leading_check_ = new QCheckBox(WindowTexts::tr("Auto leading"), dialog);
     auto_leading_check_->setObjectName(QStringLiteral("textCharacterAutoLeading"));
     form->addRow(auto_leading_check_);
     leading_spin_ = new QDoubleSpinBox(dialog);
@@ -69,27 +65,27 @@ void TypeToolEditor::open_text_character_dialog()
     leading_spin_->setDecimals(2);
     leading_spin_->setRange(0.01, 10000);
     leading_spin_->setSingleStep(0.5);
-    leading_spin_->setSuffix(tr_character(" pt"));
+    leading_spin_->setSuffix(WindowTexts::tr(" pt"));
     configure_dialog_spinbox(leading_spin_, 92);
-    form->addRow(tr_character("Leading:"), leading_spin_);
+    form->addRow(WindowTexts::tr("Leading:"), leading_spin_);
     tracking_spin_ = new QSpinBox(dialog);
     tracking_spin_->setObjectName(QStringLiteral("textCharacterTrackingSpin"));
     tracking_spin_->setRange(-1000, 1000);
     tracking_spin_->setSingleStep(10);
-    tracking_spin_->setToolTip(tr_character("Space between characters, in 1/1000 em (Photoshop tracking)"));
+    tracking_spin_->setToolTip(WindowTexts::tr("Space between characters, in 1/1000 em (Photoshop tracking)"));
     configure_dialog_spinbox(tracking_spin_, 92);
-    form->addRow(tr_character("Tracking:"), tracking_spin_);
+    form->addRow(WindowTexts::tr("Tracking:"), tracking_spin_);
     horizontal_scale_spin_ = new QSpinBox(dialog);
     horizontal_scale_spin_->setObjectName(QStringLiteral("textCharacterHScaleSpin"));
     vertical_scale_spin_ = new QSpinBox(dialog);
     vertical_scale_spin_->setObjectName(QStringLiteral("textCharacterVScaleSpin"));
     for (QSpinBox* spin : {horizontal_scale_spin_, vertical_scale_spin_}) {
         spin->setRange(1, 1000);
-        spin->setSuffix(tr_character(" %"));
+        spin->setSuffix(WindowTexts::tr(" %"));
         configure_dialog_spinbox(spin, 92);
     }
-    form->addRow(tr_character("Horizontal scale:"), horizontal_scale_spin_);
-    form->addRow(tr_character("Vertical scale:"), vertical_scale_spin_);
+    form->addRow(WindowTexts::tr("Horizontal scale:"), horizontal_scale_spin_);
+    form->addRow(WindowTexts::tr("Vertical scale:"), vertical_scale_spin_);
     dialog->setStyleSheet(dialog_spinbox_button_style());
     connect(auto_leading_check_, &QCheckBox::toggled, dialog, [this] { apply_text_character_leading_to_active_editor(); });
     connect(leading_spin_, &QDoubleSpinBox::valueChanged, dialog, [this] { apply_text_character_leading_to_active_editor(); });

@@ -13,11 +13,12 @@
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_row_styles.h"
 #include "ui/shell/helpers/text_size_units.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/text/font_matching.h"
-#include "ui/text/text_editor_fitting.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/missing_font_prompt.h"
 #include "ui/text/text_document_scaling.h"
+#include "ui/text/text_editor_fitting.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_geometry.h"
 #include "ui/text/text_layer_metadata.h"
@@ -46,11 +47,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_type(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 std::optional<std::uint64_t> id_property(QObject const* object, char const* name)
 {
@@ -177,7 +173,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     TextEditOpening opening;
     if (edited != nullptr) {
         if ((layer_effective_lock_flags(doc->layers(), edited->id()) & layer_lock_image_pixels) != 0) {
-            status(tr_type("Layer pixels are locked."));
+            status(WindowTexts::tr("Layer pixels are locked."));
             return;
         }
         read_text_edit_start_from_layer(*edited, start);
@@ -185,7 +181,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
         if (opening.needs_font_check) {
             QStringList const missing = missing_text_layer_fonts(start.family, start.runs);
             if (!confirm_missing_psd_text_fonts(&window_, missing)) {
-                status(tr_type("Canceled text edit"));
+                status(WindowTexts::tr("Canceled text edit"));
                 return;
             }
             opening.source_raster = true;
@@ -211,11 +207,11 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
             set_text_smoothing_combo_value(smoothing, start.anti_alias);
         }
     } else {
-        Layer layer(doc->allocate_layer_id(), tr_type("Type").toStdString(),
+        Layer layer(doc->allocate_layer_id(), WindowTexts::tr("Type").toStdString(),
             make_solid_pixels(1, 1, Qt::transparent, PixelFormat::rgba8()));
         layer.set_bounds(Rect{start.x, start.y, 1, 1});
         TextLayerData data;
-        data.text = tr_type("Type");
+        data.text = WindowTexts::tr("Type");
         data.font_family = start.family;
         data.size = std::max(start.size, 1);
         data.bold = start.bold;
@@ -256,7 +252,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     // application's.
     editor->setStyleSheet(inline_text_editor_style(start.color, font.pixelSize()));
     editor->setFont(font);
-    fill_text_editor_content(editor, start, font, zoom, tr_type("Type"));
+    fill_text_editor_content(editor, start, font, zoom, WindowTexts::tr("Type"));
     if (edited != nullptr) {
         fit_imported_text_editor(editor, *edited, start, opening, QPointF(point), zoom);
     }

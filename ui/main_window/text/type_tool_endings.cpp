@@ -9,6 +9,7 @@
 #include "core/model/text_layer_keys.h"
 #include "core/warp/text_warp.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_editor_data.h"
 #include "ui/text/text_editor_fitting.h"
@@ -26,11 +27,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_type_ending(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 std::optional<std::uint64_t> id_property_of(QObject const* object, char const* name)
 {
@@ -219,14 +215,14 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     if (layer_id && edited != nullptr && (layer_effective_lock_flags(doc->layers(), *layer_id) & layer_lock_image_pixels) != 0) {
         restore();
         refresh_text_color_button();
-        status(tr_type_ending("Layer pixels are locked."));
+        status(WindowTexts::tr("Layer pixels are locked."));
         return;
     }
     if (edited != nullptr) {
         edited->set_visible(was_visible);
     }
     if (services_.push_undo_snapshot) {
-        services_.push_undo_snapshot(tr_type_ending("Type"));
+        services_.push_undo_snapshot(WindowTexts::tr("Type"));
     }
     // The snapshot may have copied the document: look the layer up again.
     edited = layer_id ? doc->find_layer(*layer_id) : nullptr;
@@ -296,7 +292,7 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     refresh_layers();
     view->document_changed();
     refresh_text_color_button();
-    status(tr_type_ending("Created text layer"));
+    status(WindowTexts::tr("Created text layer"));
 }
 
 void TypeToolEditor::cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id)
@@ -313,7 +309,7 @@ void TypeToolEditor::cancel_text_editor(QTextEdit* editor, std::optional<std::ui
     }
     refresh_text_color_button();
     refresh_options_bar();
-    status(tr_type_ending("Canceled text edit"));
+    status(WindowTexts::tr("Canceled text edit"));
 }
 
 } // namespace velmor::ui

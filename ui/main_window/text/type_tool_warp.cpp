@@ -6,6 +6,7 @@
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/text/warp_text_dialog.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_warp(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 struct LayerWarpSnapshot {
     PixelBuffer pixels;
@@ -52,11 +48,11 @@ void TypeToolEditor::request_warp_text_dialog()
     std::optional<std::uint64_t> const id = doc != nullptr ? doc->active_layer_id() : std::nullopt;
     Layer* layer = id ? doc->find_layer(*id) : nullptr;
     if (layer == nullptr || !layer_is_text(*layer)) {
-        status(tr_warp("Select a text layer to warp."));
+        status(WindowTexts::tr("Select a text layer to warp."));
         return;
     }
     if ((layer_effective_lock_flags(doc->layers(), *id) & layer_lock_image_pixels) != 0) {
-        status(tr_warp("Layer pixels are locked."));
+        status(WindowTexts::tr("Layer pixels are locked."));
         return;
     }
     LayerWarpSnapshot const snapshot{layer->pixels(), layer->bounds(), layer->metadata()};
@@ -94,21 +90,22 @@ void TypeToolEditor::request_warp_text_dialog()
         // neither an empty undo step nor a lost redo history behind.
         Layer warped = *layer;
         if (!apply_warp(warped, *result)) {
-            status(tr_warp("Could not warp the text layer."));
+            status(WindowTexts::tr("Could not warp the text layer."));
         } else {
             if (services_.push_undo_snapshot) {
-                services_.push_undo_snapshot(tr_warp("Warp Text"));
+                services_.push_undo_snapshot(WindowTexts::tr("Warp Text"));
             }
             doc = document();
             if (Layer* target = doc != nullptr ? doc->find_layer(*id) : nullptr) {
                 *target = std::move(warped);
-                status(text_warp_is_identity(*result) ? tr_warp("Removed text warp") : tr_warp("Warped text layer"));
+                status(text_warp_is_identity(*result) ? WindowTexts::tr("Removed text warp")
+                                                      : WindowTexts::tr("Warped text layer"));
             } else {
-                status(tr_warp("Could not warp the text layer."));
+                status(WindowTexts::tr("Could not warp the text layer."));
             }
         }
     } else if (result && layer == nullptr && warp_changes(*result, initial)) {
-        status(tr_warp("Could not warp the text layer."));
+        status(WindowTexts::tr("Could not warp the text layer."));
     }
     if (current != nullptr) {
         current->document_changed();

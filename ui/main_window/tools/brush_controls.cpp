@@ -9,6 +9,7 @@
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/shell/helpers/brush_steps.h"
 #include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,15 +22,6 @@
 #include <algorithm>
 
 namespace velmor::ui {
-
-namespace {
-
-QString tr_window(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
-
-} // namespace
 
 void apply_brush_preset(CanvasWidget& canvas, BrushPreset const& preset)
 {
@@ -50,7 +42,7 @@ BrushControls build_brush_controls(
         = {CanvasTool::Brush, CanvasTool::CloneStamp, CanvasTool::Smudge, CanvasTool::Eraser};
     std::vector<CanvasTool> const gradient = {CanvasTool::Gradient};
 
-    builder.add_label(tr_window("Preset:"), preset_tools);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Preset:"), preset_tools);
     auto* presets = new QComboBox(builder.content);
     presets->setObjectName(QStringLiteral("brushPresetCombo"));
     presets->setMinimumWidth(132);
@@ -64,21 +56,24 @@ BrushControls build_brush_controls(
     builder.add(presets, preset_tools);
     controls.preset_combo = presets;
 
-    builder.add_label(tr_window("Size:"), painting);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Size:"), painting);
     controls.size_spin = builder.add_spin("brushSizeSpin", 1, 1024, 58, {}, painting);
     controls.size_spin->setValue(start != nullptr ? start->brush_size() : 12);
     controls.size_slider = builder.add_paired_slider(controls.size_spin, "brushSizeSlider", 150, painting);
-    controls.size_slider->setToolTip(tr_window("Brush size — press [ or ], or Alt+Right-drag on the canvas"));
-    builder.add_label(tr_window("Opacity:"), painting);
+    bind_tooltip(controls.size_slider,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Brush size — press [ or ], or Alt+Right-drag on the canvas"));
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Opacity:"), painting);
     controls.opacity_spin = builder.add_spin("brushOpacitySpin", 1, 100, 52, QStringLiteral("%"), painting);
     controls.opacity_spin->setValue(start != nullptr ? start->brush_opacity() : 100);
     controls.opacity_slider = builder.add_paired_slider(controls.opacity_spin, "brushOpacitySlider", 120, painting);
-    controls.opacity_slider->setToolTip(tr_window("Brush opacity — press number keys (5 = 50%, 0 = 100%)"));
-    builder.add_label(tr_window("Soft:"), painting);
+    bind_tooltip(controls.opacity_slider,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Brush opacity — press number keys (5 = 50%, 0 = 100%)"));
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Soft:"), painting);
     controls.softness_spin = builder.add_spin("brushSoftnessSpin", 0, 100, 52, QStringLiteral("%"), painting);
     controls.softness_spin->setValue(start != nullptr ? start->brush_softness() : 20);
     controls.softness_slider = builder.add_paired_slider(controls.softness_spin, "brushSoftnessSlider", 110, painting);
-    controls.softness_slider->setToolTip(tr_window("Brush edge softness — Alt+Right-drag up or down on the canvas"));
+    bind_tooltip(controls.softness_slider,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Brush edge softness — Alt+Right-drag up or down on the canvas"));
 
     auto brush_value = [hooks](void (CanvasWidget::*setter)(int)) {
         return [hooks, setter](int value) {
@@ -110,11 +105,11 @@ BrushControls build_brush_controls(
         controls.softness_spin->setValue(preset->softness);
         hooks.save();
         hooks.document_info();
-        hooks.status(tr_window("Brush preset: %1").arg(brush_preset_display_name(*preset)));
+        hooks.status(WindowTexts::tr("Brush preset: %1").arg(brush_preset_display_name(*preset)));
     });
 
     if (tips.library != nullptr) {
-        builder.add_label(tr_window("Tip:"), {CanvasTool::Brush, CanvasTool::Eraser});
+        builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Tip:"), {CanvasTool::Brush, CanvasTool::Eraser});
         auto* picker = new BrushTipPicker(*tips.library, builder.content);
         picker->set_current_tip_id(tips.active_tip_id ? tips.active_tip_id() : QString());
         builder.add(picker, {CanvasTool::Brush, CanvasTool::Eraser});
@@ -161,11 +156,11 @@ BrushControls build_brush_controls(
         }
     });
 
-    builder.add_label(tr_window("Method:"), gradient);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Method:"), gradient);
     auto* method = new QComboBox(builder.content);
     method->setObjectName(QStringLiteral("gradientMethodCombo"));
-    method->addItem(tr_window("Linear"), 0);
-    method->addItem(tr_window("Radial"), 1);
+    method->addItem(WindowTexts::tr("Linear"), 0);
+    method->addItem(WindowTexts::tr("Radial"), 1);
     method->setFixedWidth(86);
     builder.add(method, gradient);
     controls.gradient_method_combo = method;
@@ -173,24 +168,24 @@ BrushControls build_brush_controls(
     hooks.retranslation([guarded_method] {
         if (guarded_method && guarded_method->count() > 1) {
             bool const was = guarded_method->blockSignals(true);
-            guarded_method->setItemText(0, tr_window("Linear"));
-            guarded_method->setItemText(1, tr_window("Radial"));
+            guarded_method->setItemText(0, WindowTexts::tr("Linear"));
+            guarded_method->setItemText(1, WindowTexts::tr("Radial"));
             guarded_method->blockSignals(was);
         }
     });
-    builder.add_label(tr_window("Opacity:"), gradient);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Opacity:"), gradient);
     controls.gradient_opacity_spin = builder.add_spin("gradientOpacitySpin", 0, 100, 52, QStringLiteral("%"), gradient);
     controls.gradient_opacity_spin->setValue(start != nullptr ? start->gradient_opacity() : 100);
     controls.gradient_opacity_slider
         = builder.add_paired_slider(controls.gradient_opacity_spin, "gradientOpacitySlider", 110, gradient);
     bind_tooltip(controls.gradient_opacity_slider, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Gradient opacity"));
-    controls.gradient_reverse_check = builder.add_check(tr_window("Reverse"), "gradientReverseCheck", gradient);
+    controls.gradient_reverse_check = builder.add_check(WindowTexts::tr("Reverse"), "gradientReverseCheck", gradient);
     controls.gradient_reverse_check->setChecked(start != nullptr && start->gradient_reverse());
     controls.gradient_preview_button = new QPushButton(builder.content);
     controls.gradient_preview_button->setObjectName(QStringLiteral("gradientPreviewButton"));
     bind_tooltip(controls.gradient_preview_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Gradient preview"));
     builder.add(controls.gradient_preview_button, gradient);
-    controls.gradient_edit_stops_button = new QPushButton(tr_window("Edit Stops..."), builder.content);
+    controls.gradient_edit_stops_button = new QPushButton(WindowTexts::tr("Edit Stops..."), builder.content);
     controls.gradient_edit_stops_button->setObjectName(QStringLiteral("gradientEditStopsButton"));
     builder.add(controls.gradient_edit_stops_button, gradient);
     if (gradients.refresh_gradient_controls) {
@@ -236,8 +231,10 @@ BrushControls build_brush_controls(
     QObject::connect(controls.gradient_preview_button, &QPushButton::clicked, builder.content, edit_stops);
     QObject::connect(controls.gradient_edit_stops_button, &QPushButton::clicked, builder.content, edit_stops);
 
-    controls.clone_aligned_check = builder.add_check(tr_window("Aligned"), "cloneAlignedCheck", {CanvasTool::CloneStamp});
-    controls.clone_aligned_check->setToolTip(tr_window("Keep clone source offset aligned across strokes"));
+    controls.clone_aligned_check
+        = builder.add_check(WindowTexts::tr("Aligned"), "cloneAlignedCheck", {CanvasTool::CloneStamp});
+    bind_tooltip(controls.clone_aligned_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Keep clone source offset aligned across strokes"));
     controls.clone_aligned_check->setChecked(start == nullptr || start->clone_aligned());
     QObject::connect(controls.clone_aligned_check, &QCheckBox::toggled, builder.content, [hooks](bool on) {
         if (CanvasWidget* canvas = hooks.active_canvas()) {

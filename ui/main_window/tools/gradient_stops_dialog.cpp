@@ -39,11 +39,6 @@ constexpr int exact_text_role = Qt::UserRole + 2;
 constexpr Qt::Alignment number_alignment = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment color_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 
-QString tr_object(char const* source)
-{
-    return QObject::tr(source);
-}
-
 int percent_of_location(float location)
 {
     return static_cast<int>(std::lround(static_cast<double>(location) * 100.0));
@@ -262,7 +257,7 @@ struct StopsDialog {
         QColor const before = row_color(row);
         bool const flag_before = use_foreground_background;
         std::optional<QColor> const chosen = request_velmor_color(dialog, before,
-            tr_object("Choose Gradient Stop Color"), [this, row](QColor color) { set_row_color(row, color); });
+            QObject::tr("Choose Gradient Stop Color"), [this, row](QColor color) { set_row_color(row, color); });
         if (chosen) {
             set_row_color(row, *chosen);
         } else {
@@ -348,7 +343,7 @@ struct StopsDialog {
 
 QPushButton* add_button(QHBoxLayout* row, QWidget* parent, char const* text, char const* object_name)
 {
-    auto* button = new QPushButton(tr_object(text), parent);
+    auto* button = new QPushButton(QObject::tr(text), parent);
     button->setObjectName(QString::fromLatin1(object_name));
     button->setAutoDefault(false);
     row->addWidget(button);
@@ -414,7 +409,7 @@ std::optional<GradientStopsDialogResult> request_gradient_stops_dialog(QWidget* 
     dialog.setObjectName(QStringLiteral("gradientStopsDialog"));
     dialog.resize(560, 430);
     auto* outer = new QVBoxLayout(&dialog);
-    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, tr_object("Edit Gradient Stops"));
+    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, QObject::tr("Edit Gradient Stops"));
 
     StopsDialog state;
     state.dialog = &dialog;
@@ -427,7 +422,7 @@ std::optional<GradientStopsDialogResult> request_gradient_stops_dialog(QWidget* 
 
     state.table = new QTableWidget(0, 3, &dialog);
     state.table->setObjectName(QStringLiteral("gradientStopsTable"));
-    state.table->setHorizontalHeaderLabels({tr_object("Location %"), tr_object("Color"), tr_object("Alpha %")});
+    state.table->setHorizontalHeaderLabels({QObject::tr("Location %"), QObject::tr("Color"), QObject::tr("Alpha %")});
     state.table->verticalHeader()->hide();
     state.table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     state.table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -442,13 +437,18 @@ std::optional<GradientStopsDialogResult> request_gradient_stops_dialog(QWidget* 
     auto* buttons = new QHBoxLayout(buttons_row);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(6);
-    QPushButton* preset = add_button(buttons, buttons_row, "Preset...", "gradientPresetButton");
+    QPushButton* preset
+        = add_button(buttons, buttons_row, QT_TRANSLATE_NOOP("QObject", "Preset..."), "gradientPresetButton");
     preset->setEnabled(library != nullptr);
-    QPushButton* choose = add_button(buttons, buttons_row, "Choose Color...", "gradientChooseStopColorButton");
-    QPushButton* add = add_button(buttons, buttons_row, "Add Stop", "gradientAddStopButton");
-    state.remove_button = add_button(buttons, buttons_row, "Remove Stop", "gradientRemoveStopButton");
+    QPushButton* choose = add_button(
+        buttons, buttons_row, QT_TRANSLATE_NOOP("QObject", "Choose Color..."), "gradientChooseStopColorButton");
+    QPushButton* add
+        = add_button(buttons, buttons_row, QT_TRANSLATE_NOOP("QObject", "Add Stop"), "gradientAddStopButton");
+    state.remove_button
+        = add_button(buttons, buttons_row, QT_TRANSLATE_NOOP("QObject", "Remove Stop"), "gradientRemoveStopButton");
     buttons->addStretch(1);
-    QPushButton* reset = add_button(buttons, buttons_row, "Reset to FG/BG", "gradientResetStopsButton");
+    QPushButton* reset
+        = add_button(buttons, buttons_row, QT_TRANSLATE_NOOP("QObject", "Reset to FG/BG"), "gradientResetStopsButton");
     content->addWidget(buttons_row);
 
     state.use_foreground_background = uses_foreground_background;

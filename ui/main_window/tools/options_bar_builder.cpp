@@ -3,6 +3,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -82,9 +83,10 @@ QWidget* OptionsBarBuilder::add(QWidget* widget, std::vector<CanvasTool> tools) 
     return widget;
 }
 
-QLabel* OptionsBarBuilder::add_label(QString const& text, std::vector<CanvasTool> tools) const
+QLabel* OptionsBarBuilder::add_label(char const* source, std::vector<CanvasTool> tools) const
 {
-    auto* label = new QLabel(text, content);
+    auto* label = new QLabel(content);
+    bind_widget_text(label, source);
     label->setProperty("optionLabel", true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     add(label, std::move(tools));

@@ -75,8 +75,9 @@ struct OptionsBarBuilder {
 
     // Adds to the layout and registers for the tools.
     QWidget* add(QWidget* widget, std::vector<CanvasTool> tools) const;
-    // A caption box in front of a control ("optionLabel"), translated once.
-    QLabel* add_label(QString const& text, std::vector<CanvasTool> tools) const;
+    // A caption box in front of a control ("optionLabel"); its text follows a
+    // language change. The source is a literal of the window's context.
+    QLabel* add_label(char const* source, std::vector<CanvasTool> tools) const;
     QFrame* add_separator(std::vector<CanvasTool> tools) const;
     CheckGlyphBox* add_check(QString const& text, char const* name, std::vector<CanvasTool> tools) const;
     // A spin box without buttons at a fixed width.

@@ -4,6 +4,7 @@
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/shell/helpers/brush_steps.h"
 #include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,11 +19,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_window(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 MarqueeStyle style_for_index(int index)
 {
@@ -68,61 +64,69 @@ SelectAndFillControls build_select_and_fill_controls(
     std::vector<CanvasTool> const rectangle = {CanvasTool::Rectangle};
     std::vector<CanvasTool> const fill = {CanvasTool::Fill};
 
-    builder.add_label(tr_window("Size:"), quick);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Size:"), quick);
     c.quick_select_size_spin = builder.add_spin("quickSelectSizeSpin", 1, 512, 46, {}, quick);
     c.quick_select_size_spin->setValue(initial.quick_select_size());
     c.quick_select_size_slider = builder.add_paired_slider(c.quick_select_size_spin, "quickSelectSizeSlider", 150, quick);
     bind_tooltip(c.quick_select_size_slider, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Quick Select brush size — press [ or ]"));
     c.quick_select_sample_all_layers_check
-        = builder.add_check(tr_window("Sample All Layers"), "quickSelectSampleAllLayersCheck", quick);
-    c.quick_select_sample_all_layers_check->setToolTip(tr_window("Sample the merged document instead of the active layer"));
+        = builder.add_check(WindowTexts::tr("Sample All Layers"), "quickSelectSampleAllLayersCheck", quick);
+    bind_tooltip(c.quick_select_sample_all_layers_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample the merged document instead of the active layer"));
     c.quick_select_sample_all_layers_check->setChecked(initial.quick_select_sample_all_layers());
-    c.quick_select_enhance_edge_check = builder.add_check(tr_window("Enhance Edge"), "quickSelectEnhanceEdgeCheck", quick);
-    c.quick_select_enhance_edge_check->setToolTip(tr_window("Smooth the selection boundary after each stroke"));
+    c.quick_select_enhance_edge_check
+        = builder.add_check(WindowTexts::tr("Enhance Edge"), "quickSelectEnhanceEdgeCheck", quick);
+    bind_tooltip(c.quick_select_enhance_edge_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Smooth the selection boundary after each stroke"));
     c.quick_select_enhance_edge_check->setChecked(initial.quick_select_enhance_edge());
 
-    builder.add_label(tr_window("Width:"), lasso);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Width:"), lasso);
     c.magnetic_lasso_width_spin = builder.add_spin("magneticLassoWidthSpin", 1, 256, 64, QStringLiteral(" px"), lasso);
     c.magnetic_lasso_width_spin->setValue(initial.magnetic_lasso_width());
     bind_tooltip(c.magnetic_lasso_width_spin,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Edge search width in document pixels — press [ or ]"));
-    builder.add_label(tr_window("Contrast:"), lasso);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Contrast:"), lasso);
     c.magnetic_lasso_contrast_spin = builder.add_spin("magneticLassoContrastSpin", 1, 100, 56, QStringLiteral("%"), lasso);
     c.magnetic_lasso_contrast_spin->setValue(initial.magnetic_lasso_edge_contrast());
     bind_tooltip(c.magnetic_lasso_contrast_spin,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Minimum edge contrast the trace snaps to"));
-    builder.add_label(tr_window("Frequency:"), lasso);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Frequency:"), lasso);
     c.magnetic_lasso_frequency_spin = builder.add_spin("magneticLassoFrequencySpin", 0, 100, 46, {}, lasso);
     c.magnetic_lasso_frequency_spin->setValue(initial.magnetic_lasso_frequency());
     bind_tooltip(c.magnetic_lasso_frequency_spin,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "How often anchor points are placed while tracing"));
 
-    builder.add_label(tr_window("Tol:"), wand);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Tol:"), wand);
     c.wand_tolerance_spin = builder.add_spin("wandToleranceSpin", 0, 255, 46, {}, wand);
     c.wand_tolerance_spin->setValue(initial.wand_tolerance());
-    c.wand_contiguous_check = builder.add_check(tr_window("Contiguous"), "wandContiguousCheck", wand);
-    c.wand_contiguous_check->setToolTip(tr_window("Limit Magic Wand selection to connected pixels"));
+    c.wand_contiguous_check = builder.add_check(WindowTexts::tr("Contiguous"), "wandContiguousCheck", wand);
+    bind_tooltip(c.wand_contiguous_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Limit Magic Wand selection to connected pixels"));
     c.wand_contiguous_check->setChecked(initial.wand_contiguous());
-    c.wand_sample_all_layers_check = builder.add_check(tr_window("Sample All Layers"), "wandSampleAllLayersCheck", wand);
-    c.wand_sample_all_layers_check->setToolTip(tr_window("Sample the merged document instead of the active layer"));
+    c.wand_sample_all_layers_check
+        = builder.add_check(WindowTexts::tr("Sample All Layers"), "wandSampleAllLayersCheck", wand);
+    bind_tooltip(c.wand_sample_all_layers_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample the merged document instead of the active layer"));
     c.wand_sample_all_layers_check->setChecked(initial.wand_sample_all_layers());
 
-    c.shape_fill_check = builder.add_check(tr_window("Fill"), "shapeFillCheck", shapes);
-    builder.add_label(tr_window("Radius:"), rectangle);
+    c.shape_fill_check = builder.add_check(WindowTexts::tr("Fill"), "shapeFillCheck", shapes);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Radius:"), rectangle);
     c.shape_corner_radius_spin = builder.add_spin("shapeCornerRadiusSpin", 0, 512, 64, QStringLiteral(" px"), rectangle);
-    c.shape_corner_radius_spin->setToolTip(tr_window("Rounded-corner radius for the rectangle tool (0 = sharp corners)"));
+    bind_tooltip(c.shape_corner_radius_spin,
+        QT_TRANSLATE_NOOP(
+            "velmor::ui::MainWindow", "Rounded-corner radius for the rectangle tool (0 = sharp corners)"));
     c.shape_corner_radius_spin->setValue(initial.shape_corner_radius());
-    builder.add_label(tr_window("Style:"), shapes);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Style:"), shapes);
     c.shape_style_combo = new QComboBox(builder.content);
     c.shape_style_combo->setObjectName(QStringLiteral("shapeStyleCombo"));
     c.shape_style_combo->addItems({QCoreApplication::translate("QObject", "Normal"),
         QCoreApplication::translate("QObject", "Fixed Ratio"), QCoreApplication::translate("QObject", "Fixed Size")});
     c.shape_style_combo->setFixedWidth(92);
     builder.add(c.shape_style_combo, shapes);
-    builder.add_label(tr_window("Width:"), shapes);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Width:"), shapes);
     c.shape_fixed_width_spin = builder.add_spin("shapeFixedWidthSpin", 1, 30000, 78, QStringLiteral(" px"), shapes);
     c.shape_fixed_width_spin->setValue(document_size.width());
-    builder.add_label(tr_window("Height:"), shapes);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Height:"), shapes);
     c.shape_fixed_height_spin = builder.add_spin("shapeFixedHeightSpin", 1, 30000, 78, QStringLiteral(" px"), shapes);
     c.shape_fixed_height_spin->setValue(document_size.height());
     QPointer<QComboBox> guarded_style = c.shape_style_combo;
@@ -136,16 +140,18 @@ SelectAndFillControls build_select_and_fill_controls(
         }
     });
 
-    builder.add_label(tr_window("Opacity:"), fill);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Opacity:"), fill);
     c.fill_opacity_spin = builder.add_spin("fillOpacitySpin", 1, 100, 52, QStringLiteral("%"), fill);
     c.fill_opacity_spin->setValue(initial.fill_opacity());
     c.fill_opacity_slider = builder.add_paired_slider(c.fill_opacity_spin, "fillOpacitySlider", 120, fill);
-    c.fill_opacity_slider->setToolTip(tr_window("Fill opacity for the Fill tool and Fill shortcut"));
-    builder.add_label(tr_window("Soft:"), fill);
+    bind_tooltip(c.fill_opacity_slider,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Fill opacity for the Fill tool and Fill shortcut"));
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Soft:"), fill);
     c.fill_softness_spin = builder.add_spin("fillSoftnessSpin", 0, 100, 52, QStringLiteral("%"), fill);
     c.fill_softness_spin->setValue(initial.fill_softness());
     c.fill_softness_slider = builder.add_paired_slider(c.fill_softness_spin, "fillSoftnessSlider", 110, fill);
-    c.fill_softness_slider->setToolTip(tr_window("Soft edge feather for the Fill tool and Fill shortcut"));
+    bind_tooltip(c.fill_softness_slider,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Soft edge feather for the Fill tool and Fill shortcut"));
 
     QObject* const owner = builder.content;
     QObject::connect(c.quick_select_size_spin, &QSpinBox::valueChanged, owner,
@@ -260,7 +266,7 @@ std::array<QAction*, 4> add_brush_size_actions(QWidget& window, BrushSizeActionH
     std::array<QAction*, 4> actions{};
     for (std::size_t i = 0; i < 4; ++i) {
         Row const& row = rows[i];
-        auto* action = new QAction(tr_window(row.text), &window);
+        auto* action = new QAction(WindowTexts::tr(row.text), &window);
         action->setObjectName(QLatin1String(row.name));
         bind_action_text(action, row.text);
         QKeySequence const key(QLatin1String(row.key), QKeySequence::PortableText);

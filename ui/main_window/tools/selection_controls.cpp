@@ -4,6 +4,8 @@
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -18,11 +20,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_window(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 QAction* add_option_mode_button(
     OptionsBarBuilder const& builder, char const* icon, QString const& text, std::vector<CanvasTool> tools)
@@ -64,7 +61,8 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     c.mode_group = new QActionGroup(builder.content->window());
     c.mode_group->setExclusive(true);
     for (std::size_t i = 0; i < 4; ++i) {
-        QAction* action = add_option_mode_button(builder, modes[i].icon, tr_window(modes[i].text), i < 3 ? all : but_quick);
+        QAction* action
+            = add_option_mode_button(builder, modes[i].icon, WindowTexts::tr(modes[i].text), i < 3 ? all : but_quick);
         action->setObjectName(QLatin1String(modes[i].name));
         action->setCheckable(true);
         c.mode_group->addAction(action);
@@ -89,7 +87,7 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     auto* feather_row = new QHBoxLayout(feather_group);
     feather_row->setContentsMargins(0, 0, 0, 0);
     feather_row->setSpacing(0);
-    auto* feather_label = new QLabel(tr_window("Feather:"), feather_group);
+    auto* feather_label = new QLabel(WindowTexts::tr("Feather:"), feather_group);
     feather_label->setAlignment(Qt::AlignCenter);
     feather_row->addWidget(feather_label);
     c.feather_spin = new QSpinBox(feather_group);
@@ -100,7 +98,7 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     configure_toolbar_spinbox(c.feather_spin, 64);
     feather_row->addWidget(c.feather_spin);
     builder.add(feather_group, all);
-    c.antialias_check = builder.add_check(tr_window("Anti-alias"), "selectionAntiAliasCheck", but_quick);
+    c.antialias_check = builder.add_check(WindowTexts::tr("Anti-alias"), "selectionAntiAliasCheck", but_quick);
     c.antialias_check->setChecked(memory.selection_antialias);
     auto edge = [hooks, &memory, feather = c.feather_spin, antialias = c.antialias_check] {
         memory.selection_feather_radius = feather->value();
@@ -114,9 +112,11 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     QObject::connect(c.feather_spin, &QSpinBox::valueChanged, builder.content, edge);
     QObject::connect(c.antialias_check, &QCheckBox::toggled, builder.content, edge);
 
-    builder.add_label(tr_window("Radius:"), marquee);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Radius:"), marquee);
     c.corner_radius_spin = builder.add_spin("selectionCornerRadiusSpin", 0, 512, 64, QStringLiteral(" px"), marquee);
-    c.corner_radius_spin->setToolTip(tr_window("Rounded-corner radius for the rectangular marquee (0 = sharp corners)"));
+    bind_tooltip(c.corner_radius_spin,
+        QT_TRANSLATE_NOOP(
+            "velmor::ui::MainWindow", "Rounded-corner radius for the rectangular marquee (0 = sharp corners)"));
     c.corner_radius_spin->setValue(memory.marquee_corner_radius);
     QObject::connect(c.corner_radius_spin, &QSpinBox::valueChanged, builder.content, [hooks, &memory](int value) {
         memory.marquee_corner_radius = value;
@@ -125,17 +125,17 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
         }
     });
 
-    builder.add_label(tr_window("Style:"), marquees);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Style:"), marquees);
     c.style_combo = new QComboBox(builder.content);
     c.style_combo->setObjectName(QStringLiteral("selectionStyleCombo"));
     c.style_combo->addItems({QCoreApplication::translate("QObject", "Normal"),
         QCoreApplication::translate("QObject", "Fixed Ratio"), QCoreApplication::translate("QObject", "Fixed Size")});
     c.style_combo->setFixedWidth(92);
     builder.add(c.style_combo, marquees);
-    builder.add_label(tr_window("Width:"), marquees);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Width:"), marquees);
     c.fixed_width_spin = builder.add_spin("selectionFixedWidthSpin", 1, 30000, 78, QStringLiteral(" px"), marquees);
     c.fixed_width_spin->setValue(document_size.width());
-    builder.add_label(tr_window("Height:"), marquees);
+    builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Height:"), marquees);
     c.fixed_height_spin = builder.add_spin("selectionFixedHeightSpin", 1, 30000, 78, QStringLiteral(" px"), marquees);
     c.fixed_height_spin->setValue(document_size.height());
     builder.add_separator(but_quick);

@@ -4,6 +4,7 @@
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -16,13 +17,6 @@
 namespace velmor::ui {
 
 namespace {
-
-constexpr char window_context[] = "velmor::ui::MainWindow";
-
-QString translated(char const* source)
-{
-    return QCoreApplication::translate(window_context, source);
-}
 
 // Text binding, icon, data, name, hotkey, group and document state: what
 // every tool action gets wherever it is shown.
@@ -45,7 +39,7 @@ void configure_tool_action(QAction* action, QActionGroup* group, CanvasTool tool
 
 QAction* add_tool_action(QToolBar* bar, QActionGroup* group, CanvasTool tool, ToolPaletteHooks const& hooks)
 {
-    QAction* action = bar->addAction(translated(tool_palette_entry(tool).palette_text));
+    QAction* action = bar->addAction(WindowTexts::tr(tool_palette_entry(tool).palette_text));
     configure_tool_action(action, group, tool, hooks);
     return action;
 }
@@ -55,7 +49,7 @@ QAction* add_tool_action(QToolBar* bar, QActionGroup* group, CanvasTool tool, To
 QAction* add_flyout_tool_action(
     QMainWindow& window, QActionGroup* group, QMenu* menu, CanvasTool tool, ToolPaletteHooks const& hooks)
 {
-    auto* action = new QAction(translated(tool_palette_entry(tool).palette_text), &window);
+    auto* action = new QAction(WindowTexts::tr(tool_palette_entry(tool).palette_text), &window);
     configure_tool_action(action, group, tool, hooks);
     menu->addAction(action);
     window.addAction(action);
@@ -66,7 +60,7 @@ QToolButton* add_flyout(QMainWindow& window, QToolBar* bar, QActionGroup* group,
     char const* menu_title, char const* menu_name, char const* button_name, std::initializer_list<CanvasTool> tools,
     CanvasTool shown_first, ToolPaletteHooks const& hooks)
 {
-    auto* menu = new QMenu(translated(menu_title), &window);
+    auto* menu = new QMenu(WindowTexts::tr(menu_title), &window);
     menu->setObjectName(QLatin1String(menu_name));
     bind_widget_text(menu, menu_title);
     for (CanvasTool tool : tools) {
@@ -103,7 +97,7 @@ QAction* ToolPalette::action(CanvasTool tool) const
 ToolPalette build_tool_palette(QMainWindow& window, ToolPaletteHooks const& hooks)
 {
     ToolPalette palette;
-    auto* bar = new QToolBar(translated("Tool Palette"), &window);
+    auto* bar = new QToolBar(WindowTexts::tr("Tool Palette"), &window);
     bar->setObjectName(QStringLiteral("toolPalette"));
     bar->setOrientation(Qt::Vertical);
     bar->setMovable(false);
@@ -157,9 +151,11 @@ ToolPalette build_tool_palette(QMainWindow& window, ToolPaletteHooks const& hook
     bar->addSeparator();
 
     QColor const glyph(220, 226, 235);
-    palette.default_colors_action = bar->addAction(simple_icon(QStringLiteral("D"), glyph), translated("Default Colors"));
+    palette.default_colors_action
+        = bar->addAction(simple_icon(QStringLiteral("D"), glyph), WindowTexts::tr("Default Colors"));
     palette.default_colors_action->setObjectName(QStringLiteral("colorDefaultAction"));
-    palette.swap_colors_action = bar->addAction(simple_icon(QStringLiteral("X"), glyph), translated("Swap Colors"));
+    palette.swap_colors_action
+        = bar->addAction(simple_icon(QStringLiteral("X"), glyph), WindowTexts::tr("Swap Colors"));
     palette.swap_colors_action->setObjectName(QStringLiteral("colorSwapAction"));
     if (hooks.register_hotkey) {
         hooks.register_hotkey(palette.default_colors_action, QStringLiteral("color.default"), QKeySequence(Qt::Key_D),
@@ -174,14 +170,14 @@ ToolPalette build_tool_palette(QMainWindow& window, ToolPaletteHooks const& hook
     bind_action_text(palette.default_colors_action, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Default Colors"));
     bind_action_text(palette.swap_colors_action, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Swap Colors"));
 
-    palette.primary_color_button = new QPushButton(translated("FG"), bar);
+    palette.primary_color_button = new QPushButton(WindowTexts::tr("FG"), bar);
     palette.primary_color_button->setObjectName(QStringLiteral("foregroundColorButton"));
-    palette.primary_color_button->setToolTip(translated("Foreground color"));
+    palette.primary_color_button->setToolTip(WindowTexts::tr("Foreground color"));
     bind_widget_text(palette.primary_color_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "FG"));
     bar->addWidget(palette.primary_color_button);
-    palette.secondary_color_button = new QPushButton(translated("BG"), bar);
+    palette.secondary_color_button = new QPushButton(WindowTexts::tr("BG"), bar);
     palette.secondary_color_button->setObjectName(QStringLiteral("backgroundColorButton"));
-    palette.secondary_color_button->setToolTip(translated("Background color"));
+    palette.secondary_color_button->setToolTip(WindowTexts::tr("Background color"));
     bind_widget_text(palette.secondary_color_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "BG"));
     bar->addWidget(palette.secondary_color_button);
     bar->addSeparator();

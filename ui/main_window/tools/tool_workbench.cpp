@@ -1,16 +1,17 @@
 #include "ui/main_window/tools/tool_workbench.h"
 
 #include "ui/canvas/canvas_widget.h"
+#include "ui/libraries/brushes/brush_dynamics_button.h"
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/libraries/brushes/brush_tip_library.h"
 #include "ui/libraries/brushes/brush_tip_picker.h"
-#include "ui/libraries/brushes/brush_dynamics_button.h"
 #include "ui/main_window/tools/options_bar_layout.h"
 #include "ui/main_window/tools/tool_settings.h"
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/shell/helpers/brush_steps.h"
 #include "ui/shell/helpers/layer_row_styles.h"
 #include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QActionGroup>
@@ -31,11 +32,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_window(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 int rounded(double value)
 {
@@ -234,7 +230,7 @@ void ToolWorkbench::actual_pixels()
     }
     active->set_zoom_centered(1.0);
     document_info();
-    status(tr_window("Actual Pixels"));
+    status(WindowTexts::tr("Actual Pixels"));
 }
 
 // Options bar -------------------------------------------------------------
@@ -257,7 +253,7 @@ void ToolWorkbench::create_options_bar()
     if (options_bar_ != nullptr) {
         return;
     }
-    options_bar_ = new QToolBar(tr_window("Options"), &window_);
+    options_bar_ = new QToolBar(WindowTexts::tr("Options"), &window_);
     options_bar_->setObjectName(QStringLiteral("Options"));
     options_bar_->setMovable(false);
     options_bar_->setFloatable(false);
@@ -304,14 +300,18 @@ void ToolWorkbench::create_options_bar()
     // bar was built in.
     std::pair<QWidget*, char const*> const bound[] = {
         {transform_.auto_select_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Auto-Select")},
-        {transform_.show_transform_controls_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show Transform Controls")},
+        {transform_.show_transform_controls_check,
+            QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show Transform Controls")},
         {brush_.gradient_reverse_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Reverse")},
         {brush_.gradient_edit_stops_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Edit Stops...")},
         {brush_.clone_aligned_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Aligned")},
-        {select_.quick_select_sample_all_layers_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample All Layers")},
+        {select_.quick_select_sample_all_layers_check,
+            QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample All Layers")},
         {select_.quick_select_enhance_edge_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Enhance Edge")},
         {select_.wand_contiguous_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Contiguous")},
         {select_.wand_sample_all_layers_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Sample All Layers")},
+        {select_.shape_fill_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Fill")},
+        {selection_.antialias_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Anti-alias")},
         {type_.bold_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "B")},
         {type_.italic_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "I")},
         {type_.color_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "T")},

@@ -15,6 +15,7 @@
 #include "ui/shell/color/color_picker.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
@@ -33,11 +34,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_window(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 QString hex_name(QColor const& color)
 {
@@ -91,23 +87,25 @@ void ToolWorkbench::show_color_panel(bool foreground)
         }
         color_panel_->close();
     }
-    QDialog* panel = create_velmor_color_panel(&window_, foreground ? active->primary_color() : active->secondary_color(),
-        foreground ? tr_window("Foreground Color") : tr_window("Background Color"), [this, foreground](QColor color) {
-            CanvasWidget* now = canvas();
-            if (now == nullptr) {
-                return;
-            }
-            color.setAlpha(255);
-            if (foreground) {
-                now->set_primary_color(color);
-                primary_color_changed(color);
-                status(tr_window("Foreground color changed"));
-            } else {
-                now->set_secondary_color(color);
-                status(tr_window("Background color changed"));
-            }
-            refresh_color_buttons();
-        });
+    QDialog* panel
+        = create_velmor_color_panel(&window_, foreground ? active->primary_color() : active->secondary_color(),
+            foreground ? WindowTexts::tr("Foreground Color") : WindowTexts::tr("Background Color"),
+            [this, foreground](QColor color) {
+                CanvasWidget* now = canvas();
+                if (now == nullptr) {
+                    return;
+                }
+                color.setAlpha(255);
+                if (foreground) {
+                    now->set_primary_color(color);
+                    primary_color_changed(color);
+                    status(WindowTexts::tr("Foreground color changed"));
+                } else {
+                    now->set_secondary_color(color);
+                    status(WindowTexts::tr("Background color changed"));
+                }
+                refresh_color_buttons();
+            });
     panel->setProperty("velmor.colorTarget", target);
     color_panel_ = panel;
     panel->show();
@@ -148,7 +146,7 @@ void ToolWorkbench::swap_colors()
     active->set_secondary_color(primary);
     primary_color_changed(active->primary_color());
     refresh_color_buttons();
-    status(tr_window("Swapped foreground/background"));
+    status(WindowTexts::tr("Swapped foreground/background"));
 }
 
 void ToolWorkbench::default_colors()
@@ -161,7 +159,7 @@ void ToolWorkbench::default_colors()
     active->set_secondary_color(Qt::white);
     primary_color_changed(Qt::black);
     refresh_color_buttons();
-    status(tr_window("Default colors"));
+    status(WindowTexts::tr("Default colors"));
 }
 
 void ToolWorkbench::primary_color_changed(QColor const& color)
@@ -177,13 +175,13 @@ void ToolWorkbench::refresh_color_buttons()
     QColor const foreground = active != nullptr ? active->primary_color() : QColor(Qt::black);
     QColor const background = active != nullptr ? active->secondary_color() : QColor(Qt::white);
     if (QPushButton* button = palette_.primary_color_button) {
-        button->setText(tr_window("FG"));
-        button->setToolTip(tr_window("Foreground color %1").arg(hex_name(foreground)));
+        button->setText(WindowTexts::tr("FG"));
+        button->setToolTip(WindowTexts::tr("Foreground color %1").arg(hex_name(foreground)));
         button->setStyleSheet(color_button_style(foreground));
     }
     if (QPushButton* button = palette_.secondary_color_button) {
-        button->setText(tr_window("BG"));
-        button->setToolTip(tr_window("Background color %1").arg(hex_name(background)));
+        button->setText(WindowTexts::tr("BG"));
+        button->setToolTip(WindowTexts::tr("Background color %1").arg(hex_name(background)));
         button->setStyleSheet(color_button_style(background));
     }
     refresh_text_color_button();
@@ -198,8 +196,8 @@ void ToolWorkbench::refresh_text_color_button()
         return;
     }
     QColor const text = current_text_color();
-    type_.color_button->setText(tr_window("T"));
-    type_.color_button->setToolTip(tr_window("Text color %1").arg(hex_name(text)));
+    type_.color_button->setText(WindowTexts::tr("T"));
+    type_.color_button->setToolTip(WindowTexts::tr("Text color %1").arg(hex_name(text)));
     type_.color_button->setStyleSheet(color_button_style(text));
 }
 
@@ -296,7 +294,8 @@ void ToolWorkbench::set_active_brush_tip(QString const& requested, bool show_mes
     }
     schedule_save_tool_settings();
     if (show_message) {
-        status(entry != nullptr ? tr_window("Brush tip: %1").arg(entry->name) : tr_window("Brush tip: Round"));
+        status(
+            entry != nullptr ? WindowTexts::tr("Brush tip: %1").arg(entry->name) : WindowTexts::tr("Brush tip: Round"));
     }
 }
 
@@ -339,7 +338,7 @@ void ToolWorkbench::round_tip_dynamics_edited(
 void ToolWorkbench::import_brush_tips_from_abr()
 {
     QString const path = QFileDialog::getOpenFileName(
-        &window_, tr_window("Import Photoshop Brushes"), QString(), tr_window("Photoshop Brushes (*.abr)"));
+        &window_, WindowTexts::tr("Import Photoshop Brushes"), QString(), WindowTexts::tr("Photoshop Brushes (*.abr)"));
     if (path.isEmpty()) {
         return;
     }
@@ -349,12 +348,12 @@ void ToolWorkbench::import_brush_tips_from_abr()
     QList<QString> notes;
     QString const first = library->import_abr(path, error, notes);
     if (first.isEmpty()) {
-        show_warning_message(&window_, tr_window("Import Brushes"), error);
+        show_warning_message(&window_, WindowTexts::tr("Import Brushes"), error);
         return;
     }
     auto const added = static_cast<int>(library->entries().size() - before);
     set_active_brush_tip(first, false);
-    QMessageBox box(QMessageBox::Information, tr_window("Import Brushes"), abr_import_summary(added, notes),
+    QMessageBox box(QMessageBox::Information, WindowTexts::tr("Import Brushes"), abr_import_summary(added, notes),
         QMessageBox::Ok, &window_);
     if (!notes.isEmpty()) {
         box.setDetailedText(notes.join(QLatin1Char('\n')));
@@ -402,18 +401,18 @@ void ToolWorkbench::define_brush_tip_from_selection()
     }
     QImage const image = capture_brush_tip_define_source();
     if (image.isNull()) {
-        status(tr_window("The selection is empty or too large to use as a brush tip (max 4096px)"));
+        status(WindowTexts::tr("The selection is empty or too large to use as a brush tip (max 4096px)"));
         return;
     }
     if (!coverage_paints(image)) {
         // A tip without a single painting pixel could never be stamped.
-        status(tr_window("The selection has no dark pixels to use as a brush tip."));
+        status(WindowTexts::tr("The selection has no dark pixels to use as a brush tip."));
         return;
     }
     BrushTipLibrary* library = brush_tip_library();
     bool accepted = false;
-    QString const name = QInputDialog::getText(&window_, tr_window("Define Brush Tip"), tr_window("Name:"),
-        QLineEdit::Normal, tr_window("Brush %1").arg(library->entries().size() + 1), &accepted)
+    QString const name = QInputDialog::getText(&window_, WindowTexts::tr("Define Brush Tip"), WindowTexts::tr("Name:"),
+        QLineEdit::Normal, WindowTexts::tr("Brush %1").arg(library->entries().size() + 1), &accepted)
                              .trimmed();
     if (!accepted || name.isEmpty()) {
         return;
@@ -421,11 +420,11 @@ void ToolWorkbench::define_brush_tip_from_selection()
     QString const id = library->add_tip(name, image, 0.25);
     if (id.isEmpty()) {
         // The image was usable; what failed is writing the tip's files.
-        status(tr_window("The brush tip \"%1\" could not be saved to the brush library.").arg(name));
+        status(WindowTexts::tr("The brush tip \"%1\" could not be saved to the brush library.").arg(name));
         return;
     }
     set_active_brush_tip(id, false);
-    status(tr_window("Defined brush tip: %1").arg(name));
+    status(WindowTexts::tr("Defined brush tip: %1").arg(name));
 }
 
 } // namespace velmor::ui

@@ -5,6 +5,7 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,11 +17,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString tr_window(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 struct ComboItem {
     char const* text;
@@ -35,7 +31,7 @@ void refill_combo(QComboBox* combo, std::vector<ComboItem> const& items, QVarian
     bool const was = combo->blockSignals(true);
     combo->clear();
     for (ComboItem const& item : items) {
-        combo->addItem(tr_window(item.text), item.data);
+        combo->addItem(WindowTexts::tr(item.text), item.data);
     }
     int index = combo->findData(chosen);
     if (index < 0) {
@@ -50,7 +46,7 @@ QComboBox* add_refilled_combo(OptionsBarBuilder const& builder, char const* name
 {
     auto* combo = new QComboBox(builder.content);
     combo->setObjectName(QLatin1String(name));
-    combo->setToolTip(tr_window(tip));
+    bind_tooltip(combo, tip);
     combo->setMinimumWidth(min_width);
     builder.layout->addWidget(combo);
     list.push_back(combo);
@@ -65,7 +61,7 @@ QComboBox* add_refilled_combo(OptionsBarBuilder const& builder, char const* name
 
 QLabel* add_session_label(OptionsBarBuilder const& builder, char const* source, std::vector<QWidget*>& list)
 {
-    auto* label = new QLabel(tr_window(source), builder.content);
+    auto* label = new QLabel(WindowTexts::tr(source), builder.content);
     label->setProperty("optionLabel", true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bind_widget_text(label, source);
@@ -83,7 +79,7 @@ QDoubleSpinBox* add_transform_spin(OptionsBarBuilder const& builder, char const*
     spin->setDecimals(2);
     spin->setKeyboardTracking(false);
     spin->setSuffix(suffix);
-    spin->setToolTip(tr_window(tip));
+    bind_tooltip(spin, tip);
     configure_dialog_spinbox(spin, 82);
     builder.layout->addWidget(spin);
     list.push_back(spin);
@@ -95,7 +91,7 @@ QPushButton* add_session_button(OptionsBarBuilder const& builder, char const* na
 {
     auto* button = new QPushButton(builder.content);
     button->setObjectName(QLatin1String(name));
-    button->setToolTip(tr_window(tip));
+    bind_tooltip(button, tip);
     button->setIcon(icon);
     button->setIconSize(QSize(20, 20));
     button->setFixedWidth(30);
@@ -125,12 +121,14 @@ TransformControls build_transform_controls(OptionsBarBuilder const& builder)
     CanvasWidget const* start = hooks.active_canvas();
     std::vector<CanvasTool> const move = {CanvasTool::Move};
 
-    c.auto_select_check = builder.add_check(tr_window("Auto-Select"), "moveAutoSelectCheck", move);
-    c.auto_select_check->setToolTip(tr_window("Automatically select the clicked layer while using Move"));
+    c.auto_select_check = builder.add_check(WindowTexts::tr("Auto-Select"), "moveAutoSelectCheck", move);
+    bind_tooltip(c.auto_select_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Automatically select the clicked layer while using Move"));
     c.auto_select_check->setChecked(start == nullptr || start->auto_select_layer());
     c.show_transform_controls_check
-        = builder.add_check(tr_window("Show Transform Controls"), "moveShowTransformControlsCheck", move);
-    c.show_transform_controls_check->setToolTip(tr_window("Show transform controls when selecting a layer with Move"));
+        = builder.add_check(WindowTexts::tr("Show Transform Controls"), "moveShowTransformControlsCheck", move);
+    bind_tooltip(c.show_transform_controls_check,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show transform controls when selecting a layer with Move"));
     c.show_transform_controls_check->setChecked(start == nullptr || start->show_transform_controls());
 
     auto& transform = registry.transform_option_widgets;
@@ -149,7 +147,8 @@ TransformControls build_transform_controls(OptionsBarBuilder const& builder)
     c.scale_x_spin = add_transform_spin(builder, "freeTransformScaleXSpin", QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Horizontal scale"), -10000, 10000, QStringLiteral("%"), transform);
     c.link_scale_button = new QPushButton(builder.content);
     c.link_scale_button->setObjectName(QStringLiteral("freeTransformLinkScaleButton"));
-    c.link_scale_button->setToolTip(tr_window("Link horizontal and vertical scale"));
+    bind_tooltip(
+        c.link_scale_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Link horizontal and vertical scale"));
     c.link_scale_button->setCheckable(true);
     c.link_scale_button->setChecked(true);
     c.link_scale_button->setIcon(simple_icon(QStringLiteral("link"), QColor(220, 226, 235)));
@@ -186,7 +185,7 @@ TransformControls build_transform_controls(OptionsBarBuilder const& builder)
     add_session_label(builder, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Bend:"), warp);
     c.warp_bend_spin = new QDoubleSpinBox(builder.content);
     c.warp_bend_spin->setObjectName(QStringLiteral("warpBendSpin"));
-    c.warp_bend_spin->setToolTip(tr_window("Warp bend"));
+    bind_tooltip(c.warp_bend_spin, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Warp bend"));
     c.warp_bend_spin->setRange(-100, 100);
     c.warp_bend_spin->setDecimals(0);
     c.warp_bend_spin->setSuffix(QStringLiteral("%"));

@@ -1,5 +1,7 @@
 #include "ui/panels/channels/channel_rows.h"
 
+#include "ui/shell/localization/window_texts.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -7,11 +9,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString window_text(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
 
 ChannelPanel::Row fixed_row(ChannelPanel::RowKind kind, QString name, QColor const& color)
 {
@@ -30,14 +27,14 @@ ChannelPanelContent build_channel_panel_content(Document const& document, Channe
     ChannelPanelContent content;
     std::vector<ChannelPanel::Row>& rows = content.rows;
     rows.reserve(5 + document.channels().size());
-    rows.push_back(fixed_row(ChannelPanel::Composite, window_text("Composite"), composite_swatch_color()));
-    rows.push_back(fixed_row(ChannelPanel::Red, window_text("Red"), red_swatch_color()));
-    rows.push_back(fixed_row(ChannelPanel::Green, window_text("Green"), green_swatch_color()));
-    rows.push_back(fixed_row(ChannelPanel::Blue, window_text("Blue"), blue_swatch_color()));
+    rows.push_back(fixed_row(ChannelPanel::Composite, WindowTexts::tr("Composite"), composite_swatch_color()));
+    rows.push_back(fixed_row(ChannelPanel::Red, WindowTexts::tr("Red"), red_swatch_color()));
+    rows.push_back(fixed_row(ChannelPanel::Green, WindowTexts::tr("Green"), green_swatch_color()));
+    rows.push_back(fixed_row(ChannelPanel::Blue, WindowTexts::tr("Blue"), blue_swatch_color()));
     if (target.quick_mask_on) {
         ChannelPanel::Row row;
         row.kind = ChannelPanel::QuickMask;
-        row.name = window_text("Quick Mask");
+        row.name = WindowTexts::tr("Quick Mask");
         row.thumbnail = target.quick_mask_thumbnail;
         rows.push_back(std::move(row));
     }

@@ -1,32 +1,25 @@
 #include "ui/panels/info/info_formatting.h"
 
+#include "ui/shell/localization/window_texts.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTextBoundaryFinder>
 
 namespace velmor::ui {
 
-namespace {
-
-QString window_text(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
-
-} // namespace
-
 QString pixel_format_description(PixelFormat format)
 {
     QString depth;
     switch (static_cast<int>(format.bit_depth)) {
     case 8:
-        depth = window_text("8-bit");
+        depth = WindowTexts::tr("8-bit");
         break;
     case 16:
-        depth = window_text("16-bit");
+        depth = WindowTexts::tr("16-bit");
         break;
     case 32:
-        depth = window_text("32-bit float");
+        depth = WindowTexts::tr("32-bit float");
         break;
     default:
         break;
@@ -34,29 +27,29 @@ QString pixel_format_description(PixelFormat format)
     QString model;
     switch (static_cast<int>(format.color_model)) {
     case 0:
-        model = window_text("Grayscale");
+        model = WindowTexts::tr("Grayscale");
         break;
     case 1:
-        model = window_text("RGB");
+        model = WindowTexts::tr("RGB");
         break;
     case 2:
-        model = window_text("CMYK");
+        model = WindowTexts::tr("CMYK");
         break;
     case 3:
-        model = window_text("Lab");
+        model = WindowTexts::tr("Lab");
         break;
     default:
         break;
     }
-    return window_text("%1 %2, %3 channels").arg(depth, model, QString::number(format.channels));
+    return WindowTexts::tr("%1 %2, %3 channels").arg(depth, model, QString::number(format.channels));
 }
 
 QString rect_description(Rect rect)
 {
     if (rect.empty()) {
-        return window_text("empty");
+        return WindowTexts::tr("empty");
     }
-    return window_text("%1 x %2 at %3, %4").arg(rect.width).arg(rect.height).arg(rect.x).arg(rect.y);
+    return WindowTexts::tr("%1 x %2 at %3, %4").arg(rect.width).arg(rect.height).arg(rect.x).arg(rect.y);
 }
 
 QString trimmed_decimal_text(double value)

@@ -7,6 +7,7 @@
 #include "ui/panels/layers/layer_thumbnails.h"
 #include "ui/shell/dialogs/blend_mode_names.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -23,11 +24,6 @@
 
 namespace velmor::ui {
 namespace {
-
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
 
 int percent(float opacity)
 {
@@ -128,29 +124,29 @@ QString layer_row_tooltip(Layer const& layer, LayerRowState const& state)
     bool const group = layer.kind() == LayerKind::group;
     QString folder;
     if (group) {
-        folder = tr("\nFolder with %1 layers%2")
+        folder = WindowTexts::tr("\nFolder with %1 layers%2")
                      .arg(static_cast<qulonglong>(layer_descendant_count(layer)))
-                     .arg(state.expanded ? QString() : tr("\nCollapsed"));
+                     .arg(state.expanded ? QString() : WindowTexts::tr("\nCollapsed"));
     }
-    return tr("%1\n%2% opacity%3%4%5%6%7%8")
+    return WindowTexts::tr("%1\n%2% opacity%3%4%5%6%7%8")
         .arg(QString::fromStdString(layer.name()))
         .arg(percent(layer.opacity()))
-        .arg(state.parent_visible ? QString() : tr("\nHidden by parent folder"))
-        .arg(effective_row_lock_flags(layer, state) != 0 ? tr("\nLocked") : QString())
-        .arg(layer_locks_transparent_pixels(layer) ? tr("\nTransparent pixels locked") : QString())
-        .arg(layer.mask() ? tr("\nLayer mask") : QString())
+        .arg(state.parent_visible ? QString() : WindowTexts::tr("\nHidden by parent folder"))
+        .arg(effective_row_lock_flags(layer, state) != 0 ? WindowTexts::tr("\nLocked") : QString())
+        .arg(layer_locks_transparent_pixels(layer) ? WindowTexts::tr("\nTransparent pixels locked") : QString())
+        .arg(layer.mask() ? WindowTexts::tr("\nLayer mask") : QString())
         .arg(folder)
-        .arg(state.clip_badge ? tr("\nClipped to the layer below") : QString());
+        .arg(state.clip_badge ? WindowTexts::tr("\nClipped to the layer below") : QString());
 }
 
 QString layer_row_details(Layer const& layer, LayerRowState const& state)
 {
     QString text = QStringLiteral("%1  %2%").arg(blend_mode_name(layer.blend_mode())).arg(percent(layer.opacity()));
     if (layer.mask()) {
-        text += QStringLiteral("  %1").arg(tr("mask"));
+        text += QStringLiteral("  %1").arg(WindowTexts::tr("mask"));
     }
     if (state.clip_badge) {
-        text += QStringLiteral("  %1").arg(tr("clipped"));
+        text += QStringLiteral("  %1").arg(WindowTexts::tr("clipped"));
     }
     return text;
 }
@@ -186,7 +182,8 @@ void apply_layer_eye_state(QWidget* widget, bool visible)
     }
     button->setIcon(visible ? simple_icon(QStringLiteral("eye"), QColor(228, 236, 246))
                             : simple_icon(QStringLiteral("eyeOff"), QColor(118, 126, 136)));
-    button->setToolTip(visible ? tr("Layer visible. Click to hide.") : tr("Layer hidden. Click to show."));
+    button->setToolTip(
+        visible ? WindowTexts::tr("Layer visible. Click to hide.") : WindowTexts::tr("Layer hidden. Click to show."));
 }
 
 namespace {
@@ -195,8 +192,8 @@ void apply_mask_link_state(QToolButton* button, bool linked)
 {
     button->setIcon(linked ? simple_icon(QStringLiteral("link"), QColor(220, 226, 235))
                            : simple_icon(QStringLiteral("off"), QColor(112, 120, 130)));
-    button->setToolTip(linked ? tr("Layer and mask are linked. Click to unlink.")
-                              : tr("Layer and mask are unlinked. Click to link."));
+    button->setToolTip(linked ? WindowTexts::tr("Layer and mask are linked. Click to unlink.")
+                              : WindowTexts::tr("Layer and mask are unlinked. Click to link."));
 }
 
 QToolButton* add_badge_button(QWidget* parent, QHBoxLayout* layout, QString const& name, QString const& icon,
@@ -224,18 +221,18 @@ QToolButton* add_badge_button(QWidget* parent, QHBoxLayout* layout, QString cons
 QString content_thumbnail_tooltip(Layer const& layer)
 {
     if (layer.kind() == LayerKind::group) {
-        return tr("Folder layer");
+        return WindowTexts::tr("Folder layer");
     }
     if (layer.kind() == LayerKind::adjustment) {
-        return tr("Adjustment Layer");
+        return WindowTexts::tr("Adjustment Layer");
     }
     if (layer_is_text(layer)) {
-        return tr("Text layer");
+        return WindowTexts::tr("Text layer");
     }
     if (layer.kind() == LayerKind::pixel && layer.mask()) {
-        return tr("Layer pixels. Click to edit them instead of the mask.");
+        return WindowTexts::tr("Layer pixels. Click to edit them instead of the mask.");
     }
-    return tr("Layer thumbnail");
+    return WindowTexts::tr("Layer thumbnail");
 }
 
 } // namespace
@@ -298,7 +295,7 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         clip->setToolButtonStyle(Qt::ToolButtonIconOnly);
         clip->setFixedSize(24, 24);
         clip->setFocusPolicy(Qt::NoFocus);
-        clip->setToolTip(tr("Clipped to the layer below. Click to release."));
+        clip->setToolTip(WindowTexts::tr("Clipped to the layer below. Click to release."));
         clip->setEnabled(visible);
         auto const callback = callbacks.on_toggle_clipping;
         QObject::connect(clip, &QToolButton::clicked, clip, [list, callback, id] {
@@ -319,9 +316,9 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         disclosure->setToolButtonStyle(Qt::ToolButtonIconOnly);
         disclosure->setFixedSize(18, 20);
         disclosure->setEnabled(has_children);
-        disclosure->setToolTip(!has_children ? tr("Folder is empty")
-                : state.expanded             ? tr("Collapse folder")
-                                             : tr("Expand folder"));
+        disclosure->setToolTip(!has_children ? WindowTexts::tr("Folder is empty")
+                : state.expanded             ? WindowTexts::tr("Collapse folder")
+                                             : WindowTexts::tr("Expand folder"));
         auto const callback = callbacks.on_toggle_folder;
         QObject::connect(disclosure, &QToolButton::clicked, disclosure, [list, callback, id] {
             if (callback) {
@@ -370,8 +367,8 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         mask->setPixmap(callbacks.mask_thumbnail ? callbacks.mask_thumbnail(layer)
                                                  : render_layer_mask_thumbnail(*layer.mask()));
         mask->setProperty("velmorMaskRevision", revision);
-        mask->setToolTip(tr("Layer mask. Click to edit it with the paint tools, Alt-click to view it, "
-                            "Shift-click to disable it."));
+        mask->setToolTip(WindowTexts::tr("Layer mask. Click to edit it with the paint tools, Alt-click to view it, "
+                                         "Shift-click to disable it."));
         mask->setProperty("layerTargetActive", state.mask_target);
         mask->setEnabled(visible);
         row_layout->addWidget(mask, 0, Qt::AlignVCenter);
@@ -395,14 +392,14 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
     details_line->addWidget(details, 1, Qt::AlignVCenter);
     if (!layer.layer_style().empty()) {
         add_badge_button(main_row, details_line, QStringLiteral("layerFxBadgeButton"), QStringLiteral("badge-fx"),
-            tr("Layer styles. Click to edit them."), visible, list, callbacks.on_edit_layer_style, id);
+            WindowTexts::tr("Layer styles. Click to edit them."), visible, list, callbacks.on_edit_layer_style, id);
     }
     if (layer_is_smart_object(layer)) {
         bool const linked_file = smart_object_lock_reason(layer) == "external";
         QToolButton* badge = add_badge_button(main_row, details_line, QStringLiteral("layerSmartObjectBadgeButton"),
             linked_file ? QStringLiteral("smart-object-linked") : QStringLiteral("smart-object"),
-            linked_file ? tr("Linked smart object. Click to open the linked file.")
-                        : tr("Smart object. Click to edit its contents."),
+            linked_file ? WindowTexts::tr("Linked smart object. Click to open the linked file.")
+                        : WindowTexts::tr("Smart object. Click to edit its contents."),
             visible, list, callbacks.on_open_smart_object, id);
         badge->setProperty("smartObjectLinked", linked_file);
     }
@@ -419,8 +416,10 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         char const* text;
         char const* icon;
     };
-    static constexpr LockBadge badges[] = {
-        {1, "Transparent pixels locked", "AL"}, {2, "Image pixels locked", "fill"}, {4, "Position locked", "TR"}};
+    static constexpr LockBadge badges[]
+        = {{1, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Transparent pixels locked"), "AL"},
+            {2, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Image pixels locked"), "fill"},
+            {4, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Position locked"), "TR"}};
     for (LockBadge const& badge : badges) {
         if ((effective & badge.bit) == 0) {
             continue;
@@ -432,7 +431,8 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         lock->setAlignment(Qt::AlignCenter);
         QColor const tint = inherited ? QColor(126, 132, 140) : QColor(242, 215, 125);
         lock->setPixmap(simple_icon(QString::fromLatin1(badge.icon), tint).pixmap(14, 14, QIcon::Normal, QIcon::Off));
-        lock->setToolTip(inherited ? tr("%1 by folder").arg(tr(badge.text)) : tr(badge.text));
+        lock->setToolTip(
+            inherited ? WindowTexts::tr("%1 by folder").arg(WindowTexts::tr(badge.text)) : WindowTexts::tr(badge.text));
         lock->setProperty("inherited", inherited);
         locks->addWidget(lock);
     }

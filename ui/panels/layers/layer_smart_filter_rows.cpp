@@ -7,6 +7,7 @@
 #include "ui/panels/layers/layer_row_widget.h"
 #include "ui/panels/thumbnails/thumbnail_painting.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -22,11 +23,6 @@
 
 namespace velmor::ui {
 namespace {
-
-QString tr(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
 
 QString const& sub_row_button_style()
 {
@@ -64,12 +60,14 @@ ControlsState smart_filter_controls_state(Layer const& layer, SmartFilterStack c
     ControlsState controls;
     controls.enabled = stack.unsupported == 0 && !preview_locked && !pixels_locked;
     if (pixels_locked) {
-        controls.reason = tr("Layer pixels are locked.");
+        controls.reason = WindowTexts::tr("Layer pixels are locked.");
     } else if (stack.unsupported != 0) {
-        controls.reason = tr("This Smart Filter stack contains unsupported Photoshop data. Velmor preserves it "
-                             "unchanged, so the controls are disabled.");
+        controls.reason
+            = WindowTexts::tr("This Smart Filter stack contains unsupported Photoshop data. Velmor preserves it "
+                              "unchanged, so the controls are disabled.");
     } else {
-        controls.reason = tr("This Smart Object is preview-locked. Its Smart Filters are preserved unchanged.");
+        controls.reason
+            = WindowTexts::tr("This Smart Object is preview-locked. Its Smart Filters are preserved unchanged.");
     }
     return controls;
 }
@@ -129,39 +127,42 @@ QString smart_filter_entry_text(SmartFilterEntry const& entry)
     bool const suffix = settings_match_kind(entry);
     switch (entry.kind) {
     case SmartFilterKind::gaussian_blur: {
-        QString text = tr("Gaussian Blur");
+        QString text = WindowTexts::tr("Gaussian Blur");
         if (suffix) {
-            text += tr(" (%1 px)").arg(radius_text(std::get<SmartFilterGaussianBlur>(entry.settings).radius));
+            text += WindowTexts::tr(" (%1 px)")
+                        .arg(radius_text(std::get<SmartFilterGaussianBlur>(entry.settings).radius));
         }
         return text;
     }
     case SmartFilterKind::high_pass: {
-        QString text = tr("High Pass");
+        QString text = WindowTexts::tr("High Pass");
         if (suffix) {
-            text += tr(" (%1 px)").arg(radius_text(std::get<SmartFilterHighPass>(entry.settings).radius));
+            text += WindowTexts::tr(" (%1 px)").arg(radius_text(std::get<SmartFilterHighPass>(entry.settings).radius));
         }
         return text;
     }
     case SmartFilterKind::median: {
-        QString text = tr("Median");
+        QString text = WindowTexts::tr("Median");
         if (suffix) {
-            text += tr(" (%1 px)").arg(radius_text(std::get<SmartFilterMedian>(entry.settings).radius));
+            text += WindowTexts::tr(" (%1 px)").arg(radius_text(std::get<SmartFilterMedian>(entry.settings).radius));
         }
         return text;
     }
     case SmartFilterKind::dust_and_scratches: {
-        QString text = tr("Dust & Scratches");
+        QString text = WindowTexts::tr("Dust & Scratches");
         if (suffix) {
             auto const& settings = std::get<SmartFilterDustAndScratches>(entry.settings);
-            text += tr(" (Radius %1 px, Threshold %2)").arg(settings.radius).arg(settings.threshold);
+            text += WindowTexts::tr(" (Radius %1 px, Threshold %2)").arg(settings.radius).arg(settings.threshold);
         }
         return text;
     }
     case SmartFilterKind::surface_blur: {
-        QString text = tr("Surface Blur");
+        QString text = WindowTexts::tr("Surface Blur");
         if (suffix) {
             auto const& settings = std::get<SmartFilterSurfaceBlur>(entry.settings);
-            text += tr(" (Radius %1 px, Threshold %2)").arg(radius_text(settings.radius)).arg(settings.threshold);
+            text += WindowTexts::tr(" (Radius %1 px, Threshold %2)")
+                        .arg(radius_text(settings.radius))
+                        .arg(settings.threshold);
         }
         return text;
     }
@@ -169,7 +170,7 @@ QString smart_filter_entry_text(SmartFilterEntry const& entry)
         break;
     }
     QString const name = QString::fromStdString(entry.name);
-    return name.isEmpty() ? tr("Unsupported Smart Filter") : name;
+    return name.isEmpty() ? WindowTexts::tr("Unsupported Smart Filter") : name;
 }
 
 QPixmap render_smart_filter_mask_thumbnail(SmartFilterMask const& mask)
@@ -219,8 +220,8 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         state.depth, controls, list);
     auto* stack_eye = new QToolButton(stack_row);
     stack_eye->setObjectName(QStringLiteral("layerSmartFiltersVisibilityButton"));
-    QString const stack_visible = tr("Smart Filters visible. Click to hide.");
-    QString const stack_hidden = tr("Smart Filters hidden. Click to show.");
+    QString const stack_visible = WindowTexts::tr("Smart Filters visible. Click to hide.");
+    QString const stack_hidden = WindowTexts::tr("Smart Filters hidden. Click to show.");
     configure_smart_filter_eye(stack_eye, stack->enabled, stack_visible, stack_hidden, controls, state.parent_visible);
     QObject::connect(stack_eye, &QToolButton::toggled, stack_eye,
         [stack_eye, stack_visible, stack_hidden, controls, list, callback = callbacks.on_smart_filters_enabled,
@@ -231,7 +232,7 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
             }
         });
     stack_layout->addWidget(stack_eye, 0, Qt::AlignVCenter);
-    QLabel* stack_label = make_layer_row_eliding_label(tr("Smart Filters"), stack_row);
+    QLabel* stack_label = make_layer_row_eliding_label(WindowTexts::tr("Smart Filters"), stack_row);
     stack_label->setObjectName(QStringLiteral("layerSmartFiltersLabel"));
     stack_label->setStyleSheet(QStringLiteral("background: transparent;"));
     QFont bold = stack_label->font();
@@ -246,10 +247,11 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         mask->setPixmap(render_smart_filter_mask_thumbnail(stack->mask));
         mask->setStyleSheet(QStringLiteral("background: transparent;"));
         bool const editable = state.smart_filter_mask_editing_supported;
-        mask->setToolTip(!editable ? tr("This Smart Filter mask can only be preserved, not edited")
-                : controls.enabled ? tr("Shared Smart Filter mask. Click to edit it, Ctrl-click to load it as a "
-                                        "selection, Alt-click to view it, or Shift-click to disable it.")
-                                   : controls.reason);
+        mask->setToolTip(!editable ? WindowTexts::tr("This Smart Filter mask can only be preserved, not edited")
+                : controls.enabled
+                ? WindowTexts::tr("Shared Smart Filter mask. Click to edit it, Ctrl-click to load it as a "
+                                  "selection, Alt-click to view it, or Shift-click to disable it.")
+                : controls.reason);
         mask->setProperty("layerTargetActive", state.smart_filter_mask_target);
         mask->setEnabled(editable && controls.enabled && visible);
         stack_layout->addWidget(mask, 0, Qt::AlignVCenter);
@@ -266,8 +268,8 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         auto* eye = new QToolButton(entry_row);
         eye->setObjectName(QStringLiteral("layerSmartFilterVisibilityButton"));
         eye->setProperty("smartFilterExecutionIndex", index_value);
-        QString const shown_text = tr("Smart Filter visible. Click to hide.");
-        QString const hidden_text = tr("Smart Filter hidden. Click to show.");
+        QString const shown_text = WindowTexts::tr("Smart Filter visible. Click to hide.");
+        QString const hidden_text = WindowTexts::tr("Smart Filter hidden. Click to show.");
         configure_smart_filter_eye(eye, entry.enabled, shown_text, hidden_text, controls, state.parent_visible);
         QObject::connect(eye, &QToolButton::toggled, eye,
             [eye, shown_text, hidden_text, controls, list, callback = callbacks.on_smart_filter_enabled, id,
@@ -297,7 +299,7 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         edit->setFixedSize(20, 20);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setStyleSheet(sub_row_button_style());
-        edit->setToolTip(controls.enabled ? tr("Edit Smart Filter") : controls.reason);
+        edit->setToolTip(controls.enabled ? WindowTexts::tr("Edit Smart Filter") : controls.reason);
         edit->setEnabled(actions_enabled);
         QObject::connect(edit, &QToolButton::clicked, edit, [list, callback = callbacks.on_edit_smart_filter, id, n] {
             if (callback) {
@@ -319,12 +321,12 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         more->setFixedSize(20, 20);
         more->setFocusPolicy(Qt::NoFocus);
         more->setStyleSheet(sub_row_button_style() + QStringLiteral(" QToolButton::menu-indicator { image: none; width: 0px; }"));
-        more->setToolTip(controls.enabled ? tr("Smart Filter actions") : controls.reason);
+        more->setToolTip(controls.enabled ? WindowTexts::tr("Smart Filter actions") : controls.reason);
         more->setEnabled(actions_enabled);
         more->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(more);
         auto add_action = [&](char const* action_text, char const* name, bool enabled, std::function<void()> run) {
-            QAction* action = menu->addAction(tr(action_text));
+            QAction* action = menu->addAction(WindowTexts::tr(action_text));
             action->setObjectName(QString::fromLatin1(name));
             action->setProperty("smartFilterExecutionIndex", index_value);
             action->setEnabled(enabled);
@@ -334,35 +336,38 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         auto const duplicate = callbacks.on_duplicate_smart_filter;
         auto const move = callbacks.on_move_smart_filter;
         auto const remove = callbacks.on_delete_smart_filter;
-        add_action("Edit Blending Options...", "layerSmartFilterBlendingAction", actions_enabled, [blending, id, n] {
-            if (blending) {
-                blending(id, n);
-            }
-        });
+        add_action(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Edit Blending Options..."),
+            "layerSmartFilterBlendingAction", actions_enabled, [blending, id, n] {
+                if (blending) {
+                    blending(id, n);
+                }
+            });
         menu->addSeparator();
-        add_action("Duplicate Smart Filter", "layerSmartFilterDuplicateAction", actions_enabled, [duplicate, id, n] {
-            if (duplicate) {
-                duplicate(id, n);
-            }
-        });
-        add_action("Move Smart Filter up", "layerSmartFilterMoveUpAction", actions_enabled && n + 1 < count,
-            [move, id, n] {
+        add_action(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Duplicate Smart Filter"),
+            "layerSmartFilterDuplicateAction", actions_enabled, [duplicate, id, n] {
+                if (duplicate) {
+                    duplicate(id, n);
+                }
+            });
+        add_action(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Move Smart Filter up"), "layerSmartFilterMoveUpAction",
+            actions_enabled && n + 1 < count, [move, id, n] {
                 if (move) {
                     move(id, n, -1);
                 }
             });
-        add_action("Move Smart Filter down", "layerSmartFilterMoveDownAction", actions_enabled && n > 0,
-            [move, id, n] {
+        add_action(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Move Smart Filter down"),
+            "layerSmartFilterMoveDownAction", actions_enabled && n > 0, [move, id, n] {
                 if (move) {
                     move(id, n, 1);
                 }
             });
         menu->addSeparator();
-        add_action("Delete Smart Filter", "layerSmartFilterDeleteAction", actions_enabled, [remove, id, n] {
-            if (remove) {
-                remove(id, n);
-            }
-        });
+        add_action(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Delete Smart Filter"), "layerSmartFilterDeleteAction",
+            actions_enabled, [remove, id, n] {
+                if (remove) {
+                    remove(id, n);
+                }
+            });
         more->setMenu(menu);
         entry_layout->addWidget(more, 0, Qt::AlignVCenter);
     }

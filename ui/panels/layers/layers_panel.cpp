@@ -3,6 +3,8 @@
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/dialogs/blend_mode_names.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/translation_binding.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,15 +21,18 @@
 namespace velmor::ui {
 namespace {
 
-QString tr(char const* text)
+// The panel's captions and tips follow a language change like the dock title.
+QLabel* bound_label(QWidget* panel, char const* source)
 {
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
+    auto* label = new QLabel(panel);
+    bind_widget_text(label, source);
+    return label;
 }
 
 std::pair<QSlider*, QSpinBox*> add_percent_row(QWidget* panel, QGridLayout* grid, int row, char const* label,
     char const* slider_name, char const* spin_name)
 {
-    grid->addWidget(new QLabel(tr(label), panel), row, 0);
+    grid->addWidget(bound_label(panel, label), row, 0);
     auto* slider = new QSlider(Qt::Horizontal, panel);
     slider->setObjectName(QString::fromLatin1(slider_name));
     slider->setRange(0, 100);
@@ -67,7 +72,7 @@ QToolButton* add_lock_button(QWidget* parent, QHBoxLayout* row, char const* name
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIcon(simple_icon(QString::fromLatin1(icon), QColor(226, 232, 240)));
     button->setIconSize(QSize(15, 15));
-    button->setToolTip(tr(tip));
+    bind_tooltip(button, tip);
     button->setFixedSize(24, 24);
     row->addWidget(button);
     return button;
@@ -83,7 +88,7 @@ Button* add_action_button(QWidget* parent, QHBoxLayout* row, char const* name, c
     button->setIcon(simple_icon(QString::fromLatin1(icon), colour));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(40, 34);
-    button->setToolTip(tr(tip));
+    bind_tooltip(button, tip);
     if (drop_action != nullptr) {
         button->setProperty("layerDropAction", QString::fromLatin1(drop_action));
         button->setAcceptDrops(true);
@@ -119,24 +124,27 @@ LayersPanelWidgets create_layers_panel(QWidget* container)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    grid->addWidget(new QLabel(tr("Mode"), panel), 0, 0);
+    grid->addWidget(bound_label(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Mode")), 0, 0);
     widgets.blend_combo = new QComboBox(panel);
     widgets.blend_combo->setObjectName(QStringLiteral("layerBlendModeCombo"));
     add_blend_mode_items(widgets.blend_combo);
     grid->addWidget(widgets.blend_combo, 0, 1, 1, 2);
-    std::tie(widgets.opacity_slider, widgets.opacity_spin)
-        = add_percent_row(panel, grid, 1, "Opacity", "layerOpacitySlider", "layerOpacitySpin");
-    std::tie(widgets.fill_slider, widgets.fill_spin)
-        = add_percent_row(panel, grid, 2, "Fill", "layerFillOpacitySlider", "layerFillOpacitySpin");
-    grid->addWidget(new QLabel(tr("Lock"), panel), 3, 0);
+    std::tie(widgets.opacity_slider, widgets.opacity_spin) = add_percent_row(panel, grid, 1,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Opacity"), "layerOpacitySlider", "layerOpacitySpin");
+    std::tie(widgets.fill_slider, widgets.fill_spin) = add_percent_row(panel, grid, 2,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Fill"), "layerFillOpacitySlider", "layerFillOpacitySpin");
+    grid->addWidget(bound_label(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock")), 3, 0);
     auto* locks = new QHBoxLayout;
     locks->setContentsMargins(0, 0, 0, 0);
     locks->setSpacing(4);
-    widgets.lock_transparent
-        = add_lock_button(panel, locks, "layerLockTransparentButton", "AL", "Lock transparent pixels", 1);
-    widgets.lock_pixels = add_lock_button(panel, locks, "layerLockPixelsButton", "fill", "Lock image pixels", 2);
-    widgets.lock_position = add_lock_button(panel, locks, "layerLockPositionButton", "TR", "Lock position", 4);
-    widgets.lock_all = add_lock_button(panel, locks, "layerLockAllButton", "lock", "Lock all", 7);
+    widgets.lock_transparent = add_lock_button(panel, locks, "layerLockTransparentButton", "AL",
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock transparent pixels"), 1);
+    widgets.lock_pixels = add_lock_button(panel, locks, "layerLockPixelsButton", "fill",
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock image pixels"), 2);
+    widgets.lock_position = add_lock_button(
+        panel, locks, "layerLockPositionButton", "TR", QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock position"), 4);
+    widgets.lock_all = add_lock_button(
+        panel, locks, "layerLockAllButton", "lock", QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock all"), 7);
     locks->addStretch(1);
     grid->addLayout(locks, 3, 1, 1, 2);
     layout->addLayout(grid, 0);
@@ -149,22 +157,22 @@ LayersPanelWidgets create_layers_panel(QWidget* container)
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(10);
     QColor const plain(220, 226, 235);
-    widgets.new_layer
-        = add_action_button<QPushButton>(panel, actions, "layerNewButton", "new", plain, "New Layer", "duplicate");
+    widgets.new_layer = add_action_button<QPushButton>(panel, actions, "layerNewButton", "new", plain,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "New Layer"), "duplicate");
     widgets.new_folder = add_action_button<QPushButton>(panel, actions, "layerNewFolderButton", "dir",
-        QColor(245, 205, 105), "New Folder", "folder");
+        QColor(245, 205, 105), QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "New Folder"), "folder");
     widgets.new_adjustment = add_action_button<QToolButton>(panel, actions, "layerNewAdjustmentButton", "ADJ",
-        QColor(190, 220, 255), "New Adjustment Layer", nullptr);
+        QColor(190, 220, 255), QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "New Adjustment Layer"), nullptr);
     auto* adjustment_menu = new QMenu(widgets.new_adjustment);
     adjustment_menu->setObjectName(QStringLiteral("layerNewAdjustmentButtonMenu"));
     widgets.new_adjustment->setMenu(adjustment_menu);
     widgets.new_adjustment->setPopupMode(QToolButton::InstantPopup);
     widgets.duplicate = add_action_button<QPushButton>(panel, actions, "layerDuplicateButton", "dup", plain,
-        "Duplicate Layer", "duplicate");
-    widgets.rename
-        = add_action_button<QPushButton>(panel, actions, "layerRenameButton", "RN", plain, "Rename Layer", nullptr);
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Duplicate Layer"), "duplicate");
+    widgets.rename = add_action_button<QPushButton>(panel, actions, "layerRenameButton", "RN", plain,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Rename Layer"), nullptr);
     widgets.delete_layer = add_action_button<QPushButton>(panel, actions, "layerDeleteButton", "trash", plain,
-        "Delete Layer", "delete");
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Delete Layer"), "delete");
     actions->addStretch(1);
     layout->addLayout(actions, 0);
 

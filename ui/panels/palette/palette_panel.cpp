@@ -3,9 +3,11 @@
 #include "core/palette/palette_lut.h"
 #include "core/presets/builtin_palette_presets.h"
 #include "ui/panels/palette/palette_swatch_grid.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,12 +21,26 @@ namespace velmor::ui {
 
 namespace {
 
-QToolButton* new_tool_button(QWidget* parent, QString const& text, char const* object_name, QString const& tip)
+constexpr char panel_context[] = "velmor::ui::PalettePanel";
+
+// Texts and tips are source texts of the panel's context, bound so that the
+// window's retranslation after a language change reaches them.
+void bind_panel_text(QObject* object, char const* text, char const* tip)
+{
+    if (text != nullptr) {
+        bind_translated_text(object, text, panel_context);
+    }
+    if (tip != nullptr) {
+        bind_translated_tooltip(object, tip, panel_context);
+    }
+    apply_bound_translation(object);
+}
+
+QToolButton* new_tool_button(QWidget* parent, char const* text, char const* object_name, char const* tip)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(object_name));
-    button->setText(text);
-    button->setToolTip(tip);
+    bind_panel_text(button, text, tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -55,29 +71,33 @@ PalettePanel::PalettePanel(QWidget* parent)
     first_row->setSpacing(4);
     preset_combo_ = new QComboBox(this);
     preset_combo_->setObjectName(QStringLiteral("palettePresetCombo"));
-    preset_combo_->setToolTip(tr("Load a built-in palette"));
+    bind_panel_text(preset_combo_, nullptr, QT_TR_NOOP("Load a built-in palette"));
     preset_combo_->addItem(tr("Presets..."), QString());
     for (BuiltinPalettePreset const& preset : builtin_palette_presets()) {
-        preset_combo_->addItem(tr(preset.name), QString::fromLatin1(preset.id));
+        // Platform and palette names, the same in every language.
+        preset_combo_->addItem(QString::fromUtf8(preset.name), QString::fromLatin1(preset.id));
     }
     first_row->addWidget(preset_combo_, 1);
-    QToolButton* load = new_tool_button(this, tr("Load"), "paletteLoadButton",
-        tr("Load a palette file (.pal, .gpl, .hex, .act, .aco, .ase, indexed .bmp)"));
-    QToolButton* save = new_tool_button(this, tr("Save"), "paletteSaveButton", tr("Save the palette to a file"));
+    QToolButton* load = new_tool_button(this, QT_TR_NOOP("Load"), "paletteLoadButton",
+        QT_TR_NOOP("Load a palette file (.pal, .gpl, .hex, .act, .aco, .ase, indexed .bmp)"));
+    QToolButton* save
+        = new_tool_button(this, QT_TR_NOOP("Save"), "paletteSaveButton", QT_TR_NOOP("Save the palette to a file"));
     first_row->addWidget(load);
     first_row->addWidget(save);
     layout->addLayout(first_row);
 
     auto* second_row = new QHBoxLayout;
     second_row->setSpacing(4);
-    QToolButton* extract = new_tool_button(this, tr("Extract"), "paletteExtractButton",
-        tr("Build the palette from the image's colors"));
-    QToolButton* add = new_tool_button(this, QStringLiteral("+"), "paletteAddButton", tr("Add the foreground color"));
-    remove_button_ = new_tool_button(this, QStringLiteral("-"), "paletteRemoveButton", tr("Remove the selected color"));
+    QToolButton* extract = new_tool_button(
+        this, QT_TR_NOOP("Extract"), "paletteExtractButton", QT_TR_NOOP("Build the palette from the image's colors"));
+    QToolButton* add = new_tool_button(this, nullptr, "paletteAddButton", QT_TR_NOOP("Add the foreground color"));
+    add->setText(QStringLiteral("+"));
+    remove_button_ = new_tool_button(this, nullptr, "paletteRemoveButton", QT_TR_NOOP("Remove the selected color"));
+    remove_button_->setText(QStringLiteral("-"));
     count_label_ = new QLabel(this);
     count_label_->setObjectName(QStringLiteral("paletteCountLabel"));
-    copy_button_ = new_tool_button(this, tr("Copy"), "paletteCopyHexButton",
-        tr("Copy the selected color's hex code to the clipboard"));
+    copy_button_ = new_tool_button(this, QT_TR_NOOP("Copy"), "paletteCopyHexButton",
+        QT_TR_NOOP("Copy the selected color's hex code to the clipboard"));
     second_row->addWidget(extract);
     second_row->addWidget(add);
     second_row->addWidget(remove_button_);
@@ -90,14 +110,17 @@ PalettePanel::PalettePanel(QWidget* parent)
     grid_->set_selection_changed_callback([this] { update_selection_readout(); });
     layout->addWidget(grid_);
 
-    empty_hint_ = new QLabel(tr("No palette. Pick a preset, load a palette file, or extract one from the image."), this);
+    empty_hint_ = new QLabel(this);
+    bind_panel_text(empty_hint_,
+        QT_TR_NOOP("No palette. Pick a preset, load a palette file, or extract one from the image."), nullptr);
     empty_hint_->setObjectName(QStringLiteral("paletteEmptyHint"));
     empty_hint_->setWordWrap(true);
     layout->addWidget(empty_hint_);
 
-    convert_button_ = new QPushButton(tr("Convert to Indexed (Palette)..."), this);
+    convert_button_ = new QPushButton(this);
     convert_button_->setObjectName(QStringLiteral("paletteConvertButton"));
-    convert_button_->setToolTip(tr("Constrain painting to this palette"));
+    bind_panel_text(convert_button_, QT_TR_NOOP("Convert to Indexed (Palette)..."),
+        QT_TR_NOOP("Constrain painting to this palette"));
     layout->addWidget(convert_button_);
     layout->addStretch();
 
@@ -126,6 +149,15 @@ PalettePanel::PalettePanel(QWidget* parent)
     connect(grid_, &QWidget::customContextMenuRequested, this, &PalettePanel::show_grid_context_menu);
 
     set_palette({}, false);
+}
+
+void PalettePanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        preset_combo_->setItemText(0, tr("Presets..."));
+        update_selection_readout();
+    }
+    QWidget::changeEvent(event);
 }
 
 void PalettePanel::set_palette(std::vector<RgbColor> const& colors, bool editable)

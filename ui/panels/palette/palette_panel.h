@@ -52,6 +52,11 @@ signals:
     void extract_from_image_requested();
     void convert_requested();
 
+protected:
+    // The bound texts follow the window's retranslation; the first preset
+    // item and the count readout are rebuilt here.
+    void changeEvent(QEvent* event) override;
+
 private:
     PaletteSwatchGrid* grid_ = nullptr;
     QComboBox* preset_combo_ = nullptr;

@@ -34,10 +34,9 @@ namespace {
 QString const custom_colors_key = QStringLiteral("colorPanel/customColors");
 QString const last_tab_key = QStringLiteral("colorPanel/lastTab");
 
-QString tr_widget(char const* text)
-{
-    return QCoreApplication::translate("QWidget", text);
-}
+struct ColorPickerTexts {
+    Q_DECLARE_TR_FUNCTIONS(QWidget)
+};
 
 QString upper_hex(QColor const& color)
 {
@@ -439,7 +438,7 @@ void VelmorColorPickerPrivate::build_ui()
 
     palette_combo = new QComboBox(left);
     palette_combo->setObjectName(QStringLiteral("velmorColorPaletteCombo"));
-    palette_combo->setToolTip(tr_widget("Choose which palette the swatches below show"));
+    palette_combo->setToolTip(ColorPickerTexts::tr("Choose which palette the swatches below show"));
     left_box->addWidget(palette_combo);
 
     auto* scroll = new QScrollArea(left);
@@ -457,11 +456,11 @@ void VelmorColorPickerPrivate::build_ui()
     scroll->setWidget(palette_grid);
     left_box->addWidget(scroll, 1);
 
-    auto* pick_button = new QPushButton(tr_widget("Pick Screen Color"), left);
+    auto* pick_button = new QPushButton(ColorPickerTexts::tr("Pick Screen Color"), left);
     pick_button->setObjectName(QStringLiteral("velmorPickScreenColorButton"));
     QObject::connect(pick_button, &QPushButton::clicked, owner, [this] { start_screen_pick(); });
     left_box->addWidget(pick_button);
-    left_box->addWidget(new QLabel(tr_widget("Custom colors"), left));
+    left_box->addWidget(new QLabel(ColorPickerTexts::tr("Custom colors"), left));
 
     auto* custom_grid = new QGridLayout;
     custom_grid->setContentsMargins(0, 0, 0, 0);
@@ -481,9 +480,10 @@ void VelmorColorPickerPrivate::build_ui()
     }
     left_box->addLayout(custom_grid);
 
-    set_custom_button = new QPushButton(tr_widget("Set Custom Color"), left);
+    set_custom_button = new QPushButton(ColorPickerTexts::tr("Set Custom Color"), left);
     set_custom_button->setObjectName(QStringLiteral("velmorSetCustomColorButton"));
-    set_custom_button->setToolTip(tr_widget("Set the selected custom color box to the current color (click a box to select it)"));
+    set_custom_button->setToolTip(
+        ColorPickerTexts::tr("Set the selected custom color box to the current color (click a box to select it)"));
     QObject::connect(set_custom_button, &QPushButton::clicked, owner, [this] { set_selected_custom_color(); });
     left_box->addWidget(set_custom_button);
     refresh_custom_controls();
@@ -503,7 +503,7 @@ void VelmorColorPickerPrivate::build_ui()
     square_box->addWidget(plane);
     square_box->addWidget(hue_slider);
     square_box->addStretch();
-    tabs->addTab(square_page, tr_widget("Square"));
+    tabs->addTab(square_page, ColorPickerTexts::tr("Square"));
 
     auto* wheel_page = new QWidget;
     auto* wheel_box = new QHBoxLayout(wheel_page);
@@ -512,7 +512,7 @@ void VelmorColorPickerPrivate::build_ui()
     wheel = new ColorWheelWidget(this, wheel_page);
     wheel->setObjectName(QStringLiteral("velmorColorWheel"));
     wheel_box->addWidget(wheel);
-    tabs->addTab(wheel_page, tr_widget("Wheel"));
+    tabs->addTab(wheel_page, ColorPickerTexts::tr("Wheel"));
 
     auto* sliders_page = new QWidget;
     auto* sliders_grid = new QGridLayout(sliders_page);
@@ -532,7 +532,7 @@ void VelmorColorPickerPrivate::build_ui()
         {"Green", "velmorChannelSliderGreen", ColorChannelSlider::green},
         {"Blue", "velmorChannelSliderBlue", ColorChannelSlider::blue}};
     for (int row = 0; row < 6; ++row) {
-        auto* label = new QLabel(tr_widget(rows[row].label), sliders_page);
+        auto* label = new QLabel(ColorPickerTexts::tr(rows[row].label), sliders_page);
         label->setMinimumWidth(40);
         auto* slider = new ColorChannelSlider(this, rows[row].channel, sliders_page);
         slider->setObjectName(QLatin1String(rows[row].name));
@@ -541,7 +541,7 @@ void VelmorColorPickerPrivate::build_ui()
         sliders_grid->addWidget(slider, row, 1);
     }
     sliders_grid->setRowStretch(6, 1);
-    tabs->addTab(sliders_page, tr_widget("Sliders"));
+    tabs->addTab(sliders_page, ColorPickerTexts::tr("Sliders"));
     tabs->tabBar()->setStyleSheet(tab_bar_style);
     tabs->setCurrentIndex(std::clamp(app_settings().value(last_tab_key, 0).toInt(), 0, tabs->count() - 1));
     QObject::connect(tabs, &QTabWidget::currentChanged, owner, [](int index) { app_settings().setValue(last_tab_key, index); });
@@ -551,7 +551,7 @@ void VelmorColorPickerPrivate::build_ui()
     values_row->setSpacing(10);
     preview = new ColorPreviewFrame(this, right);
     preview->setObjectName(QStringLiteral("velmorColorPreview"));
-    preview->setToolTip(tr_widget("Current color: drag it to a custom color slot, or drop a color here"));
+    preview->setToolTip(ColorPickerTexts::tr("Current color: drag it to a custom color slot, or drop a color here"));
     values_row->addWidget(preview);
     auto* spins = new QGridLayout;
     spins->setContentsMargins(0, 0, 0, 0);
@@ -564,22 +564,22 @@ void VelmorColorPickerPrivate::build_ui()
     red_spin = create_spin(right, QStringLiteral("velmorColorRedSpin"), 255);
     green_spin = create_spin(right, QStringLiteral("velmorColorGreenSpin"), 255);
     blue_spin = create_spin(right, QStringLiteral("velmorColorBlueSpin"), 255);
-    spins->addWidget(new QLabel(tr_widget("Hue:"), right), 0, 0);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("Hue:"), right), 0, 0);
     spins->addWidget(hue_spin, 0, 1);
-    spins->addWidget(new QLabel(tr_widget("Red:"), right), 0, 3);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("Red:"), right), 0, 3);
     spins->addWidget(red_spin, 0, 4);
-    spins->addWidget(new QLabel(tr_widget("Sat:"), right), 1, 0);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("Sat:"), right), 1, 0);
     spins->addWidget(saturation_spin, 1, 1);
-    spins->addWidget(new QLabel(tr_widget("Green:"), right), 1, 3);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("Green:"), right), 1, 3);
     spins->addWidget(green_spin, 1, 4);
-    spins->addWidget(new QLabel(tr_widget("Val:"), right), 2, 0);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("Val:"), right), 2, 0);
     spins->addWidget(value_spin, 2, 1);
-    spins->addWidget(new QLabel(tr_widget("Blue:"), right), 2, 3);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("Blue:"), right), 2, 3);
     spins->addWidget(blue_spin, 2, 4);
     html_edit = new QLineEdit(right);
     html_edit->setObjectName(QStringLiteral("velmorColorHtmlEdit"));
     html_edit->setMinimumWidth(90);
-    spins->addWidget(new QLabel(tr_widget("HTML:"), right), 3, 0);
+    spins->addWidget(new QLabel(ColorPickerTexts::tr("HTML:"), right), 3, 0);
     spins->addWidget(html_edit, 3, 1, 1, 4);
     values_row->addLayout(spins);
     values_row->addStretch();

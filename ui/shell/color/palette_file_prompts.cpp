@@ -19,10 +19,9 @@ namespace {
 
 QString const last_directory_key = QStringLiteral("palettes/lastDirectory");
 
-QString tr_palette(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::PaletteFiles", text);
-}
+struct PaletteFileTexts {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::PaletteFiles)
+};
 
 std::filesystem::path to_fs_path(QString const& path)
 {
@@ -52,7 +51,7 @@ void save_swatch_strip(QString const& path, std::vector<RgbColor> const& colors)
     try {
         bytes = formats::encode_image_bytes(palette_swatch_strip(colors), "png");
     } catch (std::runtime_error const&) {
-        throw std::runtime_error("Could not write the PNG file");
+        throw std::runtime_error(PaletteFileTexts::tr("Could not write the PNG file").toStdString());
     }
     formats::write_file_atomically(path, bytes, "Could not write the PNG file", "Could not write the PNG file");
 }
@@ -88,16 +87,16 @@ LoadedPaletteFile load_palette_file_or_throw(QString const& path)
 {
     Palette palette = palette_io::read_palette_file(to_fs_path(path));
     if (palette.colors.empty()) {
-        throw std::runtime_error("The palette file contains no colors");
+        throw std::runtime_error(PaletteFileTexts::tr("The palette file contains no colors").toStdString());
     }
     return LoadedPaletteFile{std::move(palette.colors), QFileInfo(path).fileName(), path};
 }
 
 std::optional<LoadedPaletteFile> prompt_load_palette_file(QWidget* parent)
 {
-    QString const path = get_open_file_name(parent, tr_palette("Load Palette"),
+    QString const path = get_open_file_name(parent, PaletteFileTexts::tr("Load Palette"),
         app_settings().value(last_directory_key).toString(),
-        QStringLiteral("Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)"));
+        PaletteFileTexts::tr("Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)"));
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -105,8 +104,8 @@ std::optional<LoadedPaletteFile> prompt_load_palette_file(QWidget* parent)
     try {
         return load_palette_file_or_throw(path);
     } catch (std::exception const& error) {
-        show_warning_message(parent, tr_palette("Load Palette"),
-            tr_palette("Could not load the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+        show_warning_message(parent, PaletteFileTexts::tr("Load Palette"),
+            PaletteFileTexts::tr("Could not load the palette file.\n%1").arg(QString::fromUtf8(error.what())));
         return std::nullopt;
     }
 }
@@ -127,7 +126,7 @@ QString save_palette_file_or_throw(QString path, QString const& selected_filter,
     QByteArray const extension_utf8 = extension.toUtf8();
     auto const format = palette_io::palette_format_for_extension(extension_utf8.toStdString());
     if (!format) {
-        throw std::runtime_error("Unsupported palette file extension");
+        throw std::runtime_error(PaletteFileTexts::tr("Unsupported palette file extension").toStdString());
     }
     QByteArray const name = QFileInfo(path).completeBaseName().toUtf8();
     palette_io::write_palette_file(to_fs_path(path), colors, *format, name.toStdString());
@@ -139,7 +138,7 @@ std::optional<QString> prompt_save_palette_file(QWidget* parent, std::vector<Rgb
     if (colors.empty()) {
         return std::nullopt;
     }
-    QFileDialog dialog(parent, tr_palette("Save Palette"), QString(),
+    QFileDialog dialog(parent, PaletteFileTexts::tr("Save Palette"), QString(),
         QStringLiteral("GIMP Palette (*.gpl);;Hex Colors (*.hex);;JASC Palette (*.pal);;Adobe Color Table "
                        "(*.act);;Adobe Color Swatches (*.aco);;PNG Swatch Strip (*.png)"));
     configure_file_dialog(dialog, QStringLiteral("savePaletteFileDialog"),
@@ -162,8 +161,8 @@ std::optional<QString> prompt_save_palette_file(QWidget* parent, std::vector<Rgb
     try {
         return QFileInfo(save_palette_file_or_throw(chosen, selected_filter, colors)).fileName();
     } catch (std::exception const& error) {
-        show_warning_message(parent, tr_palette("Save Palette"),
-            tr_palette("Could not save the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+        show_warning_message(parent, PaletteFileTexts::tr("Save Palette"),
+            PaletteFileTexts::tr("Could not save the palette file.\n%1").arg(QString::fromUtf8(error.what())));
         return std::nullopt;
     }
 }

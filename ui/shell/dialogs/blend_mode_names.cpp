@@ -7,33 +7,9 @@ namespace velmor::ui {
 
 QString blend_mode_name(BlendMode mode)
 {
-    static char const* const names[blend_mode_count] = {
-        QT_TRANSLATE_NOOP("QObject", "Pass Through"),
-        QT_TRANSLATE_NOOP("QObject", "Normal"),
-        QT_TRANSLATE_NOOP("QObject", "Multiply"),
-        QT_TRANSLATE_NOOP("QObject", "Screen"),
-        QT_TRANSLATE_NOOP("QObject", "Overlay"),
-        QT_TRANSLATE_NOOP("QObject", "Darken"),
-        QT_TRANSLATE_NOOP("QObject", "Lighten"),
-        QT_TRANSLATE_NOOP("QObject", "Color Dodge"),
-        QT_TRANSLATE_NOOP("QObject", "Color Burn"),
-        QT_TRANSLATE_NOOP("QObject", "Hard Light"),
-        QT_TRANSLATE_NOOP("QObject", "Soft Light"),
-        QT_TRANSLATE_NOOP("QObject", "Difference"),
-        QT_TRANSLATE_NOOP("QObject", "Linear Burn"),
-        QT_TRANSLATE_NOOP("QObject", "Pin Light"),
-        QT_TRANSLATE_NOOP("QObject", "Saturation"),
-        QT_TRANSLATE_NOOP("QObject", "Luminosity"),
-        QT_TRANSLATE_NOOP("QObject", "Exclusion"),
-        QT_TRANSLATE_NOOP("QObject", "Hue"),
-        QT_TRANSLATE_NOOP("QObject", "Color"),
-        QT_TRANSLATE_NOOP("QObject", "Linear Dodge (Add)"),
-        QT_TRANSLATE_NOOP("QObject", "Subtract"),
-        QT_TRANSLATE_NOOP("QObject", "Divide"),
-    };
-    int const value = static_cast<int>(mode);
-    char const* const name = value >= 0 && value < blend_mode_count ? names[value] : names[1];
-    return QCoreApplication::translate("QObject", name);
+    // The engine keeps the one list of English names, marked for lupdate in
+    // this same context; out-of-range values read as Normal there.
+    return QCoreApplication::translate("QObject", blend_mode_display_name(mode));
 }
 
 void add_blend_mode_items(QComboBox* combo)

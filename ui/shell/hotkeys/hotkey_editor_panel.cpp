@@ -23,10 +23,9 @@ namespace {
 
 QString const path_separator = QString::fromUtf8(" \u203A ");
 
-QString tr_panel(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::HotkeyEditorPanel", text);
-}
+struct HotkeyEditorTexts {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::HotkeyEditorPanel)
+};
 
 QString const page_style_sheet = QStringLiteral(
     "QLabel[hotkeyCategoryHeader=\"true\"] { color: #a8b4be; font-size: 11px; font-weight: 600; }"
@@ -125,19 +124,20 @@ HotkeyEditorPanel::HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_ba
     search_layout->setSpacing(8);
     search_edit_ = new QLineEdit(search_row);
     search_edit_->setObjectName(QStringLiteral("hotkeySearchEdit"));
-    search_edit_->setPlaceholderText(tr_panel("Search commands or shortcuts..."));
+    search_edit_->setPlaceholderText(HotkeyEditorTexts::tr("Search commands or shortcuts..."));
     search_edit_->setClearButtonEnabled(true);
     search_layout->addWidget(search_edit_, 1);
-    auto* reset_all = new QPushButton(tr_panel("Reset All"), search_row);
+    auto* reset_all = new QPushButton(HotkeyEditorTexts::tr("Reset All"), search_row);
     reset_all->setObjectName(QStringLiteral("hotkeyResetAllButton"));
-    reset_all->setToolTip(tr_panel("Restore every hotkey to its default"));
+    reset_all->setToolTip(HotkeyEditorTexts::tr("Restore every hotkey to its default"));
     search_layout->addWidget(reset_all);
     layout->addWidget(search_row);
 
     build_rows(menu_bar);
 
     auto* help = new QLabel(
-        tr_panel("Click a shortcut to change it. Backspace clears it. Esc cancels. Changes apply when you click OK."),
+        HotkeyEditorTexts::tr(
+            "Click a shortcut to change it. Backspace clears it. Esc cancels. Changes apply when you click OK."),
         this);
     help->setWordWrap(true);
     set_flag(help, "hotkeyDim");
@@ -219,13 +219,15 @@ void HotkeyEditorPanel::build_rows(QMenuBar* menu_bar)
         }
         add_command_row(panel, entry.command, entry.label);
     }
-    QFrame* built_in = add_category_panel(tr_panel("Built-in canvas keys (not editable)"), true);
+    QFrame* built_in = add_category_panel(HotkeyEditorTexts::tr("Built-in canvas keys (not editable)"), true);
     add_built_in_row(built_in, QStringLiteral("Space"),
-        tr_panel("Pan canvas (hold); while dragging, moves the selection or shape"));
-    add_built_in_row(built_in, QStringLiteral("0-9"), tr_panel("Set tool opacity (10%-100%)"));
-    add_built_in_row(built_in, QStringLiteral("Arrows / Shift+Arrows"), tr_panel("Nudge layer by 1 px / 10 px"));
-    add_built_in_row(built_in, QStringLiteral("Enter / Esc"), tr_panel("Commit / cancel a transform or text edit"));
-    add_built_in_row(built_in, QStringLiteral("Delete / Backspace"), tr_panel("Delete selected guides"));
+        HotkeyEditorTexts::tr("Pan canvas (hold); while dragging, moves the selection or shape"));
+    add_built_in_row(built_in, QStringLiteral("0-9"), HotkeyEditorTexts::tr("Set tool opacity (10%-100%)"));
+    add_built_in_row(
+        built_in, QStringLiteral("Arrows / Shift+Arrows"), HotkeyEditorTexts::tr("Nudge layer by 1 px / 10 px"));
+    add_built_in_row(
+        built_in, QStringLiteral("Enter / Esc"), HotkeyEditorTexts::tr("Commit / cancel a transform or text edit"));
+    add_built_in_row(built_in, QStringLiteral("Delete / Backspace"), HotkeyEditorTexts::tr("Delete selected guides"));
 }
 
 QFrame* HotkeyEditorPanel::add_category_panel(QString const& title, bool built_in)
@@ -323,18 +325,18 @@ void HotkeyEditorPanel::add_built_in_row(QFrame* panel, QString const& keys, QSt
 QString HotkeyEditorPanel::category_display_name(QString const& category) const
 {
     if (category == QLatin1String("tools")) {
-        return tr_panel("Tools");
+        return HotkeyEditorTexts::tr("Tools");
     }
     if (category == QLatin1String("color")) {
-        return tr_panel("Color");
+        return HotkeyEditorTexts::tr("Color");
     }
     if (category == QLatin1String("brush")) {
-        return tr_panel("Brush");
+        return HotkeyEditorTexts::tr("Brush");
     }
     if (category == QLatin1String("channels")) {
-        return tr_panel("Channels");
+        return HotkeyEditorTexts::tr("Channels");
     }
-    return tr_panel("Other");
+    return HotkeyEditorTexts::tr("Other");
 }
 
 QString HotkeyEditorPanel::display_label(QString const& id) const
@@ -364,7 +366,8 @@ void HotkeyEditorPanel::refresh_rows()
     resolution_ = resolve_hotkey_assignments(registry_.commands(), staged_overrides_);
     QHash<QString, QStringList> notes;
     for (HotkeyConflict const& conflict : resolution_.conflicts) {
-        notes[conflict.command_id].append(tr_panel("%1 is assigned to %2.")
+        notes[conflict.command_id].append(
+            HotkeyEditorTexts::tr("%1 is assigned to %2.")
                 .arg(conflict.sequence.toString(QKeySequence::NativeText), display_label(conflict.owner_id)));
     }
     for (Row& row : rows_) {
@@ -386,8 +389,9 @@ void HotkeyEditorPanel::refresh_rows()
         set_shown(row.reset_button, changed);
         QString const defaults =
             hotkey_shortcuts_to_storage(row.command->default_shortcuts).replace(QLatin1Char('\n'), QStringLiteral(", "));
-        set_tool_tip(row.reset_button, defaults.isEmpty() ? tr_panel("Reset to default (no shortcut)")
-                                                         : tr_panel("Reset to default (%1)").arg(defaults));
+        set_tool_tip(row.reset_button,
+            defaults.isEmpty() ? HotkeyEditorTexts::tr("Reset to default (no shortcut)")
+                               : HotkeyEditorTexts::tr("Reset to default (%1)").arg(defaults));
 
         QList<QKeySequence> const effective = resolution_.effective.value(id);
         QString const assign_name = QStringLiteral("hotkeyAssignChip.") + id;
@@ -418,7 +422,7 @@ void HotkeyEditorPanel::refresh_rows()
                 set_flag(chip, "hotkeyChip");
                 chip->setCursor(Qt::PointingHandCursor);
                 chip->setFocusPolicy(Qt::NoFocus);
-                chip->setToolTip(tr_panel("Click to change this shortcut"));
+                chip->setToolTip(HotkeyEditorTexts::tr("Click to change this shortcut"));
                 connect(chip, &QPushButton::clicked, this, [this, id, i] { begin_capture(id, i); });
             }
             // A key such as Ctrl+& would lose its last character to the
@@ -431,7 +435,7 @@ void HotkeyEditorPanel::refresh_rows()
         }
         if (effective.isEmpty()) {
             if (assign_chip == nullptr) {
-                assign_chip = new QPushButton(tr_panel("Click to assign"), row.chips);
+                assign_chip = new QPushButton(HotkeyEditorTexts::tr("Click to assign"), row.chips);
                 assign_chip->setObjectName(assign_name);
                 set_flag(assign_chip, "hotkeyChip");
                 set_flag(assign_chip, "hotkeyChipUnbound");
@@ -480,8 +484,8 @@ void HotkeyEditorPanel::begin_capture(QString const& id, int index)
         }
     }
     capture_target_ = std::make_pair(id, index);
-    capture_edit_ = new HotkeyCaptureEdit(tr_panel("Reserved for canvas and dialog use"), row->chips);
-    capture_edit_->setPlaceholderText(tr_panel("Press a shortcut..."));
+    capture_edit_ = new HotkeyCaptureEdit(HotkeyEditorTexts::tr("Reserved for canvas and dialog use"), row->chips);
+    capture_edit_->setPlaceholderText(HotkeyEditorTexts::tr("Press a shortcut..."));
     capture_edit_->on_commit = [this](QKeySequence sequence) { handle_capture_commit(sequence); };
     capture_edit_->on_cancel = [this] { handle_capture_cancel(); };
     capture_edit_->on_clear = [this] { handle_capture_clear(); };
@@ -601,15 +605,15 @@ void HotkeyEditorPanel::show_conflict_banner(
     auto* layout = new QHBoxLayout(conflict_banner_);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(8);
-    auto* text = new QLabel(tr_panel("%1 is already used by %2.")
+    auto* text = new QLabel(HotkeyEditorTexts::tr("%1 is already used by %2.")
                                 .arg(sequence.toString(QKeySequence::NativeText), display_label(holder_id)),
         conflict_banner_);
     text->setWordWrap(true);
     layout->addWidget(text, 1);
-    auto* assign = new QPushButton(tr_panel("Use here instead"), conflict_banner_);
+    auto* assign = new QPushButton(HotkeyEditorTexts::tr("Use here instead"), conflict_banner_);
     assign->setObjectName(QStringLiteral("hotkeyConflictAssignButton"));
     layout->addWidget(assign);
-    auto* cancel = new QPushButton(tr_panel("Cancel"), conflict_banner_);
+    auto* cancel = new QPushButton(HotkeyEditorTexts::tr("Cancel"), conflict_banner_);
     cancel->setObjectName(QStringLiteral("hotkeyConflictCancelButton"));
     layout->addWidget(cancel);
     static_cast<QGridLayout*>(row.widget->layout())->addWidget(conflict_banner_, 2, 0, 1, 3);

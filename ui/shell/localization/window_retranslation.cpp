@@ -52,11 +52,13 @@ QMenu* add_language_menu(QMenuBar* menu_bar)
     auto* menu = new QMenu(menu_bar);
     menu->setObjectName(QStringLiteral("languageMenu"));
     menu_bar->addMenu(menu);
-    bind_action_text(menu->menuAction(), "&Language");
+    bind_action_text(menu->menuAction(), QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "&Language"));
     auto* group = new QActionGroup(menu);
     for (LanguageEntry const& entry : LocalizationManager::instance().languages()) {
         QAction* action = menu->addAction(QString());
-        bind_action_text(action, entry.code == QLatin1String("ja") ? "Japanese" : "English");
+        bind_action_text(action,
+            entry.code == QLatin1String("ja") ? QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Japanese")
+                                              : QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "English"));
         action->setObjectName(QStringLiteral("languageAction.") + entry.code);
         action->setCheckable(true);
         action->setProperty(language_code_property, entry.code);

@@ -13,10 +13,9 @@ namespace {
 constexpr long scan_operation_cancelled = -9924;
 constexpr long download_cancelled = -9937;
 
-QString tr_scanner(char const* text)
-{
-    return QCoreApplication::translate("ScannerImport", text);
-}
+struct ScannerTexts {
+    Q_DECLARE_TR_FUNCTIONS(ScannerImport)
+};
 
 QString comparable_path(QFileInfo const& file)
 {
@@ -63,8 +62,8 @@ void ScannerSheetSession::finish_failed_with_error(ScannerError const* error)
     }
     QString const description = error != nullptr && !error->description.isEmpty()
         ? error->description
-        : tr_scanner("Unknown scanner error");
-    result_ = {Failed, {}, tr_scanner("The scan could not be completed (%1)").arg(description)};
+        : ScannerTexts::tr("Unknown scanner error");
+    result_ = {Failed, {}, ScannerTexts::tr("The scan could not be completed (%1)").arg(description)};
     finish_after_current_call();
 }
 
@@ -73,7 +72,7 @@ void ScannerSheetSession::finish_failed_without_image()
     if (finished_) {
         return;
     }
-    result_ = {Failed, {}, tr_scanner("The scanner did not return an image file.")};
+    result_ = {Failed, {}, ScannerTexts::tr("The scanner did not return an image file.")};
     finish_after_current_call();
 }
 

@@ -28,11 +28,6 @@ namespace {
 
 QString const running_version = QStringLiteral("0.20");
 
-QString tr_object(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 // The site that publishes the update manifest: one build setting for both.
 QUrl project_home_page()
 {
@@ -142,20 +137,20 @@ public:
             label->setWordWrap(wrap);
             return label;
         };
-        column->addWidget(plain_label(QStringLiteral("splashTitle"), tr_object("Velmor"), false));
+        column->addWidget(plain_label(QStringLiteral("splashTitle"), QObject::tr("Velmor"), false));
         column->addWidget(plain_label(QStringLiteral("splashSubtitle"),
-            tr_object("Open source photo editing. Free forever, no subscriptions."), true));
+            QObject::tr("Open source photo editing. Free forever, no subscriptions."), true));
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setStyleSheet(QStringLiteral("color: #3b4655; background: #3b4655;"));
         column->addWidget(line);
         column->addWidget(
-            plain_label(QStringLiteral("splashCredit"), tr_object("Version %1").arg(running_version), false));
+            plain_label(QStringLiteral("splashCredit"), QObject::tr("Version %1").arg(running_version), false));
         column->addWidget(
-            plain_label(QStringLiteral("splashCredit"), tr_object("Made by the Velmor developers."), true));
+            plain_label(QStringLiteral("splashCredit"), QObject::tr("Made by the Velmor developers."), true));
         auto* home = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#9ed0ff; text-decoration:none;\">%2</a>")
                                     .arg(project_home_page().toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                        tr_object("Project home page")),
+                                        QObject::tr("Project home page")),
             this);
         home->setObjectName(QStringLiteral("splashHome"));
         home->setTextFormat(Qt::RichText);
@@ -166,13 +161,14 @@ public:
         if (about) {
             QString const settings_file = app_settings().fileName();
             settings_folder_ = QFileInfo(settings_file).absolutePath();
-            column->addWidget(plain_label(QStringLiteral("splashSettingsCaption"), tr_object("Settings file:"), false));
+            column->addWidget(
+                plain_label(QStringLiteral("splashSettingsCaption"), QObject::tr("Settings file:"), false));
             auto* path = plain_label(QStringLiteral("splashSettingsPath"), QDir::toNativeSeparators(settings_file), true);
             path->setTextInteractionFlags(Qt::TextSelectableByMouse);
             column->addWidget(path);
             auto* row = new QHBoxLayout;
             row->setContentsMargins(0, 0, 0, 0);
-            auto* open = new QPushButton(tr_object("Open Settings Folder"), this);
+            auto* open = new QPushButton(QObject::tr("Open Settings Folder"), this);
             open->setObjectName(QStringLiteral("splashOpenSettingsFolderButton"));
             connect(open, &QPushButton::clicked, this, [this] { open_settings_folder(); });
             row->addWidget(open);
@@ -185,10 +181,10 @@ public:
         bottom->setContentsMargins(0, 0, 0, 0);
         bottom->setSpacing(12);
         status_label_ = plain_label(QStringLiteral("splashStatus"),
-            about ? tr_object("Velmor is ready.") : tr_object("Starting workspace..."), true);
+            about ? QObject::tr("Velmor is ready.") : QObject::tr("Starting workspace..."), true);
         bottom->addWidget(status_label_, 1);
         if (about) {
-            auto* close = new QPushButton(tr_object("Close"), this);
+            auto* close = new QPushButton(QObject::tr("Close"), this);
             close->setObjectName(QStringLiteral("splashCloseButton"));
             connect(close, &QPushButton::clicked, this, &QDialog::accept);
             bottom->addWidget(close);
@@ -202,7 +198,7 @@ public:
     {
         if (honour_startup_setting
             && !app_settings().value(QStringLiteral("updates/checkOnStartup"), true).toBool()) {
-            status_label_->setText(tr_object("Update checks are disabled."));
+            status_label_->setText(QObject::tr("Update checks are disabled."));
             return;
         }
         if (!update_manifest_url_is_set_up(update_manifest_url())) {
@@ -212,7 +208,7 @@ public:
             status_label_->setText(update_check_status_text(not_set_up));
             return;
         }
-        status_label_->setText(tr_object("Checking for updates..."));
+        status_label_->setText(QObject::tr("Checking for updates..."));
         QPointer<VelmorSplashDialog> guarded(this);
         request_update_check(request_owner != nullptr ? request_owner : this, running_version,
             [guarded, on_update_available = std::move(on_update_available)](UpdateCheckResult const& result) {
@@ -243,7 +239,7 @@ private:
             && QDesktopServices::openUrl(QUrl::fromLocalFile(settings_folder_));
         if (!opened) {
             if (auto* status = findChild<QLabel*>(QStringLiteral("splashStatus"))) {
-                status->setText(tr_object("Could not open settings folder."));
+                status->setText(QObject::tr("Could not open settings folder."));
             }
         }
     }

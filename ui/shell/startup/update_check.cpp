@@ -51,11 +51,6 @@ std::optional<std::vector<qint64>> parse_version(QString text)
     return numbers;
 }
 
-QString tr_object(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
 } // namespace
 
 QString current_update_platform()
@@ -165,34 +160,35 @@ QString update_check_status_text(UpdateCheckResult const& result)
 {
     switch (result.status) {
     case UpdateAvailable:
-        return result.update ? tr_object("Update available: Velmor %1.").arg(result.update->version)
-                             : tr_object("Update available.");
+        return result.update ? QObject::tr("Update available: Velmor %1.").arg(result.update->version)
+                             : QObject::tr("Update available.");
     case UpToDate:
-        return result.latest_version.isEmpty() ? tr_object("Velmor is up to date.")
-                                               : tr_object("Velmor is up to date (%1).").arg(result.latest_version);
+        return result.latest_version.isEmpty() ? QObject::tr("Velmor is up to date.")
+                                               : QObject::tr("Velmor is up to date (%1).").arg(result.latest_version);
     case UnsupportedPlatform:
-        return tr_object("Update checks are not supported on this platform.");
+        return QObject::tr("Update checks are not supported on this platform.");
     case InvalidManifest:
-        return tr_object("Update check failed: invalid update manifest.");
+        return QObject::tr("Update check failed: invalid update manifest.");
     case MissingPlatformEntry:
-        return result.platform.isEmpty() ? tr_object("Update check failed: no manifest entry for this platform.")
-                                         : tr_object("Update check failed: no manifest entry for %1.").arg(result.platform);
+        return result.platform.isEmpty()
+            ? QObject::tr("Update check failed: no manifest entry for this platform.")
+            : QObject::tr("Update check failed: no manifest entry for %1.").arg(result.platform);
     case InvalidVersion:
-        return tr_object("Update check failed: invalid version data.");
+        return QObject::tr("Update check failed: invalid version data.");
     case InvalidDownloadUrl:
-        return tr_object("Update check failed: invalid download URL.");
+        return QObject::tr("Update check failed: invalid download URL.");
     case NotSetUp:
-        return tr_object("Update checks are not set up in this build.");
+        return QObject::tr("Update checks are not set up in this build.");
     case NetworkError:
         if (result.http_status > 0) {
-            return result.error_message.isEmpty()
-                ? tr_object("Update check failed: HTTP %1.").arg(result.http_status)
-                : tr_object("Update check failed: HTTP %1 (%2).").arg(QString::number(result.http_status), result.error_message);
+            return result.error_message.isEmpty() ? QObject::tr("Update check failed: HTTP %1.").arg(result.http_status)
+                                                  : QObject::tr("Update check failed: HTTP %1 (%2).")
+                                                        .arg(QString::number(result.http_status), result.error_message);
         }
-        return result.error_message.isEmpty() ? tr_object("Update check failed.")
-                                              : tr_object("Update check failed: %1.").arg(result.error_message);
+        return result.error_message.isEmpty() ? QObject::tr("Update check failed.")
+                                              : QObject::tr("Update check failed: %1.").arg(result.error_message);
     default:
-        return tr_object("Update check failed.");
+        return QObject::tr("Update check failed.");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main_window/commands/channels/channel_command_support.h"
 
 #include "render/flatten/compositor.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 
@@ -9,15 +10,6 @@
 #include <unordered_set>
 
 namespace velmor::ui {
-
-namespace {
-
-QString window_text(char const* text)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", text);
-}
-
-} // namespace
 
 PixelBuffer component_selection_buffer(Document const& document, ChannelPanel::RowKind kind)
 {
@@ -106,15 +98,15 @@ QString fixed_channel_row_name(ChannelPanel::RowKind kind)
 {
     switch (kind) {
     case ChannelPanel::Red:
-        return window_text("Red");
+        return WindowTexts::tr("Red");
     case ChannelPanel::Green:
-        return window_text("Green");
+        return WindowTexts::tr("Green");
     case ChannelPanel::Blue:
-        return window_text("Blue");
+        return WindowTexts::tr("Blue");
     case ChannelPanel::QuickMask:
-        return window_text("Quick Mask");
+        return WindowTexts::tr("Quick Mask");
     default:
-        return window_text("Composite");
+        return WindowTexts::tr("Composite");
     }
 }
 
@@ -122,21 +114,21 @@ QString channel_target_status_text(ChannelPanel::RowKind kind, QString const& ch
 {
     switch (kind) {
     case ChannelPanel::Composite:
-        return window_text("Showing composite");
+        return WindowTexts::tr("Showing composite");
     case ChannelPanel::Red:
-        return window_text("Previewing Red channel (read-only)");
+        return WindowTexts::tr("Previewing Red channel (read-only)");
     case ChannelPanel::Green:
-        return window_text("Previewing Green channel (read-only)");
+        return WindowTexts::tr("Previewing Green channel (read-only)");
     case ChannelPanel::Blue:
-        return window_text("Previewing Blue channel (read-only)");
+        return WindowTexts::tr("Previewing Blue channel (read-only)");
     case ChannelPanel::Alpha:
-        return overlay ? window_text("Showing channel overlay: %1").arg(channel_name)
-                       : window_text("Editing channel: %1").arg(channel_name);
+        return overlay ? WindowTexts::tr("Showing channel overlay: %1").arg(channel_name)
+                       : WindowTexts::tr("Editing channel: %1").arg(channel_name);
     case ChannelPanel::Spot:
-        return overlay ? window_text("Showing channel overlay: %1").arg(channel_name)
-                       : window_text("Previewing spot channel (read-only): %1").arg(channel_name);
+        return overlay ? WindowTexts::tr("Showing channel overlay: %1").arg(channel_name)
+                       : WindowTexts::tr("Previewing spot channel (read-only): %1").arg(channel_name);
     case ChannelPanel::QuickMask:
-        return window_text("Editing Quick Mask");
+        return WindowTexts::tr("Editing Quick Mask");
     }
     return {};
 }
@@ -147,32 +139,36 @@ std::optional<EditTargetChipText> edit_target_chip_text(EditTargetChipState cons
         return std::nullopt;
     }
     if (state.quick_mask_on) {
-        return EditTargetChipText{window_text("Editing Quick Mask (click to exit)"),
-            window_text("Paint white to select, black to mask, or gray for partial selection.")};
+        return EditTargetChipText {WindowTexts::tr("Editing Quick Mask (click to exit)"),
+            WindowTexts::tr("Paint white to select, black to mask, or gray for partial selection.")};
     }
     if (state.target == LayerEditTarget::LayerMask) {
-        return EditTargetChipText{window_text("Editing layer mask (click to exit)"),
-            window_text("Paint tools are editing the layer mask. Click to edit the layer pixels again.")};
+        return EditTargetChipText {WindowTexts::tr("Editing layer mask (click to exit)"),
+            WindowTexts::tr("Paint tools are editing the layer mask. Click to edit the layer pixels again.")};
     }
     if (state.editing_smart_filter_mask) {
-        return EditTargetChipText{window_text("Editing Smart Filter mask (click to exit)"),
-            window_text("Paint tools are editing the shared Smart Filter mask. Click to edit the layer pixels again.")};
+        return EditTargetChipText {WindowTexts::tr("Editing Smart Filter mask (click to exit)"),
+            WindowTexts::tr(
+                "Paint tools are editing the shared Smart Filter mask. Click to edit the layer pixels again.")};
     }
-    QString const back = window_text("Click to return to the composite image.");
+    QString const back = WindowTexts::tr("Click to return to the composite image.");
     switch (state.target) {
     case LayerEditTarget::RedComponent:
-        return EditTargetChipText{window_text("Viewing channel: %1 (click to exit)").arg(window_text("Red")), back};
+        return EditTargetChipText {
+            WindowTexts::tr("Viewing channel: %1 (click to exit)").arg(WindowTexts::tr("Red")), back};
     case LayerEditTarget::GreenComponent:
-        return EditTargetChipText{window_text("Viewing channel: %1 (click to exit)").arg(window_text("Green")), back};
+        return EditTargetChipText {
+            WindowTexts::tr("Viewing channel: %1 (click to exit)").arg(WindowTexts::tr("Green")), back};
     case LayerEditTarget::BlueComponent:
-        return EditTargetChipText{window_text("Viewing channel: %1 (click to exit)").arg(window_text("Blue")), back};
+        return EditTargetChipText {
+            WindowTexts::tr("Viewing channel: %1 (click to exit)").arg(WindowTexts::tr("Blue")), back};
     case LayerEditTarget::DocumentChannel:
         if (state.active_channel != nullptr) {
             QString const name = QString::fromStdString(state.active_channel->name());
             bool const spot = state.active_channel->kind() == DocumentChannelKind::spot;
-            return EditTargetChipText{
-                (spot ? window_text("Viewing channel: %1 (click to exit)") : window_text("Editing channel: %1 (click to exit)"))
-                    .arg(name),
+            return EditTargetChipText {(spot ? WindowTexts::tr("Viewing channel: %1 (click to exit)")
+                                             : WindowTexts::tr("Editing channel: %1 (click to exit)"))
+                                           .arg(name),
                 back};
         }
         break;

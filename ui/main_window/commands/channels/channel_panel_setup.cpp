@@ -27,12 +27,14 @@ struct ChannelActionSpec {
 };
 
 constexpr ChannelActionSpec channel_action_specs[] = {
-    {"New Channel", "channelNewAction", "channel.new", "new"},
-    {"Save Selection as Channel", "channelSaveSelectionAction", "channel.save_selection", "channel-save-selection"},
-    {"Load Channel as Selection", "channelLoadSelectionAction", "channel.load_selection", "channel-load-selection"},
-    {"Rename Channel", "channelRenameAction", "channel.rename", "rename"},
-    {"Invert Channel", "channelInvertAction", "channel.invert", "invert"},
-    {"Delete Channel", "channelDeleteAction", "channel.delete", "trash"},
+    {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "New Channel"), "channelNewAction", "channel.new", "new"},
+    {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Save Selection as Channel"), "channelSaveSelectionAction",
+        "channel.save_selection", "channel-save-selection"},
+    {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Load Channel as Selection"), "channelLoadSelectionAction",
+        "channel.load_selection", "channel-load-selection"},
+    {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Rename Channel"), "channelRenameAction", "channel.rename", "rename"},
+    {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Invert Channel"), "channelInvertAction", "channel.invert", "invert"},
+    {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Delete Channel"), "channelDeleteAction", "channel.delete", "trash"},
 };
 
 void add_to_container(QWidget* container, QWidget* content)

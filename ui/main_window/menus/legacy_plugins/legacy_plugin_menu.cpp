@@ -17,7 +17,7 @@ LegacyPluginsMenuParts build_legacy_plugins_menu(QMenu& menu, std::function<void
     LegacyPluginsMenuParts parts;
     parts.scan = menu.addAction(QString());
     parts.scan->setObjectName(QStringLiteral("pluginsScanLegacyAction"));
-    bind_action_text(parts.scan, "&Scan Legacy Photoshop Plug-ins...");
+    bind_action_text(parts.scan, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "&Scan Legacy Photoshop Plug-ins..."));
     parts.scan->setIcon(simple_icon(QStringLiteral("8BF"), QColor(220, 226, 235)));
     QObject::connect(parts.scan, &QAction::triggered, parts.scan, [scan = std::move(scan)] {
         if (scan) {
@@ -27,12 +27,14 @@ LegacyPluginsMenuParts build_legacy_plugins_menu(QMenu& menu, std::function<void
 
     parts.windows_only_note = menu.addAction(QString());
     parts.windows_only_note->setObjectName(QStringLiteral("pluginsLegacyWindowsOnlyNote"));
-    bind_action_text(parts.windows_only_note, "Legacy 8BF plug-ins run on Windows only");
+    bind_action_text(parts.windows_only_note,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Legacy 8BF plug-ins run on Windows only"));
     parts.windows_only_note->setEnabled(false);
 
     parts.plugins = menu.addMenu(QString());
     parts.plugins->setObjectName(QStringLiteral("legacyPluginsMenu"));
-    bind_action_text(parts.plugins->menuAction(), "Legacy Photoshop Plug-ins");
+    bind_action_text(
+        parts.plugins->menuAction(), QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Legacy Photoshop Plug-ins"));
     return parts;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
 
@@ -14,11 +15,6 @@
 namespace velmor::ui {
 
 namespace {
-
-QString window_text(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::MainWindow", source);
-}
 
 bool is_editable_8bit_pixels(PixelFormat format)
 {
@@ -44,7 +40,7 @@ LegacyPluginShim legacy_plugin_shim_for_name(std::string_view name)
 std::optional<QString> legacy_plugin_refusal(Document const& document, LegacyPluginShim shim)
 {
     if (!document.active_layer_id()) {
-        return window_text("Select a pixel layer before running the plug-in");
+        return WindowTexts::tr("Select a pixel layer before running the plug-in");
     }
     unsigned long long const id = *document.active_layer_id();
     Layer const* layer = document.find_layer(id);
@@ -52,17 +48,17 @@ std::optional<QString> legacy_plugin_refusal(Document const& document, LegacyPlu
         && (layer->kind() == LayerKind::pixel || layer->kind() == LayerKind::text
             || layer->kind() == LayerKind::smart_object);
     if (!carries_pixels || !is_editable_8bit_pixels(layer->pixels().format())) {
-        return window_text("Select an editable 8-bit pixel layer before running the plug-in");
+        return WindowTexts::tr("Select an editable 8-bit pixel layer before running the plug-in");
     }
     if (layer->kind() != LayerKind::pixel || layer_is_text(*layer)) {
-        return window_text("Rasterize Text and Smart Object layers before editing their pixels");
+        return WindowTexts::tr("Rasterize Text and Smart Object layers before editing their pixels");
     }
     if (layer_effectively_locks_image_pixels(document.layers(), id)) {
-        return window_text("Layer pixels are locked.");
+        return WindowTexts::tr("Layer pixels are locked.");
     }
     if (shim == LegacyPluginShim::white_to_transparent && layer->pixels().format().channels >= 4
         && layer_effectively_locks_transparent_pixels(document.layers(), id)) {
-        return window_text("Layer transparency is locked, so White to Transparent cannot change it.");
+        return WindowTexts::tr("Layer transparency is locked, so White to Transparent cannot change it.");
     }
     return std::nullopt;
 }

@@ -1,0 +1,207 @@
+// The Japanese catalogue against the sources: lupdate, run over the tree as
+// scripts/update-translations.sh runs it, must find a finished translation for
+// every text, and the finished ones must keep what the program fills in.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct CatalogueMessage {
+    QString context;
+    QString source;
+    QStringList translations; // one form, or the plural forms
+    bool finished = false;
+};
+
+QString const catalogue_path = QStringLiteral(VELMOR_SOURCE_DIR "/resources/translations/velmor_ja.ts");
+
+std::vector<CatalogueMessage> read_catalogue(QString const& path)
+{
+    std::vector<CatalogueMessage> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "Could not read " << path.toStdString();
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    CatalogueMessage message;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        QStringView const name = xml.name();
+        if (name == u"name") {
+            context = xml.readElementText();
+        } else if (name == u"message") {
+            message = CatalogueMessage {context, {}, {}, false};
+        } else if (name == u"source") {
+            message.source = xml.readElementText();
+        } else if (name == u"translation") {
+            QString const type = xml.attributes().value(QStringLiteral("type")).toString();
+            message.finished = type.isEmpty();
+            // A plural message holds its forms as children; a plain one, text.
+            QString text;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isCharacters()) {
+                    text += xml.text();
+                } else if (xml.isStartElement() && xml.name() == u"numerusform") {
+                    message.translations.append(xml.readElementText());
+                } else if (xml.isEndElement() && xml.name() == u"translation") {
+                    break;
+                }
+            }
+            if (message.translations.isEmpty()) {
+                message.translations.append(text);
+            }
+            for (QString const& form : message.translations) {
+                message.finished = message.finished && !form.trimmed().isEmpty();
+            }
+            messages.push_back(message);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+    return messages;
+}
+
+// The catalogue lupdate makes of today's sources, merged with the committed
+// translations, in a temporary folder.
+std::vector<CatalogueMessage> regenerated_catalogue(QTemporaryDir const& folder, QByteArray* log)
+{
+    QString const out = folder.filePath(QStringLiteral("velmor_ja.ts"));
+    QProcess lupdate;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LUPDATE"), QStringLiteral(VELMOR_LUPDATE));
+    lupdate.setProcessEnvironment(environment);
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral("bash"), {QStringLiteral(VELMOR_SOURCE_DIR "/scripts/update-translations.sh"), out});
+    bool const done = lupdate.waitForFinished(120000);
+    *log = lupdate.readAll();
+    if (!done || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0) {
+        ADD_FAILURE() << "lupdate failed:\n" << log->toStdString();
+        return {};
+    }
+    return read_catalogue(out);
+}
+
+QString listing(std::vector<CatalogueMessage const*> const& messages, std::size_t limit)
+{
+    QString text;
+    for (std::size_t i = 0; i < messages.size() && i < limit; ++i) {
+        text += QStringLiteral("  %1 | %2\n").arg(messages[i]->context, messages[i]->source);
+    }
+    if (messages.size() > limit) {
+        text += QStringLiteral("  ... and %1 more\n").arg(messages.size() - limit);
+    }
+    return text;
+}
+
+TEST(JapaneseCatalogue, EverySourceTextHasAFinishedTranslation)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QByteArray log;
+    std::vector<CatalogueMessage> const messages = regenerated_catalogue(folder, &log);
+    ASSERT_FALSE(messages.empty()) << "lupdate found no texts:\n" << log.toStdString();
+
+    std::vector<CatalogueMessage const*> missing;
+    for (CatalogueMessage const& message : messages) {
+        if (!message.finished) {
+            missing.push_back(&message);
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    QString const report = QStringLiteral("%1 of %2 source texts have no finished Japanese translation "
+                                          "(run scripts/update-translations.sh, then translate them in "
+                                          "resources/translations/velmor_ja.ts):\n%3")
+                               .arg(missing.size())
+                               .arg(messages.size())
+                               .arg(listing(missing, 40));
+    if (qEnvironmentVariableIsSet("VELMOR_L10N_ALLOW_MISSING")) {
+        GTEST_SKIP() << "VELMOR_L10N_ALLOW_MISSING is set while the translation is in progress; "
+                     << report.toStdString();
+    }
+    FAIL() << report.toStdString();
+}
+
+// A hand edit, or a merge of two catalogues, that lupdate would rewrite means
+// the file no longer says what the sources hold.
+TEST(JapaneseCatalogue, TheCommittedFileIsWhatLupdateWrites)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QByteArray log;
+    std::vector<CatalogueMessage> const regenerated = regenerated_catalogue(folder, &log);
+    std::vector<CatalogueMessage> const committed = read_catalogue(catalogue_path);
+    QSet<QString> regenerated_keys;
+    for (CatalogueMessage const& message : regenerated) {
+        regenerated_keys.insert(message.context + QLatin1Char('\n') + message.source);
+    }
+    std::vector<CatalogueMessage const*> stale;
+    for (CatalogueMessage const& message : committed) {
+        if (!regenerated_keys.contains(message.context + QLatin1Char('\n') + message.source)) {
+            stale.push_back(&message);
+        }
+    }
+    EXPECT_TRUE(stale.empty()) << "The catalogue holds texts no source asks for under that context; "
+                                  "the program never shows these translations:\n"
+                               << listing(stale, 40).toStdString();
+
+    QFile regenerated_file(folder.filePath(QStringLiteral("velmor_ja.ts")));
+    QFile committed_file(catalogue_path);
+    ASSERT_TRUE(regenerated_file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(committed_file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(regenerated_file.readAll() == committed_file.readAll())
+        << "resources/translations/velmor_ja.ts differs from what scripts/update-translations.sh writes; run it.";
+}
+
+// What the program fills into a text (%1, %n) or reads from it (the mnemonic)
+// must survive translation, or the Japanese window shows a bare "%1" or
+// loses a number, and the menu loses its keyboard access.
+TEST(JapaneseCatalogue, FinishedTranslationsKeepPlaceholdersAndMnemonics)
+{
+    static QRegularExpression const placeholder(QStringLiteral("%(\\d+|n)"));
+    static QRegularExpression const mnemonic(QStringLiteral("(?<!&)&(?!&)[^&\\s]"));
+    auto placeholders = [](QString const& text) {
+        QSet<QString> found;
+        for (QRegularExpressionMatch const& match : placeholder.globalMatch(text)) {
+            found.insert(match.captured(0));
+        }
+        return found;
+    };
+    std::vector<CatalogueMessage> const messages = read_catalogue(catalogue_path);
+    ASSERT_FALSE(messages.empty());
+    QStringList faults;
+    for (CatalogueMessage const& message : messages) {
+        if (!message.finished) {
+            continue;
+        }
+        QSet<QString> const wanted = placeholders(message.source);
+        bool const wants_mnemonic = mnemonic.match(message.source).hasMatch();
+        for (QString const& form : message.translations) {
+            if (placeholders(form) != wanted) {
+                faults
+                    << QStringLiteral("placeholders differ: %1 | %2 -> %3").arg(message.context, message.source, form);
+            }
+            if (wants_mnemonic && !mnemonic.match(form).hasMatch()) {
+                faults << QStringLiteral("mnemonic lost: %1 | %2 -> %3").arg(message.context, message.source, form);
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
