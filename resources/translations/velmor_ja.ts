@@ -2,79 +2,4884 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CanvasWidget</name>
+    <message>
+        <source>Size: %1 px  Soft: %2%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color component channels are read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a saved channel to edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spot channels are read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Smart Filter mask is no longer available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a layer mask to edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a normal pixel layer before painting on text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart object contents can&apos;t be painted. Rasterize the layer to edit its pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an editable 8-bit pixel layer first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished">テキスト</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished">ズーム</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation type="unfinished">選択範囲</translation>
+    </message>
+    <message>
+        <source>Selection bounds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer pixels are locked.</source>
+        <translation type="unfinished">レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>Layer position is locked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish the open dialog before editing the document</source>
+        <translation type="unfinished">ドキュメントを編集する前に、開いているダイアログを閉じてください</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Guides</source>
+        <translation type="unfinished">ガイドを消去</translation>
+    </message>
+    <message>
+        <source>Clear Selected Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Showing selection edges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hiding selection edges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient opacity: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush opacity: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This tool is unavailable while editing a Smart Filter mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This tool is unavailable while viewing a document channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clone is unavailable while editing a grayscale channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt-click to set a clone source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clone stamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This tool is unavailable in Quick Mask mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation type="unfinished">塗りつぶしタイプ</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation type="unfinished">グラデーション</translation>
+    </message>
+    <message>
+        <source>Brush stroke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smudge is unavailable while editing a grayscale channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smudge</source>
+        <translation type="unfinished">指先</translation>
+    </message>
+    <message>
+        <source>Select the Clone tool to set a clone source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click an editable layer to move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move layer</source>
+        <translation type="unfinished">レイヤーを移動</translation>
+    </message>
+    <message>
+        <source>Move layers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nudge layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nudge layers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clone source set at %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 x %2 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No document</source>
+        <translation type="unfinished">ドキュメントがありません</translation>
+    </message>
+    <message>
+        <source>The document could not be drawn: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forced refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a pixel layer before using Magic Wand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magic Wand selected %1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnetic Lasso</source>
+        <translation type="unfinished">マグネット選択</translation>
+    </message>
+    <message>
+        <source>Select a pixel layer before using Quick Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Select</source>
+        <translation type="unfinished">クイック選択</translation>
+    </message>
+    <message>
+        <source>Quick Select removed %1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Select selected %1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reselected previous selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverted Quick Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverted selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expanded selection by %1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contracted selection by %1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected %1 px border</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a selection before growing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grew selection to %1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a selection before selecting similar pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected %1 similar px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a pixel layer first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer has no opaque pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected layer opacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer has no mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer mask has no selected pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected layer mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rectangular Marquee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation type="unfinished">楕円形選択</translation>
+    </message>
+    <message>
+        <source>Move Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magic Wand</source>
+        <translation type="unfinished">自動選択</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation type="unfinished">選択を解除</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation type="unfinished">なげなわ</translation>
+    </message>
+    <message>
+        <source>Select All is unavailable in Quick Mask mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished">すべてを選択</translation>
+    </message>
+    <message>
+        <source>Select an editable pixel layer to transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object is preview-only and can&apos;t be transformed. Rasterize the layer first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer has no opaque pixels to transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag handles to transform. Shift keeps aspect ratio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The transformed layer would be too large; the layer was left unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Transform cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to transform the layer; the layer was left unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not rebuild the Smart Filter preview and cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transformed layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an editable pixel layer to warp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text layers use Warp Text (the Type tool&apos;s Warp... button). For a custom mesh, convert to a smart object or rasterize first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object is preview-only and can&apos;t be warped. Rasterize the layer first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object&apos;s contents can&apos;t be decoded for warping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer has no pixels to warp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag the warp grid handles. Enter applies, Esc cancels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warp Transform cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The warped layer could not be made; the layer was left unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warped layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warp Transform</source>
+        <translation type="unfinished">ワープ変形</translation>
+    </message>
+</context>
+<context>
+    <name>FilterGalleryControls</name>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Drag around the dial to set the angle. Use the arrow keys for precise changes; hold Shift for larger steps.</source>
+        <translation>ダイヤルの周りをドラッグして角度を設定します。矢印キーで細かく変更し、Shift キーを押しながらだと大きく変更します。</translation>
+    </message>
+    <message>
+        <source>Waveform</source>
+        <translation>波形</translation>
+    </message>
+    <message>
+        <source>Drag horizontally to change phase and vertically to change amplitude. Use the mouse wheel to change wavelength.</source>
+        <translation>左右にドラッグすると位相、上下にドラッグすると振幅を変更します。マウスホイールで波長を変更します。</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Brush</source>
+        <translation>ブラシ</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>消しゴム</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Preset...</source>
+        <translation>プリセット...</translation>
+    </message>
+    <message>
+        <source>Choose Color...</source>
+        <translation>カラーを選択...</translation>
+    </message>
+    <message>
+        <source>Add Stop</source>
+        <translation>分岐点を追加</translation>
+    </message>
+    <message>
+        <source>Remove Stop</source>
+        <translation>分岐点を削除</translation>
+    </message>
+    <message>
+        <source>Choose Gradient Stop Color</source>
+        <translation>グラデーションの分岐点のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Photo Looks</source>
+        <translation>フォトルック</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>ぼかし</translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation>シャープ</translation>
+    </message>
+    <message>
+        <source>Distort</source>
+        <translation>変形</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>ノイズ</translation>
+    </message>
+    <message>
+        <source>Pixelate</source>
+        <translation>ピクセレート</translation>
+    </message>
+    <message>
+        <source>Stylize</source>
+        <translation>表現手法</translation>
+    </message>
+    <message>
+        <source>Render</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Adjustments</source>
+        <translation>色調補正</translation>
+    </message>
+    <message>
+        <source>Photoshop Document</source>
+        <translation>Photoshop ドキュメント</translation>
+    </message>
+    <message>
+        <source>PNG Image</source>
+        <translation>PNG 画像</translation>
+    </message>
+    <message>
+        <source>JPEG Image</source>
+        <translation>JPEG 画像</translation>
+    </message>
+    <message>
+        <source>Bitmap Image</source>
+        <translation>ビットマップ画像</translation>
+    </message>
+    <message>
+        <source>TIFF Image</source>
+        <translation>TIFF 画像</translation>
+    </message>
+    <message>
+        <source>WebP Image</source>
+        <translation>WebP 画像</translation>
+    </message>
+    <message>
+        <source>GIF Image</source>
+        <translation>GIF 画像</translation>
+    </message>
+    <message>
+        <source>Aseprite Image</source>
+        <translation>Aseprite 画像</translation>
+    </message>
+    <message>
+        <source>Targa Image</source>
+        <translation>Targa 画像</translation>
+    </message>
+    <message>
+        <source>Windows Icon</source>
+        <translation>Windows アイコン</translation>
+    </message>
+    <message>
+        <source>Windows Cursor</source>
+        <translation>Windows カーソル</translation>
+    </message>
+    <message>
+        <source>PCX Image</source>
+        <translation>PCX 画像</translation>
+    </message>
+    <message>
+        <source>Amiga IFF Image</source>
+        <translation>Amiga IFF 画像</translation>
+    </message>
+    <message>
+        <source>Camera Raw Image</source>
+        <translation>Camera Raw 画像</translation>
+    </message>
+    <message>
+        <source>HEIF Image</source>
+        <translation>HEIF 画像</translation>
+    </message>
+    <message>
+        <source>%1
+Mixed selection</source>
+        <translation>%1
+混在した選択</translation>
+    </message>
+    <message>
+        <source>Layer %1</source>
+        <translation>レイヤー %1</translation>
+    </message>
+    <message>
+        <source>Collapse panel</source>
+        <translation>パネルを折りたたむ</translation>
+    </message>
+    <message>
+        <source>Expand panel</source>
+        <translation>パネルを展開</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>線形</translation>
+    </message>
+    <message>
+        <source>Cone</source>
+        <translation>円錐</translation>
+    </message>
+    <message>
+        <source>Cone - Inverted</source>
+        <translation>円錐 (反転)</translation>
+    </message>
+    <message>
+        <source>Cove - Deep</source>
+        <translation>入江 (深)</translation>
+    </message>
+    <message>
+        <source>Cove - Shallow</source>
+        <translation>入江 (浅)</translation>
+    </message>
+    <message>
+        <source>Gaussian</source>
+        <translation>ガウス</translation>
+    </message>
+    <message>
+        <source>Half Round</source>
+        <translation>半円</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>リング</translation>
+    </message>
+    <message>
+        <source>Ring - Double</source>
+        <translation>リング (ダブル)</translation>
+    </message>
+    <message>
+        <source>Rolling Slope - Descending</source>
+        <translation>なだらかな斜面 (下降)</translation>
+    </message>
+    <message>
+        <source>Rounded Steps</source>
+        <translation>丸い階段</translation>
+    </message>
+    <message>
+        <source>Sawtooth</source>
+        <translation>のこぎり波</translation>
+    </message>
+    <message>
+        <source>Foreground to Background</source>
+        <translation>描画色から背景色へ</translation>
+    </message>
+    <message>
+        <source>Essentials</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Foreground to Transparent</source>
+        <translation>描画色から透明に</translation>
+    </message>
+    <message>
+        <source>Black to White</source>
+        <translation>黒から白へ</translation>
+    </message>
+    <message>
+        <source>White to Transparent</source>
+        <translation>白から透明に</translation>
+    </message>
+    <message>
+        <source>Neutral Shine</source>
+        <translation>ニュートラルな光沢</translation>
+    </message>
+    <message>
+        <source>Teal Shadows, Warm Highlights</source>
+        <translation>ティールのシャドウ、暖色のハイライト</translation>
+    </message>
+    <message>
+        <source>Photo Toning</source>
+        <translation>写真の色調</translation>
+    </message>
+    <message>
+        <source>Blue Shadows, Gold Highlights</source>
+        <translation>青のシャドウ、金色のハイライト</translation>
+    </message>
+    <message>
+        <source>Sepia Wash</source>
+        <translation>セピアウォッシュ</translation>
+    </message>
+    <message>
+        <source>Cyanotype</source>
+        <translation>サイアノタイプ</translation>
+    </message>
+    <message>
+        <source>Faded Film</source>
+        <translation>色あせたフィルム</translation>
+    </message>
+    <message>
+        <source>Golden Hour</source>
+        <translation>ゴールデンアワー</translation>
+    </message>
+    <message>
+        <source>Light &amp; Atmosphere</source>
+        <translation>光と大気</translation>
+    </message>
+    <message>
+        <source>Sunset Sky</source>
+        <translation>夕焼け空</translation>
+    </message>
+    <message>
+        <source>Dawn Mist</source>
+        <translation>夜明けの霧</translation>
+    </message>
+    <message>
+        <source>Night Sky</source>
+        <translation>夜空</translation>
+    </message>
+    <message>
+        <source>Firelight</source>
+        <translation>炎の明かり</translation>
+    </message>
+    <message>
+        <source>Comic Pop</source>
+        <translation>コミックポップ</translation>
+    </message>
+    <message>
+        <source>Illustration</source>
+        <translation>イラスト</translation>
+    </message>
+    <message>
+        <source>Neon Spectrum</source>
+        <translation>ネオンスペクトル</translation>
+    </message>
+    <message>
+        <source>Metal Shine</source>
+        <translation>メタルの光沢</translation>
+    </message>
+    <message>
+        <source>Cel Shade</source>
+        <translation>セルシェード</translation>
+    </message>
+    <message>
+        <source>Jewel Tone</source>
+        <translation>ジュエルトーン</translation>
+    </message>
+    <message>
+        <source>Checkerboard</source>
+        <translation>チェッカーボード</translation>
+    </message>
+    <message>
+        <source>Diagonal Stripes</source>
+        <translation>斜めストライプ</translation>
+    </message>
+    <message>
+        <source>Polka Dots</source>
+        <translation>水玉</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>グリッド</translation>
+    </message>
+    <message>
+        <source>Fine Grain</source>
+        <translation>細かい粒子</translation>
+    </message>
+    <message>
+        <source>Canvas Weave</source>
+        <translation>カンバス織り</translation>
+    </message>
+    <message>
+        <source>Wood Grain</source>
+        <translation>木目</translation>
+    </message>
+    <message>
+        <source>Brushed Metal</source>
+        <translation>ヘアラインメタル</translation>
+    </message>
+    <message>
+        <source>Bumps</source>
+        <translation>でこぼこ</translation>
+    </message>
+    <message>
+        <source>Bricks</source>
+        <translation>レンガ</translation>
+    </message>
+    <message>
+        <source>Scales</source>
+        <translation>うろこ</translation>
+    </message>
+    <message>
+        <source>Basketweave</source>
+        <translation>バスケット織り</translation>
+    </message>
+    <message>
+        <source>Fine Wood Grain</source>
+        <translation>細かい木目</translation>
+    </message>
+    <message>
+        <source>Dark Walnut</source>
+        <translation>ダークウォールナット</translation>
+    </message>
+    <message>
+        <source>Oak Veneer</source>
+        <translation>オーク突板</translation>
+    </message>
+    <message>
+        <source>Weathered Wood</source>
+        <translation>風化した木材</translation>
+    </message>
+    <message>
+        <source>Old Planks</source>
+        <translation>古い板材</translation>
+    </message>
+    <message>
+        <source>Medieval Wood</source>
+        <translation>中世の木材</translation>
+    </message>
+    <message>
+        <source>Tree Bark</source>
+        <translation>樹皮</translation>
+    </message>
+    <message>
+        <source>Weathered Marble</source>
+        <translation>風化した大理石</translation>
+    </message>
+    <message>
+        <source>Slate Slabs</source>
+        <translation>スレート板</translation>
+    </message>
+    <message>
+        <source>Granite Blocks</source>
+        <translation>御影石ブロック</translation>
+    </message>
+    <message>
+        <source>Rock Face</source>
+        <translation>岩肌</translation>
+    </message>
+    <message>
+        <source>Coarse Rust</source>
+        <translation>粗いさび</translation>
+    </message>
+    <message>
+        <source>Steel Plate</source>
+        <translation>鋼板</translation>
+    </message>
+    <message>
+        <source>Brown Leather</source>
+        <translation>茶色の革</translation>
+    </message>
+    <message>
+        <source>Denim Weave</source>
+        <translation>デニム織り</translation>
+    </message>
+    <message>
+        <source>Burlap</source>
+        <translation>麻布</translation>
+    </message>
+    <message>
+        <source>Rippled Sand</source>
+        <translation>風紋の砂</translation>
+    </message>
+    <message>
+        <source>Snow</source>
+        <translation>雪</translation>
+    </message>
+    <message>
+        <source>Cracked Earth</source>
+        <translation>ひび割れた大地</translation>
+    </message>
+    <message>
+        <source>Mossy Forest Floor</source>
+        <translation>苔むした林床</translation>
+    </message>
+    <message>
+        <source>Adventure</source>
+        <translation>アドベンチャー</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>Hack the Gibson</source>
+        <translation>ハック・ザ・ギブソン</translation>
+    </message>
+    <message>
+        <source>A Galaxy Far Away</source>
+        <translation>遠い銀河</translation>
+    </message>
+    <message>
+        <source>Neon Nights</source>
+        <translation>ネオンナイト</translation>
+    </message>
+    <message>
+        <source>Arcade Cabinet</source>
+        <translation>アーケード筐体</translation>
+    </message>
+    <message>
+        <source>Chrome Bumper</source>
+        <translation>クロームバンパー</translation>
+    </message>
+    <message>
+        <source>Liquid Gold</source>
+        <translation>リキッドゴールド</translation>
+    </message>
+    <message>
+        <source>Ice Cold</source>
+        <translation>アイスコールド</translation>
+    </message>
+    <message>
+        <source>Molten Core</source>
+        <translation>溶岩コア</translation>
+    </message>
+    <message>
+        <source>Toxic Ooze</source>
+        <translation>毒々しいスライム</translation>
+    </message>
+    <message>
+        <source>Midnight Horror</source>
+        <translation>真夜中のホラー</translation>
+    </message>
+    <message>
+        <source>Wanted Poster</source>
+        <translation>手配書</translation>
+    </message>
+    <message>
+        <source>Comic Pow</source>
+        <translation>コミック・パウ</translation>
+    </message>
+    <message>
+        <source>Bubble Pop</source>
+        <translation>バブルポップ</translation>
+    </message>
+    <message>
+        <source>Saturday Cartoon</source>
+        <translation>土曜の朝のアニメ</translation>
+    </message>
+    <message>
+        <source>Space Cadet</source>
+        <translation>宇宙訓練生</translation>
+    </message>
+    <message>
+        <source>Royal Decree</source>
+        <translation>王の勅令</translation>
+    </message>
+    <message>
+        <source>Stamped Steel</source>
+        <translation>刻印スチール</translation>
+    </message>
+    <message>
+        <source>Honey Drip</source>
+        <translation>したたるはちみつ</translation>
+    </message>
+    <message>
+        <source>Blueprint</source>
+        <translation>青写真</translation>
+    </message>
+    <message>
+        <source>Soft Shadow</source>
+        <translation>ソフトシャドウ</translation>
+    </message>
+    <message>
+        <source>Basics</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Sticker Outline</source>
+        <translation>ステッカーの縁取り</translation>
+    </message>
+    <message>
+        <source>Simple Emboss</source>
+        <translation>シンプルエンボス</translation>
+    </message>
+    <message>
+        <source>Warm Glow</source>
+        <translation>暖かな光彩</translation>
+    </message>
+    <message>
+        <source>Neon Edge</source>
+        <translation>ネオンエッジ</translation>
+    </message>
+    <message>
+        <source>Letterpress</source>
+        <translation>活版印刷</translation>
+    </message>
+    <message>
+        <source>Carved Oak</source>
+        <translation>オークの彫刻</translation>
+    </message>
+    <message>
+        <source>Materials</source>
+        <translation>素材</translation>
+    </message>
+    <message>
+        <source>Walnut Gloss</source>
+        <translation>ウォールナットの光沢</translation>
+    </message>
+    <message>
+        <source>Weathered Sign</source>
+        <translation>風化した看板</translation>
+    </message>
+    <message>
+        <source>Driftwood</source>
+        <translation>流木</translation>
+    </message>
+    <message>
+        <source>Timber Grain</source>
+        <translation>材木の木目</translation>
+    </message>
+    <message>
+        <source>Marble Monument</source>
+        <translation>大理石の記念碑</translation>
+    </message>
+    <message>
+        <source>Slate Etched</source>
+        <translation>スレートのエッチング</translation>
+    </message>
+    <message>
+        <source>Granite Bold</source>
+        <translation>御影石ボールド</translation>
+    </message>
+    <message>
+        <source>Rust Bucket</source>
+        <translation>さびたバケツ</translation>
+    </message>
+    <message>
+        <source>Riveted Steel</source>
+        <translation>リベット留めスチール</translation>
+    </message>
+    <message>
+        <source>Leather Stamp</source>
+        <translation>革の型押し</translation>
+    </message>
+    <message>
+        <source>Frost Drift</source>
+        <translation>霜の吹きだまり</translation>
+    </message>
+    <message>
+        <source>Cracked Desert</source>
+        <translation>ひび割れた砂漠</translation>
+    </message>
+    <message>
+        <source>Box Blur</source>
+        <translation>ぼかし (ボックス)</translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation>ぼかし (ガウス)</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>ぼかし (移動)</translation>
+    </message>
+    <message>
+        <source>Radial Blur</source>
+        <translation>ぼかし (放射状)</translation>
+    </message>
+    <message>
+        <source>Pinch/Bloat</source>
+        <translation>つまむ・膨張</translation>
+    </message>
+    <message>
+        <source>Twirl</source>
+        <translation>渦巻き</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation>波形</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>2 階調化</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>レベル補正</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Smoothness</source>
+        <translation>滑らかさ</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>比率</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>ディテール</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <translation>シード</translation>
+    </message>
+    <message>
+        <source>Soft Glow</source>
+        <translation>ソフトグロー</translation>
+    </message>
+    <message>
+        <source>Punchy Color</source>
+        <translation>鮮やかなカラー</translation>
+    </message>
+    <message>
+        <source>Noir</source>
+        <translation>ノワール</translation>
+    </message>
+    <message>
+        <source>Cinematic Matte</source>
+        <translation>シネマティックマット</translation>
+    </message>
+    <message>
+        <source>Vintage Fade</source>
+        <translation>ビンテージフェード</translation>
+    </message>
+    <message>
+        <source>High Pass</source>
+        <translation>ハイパス</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>明るさの中間値</translation>
+    </message>
+    <message>
+        <source>Dust &amp; Scratches</source>
+        <translation>ダスト＆スクラッチ</translation>
+    </message>
+    <message>
+        <source>Surface Blur</source>
+        <translation>ぼかし (表面)</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>雲模様 1</translation>
+    </message>
+    <message>
+        <source>Color Halftone</source>
+        <translation>カラーハーフトーン</translation>
+    </message>
+    <message>
+        <source>Analog Grain</source>
+        <translation>アナログ粒子</translation>
+    </message>
+    <message>
+        <source>Pixel Mosaic</source>
+        <translation>ピクセルモザイク</translation>
+    </message>
+    <message>
+        <source>Lens Vignette</source>
+        <translation>レンズ周辺光量</translation>
+    </message>
+    <message>
+        <source>Edge Detect</source>
+        <translation>エッジ検出</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>エンボス</translation>
+    </message>
+    <message>
+        <source>Glowing Edges</source>
+        <translation>エッジの光彩</translation>
+    </message>
+    <message>
+        <source>Unsharp Mask</source>
+        <translation>アンシャープマスク</translation>
+    </message>
+    <message>
+        <source>Tilt-Shift Blur</source>
+        <translation>ぼかし (チルトシフト)</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>自動コントラスト</translation>
+    </message>
+    <message>
+        <source>Brightness/Contrast</source>
+        <translation>明るさ・コントラスト</translation>
+    </message>
+    <message>
+        <source>Grayscale</source>
+        <translation>グレースケール</translation>
+    </message>
+    <message>
+        <source>Desaturate</source>
+        <translation>彩度を下げる</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>階調の反転</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>ポスタリゼーション</translation>
+    </message>
+    <message>
+        <source>Vintage Sepia</source>
+        <translation>ビンテージセピア</translation>
+    </message>
+    <message>
+        <source>Marquee</source>
+        <translation type="unfinished">長方形選択</translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation type="unfinished">楕円形選択</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation type="unfinished">なげなわ</translation>
+    </message>
+    <message>
+        <source>Magnetic Lasso</source>
+        <translation type="unfinished">マグネット選択</translation>
+    </message>
+    <message>
+        <source>Magic Wand</source>
+        <translation type="unfinished">自動選択</translation>
+    </message>
+    <message>
+        <source>Quick Select</source>
+        <translation type="unfinished">クイック選択</translation>
+    </message>
+    <message>
+        <source>Clone Stamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smudge</source>
+        <translation type="unfinished">指先</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>グラデーション</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished">ライン</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation type="unfinished">楕円形</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation type="unfinished">塗りつぶしタイプ</translation>
+    </message>
+    <message>
+        <source>Eyedropper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished">文字</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished">ズーム</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation type="unfinished">ツール</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centimeters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Millimeters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation type="unfinished">ピクセル</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation type="unfinished">in</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation type="unfinished">cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation type="unfinished">mm</translation>
+    </message>
+    <message>
+        <source>pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>彩度</translation>
+    </message>
+    <message>
+        <source>Lightness</source>
+        <translation>明度</translation>
+    </message>
+    <message>
+        <source>Colorize</source>
+        <translation>色彩の統一</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>色相・彩度</translation>
+    </message>
+    <message>
+        <source>Cyan / Red</source>
+        <translation>シアン / レッド</translation>
+    </message>
+    <message>
+        <source>Magenta / Green</source>
+        <translation>マゼンタ / グリーン</translation>
+    </message>
+    <message>
+        <source>Yellow / Blue</source>
+        <translation>イエロー / ブルー</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>カラーバランス</translation>
+    </message>
+    <message>
+        <source>Load Curves Preset</source>
+        <translation>トーンカーブプリセットの読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Curves Preset (*.acv)</source>
+        <translation>Photoshop トーンカーブプリセット (*.acv)</translation>
+    </message>
+    <message>
+        <source>The Curves preset could not be loaded. The file may be damaged or unsupported.</source>
+        <translation>トーンカーブプリセットを読み込めませんでした。ファイルが破損しているか、対応していない形式の可能性があります。</translation>
+    </message>
+    <message>
+        <source>Save Curves Preset</source>
+        <translation>トーンカーブプリセットの保存</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>The Curves preset could not be saved.</source>
+        <translation>トーンカーブプリセットを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>トーンカーブ</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>ターゲット</translation>
+    </message>
+    <message>
+        <source>Click and drag on the image to adjust the selected channel</source>
+        <translation>画像上をクリックしてドラッグすると、選択したチャンネルを調整します</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>ブラック</translation>
+    </message>
+    <message>
+        <source>Set the black point from the image</source>
+        <translation>画像からブラック点を設定します</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>Neutralize a gray point from the image</source>
+        <translation>画像からグレー点を設定して色かぶりを除去します</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>ホワイト</translation>
+    </message>
+    <message>
+        <source>Set the white point from the image</source>
+        <translation>画像からホワイト点を設定します</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>シャドウ</translation>
+    </message>
+    <message>
+        <source>Show pixels clipped to black</source>
+        <translation>黒にクリップされたピクセルを表示します</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>ハイライト</translation>
+    </message>
+    <message>
+        <source>Show pixels clipped to white</source>
+        <translation>白にクリップされたピクセルを表示します</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>両方</translation>
+    </message>
+    <message>
+        <source>Show shadow and highlight clipping together</source>
+        <translation>シャドウとハイライトのクリッピングを同時に表示します</translation>
+    </message>
+    <message>
+        <source>Curves presets</source>
+        <translation>トーンカーブプリセット</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Current custom curve</source>
+        <translation>現在のカスタムカーブ</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>読み込み...</translation>
+    </message>
+    <message>
+        <source>Load a Photoshop Curves preset</source>
+        <translation>Photoshop のトーンカーブプリセットを読み込みます</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>保存...</translation>
+    </message>
+    <message>
+        <source>Save the current curves as a Photoshop preset</source>
+        <translation>現在のトーンカーブを Photoshop のプリセットとして保存します</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>補正前</translation>
+    </message>
+    <message>
+        <source>Hold to compare with the unadjusted image</source>
+        <translation>押している間、補正前の画像と比較します</translation>
+    </message>
+    <message>
+        <source>Curves graph</source>
+        <translation>トーンカーブのグラフ</translation>
+    </message>
+    <message>
+        <source>Click to add a point. Drag points or use the arrow keys to adjust them.</source>
+        <translation>クリックするとポイントを追加します。ポイントはドラッグするか矢印キーで調整します。</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>レッド</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>グリーン</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>ブルー</translation>
+    </message>
+    <message>
+        <source>Input:</source>
+        <translation>入力:</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>出力:</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動補正</translation>
+    </message>
+    <message>
+        <source>Set the active channel from its histogram</source>
+        <translation>アクティブなチャンネルをヒストグラムから設定します</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Reset all channels</source>
+        <translation>すべてのチャンネルをリセットします</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>初期設定</translation>
+    </message>
+    <message>
+        <source>Medium Contrast</source>
+        <translation>コントラストを強く (中)</translation>
+    </message>
+    <message>
+        <source>Strong Contrast</source>
+        <translation>コントラストを強く (強)</translation>
+    </message>
+    <message>
+        <source>Lift Shadows</source>
+        <translation>シャドウを持ち上げる</translation>
+    </message>
+    <message>
+        <source>Recover Highlights</source>
+        <translation>ハイライトを復元</translation>
+    </message>
+    <message>
+        <source>Matte</source>
+        <translation>マット</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>暖色</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>寒色</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>プリセット:</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>チャンネル:</translation>
+    </message>
+    <message>
+        <source>Input Levels:</source>
+        <translation>入力レベル:</translation>
+    </message>
+    <message>
+        <source>Output Levels:</source>
+        <translation>出力レベル:</translation>
+    </message>
+    <message>
+        <source>Smart Filter Blending Options</source>
+        <translation>スマートフィルターの描画オプション</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>モード:</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Opacity:</source>
+        <translation>不透明度:</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>準備完了</translation>
+    </message>
+    <message>
+        <source>Preview failed: %1</source>
+        <translation>プレビューに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Rendering preview...</source>
+        <translation>プレビューを描画中...</translation>
+    </message>
+    <message>
+        <source>Look name:</source>
+        <translation>ルック名:</translation>
+    </message>
+    <message>
+        <source>Enter a name for the Look.</source>
+        <translation>ルックの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>This Look cannot be saved.</source>
+        <translation>このルックは保存できません。</translation>
+    </message>
+    <message>
+        <source>The selected Look no longer exists.</source>
+        <translation>選択したルックはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>Could not %1 the Look. Check that the Looks folder is writable.</source>
+        <translation>ルックの%1ができませんでした。ルックフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Unsupported Look</source>
+        <translation>サポートされていないルック</translation>
+    </message>
+    <message>
+        <source>Save Look</source>
+        <translation>ルックを保存</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Rename Look</source>
+        <translation>ルックの名前を変更</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Delete Look</source>
+        <translation>ルックを削除</translation>
+    </message>
+    <message>
+        <source>Delete Look &quot;%1&quot;?</source>
+        <translation>ルック「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Apply this saved Look</source>
+        <translation>この保存済みのルックを適用します</translation>
+    </message>
+    <message>
+        <source>This Look uses filters or settings that this version of Velmor cannot apply.</source>
+        <translation>このルックには、このバージョンの Velmor では適用できないフィルターまたは設定が含まれています。</translation>
+    </message>
+    <message>
+        <source>Choose a filter to adjust its settings.</source>
+        <translation>設定を調整するフィルターを選択してください。</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Search filters</source>
+        <translation>フィルターを検索</translation>
+    </message>
+    <message>
+        <source>No filters match this view.</source>
+        <translation>この表示に一致するフィルターはありません。</translation>
+    </message>
+    <message>
+        <source>Live Canvas Preview</source>
+        <translation>カンバスでライブプレビュー</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>Fit the image in the preview</source>
+        <translation>画像全体をプレビューに表示します</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Zoom to 100% (1 image pixel = 1 screen pixel)</source>
+        <translation>100% 表示にします (画像の 1 ピクセル = 画面の 1 ピクセル)</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>ズームアウト</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>ズームイン</translation>
+    </message>
+    <message>
+        <source>Saved Looks</source>
+        <translation>保存済みのルック</translation>
+    </message>
+    <message>
+        <source>Save Look...</source>
+        <translation>ルックを保存...</translation>
+    </message>
+    <message>
+        <source>Rename...</source>
+        <translation>名前を変更...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Favorite filter</source>
+        <translation>お気に入りのフィルター</translation>
+    </message>
+    <message>
+        <source>Add or remove this filter from Favorites</source>
+        <translation>このフィルターをお気に入りに追加または削除します</translation>
+    </message>
+    <message>
+        <source>Applied Effects</source>
+        <translation>適用した効果</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Duplicate the selected effect</source>
+        <translation>選択した効果を複製します</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Remove the selected effect</source>
+        <translation>選択した効果を削除します</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Visual Filters &amp; Looks</source>
+        <translation>ビジュアルフィルターとルック</translation>
+    </message>
+    <message>
+        <source>Fit (%1%)</source>
+        <translation>全体表示 (%1%)</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Blurring pixels</source>
+        <translation>ピクセルをぼかしています</translation>
+    </message>
+    <message>
+        <source>Sharpening pixels</source>
+        <translation>ピクセルをシャープにしています</translation>
+    </message>
+    <message>
+        <source>Detecting edges</source>
+        <translation>エッジを検出しています</translation>
+    </message>
+    <message>
+        <source>Distorting pixels</source>
+        <translation>ピクセルを変形しています</translation>
+    </message>
+    <message>
+        <source>Twisting pixels</source>
+        <translation>ピクセルをねじっています</translation>
+    </message>
+    <message>
+        <source>Embossing pixels</source>
+        <translation>ピクセルをエンボス加工しています</translation>
+    </message>
+    <message>
+        <source>Generating clouds</source>
+        <translation>雲模様を生成しています</translation>
+    </message>
+    <message>
+        <source>Pixelating blocks</source>
+        <translation>ブロックをピクセレートしています</translation>
+    </message>
+    <message>
+        <source>Rendering halftone</source>
+        <translation>ハーフトーンを描画しています</translation>
+    </message>
+    <message>
+        <source>Adding grain</source>
+        <translation>粒子を加えています</translation>
+    </message>
+    <message>
+        <source>Applying vignette</source>
+        <translation>周辺光量を適用しています</translation>
+    </message>
+    <message>
+        <source>Filtering pixels</source>
+        <translation>ピクセルにフィルターを適用しています</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>ソリッド</translation>
+    </message>
+    <message>
+        <source>Gradient Type</source>
+        <translation>グラデーションタイプ</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Midpoint</source>
+        <translation>中間点</translation>
+    </message>
+    <message>
+        <source>Roughness</source>
+        <translation>粗さ</translation>
+    </message>
+    <message>
+        <source>Color Model</source>
+        <translation>カラーモデル</translation>
+    </message>
+    <message>
+        <source>Add Transparency</source>
+        <translation>透明部分を追加</translation>
+    </message>
+    <message>
+        <source>Restrict Colors</source>
+        <translation>カラーを制限</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>Channel %1 Range</source>
+        <translation>チャンネル %1 の範囲</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>逆方向</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>ディザ</translation>
+    </message>
+    <message>
+        <source>Align with Layer</source>
+        <translation>レイヤーに揃える</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>クラシック</translation>
+    </message>
+    <message>
+        <source>Perceptual</source>
+        <translation>知覚的</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>方法</translation>
+    </message>
+    <message>
+        <source>Reflected</source>
+        <translation>反射形</translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation>菱形</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>Horizontal Offset</source>
+        <translation>水平方向のオフセット</translation>
+    </message>
+    <message>
+        <source>Vertical Offset</source>
+        <translation>垂直方向のオフセット</translation>
+    </message>
+    <message>
+        <source>Reset Alignment</source>
+        <translation>整列をリセット</translation>
+    </message>
+    <message>
+        <source>Manage Gradients...</source>
+        <translation>グラデーションを管理...</translation>
+    </message>
+    <message>
+        <source>Decrease %1</source>
+        <translation>%1 を下げる</translation>
+    </message>
+    <message>
+        <source>Increase %1</source>
+        <translation>%1 を上げる</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation>%1 (見つかりません)</translation>
+    </message>
+    <message>
+        <source>Bevel &amp; Emboss</source>
+        <translation>ベベルとエンボス</translation>
+    </message>
+    <message>
+        <source>Contour</source>
+        <translation>輪郭</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>テクスチャ</translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation>境界線</translation>
+    </message>
+    <message>
+        <source>Inner Shadow</source>
+        <translation>シャドウ (内側)</translation>
+    </message>
+    <message>
+        <source>Inner Glow</source>
+        <translation>光彩 (内側)</translation>
+    </message>
+    <message>
+        <source>Satin</source>
+        <translation>サテン</translation>
+    </message>
+    <message>
+        <source>Color Overlay</source>
+        <translation>カラーオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Gradient Overlay</source>
+        <translation>グラデーションオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Outer Glow</source>
+        <translation>光彩 (外側)</translation>
+    </message>
+    <message>
+        <source>Drop Shadow</source>
+        <translation>ドロップシャドウ</translation>
+    </message>
+    <message>
+        <source>Pattern Overlay</source>
+        <translation>パターンオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Drag to pan. The mouse wheel zooms.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。</translation>
+    </message>
+    <message>
+        <source>Drag the center or radius handle to position the filter. Drag elsewhere to pan; the mouse wheel zooms.</source>
+        <translation>中心または半径のハンドルをドラッグしてフィルターの位置を決めます。それ以外の場所をドラッグするとスクロールし、マウスホイールでズームします。</translation>
+    </message>
+    <message>
+        <source>Daylight</source>
+        <translation>昼光</translation>
+    </message>
+    <message>
+        <source>Cloudy</source>
+        <translation>曇天</translation>
+    </message>
+    <message>
+        <source>Shade</source>
+        <translation>日陰</translation>
+    </message>
+    <message>
+        <source>Tungsten</source>
+        <translation>白熱灯</translation>
+    </message>
+    <message>
+        <source>Fluorescent</source>
+        <translation>蛍光灯</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>フラッシュ</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>ホワイトバランス</translation>
+    </message>
+    <message>
+        <source>As Shot</source>
+        <translation>撮影時の設定</translation>
+    </message>
+    <message>
+        <source>Temperature:</source>
+        <translation>色温度:</translation>
+    </message>
+    <message>
+        <source>Tint:</source>
+        <translation>色かぶり補正:</translation>
+    </message>
+    <message>
+        <source>Tone</source>
+        <translation>トーン</translation>
+    </message>
+    <message>
+        <source>Exposure:</source>
+        <translation>露光量:</translation>
+    </message>
+    <message>
+        <source>Contrast:</source>
+        <translation>コントラスト:</translation>
+    </message>
+    <message>
+        <source>Highlights:</source>
+        <translation>ハイライト:</translation>
+    </message>
+    <message>
+        <source>Shadows:</source>
+        <translation>シャドウ:</translation>
+    </message>
+    <message>
+        <source>Clip to white</source>
+        <translation>白でクリップ</translation>
+    </message>
+    <message>
+        <source>Unclipped</source>
+        <translation>クリップしない</translation>
+    </message>
+    <message>
+        <source>Blend</source>
+        <translation>ブレンド</translation>
+    </message>
+    <message>
+        <source>Rebuild detail</source>
+        <translation>ディテールを再構築</translation>
+    </message>
+    <message>
+        <source>Highlight recovery:</source>
+        <translation>ハイライトの復元:</translation>
+    </message>
+    <message>
+        <source>Auto brighten</source>
+        <translation>自動で明るくする</translation>
+    </message>
+    <message>
+        <source>Brightness:</source>
+        <translation>明るさ:</translation>
+    </message>
+    <message>
+        <source>Saturation:</source>
+        <translation>彩度:</translation>
+    </message>
+    <message>
+        <source>Vibrance:</source>
+        <translation>自然な彩度:</translation>
+    </message>
+    <message>
+        <source>AHD (default)</source>
+        <translation>AHD (初期設定)</translation>
+    </message>
+    <message>
+        <source>DHT (good for high ISO)</source>
+        <translation>DHT (高感度向け)</translation>
+    </message>
+    <message>
+        <source>Modified AHD</source>
+        <translation>改良型 AHD</translation>
+    </message>
+    <message>
+        <source>DCB</source>
+        <translation>DCB</translation>
+    </message>
+    <message>
+        <source>PPG</source>
+        <translation>PPG</translation>
+    </message>
+    <message>
+        <source>VNG</source>
+        <translation>VNG</translation>
+    </message>
+    <message>
+        <source>Bilinear (fastest)</source>
+        <translation>バイリニア (最速)</translation>
+    </message>
+    <message>
+        <source>Demosaic:</source>
+        <translation>デモザイク:</translation>
+    </message>
+    <message>
+        <source>Denoise:</source>
+        <translation>ノイズ除去:</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>弱</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>完全</translation>
+    </message>
+    <message>
+        <source>FBDD noise reduction:</source>
+        <translation>FBDD ノイズ軽減:</translation>
+    </message>
+    <message>
+        <source>Open at half size (faster)</source>
+        <translation>半分のサイズで開く (高速)</translation>
+    </message>
+    <message>
+        <source>Reading raw file...</source>
+        <translation>Raw ファイルを読み込み中...</translation>
+    </message>
+    <message>
+        <source>ISO %1</source>
+        <translation>ISO %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>1/%1 s</source>
+        <translation>1/%1 秒</translation>
+    </message>
+    <message>
+        <source>f/%1</source>
+        <translation>f/%1</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1 x %2 (%3 MP)</source>
+        <translation>%1 x %2 (%3 MP)</translation>
+    </message>
+    <message>
+        <source>Developing preview...</source>
+        <translation>プレビューを現像中...</translation>
+    </message>
+    <message>
+        <source>Developing half size...</source>
+        <translation>半分のサイズで現像中...</translation>
+    </message>
+    <message>
+        <source>Developing full resolution...</source>
+        <translation>フル解像度で現像中...</translation>
+    </message>
+    <message>
+        <source>Develop Raw - %1</source>
+        <translation>Raw 現像 - %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Could not read %1</source>
+        <translation>%1 を読み込めませんでした</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n brush tip(s).</source>
+        <translation>
+            <numerusform>%n 個のブラシ先端を読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n brush(es) could not be imported (no bitmap tip, or unreadable).</source>
+        <translation>
+            <numerusform>%n 個のブラシを読み込めませんでした (ビットマップの先端がないか、読み取れません)。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n brush(es) use Photoshop features Velmor does not support (texture, dual brush, color dynamics) and will paint differently.</source>
+        <translation>
+            <numerusform>%n 個のブラシは Velmor が対応していない Photoshop の機能 (テクスチャ、デュアルブラシ、カラー) を使用しているため、描画結果が異なります。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation>円</translation>
+    </message>
+    <message>
+        <source>Soft Round</source>
+        <translation>ソフト円</translation>
+    </message>
+    <message>
+        <source>Hard Round</source>
+        <translation>ハード円</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>鉛筆</translation>
+    </message>
+    <message>
+        <source>Ink</source>
+        <translation>インク</translation>
+    </message>
+    <message>
+        <source>Airbrush</source>
+        <translation>エアブラシ</translation>
+    </message>
+    <message>
+        <source>Chalk</source>
+        <translation>チョーク</translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translation>木炭</translation>
+    </message>
+    <message>
+        <source>Pastel</source>
+        <translation>パステル</translation>
+    </message>
+    <message>
+        <source>Bristle</source>
+        <translation>剛毛</translation>
+    </message>
+    <message>
+        <source>Sponge</source>
+        <translation>スポンジ</translation>
+    </message>
+    <message>
+        <source>Canvas</source>
+        <translation>カンバス</translation>
+    </message>
+    <message>
+        <source>Smoke</source>
+        <translation>煙</translation>
+    </message>
+    <message>
+        <source>Spray</source>
+        <translation>スプレー</translation>
+    </message>
+    <message>
+        <source>Spatter</source>
+        <translation>飛沫</translation>
+    </message>
+    <message>
+        <source>Stipple</source>
+        <translation>点描</translation>
+    </message>
+    <message>
+        <source>Ink Splat</source>
+        <translation>インクのしみ</translation>
+    </message>
+    <message>
+        <source>Grunge</source>
+        <translation>グランジ</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>正方形</translation>
+    </message>
+    <message>
+        <source>Calligraphy</source>
+        <translation>カリグラフィ</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>星</translation>
+    </message>
+    <message>
+        <source>Grass</source>
+        <translation>草</translation>
+    </message>
+    <message>
+        <source>Dotted Line</source>
+        <translation>点線</translation>
+    </message>
+    <message>
+        <source>Dashed Line</source>
+        <translation>破線</translation>
+    </message>
+    <message>
+        <source>Stitches</source>
+        <translation>ステッチ</translation>
+    </message>
+    <message>
+        <source>Chain</source>
+        <translation>チェーン</translation>
+    </message>
+    <message>
+        <source>Rope</source>
+        <translation>ロープ</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>矢印</translation>
+    </message>
+    <message>
+        <source>Brick Road</source>
+        <translation>レンガの道</translation>
+    </message>
+    <message>
+        <source>Cobblestone</source>
+        <translation>石畳</translation>
+    </message>
+    <message>
+        <source>Leaf</source>
+        <translation>葉</translation>
+    </message>
+    <message>
+        <source>Snowflake</source>
+        <translation>雪の結晶</translation>
+    </message>
+    <message>
+        <source>Rain</source>
+        <translation>雨</translation>
+    </message>
+    <message>
+        <source>Bubbles</source>
+        <translation>泡</translation>
+    </message>
+    <message>
+        <source>Flower</source>
+        <translation>花</translation>
+    </message>
+    <message>
+        <source>Sparkle</source>
+        <translation>きらめき</translation>
+    </message>
+    <message>
+        <source>Heart</source>
+        <translation>ハート</translation>
+    </message>
+    <message>
+        <source>Confetti</source>
+        <translation>紙吹雪</translation>
+    </message>
+    <message>
+        <source>Paw Prints</source>
+        <translation>肉球の足跡</translation>
+    </message>
+    <message>
+        <source>Footprints</source>
+        <translation>足跡</translation>
+    </message>
+    <message>
+        <source>Crosshatch</source>
+        <translation>クロスハッチ</translation>
+    </message>
+    <message>
+        <source>Wexlan Logo</source>
+        <translation>Wexlan ロゴ</translation>
+    </message>
+    <message>
+        <source>Velmor Defaults</source>
+        <translation>Velmor の初期設定</translation>
+    </message>
+    <message>
+        <source>Gradient Manager</source>
+        <translation>グラデーションマネージャー</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>New from Current</source>
+        <translation>現在のグラデーションから新規</translation>
+    </message>
+    <message>
+        <source>Import .grd...</source>
+        <translation>.grd を読み込み...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>書き出し...</translation>
+    </message>
+    <message>
+        <source>Restore Default Gradients</source>
+        <translation>初期設定のグラデーションを復元</translation>
+    </message>
+    <message>
+        <source>Use Gradient</source>
+        <translation>グラデーションを使用</translation>
+    </message>
+    <message>
+        <source>New Gradient</source>
+        <translation>新規グラデーション</translation>
+    </message>
+    <message>
+        <source>Import Photoshop Gradients</source>
+        <translation>Photoshop グラデーションを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Gradients (*.grd)</source>
+        <translation>Photoshop グラデーション (*.grd)</translation>
+    </message>
+    <message>
+        <source>Import Gradients</source>
+        <translation>グラデーションを読み込み</translation>
+    </message>
+    <message>
+        <source>Imported gradients with warnings.</source>
+        <translation>グラデーションを読み込みましたが、警告があります。</translation>
+    </message>
+    <message>
+        <source>Export Photoshop Gradients</source>
+        <translation>Photoshop グラデーションを書き出し</translation>
+    </message>
+    <message>
+        <source>Export Gradients</source>
+        <translation>グラデーションを書き出し</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>「%1」は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Textures</source>
+        <translation>テクスチャ</translation>
+    </message>
+    <message>
+        <source>Patterns</source>
+        <translation>パターン</translation>
+    </message>
+    <message>
+        <source>Drag to pan. Mouse wheel zooms. Double-click resets the view.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。ダブルクリックで表示をリセットします。</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名前:</translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation>フォルダーなし</translation>
+    </message>
+    <message>
+        <source>Folder for the selected pattern(s); leave empty to remove them from folders</source>
+        <translation>選択したパターンのフォルダーです。空にするとフォルダーから外します</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>サイズ:</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>読み込み…</translation>
+    </message>
+    <message>
+        <source>Import Photoshop .pat pattern files or images</source>
+        <translation>Photoshop の .pat パターンファイルまたは画像を読み込みます</translation>
+    </message>
+    <message>
+        <source>Open as Image</source>
+        <translation>画像として開く</translation>
+    </message>
+    <message>
+        <source>Open the selected pattern&apos;s texture as a new image</source>
+        <translation>選択したパターンのテクスチャを新規画像として開きます</translation>
+    </message>
+    <message>
+        <source>Delete the selected patterns or folders (Del)</source>
+        <translation>選択したパターンまたはフォルダーを削除します (Del)</translation>
+    </message>
+    <message>
+        <source>Restore Default Patterns</source>
+        <translation>初期設定のパターンを復元</translation>
+    </message>
+    <message>
+        <source>Bring back deleted built-in patterns and reset changed defaults</source>
+        <translation>削除した組み込みのパターンを元に戻し、変更した初期設定をリセットします</translation>
+    </message>
+    <message>
+        <source>Use Pattern</source>
+        <translation>パターンを使用</translation>
+    </message>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>%1 × %2 px</source>
+        <translation>%1 × %2 px</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pattern(s) selected</source>
+        <translation>
+            <numerusform>%n 個のパターンを選択中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not update the selected pattern. Check that the pattern library folder is writable.</source>
+        <translation>選択したパターンを更新できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Delete pattern &quot;%1&quot;?</source>
+        <translation>パターン「%1」を削除しますか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n pattern(s)?</source>
+        <translation>
+            <numerusform>%n 個のパターンを削除しますか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete Patterns</source>
+        <translation>パターンを削除</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n pattern(s). Check that the pattern library folder is writable.</source>
+        <translation>
+            <numerusform>%n 個のパターンを削除できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not load the selected pattern&apos;s texture.</source>
+        <translation>選択したパターンのテクスチャを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 (*.pat %2);;%3 (*.pat);;%4 (%2);;%5</source>
+        <translation>%1 (*.pat %2);;%3 (*.pat);;%4 (%2);;%5</translation>
+    </message>
+    <message>
+        <source>Patterns and Images</source>
+        <translation>パターンと画像</translation>
+    </message>
+    <message>
+        <source>Photoshop Patterns</source>
+        <translation>Photoshop パターン</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Import Patterns</source>
+        <translation>パターンを読み込み</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n pattern(s).</source>
+        <translation>
+            <numerusform>%n 個のパターンを読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No patterns could be imported.</source>
+        <translation>パターンを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Restored %n default pattern(s).</source>
+        <translation>%n 個の初期設定のパターンを復元しました。</translation>
+    </message>
+    <message>
+        <source>Reset %n default pattern(s) to factory settings.</source>
+        <translation>%n 個の初期設定のパターンを工場出荷時の設定に戻しました。</translation>
+    </message>
+    <message>
+        <source>Some default patterns could not be restored. Check that the pattern library folder is writable.</source>
+        <translation>一部の初期設定のパターンを復元できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>All default patterns are already present with factory settings.</source>
+        <translation>初期設定のパターンはすべて工場出荷時の設定ですでに揃っています。</translation>
+    </message>
+    <message>
+        <source>Untitled Style</source>
+        <translation>名称未設定のスタイル</translation>
+    </message>
+    <message>
+        <source>The style file &quot;%1&quot; could not be read and was skipped.</source>
+        <translation>スタイルファイル「%1」を読み込めなかったため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>The settings of the style &quot;%1&quot; could not be read; it keeps the name in its file.</source>
+        <translation>スタイル「%1」の設定を読み込めませんでした。ファイル内の名前はそのまま保持されます。</translation>
+    </message>
+    <message>
+        <source>The style &quot;%1&quot; repeats the id of another style and was skipped.</source>
+        <translation>スタイル「%1」は別のスタイルと ID が重複しているため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 のコピー</translation>
+    </message>
+    <message>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation>「%1」を開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot;.</source>
+        <translation>「%1」を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to import safely.</source>
+        <translation>「%1」は大きすぎるため、安全に読み込めません。</translation>
+    </message>
+    <message>
+        <source>Could not import styles from &quot;%1&quot;. The file is not a supported Photoshop ASL file or is damaged.</source>
+        <translation>「%1」からスタイルを読み込めませんでした。対応している Photoshop の ASL ファイルではないか、ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>Imported Styles</source>
+        <translation>読み込んだスタイル</translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation>スタイル %1</translation>
+    </message>
+    <message>
+        <source>Style &quot;%1&quot; used an id already assigned to a different style; it was imported with a new id.</source>
+        <translation>スタイル「%1」の ID は別のスタイルに割り当て済みだったため、新しい ID で読み込みました。</translation>
+    </message>
+    <message>
+        <source>Could not save style &quot;%1&quot;.</source>
+        <translation>スタイル「%1」を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>No styles could be imported from &quot;%1&quot;.</source>
+        <translation>「%1」からスタイルを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>There are no styles to export.</source>
+        <translation>書き出すスタイルがありません。</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1&quot;.</source>
+        <translation>「%1」を書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Blending Options</source>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>No effects</source>
+        <translation>効果なし</translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>Folder for the selected style(s); leave empty to remove them from folders</source>
+        <translation>選択したスタイルのフォルダーです。空にするとフォルダーから外します</translation>
+    </message>
+    <message>
+        <source>Contains:</source>
+        <translation>内容:</translation>
+    </message>
+    <message>
+        <source>Import .asl…</source>
+        <translation>.asl を読み込み…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>書き出し…</translation>
+    </message>
+    <message>
+        <source>Export the selected styles or folders to a .asl file</source>
+        <translation>選択したスタイルまたはフォルダーを .asl ファイルに書き出します</translation>
+    </message>
+    <message>
+        <source>Delete the selected styles or folders (Del)</source>
+        <translation>選択したスタイルまたはフォルダーを削除します (Del)</translation>
+    </message>
+    <message>
+        <source>Restore Default Styles</source>
+        <translation>初期設定のスタイルを復元</translation>
+    </message>
+    <message>
+        <source>Bring back deleted built-in styles and reset changed defaults</source>
+        <translation>削除した組み込みのスタイルを元に戻し、変更した初期設定をリセットします</translation>
+    </message>
+    <message>
+        <source>Use Style</source>
+        <translation>スタイルを使用</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n style(s) selected</source>
+        <translation>
+            <numerusform>%n 個のスタイルを選択中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not update the selected style. Check that the style library folder is writable.</source>
+        <translation>選択したスタイルを更新できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Delete style &quot;%1&quot;?</source>
+        <translation>スタイル「%1」を削除しますか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n style(s)?</source>
+        <translation>
+            <numerusform>%n 個のスタイルを削除しますか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete Styles</source>
+        <translation>スタイルを削除</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n style(s). Check that the style library folder is writable.</source>
+        <translation>
+            <numerusform>%n 個のスタイルを削除できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Photoshop Styles</source>
+        <translation>Photoshop スタイルを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Styles (*.asl)</source>
+        <translation>Photoshop スタイル (*.asl)</translation>
+    </message>
+    <message>
+        <source>Import Styles</source>
+        <translation>スタイルを読み込み</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n style(s).</source>
+        <translation>
+            <numerusform>%n 個のスタイルを読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restored %n default style(s).</source>
+        <translation>%n 個の初期設定のスタイルを復元しました。</translation>
+    </message>
+    <message>
+        <source>Reset %n default style(s) to factory settings.</source>
+        <translation>%n 個の初期設定のスタイルを工場出荷時の設定に戻しました。</translation>
+    </message>
+    <message>
+        <source>Some default styles could not be restored. Check that the style library folder is writable.</source>
+        <translation>一部の初期設定のスタイルを復元できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>All default styles are already present with factory settings.</source>
+        <translation>初期設定のスタイルはすべて工場出荷時の設定ですでに揃っています。</translation>
+    </message>
+    <message>
+        <source>%1M</source>
+        <translation type="unfinished">%1% {1M?}</translation>
+    </message>
+    <message>
+        <source>%1K</source>
+        <translation type="unfinished">%1% {1K?}</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pass Through</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Darken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lighten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Dodge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Burn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hard Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soft Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linear Burn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luminosity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linear Dodge (Add)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply and Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missing Font</source>
+        <translation>フォントがありません</translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t locate the font &quot;%1&quot;. Editing this PSD raster preview will substitute another font. Continue?</source>
+        <translation>フォント「%1」が見つかりません。この PSD のラスタープレビューを編集すると、別のフォントに置き換えられます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t locate these fonts: %1. Editing this PSD raster preview will substitute other fonts. Continue?</source>
+        <translation>次のフォントが見つかりません: %1。この PSD のラスタープレビューを編集すると、別のフォントに置き換えられます。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>円弧</translation>
+    </message>
+    <message>
+        <source>Arc Lower</source>
+        <translation>下弦</translation>
+    </message>
+    <message>
+        <source>Arc Upper</source>
+        <translation>上弦</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>アーチ</translation>
+    </message>
+    <message>
+        <source>Bulge</source>
+        <translation>でこぼこ</translation>
+    </message>
+    <message>
+        <source>Shell Lower</source>
+        <translation>貝殻 (下向き)</translation>
+    </message>
+    <message>
+        <source>Shell Upper</source>
+        <translation>貝殻 (上向き)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>旗</translation>
+    </message>
+    <message>
+        <source>Fish</source>
+        <translation>魚形</translation>
+    </message>
+    <message>
+        <source>Rise</source>
+        <translation>上昇</translation>
+    </message>
+    <message>
+        <source>Fisheye</source>
+        <translation>魚眼レンズ</translation>
+    </message>
+    <message>
+        <source>Inflate</source>
+        <translation>膨張</translation>
+    </message>
+    <message>
+        <source>Squeeze</source>
+        <translation>絞り込み</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>旋回</translation>
+    </message>
+    <message>
+        <source>Warp Text</source>
+        <translation>ワープテキスト</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>スタイル:</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>水平方向</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直方向</translation>
+    </message>
+    <message>
+        <source>Bend:</source>
+        <translation>カーブ:</translation>
+    </message>
+    <message>
+        <source>Horizontal Distortion:</source>
+        <translation>水平方向のゆがみ:</translation>
+    </message>
+    <message>
+        <source>Vertical Distortion:</source>
+        <translation>垂直方向のゆがみ:</translation>
+    </message>
+    <message>
+        <source>Center Y</source>
+        <comment>filter parameter</comment>
+        <translation>中心 Y</translation>
+    </message>
+    <message>
+        <source>Center X</source>
+        <comment>filter parameter</comment>
+        <translation>中心 X</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <comment>filter parameter</comment>
+        <translation>半径</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <comment>filter parameter</comment>
+        <translation>量</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <comment>filter parameter</comment>
+        <translation>明るさ</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <comment>filter parameter</comment>
+        <translation>コントラスト</translation>
+    </message>
+    <message>
+        <source>Glow</source>
+        <comment>filter parameter</comment>
+        <translation>光彩</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <comment>filter parameter</comment>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>Fade</source>
+        <comment>filter parameter</comment>
+        <translation>フェード</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <comment>filter parameter</comment>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <comment>filter parameter</comment>
+        <translation>階調数</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <comment>filter parameter</comment>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <comment>filter parameter</comment>
+        <translation>距離</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <comment>filter parameter</comment>
+        <translation>サンプル数</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <comment>filter parameter</comment>
+        <translation>強さ</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <comment>filter parameter</comment>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Edge Width</source>
+        <comment>filter parameter</comment>
+        <translation>エッジの幅</translation>
+    </message>
+    <message>
+        <source>Smoothness</source>
+        <comment>filter parameter</comment>
+        <translation>滑らかさ</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <comment>filter parameter</comment>
+        <translation>振幅</translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <comment>filter parameter</comment>
+        <translation>波長</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <comment>filter parameter</comment>
+        <translation>位相</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <comment>filter parameter</comment>
+        <translation>スケール</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <comment>filter parameter</comment>
+        <translation>ディテール</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <comment>filter parameter</comment>
+        <translation>シード</translation>
+    </message>
+    <message>
+        <source>Block Size</source>
+        <comment>filter parameter</comment>
+        <translation>ブロックサイズ</translation>
+    </message>
+    <message>
+        <source>Cell Size</source>
+        <comment>filter parameter</comment>
+        <translation>セルの大きさ</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <comment>filter parameter</comment>
+        <translation>ぼかし</translation>
+    </message>
+    <message>
+        <source>Focus Half-Width</source>
+        <comment>filter parameter</comment>
+        <translation>焦点範囲の半幅</translation>
+    </message>
+    <message>
+        <source>Transition Width</source>
+        <comment>filter parameter</comment>
+        <translation>境界の幅</translation>
+    </message>
+</context>
+<context>
+    <name>ScannerImport</name>
+    <message>
+        <source>macOS scanner import requires the Cocoa platform.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SmartFilterDialogs</name>
+    <message>
+        <source>Smart Filter preview failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>gradient interpolation</name>
+    <message>
+        <source>Linear</source>
+        <translation>リニア</translation>
+    </message>
+</context>
+<context>
+    <name>gradient style</name>
+    <message>
+        <source>Linear</source>
+        <translation>線形</translation>
+    </message>
+    <message>
+        <source>Radial</source>
+        <translation>円形</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>円錐形</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui</name>
+    <message>
+        <source>Opening %1...</source>
+        <translation type="unfinished">%1 を開いています...</translation>
+    </message>
+    <message>
+        <source>Opening %1</source>
+        <translation type="unfinished">%1 を開いています</translation>
+    </message>
+    <message>
+        <source>Could not open “%1”: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation type="unfinished">開けませんでした</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation type="unfinished">%1 を開きました</translation>
+    </message>
+    <message numerus="yes">
+        <source> (+%n more import note(s))</source>
+        <translation type="unfinished">
+            <numerusform> (ほか %n 件の読み込みに関する注意)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Opened %1. %2</source>
+        <translation type="unfinished">%1 を開きました。%2</translation>
+    </message>
+    <message>
+        <source>Clear Recent Files</source>
+        <translation type="unfinished">最近使用したファイルをクリア</translation>
+    </message>
+    <message>
+        <source>Clear Recent Folders</source>
+        <translation type="unfinished">最近使用したフォルダーをクリア</translation>
+    </message>
+    <message>
+        <source>The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will export RGB PSD data from this document.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The source color mode is %1; Velmor currently edits through RGB/RGBA workflows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document embeds %1 smart object source file(s) (%2 MB); they round-trip byte-for-byte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: extracted editable PSD text from %2, but Velmor generated a placeholder raster preview because the PSD text pixels were not visible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: extracted editable PSD text from %2 and preserved the original PSD text block; the current pixels use the PSD raster preview until the text is edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a smart object with Smart Filters; Velmor preserves them and shows Photoshop&apos;s preview (rasterize the layer to edit it here).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a smart object linked to an external file; Velmor preserves it and can update it from disk when the source file is available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a smart object with a warp or perspective transform; Velmor preserves it and shows Photoshop&apos;s preview (rasterize the layer to edit it here).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a smart object Velmor can only preserve, not edit (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a Velmor-native adjustment layer; it round-trips in Velmor PSDs but may appear as an unsupported adjustment in other editors.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 uses an unsupported layer kind and may not export as editable PSD data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 preserves %2 unknown PSD layer block(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a group with layer effects. Velmor preserves them for PSD round-trip but does not render group layer effects yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it for PSD round-trip but does not render or edit it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 contains Blend If data on a Photoshop group-boundary record. Velmor preserves that boundary data but does not render or edit it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 uses a pixel format that can render but is not fully editable in this build.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document preserves %1 unknown PSD image resource(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PSD Compatibility Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compatibility: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmor preserved the editable data it understands and flagged areas that may differ from Photoshop or other PSD editors.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Size: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canvas Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Size: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished">高さ</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation type="unfinished">ピクセル</translation>
+    </message>
+    <message>
+        <source>Relative to current dimension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anchor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canvas extension color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation type="unfinished">ホワイト</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation type="unfinished">ブラック</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation type="unfinished">グレー</translation>
+    </message>
+    <message>
+        <source>Choose canvas extension color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">キャンセル</translation>
+    </message>
+    <message>
+        <source>Canvas Extension Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rasterize Smart Objects before changing document geometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image size unchanged; print resolution set to %1 ppi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize the image to %1 x %2 px.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image %1 x %2 px (%3 x %4 in) at %5 ppi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canvas size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to resize the canvas to %1 x %2 px.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canvas %1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 px x %2 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit 640 x 480</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit 1024 x 768</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit 1920 x 1080</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Constrain proportions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixels/Inch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pixels/Centimeter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resample:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bicubic Sharper (reduction)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bicubic Smoother (enlargement)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nearest Neighbor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new, larger document with more detail
+Open in Generative Upscale...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dimensions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit To:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1024 x 768</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A4 300 ppi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A3 300 ppi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>US Letter 300 ppi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation type="unfinished">100% {1080p?}</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation type="unfinished">100% {4K?}</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation type="unfinished">プリセット</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Folder with %1 layers%2</source>
+        <translation type="unfinished">
+%1 個のレイヤーを含むフォルダー%2</translation>
+    </message>
+    <message>
+        <source>
+Collapsed</source>
+        <translation type="unfinished">
+折りたたみ</translation>
+    </message>
+    <message>
+        <source>%1
+%2% opacity%3%4%5%6%7%8</source>
+        <translation type="unfinished">%1
+不透明度 %2%%3%4%5%6%7%8</translation>
+    </message>
+    <message>
+        <source>
+Hidden by parent folder</source>
+        <translation type="unfinished">
+親フォルダーにより非表示</translation>
+    </message>
+    <message>
+        <source>
+Locked</source>
+        <translation type="unfinished">
+ロック</translation>
+    </message>
+    <message>
+        <source>
+Transparent pixels locked</source>
+        <translation type="unfinished">
+透明ピクセルをロック</translation>
+    </message>
+    <message>
+        <source>
+Layer mask</source>
+        <translation type="unfinished">
+レイヤーマスク</translation>
+    </message>
+    <message>
+        <source>
+Clipped to the layer below</source>
+        <translation type="unfinished">
+下のレイヤーにクリップ</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <translation type="unfinished">マスク</translation>
+    </message>
+    <message>
+        <source>clipped</source>
+        <translation type="unfinished">クリップ</translation>
+    </message>
+    <message>
+        <source>Layer visible. Click to hide.</source>
+        <translation type="unfinished">レイヤーは表示されています。クリックすると非表示にします。</translation>
+    </message>
+    <message>
+        <source>Layer hidden. Click to show.</source>
+        <translation type="unfinished">レイヤーは非表示です。クリックすると表示します。</translation>
+    </message>
+    <message>
+        <source>Layer and mask are linked. Click to unlink.</source>
+        <translation type="unfinished">レイヤーとマスクはリンクされています。クリックするとリンクを解除します。</translation>
+    </message>
+    <message>
+        <source>Layer and mask are unlinked. Click to link.</source>
+        <translation type="unfinished">レイヤーとマスクはリンクされていません。クリックするとリンクします。</translation>
+    </message>
+    <message>
+        <source>Folder layer</source>
+        <translation type="unfinished">フォルダーレイヤー</translation>
+    </message>
+    <message>
+        <source>Adjustment Layer</source>
+        <translation type="unfinished">調整レイヤー</translation>
+    </message>
+    <message>
+        <source>Text layer</source>
+        <translation type="unfinished">テキストレイヤー</translation>
+    </message>
+    <message>
+        <source>Layer pixels. Click to edit them instead of the mask.</source>
+        <translation type="unfinished">レイヤーのピクセルです。クリックするとマスクではなくピクセルを編集します。</translation>
+    </message>
+    <message>
+        <source>Layer thumbnail</source>
+        <translation type="unfinished">レイヤーのサムネール</translation>
+    </message>
+    <message>
+        <source>Clipped to the layer below. Click to release.</source>
+        <translation type="unfinished">下のレイヤーにクリップされています。クリックすると解除します。</translation>
+    </message>
+    <message>
+        <source>Folder is empty</source>
+        <translation type="unfinished">フォルダーは空です</translation>
+    </message>
+    <message>
+        <source>Collapse folder</source>
+        <translation type="unfinished">フォルダーを折りたたむ</translation>
+    </message>
+    <message>
+        <source>Expand folder</source>
+        <translation type="unfinished">フォルダーを展開</translation>
+    </message>
+    <message>
+        <source>Layer mask. Click to edit it with the paint tools, Alt-click to view it, Shift-click to disable it.</source>
+        <translation type="unfinished">レイヤーマスクです。クリックするとペイントツールで編集、Alt キーを押しながらクリックで表示、Shift キーを押しながらクリックで無効にします。</translation>
+    </message>
+    <message>
+        <source>Layer styles. Click to edit them.</source>
+        <translation type="unfinished">レイヤースタイルです。クリックすると編集します。</translation>
+    </message>
+    <message>
+        <source>Linked smart object. Click to open the linked file.</source>
+        <translation type="unfinished">リンクされたスマートオブジェクトです。クリックするとリンクファイルを開きます。</translation>
+    </message>
+    <message>
+        <source>Smart object. Click to edit its contents.</source>
+        <translation type="unfinished">スマートオブジェクトです。クリックすると内容を編集します。</translation>
+    </message>
+    <message>
+        <source>%1 by folder</source>
+        <translation type="unfinished">%1 (フォルダーによる)</translation>
+    </message>
+    <message>
+        <source>Layer pixels are locked.</source>
+        <translation type="unfinished">レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>This Smart Filter stack contains unsupported Photoshop data. Velmor preserves it unchanged, so the controls are disabled.</source>
+        <translation type="unfinished">このスマートフィルターには未対応の Photoshop データが含まれています。Velmor はそれを変更せずに保持するため、コントロールは無効になっています。</translation>
+    </message>
+    <message>
+        <source>This Smart Object is preview-locked. Its Smart Filters are preserved unchanged.</source>
+        <translation type="unfinished">このスマートオブジェクトはプレビューがロックされています。スマートフィルターは変更されずに保持されます。</translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation type="unfinished">ぼかし (ガウス)</translation>
+    </message>
+    <message>
+        <source> (%1 px)</source>
+        <translation type="unfinished"> (%1 px)</translation>
+    </message>
+    <message>
+        <source>High Pass</source>
+        <translation type="unfinished">ハイパス</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation type="unfinished">明るさの中間値</translation>
+    </message>
+    <message>
+        <source>Dust &amp; Scratches</source>
+        <translation type="unfinished">ダスト＆スクラッチ</translation>
+    </message>
+    <message>
+        <source> (Radius %1 px, Threshold %2)</source>
+        <translation type="unfinished"> (半径 %1 px、しきい値 %2)</translation>
+    </message>
+    <message>
+        <source>Surface Blur</source>
+        <translation type="unfinished">ぼかし (表面)</translation>
+    </message>
+    <message>
+        <source>Unsupported Smart Filter</source>
+        <translation type="unfinished">未対応のスマートフィルター</translation>
+    </message>
+    <message>
+        <source>Smart Filters visible. Click to hide.</source>
+        <translation type="unfinished">スマートフィルターは表示されています。クリックすると非表示にします。</translation>
+    </message>
+    <message>
+        <source>Smart Filters hidden. Click to show.</source>
+        <translation type="unfinished">スマートフィルターは非表示です。クリックすると表示します。</translation>
+    </message>
+    <message>
+        <source>Smart Filters</source>
+        <translation type="unfinished">スマートフィルター</translation>
+    </message>
+    <message>
+        <source>This Smart Filter mask can only be preserved, not edited</source>
+        <translation type="unfinished">このスマートフィルターマスクは保持のみ可能で、編集はできません</translation>
+    </message>
+    <message>
+        <source>Shared Smart Filter mask. Click to edit it, Ctrl-click to load it as a selection, Alt-click to view it, or Shift-click to disable it.</source>
+        <translation type="unfinished">共有スマートフィルターマスクです。クリックで編集、Ctrl キーを押しながらクリックで選択範囲として読み込み、Alt キーを押しながらクリックで表示、Shift キーを押しながらクリックで無効にします。</translation>
+    </message>
+    <message>
+        <source>Smart Filter visible. Click to hide.</source>
+        <translation type="unfinished">スマートフィルターは表示されています。クリックすると非表示にします。</translation>
+    </message>
+    <message>
+        <source>Smart Filter hidden. Click to show.</source>
+        <translation type="unfinished">スマートフィルターは非表示です。クリックすると表示します。</translation>
+    </message>
+    <message>
+        <source>Edit Smart Filter</source>
+        <translation type="unfinished">スマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Smart Filter actions</source>
+        <translation type="unfinished">スマートフィルターの操作</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished">モード</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation type="unfinished">ロック</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushDynamicsButton</name>
+    <message>
+        <source>Dynamics</source>
+        <translation>ダイナミクス</translation>
+    </message>
+    <message>
+        <source>Shape dynamics, scattering, and opacity jitter for the Round brush (this session only; resets on the next launch)</source>
+        <translation>円ブラシのシェイプ、散布、不透明度のジッター (このセッションのみ。次回の起動時にリセットされます)</translation>
+    </message>
+    <message>
+        <source>Shape dynamics, scattering, and opacity jitter for the active brush tip</source>
+        <translation>アクティブなブラシ先端のシェイプ、散布、不透明度のジッター</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushDynamicsPanel</name>
+    <message>
+        <source>Spacing steps to fade over</source>
+        <translation>フェードする間隔のステップ数</translation>
+    </message>
+    <message>
+        <source>Use Global Pen Setting</source>
+        <translation>グローバルなペン設定を使用</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Fade</source>
+        <translation>フェード</translation>
+    </message>
+    <message>
+        <source>Pen Pressure</source>
+        <translation>筆圧</translation>
+    </message>
+    <message>
+        <source>Pen Tilt</source>
+        <translation>ペンの傾き</translation>
+    </message>
+    <message>
+        <source>Stylus Wheel</source>
+        <translation>スタイラスホイール</translation>
+    </message>
+    <message>
+        <source>Pen Rotation</source>
+        <translation>ペンの回転</translation>
+    </message>
+    <message>
+        <source>Tip Shape</source>
+        <translation>先端のシェイプ</translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation>角度:</translation>
+    </message>
+    <message>
+        <source>Roundness:</source>
+        <translation>真円率:</translation>
+    </message>
+    <message>
+        <source>Shape Dynamics</source>
+        <translation>シェイプ</translation>
+    </message>
+    <message>
+        <source>Size Jitter:</source>
+        <translation>サイズのジッター:</translation>
+    </message>
+    <message>
+        <source>Minimum Diameter:</source>
+        <translation>最小の直径:</translation>
+    </message>
+    <message>
+        <source>Size Control:</source>
+        <translation>サイズのコントロール:</translation>
+    </message>
+    <message>
+        <source>Angle Jitter:</source>
+        <translation>角度のジッター:</translation>
+    </message>
+    <message>
+        <source>Initial Direction</source>
+        <translation>初期の方向</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Angle Control:</source>
+        <translation>角度のコントロール:</translation>
+    </message>
+    <message>
+        <source>Roundness Jitter:</source>
+        <translation>真円率のジッター:</translation>
+    </message>
+    <message>
+        <source>Minimum Roundness:</source>
+        <translation>最小の真円率:</translation>
+    </message>
+    <message>
+        <source>Roundness Control:</source>
+        <translation>真円率のコントロール:</translation>
+    </message>
+    <message>
+        <source>Flip X Jitter</source>
+        <translation>X 軸の反転のジッター</translation>
+    </message>
+    <message>
+        <source>Flip Y Jitter</source>
+        <translation>Y 軸の反転のジッター</translation>
+    </message>
+    <message>
+        <source>Scattering</source>
+        <translation>散布</translation>
+    </message>
+    <message>
+        <source>Scatter:</source>
+        <translation>散布:</translation>
+    </message>
+    <message>
+        <source>Scatter Control:</source>
+        <translation>散布のコントロール:</translation>
+    </message>
+    <message>
+        <source>Both Axes</source>
+        <translation>両軸</translation>
+    </message>
+    <message>
+        <source>Count:</source>
+        <translation>数:</translation>
+    </message>
+    <message>
+        <source>Count Jitter:</source>
+        <translation>数のジッター:</translation>
+    </message>
+    <message>
+        <source>Count Control:</source>
+        <translation>数のコントロール:</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Opacity Jitter:</source>
+        <translation>不透明度のジッター:</translation>
+    </message>
+    <message>
+        <source>Minimum Opacity:</source>
+        <translation>最小の不透明度:</translation>
+    </message>
+    <message>
+        <source>Opacity Control:</source>
+        <translation>不透明度のコントロール:</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Reset the tip shape and all dynamics to defaults</source>
+        <translation>先端のシェイプとすべてのダイナミクスを初期設定に戻します</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushTipLibrary</name>
+    <message>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation>「%1」を開けませんでした。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than 1 GiB and is not a brush file that can be imported.</source>
+        <translation>「%1」は 1 GiB を超えているため、読み込めるブラシファイルではありません。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read: there is not enough memory.</source>
+        <translation>「%1」を読み込めませんでした。メモリが不足しています。</translation>
+    </message>
+    <message>
+        <source>Brush %1</source>
+        <translation>ブラシ %1</translation>
+    </message>
+    <message>
+        <source>Could not save brush &quot;%1&quot;.</source>
+        <translation>ブラシ「%1」を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>No brush tips could be imported from &quot;%1&quot;.</source>
+        <translation>「%1」からブラシ先端を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The brush tip image &quot;%1&quot; could not be read and was skipped.</source>
+        <translation>ブラシ先端の画像「%1」を読み込めなかったため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>The settings of the brush tip &quot;%1&quot; could not be read; it keeps its defaults.</source>
+        <translation>ブラシ先端「%1」の設定を読み込めなかったため、初期設定のままになります。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushTipManager</name>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source> • dynamics</source>
+        <translation> • ダイナミクス</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 × %2 px</source>
+        <translation>%1 × %2 px</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n brush tip(s) selected</source>
+        <translation>
+            <numerusform>%n 個のブラシ先端を選択中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete brush tip &quot;%1&quot;?</source>
+        <translation>ブラシ先端「%1」を削除しますか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n brush tip(s)?</source>
+        <translation>
+            <numerusform>%n 個のブラシ先端を削除しますか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete Brush Tips</source>
+        <translation>ブラシ先端を削除</translation>
+    </message>
+    <message>
+        <source>Brush Dynamics: %1</source>
+        <translation>ブラシのダイナミクス: %1</translation>
+    </message>
+    <message>
+        <source>Import Photoshop Brushes</source>
+        <translation>Photoshop ブラシを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Brushes (*.abr)</source>
+        <translation>Photoshop ブラシ (*.abr)</translation>
+    </message>
+    <message>
+        <source>Import Brushes</source>
+        <translation>ブラシを読み込み</translation>
+    </message>
+    <message>
+        <source>Define Brush Tip</source>
+        <translation>ブラシ先端を定義</translation>
+    </message>
+    <message>
+        <source>There is no image content to define a brush from.</source>
+        <translation>ブラシを定義できる画像の内容がありません。</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名前:</translation>
+    </message>
+    <message>
+        <source>Brush %1</source>
+        <translation>ブラシ %1</translation>
+    </message>
+    <message>
+        <source>The selection is empty or too large to use as a brush tip.</source>
+        <translation>選択範囲が空であるか、ブラシ先端として使用するには大きすぎます。</translation>
+    </message>
+    <message>
+        <source>Restore Default Brushes</source>
+        <translation>初期設定のブラシを復元</translation>
+    </message>
+    <message>
+        <source>All default brush tips are already present with factory settings.</source>
+        <translation>初期設定のブラシ先端はすべて工場出荷時の設定ですでに揃っています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n default brush tip(s).</source>
+        <translation>
+            <numerusform>%n 個の初期設定のブラシ先端を復元しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reset %n default brush tip(s) to factory settings.</source>
+        <translation>
+            <numerusform>%n 個の初期設定のブラシ先端を工場出荷時の設定に戻しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 のコピー</translation>
+    </message>
+    <message>
+        <source>Brush Tips</source>
+        <translation>ブラシ先端</translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation>フォルダーなし</translation>
+    </message>
+    <message>
+        <source>Folder for the selected brush tip(s); leave empty to remove them from folders</source>
+        <translation>選択したブラシ先端のフォルダーです。空にするとフォルダーから外します</translation>
+    </message>
+    <message>
+        <source>Distance between stamps as a percentage of the brush size</source>
+        <translation>ブラシサイズに対するスタンプ間の距離の割合</translation>
+    </message>
+    <message>
+        <source>Edit Dynamics…</source>
+        <translation>ダイナミクスを編集…</translation>
+    </message>
+    <message>
+        <source>Tip shape, shape dynamics, scattering, and opacity jitter for the selected brush tip</source>
+        <translation>選択したブラシ先端の先端のシェイプ、シェイプ、散布、不透明度のジッター</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Spacing:</source>
+        <translation>間隔:</translation>
+    </message>
+    <message>
+        <source>Dynamics:</source>
+        <translation>ダイナミクス:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>サイズ:</translation>
+    </message>
+    <message>
+        <source>Import .abr…</source>
+        <translation>.abr を読み込み…</translation>
+    </message>
+    <message>
+        <source>Define from Selection</source>
+        <translation>選択範囲から定義</translation>
+    </message>
+    <message>
+        <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
+        <translation>現在の選択範囲 (または画像全体) からブラシ先端を作成します。暗いピクセルが描画され、明るいピクセルは透明になります</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete the selected brush tips or folders (Del)</source>
+        <translation>選択したブラシ先端またはフォルダーを削除します (Del)</translation>
+    </message>
+    <message>
+        <source>Bring back any deleted built-in brush tips</source>
+        <translation>削除した組み込みのブラシ先端を元に戻します</translation>
+    </message>
+    <message>
+        <source>Use Brush</source>
+        <translation>ブラシを使用</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushTipPicker</name>
+    <message>
+        <source> • dynamics</source>
+        <translation> • ダイナミクス</translation>
+    </message>
+    <message>
+        <source>Brush tip: %1</source>
+        <translation>ブラシ先端: %1</translation>
+    </message>
+    <message>
+        <source>Brush tip: %1 (%2×%3)</source>
+        <translation>ブラシ先端: %1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>%1 — %2 (%3×%4)</source>
+        <translation>%1 — %2 (%3×%4)</translation>
+    </message>
+    <message>
+        <source>All Brushes</source>
+        <translation>すべてのブラシ</translation>
+    </message>
+    <message>
+        <source>Import .abr…</source>
+        <translation>.abr を読み込み…</translation>
+    </message>
+    <message>
+        <source>Import brushes from a Photoshop .abr file</source>
+        <translation>Photoshop の .abr ファイルからブラシを読み込みます</translation>
+    </message>
+    <message>
+        <source>New from Selection…</source>
+        <translation>選択範囲から新規…</translation>
+    </message>
+    <message>
+        <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
+        <translation>現在の選択範囲 (または画像全体) からブラシ先端を作成します。暗いピクセルが描画され、明るいピクセルは透明になります</translation>
+    </message>
+    <message>
+        <source>Manage…</source>
+        <translation>管理…</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::ChannelPanel</name>
+    <message>
+        <source>New alpha channel</source>
+        <translation>新規アルファチャンネル</translation>
+    </message>
+    <message>
+        <source>Save selection as channel</source>
+        <translation>選択範囲をチャンネルとして保存</translation>
+    </message>
+    <message>
+        <source>Load channel as selection</source>
+        <translation>チャンネルを選択範囲として読み込む</translation>
+    </message>
+    <message>
+        <source>Rename channel</source>
+        <translation>チャンネル名を変更</translation>
+    </message>
+    <message>
+        <source>Invert channel</source>
+        <translation>チャンネルを反転</translation>
+    </message>
+    <message>
+        <source>Delete channel</source>
+        <translation>チャンネルを削除</translation>
+    </message>
+    <message>
+        <source>Show the normal composite image.</source>
+        <translation>通常の合成画像を表示します。</translation>
+    </message>
+    <message>
+        <source>Preview this component as grayscale. Component channels are read-only.</source>
+        <translation>このカラー成分をグレースケールでプレビューします。成分チャンネルは読み取り専用です。</translation>
+    </message>
+    <message>
+        <source>Select for a grayscale view. Check to show a colored overlay.</source>
+        <translation>選択するとグレースケールで表示します。チェックするとカラーのオーバーレイを表示します。</translation>
+    </message>
+    <message>
+        <source>Spot channels can be previewed but not edited.</source>
+        <translation>スポットチャンネルはプレビューできますが、編集はできません。</translation>
+    </message>
+    <message>
+        <source>Temporary selection mask. White selects, black masks, and gray creates partial selection.</source>
+        <translation>一時的な選択範囲マスクです。白は選択、黒はマスク、グレーは部分的な選択になります。</translation>
+    </message>
+    <message>
+        <source>Ctrl-click to load this channel as a selection.</source>
+        <translation>Ctrl キーを押しながらクリックすると、このチャンネルを選択範囲として読み込みます。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::FilterLookLibrary</name>
+    <message>
+        <source>The Look file &quot;%1&quot; could not be read and was skipped.</source>
+        <translation>ルックファイル「%1」を読み込めなかったため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>The Look file &quot;%1&quot; repeats the id of another Look and was skipped.</source>
+        <translation>ルックファイル「%1」は別のルックと ID が重複しているため、スキップしました。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::FontPickerCombo</name>
+    <message>
+        <source>Search fonts...</source>
+        <translation>フォントを検索...</translation>
+    </message>
+    <message>
+        <source>The quick brown fox jumps over the lazy dog. 0123456789</source>
+        <translation>いろはにほへと ちりぬるを The quick brown fox 0123456789</translation>
+    </message>
+    <message>
+        <source>Also supports: %1</source>
+        <translation>その他の対応文字: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::GradientLibrary</name>
+    <message>
+        <source>The gradient file &quot;%1&quot; could not be read and was skipped.</source>
+        <translation>グラデーションファイル「%1」を読み込めなかったため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>The settings of the gradient &quot;%1&quot; could not be read; it keeps the name and group in its file.</source>
+        <translation>グラデーション「%1」の設定を読み込めませんでした。ファイル内の名前とグループはそのまま保持されます。</translation>
+    </message>
+    <message>
+        <source>The settings of the gradients in &quot;%1&quot; could not be read; they keep the names and groups in their file.</source>
+        <translation>「%1」内のグラデーションの設定を読み込めませんでした。ファイル内の名前とグループはそのまま保持されます。</translation>
+    </message>
+    <message>
+        <source>The gradient &quot;%1&quot; was not saved: the file &quot;%2&quot; holds its id but could not be read, and was left as it is.</source>
+        <translation>グラデーション「%1」は保存されませんでした。その ID を持つファイル「%2」を読み込めなかったため、そのままにしてあります。</translation>
+    </message>
+    <message>
+        <source>Untitled Gradient</source>
+        <translation>名称未設定のグラデーション</translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 のコピー</translation>
+    </message>
+    <message>
+        <source>Could not read the GRD file.</source>
+        <translation>GRD ファイルを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not save the imported gradients.</source>
+        <translation>読み込んだグラデーションを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Select at least one gradient to export.</source>
+        <translation>書き出すグラデーションを 1 つ以上選択してください。</translation>
+    </message>
+    <message>
+        <source>Could not write the GRD file.</source>
+        <translation>GRD ファイルを書き込めませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::ImageSaveOptionsDialog</name>
+    <message>
+        <source>JPEG Options</source>
+        <translation>JPEG オプション</translation>
+    </message>
+    <message>
+        <source>Icon Options</source>
+        <translation>アイコンオプション</translation>
+    </message>
+    <message>
+        <source>Cursor Options</source>
+        <translation>カーソルオプション</translation>
+    </message>
+    <message>
+        <source>BMP Options</source>
+        <translation>BMP オプション</translation>
+    </message>
+    <message>
+        <source>Export Options</source>
+        <translation>書き出しオプション</translation>
+    </message>
+    <message>
+        <source>Scale:</source>
+        <translation>拡大率:</translation>
+    </message>
+    <message>
+        <source>%1x (nearest neighbor)</source>
+        <translation>%1x (ニアレストネイバー)</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>画質:</translation>
+    </message>
+    <message>
+        <source>Sizes</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>%1 x %1</source>
+        <translation>%1 x %1</translation>
+    </message>
+    <message>
+        <source>Auto (recommended)</source>
+        <translation>自動 (推奨)</translation>
+    </message>
+    <message>
+        <source>Nearest neighbor</source>
+        <translation>ニアレストネイバー</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>滑らか</translation>
+    </message>
+    <message>
+        <source>Scaling:</source>
+        <translation>拡大・縮小:</translation>
+    </message>
+    <message>
+        <source>Hotspot X:</source>
+        <translation>ホットスポット X:</translation>
+    </message>
+    <message>
+        <source>Hotspot Y:</source>
+        <translation>ホットスポット Y:</translation>
+    </message>
+    <message>
+        <source>Hotspot is in pixels of the largest size; smaller sizes scale it.</source>
+        <translation>ホットスポットは最大サイズのピクセル単位です。小さいサイズではそれに合わせて拡大・縮小されます。</translation>
+    </message>
+    <message>
+        <source>Color depth</source>
+        <translation>カラーの深さ</translation>
+    </message>
+    <message>
+        <source>32-bit with alpha</source>
+        <translation>32 bit (アルファ付き)</translation>
+    </message>
+    <message>
+        <source>24-bit RGB</source>
+        <translation>24 bit RGB</translation>
+    </message>
+    <message>
+        <source>8-bit indexed</source>
+        <translation>8 bit インデックス</translation>
+    </message>
+    <message>
+        <source>4-bit indexed</source>
+        <translation>4 bit インデックス</translation>
+    </message>
+    <message>
+        <source>2-bit indexed (compatibility)</source>
+        <translation>2 bit インデックス (互換性)</translation>
+    </message>
+    <message>
+        <source>Indexed colors</source>
+        <translation>インデックスカラー</translation>
+    </message>
+    <message>
+        <source>Exact colors</source>
+        <translation>実際のカラー</translation>
+    </message>
+    <message>
+        <source>Reduce colors automatically</source>
+        <translation>カラー数を自動で減らす</translation>
+    </message>
+    <message>
+        <source>Use palette file</source>
+        <translation>パレットファイルを使用</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>参照...</translation>
+    </message>
+    <message>
+        <source>Choose Palette</source>
+        <translation>パレットを選択</translation>
+    </message>
+    <message>
+        <source>Palette Files (*.bmp *.pal);;All Files (*.*)</source>
+        <translation>パレットファイル (*.bmp *.pal);;すべてのファイル (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::LayerStyleDialog</name>
+    <message>
+        <source>Layer Style</source>
+        <translation>レイヤースタイル</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名前:</translation>
+    </message>
+    <message>
+        <source>Remove Selected Instance</source>
+        <translation>選択したインスタンスを削除</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Pattern &quot;%1&quot; is not embedded in this document, so the effect that references it cannot render until you choose another pattern.</source>
+        <translation>パターン「%1」はこのドキュメントに埋め込まれていないため、別のパターンを選択するまで、それを参照する効果は描画されません。</translation>
+    </message>
+    <message>
+        <source>Photoshop Satin custom contours and contour anti-aliasing are preserved until you edit layer styles. Velmor previews and saves edited Satin with the non-anti-aliased Linear contour.</source>
+        <translation>Photoshop のサテンのカスタム輪郭と輪郭のアンチエイリアスは、レイヤースタイルを編集するまで保持されます。編集したサテンは、Velmor ではアンチエイリアスなしの線形の輪郭でプレビューおよび保存されます。</translation>
+    </message>
+    <message>
+        <source>Layer effects on groups are preserved for PSD round-trip but are not rendered yet. Satin controls remain editable, but Preview cannot show the group result.</source>
+        <translation>フォルダーのレイヤー効果は PSD の再保存のために保持されますが、まだ描画されません。サテンの設定は編集できますが、プレビューにはフォルダーの結果が表示されません。</translation>
+    </message>
+    <message>
+        <source>This layer contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it unchanged and does not preview it unless you replace it.</source>
+        <translation>このレイヤーには、サポートされていないカラーモードまたは形式の Photoshop のブレンド条件データが含まれています。Velmor はそのまま保持し、置き換えない限りプレビューしません。</translation>
+    </message>
+    <message>
+        <source>Replace with Editable Defaults</source>
+        <translation>編集可能な初期設定で置き換え</translation>
+    </message>
+    <message>
+        <source>This folder&apos;s closing PSD record contains separate Blend If data. Velmor preserves that boundary data unchanged; the controls below edit only the visible folder record.</source>
+        <translation>このフォルダーの終了側の PSD レコードには別のブレンド条件データが含まれています。Velmor はその境界データをそのまま保持し、以下の設定では表示されているフォルダーのレコードのみを編集します。</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>描画モード</translation>
+    </message>
+    <message>
+        <source>Choose Color...</source>
+        <translation>カラーを選択...</translation>
+    </message>
+    <message>
+        <source>Color RGB</source>
+        <translation>カラー RGB</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Instances</source>
+        <translation>インスタンス</translation>
+    </message>
+    <message>
+        <source>Blending Options</source>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Fill Opacity</source>
+        <translation>塗りの不透明度</translation>
+    </message>
+    <message>
+        <source>Show Effects</source>
+        <translation>効果を表示</translation>
+    </message>
+    <message>
+        <source>Layer Mask Hides Effects</source>
+        <translation>レイヤーマスクで効果を隠す</translation>
+    </message>
+    <message>
+        <source>Clip drop shadows, glows, and strokes with the layer mask instead of only shaping them</source>
+        <translation>ドロップシャドウ、光彩、境界線の形を整えるだけでなく、レイヤーマスクで切り抜きます</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>ブレンド条件</translation>
+    </message>
+    <message>
+        <source>Blend If:</source>
+        <translation>ブレンド条件:</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>レッド</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>グリーン</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>ブルー</translation>
+    </message>
+    <message>
+        <source>Reset Channel</source>
+        <translation>チャンネルをリセット</translation>
+    </message>
+    <message>
+        <source>%1 Blend If range</source>
+        <translation>%1 のブレンド条件の範囲</translation>
+    </message>
+    <message>
+        <source>Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a joined handle.</source>
+        <translation>Page Up / Page Down でハンドルを選択し、矢印キーで移動します。結合したハンドルは Alt / Option キーを押しながらドラッグすると分割できます。</translation>
+    </message>
+    <message>
+        <source>%1 black transition start</source>
+        <translation>%1 の黒の境界の開始</translation>
+    </message>
+    <message>
+        <source>%1 black transition end</source>
+        <translation>%1 の黒の境界の終了</translation>
+    </message>
+    <message>
+        <source>%1 white transition start</source>
+        <translation>%1 の白の境界の開始</translation>
+    </message>
+    <message>
+        <source>%1 white transition end</source>
+        <translation>%1 の白の境界の終了</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>ブラック</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>ホワイト</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>このレイヤー</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>下になっているレイヤー</translation>
+    </message>
+    <message>
+        <source>The preserved Photoshop Blend If payload will be replaced with editable RGB defaults when you choose OK.</source>
+        <translation>OK を選択すると、保持されている Photoshop のブレンド条件データは編集可能な RGB の初期設定で置き換えられます。</translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 を追加</translation>
+    </message>
+    <message>
+        <source>Style Presets</source>
+        <translation>スタイルプリセット</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>距離</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Choke</source>
+        <translation>チョーク</translation>
+    </message>
+    <message>
+        <source>Bevel &amp; Emboss</source>
+        <translation>ベベルとエンボス</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>Inner Bevel</source>
+        <translation>ベベル (内側)</translation>
+    </message>
+    <message>
+        <source>Outer Bevel</source>
+        <translation>ベベル (外側)</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>エンボス</translation>
+    </message>
+    <message>
+        <source>Pillow Emboss</source>
+        <translation>ピローエンボス</translation>
+    </message>
+    <message>
+        <source>Stroke Emboss</source>
+        <translation>エンボス (境界線)</translation>
+    </message>
+    <message>
+        <source>Technique</source>
+        <translation>テクニック</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>滑らかに</translation>
+    </message>
+    <message>
+        <source>Chisel Hard</source>
+        <translation>ジゼルハード</translation>
+    </message>
+    <message>
+        <source>Chisel Soft</source>
+        <translation>ジゼルソフト</translation>
+    </message>
+    <message>
+        <source>Soften</source>
+        <translation>ソフト</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>深さ</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上へ</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下へ</translation>
+    </message>
+    <message>
+        <source>Anti-aliased</source>
+        <translation>アンチエイリアス</translation>
+    </message>
+    <message>
+        <source>Gloss Contour</source>
+        <translation>光沢輪郭</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>ハイライト</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>シャドウ</translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation>境界線</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Outside</source>
+        <translation>外側</translation>
+    </message>
+    <message>
+        <source>Inside</source>
+        <translation>内側</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>塗りつぶしタイプ</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>グラデーション</translation>
+    </message>
+    <message>
+        <source>Choose Stroke Color</source>
+        <translation>境界線のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Choose Gradient Stop Color</source>
+        <translation>グラデーションの分岐点のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Choose Inner Shadow Color</source>
+        <translation>シャドウ (内側) のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Add Inner Shadow</source>
+        <translation>シャドウ (内側) を追加</translation>
+    </message>
+    <message>
+        <source>Remove Inner Shadow</source>
+        <translation>シャドウ (内側) を削除</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>エッジ</translation>
+    </message>
+    <message>
+        <source>Choose Inner Glow Color</source>
+        <translation>光彩 (内側) のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Add Inner Glow</source>
+        <translation>光彩 (内側) を追加</translation>
+    </message>
+    <message>
+        <source>Remove Inner Glow</source>
+        <translation>光彩 (内側) を削除</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>反転</translation>
+    </message>
+    <message>
+        <source>Choose Satin Color</source>
+        <translation>サテンのカラーを選択</translation>
+    </message>
+    <message>
+        <source>Choose Color Overlay Color</source>
+        <translation>カラーオーバーレイのカラーを選択</translation>
+    </message>
+    <message>
+        <source>Gradient Overlay</source>
+        <translation>グラデーションオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>スプレッド</translation>
+    </message>
+    <message>
+        <source>Choose Outer Glow Color</source>
+        <translation>光彩 (外側) のカラーを選択</translation>
+    </message>
+    <message>
+        <source>Choose Drop Shadow Color</source>
+        <translation>ドロップシャドウのカラーを選択</translation>
+    </message>
+    <message>
+        <source>Manage…</source>
+        <translation>管理…</translation>
+    </message>
+    <message>
+        <source>Open Pattern Manager</source>
+        <translation>パターンマネージャーを開きます</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>パターン</translation>
+    </message>
+    <message>
+        <source>Link with Layer</source>
+        <translation>レイヤーにリンク</translation>
+    </message>
+    <message>
+        <source>Anchor the pattern to the layer so it follows when the layer moves</source>
+        <translation>パターンをレイヤーに固定し、レイヤーの移動に合わせて動くようにします</translation>
+    </message>
+    <message>
+        <source>Snap to Origin</source>
+        <translation>原点にスナップ</translation>
+    </message>
+    <message>
+        <source>Pattern Overlay</source>
+        <translation>パターンオーバーレイ</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>比率</translation>
+    </message>
+    <message>
+        <source>Contour</source>
+        <translation>輪郭</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>範囲</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>テクスチャ</translation>
+    </message>
+    <message>
+        <source>Choose Highlight Color</source>
+        <translation>ハイライトのカラーを選択</translation>
+    </message>
+    <message>
+        <source>Choose Shadow Color</source>
+        <translation>シャドウのカラーを選択</translation>
+    </message>
+    <message>
+        <source>Click a preset to replace the current effects. Right-click a folder or style to export it as a Photoshop .asl file.</source>
+        <translation>プリセットをクリックすると、現在の効果を置き換えます。フォルダーまたはスタイルを右クリックすると、Photoshop の .asl ファイルとして書き出せます。</translation>
+    </message>
+    <message>
+        <source>New Style…</source>
+        <translation>新規スタイル…</translation>
+    </message>
+    <message>
+        <source>Save the current effects (and optionally blending options) as a preset</source>
+        <translation>現在の効果 (必要に応じてレイヤー効果の設定も) をプリセットとして保存します</translation>
+    </message>
+    <message>
+        <source>Manage Styles…</source>
+        <translation>スタイルを管理…</translation>
+    </message>
+    <message>
+        <source>New Style</source>
+        <translation>新規スタイル</translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation>スタイル %1</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Include blending options (opacity, Fill, blend mode, Blend If)</source>
+        <translation>レイヤー効果の設定を含める (不透明度、塗り、描画モード、ブレンド条件)</translation>
+    </message>
+    <message>
+        <source>Could not save the style. Check that the style library folder is writable.</source>
+        <translation>スタイルを保存できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+</context>
+<context>
     <name>velmor::ui::MainWindow</name>
-    <message>
-        <source>&amp;File</source>
-        <translation>ファイル(&amp;F)</translation>
-    </message>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>開く(&amp;O)...</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>終了(&amp;Q)</translation>
-    </message>
-    <message>
-        <source>&amp;Edit</source>
-        <translation>編集(&amp;E)</translation>
-    </message>
-    <message>
-        <source>&amp;Preferences...</source>
-        <translation>環境設定(&amp;P)...</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>表示(&amp;V)</translation>
-    </message>
-    <message>
-        <source>Zoom &amp;In</source>
-        <translation>ズームイン(&amp;I)</translation>
-    </message>
-    <message>
-        <source>Zoom &amp;Out</source>
-        <translation>ズームアウト(&amp;O)</translation>
-    </message>
-    <message>
-        <source>&amp;Fit on Screen</source>
-        <translation>画面サイズに合わせる(&amp;F)</translation>
-    </message>
-    <message>
-        <source>&amp;Actual Pixels</source>
-        <translation>100% 表示(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Language</source>
-        <translation>言語(&amp;L)</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>ヘルプ(&amp;H)</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>一般</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>英語</translation>
-    </message>
-    <message>
-        <source>Japanese</source>
-        <translation>日本語</translation>
-    </message>
-    <message>
-        <source>Preferences</source>
-        <translation>環境設定</translation>
-    </message>
-    <message>
-        <source>Hotkeys</source>
-        <translation>ショートカット</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>言語</translation>
-    </message>
     <message>
         <source>Untitled</source>
         <translation>名称未設定</translation>
@@ -100,212 +4905,8 @@
         <translation>ダウンロードリンクを開けませんでした</translation>
     </message>
     <message>
-        <source>Zoom percentage. Type a new value and press Enter.</source>
-        <translation>ズーム率。新しい値を入力して Enter を押します。</translation>
-    </message>
-    <message>
-        <source>&amp;Image</source>
-        <translation>イメージ(&amp;I)</translation>
-    </message>
-    <message>
-        <source>&amp;Layer</source>
-        <translation>レイヤー(&amp;L)</translation>
-    </message>
-    <message>
         <source>&amp;Type</source>
         <translation>文字(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Select</source>
-        <translation>選択範囲(&amp;S)</translation>
-    </message>
-    <message>
-        <source>&amp;Filter</source>
-        <translation>フィルター(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Plugins</source>
-        <translation>プラグイン(&amp;P)</translation>
-    </message>
-    <message>
-        <source>&amp;Window</source>
-        <translation>ウィンドウ(&amp;W)</translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation>新規(&amp;N)</translation>
-    </message>
-    <message>
-        <source>Open &amp;Recent File</source>
-        <translation>最近使ったファイルを開く(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Open Recent &amp;Folder</source>
-        <translation>最近使ったフォルダーを開く(&amp;F)</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>保存(&amp;S)</translation>
-    </message>
-    <message>
-        <source>Save &amp;As...</source>
-        <translation>別名で保存(&amp;A)...</translation>
-    </message>
-    <message>
-        <source>Export &amp;Flat Image...</source>
-        <translation>統合画像を書き出し(&amp;F)...</translation>
-    </message>
-    <message>
-        <source>Page Set&amp;up...</source>
-        <translation>ページ設定(&amp;U)...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>プリント(&amp;P)...</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>閉じる(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Close &amp;All</source>
-        <translation>すべて閉じる(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Undo</source>
-        <translation>取り消し(&amp;U)</translation>
-    </message>
-    <message>
-        <source>&amp;Redo</source>
-        <translation>やり直し(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Cu&amp;t</source>
-        <translation>カット(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Copy</source>
-        <translation>コピー(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Copy Merged</source>
-        <translation>結合部分をコピー</translation>
-    </message>
-    <message>
-        <source>&amp;Paste</source>
-        <translation>ペースト(&amp;P)</translation>
-    </message>
-    <message>
-        <source>Free &amp;Transform...</source>
-        <translation>自由変形(&amp;T)...</translation>
-    </message>
-    <message>
-        <source>Select &amp;All</source>
-        <translation>すべてを選択(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Selection</source>
-        <translation>選択を解除(&amp;C)</translation>
-    </message>
-    <message>
-        <source>&amp;Reselect</source>
-        <translation>再選択(&amp;R)</translation>
-    </message>
-    <message>
-        <source>&amp;Inverse</source>
-        <translation>選択範囲を反転(&amp;I)</translation>
-    </message>
-    <message>
-        <source>Edit in &amp;Quick Mask Mode</source>
-        <translation>クイックマスクモードで編集(&amp;Q)</translation>
-    </message>
-    <message>
-        <source>&amp;Grow</source>
-        <translation>選択範囲を拡張(&amp;G)</translation>
-    </message>
-    <message>
-        <source>Simi&amp;lar</source>
-        <translation>近似色を選択(&amp;L)</translation>
-    </message>
-    <message>
-        <source>&amp;Expand...</source>
-        <translation>拡張(&amp;E)...</translation>
-    </message>
-    <message>
-        <source>Con&amp;tract...</source>
-        <translation>縮小(&amp;T)...</translation>
-    </message>
-    <message>
-        <source>&amp;Border...</source>
-        <translation>境界線(&amp;B)...</translation>
-    </message>
-    <message>
-        <source>Load Layer &amp;Transparency</source>
-        <translation>レイヤーの透明部分を読み込む(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Stroke Selection</source>
-        <translation>選択範囲の境界線を描く(&amp;S)</translation>
-    </message>
-    <message>
-        <source>Define Brush Tip from Selection</source>
-        <translation>選択範囲からブラシ先端を定義</translation>
-    </message>
-    <message>
-        <source>&amp;New Layer</source>
-        <translation>新規レイヤー(&amp;N)</translation>
-    </message>
-    <message>
-        <source>New &amp;Folder</source>
-        <translation>新規フォルダー(&amp;F)</translation>
-    </message>
-    <message>
-        <source>New &amp;Adjustment Layer</source>
-        <translation>新規調整レイヤー(&amp;A)</translation>
-    </message>
-    <message>
-        <source>Layer Via &amp;Copy</source>
-        <translation>コピーしたレイヤー(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Layer Via Cu&amp;t</source>
-        <translation>カットしたレイヤー(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Add Layer &amp;Mask</source>
-        <translation>レイヤーマスクを追加(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Edit Layer Mask</source>
-        <translation>レイヤーマスクを編集(&amp;E)</translation>
-    </message>
-    <message>
-        <source>Show Mask &amp;Overlay</source>
-        <translation>マスクのオーバーレイを表示(&amp;O)</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Layer Mask</source>
-        <translation>レイヤーマスクを削除(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Link Layer &amp;Mask</source>
-        <translation>レイヤーマスクをリンク(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Disable Layer Mask</source>
-        <translation>レイヤーマスクを使用しない(&amp;D)</translation>
-    </message>
-    <message>
-        <source>&amp;Invert Layer Mask</source>
-        <translation>レイヤーマスクを反転(&amp;I)</translation>
-    </message>
-    <message>
-        <source>&amp;Apply Layer Mask</source>
-        <translation>レイヤーマスクを適用(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Edit Adjustment...</source>
-        <translation>調整を編集(&amp;E)...</translation>
     </message>
     <message>
         <source>Edit Layer &amp;Styles...</source>
@@ -332,232 +4933,12 @@
         <translation>ラスタライズ（レイヤースタイルを含む）</translation>
     </message>
     <message>
-        <source>&amp;Duplicate Layer</source>
-        <translation>レイヤーを複製(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Merge &amp;Visible to New Layer</source>
-        <translation>表示レイヤーを新規レイヤーに結合(&amp;V)</translation>
-    </message>
-    <message>
-        <source>Merge &amp;Down</source>
-        <translation>下のレイヤーと結合(&amp;D)</translation>
-    </message>
-    <message>
-        <source>&amp;Rename Layer...</source>
-        <translation>レイヤー名を変更(&amp;R)...</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Layer</source>
-        <translation>レイヤーを削除(&amp;D)</translation>
-    </message>
-    <message>
-        <source>&amp;Fill Layer / Selection</source>
-        <translation>レイヤー / 選択範囲を塗りつぶす(&amp;F)</translation>
-    </message>
-    <message>
-        <source>Fill With &amp;Background Color</source>
-        <translation>背景色で塗りつぶす(&amp;B)</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Layer / Selection</source>
-        <translation>レイヤー / 選択範囲を消去(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Flip Layer &amp;Horizontal</source>
-        <translation>レイヤーを左右反転(&amp;H)</translation>
-    </message>
-    <message>
-        <source>Flip Layer &amp;Vertical</source>
-        <translation>レイヤーを上下反転(&amp;V)</translation>
-    </message>
-    <message>
-        <source>Move Layer &amp;Up</source>
-        <translation>レイヤーを上へ(&amp;U)</translation>
-    </message>
-    <message>
-        <source>Move Layer &amp;Down</source>
-        <translation>レイヤーを下へ(&amp;D)</translation>
-    </message>
-    <message>
-        <source>&amp;Adjustments</source>
-        <translation>色調補正(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Levels...</source>
-        <translation>レベル補正(&amp;L)...</translation>
-    </message>
-    <message>
-        <source>&amp;Curves...</source>
-        <translation>トーンカーブ(&amp;C)...</translation>
-    </message>
-    <message>
-        <source>&amp;Hue/Saturation...</source>
-        <translation>色相・彩度(&amp;H)...</translation>
-    </message>
-    <message>
-        <source>Color &amp;Balance...</source>
-        <translation>カラーバランス(&amp;B)...</translation>
-    </message>
-    <message>
-        <source>&amp;Image Size...</source>
-        <translation>画像解像度(&amp;I)...</translation>
-    </message>
-    <message>
-        <source>&amp;Canvas Size...</source>
-        <translation>カンバスサイズ(&amp;C)...</translation>
-    </message>
-    <message>
-        <source>&amp;Crop to Selection</source>
-        <translation>選択範囲で切り抜き(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Rotate 90 &amp;Clockwise</source>
-        <translation>90° 時計回りに回転(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Rotate 90 Counterclockwise</source>
-        <translation>90° 反時計回りに回転</translation>
-    </message>
-    <message>
-        <source>&amp;Mode</source>
-        <translation>モード(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Scan Legacy Photoshop Plug-ins...</source>
-        <translation>旧 Photoshop プラグインをスキャン(&amp;S)...</translation>
-    </message>
-    <message>
         <source>Legacy Photoshop Plug-ins</source>
         <translation>旧 Photoshop プラグイン</translation>
     </message>
     <message>
-        <source>Legacy 8BF plug-ins run on Windows only</source>
-        <translation>旧 8BF プラグインは Windows 専用です</translation>
-    </message>
-    <message>
-        <source>Show Selection &amp;Edges</source>
-        <translation>選択範囲の境界線を表示(&amp;E)</translation>
-    </message>
-    <message>
-        <source>&amp;Rulers</source>
-        <translation>定規(&amp;R)</translation>
-    </message>
-    <message>
-        <source>&amp;Grid</source>
-        <translation>グリッド(&amp;G)</translation>
-    </message>
-    <message>
-        <source>&amp;Guides</source>
-        <translation>ガイド(&amp;G)</translation>
-    </message>
-    <message>
-        <source>&amp;Snap</source>
-        <translation>スナップ(&amp;S)</translation>
-    </message>
-    <message>
-        <source>Lock Guides</source>
-        <translation>ガイドをロック</translation>
-    </message>
-    <message>
-        <source>Snap &amp;To</source>
-        <translation>スナップ先(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Guides</source>
-        <translation>ガイド</translation>
-    </message>
-    <message>
-        <source>Grid</source>
-        <translation>グリッド</translation>
-    </message>
-    <message>
-        <source>Document Bounds and Center</source>
-        <translation>ドキュメントの境界と中心</translation>
-    </message>
-    <message>
-        <source>Layer Bounds and Centers</source>
-        <translation>レイヤーの境界と中心</translation>
-    </message>
-    <message>
-        <source>Selection Bounds and Center</source>
-        <translation>選択範囲の境界と中心</translation>
-    </message>
-    <message>
-        <source>Guide Operations</source>
-        <translation>ガイド操作</translation>
-    </message>
-    <message>
-        <source>New Guide...</source>
-        <translation>新規ガイド...</translation>
-    </message>
-    <message>
-        <source>New Guide Layout...</source>
-        <translation>新規ガイドレイアウト...</translation>
-    </message>
-    <message>
-        <source>Clear Selected Guides</source>
-        <translation>選択したガイドを消去</translation>
-    </message>
-    <message>
-        <source>Clear Guides</source>
-        <translation>ガイドを消去</translation>
-    </message>
-    <message>
-        <source>Set Screen Size</source>
-        <translation>画面サイズを設定</translation>
-    </message>
-    <message>
-        <source>Force Refresh</source>
-        <translation>強制再描画</translation>
-    </message>
-    <message>
         <source>&amp;English</source>
         <translation>英語(&amp;E)</translation>
-    </message>
-    <message>
-        <source>&amp;About Velmor</source>
-        <translation>Velmor について(&amp;A)</translation>
-    </message>
-    <message>
-        <source>Float in &amp;Window</source>
-        <translation>ウィンドウで浮動(&amp;W)</translation>
-    </message>
-    <message>
-        <source>&amp;Dock to Tabs</source>
-        <translation>タブにドッキング(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Float A&amp;ll in Windows</source>
-        <translation>すべてをウィンドウで浮動(&amp;L)</translation>
-    </message>
-    <message>
-        <source>&amp;Consolidate All to Tabs</source>
-        <translation>すべてをタブに統合(&amp;C)</translation>
-    </message>
-    <message>
-        <source>&amp;Tile</source>
-        <translation>並べて表示(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Ca&amp;scade</source>
-        <translation>重ねて表示(&amp;S)</translation>
-    </message>
-    <message>
-        <source>Convert for Smart Filters</source>
-        <translation>スマートフィルター用に変換</translation>
-    </message>
-    <message>
-        <source>&amp;Visual Filters &amp;&amp; Looks...</source>
-        <translation>ビジュアルフィルターとルック(&amp;V)...</translation>
-    </message>
-    <message>
-        <source>Convert the active layer to a Smart Object for editable filters</source>
-        <translation>編集可能なフィルターのためにアクティブレイヤーをスマートオブジェクトに変換します</translation>
-    </message>
-    <message>
-        <source>Preview and apply visual filters and photo looks</source>
-        <translation>ビジュアルフィルターとフォトルックをプレビューして適用します</translation>
     </message>
     <message>
         <source>Apply %1 to the active layer</source>
@@ -592,10 +4973,6 @@
         <translation>レイヤーの透明部分を読み込む</translation>
     </message>
     <message>
-        <source>%1 is not available yet.</source>
-        <translation>%1 はまだ使用できません。</translation>
-    </message>
-    <message>
         <source>Legacy plug-in</source>
         <translation>旧プラグイン</translation>
     </message>
@@ -608,48 +4985,8 @@
         <translation>レイヤーのピクセルはロックされています。</translation>
     </message>
     <message>
-        <source>Application</source>
-        <translation>アプリケーション</translation>
-    </message>
-    <message>
-        <source>Pen</source>
-        <translation>ペン</translation>
-    </message>
-    <message>
-        <source>Grid and Guides</source>
-        <translation>グリッドとガイド</translation>
-    </message>
-    <message>
-        <source>Snapping</source>
-        <translation>スナップ</translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation>言語:</translation>
-    </message>
-    <message>
-        <source>Interface scale:</source>
-        <translation>インターフェイスの拡大率:</translation>
-    </message>
-    <message>
-        <source>Check for updates on startup</source>
-        <translation>起動時にアップデートを確認</translation>
-    </message>
-    <message>
-        <source>Restart Velmor for the new interface scale to take effect.</source>
-        <translation>新しいインターフェイスの拡大率を反映するには Velmor を再起動してください。</translation>
-    </message>
-    <message>
-        <source>Interface Scale</source>
-        <translation>インターフェイスの拡大率</translation>
-    </message>
-    <message>
         <source>&amp;Invert</source>
         <translation>階調の反転(&amp;I)</translation>
-    </message>
-    <message>
-        <source>Warp Transform</source>
-        <translation>ワープ変形</translation>
     </message>
     <message>
         <source>View Layer Mask</source>
@@ -1344,10 +5681,6 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>レイヤーを移動</translation>
     </message>
     <message>
-        <source>Layer Style is not available yet.</source>
-        <translation>レイヤースタイルはまだ利用できません。</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; will open as a new image when the Layer Style dialog closes</source>
         <translation>レイヤースタイルダイアログを閉じると、「%1」が新しい画像として開きます</translation>
     </message>
@@ -1504,244 +5837,6 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>クイックマスクモードに切り替えました</translation>
     </message>
     <message>
-        <source>Opening %1...</source>
-        <translation>%1 を開いています...</translation>
-    </message>
-    <message>
-        <source>Opening %1</source>
-        <translation>%1 を開いています</translation>
-    </message>
-    <message>
-        <source>Open failed</source>
-        <translation>開けませんでした</translation>
-    </message>
-    <message>
-        <source>Opened %1</source>
-        <translation>%1 を開きました</translation>
-    </message>
-    <message numerus="yes">
-        <source> (+%n more import note(s))</source>
-        <translation>
-            <numerusform> (ほか %n 件の読み込みに関する注意)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Opened %1. %2</source>
-        <translation>%1 を開きました。%2</translation>
-    </message>
-    <message>
-        <source>Clear Recent Files</source>
-        <translation>最近使用したファイルをクリア</translation>
-    </message>
-    <message>
-        <source>Clear Recent Folders</source>
-        <translation>最近使用したフォルダーをクリア</translation>
-    </message>
-    <message>
-        <source>
-Folder with %1 layers%2</source>
-        <translation>
-%1 個のレイヤーを含むフォルダー%2</translation>
-    </message>
-    <message>
-        <source>
-Collapsed</source>
-        <translation>
-折りたたみ</translation>
-    </message>
-    <message>
-        <source>%1
-%2% opacity%3%4%5%6%7%8</source>
-        <translation>%1
-不透明度 %2%%3%4%5%6%7%8</translation>
-    </message>
-    <message>
-        <source>
-Hidden by parent folder</source>
-        <translation>
-親フォルダーにより非表示</translation>
-    </message>
-    <message>
-        <source>
-Locked</source>
-        <translation>
-ロック</translation>
-    </message>
-    <message>
-        <source>
-Transparent pixels locked</source>
-        <translation>
-透明ピクセルをロック</translation>
-    </message>
-    <message>
-        <source>
-Layer mask</source>
-        <translation>
-レイヤーマスク</translation>
-    </message>
-    <message>
-        <source>
-Clipped to the layer below</source>
-        <translation>
-下のレイヤーにクリップ</translation>
-    </message>
-    <message>
-        <source>mask</source>
-        <translation>マスク</translation>
-    </message>
-    <message>
-        <source>clipped</source>
-        <translation>クリップ</translation>
-    </message>
-    <message>
-        <source>Layer visible. Click to hide.</source>
-        <translation>レイヤーは表示されています。クリックすると非表示にします。</translation>
-    </message>
-    <message>
-        <source>Layer hidden. Click to show.</source>
-        <translation>レイヤーは非表示です。クリックすると表示します。</translation>
-    </message>
-    <message>
-        <source>Layer and mask are linked. Click to unlink.</source>
-        <translation>レイヤーとマスクはリンクされています。クリックするとリンクを解除します。</translation>
-    </message>
-    <message>
-        <source>Layer and mask are unlinked. Click to link.</source>
-        <translation>レイヤーとマスクはリンクされていません。クリックするとリンクします。</translation>
-    </message>
-    <message>
-        <source>Folder layer</source>
-        <translation>フォルダーレイヤー</translation>
-    </message>
-    <message>
-        <source>Adjustment Layer</source>
-        <translation>調整レイヤー</translation>
-    </message>
-    <message>
-        <source>Text layer</source>
-        <translation>テキストレイヤー</translation>
-    </message>
-    <message>
-        <source>Layer pixels. Click to edit them instead of the mask.</source>
-        <translation>レイヤーのピクセルです。クリックするとマスクではなくピクセルを編集します。</translation>
-    </message>
-    <message>
-        <source>Layer thumbnail</source>
-        <translation>レイヤーのサムネール</translation>
-    </message>
-    <message>
-        <source>Clipped to the layer below. Click to release.</source>
-        <translation>下のレイヤーにクリップされています。クリックすると解除します。</translation>
-    </message>
-    <message>
-        <source>Folder is empty</source>
-        <translation>フォルダーは空です</translation>
-    </message>
-    <message>
-        <source>Collapse folder</source>
-        <translation>フォルダーを折りたたむ</translation>
-    </message>
-    <message>
-        <source>Expand folder</source>
-        <translation>フォルダーを展開</translation>
-    </message>
-    <message>
-        <source>Layer mask. Click to edit it with the paint tools, Alt-click to view it, Shift-click to disable it.</source>
-        <translation>レイヤーマスクです。クリックするとペイントツールで編集、Alt キーを押しながらクリックで表示、Shift キーを押しながらクリックで無効にします。</translation>
-    </message>
-    <message>
-        <source>Layer styles. Click to edit them.</source>
-        <translation>レイヤースタイルです。クリックすると編集します。</translation>
-    </message>
-    <message>
-        <source>Linked smart object. Click to open the linked file.</source>
-        <translation>リンクされたスマートオブジェクトです。クリックするとリンクファイルを開きます。</translation>
-    </message>
-    <message>
-        <source>Smart object. Click to edit its contents.</source>
-        <translation>スマートオブジェクトです。クリックすると内容を編集します。</translation>
-    </message>
-    <message>
-        <source>%1 by folder</source>
-        <translation>%1 (フォルダーによる)</translation>
-    </message>
-    <message>
-        <source>This Smart Filter stack contains unsupported Photoshop data. Velmor preserves it unchanged, so the controls are disabled.</source>
-        <translation>このスマートフィルターには未対応の Photoshop データが含まれています。Velmor はそれを変更せずに保持するため、コントロールは無効になっています。</translation>
-    </message>
-    <message>
-        <source>This Smart Object is preview-locked. Its Smart Filters are preserved unchanged.</source>
-        <translation>このスマートオブジェクトはプレビューがロックされています。スマートフィルターは変更されずに保持されます。</translation>
-    </message>
-    <message>
-        <source>Gaussian Blur</source>
-        <translation>ぼかし (ガウス)</translation>
-    </message>
-    <message>
-        <source> (%1 px)</source>
-        <translation> (%1 px)</translation>
-    </message>
-    <message>
-        <source>High Pass</source>
-        <translation>ハイパス</translation>
-    </message>
-    <message>
-        <source>Median</source>
-        <translation>明るさの中間値</translation>
-    </message>
-    <message>
-        <source>Dust &amp; Scratches</source>
-        <translation>ダスト＆スクラッチ</translation>
-    </message>
-    <message>
-        <source> (Radius %1 px, Threshold %2)</source>
-        <translation> (半径 %1 px、しきい値 %2)</translation>
-    </message>
-    <message>
-        <source>Surface Blur</source>
-        <translation>ぼかし (表面)</translation>
-    </message>
-    <message>
-        <source>Unsupported Smart Filter</source>
-        <translation>未対応のスマートフィルター</translation>
-    </message>
-    <message>
-        <source>Smart Filters visible. Click to hide.</source>
-        <translation>スマートフィルターは表示されています。クリックすると非表示にします。</translation>
-    </message>
-    <message>
-        <source>Smart Filters hidden. Click to show.</source>
-        <translation>スマートフィルターは非表示です。クリックすると表示します。</translation>
-    </message>
-    <message>
-        <source>Smart Filters</source>
-        <translation>スマートフィルター</translation>
-    </message>
-    <message>
-        <source>Shared Smart Filter mask. Click to edit it, Ctrl-click to load it as a selection, Alt-click to view it, or Shift-click to disable it.</source>
-        <translation>共有スマートフィルターマスクです。クリックで編集、Ctrl キーを押しながらクリックで選択範囲として読み込み、Alt キーを押しながらクリックで表示、Shift キーを押しながらクリックで無効にします。</translation>
-    </message>
-    <message>
-        <source>Smart Filter visible. Click to hide.</source>
-        <translation>スマートフィルターは表示されています。クリックすると非表示にします。</translation>
-    </message>
-    <message>
-        <source>Smart Filter hidden. Click to show.</source>
-        <translation>スマートフィルターは非表示です。クリックすると表示します。</translation>
-    </message>
-    <message>
-        <source>Edit Smart Filter</source>
-        <translation>スマートフィルターを編集</translation>
-    </message>
-    <message>
-        <source>Smart Filter actions</source>
-        <translation>スマートフィルターの操作</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>モード</translation>
-    </message>
-    <message>
         <source>Supported Files</source>
         <translation>対応ファイル</translation>
     </message>
@@ -1785,336 +5880,1718 @@ Clipped to the layer below</source>
         <source>Opened pattern &quot;%1&quot; as a new image</source>
         <translation>パターン「%1」を新しい画像として開きました</translation>
     </message>
-</context>
-<context>
-    <name>QObject</name>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
+        <source>Cut custom color %1</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Open source photo editing. Free forever, no subscriptions.</source>
-        <translation>オープンソースの写真編集。ずっと無料、サブスクリプションなし。</translation>
+        <source>Copied color %1</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Version %1</source>
-        <translation>バージョン %1</translation>
+        <source>Select a layer to cut</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Starting workspace...</source>
-        <translation>ワークスペースを起動しています...</translation>
+        <source>Selected layers are hidden or not editable; nothing cut</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Velmor is ready.</source>
-        <translation>Velmor の準備ができました。</translation>
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Settings file:</source>
-        <translation>設定ファイル:</translation>
+        <source>Not enough memory to cut the selection.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Open Settings Folder</source>
-        <translation>設定フォルダーを開く</translation>
+        <source>Cut %1 layer(s)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
+        <source>Not enough memory to copy the selection.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Could not open settings folder.</source>
-        <translation>設定フォルダーを開けませんでした。</translation>
+        <source>Select a layer to copy</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Checking for updates...</source>
-        <translation>アップデートを確認しています...</translation>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Update checks are disabled.</source>
-        <translation>アップデートの確認は無効です。</translation>
+        <source>Copied %1 layer(s)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Update available: Velmor %1.</source>
-        <translation>アップデートがあります: Velmor %1。</translation>
+        <source>Selected layers are hidden or not editable; nothing copied</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Update available.</source>
-        <translation>アップデートがあります。</translation>
+        <source>Nothing to copy</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Velmor is up to date (%1).</source>
-        <translation>Velmor は最新です (%1)。</translation>
+        <source>Copied %1 layer(s), %2 x %3 px</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Velmor is up to date.</source>
-        <translation>Velmor は最新です。</translation>
+        <source>Not enough memory to copy the merged image.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Update check failed.</source>
-        <translation>アップデートの確認に失敗しました。</translation>
+        <source>Copy merged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied merged %1 x %2 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pasted color %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain a color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pasted %1 layer(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard does not contain an image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to paste the image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pasted as new layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation type="unfinished">塗りつぶしタイプ</translation>
+    </message>
+    <message>
+        <source>Filled Smart Filter mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filled channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filled layer mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to fill the mask.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text and Smart Object pixels cannot be filled. Rasterize the layer first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to fill the layers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Quick Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Smart Filter mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared Smart Filter mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear layer mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cleared layer mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to clear the mask.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clearing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clearing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to clear the layers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted %1 layers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text and smart object layers can&apos;t be cleared. Deselect first, then Delete removes the layer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a selection before stroking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an editable pixel layer first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stroke selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to stroke the selection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stroked selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a pixel layer to transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a pixel layer to warp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Free Transform or rasterize Smart Objects before flipping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to flip the layers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make a rectangular selection before cropping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rasterize Smart Objects before changing document geometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to crop the document.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cropped to selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate canvas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to rotate the document.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotated canvas clockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotated canvas counterclockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warp Text...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish the open dialog before editing the document</source>
+        <translation type="unfinished">ドキュメントを編集する前に、開いているダイアログを閉じてください</translation>
+    </message>
+    <message>
+        <source>New Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation type="unfinished">垂直方向</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation type="unfinished">水平方向</translation>
+    </message>
+    <message>
+        <source>Orientation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Guide Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Columns:</source>
+        <translation type="unfinished">列数:</translation>
+    </message>
+    <message>
+        <source>Rows:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear existing guides</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picked color %1, %2, %3 (%4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not rebuild the Smart Filter preview and cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation type="unfinished">準備完了</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Desaturate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto &amp;Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Brightness/Contrast...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Posterize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Legacy Photoshop Plug-ins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photoshop Plug-ins (*.8bf *.8bi *.8li);;All Files (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters are unavailable while viewing a document channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legacy Photoshop Plug-in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was scanned and is available, but this build only has compatibility shims for the bundled Greyscale and White to Transparent test filters. A full 8BF host still needs the out-of-process Photoshop SDK adapter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applied %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 plug-in action(s) available under Plug-ins &gt; Legacy Photoshop Plug-ins.
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3, %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command failed unexpectedly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1280 x 720 (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1366 x 768</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1600 x 900</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1920 x 1080 (Full HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2560 x 1440 (QHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3840 x 2160 (4K UHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to create a %1 x %2 px document.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Embeddable Files (*.psd *.psb *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All Files (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Smart Object Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a normal pixel layer to convert for Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated Smart Filter mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Smart Filter mask cannot be edited safely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Filters shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Filters hidden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Smart Filter descriptor cannot be edited safely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Smart Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide Smart Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Filter shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Filter hidden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Smart Filter Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable Smart Filter Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Filter mask enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Filter mask disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate Smart Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicated Smart Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reorder Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reordered Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Smart Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted Smart Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a smart object layer first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object has Smart Filters; Velmor keeps Photoshop&apos;s preview (rasterize to edit pixels)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object has a warp or perspective transform; Velmor keeps Photoshop&apos;s preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object can only be preserved, not edited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This smart object&apos;s contents are not embedded in the document</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmor can&apos;t re-encode %1 contents; use Export Smart Object Contents or rasterize the layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not decode the embedded smart object contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (embedded in %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing smart object contents. Save (Ctrl+S) applies them back to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linked file %1 was not found. Use Relink to File... to point it at a new location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing linked file. Save (Ctrl+S) writes %1 and updates %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The original document is closed; saving a copy instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The smart object no longer exists in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not re-encode the contents as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These contents can&apos;t be re-encoded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not render the committed contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Smart Object Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applied smart object contents to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Smart Object Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved %1 and updated %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Running stress test...</source>
+        <translation>ストレステストを実行中...</translation>
+    </message>
+    <message>
+        <source>Stress test cancelled</source>
+        <translation>ストレステストをキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Stress test complete</source>
+        <translation>ストレステストが完了しました</translation>
+    </message>
+    <message>
+        <source>Stress test failed</source>
+        <translation>ストレステストに失敗しました</translation>
+    </message>
+    <message>
+        <source>Profiling Stress Test</source>
+        <translation>プロファイリング用ストレステスト</translation>
+    </message>
+    <message>
+        <source>The profiling stress test closes all open documents, then builds a large scripted scene to measure performance. It takes several minutes; please leave the mouse and keyboard alone while it runs. This is primarily a development tool.</source>
+        <translation>プロファイリング用ストレステストは、開いているドキュメントをすべて閉じてから、スクリプトで大きなシーンを作成してパフォーマンスを測定します。数分かかります。実行中はマウスとキーボードに触れないでください。これは主に開発用のツールです。</translation>
+    </message>
+    <message>
+        <source>Stress Test Results</source>
+        <translation>ストレステストの結果</translation>
+    </message>
+    <message>
+        <source>Rating: %1</source>
+        <translation>評価: %1</translation>
+    </message>
+    <message>
+        <source>Rating: n/a</source>
+        <translation>評価: なし</translation>
+    </message>
+    <message>
+        <source>Open Report Folder</source>
+        <translation>レポートフォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Text Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient opacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Select brush size — press [ or ]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge search width in document pixels — press [ or ]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum edge contrast the trace snaps to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How often anchor points are placed while tracing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush Smaller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush Larger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush Much Smaller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brush Much Larger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtract from Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intersect Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marquee Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lasso Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wand Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shape Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Palette</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Move</source>
-        <translation>移動</translation>
+        <translation type="unfinished">移動</translation>
+    </message>
+    <message>
+        <source>Marquee</source>
+        <translation type="unfinished">長方形選択</translation>
+    </message>
+    <message>
+        <source>Elliptical Marquee</source>
+        <translation type="unfinished">楕円形選択</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation type="unfinished">なげなわ</translation>
+    </message>
+    <message>
+        <source>Magnetic Lasso</source>
+        <translation type="unfinished">マグネット選択</translation>
+    </message>
+    <message>
+        <source>Magic Wand</source>
+        <translation type="unfinished">自動選択</translation>
+    </message>
+    <message>
+        <source>Quick Select</source>
+        <translation type="unfinished">クイック選択</translation>
     </message>
     <message>
         <source>Brush</source>
-        <translation>ブラシ</translation>
+        <translation type="unfinished">ブラシ</translation>
+    </message>
+    <message>
+        <source>Clone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smudge</source>
+        <translation type="unfinished">指先</translation>
     </message>
     <message>
         <source>Eraser</source>
-        <translation>消しゴム</translation>
+        <translation type="unfinished">消しゴム</translation>
     </message>
     <message>
-        <source>Edit Gradient Stops</source>
-        <translation>グラデーションの分岐点を編集</translation>
+        <source>Gradient</source>
+        <translation type="unfinished">グラデーション</translation>
     </message>
     <message>
-        <source>Location %</source>
-        <translation>位置 %</translation>
+        <source>Line</source>
+        <translation type="unfinished">ライン</translation>
     </message>
     <message>
-        <source>Color</source>
-        <translation>カラー</translation>
+        <source>Rect</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Alpha %</source>
-        <translation>アルファ %</translation>
+        <source>Ellipse</source>
+        <translation type="unfinished">楕円形</translation>
     </message>
     <message>
-        <source>Preset...</source>
-        <translation>プリセット...</translation>
+        <source>Pick</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Choose Color...</source>
-        <translation>カラーを選択...</translation>
+        <source>Type</source>
+        <translation type="unfinished">文字</translation>
     </message>
     <message>
-        <source>Add Stop</source>
-        <translation>分岐点を追加</translation>
+        <source>Hand</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Remove Stop</source>
-        <translation>分岐点を削除</translation>
+        <source>Zoom</source>
+        <translation type="unfinished">ズーム</translation>
     </message>
     <message>
-        <source>Reset to FG/BG</source>
-        <translation>描画色 / 背景色に戻す</translation>
+        <source>Tool</source>
+        <translation type="unfinished">ツール</translation>
     </message>
     <message>
-        <source>Choose Gradient Stop Color</source>
-        <translation>グラデーションの分岐点のカラーを選択</translation>
+        <source>Edit in Quick Mask Mode (Q)</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Photo Looks</source>
-        <translation>フォトルック</translation>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Blur</source>
-        <translation>ぼかし</translation>
+        <source>Auto-Select</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sharpen</source>
-        <translation>シャープ</translation>
+        <source>Show Transform Controls</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Distort</source>
-        <translation>変形</translation>
+        <source>Reverse</source>
+        <translation type="unfinished">逆方向</translation>
     </message>
     <message>
-        <source>Noise</source>
-        <translation>ノイズ</translation>
+        <source>Edit Stops...</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Pixelate</source>
-        <translation>ピクセレート</translation>
+        <source>Aligned</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Stylize</source>
-        <translation>表現手法</translation>
+        <source>Sample All Layers</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Render</source>
-        <translation>描画</translation>
+        <source>Enhance Edge</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Other</source>
-        <translation>その他</translation>
+        <source>Contiguous</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Adjustments</source>
-        <translation>色調補正</translation>
+        <source>B</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Photoshop Document</source>
-        <translation>Photoshop ドキュメント</translation>
+        <source>I</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>PNG Image</source>
-        <translation>PNG 画像</translation>
+        <source>T</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>JPEG Image</source>
-        <translation>JPEG 画像</translation>
+        <source>L</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Bitmap Image</source>
-        <translation>ビットマップ画像</translation>
+        <source>C</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TIFF Image</source>
-        <translation>TIFF 画像</translation>
+        <source>R</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>WebP Image</source>
-        <translation>WebP 画像</translation>
+        <source>Reference point</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>GIF Image</source>
-        <translation>GIF 画像</translation>
+        <source>Top Left</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Aseprite Image</source>
-        <translation>Aseprite 画像</translation>
+        <source>Top</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Targa Image</source>
-        <translation>Targa 画像</translation>
+        <source>Top Right</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Windows Icon</source>
-        <translation>Windows アイコン</translation>
+        <source>Left</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Windows Cursor</source>
-        <translation>Windows カーソル</translation>
+        <source>Center</source>
+        <translation type="unfinished">中央</translation>
     </message>
     <message>
-        <source>PCX Image</source>
-        <translation>PCX 画像</translation>
+        <source>Right</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Amiga IFF Image</source>
-        <translation>Amiga IFF 画像</translation>
+        <source>Bottom Left</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Camera Raw Image</source>
-        <translation>Camera Raw 画像</translation>
+        <source>Bottom</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>HEIF Image</source>
-        <translation>HEIF 画像</translation>
+        <source>Bottom Right</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1
-Mixed selection</source>
-        <translation>%1
-混在した選択</translation>
+        <source>X:</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Layer %1</source>
-        <translation>レイヤー %1</translation>
+        <source>Reference X position</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Collapse panel</source>
-        <translation>パネルを折りたたむ</translation>
+        <source>Y:</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Expand panel</source>
-        <translation>パネルを展開</translation>
+        <source>Reference Y position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>W:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation type="unfinished">角度:</translation>
+    </message>
+    <message>
+        <source>Rotation angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interpolation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nearest Neighbor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bicubic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warp:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished">カスタム</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation type="unfinished">円弧</translation>
+    </message>
+    <message>
+        <source>Arc Lower</source>
+        <translation type="unfinished">下弦</translation>
+    </message>
+    <message>
+        <source>Arc Upper</source>
+        <translation type="unfinished">上弦</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation type="unfinished">アーチ</translation>
+    </message>
+    <message>
+        <source>Bulge</source>
+        <translation type="unfinished">でこぼこ</translation>
+    </message>
+    <message>
+        <source>Shell Lower</source>
+        <translation type="unfinished">貝殻 (下向き)</translation>
+    </message>
+    <message>
+        <source>Shell Upper</source>
+        <translation type="unfinished">貝殻 (上向き)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation type="unfinished">旗</translation>
+    </message>
+    <message>
+        <source>Wave</source>
+        <translation type="unfinished">波形</translation>
+    </message>
+    <message>
+        <source>Fish</source>
+        <translation type="unfinished">魚形</translation>
+    </message>
+    <message>
+        <source>Rise</source>
+        <translation type="unfinished">上昇</translation>
+    </message>
+    <message>
+        <source>Fisheye</source>
+        <translation type="unfinished">魚眼レンズ</translation>
+    </message>
+    <message>
+        <source>Inflate</source>
+        <translation type="unfinished">膨張</translation>
+    </message>
+    <message>
+        <source>Squeeze</source>
+        <translation type="unfinished">絞り込み</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation type="unfinished">旋回</translation>
+    </message>
+    <message>
+        <source>Warp style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bend:</source>
+        <translation type="unfinished">カーブ:</translation>
+    </message>
+    <message>
+        <source>Switch between free transform and warp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel transform</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished">なし</translation>
+    </message>
+    <message>
+        <source>Sharp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crisp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows LCD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>velmor::ui::HotkeyEditorPanel</name>
+    <name>velmor::ui::PaletteConvertDialog</name>
     <message>
-        <source>Tools</source>
-        <translation>ツール</translation>
+        <source>Convert to Indexed (Palette)</source>
+        <translation>インデックスカラーに変換</translation>
     </message>
     <message>
-        <source>Color</source>
-        <translation>カラー</translation>
+        <source>Optimized (median cut)</source>
+        <translation>最適化 (メディアンカット)</translation>
     </message>
     <message>
-        <source>Brush</source>
-        <translation>ブラシ</translation>
+        <source>Exact image colors</source>
+        <translation>画像の実際のカラー</translation>
     </message>
     <message>
-        <source>Channels</source>
-        <translation>チャンネル</translation>
+        <source>Current palette</source>
+        <translation>現在のパレット</translation>
     </message>
     <message>
-        <source>Other</source>
-        <translation>その他</translation>
+        <source>From file...</source>
+        <translation>ファイルから...</translation>
     </message>
     <message>
-        <source>Click to assign</source>
-        <translation>クリックして割り当て</translation>
+        <source>Palette:</source>
+        <translation>パレット:</translation>
     </message>
     <message>
-        <source>Use here instead</source>
-        <translation>ここで使う</translation>
+        <source>Colors:</source>
+        <translation>カラー数:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Floyd-Steinberg</source>
+        <translation>Floyd-Steinberg</translation>
+    </message>
+    <message>
+        <source>Ordered 4x4</source>
+        <translation>パターン 4x4</translation>
+    </message>
+    <message>
+        <source>Ordered 8x8</source>
+        <translation>パターン 8x8</translation>
+    </message>
+    <message>
+        <source>Dither:</source>
+        <translation>ディザ:</translation>
+    </message>
+    <message>
+        <source>Pixels with alpha below this become fully transparent; the rest become opaque</source>
+        <translation>アルファ値がこれより低いピクセルは完全に透明になり、それ以外は不透明になります</translation>
+    </message>
+    <message>
+        <source>Alpha threshold:</source>
+        <translation>アルファのしきい値:</translation>
+    </message>
+    <message>
+        <source>Drag to pan. The mouse wheel zooms.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>全体表示</translation>
+    </message>
+    <message>
+        <source>Fit the image in the preview</source>
+        <translation>画像全体をプレビューに表示します</translation>
+    </message>
+    <message>
+        <source>Zoom to 100% (1 image pixel = 1 screen pixel)</source>
+        <translation>100% 表示にします (画像の 1 ピクセル = 画面の 1 ピクセル)</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>ズームアウト</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>ズームイン</translation>
+    </message>
+    <message>
+        <source>The image has more than 256 colors; choose Optimized instead.</source>
+        <translation>画像のカラー数が 256 を超えています。代わりに「最適化」を選択してください。</translation>
+    </message>
+    <message>
+        <source>Choose a palette.</source>
+        <translation>パレットを選択してください。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n color(s)</source>
+        <translation>
+            <numerusform>%n 色</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fit (%1%)</source>
+        <translation>全体表示 (%1%)</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Load Palette</source>
+        <translation>パレットの読み込み</translation>
+    </message>
+    <message>
+        <source>Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)</source>
+        <translation>パレットファイル (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>The palette file contains no colors</source>
+        <translation>パレットファイルにカラーが含まれていません</translation>
+    </message>
+    <message>
+        <source>Could not load the palette file.
+%1</source>
+        <translation>パレットファイルを読み込めませんでした。
+%1</translation>
+    </message>
+    <message>
+        <source>From file: %1</source>
+        <translation>ファイルから: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PalettePanel</name>
+    <message>
+        <source>Load a built-in palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Presets...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load a palette file (.pal, .gpl, .hex, .act, .aco, .ase, indexed .bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">保存</translation>
+    </message>
+    <message>
+        <source>Save the palette to a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build the palette from the image&apos;s colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the foreground color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the selected color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the selected color&apos;s hex code to the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No palette. Pick a preset, load a palette file, or extract one from the image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to Indexed (Palette)...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Constrain painting to this palette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Index %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n colors</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (duplicates)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Two or more entries share the same color. Identical colors cannot be told apart in the artwork: exports and palette remaps always use the first matching index. Nudge one channel by 1 (for example #000000 and #010101) to control indexes separately.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Color...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Hex Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Foreground Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PatternLibrary</name>
+    <message>
+        <source>The pattern image &quot;%1&quot; could not be read and was skipped.</source>
+        <translation>パターン画像「%1」を読み込めなかったため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>The settings of the pattern &quot;%1&quot; could not be read; it keeps its file name.</source>
+        <translation>パターン「%1」の設定を読み込めませんでした。ファイル名がそのまま使われます。</translation>
+    </message>
+    <message>
+        <source>The pattern &quot;%1&quot; repeats the id of another pattern and was skipped.</source>
+        <translation>パターン「%1」は別のパターンと ID が重複しているため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>Untitled Pattern</source>
+        <translation>名称未設定のパターン</translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 のコピー</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to use as a pattern (over 30,000 pixels wide or tall).</source>
+        <translation>「%1」はパターンとして使用するには大きすぎます (幅または高さが 30,000 ピクセルを超えています)。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to use as a pattern (over 8 million pixels).</source>
+        <translation>「%1」はパターンとして使用するには大きすぎます (800 万ピクセルを超えています)。</translation>
+    </message>
+    <message>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation>「%1」を開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot;.</source>
+        <translation>「%1」を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to import safely.</source>
+        <translation>「%1」は大きすぎるため、安全に読み込めません。</translation>
+    </message>
+    <message>
+        <source>Could not import patterns from &quot;%1&quot;. The file is not a supported Photoshop PAT file or is damaged.</source>
+        <translation>「%1」からパターンを読み込めませんでした。対応している Photoshop の PAT ファイルではないか、ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>Some pattern data was skipped or repaired because it is unsupported or damaged.</source>
+        <translation>一部のパターンデータは、未対応または破損しているため、スキップまたは修復しました。</translation>
+    </message>
+    <message>
+        <source>Imported Patterns</source>
+        <translation>読み込んだパターン</translation>
+    </message>
+    <message>
+        <source>Pattern %1</source>
+        <translation>パターン %1</translation>
+    </message>
+    <message>
+        <source>Skipped pattern &quot;%1&quot; because its pixels could not be decoded.</source>
+        <translation>パターン「%1」はピクセルをデコードできなかったため、スキップしました。</translation>
+    </message>
+    <message>
+        <source>Pattern &quot;%1&quot; used an id already assigned to different pixels; it was imported with a new id.</source>
+        <translation>パターン「%1」の ID は別のピクセルに割り当て済みだったため、新しい ID で読み込みました。</translation>
+    </message>
+    <message>
+        <source>Could not save pattern &quot;%1&quot;.</source>
+        <translation>パターン「%1」を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>No patterns could be imported from &quot;%1&quot;.</source>
+        <translation>「%1」からパターンを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot; as an image.</source>
+        <translation>「%1」を画像として読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Animated image &quot;%1&quot;: imported the first frame only.</source>
+        <translation>アニメーション画像「%1」: 最初のフレームのみを読み込みました。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PrintDialog</name>
+    <message>
+        <source>%1 PPI</source>
+        <translation>%1 PPI</translation>
+    </message>
+    <message>
+        <source>%1 x %2 PPI</source>
+        <translation>%1 x %2 PPI</translation>
+    </message>
+    <message>
+        <source>No printers installed</source>
+        <translation>プリンターがインストールされていません</translation>
+    </message>
+    <message>
+        <source>Unnamed Printer</source>
+        <translation>名前のないプリンター</translation>
+    </message>
+    <message>
+        <source> (Default)</source>
+        <translation> (デフォルト)</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>プリンター</translation>
+    </message>
+    <message>
+        <source>Page Setup...</source>
+        <translation>ページ設定...</translation>
+    </message>
+    <message>
+        <source>Position and Size</source>
+        <translation>位置とサイズ</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>プリント</translation>
+    </message>
+    <message>
+        <source>Center Image</source>
+        <translation>画像を中央に配置</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Scaled Print Size</source>
+        <translation>拡大・縮小したプリントサイズ</translation>
+    </message>
+    <message>
+        <source>Scale to fit media</source>
+        <translation>メディアサイズに合わせて拡大・縮小</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>拡大・縮小</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Units:</source>
+        <translation>単位:</translation>
+    </message>
+    <message>
+        <source>Print Resolution</source>
+        <translation>プリント解像度</translation>
+    </message>
+    <message>
+        <source>Print crop marks</source>
+        <translation>トンボをプリント</translation>
+    </message>
+    <message>
+        <source>Print failed</source>
+        <translation>プリントに失敗しました</translation>
+    </message>
+    <message>
+        <source>Save Print PDF</source>
+        <translation>プリントを PDF で保存</translation>
+    </message>
+    <message>
+        <source>PDF Document (*.pdf)</source>
+        <translation>PDF ドキュメント (*.pdf)</translation>
+    </message>
+    <message>
+        <source>PDF failed</source>
+        <translation>PDF の作成に失敗しました</translation>
+    </message>
+    <message>
+        <source>Save PDF...</source>
+        <translation>PDF を保存...</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::SpriteSheetDialogs</name>
+    <message>
+        <source>Export Sprite Sheet</source>
+        <translation>スプライトシートを書き出し</translation>
+    </message>
+    <message>
+        <source>%1 frames, one per visible top-level layer</source>
+        <translation>%1 フレーム (表示されている最上位のレイヤーごとに 1 フレーム)</translation>
+    </message>
+    <message>
+        <source>Transparent background</source>
+        <translation>背景を透明にする</translation>
+    </message>
+    <message>
+        <source>Columns:</source>
+        <translation>列数:</translation>
+    </message>
+    <message>
+        <source>Padding:</source>
+        <translation>余白:</translation>
+    </message>
+    <message>
+        <source>Sprite Sheet to Layers</source>
+        <translation>スプライトシートからレイヤーへ</translation>
+    </message>
+    <message>
+        <source>Cell width:</source>
+        <translation>セルの幅:</translation>
+    </message>
+    <message>
+        <source>Cell height:</source>
+        <translation>セルの高さ:</translation>
+    </message>
+    <message>
+        <source>Margin:</source>
+        <translation>マージン:</translation>
+    </message>
+    <message>
+        <source>Spacing:</source>
+        <translation>間隔:</translation>
+    </message>
+    <message>
+        <source>%1 x %2 = %3 cells</source>
+        <translation>%1 x %2 = %3 セル</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::StressTestRunner</name>
+    <message>
+        <source>Vignette base</source>
+        <translation>周辺光量のベース</translation>
+    </message>
+    <message>
+        <source>Grain base</source>
+        <translation>粒子のベース</translation>
+    </message>
+    <message>
+        <source>Stress extra 1</source>
+        <translation>ストレス追加 1</translation>
+    </message>
+    <message>
+        <source>Stress extra 2</source>
+        <translation>ストレス追加 2</translation>
+    </message>
+    <message>
+        <source>Stress test</source>
+        <translation>ストレステスト</translation>
+    </message>
+    <message>
+        <source>Texture base</source>
+        <translation>テクスチャのベース</translation>
+    </message>
+    <message>
+        <source>Preparing stress test...</source>
+        <translation>ストレステストを準備中...</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
     <message>
-        <source>Reset All</source>
-        <translation>すべてリセット</translation>
+        <source>Profiling Stress Test</source>
+        <translation>プロファイリング用ストレステスト</translation>
     </message>
     <message>
-        <source>%1 is already used by %2.</source>
-        <translation>%1 は %2 で使われています。</translation>
+        <source>Step %1 of %2: %3</source>
+        <translation>ステップ %1 / %2: %3</translation>
+    </message>
+    <message>
+        <source>Running stress test... (%1)</source>
+        <translation>ストレステストを実行中... (%1)</translation>
     </message>
 </context>
 <context>
-    <name>velmor::ui::ChannelPanel</name>
+    <name>velmor::ui::StyleBrowserWidget</name>
     <message>
-        <source>New alpha channel</source>
-        <translation>新規アルファチャンネル</translation>
+        <source>No Style (remove all effects)</source>
+        <translation>スタイルなし (すべての効果を削除)</translation>
     </message>
     <message>
-        <source>Save selection as channel</source>
-        <translation>選択範囲をチャンネルとして保存</translation>
+        <source>Remove every effect from the layer</source>
+        <translation>レイヤーからすべての効果を削除します</translation>
     </message>
     <message>
-        <source>Load channel as selection</source>
-        <translation>チャンネルを選択範囲として読み込む</translation>
+        <source>Styles</source>
+        <translation>スタイル</translation>
     </message>
     <message>
-        <source>Rename channel</source>
-        <translation>チャンネル名を変更</translation>
+        <source>Export Styles</source>
+        <translation>スタイルを書き出し</translation>
     </message>
     <message>
-        <source>Invert channel</source>
-        <translation>チャンネルを反転</translation>
+        <source>Photoshop Styles (*.asl)</source>
+        <translation>Photoshop スタイル (*.asl)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n style(s) to &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n 個のスタイルを「%1」に書き出しました。</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Delete channel</source>
-        <translation>チャンネルを削除</translation>
+        <source>Export Folder to .asl…</source>
+        <translation>フォルダーを .asl に書き出し…</translation>
     </message>
     <message>
-        <source>Show the normal composite image.</source>
-        <translation>通常の合成画像を表示します。</translation>
+        <source>Export to .asl…</source>
+        <translation>.asl に書き出し…</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::TilePreviewWindow</name>
+    <message>
+        <source>Seamless Tile Preview</source>
+        <translation>シームレスタイルのプレビュー</translation>
     </message>
     <message>
-        <source>Preview this component as grayscale. Component channels are read-only.</source>
-        <translation>このカラー成分をグレースケールでプレビューします。成分チャンネルは読み取り専用です。</translation>
+        <source>Fit</source>
+        <translation>全体表示</translation>
     </message>
     <message>
-        <source>Select for a grayscale view. Check to show a colored overlay.</source>
-        <translation>選択するとグレースケールで表示します。チェックするとカラーのオーバーレイを表示します。</translation>
+        <source>Refresh</source>
+        <translation>更新</translation>
     </message>
     <message>
-        <source>Spot channels can be previewed but not edited.</source>
-        <translation>スポットチャンネルはプレビューできますが、編集はできません。</translation>
+        <source>Drag to pan. Mouse wheel zooms. Double-click to recenter.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。ダブルクリックで中央に戻します。</translation>
     </message>
     <message>
-        <source>Temporary selection mask. White selects, black masks, and gray creates partial selection.</source>
-        <translation>一時的な選択範囲マスクです。白は選択、黒はマスク、グレーは部分的な選択になります。</translation>
+        <source>No document</source>
+        <translation>ドキュメントがありません</translation>
     </message>
     <message>
-        <source>Ctrl-click to load this channel as a selection.</source>
-        <translation>Ctrl キーを押しながらクリックすると、このチャンネルを選択範囲として読み込みます。</translation>
+        <source>%1 x %2, live</source>
+        <translation>%1 x %2、ライブ</translation>
+    </message>
+    <message>
+        <source>Large document: use Refresh to update</source>
+        <translation>大きなドキュメントです。更新するには「更新」を使用してください</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::VelmorColorPicker</name>
+    <message>
+        <source>Basic colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current palette</source>
+        <translation type="unfinished">現在のパレット</translation>
+    </message>
+    <message>
+        <source>Load Palette File...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Palette As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

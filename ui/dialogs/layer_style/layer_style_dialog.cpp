@@ -431,7 +431,8 @@ QComboBox* LayerStyleDialog::build_contour_combo(QWidget* parent, QString const&
         combo->addItem(contour_preview_icon(initial), tr("Custom"), QStringLiteral("custom"));
     }
     for (BuiltinContourPreset const& preset : builtin_contour_presets()) {
-        combo->addItem(contour_preview_icon(preset.contour), tr(preset.name), QString::fromLatin1(preset.id));
+        combo->addItem(contour_preview_icon(preset.contour), QCoreApplication::translate("QObject", preset.name),
+            QString::fromLatin1(preset.id));
     }
     return combo;
 }
