@@ -1685,7 +1685,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Live Canvas Preview</source>
-        <translation>カンバスでライブプレビュー</translation>
+        <translation>カンバスでプレビュー</translation>
     </message>
     <message>
         <source>Fit</source>

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace velmor::ui {
 
 namespace {
@@ -120,6 +122,9 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     context.canvas_check = new QCheckBox(GalleryText::tr("Live Canvas Preview"), dialog);
     context.canvas_check->setObjectName(QStringLiteral("filterGalleryCanvasPreviewCheck"));
     context.canvas_check->setChecked(app_settings().value(canvas_preview_key, true).toBool());
+    // The row's texts keep their width: the dialog grows instead when a
+    // language needs more room than the English texts.
+    context.canvas_check->setMinimumWidth(context.canvas_check->sizeHint().width());
     preview_row->addWidget(context.canvas_check);
     preview_row->addStretch();
     QToolButton* fit = zoom_button(dialog, GalleryText::tr("Fit"), "filterGalleryZoomFit",
@@ -135,7 +140,9 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     }
     context.zoom_label = new QLabel(dialog);
     context.zoom_label->setObjectName(QStringLiteral("filterGalleryZoomLabel"));
-    context.zoom_label->setMinimumWidth(78);
+    context.zoom_label->setMinimumWidth(std::max(78,
+        context.zoom_label->fontMetrics().horizontalAdvance(GalleryText::tr("Fit (%1%)").arg(1600))
+            + 2 * context.zoom_label->margin() + 4));
     context.zoom_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     preview_row->addWidget(context.zoom_label);
     centre->addLayout(preview_row);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -74,6 +76,32 @@ void select_style_combo_data(QComboBox* combo, QVariant const& value)
 {
     int const index = combo->findData(value);
     combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+// The list is as narrow as its English rows need, and wider where a language's
+// row texts are longer; the row that is current shows its text in bold.
+void fit_category_list_width(QListWidget* list)
+{
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        QWidget* widget = list->itemWidget(list->item(row));
+        QLabel* label = widget != nullptr ? widget->findChild<QLabel*>() : nullptr;
+        if (label == nullptr) {
+            continue;
+        }
+        // Sizes only hold once the row's style sheet has been applied.
+        widget->ensurePolished();
+        QFont bold = label->font();
+        bold.setWeight(QFont::DemiBold);
+        int const bold_extra = QFontMetrics(bold).horizontalAdvance(label->text())
+            - label->fontMetrics().horizontalAdvance(label->text());
+        widest = std::max(widest, widget->sizeHint().width() + std::max(0, bold_extra));
+    }
+    // Beside the frame and the scroll bar, the view keeps a few pixels of its
+    // own around the row widgets.
+    int const needed = widest + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 8;
+    list->setMinimumWidth(std::max(210, needed));
+    list->setMaximumWidth(std::max(230, needed));
 }
 
 } // namespace
@@ -751,6 +779,7 @@ void LayerStyleDialog::rebuild_category_list(LayerStyleEffectKind kind, int inde
         category_list_->setCurrentRow(std::clamp(current, 0, category_list_->count() - 1));
     }
     restyle_rows();
+    fit_category_list_width(category_list_);
     rebuilding_list_ = false;
 }
 
