@@ -1689,7 +1689,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Fit</source>
-        <translation>全体表示</translation>
+        <translation>全体</translation>
     </message>
     <message>
         <source>Fit the image in the preview</source>
@@ -1769,7 +1769,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Fit (%1%)</source>
-        <translation>全体表示 (%1%)</translation>
+        <translation>全体 (%1%)</translation>
     </message>
     <message>
         <source>%1%</source>
@@ -7043,7 +7043,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Fit</source>
-        <translation>全体表示</translation>
+        <translation>全体</translation>
     </message>
     <message>
         <source>Fit the image in the preview</source>
@@ -7077,7 +7077,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Fit (%1%)</source>
-        <translation>全体表示 (%1%)</translation>
+        <translation>全体 (%1%)</translation>
     </message>
     <message>
         <source>%1%</source>
@@ -7548,7 +7548,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Fit</source>
-        <translation>全体表示</translation>
+        <translation>全体</translation>
     </message>
     <message>
         <source>Refresh</source>

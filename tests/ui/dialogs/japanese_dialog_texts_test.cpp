@@ -60,6 +60,22 @@ void expect_no_clipped_text(QWidget& dialog)
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
         }
     }
+    // Nor do two shown texts of one row lie over each other, as they do when a
+    // row needs more room than its dialog gives it.
+    QList<QWidget*> texts;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (widget->isVisible() && (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))) {
+            texts << widget;
+        }
+    }
+    for (QWidget* a : texts) {
+        for (QWidget* b : texts) {
+            if (a < b && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry())) {
+                ADD_FAILURE() << "overlap: " << a->objectName().toStdString() << " and "
+                              << b->objectName().toStdString();
+            }
+        }
+    }
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
         if (group->isVisible() && !group->title().isEmpty()) {
             EXPECT_GE(group->width(), group->minimumSizeHint().width()) << group->title().toStdString();
