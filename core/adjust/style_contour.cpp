@@ -1,5 +1,7 @@
 #include "core/adjust/style_contour.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -24,22 +26,28 @@ std::vector<BuiltinContourPreset> make_builtin_contour_presets()
 {
     // "Cone" and "Ring" share their points: straight segments against a smooth curve.
     return {
-        make_preset("contour.linear", "Linear", {{0, 0}, {255, 255}}, Corners::none),
-        make_preset("contour.cone", "Cone", {{0, 0}, {128, 255}, {255, 0}}, Corners::all),
-        make_preset("contour.cone_inverted", "Cone - Inverted", {{0, 255}, {128, 0}, {255, 255}}, Corners::all),
-        make_preset("contour.cove_deep", "Cove - Deep", {{0, 0}, {72, 220}, {255, 255}}, Corners::none),
-        make_preset("contour.cove_shallow", "Cove - Shallow", {{0, 0}, {184, 44}, {255, 255}}, Corners::none),
-        make_preset("contour.gaussian", "Gaussian", {{0, 0}, {64, 20}, {128, 128}, {192, 236}, {255, 255}},
+        make_preset("contour.linear", QT_TRANSLATE_NOOP("QObject", "Linear"), {{0, 0}, {255, 255}}, Corners::none),
+        make_preset("contour.cone", QT_TRANSLATE_NOOP("QObject", "Cone"), {{0, 0}, {128, 255}, {255, 0}}, Corners::all),
+        make_preset("contour.cone_inverted", QT_TRANSLATE_NOOP("QObject", "Cone - Inverted"),
+            {{0, 255}, {128, 0}, {255, 255}}, Corners::all),
+        make_preset("contour.cove_deep", QT_TRANSLATE_NOOP("QObject", "Cove - Deep"), {{0, 0}, {72, 220}, {255, 255}},
             Corners::none),
-        make_preset("contour.half_round", "Half Round", {{0, 0}, {80, 190}, {160, 246}, {255, 255}}, Corners::none),
-        make_preset("contour.ring", "Ring", {{0, 0}, {128, 255}, {255, 0}}, Corners::none),
-        make_preset("contour.ring_double", "Ring - Double", {{0, 0}, {64, 255}, {128, 0}, {192, 255}, {255, 0}},
-            Corners::none),
-        make_preset("contour.rolling_slope", "Rolling Slope - Descending", {{0, 255}, {64, 224}, {192, 32}, {255, 0}},
-            Corners::none),
-        make_preset("contour.rounded_steps", "Rounded Steps",
+        make_preset("contour.cove_shallow", QT_TRANSLATE_NOOP("QObject", "Cove - Shallow"),
+            {{0, 0}, {184, 44}, {255, 255}}, Corners::none),
+        make_preset("contour.gaussian", QT_TRANSLATE_NOOP("QObject", "Gaussian"),
+            {{0, 0}, {64, 20}, {128, 128}, {192, 236}, {255, 255}}, Corners::none),
+        make_preset("contour.half_round", QT_TRANSLATE_NOOP("QObject", "Half Round"),
+            {{0, 0}, {80, 190}, {160, 246}, {255, 255}}, Corners::none),
+        make_preset(
+            "contour.ring", QT_TRANSLATE_NOOP("QObject", "Ring"), {{0, 0}, {128, 255}, {255, 0}}, Corners::none),
+        make_preset("contour.ring_double", QT_TRANSLATE_NOOP("QObject", "Ring - Double"),
+            {{0, 0}, {64, 255}, {128, 0}, {192, 255}, {255, 0}}, Corners::none),
+        make_preset("contour.rolling_slope", QT_TRANSLATE_NOOP("QObject", "Rolling Slope - Descending"),
+            {{0, 255}, {64, 224}, {192, 32}, {255, 0}}, Corners::none),
+        make_preset("contour.rounded_steps", QT_TRANSLATE_NOOP("QObject", "Rounded Steps"),
             {{0, 0}, {88, 116}, {128, 128}, {168, 140}, {255, 255}}, Corners::none),
-        make_preset("contour.sawtooth", "Sawtooth", {{0, 0}, {124, 255}, {132, 0}, {255, 255}}, Corners::all),
+        make_preset("contour.sawtooth", QT_TRANSLATE_NOOP("QObject", "Sawtooth"),
+            {{0, 0}, {124, 255}, {132, 0}, {255, 255}}, Corners::all),
     };
 }
 

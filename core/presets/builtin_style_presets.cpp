@@ -2,6 +2,8 @@
 
 #include "core/adjust/style_contour.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <initializer_list>
 
@@ -224,7 +226,7 @@ struct StyleDefinition {
 
 // clang-format off
 StyleDefinition const definitions[] = {
-    {{"57a1e500-0001-4c6d-8f2a-9b3d4e55c001", "Adventure", "Text", 1}, [] {
+    {{"57a1e500-0001-4c6d-8f2a-9b3d4e55c001", QT_TRANSLATE_NOOP("QObject", "Adventure"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.9f, 7, 0)};
         s.gradient_overlays = {gradient_overlay({{0.0f, {122, 59, 16}}, {0.45f, {201, 138, 43}}, {0.78f, {244, 212, 120}}, {1.0f, {255, 242, 184}}})};
@@ -232,34 +234,34 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({255, 255, 255}, 0.6f, {64, 38, 10}, 0.6f, 1.5f, 3)};
         return s;
     }},
-    {{"57a1e500-0002-4c6d-8f2a-9b3d4e55c002", "Hack the Gibson", "Text", 1}, [] {
+    {{"57a1e500-0002-4c6d-8f2a-9b3d4e55c002", QT_TRANSLATE_NOOP("QObject", "Hack the Gibson"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({0, 255, 65}, 0.85f, 16, 8)};
         s.inner_glows = {inner_glow({200, 255, 200}, 0.6f, 4)};
         s.color_overlays = {color_overlay({0, 255, 65})};
         return s;
     }},
-    {{"57a1e500-0003-4c6d-8f2a-9b3d4e55c003", "A Galaxy Far Away", "Text", 1}, [] {
+    {{"57a1e500-0003-4c6d-8f2a-9b3d4e55c003", QT_TRANSLATE_NOOP("QObject", "A Galaxy Far Away"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.color_overlays = {color_overlay({255, 232, 31})};
         s.strokes = {stroke({0, 0, 0}, 3)};
         return s;
     }},
-    {{"57a1e500-0004-4c6d-8f2a-9b3d4e55c004", "Neon Nights", "Text", 1}, [] {
+    {{"57a1e500-0004-4c6d-8f2a-9b3d4e55c004", QT_TRANSLATE_NOOP("QObject", "Neon Nights"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({255, 64, 190}, 0.9f, 24, 10)};
         s.inner_glows = {inner_glow({255, 214, 240}, 0.75f, 6)};
         s.color_overlays = {color_overlay({255, 72, 196})};
         return s;
     }},
-    {{"57a1e500-0005-4c6d-8f2a-9b3d4e55c005", "Arcade Cabinet", "Text", 1}, [] {
+    {{"57a1e500-0005-4c6d-8f2a-9b3d4e55c005", QT_TRANSLATE_NOOP("QObject", "Arcade Cabinet"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 229, 255}, 1.0f, 4, 0, BlendMode::normal, 135),
             drop_shadow({255, 43, 214}, 1.0f, 8, 0, BlendMode::normal, 135)};
         s.color_overlays = {color_overlay({255, 255, 255})};
         return s;
     }},
-    {{"57a1e500-0006-4c6d-8f2a-9b3d4e55c006", "Chrome Bumper", "Text", 1}, [] {
+    {{"57a1e500-0006-4c6d-8f2a-9b3d4e55c006", QT_TRANSLATE_NOOP("QObject", "Chrome Bumper"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.6f, 5, 8)};
         s.gradient_overlays = {gradient_overlay({{0.0f, {124, 90, 46}}, {0.42f, {216, 201, 163}}, {0.52f, {31, 42, 51}, 0.12f},
@@ -273,7 +275,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {chrome};
         return s;
     }},
-    {{"57a1e500-0007-4c6d-8f2a-9b3d4e55c007", "Liquid Gold", "Text", 1}, [] {
+    {{"57a1e500-0007-4c6d-8f2a-9b3d4e55c007", QT_TRANSLATE_NOOP("QObject", "Liquid Gold"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.55f, 5, 7)};
         s.inner_glows = {inner_glow({255, 220, 120}, 0.45f, 6)};
@@ -281,7 +283,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({255, 255, 255}, 0.8f, {74, 47, 5}, 0.75f, 2.2f, 8)};
         return s;
     }},
-    {{"57a1e500-0008-4c6d-8f2a-9b3d4e55c008", "Ice Cold", "Text", 1}, [] {
+    {{"57a1e500-0008-4c6d-8f2a-9b3d4e55c008", QT_TRANSLATE_NOOP("QObject", "Ice Cold"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({120, 200, 255}, 0.6f, 12)};
         s.inner_glows = {inner_glow({255, 255, 255}, 0.7f, 5)};
@@ -290,7 +292,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({255, 255, 255}, 0.75f, {38, 90, 128}, 0.5f, 1.4f, 4)};
         return s;
     }},
-    {{"57a1e500-0009-4c6d-8f2a-9b3d4e55c009", "Molten Core", "Text", 1}, [] {
+    {{"57a1e500-0009-4c6d-8f2a-9b3d4e55c009", QT_TRANSLATE_NOOP("QObject", "Molten Core"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({255, 120, 0}, 0.8f, 18, 6)};
         s.inner_glows = {inner_glow({255, 230, 120}, 0.6f, 5)};
@@ -298,7 +300,7 @@ StyleDefinition const definitions[] = {
         s.strokes = {stroke({90, 16, 4}, 2)};
         return s;
     }},
-    {{"57a1e500-000a-4c6d-8f2a-9b3d4e55c00a", "Toxic Ooze", "Text", 1}, [] {
+    {{"57a1e500-000a-4c6d-8f2a-9b3d4e55c00a", QT_TRANSLATE_NOOP("QObject", "Toxic Ooze"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({110, 255, 40}, 0.7f, 14)};
         s.gradient_overlays = {gradient_overlay({{0.0f, {31, 122, 8}}, {0.6f, {94, 196, 17}}, {1.0f, {200, 255, 60}}})};
@@ -306,28 +308,28 @@ StyleDefinition const definitions[] = {
         s.satins = {satin({230, 255, 150}, 0.5f, 8, 10)};
         return s;
     }},
-    {{"57a1e500-000b-4c6d-8f2a-9b3d4e55c00b", "Midnight Horror", "Text", 1}, [] {
+    {{"57a1e500-000b-4c6d-8f2a-9b3d4e55c00b", QT_TRANSLATE_NOOP("QObject", "Midnight Horror"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.9f, 6, 0)};
         s.inner_shadows = {inner_shadow({0, 0, 0}, 0.85f, 6, 8)};
         s.color_overlays = {color_overlay({143, 15, 15})};
         return s;
     }},
-    {{"57a1e500-000c-4c6d-8f2a-9b3d4e55c00c", "Wanted Poster", "Text", 1}, [] {
+    {{"57a1e500-000c-4c6d-8f2a-9b3d4e55c00c", QT_TRANSLATE_NOOP("QObject", "Wanted Poster"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({196, 164, 110}, 1.0f, 5, 0, BlendMode::normal)};
         s.color_overlays = {color_overlay({120, 66, 18})};
         s.strokes = {stroke({58, 30, 8}, 3)};
         return s;
     }},
-    {{"57a1e500-000d-4c6d-8f2a-9b3d4e55c00d", "Comic Pow", "Text", 1}, [] {
+    {{"57a1e500-000d-4c6d-8f2a-9b3d4e55c00d", QT_TRANSLATE_NOOP("QObject", "Comic Pow"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.9f, 7, 0, BlendMode::multiply, 128)};
         s.color_overlays = {color_overlay({255, 205, 0})};
         s.strokes = {stroke({226, 6, 44}, 3, StrokePosition::inside), stroke({255, 255, 255}, 6)};
         return s;
     }},
-    {{"57a1e500-000e-4c6d-8f2a-9b3d4e55c00e", "Bubble Pop", "Text", 1}, [] {
+    {{"57a1e500-000e-4c6d-8f2a-9b3d4e55c00e", QT_TRANSLATE_NOOP("QObject", "Bubble Pop"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({233, 60, 140}, 0.4f, 4, 6)};
         s.gradient_overlays = {gradient_overlay({{0.0f, {255, 90, 168}}, {0.6f, {255, 138, 194}}, {1.0f, {255, 209, 232}}})};
@@ -336,21 +338,21 @@ StyleDefinition const definitions[] = {
         s.satins = {satin({255, 255, 255}, 0.35f, 6, 12)};
         return s;
     }},
-    {{"57a1e500-000f-4c6d-8f2a-9b3d4e55c00f", "Saturday Cartoon", "Text", 1}, [] {
+    {{"57a1e500-000f-4c6d-8f2a-9b3d4e55c00f", QT_TRANSLATE_NOOP("QObject", "Saturday Cartoon"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.5f, 6, 6)};
         s.color_overlays = {color_overlay({255, 150, 26})};
         s.strokes = {stroke({255, 255, 255}, 5)};
         return s;
     }},
-    {{"57a1e500-0010-4c6d-8f2a-9b3d4e55c010", "Space Cadet", "Text", 1}, [] {
+    {{"57a1e500-0010-4c6d-8f2a-9b3d4e55c010", QT_TRANSLATE_NOOP("QObject", "Space Cadet"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({0, 229, 255}, 0.65f, 10, 4)};
         s.gradient_overlays = {gradient_overlay({{0.0f, {13, 32, 54}}, {0.48f, {59, 116, 168}}, {0.52f, {11, 26, 44}, 0.1f}, {1.0f, {95, 182, 232}}})};
         s.strokes = {stroke({8, 20, 34}, 2)};
         return s;
     }},
-    {{"57a1e500-0011-4c6d-8f2a-9b3d4e55c011", "Royal Decree", "Text", 1}, [] {
+    {{"57a1e500-0011-4c6d-8f2a-9b3d4e55c011", QT_TRANSLATE_NOOP("QObject", "Royal Decree"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.6f, 5, 8)};
         s.gradient_overlays = {gradient_overlay({{0.0f, {58, 16, 80}}, {0.5f, {122, 47, 160}}, {1.0f, {184, 120, 216}}})};
@@ -360,7 +362,7 @@ StyleDefinition const definitions[] = {
         s.strokes = {gold};
         return s;
     }},
-    {{"57a1e500-0012-4c6d-8f2a-9b3d4e55c012", "Stamped Steel", "Text", 1}, [] {
+    {{"57a1e500-0012-4c6d-8f2a-9b3d4e55c012", QT_TRANSLATE_NOOP("QObject", "Stamped Steel"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.6f, 4, 5)};
         s.pattern_overlays = {pattern_overlay(brushed_metal, 1.0f)};
@@ -368,7 +370,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {textured(bevel({255, 255, 255}, 0.75f, {20, 24, 30}, 0.65f, 1.6f, 5), bumps, 1.0f, 0.5f)};
         return s;
     }},
-    {{"57a1e500-0013-4c6d-8f2a-9b3d4e55c013", "Honey Drip", "Text", 1}, [] {
+    {{"57a1e500-0013-4c6d-8f2a-9b3d4e55c013", QT_TRANSLATE_NOOP("QObject", "Honey Drip"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({120, 70, 10}, 0.5f, 4, 6)};
         s.inner_glows = {inner_glow({255, 200, 90}, 0.5f, 5)};
@@ -377,47 +379,47 @@ StyleDefinition const definitions[] = {
         s.satins = {satin({255, 240, 180}, 0.5f, 10, 12)};
         return s;
     }},
-    {{"57a1e500-0014-4c6d-8f2a-9b3d4e55c014", "Blueprint", "Text", 1}, [] {
+    {{"57a1e500-0014-4c6d-8f2a-9b3d4e55c014", QT_TRANSLATE_NOOP("QObject", "Blueprint"), QT_TRANSLATE_NOOP("QObject", "Text"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({200, 230, 255}, 0.55f, 9)};
         s.color_overlays = {color_overlay({255, 255, 255})};
         s.strokes = {stroke({255, 255, 255}, 2, StrokePosition::outside, 0.85f)};
         return s;
     }},
-    {{"57a1e500-0015-4c6d-8f2a-9b3d4e55c015", "Soft Shadow", "Basics", 1}, [] {
+    {{"57a1e500-0015-4c6d-8f2a-9b3d4e55c015", QT_TRANSLATE_NOOP("QObject", "Soft Shadow"), QT_TRANSLATE_NOOP("QObject", "Basics"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.55f, 6, 10)};
         return s;
     }},
-    {{"57a1e500-0016-4c6d-8f2a-9b3d4e55c016", "Sticker Outline", "Basics", 1}, [] {
+    {{"57a1e500-0016-4c6d-8f2a-9b3d4e55c016", QT_TRANSLATE_NOOP("QObject", "Sticker Outline"), QT_TRANSLATE_NOOP("QObject", "Basics"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.45f, 4, 6)};
         s.strokes = {stroke({255, 255, 255}, 6)};
         return s;
     }},
-    {{"57a1e500-0017-4c6d-8f2a-9b3d4e55c017", "Simple Emboss", "Basics", 1}, [] {
+    {{"57a1e500-0017-4c6d-8f2a-9b3d4e55c017", QT_TRANSLATE_NOOP("QObject", "Simple Emboss"), QT_TRANSLATE_NOOP("QObject", "Basics"), 1}, [] {
         LayerStyle s;
         s.bevels = {bevel({255, 255, 255}, 0.75f, {0, 0, 0}, 0.75f, 1.0f, 5)};
         return s;
     }},
-    {{"57a1e500-0018-4c6d-8f2a-9b3d4e55c018", "Warm Glow", "Basics", 1}, [] {
+    {{"57a1e500-0018-4c6d-8f2a-9b3d4e55c018", QT_TRANSLATE_NOOP("QObject", "Warm Glow"), QT_TRANSLATE_NOOP("QObject", "Basics"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({255, 214, 130}, 0.8f, 16, 4)};
         return s;
     }},
-    {{"57a1e500-0019-4c6d-8f2a-9b3d4e55c019", "Neon Edge", "Basics", 1}, [] {
+    {{"57a1e500-0019-4c6d-8f2a-9b3d4e55c019", QT_TRANSLATE_NOOP("QObject", "Neon Edge"), QT_TRANSLATE_NOOP("QObject", "Basics"), 1}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({64, 255, 190}, 0.8f, 12)};
         s.strokes = {stroke({64, 255, 190}, 2)};
         return s;
     }},
-    {{"57a1e500-001a-4c6d-8f2a-9b3d4e55c01a", "Letterpress", "Basics", 1}, [] {
+    {{"57a1e500-001a-4c6d-8f2a-9b3d4e55c01a", QT_TRANSLATE_NOOP("QObject", "Letterpress"), QT_TRANSLATE_NOOP("QObject", "Basics"), 1}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({255, 255, 255}, 0.8f, 1, 0, BlendMode::normal)};
         s.inner_shadows = {inner_shadow({0, 0, 0}, 0.6f, 2, 3)};
         return s;
     }},
-    {{"57a1e500-001b-4c6d-8f2a-9b3d4e55c01b", "Carved Oak", "Materials", 2}, [] {
+    {{"57a1e500-001b-4c6d-8f2a-9b3d4e55c01b", QT_TRANSLATE_NOOP("QObject", "Carved Oak"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({30, 18, 8}, 0.55f, 5, 6)};
         s.pattern_overlays = {pattern_overlay(oak_veneer, 0.5f)};
@@ -425,7 +427,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {textured(bevel({255, 244, 220}, 0.7f, {56, 34, 14}, 0.7f, 1.8f, 5), tree_bark, 0.35f, 0.35f)};
         return s;
     }},
-    {{"57a1e500-001c-4c6d-8f2a-9b3d4e55c01c", "Walnut Gloss", "Materials", 2}, [] {
+    {{"57a1e500-001c-4c6d-8f2a-9b3d4e55c01c", QT_TRANSLATE_NOOP("QObject", "Walnut Gloss"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.5f, 4, 6)};
         s.pattern_overlays = {pattern_overlay(dark_walnut, 0.5f)};
@@ -433,7 +435,7 @@ StyleDefinition const definitions[] = {
         s.satins = {satin({255, 236, 200}, 0.3f, 8, 12)};
         return s;
     }},
-    {{"57a1e500-001d-4c6d-8f2a-9b3d4e55c01d", "Weathered Sign", "Materials", 2}, [] {
+    {{"57a1e500-001d-4c6d-8f2a-9b3d4e55c01d", QT_TRANSLATE_NOOP("QObject", "Weathered Sign"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.75f, 5, 0)};
         s.pattern_overlays = {pattern_overlay(old_planks, 0.5f)};
@@ -441,7 +443,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({240, 228, 205}, 0.6f, {32, 22, 12}, 0.65f, 1.2f, 3)};
         return s;
     }},
-    {{"57a1e500-001e-4c6d-8f2a-9b3d4e55c01e", "Driftwood", "Materials", 2}, [] {
+    {{"57a1e500-001e-4c6d-8f2a-9b3d4e55c01e", QT_TRANSLATE_NOOP("QObject", "Driftwood"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({20, 22, 24}, 0.45f, 4, 7)};
         s.inner_glows = {inner_glow({230, 225, 210}, 0.4f, 5)};
@@ -449,7 +451,7 @@ StyleDefinition const definitions[] = {
         s.strokes = {stroke({90, 88, 82}, 2)};
         return s;
     }},
-    {{"57a1e500-001f-4c6d-8f2a-9b3d4e55c01f", "Timber Grain", "Materials", 2}, [] {
+    {{"57a1e500-001f-4c6d-8f2a-9b3d4e55c01f", QT_TRANSLATE_NOOP("QObject", "Timber Grain"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.55f, 5, 5)};
         s.pattern_overlays = {pattern_overlay(fine_wood_grain, 0.5f)};
@@ -457,7 +459,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({250, 232, 200}, 0.65f, {26, 16, 6}, 0.7f, 1.5f, 4)};
         return s;
     }},
-    {{"57a1e500-0020-4c6d-8f2a-9b3d4e55c020", "Marble Monument", "Materials", 2}, [] {
+    {{"57a1e500-0020-4c6d-8f2a-9b3d4e55c020", QT_TRANSLATE_NOOP("QObject", "Marble Monument"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.5f, 5, 8)};
         s.inner_shadows = {inner_shadow({30, 30, 34}, 0.5f, 3, 5)};
@@ -466,21 +468,21 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({255, 255, 255}, 0.7f, {40, 40, 44}, 0.65f, 1.6f, 6)};
         return s;
     }},
-    {{"57a1e500-0021-4c6d-8f2a-9b3d4e55c021", "Slate Etched", "Materials", 2}, [] {
+    {{"57a1e500-0021-4c6d-8f2a-9b3d4e55c021", QT_TRANSLATE_NOOP("QObject", "Slate Etched"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({196, 200, 206}, 0.7f, 1, 0, BlendMode::normal)};
         s.inner_shadows = {inner_shadow({0, 0, 0}, 0.7f, 2, 3)};
         s.pattern_overlays = {pattern_overlay(slate_slabs, 0.5f)};
         return s;
     }},
-    {{"57a1e500-0022-4c6d-8f2a-9b3d4e55c022", "Granite Bold", "Materials", 2}, [] {
+    {{"57a1e500-0022-4c6d-8f2a-9b3d4e55c022", QT_TRANSLATE_NOOP("QObject", "Granite Bold"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.7f, 6, 0)};
         s.pattern_overlays = {pattern_overlay(granite_blocks, 0.5f)};
         s.bevels = {bevel({235, 235, 235}, 0.7f, {18, 18, 20}, 0.75f, 2.0f, 7)};
         return s;
     }},
-    {{"57a1e500-0023-4c6d-8f2a-9b3d4e55c023", "Rust Bucket", "Materials", 2}, [] {
+    {{"57a1e500-0023-4c6d-8f2a-9b3d4e55c023", QT_TRANSLATE_NOOP("QObject", "Rust Bucket"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({20, 8, 4}, 0.6f, 5, 5)};
         s.pattern_overlays = {pattern_overlay(coarse_rust, 0.5f)};
@@ -488,7 +490,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({255, 214, 170}, 0.6f, {30, 12, 6}, 0.7f, 1.4f, 4)};
         return s;
     }},
-    {{"57a1e500-0024-4c6d-8f2a-9b3d4e55c024", "Riveted Steel", "Materials", 2}, [] {
+    {{"57a1e500-0024-4c6d-8f2a-9b3d4e55c024", QT_TRANSLATE_NOOP("QObject", "Riveted Steel"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({0, 0, 0}, 0.6f, 4, 5)};
         s.pattern_overlays = {pattern_overlay(steel_plate, 0.5f)};
@@ -496,7 +498,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {textured(bevel({240, 246, 252}, 0.75f, {12, 16, 22}, 0.7f, 1.6f, 5), bumps, 1.0f, 0.4f)};
         return s;
     }},
-    {{"57a1e500-0025-4c6d-8f2a-9b3d4e55c025", "Leather Stamp", "Materials", 2}, [] {
+    {{"57a1e500-0025-4c6d-8f2a-9b3d4e55c025", QT_TRANSLATE_NOOP("QObject", "Leather Stamp"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({24, 12, 6}, 0.35f, 3, 4)};
         s.inner_shadows = {inner_shadow({30, 14, 6}, 0.75f, 3, 5)};
@@ -504,7 +506,7 @@ StyleDefinition const definitions[] = {
         s.strokes = {stroke({52, 28, 14}, 2, StrokePosition::inside)};
         return s;
     }},
-    {{"57a1e500-0026-4c6d-8f2a-9b3d4e55c026", "Frost Drift", "Materials", 2}, [] {
+    {{"57a1e500-0026-4c6d-8f2a-9b3d4e55c026", QT_TRANSLATE_NOOP("QObject", "Frost Drift"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.outer_glows = {outer_glow({170, 215, 255}, 0.6f, 12)};
         s.inner_glows = {inner_glow({255, 255, 255}, 0.6f, 5)};
@@ -512,7 +514,7 @@ StyleDefinition const definitions[] = {
         s.bevels = {bevel({255, 255, 255}, 0.7f, {120, 160, 200}, 0.4f, 1.2f, 3)};
         return s;
     }},
-    {{"57a1e500-0027-4c6d-8f2a-9b3d4e55c027", "Cracked Desert", "Materials", 2}, [] {
+    {{"57a1e500-0027-4c6d-8f2a-9b3d4e55c027", QT_TRANSLATE_NOOP("QObject", "Cracked Desert"), QT_TRANSLATE_NOOP("QObject", "Materials"), 2}, [] {
         LayerStyle s;
         s.drop_shadows = {drop_shadow({60, 30, 10}, 0.6f, 5, 6)};
         s.pattern_overlays = {pattern_overlay(cracked_earth, 0.5f)};

@@ -2,6 +2,8 @@
 #include "filters/blur/separable_blur.h"
 #include "filters/engine/filter_parameters.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace velmor {
@@ -24,7 +26,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation box_blur_filter()
 {
-    return {"box_blur", "Box Blur", PlainBodyBuffers::rgb, plain, run};
+    return {"box_blur", QT_TRANSLATE_NOOP("QObject", "Box Blur"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -3,6 +3,8 @@
 #include "filters/blur/separable_blur.h"
 #include "filters/engine/filter_parameters.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace velmor {
@@ -26,7 +28,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation gaussian_blur_filter()
 {
-    return {"gaussian_blur", "Gaussian Blur", PlainBodyBuffers::rgb, plain, run};
+    return {"gaussian_blur", QT_TRANSLATE_NOOP("QObject", "Gaussian Blur"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

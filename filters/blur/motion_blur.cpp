@@ -4,6 +4,8 @@
 #include "filters/blur/pixel_tiles.h"
 #include "filters/engine/filter_parameters.h"
 
+#include <QtGlobal>
+
 #include <numbers>
 #include <vector>
 
@@ -56,7 +58,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation motion_blur_filter()
 {
-    return {"motion_blur", "Motion Blur", PlainBodyBuffers::rgb, plain, run};
+    return {"motion_blur", QT_TRANSLATE_NOOP("QObject", "Motion Blur"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -4,6 +4,8 @@
 #include "filters/blur/pixel_tiles.h"
 #include "filters/engine/filter_parameters.h"
 
+#include <QtGlobal>
+
 #include <numbers>
 #include <vector>
 
@@ -62,7 +64,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation radial_blur_filter()
 {
-    return {"radial_blur", "Radial Blur", PlainBodyBuffers::rgb, plain, run};
+    return {"radial_blur", QT_TRANSLATE_NOOP("QObject", "Radial Blur"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

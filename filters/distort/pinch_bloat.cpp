@@ -2,6 +2,8 @@
 #include "filters/distort/distort_filters.h"
 #include "filters/engine/filter_parameters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -50,7 +52,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation pinch_bloat_filter()
 {
-    return {"pinch_bloat", "Pinch/Bloat", PlainBodyBuffers::rgb, plain, run};
+    return {"pinch_bloat", QT_TRANSLATE_NOOP("QObject", "Pinch/Bloat"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

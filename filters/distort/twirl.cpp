@@ -2,6 +2,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/engine/pixel_access.h"
 
+#include <QtGlobal>
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -53,7 +55,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation twirl_filter()
 {
-    return {"twirl", "Twirl", PlainBodyBuffers::rgb, plain, run};
+    return {"twirl", QT_TRANSLATE_NOOP("QObject", "Twirl"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -2,6 +2,8 @@
 #include "filters/distort/distort_filters.h"
 #include "filters/engine/filter_parameters.h"
 
+#include <QtGlobal>
+
 #include <numbers>
 
 namespace velmor {
@@ -46,7 +48,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation wave_filter()
 {
-    return {"wave", "Wave", PlainBodyBuffers::rgb, plain, run};
+    return {"wave", QT_TRANSLATE_NOOP("QObject", "Wave"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

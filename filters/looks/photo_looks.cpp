@@ -8,6 +8,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/looks/tone_operations.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -217,11 +219,14 @@ void vintage_fade_run(BuiltinFilterRun const& run)
 std::vector<BuiltinFilterImplementation> photo_look_implementations()
 {
     return {
-        {"soft_glow", "Soft Glow", PlainBodyBuffers::rgb, soft_glow_plain, soft_glow_run},
-        {"punchy_color", "Punchy Color", PlainBodyBuffers::rgb, punchy_color_plain, punchy_color_run},
-        {"noir", "Noir", PlainBodyBuffers::rgb, noir_plain, noir_run},
-        {"cinematic_matte", "Cinematic Matte", PlainBodyBuffers::rgb, cinematic_matte_plain, cinematic_matte_run},
-        {"vintage_fade", "Vintage Fade", PlainBodyBuffers::rgb, vintage_fade_plain, vintage_fade_run},
+        {"soft_glow", QT_TRANSLATE_NOOP("QObject", "Soft Glow"), PlainBodyBuffers::rgb, soft_glow_plain, soft_glow_run},
+        {"punchy_color", QT_TRANSLATE_NOOP("QObject", "Punchy Color"), PlainBodyBuffers::rgb, punchy_color_plain,
+            punchy_color_run},
+        {"noir", QT_TRANSLATE_NOOP("QObject", "Noir"), PlainBodyBuffers::rgb, noir_plain, noir_run},
+        {"cinematic_matte", QT_TRANSLATE_NOOP("QObject", "Cinematic Matte"), PlainBodyBuffers::rgb,
+            cinematic_matte_plain, cinematic_matte_run},
+        {"vintage_fade", QT_TRANSLATE_NOOP("QObject", "Vintage Fade"), PlainBodyBuffers::rgb, vintage_fade_plain,
+            vintage_fade_run},
     };
 }
 

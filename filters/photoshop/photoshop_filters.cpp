@@ -3,6 +3,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/photoshop/photoshop_renders.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <functional>
 
@@ -116,11 +118,12 @@ void surface_blur_run(BuiltinFilterRun const& run)
 std::vector<BuiltinFilterImplementation> photoshop_filter_implementations()
 {
     return {
-        {"high_pass", "High Pass", PlainBodyBuffers::rgb, high_pass_plain, high_pass_run},
-        {"median", "Median", PlainBodyBuffers::rgb, median_plain, median_run},
-        {"dust_and_scratches", "Dust & Scratches", PlainBodyBuffers::rgb, dust_and_scratches_plain,
-            dust_and_scratches_run},
-        {"surface_blur", "Surface Blur", PlainBodyBuffers::rgb, surface_blur_plain, surface_blur_run},
+        {"high_pass", QT_TRANSLATE_NOOP("QObject", "High Pass"), PlainBodyBuffers::rgb, high_pass_plain, high_pass_run},
+        {"median", QT_TRANSLATE_NOOP("QObject", "Median"), PlainBodyBuffers::rgb, median_plain, median_run},
+        {"dust_and_scratches", QT_TRANSLATE_NOOP("QObject", "Dust & Scratches"), PlainBodyBuffers::rgb,
+            dust_and_scratches_plain, dust_and_scratches_run},
+        {"surface_blur", QT_TRANSLATE_NOOP("QObject", "Surface Blur"), PlainBodyBuffers::rgb, surface_blur_plain,
+            surface_blur_run},
     };
 }
 

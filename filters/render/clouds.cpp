@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/render/render_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -99,7 +101,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation clouds_filter()
 {
-    return {"clouds", "Clouds", PlainBodyBuffers::rgb, plain, run};
+    return {"clouds", QT_TRANSLATE_NOOP("QObject", "Clouds"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

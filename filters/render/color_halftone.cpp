@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/render/render_filters.h"
 
+#include <QtGlobal>
+
 #include <numbers>
 
 namespace velmor {
@@ -71,7 +73,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation color_halftone_filter()
 {
-    return {"color_halftone", "Color Halftone", PlainBodyBuffers::rgb, plain, run};
+    return {"color_halftone", QT_TRANSLATE_NOOP("QObject", "Color Halftone"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/render/render_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -52,7 +54,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation film_grain_filter()
 {
-    return {"film_grain", "Analog Grain", PlainBodyBuffers::any_channels, plain, run};
+    return {"film_grain", QT_TRANSLATE_NOOP("QObject", "Analog Grain"), PlainBodyBuffers::any_channels, plain, run};
 }
 
 } // namespace velmor

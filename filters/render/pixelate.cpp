@@ -2,6 +2,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/render/render_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -51,7 +53,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation pixelate_filter()
 {
-    return {"pixelate", "Pixel Mosaic", PlainBodyBuffers::rgb, plain, run};
+    return {"pixelate", QT_TRANSLATE_NOOP("QObject", "Pixel Mosaic"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/render/render_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -50,7 +52,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation vignette_filter()
 {
-    return {"vignette", "Lens Vignette", PlainBodyBuffers::rgb, plain, run};
+    return {"vignette", QT_TRANSLATE_NOOP("QObject", "Lens Vignette"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -1,6 +1,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/sharpen/sharpen_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -34,7 +36,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation edge_detect_filter()
 {
-    return {"edge_detect", "Edge Detect", PlainBodyBuffers::rgb, plain, run};
+    return {"edge_detect", QT_TRANSLATE_NOOP("QObject", "Edge Detect"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -1,6 +1,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/sharpen/sharpen_filters.h"
 
+#include <QtGlobal>
+
 #include <numbers>
 
 namespace velmor {
@@ -60,7 +62,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation emboss_filter()
 {
-    return {"emboss", "Emboss", PlainBodyBuffers::rgb, plain, run};
+    return {"emboss", QT_TRANSLATE_NOOP("QObject", "Emboss"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

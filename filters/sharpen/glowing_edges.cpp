@@ -3,6 +3,8 @@
 #include "filters/engine/filter_progress.h"
 #include "filters/sharpen/sharpen_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -64,7 +66,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation glowing_edges_filter()
 {
-    return {"glowing_edges", "Glowing Edges", PlainBodyBuffers::rgb, plain, run};
+    return {"glowing_edges", QT_TRANSLATE_NOOP("QObject", "Glowing Edges"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -1,6 +1,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/sharpen/sharpen_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -41,7 +43,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation sharpen_filter()
 {
-    return {"sharpen", "Sharpen", PlainBodyBuffers::rgb, plain, run};
+    return {"sharpen", QT_TRANSLATE_NOOP("QObject", "Sharpen"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -4,6 +4,8 @@
 #include "filters/engine/filter_progress.h"
 #include "filters/sharpen/sharpen_filters.h"
 
+#include <QtGlobal>
+
 #include <cstdlib>
 
 namespace velmor {
@@ -68,7 +70,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation unsharp_mask_filter()
 {
-    return {"unsharp_mask", "Unsharp Mask", PlainBodyBuffers::rgb, plain, run};
+    return {"unsharp_mask", QT_TRANSLATE_NOOP("QObject", "Unsharp Mask"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

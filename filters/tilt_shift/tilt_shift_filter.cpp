@@ -3,6 +3,8 @@
 #include "filters/engine/filter_parameters.h"
 #include "filters/tilt_shift/tilt_shift_blur.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace velmor {
@@ -28,7 +30,8 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation tilt_shift_blur_filter()
 {
-    return {"tilt_shift_blur", "Tilt-Shift Blur", PlainBodyBuffers::own_checks, plain, run};
+    return {
+        "tilt_shift_blur", QT_TRANSLATE_NOOP("QObject", "Tilt-Shift Blur"), PlainBodyBuffers::own_checks, plain, run};
 }
 
 } // namespace velmor

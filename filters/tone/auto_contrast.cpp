@@ -3,6 +3,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <mutex>
 
@@ -77,7 +79,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation auto_contrast_filter()
 {
-    return {"auto_contrast", "Auto Contrast", PlainBodyBuffers::rgb, plain, run};
+    return {"auto_contrast", QT_TRANSLATE_NOOP("QObject", "Auto Contrast"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

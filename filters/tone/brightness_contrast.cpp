@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 namespace velmor {
@@ -32,7 +34,8 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation brightness_contrast_filter()
 {
-    return {"brightness_contrast", "Brightness/Contrast", PlainBodyBuffers::rgb, plain, run};
+    return {
+        "brightness_contrast", QT_TRANSLATE_NOOP("QObject", "Brightness/Contrast"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

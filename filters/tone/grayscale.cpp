@@ -1,6 +1,8 @@
 #include "filters/tone/faded_pixel_map.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -27,13 +29,13 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation grayscale_filter()
 {
-    return {"grayscale", "Grayscale", PlainBodyBuffers::rgb, plain, run};
+    return {"grayscale", QT_TRANSLATE_NOOP("QObject", "Grayscale"), PlainBodyBuffers::rgb, plain, run};
 }
 
 // The same filter under its own name in the Adjustments menu.
 BuiltinFilterImplementation desaturate_filter()
 {
-    return {"desaturate", "Desaturate", PlainBodyBuffers::rgb, plain, run};
+    return {"desaturate", QT_TRANSLATE_NOOP("QObject", "Desaturate"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -1,6 +1,8 @@
 #include "filters/tone/faded_pixel_map.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -28,7 +30,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation invert_filter()
 {
-    return {"invert", "Invert", PlainBodyBuffers::any_channels, plain, run};
+    return {"invert", QT_TRANSLATE_NOOP("QObject", "Invert"), PlainBodyBuffers::any_channels, plain, run};
 }
 
 } // namespace velmor

@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 namespace velmor {
@@ -39,7 +41,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation posterize_filter()
 {
-    return {"posterize", "Posterize", PlainBodyBuffers::any_channels, plain, run};
+    return {"posterize", QT_TRANSLATE_NOOP("QObject", "Posterize"), PlainBodyBuffers::any_channels, plain, run};
 }
 
 } // namespace velmor

@@ -1,6 +1,8 @@
 #include "filters/tone/faded_pixel_map.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -29,7 +31,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation sepia_filter()
 {
-    return {"sepia", "Vintage Sepia", PlainBodyBuffers::rgb, plain, run};
+    return {"sepia", QT_TRANSLATE_NOOP("QObject", "Vintage Sepia"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

@@ -2,6 +2,8 @@
 #include "filters/engine/pixel_access.h"
 #include "filters/tone/tone_filters.h"
 
+#include <QtGlobal>
+
 namespace velmor {
 
 namespace {
@@ -31,7 +33,7 @@ void run(BuiltinFilterRun const& run)
 
 BuiltinFilterImplementation threshold_filter()
 {
-    return {"threshold", "Threshold", PlainBodyBuffers::rgb, plain, run};
+    return {"threshold", QT_TRANSLATE_NOOP("QObject", "Threshold"), PlainBodyBuffers::rgb, plain, run};
 }
 
 } // namespace velmor

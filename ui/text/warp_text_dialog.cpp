@@ -23,10 +23,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString tr_object(char const* source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct WarpTextText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 struct WarpStyleEntry {
     char const* shown;
@@ -73,7 +74,7 @@ struct AmountControls {
 
 AmountControls add_amount_row(QDialog& dialog, QVBoxLayout& layout, char const* label, QString const& name)
 {
-    layout.addWidget(new QLabel(tr_object(label), &dialog));
+    layout.addWidget(new QLabel(WarpTextText::tr(label), &dialog));
     auto* row = new QHBoxLayout;
     AmountControls controls;
     controls.slider = new QSlider(Qt::Horizontal, &dialog);
@@ -96,7 +97,7 @@ public:
         : preview_(preview)
     {
         dialog.setObjectName(QStringLiteral("warpTextDialog"));
-        dialog.setWindowTitle(tr_object("Warp Text"));
+        dialog.setWindowTitle(WarpTextText::tr("Warp Text"));
         auto* layout = new QVBoxLayout(&dialog);
         auto* form = new QFormLayout;
         layout->addLayout(form);
@@ -104,16 +105,16 @@ public:
         style_ = new QComboBox(&dialog);
         style_->setObjectName(QStringLiteral("warpTextStyleCombo"));
         for (WarpStyleEntry const& entry : warp_style_entries) {
-            style_->addItem(tr_object(entry.shown), QString::fromLatin1(entry.style));
+            style_->addItem(WarpTextText::tr(entry.shown), QString::fromLatin1(entry.style));
             if (entry.separator_after) {
                 style_->insertSeparator(style_->count());
             }
         }
-        form->addRow(tr_object("Style:"), style_);
+        form->addRow(WarpTextText::tr("Style:"), style_);
 
-        horizontal_ = new QRadioButton(tr_object("Horizontal"), &dialog);
+        horizontal_ = new QRadioButton(WarpTextText::tr("Horizontal"), &dialog);
         horizontal_->setObjectName(QStringLiteral("warpTextHorizontalRadio"));
-        vertical_ = new QRadioButton(tr_object("Vertical"), &dialog);
+        vertical_ = new QRadioButton(WarpTextText::tr("Vertical"), &dialog);
         vertical_->setObjectName(QStringLiteral("warpTextVerticalRadio"));
         auto* orientation = new QHBoxLayout; // the two radios of one parent exclude each other
         orientation->addWidget(horizontal_);

@@ -21,10 +21,11 @@
 namespace velmor::ui {
 namespace {
 
-QString settings_dialog_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct AdjustmentDialogText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 // One slider-and-spin-box row of an adjustment dialog.
 struct SliderRowSpec {
@@ -61,7 +62,7 @@ std::optional<Settings> request_adjustment_settings_dialog(QWidget* parent, QStr
         spins.push_back(add_dialog_slider_spin_row(form, dialog, row.label, row.object_name + QStringLiteral("Slider"),
             row.object_name + QStringLiteral("Spin"), row.minimum, row.maximum, row.value, row.suffix, 72, -1));
     }
-    auto* preview = new QCheckBox(settings_dialog_text("Preview"), dialog);
+    auto* preview = new QCheckBox(AdjustmentDialogText::tr("Preview"), dialog);
     preview->setObjectName(preview_name);
     preview->setChecked(true);
     layout->addWidget(preview);
@@ -95,16 +96,20 @@ std::optional<Settings> request_adjustment_settings_dialog(QWidget* parent, QStr
 
 std::vector<SliderRowSpec> hue_saturation_rows(HueSaturationSettings const& s)
 {
-    return {{settings_dialog_text("Hue"), QStringLiteral("hueSaturationHue"), -180, 180, s.hue_shift, {}},
-        {settings_dialog_text("Saturation"), QStringLiteral("hueSaturationSaturation"), -100, 100, s.saturation_delta, {}},
-        {settings_dialog_text("Lightness"), QStringLiteral("hueSaturationLightness"), -100, 100, s.lightness_delta, {}}};
+    return {{AdjustmentDialogText::tr("Hue"), QStringLiteral("hueSaturationHue"), -180, 180, s.hue_shift, {}},
+        {AdjustmentDialogText::tr("Saturation"), QStringLiteral("hueSaturationSaturation"), -100, 100,
+            s.saturation_delta, {}},
+        {AdjustmentDialogText::tr("Lightness"), QStringLiteral("hueSaturationLightness"), -100, 100, s.lightness_delta,
+            {}}};
 }
 
 std::vector<SliderRowSpec> hue_saturation_colorize_rows(HueSaturationSettings const& s)
 {
-    return {{settings_dialog_text("Hue"), QStringLiteral("hueSaturationHue"), 0, 360, s.colorize_hue, {}},
-        {settings_dialog_text("Saturation"), QStringLiteral("hueSaturationSaturation"), 0, 100, s.colorize_saturation, {}},
-        {settings_dialog_text("Lightness"), QStringLiteral("hueSaturationLightness"), -100, 100, s.colorize_lightness, {}}};
+    return {{AdjustmentDialogText::tr("Hue"), QStringLiteral("hueSaturationHue"), 0, 360, s.colorize_hue, {}},
+        {AdjustmentDialogText::tr("Saturation"), QStringLiteral("hueSaturationSaturation"), 0, 100,
+            s.colorize_saturation, {}},
+        {AdjustmentDialogText::tr("Lightness"), QStringLiteral("hueSaturationLightness"), -100, 100,
+            s.colorize_lightness, {}}};
 }
 
 } // namespace
@@ -130,9 +135,9 @@ std::optional<HueSaturationSettings> request_hue_saturation_settings(QWidget* pa
         }
         return settings;
     };
-    auto extra = [&current, &colorize](QDialog& dialog, QFormLayout& form, SpinBoxes const& spins,
-                     std::function<void()> request_now) {
-        colorize = new QCheckBox(settings_dialog_text("Colorize"), &dialog);
+    auto extra = [&current, &colorize](
+                     QDialog& dialog, QFormLayout& form, SpinBoxes const& spins, std::function<void()> request_now) {
+        colorize = new QCheckBox(AdjustmentDialogText::tr("Colorize"), &dialog);
         colorize->setObjectName(QStringLiteral("hueSaturationColorizeCheck"));
         colorize->setChecked(current.colorize);
         form.addRow(QString(), colorize);
@@ -163,8 +168,9 @@ std::optional<HueSaturationSettings> request_hue_saturation_settings(QWidget* pa
                 request_now();
             });
     };
-    return request_adjustment_settings_dialog<HueSaturationSettings>(parent, QStringLiteral("velmorHueSaturationDialog"),
-        settings_dialog_text("Hue/Saturation"), QStringLiteral("hueSaturationPreviewCheck"),
+    return request_adjustment_settings_dialog<HueSaturationSettings>(parent,
+        QStringLiteral("velmorHueSaturationDialog"), AdjustmentDialogText::tr("Hue/Saturation"),
+        QStringLiteral("hueSaturationPreviewCheck"),
         current.colorize ? hue_saturation_colorize_rows(current) : hue_saturation_rows(current), read,
         std::move(on_preview), extra);
 }
@@ -173,17 +179,17 @@ std::optional<ColorBalanceSettings> request_color_balance_settings(QWidget* pare
     std::function<void(bool, ColorBalanceSettings const&)> on_preview, ColorBalanceSettings initial)
 {
     std::vector<SliderRowSpec> const rows{
-        {settings_dialog_text("Cyan / Red"), QStringLiteral("colorBalanceCyanRed"), -100, 100,
+        {AdjustmentDialogText::tr("Cyan / Red"), QStringLiteral("colorBalanceCyanRed"), -100, 100,
             std::clamp(initial.cyan_red, -100, 100), {}},
-        {settings_dialog_text("Magenta / Green"), QStringLiteral("colorBalanceMagentaGreen"), -100, 100,
+        {AdjustmentDialogText::tr("Magenta / Green"), QStringLiteral("colorBalanceMagentaGreen"), -100, 100,
             std::clamp(initial.magenta_green, -100, 100), {}},
-        {settings_dialog_text("Yellow / Blue"), QStringLiteral("colorBalanceYellowBlue"), -100, 100,
+        {AdjustmentDialogText::tr("Yellow / Blue"), QStringLiteral("colorBalanceYellowBlue"), -100, 100,
             std::clamp(initial.yellow_blue, -100, 100), {}}};
     auto read = [](SpinBoxes const& spins) {
         return ColorBalanceSettings{spins[0]->value(), spins[1]->value(), spins[2]->value()};
     };
     return request_adjustment_settings_dialog<ColorBalanceSettings>(parent, QStringLiteral("velmorColorBalanceDialog"),
-        settings_dialog_text("Color Balance"), QStringLiteral("colorBalancePreviewCheck"), rows, read,
+        AdjustmentDialogText::tr("Color Balance"), QStringLiteral("colorBalancePreviewCheck"), rows, read,
         std::move(on_preview), {});
 }
 

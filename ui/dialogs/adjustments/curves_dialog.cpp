@@ -29,19 +29,20 @@
 namespace velmor::ui {
 namespace {
 
-QString curves_dialog_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct CurvesDialogText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 constexpr int preset_id_role = Qt::UserRole + 1;
 QSize const preset_icon_size(72, 48);
 
 QPushButton* curves_tool_button(QWidget* parent, char const* text, char const* name, char const* tip, bool checkable)
 {
-    auto* button = new QPushButton(curves_dialog_text(text), parent);
+    auto* button = new QPushButton(CurvesDialogText::tr(text), parent);
     button->setObjectName(QLatin1String(name));
-    button->setToolTip(curves_dialog_text(tip));
+    button->setToolTip(CurvesDialogText::tr(tip));
     button->setCheckable(checkable);
     return button;
 }
@@ -229,8 +230,9 @@ struct CurvesDialogState {
 
     void load()
     {
-        QString const path = get_open_file_name(dialog, curves_dialog_text("Load Curves Preset"), QString(),
-            curves_dialog_text("Photoshop Curves Preset (*.acv)"), nullptr, QStringLiteral("curvesPresetOpenFileDialog"));
+        QString const path = get_open_file_name(dialog, CurvesDialogText::tr("Load Curves Preset"), QString(),
+            CurvesDialogText::tr("Photoshop Curves Preset (*.acv)"), nullptr,
+            QStringLiteral("curvesPresetOpenFileDialog"));
         if (path.isEmpty()) {
             return;
         }
@@ -238,8 +240,8 @@ struct CurvesDialogState {
         try {
             current = acv::read_file(formats::filesystem_path_from_utf8(path));
         } catch (std::exception const&) {
-            show_critical_message(dialog, curves_dialog_text("Load Curves Preset"),
-                curves_dialog_text("The Curves preset could not be loaded. The file may be damaged or unsupported."),
+            show_critical_message(dialog, CurvesDialogText::tr("Load Curves Preset"),
+                CurvesDialogText::tr("The Curves preset could not be loaded. The file may be damaged or unsupported."),
                 QStringLiteral("curvesPresetLoadErrorMessageBox"));
             return;
         }
@@ -251,9 +253,9 @@ struct CurvesDialogState {
 
     void save()
     {
-        QString path = get_save_file_name(dialog, curves_dialog_text("Save Curves Preset"), QString(),
-            curves_dialog_text("Photoshop Curves Preset (*.acv)"), nullptr, QStringLiteral("curvesPresetSaveFileDialog"),
-            {});
+        QString path = get_save_file_name(dialog, CurvesDialogText::tr("Save Curves Preset"), QString(),
+            CurvesDialogText::tr("Photoshop Curves Preset (*.acv)"), nullptr,
+            QStringLiteral("curvesPresetSaveFileDialog"), {});
         if (path.isEmpty()) {
             return;
         }
@@ -262,10 +264,12 @@ struct CurvesDialogState {
             // The file dialog confirmed the name without the suffix; the
             // file that is about to be replaced is the one with it.
             if (QFileInfo::exists(path)) {
-                QMessageBox::StandardButton const answer = show_warning_message(dialog,
-                    curves_dialog_text("Save Curves Preset"),
-                    curves_dialog_text("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QStringLiteral("curvesPresetReplaceMessageBox"));
+                QMessageBox::StandardButton const answer
+                    = show_warning_message(dialog, CurvesDialogText::tr("Save Curves Preset"),
+                        CurvesDialogText::tr("%1 already exists. Do you want to replace it?")
+                            .arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                        QStringLiteral("curvesPresetReplaceMessageBox"));
                 if (answer != QMessageBox::Yes) {
                     return;
                 }
@@ -274,8 +278,8 @@ struct CurvesDialogState {
         try {
             acv::write_file(formats::filesystem_path_from_utf8(path), current);
         } catch (std::exception const&) {
-            show_critical_message(dialog, curves_dialog_text("Save Curves Preset"),
-                curves_dialog_text("The Curves preset could not be saved."),
+            show_critical_message(dialog, CurvesDialogText::tr("Save Curves Preset"),
+                CurvesDialogText::tr("The Curves preset could not be saved."),
                 QStringLiteral("curvesPresetSaveErrorMessageBox"));
         }
     }
@@ -301,7 +305,7 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     // wait, taking its child dialog with it.
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("velmorCurvesDialog"));
-    dialog->setWindowTitle(curves_dialog_text("Curves"));
+    dialog->setWindowTitle(CurvesDialogText::tr("Curves"));
     dialog->setMinimumSize(640, 630);
     auto* layout = new QVBoxLayout(dialog);
 
@@ -310,17 +314,22 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     state.dialog = dialog;
 
     auto* tool_row = new QHBoxLayout;
-    state.tools = {
-        curves_tool_button(dialog, "Target", "curvesTargetedAdjustmentButton",
-            "Click and drag on the image to adjust the selected channel", true),
-        curves_tool_button(dialog, "Black", "curvesBlackPointButton", "Set the black point from the image", true),
-        curves_tool_button(dialog, "Gray", "curvesGrayPointButton", "Neutralize a gray point from the image", true),
-        curves_tool_button(dialog, "White", "curvesWhitePointButton", "Set the white point from the image", true)};
-    state.clip_buttons = {
-        curves_tool_button(dialog, "Shadows", "curvesShadowClippingButton", "Show pixels clipped to black", true),
-        curves_tool_button(dialog, "Highlights", "curvesHighlightClippingButton", "Show pixels clipped to white", true),
-        curves_tool_button(
-            dialog, "Both", "curvesClippingPreviewButton", "Show shadow and highlight clipping together", true)};
+    state.tools
+        = {curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Target"), "curvesTargetedAdjustmentButton",
+               QT_TRANSLATE_NOOP("QObject", "Click and drag on the image to adjust the selected channel"), true),
+            curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Black"), "curvesBlackPointButton",
+                QT_TRANSLATE_NOOP("QObject", "Set the black point from the image"), true),
+            curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Gray"), "curvesGrayPointButton",
+                QT_TRANSLATE_NOOP("QObject", "Neutralize a gray point from the image"), true),
+            curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "White"), "curvesWhitePointButton",
+                QT_TRANSLATE_NOOP("QObject", "Set the white point from the image"), true)};
+    state.clip_buttons
+        = {curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Shadows"), "curvesShadowClippingButton",
+               QT_TRANSLATE_NOOP("QObject", "Show pixels clipped to black"), true),
+            curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Highlights"), "curvesHighlightClippingButton",
+                QT_TRANSLATE_NOOP("QObject", "Show pixels clipped to white"), true),
+            curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Both"), "curvesClippingPreviewButton",
+                QT_TRANSLATE_NOOP("QObject", "Show shadow and highlight clipping together"), true)};
     auto* tool_group = new QButtonGroup(dialog);
     tool_group->setExclusive(false);
     for (std::size_t i = 0; i < state.tools.size(); ++i) {
@@ -346,7 +355,7 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
 
     state.presets = new QListWidget(dialog);
     state.presets->setObjectName(QStringLiteral("curvesPresetList"));
-    state.presets->setAccessibleName(curves_dialog_text("Curves presets"));
+    state.presets->setAccessibleName(CurvesDialogText::tr("Curves presets"));
     state.presets->setViewMode(QListView::IconMode);
     state.presets->setFlow(QListView::LeftToRight);
     state.presets->setWrapping(false);
@@ -360,8 +369,8 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     state.presets->setGridSize(QSize(98, 78));
     state.presets->setUniformItemSizes(true);
     state.presets->setFixedHeight(92);
-    auto* custom = new QListWidgetItem(curves_dialog_text("Custom"), state.presets);
-    custom->setToolTip(curves_dialog_text("Current custom curve"));
+    auto* custom = new QListWidgetItem(CurvesDialogText::tr("Custom"), state.presets);
+    custom->setToolTip(CurvesDialogText::tr("Current custom curve"));
     custom->setData(preset_id_role, QString());
     for (CurvesPreset const& preset : builtin_curves_presets()) {
         QString const name = curves_preset_display_name(preset);
@@ -372,12 +381,13 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     layout->addWidget(state.presets);
 
     auto* bottom = new QHBoxLayout;
-    auto* load = curves_tool_button(dialog, "Load...", "curvesLoadPresetButton", "Load a Photoshop Curves preset", false);
-    auto* save = curves_tool_button(
-        dialog, "Save...", "curvesSavePresetButton", "Save the current curves as a Photoshop preset", false);
-    state.before =
-        curves_tool_button(dialog, "Before", "curvesBeforeButton", "Hold to compare with the unadjusted image", false);
-    state.preview = new QCheckBox(curves_dialog_text("Preview"), dialog);
+    auto* load = curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Load..."), "curvesLoadPresetButton",
+        QT_TRANSLATE_NOOP("QObject", "Load a Photoshop Curves preset"), false);
+    auto* save = curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Save..."), "curvesSavePresetButton",
+        QT_TRANSLATE_NOOP("QObject", "Save the current curves as a Photoshop preset"), false);
+    state.before = curves_tool_button(dialog, QT_TRANSLATE_NOOP("QObject", "Before"), "curvesBeforeButton",
+        QT_TRANSLATE_NOOP("QObject", "Hold to compare with the unadjusted image"), false);
+    state.preview = new QCheckBox(CurvesDialogText::tr("Preview"), dialog);
     state.preview->setObjectName(QStringLiteral("curvesPreviewCheck"));
     state.preview->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

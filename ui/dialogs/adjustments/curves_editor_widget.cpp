@@ -21,10 +21,11 @@
 namespace velmor::ui {
 namespace {
 
-QString curves_editor_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct CurvesEditorText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 constexpr std::array<CurvesChannel, 4> all_channels{
     CurvesChannel::rgb, CurvesChannel::red, CurvesChannel::green, CurvesChannel::blue};
@@ -68,8 +69,8 @@ CurvesGraphWidget::CurvesGraphWidget(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAccessibleName(curves_editor_text("Curves graph"));
-    setToolTip(curves_editor_text("Click to add a point. Drag points or use the arrow keys to adjust them."));
+    setAccessibleName(CurvesEditorText::tr("Curves graph"));
+    setToolTip(CurvesEditorText::tr("Click to add a point. Drag points or use the arrow keys to adjust them."));
     set_state(CurvesAdjustment{}, CurvesHistograms{}, CurvesChannel::rgb, 0);
 }
 
@@ -383,8 +384,9 @@ CurvesEditorWidget::CurvesEditorWidget(QWidget* parent) : QWidget(parent)
     tabs_->setObjectName(QStringLiteral("curvesChannelTabs"));
     tabs_->setDrawBase(false);
     tabs_->setExpanding(true);
-    for (char const* name : {"RGB", "Red", "Green", "Blue"}) {
-        tabs_->addTab(curves_editor_text(name));
+    for (char const* name : {QT_TRANSLATE_NOOP("QObject", "RGB"), QT_TRANSLATE_NOOP("QObject", "Red"),
+             QT_TRANSLATE_NOOP("QObject", "Green"), QT_TRANSLATE_NOOP("QObject", "Blue")}) {
+        tabs_->addTab(CurvesEditorText::tr(name));
     }
     layout->addWidget(tabs_);
 
@@ -393,13 +395,13 @@ CurvesEditorWidget::CurvesEditorWidget(QWidget* parent) : QWidget(parent)
 
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(6);
-    auto* input_label = new QLabel(curves_editor_text("Input:"), this);
+    auto* input_label = new QLabel(CurvesEditorText::tr("Input:"), this);
     input_spin_ = new QSpinBox(this);
     input_spin_->setObjectName(QStringLiteral("curvesInputSpin"));
     input_spin_->setRange(0, 255);
     configure_dialog_spinbox(input_spin_, 72);
     input_label->setBuddy(input_spin_);
-    auto* output_label = new QLabel(curves_editor_text("Output:"), this);
+    auto* output_label = new QLabel(CurvesEditorText::tr("Output:"), this);
     output_spin_ = new QSpinBox(this);
     output_spin_->setObjectName(QStringLiteral("curvesOutputSpin"));
     output_spin_->setRange(0, 255);
@@ -415,12 +417,12 @@ CurvesEditorWidget::CurvesEditorWidget(QWidget* parent) : QWidget(parent)
 
     auto* commands = new QHBoxLayout;
     commands->addStretch();
-    auto_button_ = new QPushButton(curves_editor_text("Auto"), this);
+    auto_button_ = new QPushButton(CurvesEditorText::tr("Auto"), this);
     auto_button_->setObjectName(QStringLiteral("curvesAutoButton"));
-    auto_button_->setToolTip(curves_editor_text("Set the active channel from its histogram"));
-    reset_button_ = new QPushButton(curves_editor_text("Reset"), this);
+    auto_button_->setToolTip(CurvesEditorText::tr("Set the active channel from its histogram"));
+    reset_button_ = new QPushButton(CurvesEditorText::tr("Reset"), this);
     reset_button_->setObjectName(QStringLiteral("curvesResetButton"));
-    reset_button_->setToolTip(curves_editor_text("Reset all channels"));
+    reset_button_->setToolTip(CurvesEditorText::tr("Reset all channels"));
     commands->addWidget(auto_button_);
     commands->addWidget(reset_button_);
     layout->addLayout(commands);

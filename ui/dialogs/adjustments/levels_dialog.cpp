@@ -23,10 +23,11 @@
 namespace velmor::ui {
 namespace {
 
-QString levels_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct LevelsText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 // The controls of one Levels dialog and the values they edit.
 struct LevelsDialogState {
@@ -182,7 +183,7 @@ std::optional<LevelsAdjustment> request_levels_settings(QWidget* parent,
     // wait, taking its child dialog with it.
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("velmorLevelsDialog"));
-    dialog->setWindowTitle(levels_text("Levels"));
+    dialog->setWindowTitle(LevelsText::tr("Levels"));
 
     LevelsDialogState state;
     state.working = clamp_levels_settings(initial);
@@ -195,25 +196,26 @@ std::optional<LevelsAdjustment> request_levels_settings(QWidget* parent,
     layout->addLayout(left, 1);
 
     auto* preset_row = new QHBoxLayout;
-    preset_row->addWidget(new QLabel(levels_text("Preset:"), dialog));
+    preset_row->addWidget(new QLabel(LevelsText::tr("Preset:"), dialog));
     auto* preset = new QComboBox(dialog);
     preset->setObjectName(QStringLiteral("levelsPresetCombo"));
-    preset->addItem(levels_text("Default"));
+    preset->addItem(LevelsText::tr("Default"));
     preset_row->addWidget(preset, 1);
     left->addLayout(preset_row);
 
     auto* channel_row = new QHBoxLayout;
     channel_row->addSpacing(20);
-    channel_row->addWidget(new QLabel(levels_text("Channel:"), dialog));
+    channel_row->addWidget(new QLabel(LevelsText::tr("Channel:"), dialog));
     state.channel_combo = new QComboBox(dialog);
     state.channel_combo->setObjectName(QStringLiteral("levelsChannelCombo"));
-    for (char const* name : {"RGB", "Red", "Green", "Blue"}) {
-        state.channel_combo->addItem(levels_text(name));
+    for (char const* name : {QT_TRANSLATE_NOOP("QObject", "RGB"), QT_TRANSLATE_NOOP("QObject", "Red"),
+             QT_TRANSLATE_NOOP("QObject", "Green"), QT_TRANSLATE_NOOP("QObject", "Blue")}) {
+        state.channel_combo->addItem(LevelsText::tr(name));
     }
     channel_row->addWidget(state.channel_combo, 1);
     left->addLayout(channel_row);
 
-    left->addWidget(new QLabel(levels_text("Input Levels:"), dialog));
+    left->addWidget(new QLabel(LevelsText::tr("Input Levels:"), dialog));
     state.input_graph = new LevelsInputGraph(dialog);
     state.input_graph->setObjectName(QStringLiteral("levelsInputGraph"));
     state.input_graph->histogram = levels_histogram(source, state.channel);
@@ -233,7 +235,7 @@ std::optional<LevelsAdjustment> request_levels_settings(QWidget* parent,
     input_row->addWidget(state.white_input);
     left->addLayout(input_row);
 
-    left->addWidget(new QLabel(levels_text("Output Levels:"), dialog));
+    left->addWidget(new QLabel(LevelsText::tr("Output Levels:"), dialog));
     state.output_range = new LevelsOutputRange(dialog);
     state.output_range->setObjectName(QStringLiteral("levelsOutputRange"));
     left->addWidget(state.output_range);
@@ -250,11 +252,11 @@ std::optional<LevelsAdjustment> request_levels_settings(QWidget* parent,
     layout->addLayout(right, 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
     right->addWidget(buttons);
-    auto* auto_button = new QPushButton(levels_text("Auto"), dialog);
+    auto* auto_button = new QPushButton(LevelsText::tr("Auto"), dialog);
     auto_button->setObjectName(QStringLiteral("levelsAutoButton"));
     right->addWidget(auto_button);
     right->addStretch();
-    state.preview = new QCheckBox(levels_text("Preview"), dialog);
+    state.preview = new QCheckBox(LevelsText::tr("Preview"), dialog);
     state.preview->setObjectName(QStringLiteral("levelsPreviewCheck"));
     state.preview->setChecked(true);
     right->addWidget(state.preview);

@@ -24,10 +24,11 @@
 namespace velmor::ui {
 namespace {
 
-QString blending_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct BlendingOptionsText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 } // namespace
 
@@ -38,7 +39,7 @@ std::optional<SmartFilterBlendingSettings> request_smart_filter_blending_setting
     // wait, taking its child dialog with it.
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("smartFilterBlendingDialog"));
-    dialog->setWindowTitle(blending_text("Smart Filter Blending Options"));
+    dialog->setWindowTitle(BlendingOptionsText::tr("Smart Filter Blending Options"));
     dialog->setStyleSheet(dialog->styleSheet() + dialog_spinbox_button_style());
     auto* layout = new QVBoxLayout(dialog);
     auto* form = new QFormLayout;
@@ -49,7 +50,7 @@ std::optional<SmartFilterBlendingSettings> request_smart_filter_blending_setting
     add_blend_mode_items(mode);
     int const initial_index = mode->findData(int(initial.blend_mode));
     mode->setCurrentIndex(initial_index >= 0 ? initial_index : std::max(0, mode->findData(int(BlendMode::normal))));
-    form->addRow(blending_text("Mode:"), mode);
+    form->addRow(BlendingOptionsText::tr("Mode:"), mode);
 
     auto* row = new QWidget(dialog);
     auto* row_layout = new QHBoxLayout(row);
@@ -62,16 +63,16 @@ std::optional<SmartFilterBlendingSettings> request_smart_filter_blending_setting
     spin->setRange(0.0, 100.0);
     spin->setDecimals(0);
     spin->setSingleStep(1.0);
-    spin->setSuffix(blending_text("%"));
+    spin->setSuffix(BlendingOptionsText::tr("%"));
     configure_dialog_spinbox(spin, 90);
     double const opacity = std::isfinite(initial.opacity) ? std::clamp(initial.opacity, 0.0, 1.0) : 1.0;
     spin->setValue(opacity * 100.0);
     slider->setValue(int(std::lround(opacity * 100.0)));
     row_layout->addWidget(slider, 1);
     row_layout->addWidget(spin);
-    form->addRow(blending_text("Opacity:"), row);
+    form->addRow(BlendingOptionsText::tr("Opacity:"), row);
 
-    auto* preview = new QCheckBox(blending_text("Preview"), dialog);
+    auto* preview = new QCheckBox(BlendingOptionsText::tr("Preview"), dialog);
     preview->setObjectName(QStringLiteral("smartFilterBlendingPreviewCheck"));
     preview->setChecked(true);
     layout->addWidget(preview);

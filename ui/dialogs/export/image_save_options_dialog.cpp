@@ -32,10 +32,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString options_tr(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::ImageSaveOptionsDialog", source);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct SaveOptionsText {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::ImageSaveOptionsDialog)
+};
 
 QString const export_scale_key = QStringLiteral("saveOptions/exportScale");
 
@@ -52,17 +53,22 @@ OptionsDialogLook look_of(OptionsDialogKind kind)
 {
     switch (kind) {
     case OptionsDialogKind::jpeg:
-        return {"jpegSaveOptionsDialog", "JPEG Options", 320, 150};
+        return {
+            "jpegSaveOptionsDialog", QT_TRANSLATE_NOOP("velmor::ui::ImageSaveOptionsDialog", "JPEG Options"), 320, 150};
     case OptionsDialogKind::icon:
-        return {"icoSaveOptionsDialog", "Icon Options", 360, 280};
+        return {
+            "icoSaveOptionsDialog", QT_TRANSLATE_NOOP("velmor::ui::ImageSaveOptionsDialog", "Icon Options"), 360, 280};
     case OptionsDialogKind::cursor:
-        return {"curSaveOptionsDialog", "Cursor Options", 360, 330};
+        return {"curSaveOptionsDialog", QT_TRANSLATE_NOOP("velmor::ui::ImageSaveOptionsDialog", "Cursor Options"), 360,
+            330};
     case OptionsDialogKind::bmp:
-        return {"bmpSaveOptionsDialog", "BMP Options", 420, 360};
+        return {
+            "bmpSaveOptionsDialog", QT_TRANSLATE_NOOP("velmor::ui::ImageSaveOptionsDialog", "BMP Options"), 420, 360};
     case OptionsDialogKind::export_scale:
         break;
     }
-    return {"exportScaleOptionsDialog", "Export Options", 320, 150};
+    return {"exportScaleOptionsDialog", QT_TRANSLATE_NOOP("velmor::ui::ImageSaveOptionsDialog", "Export Options"), 320,
+        150};
 }
 
 std::optional<OptionsDialogKind> dialog_kind_for(QString const& extension, bool offer_export_scale)
@@ -109,11 +115,11 @@ QComboBox* add_export_scale_row(QDialog& dialog, QVBoxLayout* content)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(new QLabel(options_tr("Scale:"), row));
+    layout->addWidget(new QLabel(SaveOptionsText::tr("Scale:"), row));
     auto* combo = new QComboBox(row);
     combo->setObjectName(QStringLiteral("exportScaleCombo"));
     for (int factor : {1, 2, 4, 8}) {
-        combo->addItem(options_tr("%1x (nearest neighbor)").arg(factor), factor);
+        combo->addItem(SaveOptionsText::tr("%1x (nearest neighbor)").arg(factor), factor);
     }
     int const remembered = combo->findData(app_settings().value(export_scale_key, 1).toInt());
     combo->setCurrentIndex(std::max(remembered, 0));
@@ -143,7 +149,7 @@ QSpinBox* add_jpeg_quality_row(QDialog& dialog, QFormLayout* form, int quality)
     QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
     layout->addWidget(slider, 1);
     layout->addWidget(spin);
-    form->addRow(options_tr("Quality:"), field);
+    form->addRow(SaveOptionsText::tr("Quality:"), field);
     return spin;
 }
 
@@ -168,10 +174,10 @@ struct IconControls {
 IconControls add_icon_controls(QDialog& dialog, QVBoxLayout* content, ImageSaveOptions const& options, bool cursor)
 {
     IconControls controls;
-    auto* group = new QGroupBox(options_tr("Sizes"), &dialog);
+    auto* group = new QGroupBox(SaveOptionsText::tr("Sizes"), &dialog);
     QVBoxLayout* boxes = group_layout(group, 4);
     for (int size : allowed_icon_sizes) {
-        auto* box = new QCheckBox(options_tr("%1 x %1").arg(size), group);
+        auto* box = new QCheckBox(SaveOptionsText::tr("%1 x %1").arg(size), group);
         box->setObjectName(QStringLiteral("icoSize%1Check").arg(size));
         box->setChecked(std::find(options.ico_sizes.begin(), options.ico_sizes.end(), size) != options.ico_sizes.end());
         boxes->addWidget(box);
@@ -181,15 +187,18 @@ IconControls add_icon_controls(QDialog& dialog, QVBoxLayout* content, ImageSaveO
     QFormLayout* form = options_form();
     controls.resample = new QComboBox(&dialog);
     controls.resample->setObjectName(QStringLiteral("icoResampleCombo"));
-    controls.resample->addItem(options_tr("Auto (recommended)"), static_cast<int>(IcoResample::automatic));
-    controls.resample->addItem(options_tr("Nearest neighbor"), static_cast<int>(IcoResample::nearest));
-    controls.resample->addItem(options_tr("Smooth"), static_cast<int>(IcoResample::smooth));
+    controls.resample->addItem(SaveOptionsText::tr("Auto (recommended)"), static_cast<int>(IcoResample::automatic));
+    controls.resample->addItem(SaveOptionsText::tr("Nearest neighbor"), static_cast<int>(IcoResample::nearest));
+    controls.resample->addItem(SaveOptionsText::tr("Smooth"), static_cast<int>(IcoResample::smooth));
     controls.resample->setCurrentIndex(std::max(controls.resample->findData(static_cast<int>(options.ico_resample)), 0));
-    form->addRow(options_tr("Scaling:"), controls.resample);
+    form->addRow(SaveOptionsText::tr("Scaling:"), controls.resample);
     if (cursor) {
-        controls.hotspot_x = add_hotspot_row(dialog, form, options_tr("Hotspot X:"), QStringLiteral("curHotspotXSpin"), options.cursor_hotspot_x);
-        controls.hotspot_y = add_hotspot_row(dialog, form, options_tr("Hotspot Y:"), QStringLiteral("curHotspotYSpin"), options.cursor_hotspot_y);
-        auto* note = new QLabel(options_tr("Hotspot is in pixels of the largest size; smaller sizes scale it."), &dialog);
+        controls.hotspot_x = add_hotspot_row(dialog, form, SaveOptionsText::tr("Hotspot X:"),
+            QStringLiteral("curHotspotXSpin"), options.cursor_hotspot_x);
+        controls.hotspot_y = add_hotspot_row(dialog, form, SaveOptionsText::tr("Hotspot Y:"),
+            QStringLiteral("curHotspotYSpin"), options.cursor_hotspot_y);
+        auto* note = new QLabel(
+            SaveOptionsText::tr("Hotspot is in pixels of the largest size; smaller sizes scale it."), &dialog);
         note->setWordWrap(true);
         form->addRow(note);
     }
@@ -233,26 +242,29 @@ void check_button(QButtonGroup* group, int id)
 BmpControls add_bmp_controls(QDialog& dialog, QVBoxLayout* content, ImageSaveOptions const& options)
 {
     BmpControls controls;
-    auto* depth_box = new QGroupBox(options_tr("Color depth"), &dialog);
+    auto* depth_box = new QGroupBox(SaveOptionsText::tr("Color depth"), &dialog);
     QVBoxLayout* depths = group_layout(depth_box, 4);
     controls.depth = new QButtonGroup(&dialog);
     controls.depth->setExclusive(true);
-    add_radio(depth_box, depths, controls.depth, 0, options_tr("32-bit with alpha"), "bmpEncodingRgba32Radio");
-    add_radio(depth_box, depths, controls.depth, 1, options_tr("24-bit RGB"), "bmpEncodingRgb24Radio");
-    add_radio(depth_box, depths, controls.depth, 2, options_tr("8-bit indexed"), "bmpEncodingIndexed8Radio");
-    add_radio(depth_box, depths, controls.depth, 3, options_tr("4-bit indexed"), "bmpEncodingIndexed4Radio");
-    add_radio(depth_box, depths, controls.depth, 4, options_tr("2-bit indexed (compatibility)"), "bmpEncodingIndexed2Radio");
+    add_radio(depth_box, depths, controls.depth, 0, SaveOptionsText::tr("32-bit with alpha"), "bmpEncodingRgba32Radio");
+    add_radio(depth_box, depths, controls.depth, 1, SaveOptionsText::tr("24-bit RGB"), "bmpEncodingRgb24Radio");
+    add_radio(depth_box, depths, controls.depth, 2, SaveOptionsText::tr("8-bit indexed"), "bmpEncodingIndexed8Radio");
+    add_radio(depth_box, depths, controls.depth, 3, SaveOptionsText::tr("4-bit indexed"), "bmpEncodingIndexed4Radio");
+    add_radio(depth_box, depths, controls.depth, 4, SaveOptionsText::tr("2-bit indexed (compatibility)"),
+        "bmpEncodingIndexed2Radio");
     check_button(controls.depth, static_cast<int>(options.bmp_encoding));
     content->addWidget(depth_box);
 
-    auto* palette_box = new QGroupBox(options_tr("Indexed colors"), &dialog);
+    auto* palette_box = new QGroupBox(SaveOptionsText::tr("Indexed colors"), &dialog);
     palette_box->setObjectName(QStringLiteral("bmpIndexedColorsGroup"));
     QVBoxLayout* sources = group_layout(palette_box, 6);
     controls.palette = new QButtonGroup(&dialog);
     controls.palette->setExclusive(true);
-    add_radio(palette_box, sources, controls.palette, 0, options_tr("Exact colors"), "bmpPaletteExactRadio");
-    add_radio(palette_box, sources, controls.palette, 1, options_tr("Reduce colors automatically"), "bmpPaletteQuantizeRadio");
-    add_radio(palette_box, sources, controls.palette, 2, options_tr("Use palette file"), "bmpPaletteFileRadio");
+    add_radio(palette_box, sources, controls.palette, 0, SaveOptionsText::tr("Exact colors"), "bmpPaletteExactRadio");
+    add_radio(palette_box, sources, controls.palette, 1, SaveOptionsText::tr("Reduce colors automatically"),
+        "bmpPaletteQuantizeRadio");
+    add_radio(
+        palette_box, sources, controls.palette, 2, SaveOptionsText::tr("Use palette file"), "bmpPaletteFileRadio");
     check_button(controls.palette, static_cast<int>(options.bmp_palette_mode));
     auto* path_row = new QWidget(palette_box);
     path_row->setObjectName(QStringLiteral("bmpPalettePathRow"));
@@ -261,7 +273,7 @@ BmpControls add_bmp_controls(QDialog& dialog, QVBoxLayout* content, ImageSaveOpt
     path_layout->setSpacing(8);
     controls.path = new QLineEdit(options.bmp_palette_path, path_row);
     controls.path->setObjectName(QStringLiteral("bmpPalettePathEdit"));
-    controls.browse = new QPushButton(options_tr("Browse..."), path_row);
+    controls.browse = new QPushButton(SaveOptionsText::tr("Browse..."), path_row);
     controls.browse->setObjectName(QStringLiteral("bmpPaletteBrowseButton"));
     path_layout->addWidget(controls.path, 1);
     path_layout->addWidget(controls.browse);
@@ -298,8 +310,8 @@ void wire_bmp_controls(QDialog& dialog, BmpControls const& controls, QPushButton
         controls.depth->button(static_cast<int>(BmpEncoding::indexed8))->setChecked(true);
         controls.palette->button(static_cast<int>(BmpPaletteMode::palette_file))->setChecked(true);
         refresh();
-        QString const chosen = get_open_file_name(&dialog, options_tr("Choose Palette"), controls.path->text(),
-            options_tr("Palette Files (*.bmp *.pal);;All Files (*.*)"));
+        QString const chosen = get_open_file_name(&dialog, SaveOptionsText::tr("Choose Palette"), controls.path->text(),
+            SaveOptionsText::tr("Palette Files (*.bmp *.pal);;All Files (*.*)"));
         if (!chosen.isEmpty()) {
             controls.path->setText(chosen);
         }
@@ -361,7 +373,8 @@ std::optional<ImageSaveOptions> prompt_image_save_options(
     QDialog dialog(parent);
     dialog.setObjectName(QLatin1String(look.object_name));
     auto* outer = new QVBoxLayout(&dialog);
-    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, options_tr(look.title), DialogChromeCloseMode::Close);
+    QVBoxLayout* content
+        = install_dark_dialog_chrome(dialog, outer, SaveOptionsText::tr(look.title), DialogChromeCloseMode::Close);
     content->setSpacing(10);
     dialog.resize(look.width, look.height);
 

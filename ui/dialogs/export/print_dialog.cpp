@@ -37,10 +37,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString print_tr(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::PrintDialog", source);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct PrintDialogText {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::PrintDialog)
+};
 
 struct PrintDialogControls {
     QComboBox* printer = nullptr;
@@ -85,8 +86,8 @@ QString effective_resolution_text(Document const& document, double scale_percent
         std::llround(usable_print_resolution(document.print_settings().horizontal_resolution) / scale);
     long long const vertical =
         std::llround(usable_print_resolution(document.print_settings().vertical_resolution) / scale);
-    return horizontal == vertical ? print_tr("%1 PPI").arg(horizontal)
-                                  : print_tr("%1 x %2 PPI").arg(horizontal).arg(vertical);
+    return horizontal == vertical ? PrintDialogText::tr("%1 PPI").arg(horizontal)
+                                  : PrintDialogText::tr("%1 x %2 PPI").arg(horizontal).arg(vertical);
 }
 
 bool fits_printable_area(Document const& document, PrintSettings settings, QPageLayout const& layout)
@@ -152,16 +153,16 @@ void fill_printer_combo(QComboBox& combo, QPushButton& print)
 {
     QList<QPrinterInfo> const printers = QPrinterInfo::availablePrinters();
     if (printers.isEmpty()) {
-        combo.addItem(print_tr("No printers installed"), QString());
+        combo.addItem(PrintDialogText::tr("No printers installed"), QString());
         combo.setEnabled(false);
         print.setEnabled(false);
         return;
     }
     int chosen = -1;
     for (QPrinterInfo const& info : printers) {
-        QString text = info.printerName().isEmpty() ? print_tr("Unnamed Printer") : info.printerName();
+        QString text = info.printerName().isEmpty() ? PrintDialogText::tr("Unnamed Printer") : info.printerName();
         if (info.isDefault()) {
-            text += print_tr(" (Default)");
+            text += PrintDialogText::tr(" (Default)");
             chosen = combo.count();
         }
         combo.addItem(text, info.printerName());
@@ -184,14 +185,14 @@ QDoubleSpinBox* print_dialog_spin(QDialog& dialog, char const* name, double mini
 
 QWidget* build_output_group(QDialog& dialog, PrintDialogControls& c)
 {
-    auto* group = new QGroupBox(print_tr("Output"), &dialog);
+    auto* group = new QGroupBox(PrintDialogText::tr("Output"), &dialog);
     auto* column = new QVBoxLayout(group);
     auto* form = new QFormLayout;
     c.printer = new QComboBox(group);
     c.printer->setObjectName(QStringLiteral("printPrinterCombo"));
-    form->addRow(print_tr("Printer"), c.printer);
+    form->addRow(PrintDialogText::tr("Printer"), c.printer);
     column->addLayout(form);
-    c.page_setup = new QPushButton(print_tr("Page Setup..."), group);
+    c.page_setup = new QPushButton(PrintDialogText::tr("Page Setup..."), group);
     c.page_setup->setObjectName(QStringLiteral("printPageSetupButton"));
     column->addWidget(c.page_setup);
     return group;
@@ -199,32 +200,32 @@ QWidget* build_output_group(QDialog& dialog, PrintDialogControls& c)
 
 QWidget* build_position_group(QDialog& dialog, PrintDialogControls& c, bool has_selection, bool starts_fitted)
 {
-    auto* group = new QGroupBox(print_tr("Position and Size"), &dialog);
+    auto* group = new QGroupBox(PrintDialogText::tr("Position and Size"), &dialog);
     auto* form = new QFormLayout(group);
     c.area = new QComboBox(group);
     c.area->setObjectName(QStringLiteral("printAreaCombo"));
-    c.area->addItem(print_tr("Document"), 0);
+    c.area->addItem(PrintDialogText::tr("Document"), 0);
     if (has_selection) {
-        c.area->addItem(print_tr("Selection"), 1);
+        c.area->addItem(PrintDialogText::tr("Selection"), 1);
     }
     c.area->setCurrentIndex(0);
-    form->addRow(print_tr("Print"), c.area);
-    c.center = new QCheckBox(print_tr("Center Image"), group);
+    form->addRow(PrintDialogText::tr("Print"), c.area);
+    c.center = new QCheckBox(PrintDialogText::tr("Center Image"), group);
     c.center->setObjectName(QStringLiteral("printCenterCheck"));
     c.center->setChecked(true);
     form->addRow(c.center);
     QString const inches = QStringLiteral(" in");
     c.offset_x = print_dialog_spin(dialog, "printOffsetXSpin", -100, 100, 2, inches, 0, 92);
     c.offset_y = print_dialog_spin(dialog, "printOffsetYSpin", -100, 100, 2, inches, 0, 92);
-    form->addRow(print_tr("X"), c.offset_x);
-    form->addRow(print_tr("Y"), c.offset_y);
-    auto* heading = new QLabel(print_tr("Scaled Print Size"), group);
+    form->addRow(PrintDialogText::tr("X"), c.offset_x);
+    form->addRow(PrintDialogText::tr("Y"), c.offset_y);
+    auto* heading = new QLabel(PrintDialogText::tr("Scaled Print Size"), group);
     heading->setObjectName(QStringLiteral("printScaledSizeTitle"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     form->addRow(heading);
-    c.fit = new QCheckBox(print_tr("Scale to fit media"), group);
+    c.fit = new QCheckBox(PrintDialogText::tr("Scale to fit media"), group);
     c.fit->setObjectName(QStringLiteral("printScaleToFitCheck"));
     c.fit->setChecked(starts_fitted);
     form->addRow(c.fit);
@@ -239,10 +240,10 @@ QWidget* build_position_group(QDialog& dialog, PrintDialogControls& c, bool has_
     c.scaled_size->setMinimumWidth(112);
     scale_layout->addWidget(c.percent);
     scale_layout->addWidget(c.scaled_size, 1);
-    form->addRow(print_tr("Scale"), scale_row);
+    form->addRow(PrintDialogText::tr("Scale"), scale_row);
     c.image_size = new QLabel(group);
     c.image_size->setObjectName(QStringLiteral("printImageSizeLabel"));
-    form->addRow(print_tr("Image"), c.image_size);
+    form->addRow(PrintDialogText::tr("Image"), c.image_size);
     auto* divider = new QFrame(group);
     divider->setObjectName(QStringLiteral("printSizeDivider"));
     divider->setFrameShape(QFrame::HLine);
@@ -257,15 +258,15 @@ QWidget* build_position_group(QDialog& dialog, PrintDialogControls& c, bool has_
     c.resolution->setObjectName(QStringLiteral("printResolutionValueLabel"));
     c.units = new QComboBox(resolution_row);
     c.units->setObjectName(QStringLiteral("printUnitsCombo"));
-    c.units->addItem(print_tr("in"), QStringLiteral("in"));
-    c.units->addItem(print_tr("cm"), QStringLiteral("cm"));
-    c.units->addItem(print_tr("mm"), QStringLiteral("mm"));
+    c.units->addItem(PrintDialogText::tr("in"), QStringLiteral("in"));
+    c.units->addItem(PrintDialogText::tr("cm"), QStringLiteral("cm"));
+    c.units->addItem(PrintDialogText::tr("mm"), QStringLiteral("mm"));
     resolution_layout->addWidget(c.resolution);
     resolution_layout->addStretch(1);
-    resolution_layout->addWidget(new QLabel(print_tr("Units:"), resolution_row));
+    resolution_layout->addWidget(new QLabel(PrintDialogText::tr("Units:"), resolution_row));
     resolution_layout->addWidget(c.units);
-    form->addRow(print_tr("Print Resolution"), resolution_row);
-    c.crop_marks = new QCheckBox(print_tr("Print crop marks"), group);
+    form->addRow(PrintDialogText::tr("Print Resolution"), resolution_row);
+    c.crop_marks = new QCheckBox(PrintDialogText::tr("Print crop marks"), group);
     c.crop_marks->setObjectName(QStringLiteral("printCropMarksCheck"));
     form->addRow(c.crop_marks);
     return group;
@@ -300,7 +301,8 @@ void print_on_chosen_printer(QDialog& dialog, PrintDialogState& state, QPageLayo
         }
         state.layout = printer->pageLayout();
     } catch (std::exception const& error) {
-        show_print_failure(dialog, print_tr("Print failed"), QStringLiteral("printFailedMessageBox"), error.what());
+        show_print_failure(
+            dialog, PrintDialogText::tr("Print failed"), QStringLiteral("printFailedMessageBox"), error.what());
         return;
     }
     if (caller_layout != nullptr) {
@@ -314,8 +316,8 @@ void save_print_pdf(QDialog& dialog, PrintDialogState& state, QPageLayout* calle
     refresh_print_dialog(state);
     // The dialog adds the suffix to a bare name before it asks about
     // replacing a file, so an existing PDF is never replaced unasked.
-    QString const path = get_save_file_name(&dialog, print_tr("Save Print PDF"), print_pdf_initial_path(),
-        print_tr("PDF Document (*.pdf)"), nullptr, QStringLiteral("savePrintPdfFileDialog"), {},
+    QString const path = get_save_file_name(&dialog, PrintDialogText::tr("Save Print PDF"), print_pdf_initial_path(),
+        PrintDialogText::tr("PDF Document (*.pdf)"), nullptr, QStringLiteral("savePrintPdfFileDialog"), {},
         QStringLiteral("pdf"));
     if (path.isEmpty()) {
         return;
@@ -325,7 +327,8 @@ void save_print_pdf(QDialog& dialog, PrintDialogState& state, QPageLayout* calle
             throw std::runtime_error("Could not write PDF");
         }
     } catch (std::exception const& error) {
-        show_print_failure(dialog, print_tr("PDF failed"), QStringLiteral("pdfFailedMessageBox"), error.what());
+        show_print_failure(
+            dialog, PrintDialogText::tr("PDF failed"), QStringLiteral("pdfFailedMessageBox"), error.what());
         return;
     }
     if (caller_layout != nullptr) {
@@ -373,7 +376,7 @@ bool run_print_dialog(QWidget* parent, Document const& document, std::optional<Q
 
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("velmorPrintDialog"));
-    dialog.setWindowTitle(print_tr("Print"));
+    dialog.setWindowTitle(PrintDialogText::tr("Print"));
     dialog.resize(760, 520);
     auto* top = new QHBoxLayout(&dialog);
     top->setContentsMargins(12, 12, 12, 12);
@@ -389,9 +392,9 @@ bool run_print_dialog(QWidget* parent, Document const& document, std::optional<Q
     column->addWidget(build_position_group(dialog, c, selection.has_value() && selection->isValid(), starts_fitted));
     column->addStretch(1);
     auto* buttons = new QDialogButtonBox(&dialog);
-    c.print = buttons->addButton(print_tr("Print"), QDialogButtonBox::AcceptRole);
+    c.print = buttons->addButton(PrintDialogText::tr("Print"), QDialogButtonBox::AcceptRole);
     c.print->setObjectName(QStringLiteral("printDialogPrintButton"));
-    c.pdf = buttons->addButton(print_tr("Save PDF..."), QDialogButtonBox::ActionRole);
+    c.pdf = buttons->addButton(PrintDialogText::tr("Save PDF..."), QDialogButtonBox::ActionRole);
     c.pdf->setObjectName(QStringLiteral("printDialogPdfButton"));
     buttons->addButton(QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -21,10 +21,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString sprite_tr(char const* source)
-{
-    return QCoreApplication::translate("velmor::ui::SpriteSheetDialogs", source);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct SpriteSheetText {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::SpriteSheetDialogs)
+};
 
 struct SpriteDialogLayouts {
     QVBoxLayout* content = nullptr;
@@ -70,20 +71,21 @@ std::optional<SpriteSheetExportOptions> prompt_sprite_sheet_export_options(QWidg
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("spriteSheetExportDialog"));
-    SpriteDialogLayouts const layouts = sprite_dialog_layouts(dialog, sprite_tr("Export Sprite Sheet"));
+    SpriteDialogLayouts const layouts = sprite_dialog_layouts(dialog, SpriteSheetText::tr("Export Sprite Sheet"));
     QFormLayout* form = layouts.form;
-    auto* summary = new QLabel(sprite_tr("%1 frames, one per visible top-level layer").arg(frame_count), &dialog);
+    auto* summary
+        = new QLabel(SpriteSheetText::tr("%1 frames, one per visible top-level layer").arg(frame_count), &dialog);
     summary->setWordWrap(true);
     form->addRow(summary);
     int const square = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(frame_count, 1)))));
     QSpinBox* columns = sprite_dialog_spin(dialog, "spriteSheetColumnsSpin", 1, 64, std::clamp(square, 1, 64));
     QSpinBox* padding = sprite_dialog_spin(dialog, "spriteSheetPaddingSpin", 0, 64, 0);
     padding->setSuffix(QStringLiteral(" px"));
-    auto* transparent = new QCheckBox(sprite_tr("Transparent background"), &dialog);
+    auto* transparent = new QCheckBox(SpriteSheetText::tr("Transparent background"), &dialog);
     transparent->setObjectName(QStringLiteral("spriteSheetTransparentCheck"));
     transparent->setChecked(true);
-    form->addRow(sprite_tr("Columns:"), columns);
-    form->addRow(sprite_tr("Padding:"), padding);
+    form->addRow(SpriteSheetText::tr("Columns:"), columns);
+    form->addRow(SpriteSheetText::tr("Padding:"), padding);
     form->addRow(transparent);
     sprite_dialog_buttons(dialog, layouts);
     if (exec_dialog(dialog) != QDialog::Accepted) {
@@ -96,7 +98,7 @@ std::optional<SpriteSheetImportOptions> prompt_sprite_sheet_import_options(QWidg
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("spriteSheetImportDialog"));
-    SpriteDialogLayouts const layouts = sprite_dialog_layouts(dialog, sprite_tr("Sprite Sheet to Layers"));
+    SpriteDialogLayouts const layouts = sprite_dialog_layouts(dialog, SpriteSheetText::tr("Sprite Sheet to Layers"));
     QFormLayout* form = layouts.form;
     int const widest = std::max(1, image_size.width());
     int const tallest = std::max(1, image_size.height());
@@ -104,10 +106,10 @@ std::optional<SpriteSheetImportOptions> prompt_sprite_sheet_import_options(QWidg
     QSpinBox* height = sprite_dialog_spin(dialog, "spriteSheetCellHeightSpin", 1, tallest, std::min(32, tallest));
     QSpinBox* margin = sprite_dialog_spin(dialog, "spriteSheetMarginSpin", 0, 1024, 0);
     QSpinBox* spacing = sprite_dialog_spin(dialog, "spriteSheetSpacingSpin", 0, 1024, 0);
-    form->addRow(sprite_tr("Cell width:"), width);
-    form->addRow(sprite_tr("Cell height:"), height);
-    form->addRow(sprite_tr("Margin:"), margin);
-    form->addRow(sprite_tr("Spacing:"), spacing);
+    form->addRow(SpriteSheetText::tr("Cell width:"), width);
+    form->addRow(SpriteSheetText::tr("Cell height:"), height);
+    form->addRow(SpriteSheetText::tr("Margin:"), margin);
+    form->addRow(SpriteSheetText::tr("Spacing:"), spacing);
     auto* count = new QLabel(&dialog);
     count->setObjectName(QStringLiteral("spriteSheetCountLabel"));
     form->addRow(count);
@@ -117,7 +119,7 @@ std::optional<SpriteSheetImportOptions> prompt_sprite_sheet_import_options(QWidg
     };
     auto recount = [=] {
         SpriteSheetGrid const grid = count_sprite_sheet_cells(image_size.width(), image_size.height(), read());
-        count->setText(sprite_tr("%1 x %2 = %3 cells")
+        count->setText(SpriteSheetText::tr("%1 x %2 = %3 cells")
                            .arg(grid.columns)
                            .arg(grid.rows)
                            .arg(static_cast<long long>(grid.columns) * grid.rows));

@@ -19,10 +19,11 @@ constexpr double dial_dead_zone = 6.0;
 QColor const dial_accent(76, 154, 255);
 QColor const dial_shadow(20, 22, 26);
 
-QString dial_text(char const* text)
-{
-    return QCoreApplication::translate("FilterGalleryControls", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct AngleDialText {
+    Q_DECLARE_TR_FUNCTIONS(FilterGalleryControls)
+};
 
 double dial_radians(double degrees)
 {
@@ -44,8 +45,8 @@ FilterAngleDial::FilterAngleDial(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAccessibleName(dial_text("Angle"));
-    QString const help = dial_text(
+    setAccessibleName(AngleDialText::tr("Angle"));
+    QString const help = AngleDialText::tr(
         "Drag around the dial to set the angle. Use the arrow keys for precise changes; hold Shift for larger steps.");
     setAccessibleDescription(help);
     setToolTip(help);

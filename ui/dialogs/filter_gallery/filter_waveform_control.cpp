@@ -20,10 +20,11 @@ namespace {
 QColor const wave_accent(76, 154, 255);
 QColor const wave_shadow(20, 22, 26);
 
-QString wave_text(char const* text)
-{
-    return QCoreApplication::translate("FilterGalleryControls", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct WaveformText {
+    Q_DECLARE_TR_FUNCTIONS(FilterGalleryControls)
+};
 
 std::int32_t wave_rounded(double value)
 {
@@ -52,9 +53,10 @@ FilterWaveformControl::FilterWaveformControl(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);
-    setAccessibleName(wave_text("Waveform"));
-    QString const help = wave_text("Drag horizontally to change phase and vertically to change amplitude. Use the "
-                                   "mouse wheel to change wavelength.");
+    setAccessibleName(WaveformText::tr("Waveform"));
+    QString const help
+        = WaveformText::tr("Drag horizontally to change phase and vertically to change amplitude. Use the "
+                           "mouse wheel to change wavelength.");
     setAccessibleDescription(help);
     setToolTip(help);
     publish_state();

@@ -26,10 +26,11 @@ constexpr FilterCategory gallery_categories[] = {FilterCategory::photo_looks, Fi
 
 QString const favorites_key = QStringLiteral("filters/gallery/favorites");
 
-QString browser_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct GalleryBrowserText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 QStringList gallery_favorites_in_order(VisualFilterGalleryContext const& context)
 {
@@ -117,8 +118,8 @@ void store_gallery_favorites(VisualFilterGalleryContext const& context)
 
 void fill_gallery_browser(VisualFilterGalleryContext& context)
 {
-    context.category->addItem(browser_text("All"), QStringLiteral("all"));
-    context.category->addItem(browser_text("Favorites"), QStringLiteral("favorites"));
+    context.category->addItem(GalleryBrowserText::tr("All"), QStringLiteral("all"));
+    context.category->addItem(GalleryBrowserText::tr("Favorites"), QStringLiteral("favorites"));
     for (FilterCategory category : gallery_categories) {
         bool const used = std::any_of(context.gallery_filters.begin(), context.gallery_filters.end(),
             [&](FilterDefinition const* definition) { return definition->catalog.category == category; });
@@ -127,7 +128,8 @@ void fill_gallery_browser(VisualFilterGalleryContext& context)
         }
     }
 
-    auto* original = new QListWidgetItem(gallery_thumbnail_icon(context.thumbnail_image), browser_text("Original"));
+    auto* original
+        = new QListWidgetItem(gallery_thumbnail_icon(context.thumbnail_image), GalleryBrowserText::tr("Original"));
     original->setData(GalleryFilterIdRole, QString());
     original->setData(GalleryThumbnailCurrentRole, true);
     original->setData(GalleryThumbnailExactRole, false);

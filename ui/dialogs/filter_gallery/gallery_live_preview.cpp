@@ -12,11 +12,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString live_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
-
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct LivePreviewText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 // What a worker needs, all copies: the proxy shares its bytes, the registry
 // is the dialog's private copy.
@@ -145,7 +145,7 @@ void show_proxy_render(VisualFilterGalleryContext& context, GalleryProxyRender c
         context.effect_input_rects.emplace(uids[i], render.entry_bounds[i]);
     }
     refresh_spatial_overlays(context);
-    context.status->setText(live_text("Ready"));
+    context.status->setText(LivePreviewText::tr("Ready"));
     if (context.exact_preview && context.latest_exact) {
         context.latest_exact->enabled = context.canvas_check->isChecked();
         context.exact_preview(*context.latest_exact);
@@ -168,9 +168,8 @@ void install_gallery_live_preview(VisualFilterGalleryContext& context)
     };
     // A failed render keeps the previous picture, and says so instead of
     // reporting "Ready" beside a picture of another stack.
-    context.preview_state->on_status = [owner](QString error) {
-        owner->status->setText(live_text("Preview failed: %1").arg(error));
-    };
+    context.preview_state->on_status
+        = [owner](QString error) { owner->status->setText(LivePreviewText::tr("Preview failed: %1").arg(error)); };
 }
 
 void invalidate_live_preview(VisualFilterGalleryContext& context)
@@ -188,7 +187,7 @@ void request_proxy_render(VisualFilterGalleryContext& context)
     GalleryAppliedEffect const* selected = gallery_selected_effect(context);
     GalleryProxyPreviewState& state = *context.preview_state;
     if (!context.stack.empty() && selected != nullptr) {
-        context.status->setText(live_text("Rendering preview..."));
+        context.status->setText(LivePreviewText::tr("Rendering preview..."));
         std::vector<std::uint64_t> uids;
         for (GalleryAppliedEffect const& effect : context.stack) {
             uids.push_back(effect.uid);
@@ -213,7 +212,7 @@ void request_proxy_render(VisualFilterGalleryContext& context)
     context.preview_rect = Rect::from_size(context.live_proxy.pixels.width(), context.live_proxy.pixels.height());
     context.effect_input_rects.clear();
     refresh_spatial_overlays(context);
-    context.status->setText(live_text("Ready"));
+    context.status->setText(LivePreviewText::tr("Ready"));
 }
 
 } // namespace velmor::ui

@@ -16,10 +16,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString looks_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct GalleryLooksText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 QString chosen_look_id(VisualFilterGalleryContext const& context)
 {
@@ -32,7 +33,7 @@ std::optional<QString> request_look_name(QWidget* parent, QString const& title, 
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("filterGalleryLookNameDialog"));
     dialog.setWindowTitle(title);
-    dialog.setLabelText(looks_text("Look name:"));
+    dialog.setLabelText(GalleryLooksText::tr("Look name:"));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(initial);
     dialog.setOkButtonText(accept_text);
@@ -47,11 +48,11 @@ void show_look_error(QWidget* parent, QString const& title, FilterLookLibraryErr
 {
     QString text;
     switch (error) {
-    case FilterLookLibraryError::InvalidName: text = looks_text("Enter a name for the Look."); break;
-    case FilterLookLibraryError::SerializeFailed: text = looks_text("This Look cannot be saved."); break;
-    case FilterLookLibraryError::NotFound: text = looks_text("The selected Look no longer exists."); break;
+    case FilterLookLibraryError::InvalidName: text = GalleryLooksText::tr("Enter a name for the Look."); break;
+    case FilterLookLibraryError::SerializeFailed: text = GalleryLooksText::tr("This Look cannot be saved."); break;
+    case FilterLookLibraryError::NotFound: text = GalleryLooksText::tr("The selected Look no longer exists."); break;
     default:
-        text = looks_text("Could not %1 the Look. Check that the Looks folder is writable.").arg(verb);
+        text = GalleryLooksText::tr("Could not %1 the Look. Check that the Looks folder is writable.").arg(verb);
         break;
     }
     show_warning_message(parent, title, text, QMessageBox::Ok, QMessageBox::Ok,
@@ -74,7 +75,7 @@ void apply_selected_look(VisualFilterGalleryContext& context)
             QSignalBlocker blocker(context.looks_combo);
             context.looks_combo->setCurrentIndex(0);
         }
-        context.status->setText(looks_text("Unsupported Look"));
+        context.status->setText(GalleryLooksText::tr("Unsupported Look"));
         refresh_look_buttons(context);
         return;
     }
@@ -98,8 +99,9 @@ void save_current_look(VisualFilterGalleryContext& context)
     if (!context.registry->supports(recipe)) {
         return;
     }
-    QString const title = looks_text("Save Look");
-    std::optional<QString> const name = request_look_name(context.dialog, title, QString(), looks_text("Save"));
+    QString const title = GalleryLooksText::tr("Save Look");
+    std::optional<QString> const name
+        = request_look_name(context.dialog, title, QString(), GalleryLooksText::tr("Save"));
     if (!name) {
         return;
     }
@@ -108,7 +110,7 @@ void save_current_look(VisualFilterGalleryContext& context)
     if (!id.isEmpty()) {
         reload_looks_combo(context, id);
     } else {
-        show_look_error(context.dialog, title, error, looks_text("save"));
+        show_look_error(context.dialog, title, error, GalleryLooksText::tr("save"));
     }
 }
 
@@ -119,8 +121,9 @@ void rename_selected_look(VisualFilterGalleryContext& context)
     if (look == nullptr) {
         return;
     }
-    QString const title = looks_text("Rename Look");
-    std::optional<QString> const name = request_look_name(context.dialog, title, look->name, looks_text("Rename"));
+    QString const title = GalleryLooksText::tr("Rename Look");
+    std::optional<QString> const name
+        = request_look_name(context.dialog, title, look->name, GalleryLooksText::tr("Rename"));
     if (!name) {
         return;
     }
@@ -128,7 +131,7 @@ void rename_selected_look(VisualFilterGalleryContext& context)
     if (context.looks->rename_look(id, *name, &error)) {
         reload_looks_combo(context, id);
     } else {
-        show_look_error(context.dialog, title, error, looks_text("rename"));
+        show_look_error(context.dialog, title, error, GalleryLooksText::tr("rename"));
     }
 }
 
@@ -139,10 +142,10 @@ void delete_selected_look(VisualFilterGalleryContext& context)
     if (look == nullptr) {
         return;
     }
-    QString const title = looks_text("Delete Look");
-    QMessageBox::StandardButton const answer = show_warning_message(context.dialog, title,
-        looks_text("Delete Look \"%1\"?").arg(look->name), QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-        QStringLiteral("filterGalleryDeleteLookMessageBox"));
+    QString const title = GalleryLooksText::tr("Delete Look");
+    QMessageBox::StandardButton const answer
+        = show_warning_message(context.dialog, title, GalleryLooksText::tr("Delete Look \"%1\"?").arg(look->name),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QStringLiteral("filterGalleryDeleteLookMessageBox"));
     if (answer != QMessageBox::Yes) {
         return;
     }
@@ -150,7 +153,7 @@ void delete_selected_look(VisualFilterGalleryContext& context)
     if (context.looks->remove_look(id, &error)) {
         reload_looks_combo(context, QString());
     } else {
-        show_look_error(context.dialog, title, error, looks_text("delete"));
+        show_look_error(context.dialog, title, error, GalleryLooksText::tr("delete"));
     }
 }
 
@@ -170,15 +173,16 @@ void reload_looks_combo(VisualFilterGalleryContext& context, QString const& id)
     {
         QSignalBlocker blocker(context.looks_combo);
         context.looks_combo->clear();
-        context.looks_combo->addItem(looks_text("Custom"), QString());
+        context.looks_combo->addItem(GalleryLooksText::tr("Custom"), QString());
         int selected = 0;
         for (FilterLookLibraryEntry const& entry : context.looks->entries()) {
             bool const supported = !entry.recipe.entries.empty() && context.registry->supports(entry.recipe);
             context.looks_combo->addItem(entry.name, entry.id);
             int const row = context.looks_combo->count() - 1;
             context.looks_combo->setItemData(row,
-                supported ? looks_text("Apply this saved Look")
-                          : looks_text("This Look uses filters or settings that this version of Velmor cannot apply."),
+                supported ? GalleryLooksText::tr("Apply this saved Look")
+                          : GalleryLooksText::tr(
+                              "This Look uses filters or settings that this version of Velmor cannot apply."),
                 Qt::ToolTipRole);
             if (!supported) {
                 if (auto* model = qobject_cast<QStandardItemModel*>(context.looks_combo->model())) {

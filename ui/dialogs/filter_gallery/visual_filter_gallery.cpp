@@ -22,14 +22,17 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace velmor::ui {
 
 namespace {
 
-QString gallery_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct GalleryText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 QString const size_key = QStringLiteral("filters/gallery/size");
 QString const canvas_preview_key = QStringLiteral("filters/gallery/liveCanvasPreview");
@@ -56,7 +59,7 @@ QToolButton* zoom_button(QWidget* parent, QString const& text, char const* name,
     auto* button = new QToolButton(parent);
     button->setText(text);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(gallery_text(tip));
+    button->setToolTip(GalleryText::tr(tip));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -80,10 +83,10 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     outer->addLayout(main_row, 1);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(gallery_text("Filters"), dialog));
+    left->addWidget(new QLabel(GalleryText::tr("Filters"), dialog));
     context.search = new QLineEdit(dialog);
     context.search->setObjectName(QStringLiteral("filterGallerySearchEdit"));
-    context.search->setPlaceholderText(gallery_text("Search filters"));
+    context.search->setPlaceholderText(GalleryText::tr("Search filters"));
     context.search->setClearButtonEnabled(true);
     left->addWidget(context.search);
     context.category = new QComboBox(dialog);
@@ -96,7 +99,7 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     context.browser->setMaximumWidth(280);
     context.browser->setSpacing(3);
     left->addWidget(context.browser, 1);
-    context.empty_label = new QLabel(gallery_text("No filters match this view."), dialog);
+    context.empty_label = new QLabel(GalleryText::tr("No filters match this view."), dialog);
     context.empty_label->setObjectName(QStringLiteral("filterGalleryEmptyLabel"));
     context.empty_label->setWordWrap(true);
     context.empty_label->hide();
@@ -113,25 +116,33 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     centre->addWidget(context.preview, 1);
     auto* preview_row = new QHBoxLayout;
     preview_row->setSpacing(4);
-    context.before = named_button(dialog, gallery_text("Before"), "filterGalleryBeforeButton");
-    context.before->setToolTip(gallery_text("Hold to compare with the unadjusted image"));
+    context.before = named_button(dialog, GalleryText::tr("Before"), "filterGalleryBeforeButton");
+    context.before->setToolTip(GalleryText::tr("Hold to compare with the unadjusted image"));
     preview_row->addWidget(context.before);
-    context.canvas_check = new QCheckBox(gallery_text("Live Canvas Preview"), dialog);
+    context.canvas_check = new QCheckBox(GalleryText::tr("Live Canvas Preview"), dialog);
     context.canvas_check->setObjectName(QStringLiteral("filterGalleryCanvasPreviewCheck"));
     context.canvas_check->setChecked(app_settings().value(canvas_preview_key, true).toBool());
+    // The row's texts keep their width: the dialog grows instead when a
+    // language needs more room than the English texts.
+    context.canvas_check->setMinimumWidth(context.canvas_check->sizeHint().width());
     preview_row->addWidget(context.canvas_check);
     preview_row->addStretch();
-    QToolButton* fit = zoom_button(dialog, gallery_text("Fit"), "filterGalleryZoomFit", "Fit the image in the preview");
-    QToolButton* actual = zoom_button(
-        dialog, gallery_text("100%"), "filterGalleryZoom100", "Zoom to 100% (1 image pixel = 1 screen pixel)");
-    QToolButton* out = zoom_button(dialog, QStringLiteral("-"), "filterGalleryZoomOut", "Zoom out");
-    QToolButton* in = zoom_button(dialog, QStringLiteral("+"), "filterGalleryZoomIn", "Zoom in");
+    QToolButton* fit = zoom_button(dialog, GalleryText::tr("Fit"), "filterGalleryZoomFit",
+        QT_TRANSLATE_NOOP("QObject", "Fit the image in the preview"));
+    QToolButton* actual = zoom_button(dialog, GalleryText::tr("100%"), "filterGalleryZoom100",
+        QT_TRANSLATE_NOOP("QObject", "Zoom to 100% (1 image pixel = 1 screen pixel)"));
+    QToolButton* out
+        = zoom_button(dialog, QStringLiteral("-"), "filterGalleryZoomOut", QT_TRANSLATE_NOOP("QObject", "Zoom out"));
+    QToolButton* in
+        = zoom_button(dialog, QStringLiteral("+"), "filterGalleryZoomIn", QT_TRANSLATE_NOOP("QObject", "Zoom in"));
     for (QToolButton* button : {fit, actual, out, in}) {
         preview_row->addWidget(button);
     }
     context.zoom_label = new QLabel(dialog);
     context.zoom_label->setObjectName(QStringLiteral("filterGalleryZoomLabel"));
-    context.zoom_label->setMinimumWidth(78);
+    context.zoom_label->setMinimumWidth(std::max(78,
+        context.zoom_label->fontMetrics().horizontalAdvance(GalleryText::tr("Fit (%1%)").arg(1600))
+            + 2 * context.zoom_label->margin() + 4));
     context.zoom_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     preview_row->addWidget(context.zoom_label);
     centre->addLayout(preview_row);
@@ -142,7 +153,7 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     panel->setFixedWidth(340);
     auto* right = new QVBoxLayout(panel);
     right->setContentsMargins(10, 8, 10, 8);
-    auto* saved_label = new QLabel(gallery_text("Saved Looks"), panel);
+    auto* saved_label = new QLabel(GalleryText::tr("Saved Looks"), panel);
     saved_label->setObjectName(QStringLiteral("filterGallerySavedLooks"));
     right->addWidget(saved_label);
     context.looks_combo = new QComboBox(panel);
@@ -151,22 +162,22 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     auto* look_buttons = new QHBoxLayout;
     look_buttons->setContentsMargins(0, 0, 0, 4);
     look_buttons->setSpacing(5);
-    context.save_look = named_button(panel, gallery_text("Save Look..."), "filterGallerySaveLookButton");
-    context.rename_look = named_button(panel, gallery_text("Rename..."), "filterGalleryRenameLookButton");
-    context.delete_look = named_button(panel, gallery_text("Delete"), "filterGalleryDeleteLookButton");
+    context.save_look = named_button(panel, GalleryText::tr("Save Look..."), "filterGallerySaveLookButton");
+    context.rename_look = named_button(panel, GalleryText::tr("Rename..."), "filterGalleryRenameLookButton");
+    context.delete_look = named_button(panel, GalleryText::tr("Delete"), "filterGalleryDeleteLookButton");
     for (QPushButton* button : {context.save_look, context.rename_look, context.delete_look}) {
         look_buttons->addWidget(button);
     }
     right->addLayout(look_buttons);
     auto* settings_row = new QHBoxLayout;
-    settings_row->addWidget(new QLabel(gallery_text("Settings"), panel));
+    settings_row->addWidget(new QLabel(GalleryText::tr("Settings"), panel));
     settings_row->addStretch();
     context.favorite = new QToolButton(panel);
     context.favorite->setObjectName(QStringLiteral("filterGalleryFavoriteButton"));
     context.favorite->setCheckable(true);
     context.favorite->setAutoRaise(true);
-    context.favorite->setAccessibleName(gallery_text("Favorite filter"));
-    context.favorite->setToolTip(gallery_text("Add or remove this filter from Favorites"));
+    context.favorite->setAccessibleName(GalleryText::tr("Favorite filter"));
+    context.favorite->setToolTip(GalleryText::tr("Add or remove this filter from Favorites"));
     settings_row->addWidget(context.favorite);
     right->addLayout(settings_row);
     context.parameter_host = new QWidget(panel);
@@ -177,7 +188,7 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     auto* effects_layout = new QVBoxLayout(effects);
     effects_layout->setContentsMargins(0, 6, 0, 0);
     effects_layout->setSpacing(5);
-    effects_layout->addWidget(new QLabel(gallery_text("Applied Effects"), effects));
+    effects_layout->addWidget(new QLabel(GalleryText::tr("Applied Effects"), effects));
     context.applied = new QListWidget(effects);
     context.applied->setObjectName(QStringLiteral("filterGalleryAppliedEffectsList"));
     context.applied->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -193,10 +204,10 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     auto* stack_buttons = new QHBoxLayout;
     stack_buttons->setContentsMargins(0, 0, 0, 0);
     stack_buttons->setSpacing(6);
-    context.duplicate = named_button(effects, gallery_text("Duplicate"), "filterGalleryDuplicateEffectButton");
-    context.duplicate->setToolTip(gallery_text("Duplicate the selected effect"));
-    context.remove = named_button(effects, gallery_text("Remove"), "filterGalleryRemoveEffectButton");
-    context.remove->setToolTip(gallery_text("Remove the selected effect"));
+    context.duplicate = named_button(effects, GalleryText::tr("Duplicate"), "filterGalleryDuplicateEffectButton");
+    context.duplicate->setToolTip(GalleryText::tr("Duplicate the selected effect"));
+    context.remove = named_button(effects, GalleryText::tr("Remove"), "filterGalleryRemoveEffectButton");
+    context.remove->setToolTip(GalleryText::tr("Remove the selected effect"));
     stack_buttons->addWidget(context.duplicate);
     stack_buttons->addWidget(context.remove);
     effects_layout->addLayout(stack_buttons);
@@ -204,13 +215,13 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
     main_row->addWidget(panel, 0);
 
     auto* bottom = new QHBoxLayout;
-    context.status = new QLabel(gallery_text("Ready"), dialog);
+    context.status = new QLabel(GalleryText::tr("Ready"), dialog);
     context.status->setObjectName(QStringLiteral("filterGalleryStatusLabel"));
     bottom->addWidget(context.status, 1);
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, dialog);
     buttons->setObjectName(QStringLiteral("filterGalleryButtonBox"));
-    buttons->button(QDialogButtonBox::Ok)->setText(gallery_text("Apply"));
+    buttons->button(QDialogButtonBox::Ok)->setText(GalleryText::tr("Apply"));
     bottom->addWidget(buttons);
     outer->addLayout(bottom);
 
@@ -294,7 +305,7 @@ void show_before(VisualFilterGalleryContext& context)
         context.preview->set_image(context.live_image);
     }
     clear_gallery_overlays(context);
-    context.status->setText(gallery_text("Before"));
+    context.status->setText(GalleryText::tr("Before"));
 }
 
 void connect_gallery_widgets(VisualFilterGalleryContext& context, QDialogButtonBox* buttons)
@@ -413,7 +424,7 @@ void schedule_live_preview(VisualFilterGalleryContext& context)
 {
     invalidate_live_preview(context);
     context.latest_exact.reset();
-    context.status->setText(gallery_text("Rendering preview..."));
+    context.status->setText(GalleryText::tr("Rendering preview..."));
     context.live_timer->start();
 }
 
@@ -480,7 +491,7 @@ VisualFilterGalleryResult request_visual_filter_gallery(QWidget* parent, PixelBu
     auto* dialog = new QDialog(parent);
     context.dialog = dialog;
     dialog->setObjectName(QStringLiteral("filterGalleryDialog"));
-    dialog->setWindowTitle(gallery_text("Visual Filters & Looks"));
+    dialog->setWindowTitle(GalleryText::tr("Visual Filters & Looks"));
     dialog->setMinimumSize(880, 560);
     dialog->resize(restored_gallery_size());
     QDialogButtonBox* buttons = build_gallery_layout(context);
@@ -495,8 +506,8 @@ VisualFilterGalleryResult request_visual_filter_gallery(QWidget* parent, PixelBu
     VisualFilterGalleryContext* owner = &context;
     context.preview->set_zoom_changed_callback([owner] {
         int const percent = owner->preview->property("previewZoomPercent").toInt();
-        owner->zoom_label->setText(owner->preview->fit_mode() ? gallery_text("Fit (%1%)").arg(percent)
-                                                              : gallery_text("%1%").arg(percent));
+        owner->zoom_label->setText(owner->preview->fit_mode() ? GalleryText::tr("Fit (%1%)").arg(percent)
+                                                              : GalleryText::tr("%1%").arg(percent));
     });
     install_gallery_overlay_callbacks(context);
     context.dialog_style_sheet = dialog->styleSheet() + dialog_spinbox_button_style();

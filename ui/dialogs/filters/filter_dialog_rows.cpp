@@ -54,6 +54,10 @@ std::variant<long long, double, bool, std::string> row_value(FilterValue const& 
         value);
 }
 
+// The catalogue writes its labels with this disambiguation: a label such as
+// "Levels" is worded apart from the adjustment of the same English name.
+constexpr char parameter_label_disambiguation[] = "filter parameter";
+
 } // namespace
 
 FilterDialogSpec filter_dialog_spec_for(FilterDefinition const& definition)
@@ -65,7 +69,7 @@ FilterDialogSpec filter_dialog_spec_for(FilterDefinition const& definition)
     dialog.parameters.reserve(definition.catalog.parameters.size());
     for (FilterParameterSpec const& parameter : definition.catalog.parameters) {
         FilterDialogParameter row;
-        row.label = QCoreApplication::translate("QObject", parameter.label.c_str());
+        row.label = QCoreApplication::translate("QObject", parameter.label.c_str(), parameter_label_disambiguation);
         row.object_name = QString::fromStdString(parameter.object_name);
         std::optional<double> const low = parameter.slider_minimum ? parameter.slider_minimum : parameter.minimum;
         std::optional<double> const high = parameter.slider_maximum ? parameter.slider_maximum : parameter.maximum;

@@ -26,10 +26,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString filter_dialog_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct FilterDialogText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 // One control row: what it writes into the invocation and how it goes back
 // to its default.
@@ -258,7 +259,7 @@ std::optional<FilterInvocation> request_filter_settings(QWidget* parent, FilterD
     dialog->setProperty("velmor.filterIdentifier", spec.id);
     dialog->setWindowTitle(spec.title);
     auto* layout = new QVBoxLayout(dialog);
-    auto* preview = new QCheckBox(filter_dialog_text("Preview"), dialog);
+    auto* preview = new QCheckBox(FilterDialogText::tr("Preview"), dialog);
     preview->setObjectName(QStringLiteral("filterPreviewCheck"));
     preview->setChecked(true);
     layout->addWidget(preview);

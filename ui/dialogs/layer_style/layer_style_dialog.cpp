@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -95,6 +97,32 @@ void select_style_combo_data(QComboBox* combo, QVariant const& value)
 {
     int const index = combo->findData(value);
     combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+// The list is as narrow as its English rows need, and wider where a language's
+// row texts are longer; the row that is current shows its text in bold.
+void fit_category_list_width(QListWidget* list)
+{
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        QWidget* widget = list->itemWidget(list->item(row));
+        QLabel* label = widget != nullptr ? widget->findChild<QLabel*>() : nullptr;
+        if (label == nullptr) {
+            continue;
+        }
+        // Sizes only hold once the row's style sheet has been applied.
+        widget->ensurePolished();
+        QFont bold = label->font();
+        bold.setWeight(QFont::DemiBold);
+        int const bold_extra = QFontMetrics(bold).horizontalAdvance(label->text())
+            - label->fontMetrics().horizontalAdvance(label->text());
+        widest = std::max(widest, widget->sizeHint().width() + std::max(0, bold_extra));
+    }
+    // Beside the frame and the scroll bar, the view keeps a few pixels of its
+    // own around the row widgets.
+    int const needed = widest + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 8;
+    list->setMinimumWidth(std::max(210, needed));
+    list->setMaximumWidth(std::max(230, needed));
 }
 
 } // namespace
@@ -509,7 +537,8 @@ QComboBox* LayerStyleDialog::build_contour_combo(QWidget* parent, QString const&
         combo->addItem(contour_preview_icon(initial), tr("Custom"), QStringLiteral("custom"));
     }
     for (BuiltinContourPreset const& preset : builtin_contour_presets()) {
-        combo->addItem(contour_preview_icon(preset.contour), tr(preset.name), QString::fromLatin1(preset.id));
+        combo->addItem(contour_preview_icon(preset.contour), QCoreApplication::translate("QObject", preset.name),
+            QString::fromLatin1(preset.id));
     }
     return combo;
 }
@@ -828,6 +857,7 @@ void LayerStyleDialog::rebuild_category_list(LayerStyleEffectKind kind, int inde
         category_list_->setCurrentRow(std::clamp(current, 0, category_list_->count() - 1));
     }
     restyle_rows();
+    fit_category_list_width(category_list_);
     rebuilding_list_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/dialogs/layer_style/layer_style_effect_kind.h"
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QVariant>
 
@@ -55,6 +56,10 @@ struct EffectPageControls {
 // to the preview callback. It never changes the layer; it only adopts
 // re-keyed patterns into the document's store.
 class LayerStyleDialog : public QDialog {
+    // Without a meta-object of its own the dialog's tr() would be QDialog's;
+    // this gives its texts their own context, the one the translation tools see.
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::LayerStyleDialog)
+
 public:
     LayerStyleDialog(QWidget* parent, Layer const& layer, LayerStylePreview preview, PatternStore* pattern_store,
         PatternLibrary* pattern_library, StyleLibrary* style_library, OpenPatternAsImage open_pattern,

@@ -36,10 +36,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString convert_text(char const* source, int n = -1)
-{
-    return QCoreApplication::translate("velmor::ui::PaletteConvertDialog", source, nullptr, n);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct PaletteConvertText {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::PaletteConvertDialog)
+};
 
 enum SourceIndex : int { optimized_source = 0, exact_source = 1, current_source = 2, first_preset_source = 3 };
 
@@ -373,7 +374,7 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("paletteConvertDialog"));
-    dialog.setWindowTitle(convert_text("Convert to Indexed (Palette)"));
+    dialog.setWindowTitle(PaletteConvertText::tr("Convert to Indexed (Palette)"));
     auto* layout = new QVBoxLayout(&dialog);
 
     auto* form = new QFormLayout;
@@ -381,9 +382,9 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     form->setVerticalSpacing(6);
     auto* source_combo = new QComboBox(&dialog);
     source_combo->setObjectName(QStringLiteral("paletteConvertSourceCombo"));
-    source_combo->addItem(convert_text("Optimized (median cut)"));
-    source_combo->addItem(convert_text("Exact image colors"));
-    source_combo->addItem(convert_text("Current palette"));
+    source_combo->addItem(PaletteConvertText::tr("Optimized (median cut)"));
+    source_combo->addItem(PaletteConvertText::tr("Exact image colors"));
+    source_combo->addItem(PaletteConvertText::tr("Current palette"));
     bool const has_current = current_palette.has_value() && !current_palette->colors.empty();
     if (!has_current) {
         if (auto* model = qobject_cast<QStandardItemModel*>(source_combo->model())) {
@@ -393,30 +394,31 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     for (BuiltinPalettePreset const& preset : builtin_palette_presets()) {
         source_combo->addItem(QCoreApplication::translate("velmor::ui::PalettePanel", preset.name));
     }
-    source_combo->addItem(convert_text("From file..."));
+    source_combo->addItem(PaletteConvertText::tr("From file..."));
     int const file_index = source_combo->count() - 1;
-    form->addRow(convert_text("Palette:"), source_combo);
+    form->addRow(PaletteConvertText::tr("Palette:"), source_combo);
 
     auto* colors_spin = new QSpinBox(&dialog);
     colors_spin->setObjectName(QStringLiteral("paletteConvertColorsSpin"));
     colors_spin->setRange(2, 256);
     colors_spin->setValue(16);
-    form->addRow(convert_text("Colors:"), colors_spin);
+    form->addRow(PaletteConvertText::tr("Colors:"), colors_spin);
 
     auto* dither_combo = new QComboBox(&dialog);
     dither_combo->setObjectName(QStringLiteral("paletteConvertDitherCombo"));
-    dither_combo->addItem(convert_text("None"), 0);
-    dither_combo->addItem(convert_text("Floyd-Steinberg"), 1);
-    dither_combo->addItem(convert_text("Ordered 4x4"), 2);
-    dither_combo->addItem(convert_text("Ordered 8x8"), 3);
-    form->addRow(convert_text("Dither:"), dither_combo);
+    dither_combo->addItem(PaletteConvertText::tr("None"), 0);
+    dither_combo->addItem(PaletteConvertText::tr("Floyd-Steinberg"), 1);
+    dither_combo->addItem(PaletteConvertText::tr("Ordered 4x4"), 2);
+    dither_combo->addItem(PaletteConvertText::tr("Ordered 8x8"), 3);
+    form->addRow(PaletteConvertText::tr("Dither:"), dither_combo);
 
     auto* alpha_spin = new QSpinBox(&dialog);
     alpha_spin->setObjectName(QStringLiteral("paletteConvertAlphaSpin"));
     alpha_spin->setRange(1, 255);
     alpha_spin->setValue(128);
-    alpha_spin->setToolTip(convert_text("Pixels with alpha below this become fully transparent; the rest become opaque"));
-    form->addRow(convert_text("Alpha threshold:"), alpha_spin);
+    alpha_spin->setToolTip(
+        PaletteConvertText::tr("Pixels with alpha below this become fully transparent; the rest become opaque"));
+    form->addRow(PaletteConvertText::tr("Alpha threshold:"), alpha_spin);
     layout->addLayout(form);
 
     auto state = std::make_shared<ConvertPreviewState>();
@@ -433,7 +435,7 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     preview->setMinimumSize(420, 300);
     preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     preview->setCursor(Qt::OpenHandCursor);
-    preview->setToolTip(convert_text("Drag to pan. The mouse wheel zooms."));
+    preview->setToolTip(PaletteConvertText::tr("Drag to pan. The mouse wheel zooms."));
     layout->addWidget(preview, 1);
 
     auto* row = new QHBoxLayout;
@@ -441,12 +443,14 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     auto* info = new QLabel(&dialog);
     info->setObjectName(QStringLiteral("paletteConvertPreviewInfo"));
     row->addWidget(info, 1);
-    QToolButton* fit = new_zoom_button(&dialog, convert_text("Fit"), "paletteConvertZoomFit",
-        convert_text("Fit the image in the preview"));
+    QToolButton* fit = new_zoom_button(&dialog, PaletteConvertText::tr("Fit"), "paletteConvertZoomFit",
+        PaletteConvertText::tr("Fit the image in the preview"));
     QToolButton* actual = new_zoom_button(&dialog, QStringLiteral("100%"), "paletteConvertZoom100",
-        convert_text("Zoom to 100% (1 image pixel = 1 screen pixel)"));
-    QToolButton* out = new_zoom_button(&dialog, QStringLiteral("-"), "paletteConvertZoomOut", convert_text("Zoom out"));
-    QToolButton* in = new_zoom_button(&dialog, QStringLiteral("+"), "paletteConvertZoomIn", convert_text("Zoom in"));
+        PaletteConvertText::tr("Zoom to 100% (1 image pixel = 1 screen pixel)"));
+    QToolButton* out
+        = new_zoom_button(&dialog, QStringLiteral("-"), "paletteConvertZoomOut", PaletteConvertText::tr("Zoom out"));
+    QToolButton* in
+        = new_zoom_button(&dialog, QStringLiteral("+"), "paletteConvertZoomIn", PaletteConvertText::tr("Zoom in"));
     auto* zoom_label = new QLabel(&dialog);
     zoom_label->setObjectName(QStringLiteral("paletteConvertZoomLabel"));
     zoom_label->setMinimumWidth(72);
@@ -473,8 +477,8 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
             state->ready = false;
             preview->set_converted(QImage());
             info->setText(source_combo->currentIndex() == exact_source
-                              ? convert_text("The image has more than 256 colors; choose Optimized instead.")
-                              : convert_text("Choose a palette."));
+                    ? PaletteConvertText::tr("The image has more than 256 colors; choose Optimized instead.")
+                    : PaletteConvertText::tr("Choose a palette."));
             return;
         }
         state->lut.build(palette);
@@ -482,7 +486,7 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
         state->dither = static_cast<PaletteDither>(dither_combo->currentData().toInt());
         state->alpha_threshold = static_cast<unsigned char>(alpha_spin->value());
         preview->set_converted(converter(preview->preview_source()));
-        info->setText(convert_text("%n color(s)", static_cast<int>(palette.size())));
+        info->setText(PaletteConvertText::tr("%n color(s)", nullptr, static_cast<int>(palette.size())));
     };
 
     auto* debounce = new QTimer(&dialog);
@@ -493,14 +497,14 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     preview->set_zoom_changed_callback([preview, zoom_label] {
         int const percent = preview->property("previewZoomPercent").toInt();
         zoom_label->setText(preview->property("previewFitMode").toBool()
-                                ? convert_text("Fit (%1%)").arg(percent)
-                                : convert_text("%1%").arg(percent));
+                ? PaletteConvertText::tr("Fit (%1%)").arg(percent)
+                : PaletteConvertText::tr("%1%").arg(percent));
     });
     QObject::connect(source_combo, qOverload<int>(&QComboBox::activated), &dialog, [&, file_index](int index) {
         colors_spin->setEnabled(index == optimized_source);
         if (index == file_index) {
-            QString const path = get_open_file_name(&dialog, convert_text("Load Palette"), QString(),
-                QStringLiteral("Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)"));
+            QString const path = get_open_file_name(&dialog, PaletteConvertText::tr("Load Palette"), QString(),
+                PaletteConvertText::tr("Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)"));
             if (!path.isEmpty()) {
                 QByteArray bytes;
                 if (QFile file(path); file.open(QIODevice::ReadOnly)) {
@@ -510,20 +514,22 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
                     Palette const loaded = palette_io::read_palette_bytes(std::span<std::uint8_t const>(
                         reinterpret_cast<std::uint8_t const*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
                     if (loaded.colors.empty()) {
-                        throw std::runtime_error("The palette file contains no colors");
+                        throw std::runtime_error(
+                            PaletteConvertText::tr("The palette file contains no colors").toStdString());
                     }
                     state->file_palette = loaded.colors;
                     state->file_name = QFileInfo(path).fileName();
                 } catch (std::exception const& error) {
                     state->file_palette.reset();
                     state->file_name.clear();
-                    show_warning_message(&dialog, convert_text("Load Palette"),
-                        convert_text("Could not load the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+                    show_warning_message(&dialog, PaletteConvertText::tr("Load Palette"),
+                        PaletteConvertText::tr("Could not load the palette file.\n%1")
+                            .arg(QString::fromUtf8(error.what())));
                 }
             }
-            source_combo->setItemText(file_index, state->file_palette
-                                                      ? convert_text("From file: %1").arg(state->file_name)
-                                                      : convert_text("From file..."));
+            source_combo->setItemText(file_index,
+                state->file_palette ? PaletteConvertText::tr("From file: %1").arg(state->file_name)
+                                    : PaletteConvertText::tr("From file..."));
         }
         debounce->start();
     });

@@ -65,10 +65,11 @@ char const* handle_name(ZoomableImagePreview::OverlayHandle handle)
     return "none";
 }
 
-QString preview_text(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct ImagePreviewText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 // Each overlay stroke is drawn twice: a wide dark pen, then the accent.
 void stroke_twice(QPainter& painter, QPainterPath const& path, int shadow_alpha, double shadow_width,
@@ -148,7 +149,7 @@ ZoomableImagePreview::ZoomableImagePreview(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
-    QString const hint = preview_text("Drag to pan. The mouse wheel zooms.");
+    QString const hint = ImagePreviewText::tr("Drag to pan. The mouse wheel zooms.");
     setToolTip(hint);
     setAccessibleDescription(hint);
     publish_state();
@@ -249,8 +250,9 @@ void ZoomableImagePreview::set_center_radius_overlay(std::optional<NormalizedCen
         center_radius_drag_ = *overlay;
     }
     QString const hint = overlay
-        ? preview_text("Drag the center or radius handle to position the filter. Drag elsewhere to pan; the mouse wheel zooms.")
-        : preview_text("Drag to pan. The mouse wheel zooms.");
+        ? ImagePreviewText::tr(
+            "Drag the center or radius handle to position the filter. Drag elsewhere to pan; the mouse wheel zooms.")
+        : ImagePreviewText::tr("Drag to pan. The mouse wheel zooms.");
     setToolTip(hint);
     setAccessibleDescription(hint);
     publish_overlay_state();

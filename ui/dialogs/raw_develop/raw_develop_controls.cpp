@@ -23,10 +23,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString raw_controls_text(char const* source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct RawControlsText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 constexpr std::array<RawWhiteBalancePreset, 6> preset_table{{
     {QT_TRANSLATE_NOOP("QObject", "Daylight"), 5500.0, 10.0},
@@ -57,7 +58,7 @@ QSlider* add_slider_row(QFormLayout& form, char const* label, char const* name, 
     value->setMinimumWidth(58);
     row->addWidget(slider, 1);
     row->addWidget(value, 0);
-    form.addRow(raw_controls_text(label), row);
+    form.addRow(RawControlsText::tr(label), row);
     return slider;
 }
 
@@ -71,15 +72,15 @@ QComboBox* add_combo_row(QFormLayout& form, char const* label, char const* name,
     auto* combo = new QComboBox;
     combo->setObjectName(QLatin1String(name));
     for (ComboItem const& item : items) {
-        combo->addItem(raw_controls_text(item.text), QString::fromLatin1(item.token));
+        combo->addItem(RawControlsText::tr(item.text), QString::fromLatin1(item.token));
     }
-    form.addRow(raw_controls_text(label), combo);
+    form.addRow(RawControlsText::tr(label), combo);
     return combo;
 }
 
 QCheckBox* add_check_row(QFormLayout& form, char const* text, char const* name)
 {
-    auto* check = new QCheckBox(raw_controls_text(text));
+    auto* check = new QCheckBox(RawControlsText::tr(text));
     check->setObjectName(QLatin1String(name));
     form.addRow(check);
     return check;
@@ -87,7 +88,7 @@ QCheckBox* add_check_row(QFormLayout& form, char const* text, char const* name)
 
 QFormLayout* add_group(QVBoxLayout& page, RawDevelopControls& controls, char const* title)
 {
-    auto* group = new QGroupBox(raw_controls_text(title));
+    auto* group = new QGroupBox(RawControlsText::tr(title));
     auto* form = new QFormLayout(group);
     page.addWidget(group);
     controls.groups << group;
@@ -144,13 +145,13 @@ RawDevelopControls build_raw_develop_controls(QWidget& page)
     QFormLayout* white = add_group(*layout, c, QT_TRANSLATE_NOOP("QObject", "White Balance"));
     c.white_balance = new QComboBox;
     c.white_balance->setObjectName(QStringLiteral("rawWhiteBalanceCombo"));
-    c.white_balance->addItem(raw_controls_text("As Shot"), QStringLiteral("asShot"));
-    c.white_balance->addItem(raw_controls_text("Auto"), QStringLiteral("auto"));
+    c.white_balance->addItem(RawControlsText::tr("As Shot"), QStringLiteral("asShot"));
+    c.white_balance->addItem(RawControlsText::tr("Auto"), QStringLiteral("auto"));
     for (std::size_t i = 0; i < preset_table.size(); ++i) {
-        c.white_balance->addItem(raw_controls_text(preset_table[i].name), QStringLiteral("preset:%1").arg(i));
+        c.white_balance->addItem(RawControlsText::tr(preset_table[i].name), QStringLiteral("preset:%1").arg(i));
     }
-    c.white_balance->addItem(raw_controls_text("Custom"), QStringLiteral("custom"));
-    white->addRow(raw_controls_text("Preset:"), c.white_balance);
+    c.white_balance->addItem(RawControlsText::tr("Custom"), QStringLiteral("custom"));
+    white->addRow(RawControlsText::tr("Preset:"), c.white_balance);
     c.temperature = add_slider_row(*white, QT_TRANSLATE_NOOP("QObject", "Temperature:"), "rawTemperatureSlider", 0, 1000);
     c.tint = add_slider_row(*white, QT_TRANSLATE_NOOP("QObject", "Tint:"), "rawTintSlider", -150, 150);
 
@@ -195,7 +196,7 @@ RawDevelopControls build_raw_develop_controls(QWidget& page)
     c.fbdd = add_combo_row(*detail, QT_TRANSLATE_NOOP("QObject", "FBDD noise reduction:"), "rawFbddCombo", fbdd_items);
     c.half_size = add_check_row(*detail, QT_TRANSLATE_NOOP("QObject", "Open at half size (faster)"), "rawHalfSizeCheck");
 
-    c.info = new QLabel(raw_controls_text("Reading raw file..."));
+    c.info = new QLabel(RawControlsText::tr("Reading raw file..."));
     c.info->setObjectName(QStringLiteral("rawInfoLabel"));
     c.info->setWordWrap(true);
     layout->addWidget(c.info);
@@ -276,7 +277,7 @@ void refresh_raw_develop_value_labels(RawDevelopControls const& c)
     value_label(c.exposure)->setText(QStringLiteral("%1 EV").arg(c.exposure->value() / 100.0, 0, 'f', 2));
     value_label(c.brightness)->setText(QString::number(c.brightness->value() / 100.0, 'f', 2));
     value_label(c.denoise)->setText(
-        c.denoise->value() == 0 ? raw_controls_text("Off") : QString::number(c.denoise->value()));
+        c.denoise->value() == 0 ? RawControlsText::tr("Off") : QString::number(c.denoise->value()));
 }
 
 } // namespace velmor::ui

@@ -34,10 +34,11 @@ namespace velmor::ui {
 
 namespace {
 
-QString raw_dialog_text(char const* source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct RawDialogText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 QString camera_line(raw::RawFileInfo const& info)
 {
@@ -53,18 +54,18 @@ QString shooting_line(raw::RawFileInfo const& info)
 {
     QStringList parts;
     if (info.iso > 0) {
-        parts << raw_dialog_text("ISO %1").arg(std::lround(info.iso));
+        parts << RawDialogText::tr("ISO %1").arg(std::lround(info.iso));
     }
     if (info.shutter_seconds > 0) {
         parts << (info.shutter_seconds >= 1.0
-                ? raw_dialog_text("%1 s").arg(QString::number(info.shutter_seconds, 'g', 3))
-                : raw_dialog_text("1/%1 s").arg(std::lround(1.0 / info.shutter_seconds)));
+                ? RawDialogText::tr("%1 s").arg(QString::number(info.shutter_seconds, 'g', 3))
+                : RawDialogText::tr("1/%1 s").arg(std::lround(1.0 / info.shutter_seconds)));
     }
     if (info.aperture > 0) {
-        parts << raw_dialog_text("f/%1").arg(QString::number(info.aperture, 'f', 1));
+        parts << RawDialogText::tr("f/%1").arg(QString::number(info.aperture, 'f', 1));
     }
     if (info.focal_length_mm > 0) {
-        parts << raw_dialog_text("%1 mm").arg(std::lround(info.focal_length_mm));
+        parts << RawDialogText::tr("%1 mm").arg(std::lround(info.focal_length_mm));
     }
     return parts.join(QStringLiteral("   "));
 }
@@ -82,7 +83,10 @@ QString info_text(raw::RawFileInfo const& info)
         lines << shooting;
     }
     double const megapixels = static_cast<double>(info.width) * info.height / 1000000.0;
-    lines << raw_dialog_text("%1 x %2 (%3 MP)").arg(info.width).arg(info.height).arg(QString::number(megapixels, 'f', 1));
+    lines << RawDialogText::tr("%1 x %2 (%3 MP)")
+                 .arg(info.width)
+                 .arg(info.height)
+                 .arg(QString::number(megapixels, 'f', 1));
     if (info.timestamp > 0) {
         lines << QLocale().toString(QDateTime::fromSecsSinceEpoch(info.timestamp), QLocale::ShortFormat);
     }
@@ -129,7 +133,7 @@ struct RawDevelopRun {
         read_raw_develop_controls(controls, current);
         raw::DevelopParams preview_params = current;
         preview_params.half_size = true;
-        status->setText(raw_dialog_text("Developing preview..."));
+        status->setText(RawDialogText::tr("Developing preview..."));
         dialog->setProperty("previewRequestCount", ++preview_requests);
         submit_raw_develop_request(jobs, preview_params, false);
     }
@@ -152,8 +156,8 @@ struct RawDevelopRun {
         read_raw_develop_controls(controls, current);
         final_params = current;
         set_editing_enabled(false);
-        status->setText(final_params.half_size ? raw_dialog_text("Developing half size...")
-                                               : raw_dialog_text("Developing full resolution..."));
+        status->setText(final_params.half_size ? RawDialogText::tr("Developing half size...")
+                                               : RawDialogText::tr("Developing full resolution..."));
         debounce->stop();
         submit_raw_develop_request(jobs, final_params, true);
     }
@@ -243,7 +247,7 @@ void build_dialog(RawDevelopRun& run, QDialog& dialog, QString const& path)
 {
     run.dialog = &dialog;
     dialog.setObjectName(QStringLiteral("rawDevelopDialog"));
-    dialog.setWindowTitle(raw_dialog_text("Develop Raw - %1").arg(QFileInfo(path).fileName()));
+    dialog.setWindowTitle(RawDialogText::tr("Develop Raw - %1").arg(QFileInfo(path).fileName()));
     dialog.resize(1120, 760);
     dialog.setStyleSheet(dialog.styleSheet() +
         QStringLiteral("QScrollArea#rawDevelopControlsScroll,QWidget#rawDevelopControlsPage { background: transparent; }"));
@@ -272,9 +276,9 @@ void build_dialog(RawDevelopRun& run, QDialog& dialog, QString const& path)
     run.status->setObjectName(QStringLiteral("rawDevelopStatus"));
     bottom->addWidget(run.status, 1);
     auto* buttons = new QDialogButtonBox;
-    run.reset = buttons->addButton(raw_dialog_text("Reset"), QDialogButtonBox::ResetRole);
+    run.reset = buttons->addButton(RawDialogText::tr("Reset"), QDialogButtonBox::ResetRole);
     run.reset->setObjectName(QStringLiteral("rawResetButton"));
-    run.open = buttons->addButton(raw_dialog_text("Open"), QDialogButtonBox::AcceptRole);
+    run.open = buttons->addButton(RawDialogText::tr("Open"), QDialogButtonBox::AcceptRole);
     run.open->setObjectName(QStringLiteral("rawOpenButton"));
     run.open->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel);

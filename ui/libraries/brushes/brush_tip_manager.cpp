@@ -34,10 +34,11 @@
 namespace velmor::ui {
 namespace {
 
-QString tr(char const* text, int n = -1)
-{
-    return QCoreApplication::translate("velmor::ui::BrushTipManager", text, nullptr, n);
-}
+// Every text of the manager is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct BrushTipManagerText {
+    Q_DECLARE_TR_FUNCTIONS(velmor::ui::BrushTipManager)
+};
 
 constexpr int folder_role = Qt::UserRole + 1;
 
@@ -53,9 +54,10 @@ QString brush_tip_item_id(QTreeWidgetItem const* item)
 
 QString tip_tool_tip(BrushTipEntry const& entry)
 {
-    QString text = tr("%1 (%2×%3)").arg(entry.name).arg(entry.size.width()).arg(entry.size.height());
+    QString text
+        = BrushTipManagerText::tr("%1 (%2×%3)").arg(entry.name).arg(entry.size.width()).arg(entry.size.height());
     if (brush_tip_entry_has_dynamics(entry)) {
-        text += QStringLiteral(" • dynamics");
+        text += BrushTipManagerText::tr(" • dynamics");
     }
     return text;
 }
@@ -112,7 +114,7 @@ struct Manager {
         }
         for (QTreeWidgetItem* folder : folder_order) {
             QString const name = folder->data(0, Qt::UserRole).toString();
-            folder->setText(0, tr("%1 (%2)").arg(name).arg(folder->childCount()));
+            folder->setText(0, BrushTipManagerText::tr("%1 (%2)").arg(name).arg(folder->childCount()));
             folder->setExpanded(!collapsed_folders.contains(name));
         }
         QTreeWidgetItem* current = remembered;
@@ -180,7 +182,8 @@ struct Manager {
                 folder_edit->setText(single->folder);
                 spacing_spin->setValue(int(std::clamp<long>(std::lround(single->spacing * 100.0), 1, 1000)));
             }
-            size_label->setText(tr("%1 × %2 px").arg(single->size.width()).arg(single->size.height()));
+            size_label->setText(
+                BrushTipManagerText::tr("%1 × %2 px").arg(single->size.width()).arg(single->size.height()));
             show_in_preview(*single);
         } else if (any) {
             BrushTipEntry const* first = library.find_entry(ids.front());
@@ -190,7 +193,7 @@ struct Manager {
                 name_edit->clear();
                 folder_edit->setText(first != nullptr ? first->folder : QString());
             }
-            size_label->setText(tr("%n brush tip(s) selected", int(ids.size())));
+            size_label->setText(BrushTipManagerText::tr("%n brush tip(s) selected", nullptr, int(ids.size())));
             if (first != nullptr) {
                 show_in_preview(*first);
             }
@@ -232,12 +235,12 @@ struct Manager {
         QString question;
         if (ids.size() == 1) {
             BrushTipEntry const* entry = library.find_entry(ids.front());
-            question = tr("Delete brush tip \"%1\"?").arg(entry != nullptr ? entry->name : ids.front());
+            question
+                = BrushTipManagerText::tr("Delete brush tip \"%1\"?").arg(entry != nullptr ? entry->name : ids.front());
         } else {
-            question = tr("Delete %n brush tip(s)?", int(ids.size()));
+            question = BrushTipManagerText::tr("Delete %n brush tip(s)?", nullptr, int(ids.size()));
         }
-        if (show_question_message(dialog, tr("Delete Brush Tips"), question)
-            != QMessageBox::Yes) {
+        if (show_question_message(dialog, BrushTipManagerText::tr("Delete Brush Tips"), question) != QMessageBox::Yes) {
             return;
         }
         remember_collapsed_brush_tip_folders();
@@ -256,7 +259,7 @@ struct Manager {
         QString const id = entry->id;
         QDialog editor(dialog);
         editor.setObjectName(QStringLiteral("brushTipManagerDynamicsDialog"));
-        editor.setWindowTitle(tr("Brush Dynamics: %1").arg(entry->name));
+        editor.setWindowTitle(BrushTipManagerText::tr("Brush Dynamics: %1").arg(entry->name));
         auto* layout = new QVBoxLayout(&editor);
         auto* panel = new BrushDynamicsPanel(&editor);
         panel->set_values(entry->dynamics, entry->base_angle_degrees, entry->base_roundness);
@@ -283,8 +286,8 @@ struct Manager {
 
     void import_abr()
     {
-        QString const path = QFileDialog::getOpenFileName(
-            dialog, tr("Import Photoshop Brushes"), QString(), tr("Photoshop Brushes (*.abr)"));
+        QString const path = QFileDialog::getOpenFileName(dialog, BrushTipManagerText::tr("Import Photoshop Brushes"),
+            QString(), BrushTipManagerText::tr("Photoshop Brushes (*.abr)"));
         if (path.isEmpty()) {
             return;
         }
@@ -293,12 +296,12 @@ struct Manager {
         QList<QString> notes;
         QString const first = library.import_abr(path, error, notes);
         if (first.isEmpty()) {
-            show_warning_message(dialog, tr("Import Brushes"), error);
+            show_warning_message(dialog, BrushTipManagerText::tr("Import Brushes"), error);
             return;
         }
         rebuild_with(first);
         if (!notes.isEmpty()) {
-            QMessageBox box(QMessageBox::Information, tr("Import Brushes"),
+            QMessageBox box(QMessageBox::Information, BrushTipManagerText::tr("Import Brushes"),
                 abr_import_summary(int(library.entries().size()) - before, notes), QMessageBox::Ok, dialog);
             box.setDetailedText(QStringList(notes).join(QLatin1Char('\n')));
             exec_dialog(box);
@@ -312,21 +315,22 @@ struct Manager {
         }
         QImage const image = define_source();
         if (image.isNull()) {
-            show_information_message(
-                dialog, tr("Define Brush Tip"), tr("There is no image content to define a brush from."));
+            show_information_message(dialog, BrushTipManagerText::tr("Define Brush Tip"),
+                BrushTipManagerText::tr("There is no image content to define a brush from."));
             return;
         }
         bool ok = false;
-        QString const name = QInputDialog::getText(dialog, tr("Define Brush Tip"), tr("Name:"), QLineEdit::Normal,
-            tr("Brush %1").arg(library.entries().size() + 1), &ok)
+        QString const name = QInputDialog::getText(dialog, BrushTipManagerText::tr("Define Brush Tip"),
+            BrushTipManagerText::tr("Name:"), QLineEdit::Normal,
+            BrushTipManagerText::tr("Brush %1").arg(library.entries().size() + 1), &ok)
                                  .trimmed();
         if (!ok || name.isEmpty()) {
             return;
         }
         QString const id = library.add_tip(name, image, 0.25);
         if (id.isEmpty()) {
-            show_warning_message(
-                dialog, tr("Define Brush Tip"), tr("The selection is empty or too large to use as a brush tip."));
+            show_warning_message(dialog, BrushTipManagerText::tr("Define Brush Tip"),
+                BrushTipManagerText::tr("The selection is empty or too large to use as a brush tip."));
             return;
         }
         rebuild_with(id);
@@ -337,20 +341,21 @@ struct Manager {
         int const added = library.restore_default_tips(0);
         int const reset = library.reset_default_tips_to_factory();
         if (added <= 0 && reset <= 0) {
-            show_information_message(dialog, tr("Restore Default Brushes"),
-                tr("All default brush tips are already present with factory settings."));
+            show_information_message(dialog, BrushTipManagerText::tr("Restore Default Brushes"),
+                BrushTipManagerText::tr("All default brush tips are already present with factory settings."));
             return;
         }
         QStringList const selected = selected_brush_tip_ids();
         rebuild_with(selected.isEmpty() ? QString() : selected.front());
         QStringList lines;
         if (added > 0) {
-            lines << tr("Restored %n default brush tip(s).", added);
+            lines << BrushTipManagerText::tr("Restored %n default brush tip(s).", nullptr, added);
         }
         if (reset > 0) {
-            lines << tr("Reset %n default brush tip(s) to factory settings.", reset);
+            lines << BrushTipManagerText::tr("Reset %n default brush tip(s) to factory settings.", nullptr, reset);
         }
-        show_information_message(dialog, tr("Restore Default Brushes"), lines.join(QLatin1Char('\n')));
+        show_information_message(
+            dialog, BrushTipManagerText::tr("Restore Default Brushes"), lines.join(QLatin1Char('\n')));
     }
 
     void duplicate()
@@ -364,8 +369,8 @@ struct Manager {
         if (!tip) {
             return;
         }
-        QString const id = library.add_tip(
-            tr("%1 Copy").arg(entry->name), coverage_image_from_brush_tip(*tip), entry->spacing, entry->folder);
+        QString const id = library.add_tip(BrushTipManagerText::tr("%1 Copy").arg(entry->name),
+            coverage_image_from_brush_tip(*tip), entry->spacing, entry->folder);
         if (!id.isEmpty()) {
             rebuild_with(id);
         }
@@ -389,7 +394,7 @@ void request_brush_tip_manager(QWidget* parent, BrushTipLibrary& library, QStrin
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("brushTipManagerDialog"));
-    dialog.setWindowTitle(tr("Brush Tips"));
+    dialog.setWindowTitle(BrushTipManagerText::tr("Brush Tips"));
     dialog.setModal(true);
     Manager m{library, std::move(define_source), std::move(use)};
     m.dialog = &dialog;
@@ -426,34 +431,37 @@ void request_brush_tip_manager(QWidget* parent, BrushTipLibrary& library, QStrin
     m.name_edit->setObjectName(QStringLiteral("brushTipNameEdit"));
     m.folder_edit = new QLineEdit;
     m.folder_edit->setObjectName(QStringLiteral("brushTipFolderEdit"));
-    m.folder_edit->setPlaceholderText(tr("No folder"));
-    m.folder_edit->setToolTip(tr("Folder for the selected brush tip(s); leave empty to remove them from folders"));
+    m.folder_edit->setPlaceholderText(BrushTipManagerText::tr("No folder"));
+    m.folder_edit->setToolTip(
+        BrushTipManagerText::tr("Folder for the selected brush tip(s); leave empty to remove them from folders"));
     m.spacing_spin = new QSpinBox;
     m.spacing_spin->setObjectName(QStringLiteral("brushTipSpacingSpin"));
     m.spacing_spin->setRange(1, 1000);
     m.spacing_spin->setSuffix(QStringLiteral("%"));
     m.spacing_spin->setValue(25);
     m.spacing_spin->setMinimumWidth(120);
-    m.spacing_spin->setToolTip(tr("Distance between stamps as a percentage of the brush size"));
-    m.dynamics_button = make_button(tr("Edit Dynamics…"), "brushTipManagerDynamicsButton",
-        tr("Tip shape, shape dynamics, scattering, and opacity jitter for the selected brush tip"));
+    m.spacing_spin->setToolTip(BrushTipManagerText::tr("Distance between stamps as a percentage of the brush size"));
+    m.dynamics_button = make_button(BrushTipManagerText::tr("Edit Dynamics…"), "brushTipManagerDynamicsButton",
+        BrushTipManagerText::tr(
+            "Tip shape, shape dynamics, scattering, and opacity jitter for the selected brush tip"));
     m.size_label = new QLabel;
     m.size_label->setObjectName(QStringLiteral("brushTipSizeLabel"));
-    form->addRow(tr("Name:"), m.name_edit);
-    form->addRow(tr("Folder:"), m.folder_edit);
-    form->addRow(tr("Spacing:"), m.spacing_spin);
-    form->addRow(tr("Dynamics:"), m.dynamics_button);
-    form->addRow(tr("Size:"), m.size_label);
+    form->addRow(BrushTipManagerText::tr("Name:"), m.name_edit);
+    form->addRow(BrushTipManagerText::tr("Folder:"), m.folder_edit);
+    form->addRow(BrushTipManagerText::tr("Spacing:"), m.spacing_spin);
+    form->addRow(BrushTipManagerText::tr("Dynamics:"), m.dynamics_button);
+    form->addRow(BrushTipManagerText::tr("Size:"), m.size_label);
     side->addLayout(form);
 
     auto* actions = new QHBoxLayout;
-    auto* import_button = make_button(tr("Import .abr…"), "brushTipManagerImportButton");
-    auto* define_button = make_button(tr("Define from Selection"), "brushTipManagerDefineButton",
-        tr("Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels "
-           "stay clear"));
-    m.duplicate_button = make_button(tr("Duplicate"), "brushTipManagerDuplicateButton");
-    m.delete_button =
-        make_button(tr("Delete"), "brushTipManagerDeleteButton", tr("Delete the selected brush tips or folders (Del)"));
+    auto* import_button = make_button(BrushTipManagerText::tr("Import .abr…"), "brushTipManagerImportButton");
+    auto* define_button = make_button(BrushTipManagerText::tr("Define from Selection"), "brushTipManagerDefineButton",
+        BrushTipManagerText::tr(
+            "Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels "
+            "stay clear"));
+    m.duplicate_button = make_button(BrushTipManagerText::tr("Duplicate"), "brushTipManagerDuplicateButton");
+    m.delete_button = make_button(BrushTipManagerText::tr("Delete"), "brushTipManagerDeleteButton",
+        BrushTipManagerText::tr("Delete the selected brush tips or folders (Del)"));
     actions->addWidget(import_button);
     actions->addWidget(define_button);
     actions->addStretch(1);
@@ -461,14 +469,14 @@ void request_brush_tip_manager(QWidget* parent, BrushTipLibrary& library, QStrin
     actions->addWidget(m.delete_button);
     side->addLayout(actions);
     auto* restore_row = new QHBoxLayout;
-    auto* restore_button = make_button(
-        tr("Restore Default Brushes"), "brushTipManagerRestoreButton", tr("Bring back any deleted built-in brush tips"));
+    auto* restore_button = make_button(BrushTipManagerText::tr("Restore Default Brushes"),
+        "brushTipManagerRestoreButton", BrushTipManagerText::tr("Bring back any deleted built-in brush tips"));
     restore_row->addWidget(restore_button);
     restore_row->addStretch(1);
     side->addLayout(restore_row);
     side->addStretch(1);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close);
-    m.use_button = box->addButton(tr("Use Brush"), QDialogButtonBox::AcceptRole);
+    m.use_button = box->addButton(BrushTipManagerText::tr("Use Brush"), QDialogButtonBox::AcceptRole);
     m.use_button->setObjectName(QStringLiteral("brushTipManagerUseButton"));
     side->addWidget(box);
 

@@ -50,7 +50,7 @@ QPixmap round_tip_icon_pixmap()
 
 QString dynamics_suffix(BrushTipEntry const& entry)
 {
-    return brush_tip_entry_has_dynamics(entry) ? QStringLiteral(" • dynamics") : QString();
+    return brush_tip_entry_has_dynamics(entry) ? BrushTipPicker::tr(" • dynamics") : QString();
 }
 
 // The popup remembers its size whatever closes it.

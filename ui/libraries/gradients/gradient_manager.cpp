@@ -29,10 +29,11 @@ namespace {
 constexpr int id_role = Qt::UserRole;
 constexpr int path_role = Qt::UserRole + 1;
 
-QString tr_q(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct GradientManagerText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 void collect_ids(QTreeWidgetItem* item, QList<QString>& ids)
 {
@@ -80,7 +81,7 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
     dialog.setObjectName(QStringLiteral("gradientManagerDialog"));
     dialog.resize(820, 520);
     auto* outer = new QVBoxLayout(&dialog);
-    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, tr_q("Gradient Manager"));
+    QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, GradientManagerText::tr("Gradient Manager"));
 
     auto* body = new QHBoxLayout;
     content->addLayout(body, 1);
@@ -101,29 +102,30 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
     form->addRow(preview);
     auto* name_edit = new QLineEdit(side);
     name_edit->setObjectName(QStringLiteral("gradientManagerNameEdit"));
-    form->addRow(tr_q("Name"), name_edit);
+    form->addRow(GradientManagerText::tr("Name"), name_edit);
     auto* folder_edit = new QLineEdit(side);
     folder_edit->setObjectName(QStringLiteral("gradientManagerFolderEdit"));
-    form->addRow(tr_q("Folder"), folder_edit);
+    form->addRow(GradientManagerText::tr("Folder"), folder_edit);
     body->addWidget(side, 0);
 
     auto* buttons = new QHBoxLayout;
     content->addLayout(buttons, 0);
     auto button = [&](char const* text, char const* name) {
-        auto* b = new QPushButton(tr_q(text), &dialog);
+        auto* b = new QPushButton(GradientManagerText::tr(text), &dialog);
         b->setObjectName(QLatin1String(name));
         buttons->addWidget(b);
         return b;
     };
-    QPushButton* new_button = button("New from Current", "gradientManagerNewButton");
+    QPushButton* new_button = button(QT_TRANSLATE_NOOP("QObject", "New from Current"), "gradientManagerNewButton");
     new_button->setEnabled(current_gradient.has_value());
-    QPushButton* import_button = button("Import .grd...", "gradientManagerImportButton");
-    QPushButton* export_button = button("Export...", "gradientManagerExportButton");
-    QPushButton* duplicate_button = button("Duplicate", "gradientManagerDuplicateButton");
-    QPushButton* delete_button = button("Delete", "gradientManagerDeleteButton");
-    QPushButton* restore_button = button("Restore Default Gradients", "gradientManagerRestoreButton");
+    QPushButton* import_button = button(QT_TRANSLATE_NOOP("QObject", "Import .grd..."), "gradientManagerImportButton");
+    QPushButton* export_button = button(QT_TRANSLATE_NOOP("QObject", "Export..."), "gradientManagerExportButton");
+    QPushButton* duplicate_button = button(QT_TRANSLATE_NOOP("QObject", "Duplicate"), "gradientManagerDuplicateButton");
+    QPushButton* delete_button = button(QT_TRANSLATE_NOOP("QObject", "Delete"), "gradientManagerDeleteButton");
+    QPushButton* restore_button
+        = button(QT_TRANSLATE_NOOP("QObject", "Restore Default Gradients"), "gradientManagerRestoreButton");
     buttons->addStretch(1);
-    QPushButton* use_button = button("Use Gradient", "gradientManagerUseButton");
+    QPushButton* use_button = button(QT_TRANSLATE_NOOP("QObject", "Use Gradient"), "gradientManagerUseButton");
 
     QSet<QString> expanded_paths;
     auto current_id = [&] {
@@ -230,8 +232,8 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
     });
     QObject::connect(new_button, &QPushButton::clicked, &dialog, [&] {
         bool ok = false;
-        QString const name = QInputDialog::getText(
-            &dialog, tr_q("New Gradient"), tr_q("Name"), QLineEdit::Normal, tr_q("New Gradient"), &ok);
+        QString const name = QInputDialog::getText(&dialog, GradientManagerText::tr("New Gradient"),
+            GradientManagerText::tr("Name"), QLineEdit::Normal, GradientManagerText::tr("New Gradient"), &ok);
         if (ok && current_gradient) {
             refresh(library.add_gradient(name, *current_gradient, folder_edit->text(), QString()));
         }
@@ -248,8 +250,9 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
         refresh(QString());
     });
     QObject::connect(import_button, &QPushButton::clicked, &dialog, [&] {
-        QString const path = get_open_file_name(&dialog, tr_q("Import Photoshop Gradients"), QString(),
-            tr_q("Photoshop Gradients (*.grd)"), nullptr, QStringLiteral("gradientManagerImportFileDialog"));
+        QString const path = get_open_file_name(&dialog, GradientManagerText::tr("Import Photoshop Gradients"),
+            QString(), GradientManagerText::tr("Photoshop Gradients (*.grd)"), nullptr,
+            QStringLiteral("gradientManagerImportFileDialog"));
         if (path.isEmpty()) {
             return;
         }
@@ -257,20 +260,21 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
         QList<QString> warnings;
         QString const first = library.import_grd(path, error, warnings);
         if (first.isEmpty()) {
-            show_warning_message(&dialog, tr_q("Import Gradients"), error, QMessageBox::Ok);
+            show_warning_message(&dialog, GradientManagerText::tr("Import Gradients"), error, QMessageBox::Ok);
             return;
         }
         refresh(first);
         if (!warnings.isEmpty()) {
-            QMessageBox box(QMessageBox::Information, tr_q("Import Gradients"), tr_q("Imported gradients with warnings."),
-                QMessageBox::Ok, &dialog);
+            QMessageBox box(QMessageBox::Information, GradientManagerText::tr("Import Gradients"),
+                GradientManagerText::tr("Imported gradients with warnings."), QMessageBox::Ok, &dialog);
             box.setDetailedText(warnings.join(QLatin1Char('\n')));
             exec_dialog(box);
         }
     });
     QObject::connect(export_button, &QPushButton::clicked, &dialog, [&] {
-        QString path = get_save_file_name(&dialog, tr_q("Export Photoshop Gradients"), QString(),
-            tr_q("Photoshop Gradients (*.grd)"), nullptr, QStringLiteral("gradientManagerExportFileDialog"), {});
+        QString path = get_save_file_name(&dialog, GradientManagerText::tr("Export Photoshop Gradients"), QString(),
+            GradientManagerText::tr("Photoshop Gradients (*.grd)"), nullptr,
+            QStringLiteral("gradientManagerExportFileDialog"), {});
         if (path.isEmpty()) {
             return;
         }
@@ -278,8 +282,9 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
             path += QStringLiteral(".grd");
             // The file dialog asked about the name as typed, not this one.
             if (QFileInfo::exists(path)
-                && show_warning_message(&dialog, tr_q("Export Gradients"),
-                       tr_q("\"%1\" already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+                && show_warning_message(&dialog, GradientManagerText::tr("Export Gradients"),
+                       GradientManagerText::tr("\"%1\" already exists. Do you want to replace it?")
+                           .arg(QFileInfo(path).fileName()),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                     != QMessageBox::Yes) {
                 return;
@@ -287,7 +292,7 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
         }
         QString error;
         if (!library.export_grd(selected_gradient_ids(tree), path, error)) {
-            show_warning_message(&dialog, tr_q("Export Gradients"), error, QMessageBox::Ok);
+            show_warning_message(&dialog, GradientManagerText::tr("Export Gradients"), error, QMessageBox::Ok);
         }
     });
     QObject::connect(use_button, &QPushButton::clicked, &dialog, &QDialog::accept);

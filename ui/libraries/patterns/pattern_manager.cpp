@@ -29,10 +29,11 @@ namespace {
 constexpr int storage_role = 256;
 constexpr int folder_role = 257;
 
-QString tr_q(char const* text, int n = -1)
-{
-    return QCoreApplication::translate("QObject", text, nullptr, n);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct PatternManagerText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 QString storage_id_of(QTreeWidgetItem const* item)
 {
@@ -84,7 +85,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("patternManagerDialog"));
-    dialog.setWindowTitle(tr_q("Patterns"));
+    dialog.setWindowTitle(PatternManagerText::tr("Patterns"));
     dialog.setModal(true);
 
     auto* columns = new QHBoxLayout(&dialog);
@@ -103,46 +104,49 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
     preview->setObjectName(QStringLiteral("patternManagerPreview"));
     preview->setMinimumSize(300, 180);
     preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    preview->setToolTip(tr_q("Drag to pan. Mouse wheel zooms. Double-click resets the view."));
+    preview->setToolTip(PatternManagerText::tr("Drag to pan. Mouse wheel zooms. Double-click resets the view."));
     right->addWidget(preview, 1);
 
     auto* form = new QFormLayout;
     right->addLayout(form);
     auto* name_edit = new QLineEdit(&dialog);
     name_edit->setObjectName(QStringLiteral("patternManagerNameEdit"));
-    form->addRow(tr_q("Name:"), name_edit);
+    form->addRow(PatternManagerText::tr("Name:"), name_edit);
     auto* folder_edit = new QLineEdit(&dialog);
     folder_edit->setObjectName(QStringLiteral("patternManagerFolderEdit"));
-    folder_edit->setPlaceholderText(tr_q("No folder"));
-    folder_edit->setToolTip(tr_q("Folder for the selected pattern(s); leave empty to remove them from folders"));
-    form->addRow(tr_q("Folder:"), folder_edit);
+    folder_edit->setPlaceholderText(PatternManagerText::tr("No folder"));
+    folder_edit->setToolTip(
+        PatternManagerText::tr("Folder for the selected pattern(s); leave empty to remove them from folders"));
+    form->addRow(PatternManagerText::tr("Folder:"), folder_edit);
     auto* size_label = new QLabel(&dialog);
     size_label->setObjectName(QStringLiteral("patternManagerSizeLabel"));
-    form->addRow(tr_q("Size:"), size_label);
+    form->addRow(PatternManagerText::tr("Size:"), size_label);
 
     auto* row = new QHBoxLayout;
     right->addLayout(row);
     auto button = [&](char const* text, char const* name, char const* tip) {
         return make_manager_button(&dialog, text, name, tip);
     };
-    QPushButton* import_button
-        = button("Import\u2026", "patternManagerImportButton", "Import Photoshop .pat pattern files or images");
-    QPushButton* open_button = button(
-        "Open as Image", "patternManagerOpenImageButton", "Open the selected pattern's texture as a new image");
+    QPushButton* import_button = button(QT_TRANSLATE_NOOP("QObject", "Import\u2026"), "patternManagerImportButton",
+        QT_TRANSLATE_NOOP("QObject", "Import Photoshop .pat pattern files or images"));
+    QPushButton* open_button = button(QT_TRANSLATE_NOOP("QObject", "Open as Image"), "patternManagerOpenImageButton",
+        QT_TRANSLATE_NOOP("QObject", "Open the selected pattern's texture as a new image"));
     open_button->setVisible(bool(open_as_image));
-    QPushButton* duplicate_button = button("Duplicate", "patternManagerDuplicateButton", nullptr);
-    QPushButton* delete_button
-        = button("Delete", "patternManagerDeleteButton", "Delete the selected patterns or folders (Del)");
+    QPushButton* duplicate_button
+        = button(QT_TRANSLATE_NOOP("QObject", "Duplicate"), "patternManagerDuplicateButton", nullptr);
+    QPushButton* delete_button = button(QT_TRANSLATE_NOOP("QObject", "Delete"), "patternManagerDeleteButton",
+        QT_TRANSLATE_NOOP("QObject", "Delete the selected patterns or folders (Del)"));
     row->addWidget(import_button);
     row->addWidget(open_button);
     row->addStretch(1);
     row->addWidget(duplicate_button);
     row->addWidget(delete_button);
-    QPushButton* restore_button = button("Restore Default Patterns", "patternManagerRestoreButton",
-        "Bring back deleted built-in patterns and reset changed defaults");
+    QPushButton* restore_button
+        = button(QT_TRANSLATE_NOOP("QObject", "Restore Default Patterns"), "patternManagerRestoreButton",
+            QT_TRANSLATE_NOOP("QObject", "Bring back deleted built-in patterns and reset changed defaults"));
     right->addWidget(restore_button, 0, Qt::AlignLeft);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QPushButton* use_button = box->addButton(tr_q("Use Pattern"), QDialogButtonBox::AcceptRole);
+    QPushButton* use_button = box->addButton(PatternManagerText::tr("Use Pattern"), QDialogButtonBox::AcceptRole);
     use_button->setObjectName(QStringLiteral("patternManagerUseButton"));
     right->addWidget(box);
     auto* delete_shortcut = new QShortcut(QKeySequence::Delete, tree);
@@ -166,8 +170,11 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
             QString const display = pattern_library_entry_display_name(entry);
             item->setText(0, display);
             item->setIcon(0, QIcon(entry.thumbnail));
-            item->setToolTip(
-                0, tr_q("%1 (%2\u00d7%3)").arg(display).arg(entry.size.width()).arg(entry.size.height()));
+            item->setToolTip(0,
+                PatternManagerText::tr("%1 (%2\u00d7%3)")
+                    .arg(display)
+                    .arg(entry.size.width())
+                    .arg(entry.size.height()));
             item->setSizeHint(0, QSize(0, 46));
             item->setData(0, storage_role, entry.storage_id);
             if (!select.isEmpty() && entry.storage_id == select) {
@@ -220,14 +227,15 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         if (single != nullptr) {
             set_text_quietly(name_edit, single->name);
             set_text_quietly(folder_edit, single->folder);
-            size_label->setText(tr_q("%1 \u00d7 %2 px").arg(single->size.width()).arg(single->size.height()));
+            size_label->setText(
+                PatternManagerText::tr("%1 \u00d7 %2 px").arg(single->size.width()).arg(single->size.height()));
             show(single);
             return;
         }
         PatternLibraryEntry const* first = library.find_entry(ids[0]);
         set_text_quietly(name_edit, QString());
         set_text_quietly(folder_edit, first != nullptr ? first->folder : QString());
-        size_label->setText(tr_q("%n pattern(s) selected", int(n)));
+        size_label->setText(PatternManagerText::tr("%n pattern(s) selected", nullptr, int(n)));
         show(first);
     };
 
@@ -237,8 +245,9 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         refresh_pattern_manager_details();
     };
     auto const update_warning = [&] {
-        show_manager_message(&dialog, QMessageBox::Warning, tr_q("Patterns"),
-            tr_q("Could not update the selected pattern. Check that the pattern library folder is writable."));
+        show_manager_message(&dialog, QMessageBox::Warning, PatternManagerText::tr("Patterns"),
+            PatternManagerText::tr(
+                "Could not update the selected pattern. Check that the pattern library folder is writable."));
     };
 
     auto const use_selected_pattern = [&] {
@@ -256,12 +265,11 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         QString question;
         if (ids.size() == 1) {
             PatternLibraryEntry const* entry = library.find_entry(ids[0]);
-            question = tr_q("Delete pattern \"%1\"?").arg(entry != nullptr ? entry->name : ids[0]);
+            question = PatternManagerText::tr("Delete pattern \"%1\"?").arg(entry != nullptr ? entry->name : ids[0]);
         } else {
-            question = tr_q("Delete %n pattern(s)?", int(ids.size()));
+            question = PatternManagerText::tr("Delete %n pattern(s)?", nullptr, int(ids.size()));
         }
-        if (show_question_message(&dialog, tr_q("Delete Patterns"), question)
-            != QMessageBox::Yes) {
+        if (show_question_message(&dialog, PatternManagerText::tr("Delete Patterns"), question) != QMessageBox::Yes) {
             return;
         }
         remember_collapsed_pattern_folders();
@@ -269,8 +277,9 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         reload_pattern_tree(QString());
         refresh_pattern_manager_details();
         if (removed < ids.size()) {
-            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Delete Patterns"),
-                tr_q("Could not delete %n pattern(s). Check that the pattern library folder is writable.",
+            show_manager_message(&dialog, QMessageBox::Warning, PatternManagerText::tr("Delete Patterns"),
+                PatternManagerText::tr(
+                    "Could not delete %n pattern(s). Check that the pattern library folder is writable.", nullptr,
                     int(ids.size()) - removed));
         }
     };
@@ -294,8 +303,8 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         }
         std::optional<PatternResource> const resource = library.resource_for_entry(ids[0]);
         if (!resource) {
-            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Patterns"),
-                tr_q("Could not load the selected pattern's texture."));
+            show_manager_message(&dialog, QMessageBox::Warning, PatternManagerText::tr("Patterns"),
+                PatternManagerText::tr("Could not load the selected pattern's texture."));
             return;
         }
         opened.insert(ids[0]);
@@ -344,10 +353,12 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
     });
     QObject::connect(import_button, &QPushButton::clicked, &dialog, [&] {
         QString const images = image_name_patterns();
-        QString const filter = tr_q("%1 (*.pat %2);;%3 (*.pat);;%4 (%2);;%5")
-                                   .arg(tr_q("Patterns and Images"), images, tr_q("Photoshop Patterns"),
-                                       tr_q("Images"), tr_q("All Files (*)"));
-        QStringList const files = QFileDialog::getOpenFileNames(&dialog, tr_q("Import Patterns"), QString(), filter);
+        QString const filter = PatternManagerText::tr("%1 (*.pat %2);;%3 (*.pat);;%4 (%2);;%5")
+                                   .arg(PatternManagerText::tr("Patterns and Images"), images,
+                                       PatternManagerText::tr("Photoshop Patterns"), PatternManagerText::tr("Images"),
+                                       PatternManagerText::tr("All Files (*)"));
+        QStringList const files
+            = QFileDialog::getOpenFileNames(&dialog, PatternManagerText::tr("Import Patterns"), QString(), filter);
         if (files.isEmpty()) {
             return;
         }
@@ -370,13 +381,14 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
         if (!first.isEmpty()) {
             rebuild(first);
             if (!messages.isEmpty()) {
-                show_manager_message(&dialog, QMessageBox::Information, tr_q("Import Patterns"),
-                    tr_q("Imported %n pattern(s).", int(library.entries().size() - before)),
+                show_manager_message(&dialog, QMessageBox::Information, PatternManagerText::tr("Import Patterns"),
+                    PatternManagerText::tr("Imported %n pattern(s).", nullptr, int(library.entries().size() - before)),
                     messages.join(QLatin1Char('\n')));
             }
         } else {
-            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Import Patterns"),
-                messages.isEmpty() ? tr_q("No patterns could be imported.") : messages.join(QLatin1Char('\n')));
+            show_manager_message(&dialog, QMessageBox::Warning, PatternManagerText::tr("Import Patterns"),
+                messages.isEmpty() ? PatternManagerText::tr("No patterns could be imported.")
+                                   : messages.join(QLatin1Char('\n')));
         }
     });
     QObject::connect(restore_button, &QPushButton::clicked, &dialog, [&] {
@@ -387,10 +399,12 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
             rebuild(QString());
         }
         report_factory_restore(&dialog,
-            {"Restore Default Patterns", "Restored %n default pattern(s).",
-                "Reset %n default pattern(s) to factory settings.",
-                "Some default patterns could not be restored. Check that the pattern library folder is writable.",
-                "All default patterns are already present with factory settings."},
+            {QT_TRANSLATE_NOOP("QObject", "Restore Default Patterns"),
+                QT_TRANSLATE_NOOP("QObject", "Restored %n default pattern(s)."),
+                QT_TRANSLATE_NOOP("QObject", "Reset %n default pattern(s) to factory settings."),
+                QT_TRANSLATE_NOOP("QObject",
+                    "Some default patterns could not be restored. Check that the pattern library folder is writable."),
+                QT_TRANSLATE_NOOP("QObject", "All default patterns are already present with factory settings.")},
             restored, reset, complete);
     });
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

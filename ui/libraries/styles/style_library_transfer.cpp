@@ -13,10 +13,11 @@
 namespace velmor::ui {
 namespace {
 
-QString tr_q(char const* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct StyleTransferText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 bool same_blend(std::optional<psd::AslBlendSettings> const& a, std::optional<psd::AslBlendSettings> const& b)
 {
@@ -34,14 +35,10 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
     switch (read_import_file(path, largest_asl_bytes, bytes)) {
     case ImportFileRead::read:
         break;
-    case ImportFileRead::cannot_open:
-        error = tr_q("Could not open \"%1\".").arg(file_name);
-        return {};
-    case ImportFileRead::cannot_read:
-        error = tr_q("Could not read \"%1\".").arg(file_name);
-        return {};
+    case ImportFileRead::cannot_open: error = StyleTransferText::tr("Could not open \"%1\".").arg(file_name); return {};
+    case ImportFileRead::cannot_read: error = StyleTransferText::tr("Could not read \"%1\".").arg(file_name); return {};
     case ImportFileRead::too_large:
-        error = tr_q("\"%1\" is too large to import safely.").arg(file_name);
+        error = StyleTransferText::tr("\"%1\" is too large to import safely.").arg(file_name);
         return {};
     }
     std::string reader_error;
@@ -49,8 +46,9 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
         psd::ByteSpan(reinterpret_cast<unsigned char const*>(bytes.constData()), std::size_t(bytes.size())),
         reader_error, nullptr);
     if (!read) {
-        error = tr_q("Could not import styles from \"%1\". The file is not a supported Photoshop ASL file or is "
-                     "damaged.")
+        error = StyleTransferText::tr(
+            "Could not import styles from \"%1\". The file is not a supported Photoshop ASL file or is "
+            "damaged.")
                     .arg(file_name);
         return {};
     }
@@ -59,7 +57,7 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
     }
     QString folder = QFileInfo(path).completeBaseName().trimmed();
     if (folder.isEmpty()) {
-        folder = tr_q("Imported Styles");
+        folder = StyleTransferText::tr("Imported Styles");
     }
 
     QString first;
@@ -69,7 +67,7 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
         ++i;
         QString name = QString::fromStdString(style.name).trimmed();
         if (name.isEmpty()) {
-            name = tr_q("Style %1").arg(i);
+            name = StyleTransferText::tr("Style %1").arg(i);
         }
         QString const file_id = QString::fromStdString(style.id);
         QString candidate = file_id.isEmpty() ? generate_style_id() : file_id;
@@ -99,14 +97,15 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
         if (find_entry_by_style_id(candidate) != nullptr) {
             candidate = generate_style_id();
             source_id = file_id;
-            warnings << tr_q("Style \"%1\" used an id already assigned to a different style; it was imported with a "
-                             "new id.")
+            warnings << StyleTransferText::tr(
+                "Style \"%1\" used an id already assigned to a different style; it was imported with a "
+                "new id.")
                             .arg(name);
         }
         QString const storage_id
             = add_style_internal(name, style.style, style.blend, read->patterns, folder, candidate, source_id);
         if (storage_id.isEmpty()) {
-            warnings << tr_q("Could not save style \"%1\".").arg(name);
+            warnings << StyleTransferText::tr("Could not save style \"%1\".").arg(name);
             continue;
         }
         ++added;
@@ -115,7 +114,7 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
         }
     }
     if (first.isEmpty()) {
-        error = tr_q("No styles could be imported from \"%1\".").arg(file_name);
+        error = StyleTransferText::tr("No styles could be imported from \"%1\".").arg(file_name);
     }
     if (added > 0) {
         sort_entries();
@@ -145,7 +144,7 @@ bool StyleLibrary::export_asl(QList<QString> const& storage_ids, QString const& 
         }
     }
     if (styles.empty()) {
-        error = tr_q("There are no styles to export.");
+        error = StyleTransferText::tr("There are no styles to export.");
         return false;
     }
     QString const file_name = QFileInfo(path).fileName();
@@ -153,11 +152,11 @@ bool StyleLibrary::export_asl(QList<QString> const& storage_ids, QString const& 
     try {
         bytes = psd::write_asl(styles, patterns);
     } catch (std::exception const&) {
-        error = tr_q("Could not write \"%1\".").arg(file_name);
+        error = StyleTransferText::tr("Could not write \"%1\".").arg(file_name);
         return false;
     }
     if (!save_file_atomically(path, QByteArray(reinterpret_cast<char const*>(bytes.data()), qsizetype(bytes.size())))) {
-        error = tr_q("Could not write \"%1\".").arg(file_name);
+        error = StyleTransferText::tr("Could not write \"%1\".").arg(file_name);
         return false;
     }
     return true;

@@ -24,10 +24,11 @@
 namespace velmor::ui {
 namespace {
 
-QString tr_q(char const* text, int n = -1)
-{
-    return QCoreApplication::translate("QObject", text, nullptr, n);
-}
+// Every text of this file is translated in one context; a class of its own
+// lets the translation tools read the context at each call.
+struct StyleManagerText {
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 } // namespace
 
@@ -35,36 +36,36 @@ QString style_effect_summary(StyleLibraryEntry const& entry)
 {
     LayerStyle const& s = entry.style;
     std::pair<char const*, std::size_t> const counts[] = {
-        {"Bevel & Emboss", s.bevels.size()},
-        {"Stroke", s.strokes.size()},
-        {"Inner Shadow", s.inner_shadows.size()},
-        {"Inner Glow", s.inner_glows.size()},
-        {"Satin", s.satins.size()},
-        {"Color Overlay", s.color_overlays.size()},
-        {"Gradient Overlay", s.gradient_overlays.size()},
-        {"Pattern Overlay", s.pattern_overlays.size()},
-        {"Outer Glow", s.outer_glows.size()},
-        {"Drop Shadow", s.drop_shadows.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Bevel & Emboss"), s.bevels.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Stroke"), s.strokes.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Inner Shadow"), s.inner_shadows.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Inner Glow"), s.inner_glows.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Satin"), s.satins.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Color Overlay"), s.color_overlays.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Gradient Overlay"), s.gradient_overlays.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Pattern Overlay"), s.pattern_overlays.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Outer Glow"), s.outer_glows.size()},
+        {QT_TRANSLATE_NOOP("QObject", "Drop Shadow"), s.drop_shadows.size()},
     };
     QStringList parts;
     for (auto const& [label, count] : counts) {
         if (count == 1) {
-            parts << tr_q(label);
+            parts << StyleManagerText::tr(label);
         } else if (count >= 2) {
-            parts << QStringLiteral("%1 \u00d7%2").arg(tr_q(label)).arg(count);
+            parts << QStringLiteral("%1 \u00d7%2").arg(StyleManagerText::tr(label)).arg(count);
         }
     }
     if (entry.blend_settings) {
-        parts << tr_q("Blending Options");
+        parts << StyleManagerText::tr("Blending Options");
     }
-    return parts.isEmpty() ? tr_q("No effects") : parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? StyleManagerText::tr("No effects") : parts.join(QStringLiteral(", "));
 }
 
 QString request_style_manager(QWidget* parent, StyleLibrary& library, QString const& style_id)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("styleManagerDialog"));
-    dialog.setWindowTitle(tr_q("Styles"));
+    dialog.setWindowTitle(StyleManagerText::tr("Styles"));
     dialog.setModal(true);
 
     auto* columns = new QHBoxLayout(&dialog);
@@ -85,38 +86,42 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
     right->addLayout(form);
     auto* name_edit = new QLineEdit(&dialog);
     name_edit->setObjectName(QStringLiteral("styleManagerNameEdit"));
-    form->addRow(tr_q("Name:"), name_edit);
+    form->addRow(StyleManagerText::tr("Name:"), name_edit);
     auto* folder_edit = new QLineEdit(&dialog);
     folder_edit->setObjectName(QStringLiteral("styleManagerFolderEdit"));
-    folder_edit->setPlaceholderText(tr_q("No folder"));
-    folder_edit->setToolTip(tr_q("Folder for the selected style(s); leave empty to remove them from folders"));
-    form->addRow(tr_q("Folder:"), folder_edit);
+    folder_edit->setPlaceholderText(StyleManagerText::tr("No folder"));
+    folder_edit->setToolTip(
+        StyleManagerText::tr("Folder for the selected style(s); leave empty to remove them from folders"));
+    form->addRow(StyleManagerText::tr("Folder:"), folder_edit);
     auto* effects = new QLabel(&dialog);
     effects->setObjectName(QStringLiteral("styleManagerEffectsLabel"));
     effects->setWordWrap(true);
-    form->addRow(tr_q("Contains:"), effects);
+    form->addRow(StyleManagerText::tr("Contains:"), effects);
 
     auto button = [&](char const* text, char const* name, char const* tip) {
         return make_manager_button(&dialog, text, name, tip);
     };
     auto* row = new QHBoxLayout;
     right->addLayout(row);
-    QPushButton* import_button = button("Import .asl\u2026", "styleManagerImportButton", nullptr);
-    QPushButton* export_button
-        = button("Export\u2026", "styleManagerExportButton", "Export the selected styles or folders to a .asl file");
-    QPushButton* duplicate_button = button("Duplicate", "styleManagerDuplicateButton", nullptr);
-    QPushButton* delete_button
-        = button("Delete", "styleManagerDeleteButton", "Delete the selected styles or folders (Del)");
+    QPushButton* import_button
+        = button(QT_TRANSLATE_NOOP("QObject", "Import .asl\u2026"), "styleManagerImportButton", nullptr);
+    QPushButton* export_button = button(QT_TRANSLATE_NOOP("QObject", "Export\u2026"), "styleManagerExportButton",
+        QT_TRANSLATE_NOOP("QObject", "Export the selected styles or folders to a .asl file"));
+    QPushButton* duplicate_button
+        = button(QT_TRANSLATE_NOOP("QObject", "Duplicate"), "styleManagerDuplicateButton", nullptr);
+    QPushButton* delete_button = button(QT_TRANSLATE_NOOP("QObject", "Delete"), "styleManagerDeleteButton",
+        QT_TRANSLATE_NOOP("QObject", "Delete the selected styles or folders (Del)"));
     row->addWidget(import_button);
     row->addWidget(export_button);
     row->addStretch(1);
     row->addWidget(duplicate_button);
     row->addWidget(delete_button);
-    QPushButton* restore_button = button("Restore Default Styles", "styleManagerRestoreButton",
-        "Bring back deleted built-in styles and reset changed defaults");
+    QPushButton* restore_button
+        = button(QT_TRANSLATE_NOOP("QObject", "Restore Default Styles"), "styleManagerRestoreButton",
+            QT_TRANSLATE_NOOP("QObject", "Bring back deleted built-in styles and reset changed defaults"));
     right->addWidget(restore_button, 0, Qt::AlignLeft);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QPushButton* use_button = box->addButton(tr_q("Use Style"), QDialogButtonBox::AcceptRole);
+    QPushButton* use_button = box->addButton(StyleManagerText::tr("Use Style"), QDialogButtonBox::AcceptRole);
     use_button->setObjectName(QStringLiteral("styleManagerUseButton"));
     right->addWidget(box);
     auto* delete_shortcut = new QShortcut(QKeySequence::Delete, browser);
@@ -149,7 +154,7 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
         } else {
             set_text_quietly(name_edit, QString());
             set_text_quietly(folder_edit, first != nullptr ? first->folder : QString());
-            effects->setText(tr_q("%n style(s) selected", int(n)));
+            effects->setText(StyleManagerText::tr("%n style(s) selected", nullptr, int(n)));
         }
         if (first != nullptr) {
             int const side = std::max(std::min(preview->width(), preview->height()), 172) - 12;
@@ -158,8 +163,9 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
         }
     };
     auto const update_warning = [&] {
-        show_manager_message(&dialog, QMessageBox::Warning, tr_q("Styles"),
-            tr_q("Could not update the selected style. Check that the style library folder is writable."));
+        show_manager_message(&dialog, QMessageBox::Warning, StyleManagerText::tr("Styles"),
+            StyleManagerText::tr(
+                "Could not update the selected style. Check that the style library folder is writable."));
     };
     auto const use_selected_style = [&] {
         QStringList const ids = browser->selected_storage_ids();
@@ -176,21 +182,20 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
         QString question;
         if (ids.size() == 1) {
             StyleLibraryEntry const* entry = library.find_entry(ids[0]);
-            question = tr_q("Delete style \"%1\"?")
+            question = StyleManagerText::tr("Delete style \"%1\"?")
                            .arg(entry != nullptr ? style_library_entry_display_name(*entry) : ids[0]);
         } else {
-            question = tr_q("Delete %n style(s)?", int(ids.size()));
+            question = StyleManagerText::tr("Delete %n style(s)?", nullptr, int(ids.size()));
         }
-        if (show_question_message(&dialog, tr_q("Delete Styles"), question)
-            != QMessageBox::Yes) {
+        if (show_question_message(&dialog, StyleManagerText::tr("Delete Styles"), question) != QMessageBox::Yes) {
             return;
         }
         int const removed = library.remove_styles(ids);
         refresh_style_manager_details();
         if (removed < ids.size()) {
-            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Delete Styles"),
-                tr_q("Could not delete %n style(s). Check that the style library folder is writable.",
-                    int(ids.size()) - removed));
+            show_manager_message(&dialog, QMessageBox::Warning, StyleManagerText::tr("Delete Styles"),
+                StyleManagerText::tr("Could not delete %n style(s). Check that the style library folder is writable.",
+                    nullptr, int(ids.size()) - removed));
         }
     };
 
@@ -238,8 +243,8 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
         refresh_style_manager_details();
     });
     QObject::connect(import_button, &QPushButton::clicked, &dialog, [&] {
-        QString const path = QFileDialog::getOpenFileName(
-            &dialog, tr_q("Import Photoshop Styles"), QString(), tr_q("Photoshop Styles (*.asl)"));
+        QString const path = QFileDialog::getOpenFileName(&dialog, StyleManagerText::tr("Import Photoshop Styles"),
+            QString(), StyleManagerText::tr("Photoshop Styles (*.asl)"));
         if (path.isEmpty()) {
             return;
         }
@@ -248,14 +253,14 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
         QList<QString> warnings;
         QString const first = library.import_asl(path, error, warnings);
         if (first.isEmpty()) {
-            show_manager_message(&dialog, QMessageBox::Warning, tr_q("Import Styles"), error);
+            show_manager_message(&dialog, QMessageBox::Warning, StyleManagerText::tr("Import Styles"), error);
             return;
         }
         browser->reload(first);
         refresh_style_manager_details();
         if (!warnings.isEmpty()) {
-            show_manager_message(&dialog, QMessageBox::Information, tr_q("Import Styles"),
-                tr_q("Imported %n style(s).", int(library.entries().size() - before)),
+            show_manager_message(&dialog, QMessageBox::Information, StyleManagerText::tr("Import Styles"),
+                StyleManagerText::tr("Imported %n style(s).", nullptr, int(library.entries().size() - before)),
                 warnings.join(QLatin1Char('\n')));
         }
     });
@@ -267,10 +272,12 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
             refresh_style_manager_details();
         }
         report_factory_restore(&dialog,
-            {"Restore Default Styles", "Restored %n default style(s).",
-                "Reset %n default style(s) to factory settings.",
-                "Some default styles could not be restored. Check that the style library folder is writable.",
-                "All default styles are already present with factory settings."},
+            {QT_TRANSLATE_NOOP("QObject", "Restore Default Styles"),
+                QT_TRANSLATE_NOOP("QObject", "Restored %n default style(s)."),
+                QT_TRANSLATE_NOOP("QObject", "Reset %n default style(s) to factory settings."),
+                QT_TRANSLATE_NOOP("QObject",
+                    "Some default styles could not be restored. Check that the style library folder is writable."),
+                QT_TRANSLATE_NOOP("QObject", "All default styles are already present with factory settings.")},
             restored, reset, complete);
     });
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -1,0 +1,254 @@
+// One dialog of each family, opened after switching to Japanese: its texts
+// come from the catalogue (the translation contexts the code asks for are the
+// ones lupdate recorded), and the Japanese texts fit their widgets.
+#include "filters/engine/builtin_filter.h"
+#include "tests/support/japanese_translation_folder.h"
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
+#include "tests/ui/dialogs/filter_gallery/gallery_test_support.h"
+#include "ui/dialogs/adjustments/levels_dialog.h"
+#include "ui/dialogs/filters/filter_dialog_rows.h"
+#include "ui/dialogs/filters/filter_settings_dialog.h"
+#include "ui/dialogs/layer_style/layer_style_settings.h"
+#include "ui/libraries/gradients/gradient_library.h"
+#include "ui/libraries/gradients/gradient_manager.h"
+#include "ui/main_window/main_window.h"
+#include "ui/shell/localization/localization_manager.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+bool has_japanese(QString const& text)
+{
+    for (QChar const c : text) {
+        if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30ff) || (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every shown label, button and group title of the dialog is at least as wide
+// as its text needs: a fixed size or a tight column clips the longer Japanese.
+void expect_no_clipped_text(QWidget& dialog)
+{
+    QCoreApplication::processEvents();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+    }
+    // Nor do two shown texts of one row lie over each other, as they do when a
+    // row needs more room than its dialog gives it.
+    QList<QWidget*> texts;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (widget->isVisible() && (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))) {
+            texts << widget;
+        }
+    }
+    for (QWidget* a : texts) {
+        for (QWidget* b : texts) {
+            if (a < b && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry())) {
+                ADD_FAILURE() << "overlap: " << a->objectName().toStdString() << " and "
+                              << b->objectName().toStdString();
+            }
+        }
+    }
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (group->isVisible() && !group->title().isEmpty()) {
+            EXPECT_GE(group->width(), group->minimumSizeHint().width()) << group->title().toStdString();
+        }
+    }
+}
+
+QLabel* label_with_text(QWidget& dialog, QString const& text)
+{
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+class JapaneseDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::test_application();
+        test::clear_test_settings();
+        files_ = std::make_unique<test::JapaneseTranslationFolder>();
+        ASSERT_TRUE(files_->ready());
+        ASSERT_TRUE(LocalizationManager::instance().set_language(QStringLiteral("ja"), false));
+    }
+
+    void TearDown() override
+    {
+        LocalizationManager::instance().set_language(QStringLiteral("en"), false);
+        files_.reset();
+    }
+
+private:
+    std::unique_ptr<test::JapaneseTranslationFolder> files_;
+};
+
+TEST_F(JapaneseDialogs, LevelsSpeaksJapanese)
+{
+    bool shown = false;
+    test::when_adjustment_dialog_shown(QStringLiteral("velmorLevelsDialog"), [&](QDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("レベル補正"));
+        EXPECT_NE(label_with_text(dialog, QString::fromUtf8("入力レベル:")), nullptr);
+        EXPECT_NE(label_with_text(dialog, QString::fromUtf8("出力レベル:")), nullptr);
+        auto* channel = dialog.findChild<QComboBox*>(QStringLiteral("levelsChannelCombo"));
+        ASSERT_NE(channel, nullptr);
+        EXPECT_EQ(channel->itemText(1), QString::fromUtf8("レッド"));
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            EXPECT_TRUE(has_japanese(button->text()) || button->text() == "OK") << button->text().toStdString();
+        }
+        expect_no_clipped_text(dialog);
+        test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+    EXPECT_FALSE(request_levels_settings(nullptr, {}, LevelsAdjustment{}, nullptr));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(JapaneseDialogs, LayerStyleNamesEveryPageAndEffectInJapanese)
+{
+    Layer layer(3, "Title", LayerKind::pixel);
+    bool shown = false;
+    test::when_adjustment_dialog_shown(QStringLiteral("velmorLayerStyleDialog"), [&](QDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("レイヤースタイル"));
+        auto* categories = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
+        ASSERT_NE(categories, nullptr);
+        QStringList names;
+        for (int row = 0; row < categories->count(); ++row) {
+            names << categories->item(row)->text();
+            EXPECT_TRUE(has_japanese(categories->item(row)->text())) << categories->item(row)->text().toStdString();
+        }
+        EXPECT_TRUE(names.contains(QString::fromUtf8("ドロップシャドウ")));
+        EXPECT_TRUE(names.contains(QString::fromUtf8("ベベルとエンボス")));
+        auto* preview = dialog.findChild<QCheckBox*>(QStringLiteral("layerStylePreviewCheck"));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->text(), QString::fromUtf8("プレビュー"));
+        expect_no_clipped_text(dialog);
+        // The contour names come from the engine's table, shown in Japanese.
+        auto* contour = dialog.findChild<QComboBox*>(QStringLiteral("layerStyleBevelContourCombo"));
+        ASSERT_NE(contour, nullptr);
+        EXPECT_NE(contour->findText(QString::fromUtf8("線形")), -1);
+        test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+    request_layer_style_settings(
+        nullptr, layer, {}, nullptr, nullptr, nullptr, {}, nullptr, RgbColor{0, 0, 0}, RgbColor{255, 255, 255});
+    EXPECT_TRUE(shown);
+}
+
+// A parameter label that shares its English word with an adjustment
+// ("Levels") is worded as a parameter, not as the adjustment's name.
+TEST_F(JapaneseDialogs, FilterDialogTitleAndParameterLabelsAreJapanese)
+{
+    FilterRegistry registry;
+    register_builtin_filters(registry);
+    FilterDefinition const* posterize = registry.find("velmor.filters.posterize");
+    ASSERT_NE(posterize, nullptr);
+    FilterDialogSpec const spec = filter_dialog_spec_for(*posterize);
+    ASSERT_EQ(spec.parameters.size(), 1u);
+    EXPECT_EQ(spec.parameters.front().label, QString::fromUtf8("階調数"));
+    EXPECT_EQ(spec.title, QString::fromUtf8("ポスタリゼーション"));
+
+    bool shown = false;
+    test::when_adjustment_dialog_shown(QStringLiteral("velmorFilterDialog"), [&](QDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("ポスタリゼーション"));
+        auto* preview = dialog.findChild<QCheckBox*>(QStringLiteral("filterPreviewCheck"));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->text(), QString::fromUtf8("プレビュー"));
+        expect_no_clipped_text(dialog);
+        test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+    QWidget parent;
+    EXPECT_FALSE(request_filter_settings(&parent, spec, {}, FilterInvocation{}));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(JapaneseDialogs, GalleryShowsItsControlsAndCategoriesInJapanese)
+{
+    FilterRegistry const registry = test::GalleryTestFilters::registry();
+    test::run_gallery(registry, [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("ビジュアルフィルターとルック"));
+        auto* category = dialog.findChild<QComboBox*>(QStringLiteral("filterGalleryCategoryCombo"));
+        ASSERT_NE(category, nullptr);
+        EXPECT_EQ(category->itemText(0), QString::fromUtf8("すべて"));
+        EXPECT_NE(category->findText(QString::fromUtf8("ぼかし")), -1);
+        auto* before = dialog.findChild<QPushButton*>(QStringLiteral("filterGalleryBeforeButton"));
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->text(), QString::fromUtf8("補正前"));
+        expect_no_clipped_text(dialog);
+    });
+}
+
+// The library keeps the built-in names in English; the manager shows them,
+// and their folders, in the language in use.
+TEST_F(JapaneseDialogs, GradientManagerShowsBuiltInNamesInJapanese)
+{
+    QTemporaryDir folder;
+    GradientLibrary library(folder.path());
+    ASSERT_EQ(library.restore_default_gradients(0), 20);
+    bool shown = false;
+    test::when_adjustment_dialog_shown(QStringLiteral("gradientManagerDialog"), [&](QDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("グラデーションマネージャー"));
+        auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("gradientManagerTree"));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_FALSE(tree->findItems(QString::fromUtf8("基本"), Qt::MatchStartsWith).isEmpty());
+        EXPECT_FALSE(
+            tree->findItems(QString::fromUtf8("描画色から背景色へ"), Qt::MatchRecursive | Qt::MatchExactly).isEmpty());
+        auto* restore = dialog.findChild<QPushButton*>(QStringLiteral("gradientManagerRestoreButton"));
+        ASSERT_NE(restore, nullptr);
+        EXPECT_EQ(restore->text(), QString::fromUtf8("初期設定のグラデーションを復元"));
+        expect_no_clipped_text(dialog);
+        dialog.reject();
+    });
+    request_gradient_manager(nullptr, library, QString(), std::nullopt);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(JapaneseDialogs, StressTestAsksInJapanese)
+{
+    MainWindow window;
+    bool shown = false;
+    test::when_adjustment_dialog_shown(QStringLiteral("stressTestWarningMessageBox"), [&](QDialog& dialog) {
+        shown = true;
+        auto& box = static_cast<QMessageBox&>(dialog);
+        EXPECT_EQ(box.windowTitle(), QString::fromUtf8("プロファイリング用ストレステスト"));
+        EXPECT_TRUE(has_japanese(box.text())) << box.text().toStdString();
+        box.button(QMessageBox::Cancel)->click();
+    });
+    window.run_stress_test_interactive(StressPreset::smoke);
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
