@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>FilterGalleryControls</name>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Drag around the dial to set the angle. Use the arrow keys for precise changes; hold Shift for larger steps.</source>
+        <translation>ダイヤルの周りをドラッグして角度を設定します。矢印キーで細かく変更し、Shift キーを押しながらだと大きく変更します。</translation>
+    </message>
+    <message>
+        <source>Waveform</source>
+        <translation>波形</translation>
+    </message>
+    <message>
+        <source>Drag horizontally to change phase and vertically to change amplitude. Use the mouse wheel to change wavelength.</source>
+        <translation>左右にドラッグすると位相、上下にドラッグすると振幅を変更します。マウスホイールで波長を変更します。</translation>
+    </message>
+</context>
+<context>
     <name>QMainWindow</name>
     <message>
         <source>Applying %1...</source>
@@ -257,10 +276,6 @@ Mixed selection</source>
         <translation>開く画像または Photoshop ファイル。</translation>
     </message>
     <message>
-        <source>Run the profiling stress test and exit (preset: quick, small, standard, or huge).</source>
-        <translation>プロファイル用のストレステストを実行して終了します (プリセット: quick、small、standard、huge)。</translation>
-    </message>
-    <message>
         <source>Directory for stress test reports (with --stress-test).</source>
         <translation>ストレステストのレポートを保存するディレクトリ (--stress-test と併用)。</translation>
     </message>
@@ -478,87 +493,87 @@ Mixed selection</source>
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished">初期設定</translation>
+        <translation>初期設定</translation>
     </message>
     <message>
         <source>Medium Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラストを強く (中)</translation>
     </message>
     <message>
         <source>Strong Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラストを強く (強)</translation>
     </message>
     <message>
         <source>Lift Shadows</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウを持ち上げる</translation>
     </message>
     <message>
         <source>Recover Highlights</source>
-        <translation type="unfinished"></translation>
+        <translation>ハイライトを復元</translation>
     </message>
     <message>
         <source>Matte</source>
-        <translation type="unfinished"></translation>
+        <translation>マット</translation>
     </message>
     <message>
         <source>Warm</source>
-        <translation type="unfinished"></translation>
+        <translation>暖色</translation>
     </message>
     <message>
         <source>Cool</source>
-        <translation type="unfinished"></translation>
+        <translation>寒色</translation>
     </message>
     <message>
         <source>Choose a filter to adjust its settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>設定を調整するフィルターを選択してください。</translation>
     </message>
     <message>
         <source>Blurring pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルをぼかしています</translation>
     </message>
     <message>
         <source>Sharpening pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルをシャープにしています</translation>
     </message>
     <message>
         <source>Detecting edges</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジを検出しています</translation>
     </message>
     <message>
         <source>Distorting pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルを変形しています</translation>
     </message>
     <message>
         <source>Twisting pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルをねじっています</translation>
     </message>
     <message>
         <source>Embossing pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルをエンボス加工しています</translation>
     </message>
     <message>
         <source>Generating clouds</source>
-        <translation type="unfinished"></translation>
+        <translation>雲模様を生成しています</translation>
     </message>
     <message>
         <source>Pixelating blocks</source>
-        <translation type="unfinished"></translation>
+        <translation>ブロックをピクセレートしています</translation>
     </message>
     <message>
         <source>Rendering halftone</source>
-        <translation type="unfinished"></translation>
+        <translation>ハーフトーンを描画しています</translation>
     </message>
     <message>
         <source>Adding grain</source>
-        <translation type="unfinished"></translation>
+        <translation>粒子を加えています</translation>
     </message>
     <message>
         <source>Applying vignette</source>
-        <translation type="unfinished"></translation>
+        <translation>周辺光量を適用しています</translation>
     </message>
     <message>
         <source>Filtering pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>ピクセルにフィルターを適用しています</translation>
     </message>
     <message>
         <source>Preset</source>
@@ -566,553 +581,553 @@ Mixed selection</source>
     </message>
     <message>
         <source>Solid</source>
-        <translation type="unfinished"></translation>
+        <translation>ソリッド</translation>
     </message>
     <message>
         <source>Gradient Type</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーションタイプ</translation>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>位置</translation>
     </message>
     <message>
         <source>Opacity</source>
-        <translation type="unfinished">不透明度</translation>
+        <translation>不透明度</translation>
     </message>
     <message>
         <source>Midpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>中間点</translation>
     </message>
     <message>
         <source>Smoothness</source>
-        <translation type="unfinished"></translation>
+        <translation>滑らかさ</translation>
     </message>
     <message>
         <source>Seed</source>
-        <translation type="unfinished"></translation>
+        <translation>シード</translation>
     </message>
     <message>
         <source>Roughness</source>
-        <translation type="unfinished"></translation>
+        <translation>粗さ</translation>
     </message>
     <message>
         <source>Color Model</source>
-        <translation type="unfinished"></translation>
+        <translation>カラーモデル</translation>
     </message>
     <message>
         <source>Add Transparency</source>
-        <translation type="unfinished"></translation>
+        <translation>透明部分を追加</translation>
     </message>
     <message>
         <source>Restrict Colors</source>
-        <translation type="unfinished"></translation>
+        <translation>カラーを制限</translation>
     </message>
     <message>
         <source>to</source>
-        <translation type="unfinished"></translation>
+        <translation>～</translation>
     </message>
     <message>
         <source>Channel %1 Range</source>
-        <translation type="unfinished"></translation>
+        <translation>チャンネル %1 の範囲</translation>
     </message>
     <message>
         <source>Reverse</source>
-        <translation type="unfinished">逆方向</translation>
+        <translation>逆方向</translation>
     </message>
     <message>
         <source>Dither</source>
-        <translation type="unfinished"></translation>
+        <translation>ディザ</translation>
     </message>
     <message>
         <source>Align with Layer</source>
-        <translation type="unfinished"></translation>
+        <translation>レイヤーに揃える</translation>
     </message>
     <message>
         <source>Classic</source>
-        <translation type="unfinished"></translation>
+        <translation>クラシック</translation>
     </message>
     <message>
         <source>Perceptual</source>
-        <translation type="unfinished"></translation>
+        <translation>知覚的</translation>
     </message>
     <message>
         <source>Method</source>
-        <translation type="unfinished"></translation>
+        <translation>方法</translation>
     </message>
     <message>
         <source>Reflected</source>
-        <translation type="unfinished"></translation>
+        <translation>反射形</translation>
     </message>
     <message>
         <source>Diamond</source>
-        <translation type="unfinished"></translation>
+        <translation>菱形</translation>
     </message>
     <message>
         <source>Style</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイル</translation>
     </message>
     <message>
         <source>Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>角度</translation>
     </message>
     <message>
         <source>Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Horizontal Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>水平方向のオフセット</translation>
     </message>
     <message>
         <source>Vertical Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直方向のオフセット</translation>
     </message>
     <message>
         <source>Reset Alignment</source>
-        <translation type="unfinished"></translation>
+        <translation>整列をリセット</translation>
     </message>
     <message>
         <source>Manage Gradients...</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーションを管理...</translation>
     </message>
     <message>
         <source>Decrease %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を下げる</translation>
     </message>
     <message>
         <source>Increase %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を上げる</translation>
     </message>
     <message>
         <source>%1 / %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2</translation>
     </message>
     <message>
         <source>%1 (missing)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (見つかりません)</translation>
     </message>
     <message>
         <source>Bevel &amp; Emboss</source>
-        <translation type="unfinished"></translation>
+        <translation>ベベルとエンボス</translation>
     </message>
     <message>
         <source>Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>輪郭</translation>
     </message>
     <message>
         <source>Texture</source>
-        <translation type="unfinished"></translation>
+        <translation>テクスチャ</translation>
     </message>
     <message>
         <source>Stroke</source>
-        <translation type="unfinished">境界線</translation>
+        <translation>境界線</translation>
     </message>
     <message>
         <source>Inner Shadow</source>
-        <translation type="unfinished">シャドウ (内側)</translation>
+        <translation>シャドウ (内側)</translation>
     </message>
     <message>
         <source>Inner Glow</source>
-        <translation type="unfinished">光彩 (内側)</translation>
+        <translation>光彩 (内側)</translation>
     </message>
     <message>
         <source>Satin</source>
-        <translation type="unfinished">サテン</translation>
+        <translation>サテン</translation>
     </message>
     <message>
         <source>Color Overlay</source>
-        <translation type="unfinished">カラーオーバーレイ</translation>
+        <translation>カラーオーバーレイ</translation>
     </message>
     <message>
         <source>Gradient Overlay</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーションオーバーレイ</translation>
     </message>
     <message>
         <source>Outer Glow</source>
-        <translation type="unfinished">光彩 (外側)</translation>
+        <translation>光彩 (外側)</translation>
     </message>
     <message>
         <source>Drop Shadow</source>
-        <translation type="unfinished">ドロップシャドウ</translation>
+        <translation>ドロップシャドウ</translation>
     </message>
     <message>
         <source>Pattern Overlay</source>
-        <translation type="unfinished">パターンオーバーレイ</translation>
+        <translation>パターンオーバーレイ</translation>
     </message>
     <message>
         <source>Daylight</source>
-        <translation type="unfinished"></translation>
+        <translation>昼光</translation>
     </message>
     <message>
         <source>Cloudy</source>
-        <translation type="unfinished"></translation>
+        <translation>曇天</translation>
     </message>
     <message>
         <source>Shade</source>
-        <translation type="unfinished"></translation>
+        <translation>日陰</translation>
     </message>
     <message>
         <source>Tungsten</source>
-        <translation type="unfinished"></translation>
+        <translation>白熱灯</translation>
     </message>
     <message>
         <source>Fluorescent</source>
-        <translation type="unfinished"></translation>
+        <translation>蛍光灯</translation>
     </message>
     <message>
         <source>Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>フラッシュ</translation>
     </message>
     <message>
         <source>White Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>ホワイトバランス</translation>
     </message>
     <message>
         <source>Temperature:</source>
-        <translation type="unfinished"></translation>
+        <translation>色温度:</translation>
     </message>
     <message>
         <source>Tint:</source>
-        <translation type="unfinished"></translation>
+        <translation>色かぶり補正:</translation>
     </message>
     <message>
         <source>Tone</source>
-        <translation type="unfinished"></translation>
+        <translation>トーン</translation>
     </message>
     <message>
         <source>Exposure:</source>
-        <translation type="unfinished"></translation>
+        <translation>露光量:</translation>
     </message>
     <message>
         <source>Contrast:</source>
-        <translation type="unfinished">コントラスト:</translation>
+        <translation>コントラスト:</translation>
     </message>
     <message>
         <source>Highlights:</source>
-        <translation type="unfinished"></translation>
+        <translation>ハイライト:</translation>
     </message>
     <message>
         <source>Shadows:</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウ:</translation>
     </message>
     <message>
         <source>Clip to white</source>
-        <translation type="unfinished"></translation>
+        <translation>白でクリップ</translation>
     </message>
     <message>
         <source>Unclipped</source>
-        <translation type="unfinished"></translation>
+        <translation>クリップしない</translation>
     </message>
     <message>
         <source>Blend</source>
-        <translation type="unfinished"></translation>
+        <translation>ブレンド</translation>
     </message>
     <message>
         <source>Rebuild detail</source>
-        <translation type="unfinished"></translation>
+        <translation>ディテールを再構築</translation>
     </message>
     <message>
         <source>Highlight recovery:</source>
-        <translation type="unfinished"></translation>
+        <translation>ハイライトの復元:</translation>
     </message>
     <message>
         <source>Auto brighten</source>
-        <translation type="unfinished"></translation>
+        <translation>自動で明るくする</translation>
     </message>
     <message>
         <source>Brightness:</source>
-        <translation type="unfinished"></translation>
+        <translation>明るさ:</translation>
     </message>
     <message>
         <source>Saturation:</source>
-        <translation type="unfinished"></translation>
+        <translation>彩度:</translation>
     </message>
     <message>
         <source>Vibrance:</source>
-        <translation type="unfinished"></translation>
+        <translation>自然な彩度:</translation>
     </message>
     <message>
         <source>Detail</source>
-        <translation type="unfinished"></translation>
+        <translation>ディテール</translation>
     </message>
     <message>
         <source>AHD (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>AHD (初期設定)</translation>
     </message>
     <message>
         <source>DHT (good for high ISO)</source>
-        <translation type="unfinished"></translation>
+        <translation>DHT (高感度向け)</translation>
     </message>
     <message>
         <source>Modified AHD</source>
-        <translation type="unfinished"></translation>
+        <translation>改良型 AHD</translation>
     </message>
     <message>
         <source>DCB</source>
-        <translation type="unfinished"></translation>
+        <translation>DCB</translation>
     </message>
     <message>
         <source>PPG</source>
-        <translation type="unfinished"></translation>
+        <translation>PPG</translation>
     </message>
     <message>
         <source>VNG</source>
-        <translation type="unfinished"></translation>
+        <translation>VNG</translation>
     </message>
     <message>
         <source>Bilinear (fastest)</source>
-        <translation type="unfinished"></translation>
+        <translation>バイリニア (最速)</translation>
     </message>
     <message>
         <source>Demosaic:</source>
-        <translation type="unfinished"></translation>
+        <translation>デモザイク:</translation>
     </message>
     <message>
         <source>Denoise:</source>
-        <translation type="unfinished"></translation>
+        <translation>ノイズ除去:</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished"></translation>
+        <translation>オフ</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>弱</translation>
     </message>
     <message>
         <source>Full</source>
-        <translation type="unfinished"></translation>
+        <translation>完全</translation>
     </message>
     <message>
         <source>FBDD noise reduction:</source>
-        <translation type="unfinished"></translation>
+        <translation>FBDD ノイズ軽減:</translation>
     </message>
     <message>
         <source>Open at half size (faster)</source>
-        <translation type="unfinished"></translation>
+        <translation>半分のサイズで開く (高速)</translation>
     </message>
     <message>
         <source>Could not read %1</source>
-        <translation type="unfinished">%1 を読み込めませんでした</translation>
+        <translation>%1 を読み込めませんでした</translation>
     </message>
     <message numerus="yes">
         <source>Imported %n brush tip(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のブラシ先端を読み込みました。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n brush(es) could not be imported (no bitmap tip, or unreadable).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のブラシを読み込めませんでした (ビットマップの先端がないか、読み取れません)。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n brush(es) use Photoshop features Velmor does not support (texture, dual brush, color dynamics) and will paint differently.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のブラシは Velmor が対応していない Photoshop の機能 (テクスチャ、デュアルブラシ、カラー) を使用しているため、描画結果が異なります。</numerusform>
         </translation>
     </message>
     <message>
         <source>Round</source>
-        <translation type="unfinished"></translation>
+        <translation>円</translation>
     </message>
     <message>
         <source>Soft Round</source>
-        <translation type="unfinished"></translation>
+        <translation>ソフト円</translation>
     </message>
     <message>
         <source>Hard Round</source>
-        <translation type="unfinished"></translation>
+        <translation>ハード円</translation>
     </message>
     <message>
         <source>Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>鉛筆</translation>
     </message>
     <message>
         <source>Ink</source>
-        <translation type="unfinished"></translation>
+        <translation>インク</translation>
     </message>
     <message>
         <source>Airbrush</source>
-        <translation type="unfinished"></translation>
+        <translation>エアブラシ</translation>
     </message>
     <message>
         <source>Chalk</source>
-        <translation type="unfinished"></translation>
+        <translation>チョーク</translation>
     </message>
     <message>
         <source>Charcoal</source>
-        <translation type="unfinished"></translation>
+        <translation>木炭</translation>
     </message>
     <message>
         <source>Pastel</source>
-        <translation type="unfinished"></translation>
+        <translation>パステル</translation>
     </message>
     <message>
         <source>Bristle</source>
-        <translation type="unfinished"></translation>
+        <translation>剛毛</translation>
     </message>
     <message>
         <source>Sponge</source>
-        <translation type="unfinished"></translation>
+        <translation>スポンジ</translation>
     </message>
     <message>
         <source>Canvas</source>
-        <translation type="unfinished"></translation>
+        <translation>カンバス</translation>
     </message>
     <message>
         <source>Smoke</source>
-        <translation type="unfinished"></translation>
+        <translation>煙</translation>
     </message>
     <message>
         <source>Spray</source>
-        <translation type="unfinished"></translation>
+        <translation>スプレー</translation>
     </message>
     <message>
         <source>Spatter</source>
-        <translation type="unfinished"></translation>
+        <translation>飛沫</translation>
     </message>
     <message>
         <source>Stipple</source>
-        <translation type="unfinished"></translation>
+        <translation>点描</translation>
     </message>
     <message>
         <source>Ink Splat</source>
-        <translation type="unfinished"></translation>
+        <translation>インクのしみ</translation>
     </message>
     <message>
         <source>Grunge</source>
-        <translation type="unfinished"></translation>
+        <translation>グランジ</translation>
     </message>
     <message>
         <source>Square</source>
-        <translation type="unfinished">正方形</translation>
+        <translation>正方形</translation>
     </message>
     <message>
         <source>Calligraphy</source>
-        <translation type="unfinished"></translation>
+        <translation>カリグラフィ</translation>
     </message>
     <message>
         <source>Star</source>
-        <translation type="unfinished"></translation>
+        <translation>星</translation>
     </message>
     <message>
         <source>Grass</source>
-        <translation type="unfinished"></translation>
+        <translation>草</translation>
     </message>
     <message>
         <source>Dotted Line</source>
-        <translation type="unfinished"></translation>
+        <translation>点線</translation>
     </message>
     <message>
         <source>Dashed Line</source>
-        <translation type="unfinished"></translation>
+        <translation>破線</translation>
     </message>
     <message>
         <source>Stitches</source>
-        <translation type="unfinished"></translation>
+        <translation>ステッチ</translation>
     </message>
     <message>
         <source>Chain</source>
-        <translation type="unfinished"></translation>
+        <translation>チェーン</translation>
     </message>
     <message>
         <source>Rope</source>
-        <translation type="unfinished"></translation>
+        <translation>ロープ</translation>
     </message>
     <message>
         <source>Arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>矢印</translation>
     </message>
     <message>
         <source>Brick Road</source>
-        <translation type="unfinished"></translation>
+        <translation>レンガの道</translation>
     </message>
     <message>
         <source>Cobblestone</source>
-        <translation type="unfinished"></translation>
+        <translation>石畳</translation>
     </message>
     <message>
         <source>Leaf</source>
-        <translation type="unfinished"></translation>
+        <translation>葉</translation>
     </message>
     <message>
         <source>Snowflake</source>
-        <translation type="unfinished"></translation>
+        <translation>雪の結晶</translation>
     </message>
     <message>
         <source>Rain</source>
-        <translation type="unfinished"></translation>
+        <translation>雨</translation>
     </message>
     <message>
         <source>Bubbles</source>
-        <translation type="unfinished"></translation>
+        <translation>泡</translation>
     </message>
     <message>
         <source>Flower</source>
-        <translation type="unfinished"></translation>
+        <translation>花</translation>
     </message>
     <message>
         <source>Sparkle</source>
-        <translation type="unfinished"></translation>
+        <translation>きらめき</translation>
     </message>
     <message>
         <source>Heart</source>
-        <translation type="unfinished"></translation>
+        <translation>ハート</translation>
     </message>
     <message>
         <source>Confetti</source>
-        <translation type="unfinished"></translation>
+        <translation>紙吹雪</translation>
     </message>
     <message>
         <source>Paw Prints</source>
-        <translation type="unfinished"></translation>
+        <translation>肉球の足跡</translation>
     </message>
     <message>
         <source>Footprints</source>
-        <translation type="unfinished"></translation>
+        <translation>足跡</translation>
     </message>
     <message>
         <source>Crosshatch</source>
-        <translation type="unfinished"></translation>
+        <translation>クロスハッチ</translation>
     </message>
     <message>
         <source>Wexlan Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>Wexlan ロゴ</translation>
     </message>
     <message>
         <source>Velmor Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmor の初期設定</translation>
     </message>
     <message>
         <source>Textures</source>
-        <translation type="unfinished"></translation>
+        <translation>テクスチャ</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation type="unfinished">%1K {1%?}</translation>
+        <translation>%1%</translation>
     </message>
     <message>
         <source>Untitled Style</source>
-        <translation type="unfinished"></translation>
+        <translation>名称未設定のスタイル</translation>
     </message>
     <message>
         <source>The style file &quot;%1&quot; could not be read and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイルファイル「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
         <source>The settings of the style &quot;%1&quot; could not be read; it keeps the name in its file.</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイル「%1」の設定を読み込めませんでした。ファイル内の名前はそのまま保持されます。</translation>
     </message>
     <message>
         <source>The style &quot;%1&quot; repeats the id of another style and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイル「%1」は別のスタイルと ID が重複しているため、スキップしました。</translation>
     </message>
     <message>
         <source>%1 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のコピー</translation>
     </message>
     <message>
         <source>Linked file %1 was not found</source>
@@ -1518,95 +1533,95 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Missing Font</source>
-        <translation type="unfinished"></translation>
+        <translation>フォントがありません</translation>
     </message>
     <message>
         <source>Velmor can&apos;t locate the font &quot;%1&quot;. Editing this PSD raster preview will substitute another font. Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>フォント「%1」が見つかりません。この PSD のラスタープレビューを編集すると、別のフォントに置き換えられます。続行しますか？</translation>
     </message>
     <message>
         <source>Velmor can&apos;t locate these fonts: %1. Editing this PSD raster preview will substitute other fonts. Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>次のフォントが見つかりません: %1。この PSD のラスタープレビューを編集すると、別のフォントに置き換えられます。続行しますか？</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>続行</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished">なし</translation>
+        <translation>なし</translation>
     </message>
     <message>
         <source>Arc</source>
-        <translation type="unfinished">円弧</translation>
+        <translation>円弧</translation>
     </message>
     <message>
         <source>Arc Lower</source>
-        <translation type="unfinished">下弦</translation>
+        <translation>下弦</translation>
     </message>
     <message>
         <source>Arc Upper</source>
-        <translation type="unfinished">上弦</translation>
+        <translation>上弦</translation>
     </message>
     <message>
         <source>Arch</source>
-        <translation type="unfinished">アーチ</translation>
+        <translation>アーチ</translation>
     </message>
     <message>
         <source>Bulge</source>
-        <translation type="unfinished">でこぼこ</translation>
+        <translation>でこぼこ</translation>
     </message>
     <message>
         <source>Shell Lower</source>
-        <translation type="unfinished">貝殻 (下向き)</translation>
+        <translation>貝殻 (下向き)</translation>
     </message>
     <message>
         <source>Shell Upper</source>
-        <translation type="unfinished">貝殻 (上向き)</translation>
+        <translation>貝殻 (上向き)</translation>
     </message>
     <message>
         <source>Flag</source>
-        <translation type="unfinished">旗</translation>
+        <translation>旗</translation>
     </message>
     <message>
         <source>Wave</source>
-        <translation type="unfinished">波形</translation>
+        <translation>波形</translation>
     </message>
     <message>
         <source>Fish</source>
-        <translation type="unfinished">魚形</translation>
+        <translation>魚形</translation>
     </message>
     <message>
         <source>Rise</source>
-        <translation type="unfinished">上昇</translation>
+        <translation>上昇</translation>
     </message>
     <message>
         <source>Fisheye</source>
-        <translation type="unfinished">魚眼レンズ</translation>
+        <translation>魚眼レンズ</translation>
     </message>
     <message>
         <source>Inflate</source>
-        <translation type="unfinished">膨張</translation>
+        <translation>膨張</translation>
     </message>
     <message>
         <source>Squeeze</source>
-        <translation type="unfinished">絞り込み</translation>
+        <translation>絞り込み</translation>
     </message>
     <message>
         <source>Twist</source>
-        <translation type="unfinished">ひねり</translation>
+        <translation>旋回</translation>
     </message>
     <message>
         <source>Bend:</source>
-        <translation type="unfinished">カーブ:</translation>
+        <translation>カーブ:</translation>
     </message>
     <message>
         <source>Horizontal Distortion:</source>
-        <translation type="unfinished"></translation>
+        <translation>水平方向のゆがみ:</translation>
     </message>
     <message>
         <source>Vertical Distortion:</source>
-        <translation type="unfinished"></translation>
+        <translation>垂直方向のゆがみ:</translation>
     </message>
     <message>
         <source>Edit Gradient Stops</source>
@@ -1627,6 +1642,1579 @@ Open in Generative Upscale...</source>
     <message>
         <source>Unable to open file: %1</source>
         <translation>ファイルを開けません: %1</translation>
+    </message>
+    <message>
+        <source>Run the profiling stress test and exit (preset: smoke, quick, small, standard, or huge).</source>
+        <translation>プロファイル用のストレステストを実行して終了します (プリセット: smoke、quick、small、standard、huge)。</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>線形</translation>
+    </message>
+    <message>
+        <source>Cone</source>
+        <translation>円錐</translation>
+    </message>
+    <message>
+        <source>Cone - Inverted</source>
+        <translation>円錐 (反転)</translation>
+    </message>
+    <message>
+        <source>Cove - Deep</source>
+        <translation>入江 (深)</translation>
+    </message>
+    <message>
+        <source>Cove - Shallow</source>
+        <translation>入江 (浅)</translation>
+    </message>
+    <message>
+        <source>Gaussian</source>
+        <translation>ガウス</translation>
+    </message>
+    <message>
+        <source>Half Round</source>
+        <translation>半円</translation>
+    </message>
+    <message>
+        <source>Ring</source>
+        <translation>リング</translation>
+    </message>
+    <message>
+        <source>Ring - Double</source>
+        <translation>リング (ダブル)</translation>
+    </message>
+    <message>
+        <source>Rolling Slope - Descending</source>
+        <translation>なだらかな斜面 (下降)</translation>
+    </message>
+    <message>
+        <source>Rounded Steps</source>
+        <translation>丸い階段</translation>
+    </message>
+    <message>
+        <source>Sawtooth</source>
+        <translation>のこぎり波</translation>
+    </message>
+    <message>
+        <source>Foreground to Background</source>
+        <translation>描画色から背景色へ</translation>
+    </message>
+    <message>
+        <source>Essentials</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Foreground to Transparent</source>
+        <translation>描画色から透明に</translation>
+    </message>
+    <message>
+        <source>Black to White</source>
+        <translation>黒から白へ</translation>
+    </message>
+    <message>
+        <source>White to Transparent</source>
+        <translation>白から透明に</translation>
+    </message>
+    <message>
+        <source>Neutral Shine</source>
+        <translation>ニュートラルな光沢</translation>
+    </message>
+    <message>
+        <source>Teal Shadows, Warm Highlights</source>
+        <translation>ティールのシャドウ、暖色のハイライト</translation>
+    </message>
+    <message>
+        <source>Photo Toning</source>
+        <translation>写真の色調</translation>
+    </message>
+    <message>
+        <source>Blue Shadows, Gold Highlights</source>
+        <translation>青のシャドウ、金色のハイライト</translation>
+    </message>
+    <message>
+        <source>Sepia Wash</source>
+        <translation>セピアウォッシュ</translation>
+    </message>
+    <message>
+        <source>Cyanotype</source>
+        <translation>サイアノタイプ</translation>
+    </message>
+    <message>
+        <source>Faded Film</source>
+        <translation>色あせたフィルム</translation>
+    </message>
+    <message>
+        <source>Golden Hour</source>
+        <translation>ゴールデンアワー</translation>
+    </message>
+    <message>
+        <source>Light &amp; Atmosphere</source>
+        <translation>光と大気</translation>
+    </message>
+    <message>
+        <source>Sunset Sky</source>
+        <translation>夕焼け空</translation>
+    </message>
+    <message>
+        <source>Dawn Mist</source>
+        <translation>夜明けの霧</translation>
+    </message>
+    <message>
+        <source>Night Sky</source>
+        <translation>夜空</translation>
+    </message>
+    <message>
+        <source>Firelight</source>
+        <translation>炎の明かり</translation>
+    </message>
+    <message>
+        <source>Comic Pop</source>
+        <translation>コミックポップ</translation>
+    </message>
+    <message>
+        <source>Illustration</source>
+        <translation>イラスト</translation>
+    </message>
+    <message>
+        <source>Neon Spectrum</source>
+        <translation>ネオンスペクトル</translation>
+    </message>
+    <message>
+        <source>Metal Shine</source>
+        <translation>メタルの光沢</translation>
+    </message>
+    <message>
+        <source>Cel Shade</source>
+        <translation>セルシェード</translation>
+    </message>
+    <message>
+        <source>Jewel Tone</source>
+        <translation>ジュエルトーン</translation>
+    </message>
+    <message>
+        <source>Checkerboard</source>
+        <translation>チェッカーボード</translation>
+    </message>
+    <message>
+        <source>Diagonal Stripes</source>
+        <translation>斜めストライプ</translation>
+    </message>
+    <message>
+        <source>Polka Dots</source>
+        <translation>水玉</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>グリッド</translation>
+    </message>
+    <message>
+        <source>Fine Grain</source>
+        <translation>細かい粒子</translation>
+    </message>
+    <message>
+        <source>Canvas Weave</source>
+        <translation>カンバス織り</translation>
+    </message>
+    <message>
+        <source>Wood Grain</source>
+        <translation>木目</translation>
+    </message>
+    <message>
+        <source>Brushed Metal</source>
+        <translation>ヘアラインメタル</translation>
+    </message>
+    <message>
+        <source>Bumps</source>
+        <translation>でこぼこ</translation>
+    </message>
+    <message>
+        <source>Bricks</source>
+        <translation>レンガ</translation>
+    </message>
+    <message>
+        <source>Scales</source>
+        <translation>うろこ</translation>
+    </message>
+    <message>
+        <source>Basketweave</source>
+        <translation>バスケット織り</translation>
+    </message>
+    <message>
+        <source>Fine Wood Grain</source>
+        <translation>細かい木目</translation>
+    </message>
+    <message>
+        <source>Dark Walnut</source>
+        <translation>ダークウォールナット</translation>
+    </message>
+    <message>
+        <source>Oak Veneer</source>
+        <translation>オーク突板</translation>
+    </message>
+    <message>
+        <source>Weathered Wood</source>
+        <translation>風化した木材</translation>
+    </message>
+    <message>
+        <source>Old Planks</source>
+        <translation>古い板材</translation>
+    </message>
+    <message>
+        <source>Medieval Wood</source>
+        <translation>中世の木材</translation>
+    </message>
+    <message>
+        <source>Tree Bark</source>
+        <translation>樹皮</translation>
+    </message>
+    <message>
+        <source>Weathered Marble</source>
+        <translation>風化した大理石</translation>
+    </message>
+    <message>
+        <source>Slate Slabs</source>
+        <translation>スレート板</translation>
+    </message>
+    <message>
+        <source>Granite Blocks</source>
+        <translation>御影石ブロック</translation>
+    </message>
+    <message>
+        <source>Rock Face</source>
+        <translation>岩肌</translation>
+    </message>
+    <message>
+        <source>Coarse Rust</source>
+        <translation>粗いさび</translation>
+    </message>
+    <message>
+        <source>Steel Plate</source>
+        <translation>鋼板</translation>
+    </message>
+    <message>
+        <source>Brown Leather</source>
+        <translation>茶色の革</translation>
+    </message>
+    <message>
+        <source>Denim Weave</source>
+        <translation>デニム織り</translation>
+    </message>
+    <message>
+        <source>Burlap</source>
+        <translation>麻布</translation>
+    </message>
+    <message>
+        <source>Rippled Sand</source>
+        <translation>風紋の砂</translation>
+    </message>
+    <message>
+        <source>Snow</source>
+        <translation>雪</translation>
+    </message>
+    <message>
+        <source>Cracked Earth</source>
+        <translation>ひび割れた大地</translation>
+    </message>
+    <message>
+        <source>Mossy Forest Floor</source>
+        <translation>苔むした林床</translation>
+    </message>
+    <message>
+        <source>Adventure</source>
+        <translation>アドベンチャー</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+    <message>
+        <source>Hack the Gibson</source>
+        <translation>ハック・ザ・ギブソン</translation>
+    </message>
+    <message>
+        <source>A Galaxy Far Away</source>
+        <translation>遠い銀河</translation>
+    </message>
+    <message>
+        <source>Neon Nights</source>
+        <translation>ネオンナイト</translation>
+    </message>
+    <message>
+        <source>Arcade Cabinet</source>
+        <translation>アーケード筐体</translation>
+    </message>
+    <message>
+        <source>Chrome Bumper</source>
+        <translation>クロームバンパー</translation>
+    </message>
+    <message>
+        <source>Liquid Gold</source>
+        <translation>リキッドゴールド</translation>
+    </message>
+    <message>
+        <source>Ice Cold</source>
+        <translation>アイスコールド</translation>
+    </message>
+    <message>
+        <source>Molten Core</source>
+        <translation>溶岩コア</translation>
+    </message>
+    <message>
+        <source>Toxic Ooze</source>
+        <translation>毒々しいスライム</translation>
+    </message>
+    <message>
+        <source>Midnight Horror</source>
+        <translation>真夜中のホラー</translation>
+    </message>
+    <message>
+        <source>Wanted Poster</source>
+        <translation>手配書</translation>
+    </message>
+    <message>
+        <source>Comic Pow</source>
+        <translation>コミック・パウ</translation>
+    </message>
+    <message>
+        <source>Bubble Pop</source>
+        <translation>バブルポップ</translation>
+    </message>
+    <message>
+        <source>Saturday Cartoon</source>
+        <translation>土曜の朝のアニメ</translation>
+    </message>
+    <message>
+        <source>Space Cadet</source>
+        <translation>宇宙訓練生</translation>
+    </message>
+    <message>
+        <source>Royal Decree</source>
+        <translation>王の勅令</translation>
+    </message>
+    <message>
+        <source>Stamped Steel</source>
+        <translation>刻印スチール</translation>
+    </message>
+    <message>
+        <source>Honey Drip</source>
+        <translation>したたるはちみつ</translation>
+    </message>
+    <message>
+        <source>Blueprint</source>
+        <translation>青写真</translation>
+    </message>
+    <message>
+        <source>Soft Shadow</source>
+        <translation>ソフトシャドウ</translation>
+    </message>
+    <message>
+        <source>Basics</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>Sticker Outline</source>
+        <translation>ステッカーの縁取り</translation>
+    </message>
+    <message>
+        <source>Simple Emboss</source>
+        <translation>シンプルエンボス</translation>
+    </message>
+    <message>
+        <source>Warm Glow</source>
+        <translation>暖かな光彩</translation>
+    </message>
+    <message>
+        <source>Neon Edge</source>
+        <translation>ネオンエッジ</translation>
+    </message>
+    <message>
+        <source>Letterpress</source>
+        <translation>活版印刷</translation>
+    </message>
+    <message>
+        <source>Carved Oak</source>
+        <translation>オークの彫刻</translation>
+    </message>
+    <message>
+        <source>Materials</source>
+        <translation>素材</translation>
+    </message>
+    <message>
+        <source>Walnut Gloss</source>
+        <translation>ウォールナットの光沢</translation>
+    </message>
+    <message>
+        <source>Weathered Sign</source>
+        <translation>風化した看板</translation>
+    </message>
+    <message>
+        <source>Driftwood</source>
+        <translation>流木</translation>
+    </message>
+    <message>
+        <source>Timber Grain</source>
+        <translation>材木の木目</translation>
+    </message>
+    <message>
+        <source>Marble Monument</source>
+        <translation>大理石の記念碑</translation>
+    </message>
+    <message>
+        <source>Slate Etched</source>
+        <translation>スレートのエッチング</translation>
+    </message>
+    <message>
+        <source>Granite Bold</source>
+        <translation>御影石ボールド</translation>
+    </message>
+    <message>
+        <source>Rust Bucket</source>
+        <translation>さびたバケツ</translation>
+    </message>
+    <message>
+        <source>Riveted Steel</source>
+        <translation>リベット留めスチール</translation>
+    </message>
+    <message>
+        <source>Leather Stamp</source>
+        <translation>革の型押し</translation>
+    </message>
+    <message>
+        <source>Frost Drift</source>
+        <translation>霜の吹きだまり</translation>
+    </message>
+    <message>
+        <source>Cracked Desert</source>
+        <translation>ひび割れた砂漠</translation>
+    </message>
+    <message>
+        <source>Box Blur</source>
+        <translation>ぼかし (ボックス)</translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation>ぼかし (ガウス)</translation>
+    </message>
+    <message>
+        <source>Motion Blur</source>
+        <translation>ぼかし (移動)</translation>
+    </message>
+    <message>
+        <source>Radial Blur</source>
+        <translation>ぼかし (放射状)</translation>
+    </message>
+    <message>
+        <source>Pinch/Bloat</source>
+        <translation>つまむ・膨張</translation>
+    </message>
+    <message>
+        <source>Twirl</source>
+        <translation>渦巻き</translation>
+    </message>
+    <message>
+        <source>Center Y</source>
+        <comment>filter parameter</comment>
+        <translation>中心 Y</translation>
+    </message>
+    <message>
+        <source>Center X</source>
+        <comment>filter parameter</comment>
+        <translation>中心 X</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <comment>filter parameter</comment>
+        <translation>半径</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <comment>filter parameter</comment>
+        <translation>量</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <comment>filter parameter</comment>
+        <translation>明るさ</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <comment>filter parameter</comment>
+        <translation>コントラスト</translation>
+    </message>
+    <message>
+        <source>Glow</source>
+        <comment>filter parameter</comment>
+        <translation>光彩</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <comment>filter parameter</comment>
+        <translation>強度</translation>
+    </message>
+    <message>
+        <source>Fade</source>
+        <comment>filter parameter</comment>
+        <translation>フェード</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <comment>filter parameter</comment>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <comment>filter parameter</comment>
+        <translation>階調数</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <comment>filter parameter</comment>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <comment>filter parameter</comment>
+        <translation>距離</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <comment>filter parameter</comment>
+        <translation>サンプル数</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <comment>filter parameter</comment>
+        <translation>強さ</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <comment>filter parameter</comment>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>Edge Width</source>
+        <comment>filter parameter</comment>
+        <translation>エッジの幅</translation>
+    </message>
+    <message>
+        <source>Smoothness</source>
+        <comment>filter parameter</comment>
+        <translation>滑らかさ</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <comment>filter parameter</comment>
+        <translation>振幅</translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <comment>filter parameter</comment>
+        <translation>波長</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <comment>filter parameter</comment>
+        <translation>位相</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <comment>filter parameter</comment>
+        <translation>スケール</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <comment>filter parameter</comment>
+        <translation>ディテール</translation>
+    </message>
+    <message>
+        <source>Seed</source>
+        <comment>filter parameter</comment>
+        <translation>シード</translation>
+    </message>
+    <message>
+        <source>Block Size</source>
+        <comment>filter parameter</comment>
+        <translation>ブロックサイズ</translation>
+    </message>
+    <message>
+        <source>Cell Size</source>
+        <comment>filter parameter</comment>
+        <translation>セルの大きさ</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <comment>filter parameter</comment>
+        <translation>ぼかし</translation>
+    </message>
+    <message>
+        <source>Focus Half-Width</source>
+        <comment>filter parameter</comment>
+        <translation>焦点範囲の半幅</translation>
+    </message>
+    <message>
+        <source>Transition Width</source>
+        <comment>filter parameter</comment>
+        <translation>境界の幅</translation>
+    </message>
+    <message>
+        <source>Soft Glow</source>
+        <translation>ソフトグロー</translation>
+    </message>
+    <message>
+        <source>Punchy Color</source>
+        <translation>鮮やかなカラー</translation>
+    </message>
+    <message>
+        <source>Noir</source>
+        <translation>ノワール</translation>
+    </message>
+    <message>
+        <source>Cinematic Matte</source>
+        <translation>シネマティックマット</translation>
+    </message>
+    <message>
+        <source>Vintage Fade</source>
+        <translation>ビンテージフェード</translation>
+    </message>
+    <message>
+        <source>High Pass</source>
+        <translation>ハイパス</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>明るさの中間値</translation>
+    </message>
+    <message>
+        <source>Dust &amp; Scratches</source>
+        <translation>ダスト＆スクラッチ</translation>
+    </message>
+    <message>
+        <source>Surface Blur</source>
+        <translation>ぼかし (表面)</translation>
+    </message>
+    <message>
+        <source>Clouds</source>
+        <translation>雲模様 1</translation>
+    </message>
+    <message>
+        <source>Color Halftone</source>
+        <translation>カラーハーフトーン</translation>
+    </message>
+    <message>
+        <source>Analog Grain</source>
+        <translation>アナログ粒子</translation>
+    </message>
+    <message>
+        <source>Pixel Mosaic</source>
+        <translation>ピクセルモザイク</translation>
+    </message>
+    <message>
+        <source>Lens Vignette</source>
+        <translation>レンズ周辺光量</translation>
+    </message>
+    <message>
+        <source>Edge Detect</source>
+        <translation>エッジ検出</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>エンボス</translation>
+    </message>
+    <message>
+        <source>Glowing Edges</source>
+        <translation>エッジの光彩</translation>
+    </message>
+    <message>
+        <source>Unsharp Mask</source>
+        <translation>アンシャープマスク</translation>
+    </message>
+    <message>
+        <source>Tilt-Shift Blur</source>
+        <translation>ぼかし (チルトシフト)</translation>
+    </message>
+    <message>
+        <source>Auto Contrast</source>
+        <translation>自動コントラスト</translation>
+    </message>
+    <message>
+        <source>Brightness/Contrast</source>
+        <translation>明るさ・コントラスト</translation>
+    </message>
+    <message>
+        <source>Grayscale</source>
+        <translation>グレースケール</translation>
+    </message>
+    <message>
+        <source>Desaturate</source>
+        <translation>彩度を下げる</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>階調の反転</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>ポスタリゼーション</translation>
+    </message>
+    <message>
+        <source>Vintage Sepia</source>
+        <translation>ビンテージセピア</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>2 階調化</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Lightness</source>
+        <translation>明度</translation>
+    </message>
+    <message>
+        <source>Colorize</source>
+        <translation>色彩の統一</translation>
+    </message>
+    <message>
+        <source>Cyan / Red</source>
+        <translation>シアン / レッド</translation>
+    </message>
+    <message>
+        <source>Magenta / Green</source>
+        <translation>マゼンタ / グリーン</translation>
+    </message>
+    <message>
+        <source>Yellow / Blue</source>
+        <translation>イエロー / ブルー</translation>
+    </message>
+    <message>
+        <source>Load Curves Preset</source>
+        <translation>トーンカーブプリセットの読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Curves Preset (*.acv)</source>
+        <translation>Photoshop トーンカーブプリセット (*.acv)</translation>
+    </message>
+    <message>
+        <source>The Curves preset could not be loaded. The file may be damaged or unsupported.</source>
+        <translation>トーンカーブプリセットを読み込めませんでした。ファイルが破損しているか、対応していない形式の可能性があります。</translation>
+    </message>
+    <message>
+        <source>Save Curves Preset</source>
+        <translation>トーンカーブプリセットの保存</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>The Curves preset could not be saved.</source>
+        <translation>トーンカーブプリセットを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>ターゲット</translation>
+    </message>
+    <message>
+        <source>Click and drag on the image to adjust the selected channel</source>
+        <translation>画像上をクリックしてドラッグすると、選択したチャンネルを調整します</translation>
+    </message>
+    <message>
+        <source>Set the black point from the image</source>
+        <translation>画像からブラック点を設定します</translation>
+    </message>
+    <message>
+        <source>Neutralize a gray point from the image</source>
+        <translation>画像からグレー点を設定して色かぶりを除去します</translation>
+    </message>
+    <message>
+        <source>Set the white point from the image</source>
+        <translation>画像からホワイト点を設定します</translation>
+    </message>
+    <message>
+        <source>Shadows</source>
+        <translation>シャドウ</translation>
+    </message>
+    <message>
+        <source>Show pixels clipped to black</source>
+        <translation>黒にクリップされたピクセルを表示します</translation>
+    </message>
+    <message>
+        <source>Highlights</source>
+        <translation>ハイライト</translation>
+    </message>
+    <message>
+        <source>Show pixels clipped to white</source>
+        <translation>白にクリップされたピクセルを表示します</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>両方</translation>
+    </message>
+    <message>
+        <source>Show shadow and highlight clipping together</source>
+        <translation>シャドウとハイライトのクリッピングを同時に表示します</translation>
+    </message>
+    <message>
+        <source>Curves presets</source>
+        <translation>トーンカーブプリセット</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Current custom curve</source>
+        <translation>現在のカスタムカーブ</translation>
+    </message>
+    <message>
+        <source>Load...</source>
+        <translation>読み込み...</translation>
+    </message>
+    <message>
+        <source>Load a Photoshop Curves preset</source>
+        <translation>Photoshop のトーンカーブプリセットを読み込みます</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>保存...</translation>
+    </message>
+    <message>
+        <source>Save the current curves as a Photoshop preset</source>
+        <translation>現在のトーンカーブを Photoshop のプリセットとして保存します</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>補正前</translation>
+    </message>
+    <message>
+        <source>Hold to compare with the unadjusted image</source>
+        <translation>押している間、補正前の画像と比較します</translation>
+    </message>
+    <message>
+        <source>Curves graph</source>
+        <translation>トーンカーブのグラフ</translation>
+    </message>
+    <message>
+        <source>Click to add a point. Drag points or use the arrow keys to adjust them.</source>
+        <translation>クリックするとポイントを追加します。ポイントはドラッグするか矢印キーで調整します。</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>レッド</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>グリーン</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>ブルー</translation>
+    </message>
+    <message>
+        <source>Input:</source>
+        <translation>入力:</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>出力:</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動補正</translation>
+    </message>
+    <message>
+        <source>Set the active channel from its histogram</source>
+        <translation>アクティブなチャンネルをヒストグラムから設定します</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Reset all channels</source>
+        <translation>すべてのチャンネルをリセットします</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>プリセット:</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>チャンネル:</translation>
+    </message>
+    <message>
+        <source>Input Levels:</source>
+        <translation>入力レベル:</translation>
+    </message>
+    <message>
+        <source>Output Levels:</source>
+        <translation>出力レベル:</translation>
+    </message>
+    <message>
+        <source>Smart Filter Blending Options</source>
+        <translation>スマートフィルターの描画オプション</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>モード:</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Opacity:</source>
+        <translation>不透明度:</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>オリジナル</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>準備完了</translation>
+    </message>
+    <message>
+        <source>Preview failed: %1</source>
+        <translation>プレビューに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Rendering preview...</source>
+        <translation>プレビューを描画中...</translation>
+    </message>
+    <message>
+        <source>Look name:</source>
+        <translation>ルック名:</translation>
+    </message>
+    <message>
+        <source>Enter a name for the Look.</source>
+        <translation>ルックの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>This Look cannot be saved.</source>
+        <translation>このルックは保存できません。</translation>
+    </message>
+    <message>
+        <source>The selected Look no longer exists.</source>
+        <translation>選択したルックはもう存在しません。</translation>
+    </message>
+    <message>
+        <source>Could not %1 the Look. Check that the Looks folder is writable.</source>
+        <translation>ルックの%1ができませんでした。ルックフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Unsupported Look</source>
+        <translation>サポートされていないルック</translation>
+    </message>
+    <message>
+        <source>Save Look</source>
+        <translation>ルックを保存</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Rename Look</source>
+        <translation>ルックの名前を変更</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Delete Look</source>
+        <translation>ルックを削除</translation>
+    </message>
+    <message>
+        <source>Delete Look &quot;%1&quot;?</source>
+        <translation>ルック「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Apply this saved Look</source>
+        <translation>この保存済みのルックを適用します</translation>
+    </message>
+    <message>
+        <source>This Look uses filters or settings that this version of Velmor cannot apply.</source>
+        <translation>このルックには、このバージョンの Velmor では適用できないフィルターまたは設定が含まれています。</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>Search filters</source>
+        <translation>フィルターを検索</translation>
+    </message>
+    <message>
+        <source>No filters match this view.</source>
+        <translation>この表示に一致するフィルターはありません。</translation>
+    </message>
+    <message>
+        <source>Live Canvas Preview</source>
+        <translation>カンバスでプレビュー</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>全体</translation>
+    </message>
+    <message>
+        <source>Fit the image in the preview</source>
+        <translation>画像全体をプレビューに表示します</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Zoom to 100% (1 image pixel = 1 screen pixel)</source>
+        <translation>100% 表示にします (画像の 1 ピクセル = 画面の 1 ピクセル)</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>ズームアウト</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>ズームイン</translation>
+    </message>
+    <message>
+        <source>Fit (%1%)</source>
+        <translation>全体 (%1%)</translation>
+    </message>
+    <message>
+        <source>Saved Looks</source>
+        <translation>保存済みのルック</translation>
+    </message>
+    <message>
+        <source>Save Look...</source>
+        <translation>ルックを保存...</translation>
+    </message>
+    <message>
+        <source>Rename...</source>
+        <translation>名前を変更...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Favorite filter</source>
+        <translation>お気に入りのフィルター</translation>
+    </message>
+    <message>
+        <source>Add or remove this filter from Favorites</source>
+        <translation>このフィルターをお気に入りに追加または削除します</translation>
+    </message>
+    <message>
+        <source>Applied Effects</source>
+        <translation>適用した効果</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Duplicate the selected effect</source>
+        <translation>選択した効果を複製します</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Remove the selected effect</source>
+        <translation>選択した効果を削除します</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Visual Filters &amp; Looks</source>
+        <translation>ビジュアルフィルターとルック</translation>
+    </message>
+    <message>
+        <source>Drag to pan. The mouse wheel zooms.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。</translation>
+    </message>
+    <message>
+        <source>Drag the center or radius handle to position the filter. Drag elsewhere to pan; the mouse wheel zooms.</source>
+        <translation>中心または半径のハンドルをドラッグしてフィルターの位置を決めます。それ以外の場所をドラッグするとスクロールし、マウスホイールでズームします。</translation>
+    </message>
+    <message>
+        <source>As Shot</source>
+        <translation>撮影時の設定</translation>
+    </message>
+    <message>
+        <source>Reading raw file...</source>
+        <translation>Raw ファイルを読み込み中...</translation>
+    </message>
+    <message>
+        <source>ISO %1</source>
+        <translation>ISO %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>1/%1 s</source>
+        <translation>1/%1 秒</translation>
+    </message>
+    <message>
+        <source>f/%1</source>
+        <translation>f/%1</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1 x %2 (%3 MP)</source>
+        <translation>%1 x %2 (%3 MP)</translation>
+    </message>
+    <message>
+        <source>Developing preview...</source>
+        <translation>プレビューを現像中...</translation>
+    </message>
+    <message>
+        <source>Developing half size...</source>
+        <translation>半分のサイズで現像中...</translation>
+    </message>
+    <message>
+        <source>Developing full resolution...</source>
+        <translation>フル解像度で現像中...</translation>
+    </message>
+    <message>
+        <source>Develop Raw - %1</source>
+        <translation>Raw 現像 - %1</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Gradient Manager</source>
+        <translation>グラデーションマネージャー</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>New from Current</source>
+        <translation>現在のグラデーションから新規</translation>
+    </message>
+    <message>
+        <source>Import .grd...</source>
+        <translation>.grd を読み込み...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>書き出し...</translation>
+    </message>
+    <message>
+        <source>Restore Default Gradients</source>
+        <translation>初期設定のグラデーションを復元</translation>
+    </message>
+    <message>
+        <source>Use Gradient</source>
+        <translation>グラデーションを使用</translation>
+    </message>
+    <message>
+        <source>New Gradient</source>
+        <translation>新規グラデーション</translation>
+    </message>
+    <message>
+        <source>Import Photoshop Gradients</source>
+        <translation>Photoshop グラデーションを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Gradients (*.grd)</source>
+        <translation>Photoshop グラデーション (*.grd)</translation>
+    </message>
+    <message>
+        <source>Import Gradients</source>
+        <translation>グラデーションを読み込み</translation>
+    </message>
+    <message>
+        <source>Imported gradients with warnings.</source>
+        <translation>グラデーションを読み込みましたが、警告があります。</translation>
+    </message>
+    <message>
+        <source>Export Photoshop Gradients</source>
+        <translation>Photoshop グラデーションを書き出し</translation>
+    </message>
+    <message>
+        <source>Export Gradients</source>
+        <translation>グラデーションを書き出し</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>「%1」は既に存在します。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Patterns</source>
+        <translation>パターン</translation>
+    </message>
+    <message>
+        <source>Drag to pan. Mouse wheel zooms. Double-click resets the view.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。ダブルクリックで表示をリセットします。</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名前:</translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation>フォルダーなし</translation>
+    </message>
+    <message>
+        <source>Folder for the selected pattern(s); leave empty to remove them from folders</source>
+        <translation>選択したパターンのフォルダーです。空にするとフォルダーから外します</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>サイズ:</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>読み込み…</translation>
+    </message>
+    <message>
+        <source>Import Photoshop .pat pattern files or images</source>
+        <translation>Photoshop の .pat パターンファイルまたは画像を読み込みます</translation>
+    </message>
+    <message>
+        <source>Open as Image</source>
+        <translation>画像として開く</translation>
+    </message>
+    <message>
+        <source>Open the selected pattern&apos;s texture as a new image</source>
+        <translation>選択したパターンのテクスチャを新規画像として開きます</translation>
+    </message>
+    <message>
+        <source>Delete the selected patterns or folders (Del)</source>
+        <translation>選択したパターンまたはフォルダーを削除します (Del)</translation>
+    </message>
+    <message>
+        <source>Restore Default Patterns</source>
+        <translation>初期設定のパターンを復元</translation>
+    </message>
+    <message>
+        <source>Bring back deleted built-in patterns and reset changed defaults</source>
+        <translation>削除した組み込みのパターンを元に戻し、変更した初期設定をリセットします</translation>
+    </message>
+    <message>
+        <source>Use Pattern</source>
+        <translation>パターンを使用</translation>
+    </message>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>%1 × %2 px</source>
+        <translation>%1 × %2 px</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pattern(s) selected</source>
+        <translation>
+            <numerusform>%n 個のパターンを選択中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not update the selected pattern. Check that the pattern library folder is writable.</source>
+        <translation>選択したパターンを更新できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Delete pattern &quot;%1&quot;?</source>
+        <translation>パターン「%1」を削除しますか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n pattern(s)?</source>
+        <translation>
+            <numerusform>%n 個のパターンを削除しますか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete Patterns</source>
+        <translation>パターンを削除</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n pattern(s). Check that the pattern library folder is writable.</source>
+        <translation>
+            <numerusform>%n 個のパターンを削除できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not load the selected pattern&apos;s texture.</source>
+        <translation>選択したパターンのテクスチャを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 (*.pat %2);;%3 (*.pat);;%4 (%2);;%5</source>
+        <translation>%1 (*.pat %2);;%3 (*.pat);;%4 (%2);;%5</translation>
+    </message>
+    <message>
+        <source>Patterns and Images</source>
+        <translation>パターンと画像</translation>
+    </message>
+    <message>
+        <source>Photoshop Patterns</source>
+        <translation>Photoshop パターン</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Import Patterns</source>
+        <translation>パターンを読み込み</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n pattern(s).</source>
+        <translation>
+            <numerusform>%n 個のパターンを読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No patterns could be imported.</source>
+        <translation>パターンを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Restored %n default pattern(s).</source>
+        <translation>%n 個の初期設定のパターンを復元しました。</translation>
+    </message>
+    <message>
+        <source>Reset %n default pattern(s) to factory settings.</source>
+        <translation>%n 個の初期設定のパターンを工場出荷時の設定に戻しました。</translation>
+    </message>
+    <message>
+        <source>Some default patterns could not be restored. Check that the pattern library folder is writable.</source>
+        <translation>一部の初期設定のパターンを復元できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>All default patterns are already present with factory settings.</source>
+        <translation>初期設定のパターンはすべて工場出荷時の設定ですでに揃っています。</translation>
+    </message>
+    <message>
+        <source>Could not open &quot;%1&quot;.</source>
+        <translation>「%1」を開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot;.</source>
+        <translation>「%1」を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large to import safely.</source>
+        <translation>「%1」は大きすぎるため、安全に読み込めません。</translation>
+    </message>
+    <message>
+        <source>Could not import styles from &quot;%1&quot;. The file is not a supported Photoshop ASL file or is damaged.</source>
+        <translation>「%1」からスタイルを読み込めませんでした。対応している Photoshop の ASL ファイルではないか、ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>Imported Styles</source>
+        <translation>読み込んだスタイル</translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation>スタイル %1</translation>
+    </message>
+    <message>
+        <source>Style &quot;%1&quot; used an id already assigned to a different style; it was imported with a new id.</source>
+        <translation>スタイル「%1」の ID は別のスタイルに割り当て済みだったため、新しい ID で読み込みました。</translation>
+    </message>
+    <message>
+        <source>Could not save style &quot;%1&quot;.</source>
+        <translation>スタイル「%1」を保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>No styles could be imported from &quot;%1&quot;.</source>
+        <translation>「%1」からスタイルを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>There are no styles to export.</source>
+        <translation>書き出すスタイルがありません。</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1&quot;.</source>
+        <translation>「%1」を書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Blending Options</source>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>No effects</source>
+        <translation>効果なし</translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>Folder for the selected style(s); leave empty to remove them from folders</source>
+        <translation>選択したスタイルのフォルダーです。空にするとフォルダーから外します</translation>
+    </message>
+    <message>
+        <source>Contains:</source>
+        <translation>内容:</translation>
+    </message>
+    <message>
+        <source>Import .asl…</source>
+        <translation>.asl を読み込み…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>書き出し…</translation>
+    </message>
+    <message>
+        <source>Export the selected styles or folders to a .asl file</source>
+        <translation>選択したスタイルまたはフォルダーを .asl ファイルに書き出します</translation>
+    </message>
+    <message>
+        <source>Delete the selected styles or folders (Del)</source>
+        <translation>選択したスタイルまたはフォルダーを削除します (Del)</translation>
+    </message>
+    <message>
+        <source>Restore Default Styles</source>
+        <translation>初期設定のスタイルを復元</translation>
+    </message>
+    <message>
+        <source>Bring back deleted built-in styles and reset changed defaults</source>
+        <translation>削除した組み込みのスタイルを元に戻し、変更した初期設定をリセットします</translation>
+    </message>
+    <message>
+        <source>Use Style</source>
+        <translation>スタイルを使用</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n style(s) selected</source>
+        <translation>
+            <numerusform>%n 個のスタイルを選択中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not update the selected style. Check that the style library folder is writable.</source>
+        <translation>選択したスタイルを更新できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>Delete style &quot;%1&quot;?</source>
+        <translation>スタイル「%1」を削除しますか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n style(s)?</source>
+        <translation>
+            <numerusform>%n 個のスタイルを削除しますか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete Styles</source>
+        <translation>スタイルを削除</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not delete %n style(s). Check that the style library folder is writable.</source>
+        <translation>
+            <numerusform>%n 個のスタイルを削除できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Photoshop Styles</source>
+        <translation>Photoshop スタイルを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Styles (*.asl)</source>
+        <translation>Photoshop スタイル (*.asl)</translation>
+    </message>
+    <message>
+        <source>Import Styles</source>
+        <translation>スタイルを読み込み</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n style(s).</source>
+        <translation>
+            <numerusform>%n 個のスタイルを読み込みました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Restored %n default style(s).</source>
+        <translation>%n 個の初期設定のスタイルを復元しました。</translation>
+    </message>
+    <message>
+        <source>Reset %n default style(s) to factory settings.</source>
+        <translation>%n 個の初期設定のスタイルを工場出荷時の設定に戻しました。</translation>
+    </message>
+    <message>
+        <source>Some default styles could not be restored. Check that the style library folder is writable.</source>
+        <translation>一部の初期設定のスタイルを復元できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
+    </message>
+    <message>
+        <source>All default styles are already present with factory settings.</source>
+        <translation>初期設定のスタイルはすべて工場出荷時の設定ですでに揃っています。</translation>
+    </message>
+    <message>
+        <source>Update checks are not set up in this build.</source>
+        <translation>このビルドではアップデートの確認が設定されていません。</translation>
+    </message>
+    <message>
+        <source>Warp Text</source>
+        <translation>ワープテキスト</translation>
+    </message>
+    <message>
+        <source>Style:</source>
+        <translation>スタイル:</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>水平方向</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>垂直方向</translation>
     </message>
 </context>
 <context>
@@ -2065,353 +3653,441 @@ Open in Generative Upscale...</source>
     <name>gradient interpolation</name>
     <message>
         <source>Linear</source>
-        <translation type="unfinished">線形</translation>
+        <translation>リニア</translation>
     </message>
 </context>
 <context>
     <name>gradient style</name>
     <message>
         <source>Linear</source>
-        <translation type="unfinished">線形</translation>
+        <translation>線形</translation>
     </message>
     <message>
         <source>Radial</source>
-        <translation type="unfinished">円形</translation>
+        <translation>円形</translation>
     </message>
     <message>
         <source>Angle</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>velmor::ui</name>
-    <message>
-        <source>%1 (%2×%3)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Brush Tips</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Folder for the selected brush tip(s); leave empty to remove them from folders</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Distance between stamps as a percentage of the brush size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Dynamics…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tip shape, shape dynamics, scattering, and opacity jitter for the selected brush tip</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation type="unfinished">名前:</translation>
-    </message>
-    <message>
-        <source>Folder:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Spacing:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dynamics:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size:</source>
-        <translation type="unfinished">サイズ:</translation>
-    </message>
-    <message>
-        <source>Import .abr…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define from Selection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete the selected brush tips or folders (Del)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restore Default Brushes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bring back any deleted built-in brush tips</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Use Brush</source>
-        <translation type="unfinished"></translation>
+        <translation>円錐形</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::BrushDynamicsButton</name>
     <message>
         <source>Dynamics</source>
-        <translation type="unfinished"></translation>
+        <translation>ダイナミクス</translation>
     </message>
     <message>
         <source>Shape dynamics, scattering, and opacity jitter for the Round brush (this session only; resets on the next launch)</source>
-        <translation type="unfinished"></translation>
+        <translation>円ブラシのシェイプ、散布、不透明度のジッター (このセッションのみ。次回の起動時にリセットされます)</translation>
     </message>
     <message>
         <source>Shape dynamics, scattering, and opacity jitter for the active brush tip</source>
-        <translation type="unfinished"></translation>
+        <translation>アクティブなブラシ先端のシェイプ、散布、不透明度のジッター</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::BrushDynamicsPanel</name>
     <message>
         <source>Spacing steps to fade over</source>
-        <translation type="unfinished"></translation>
+        <translation>フェードする間隔のステップ数</translation>
     </message>
     <message>
         <source>Use Global Pen Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>グローバルなペン設定を使用</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished"></translation>
+        <translation>オフ</translation>
     </message>
     <message>
         <source>Fade</source>
-        <translation type="unfinished"></translation>
+        <translation>フェード</translation>
     </message>
     <message>
         <source>Pen Pressure</source>
-        <translation type="unfinished"></translation>
+        <translation>筆圧</translation>
     </message>
     <message>
         <source>Pen Tilt</source>
-        <translation type="unfinished"></translation>
+        <translation>ペンの傾き</translation>
     </message>
     <message>
         <source>Stylus Wheel</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイラスホイール</translation>
     </message>
     <message>
         <source>Pen Rotation</source>
-        <translation type="unfinished"></translation>
+        <translation>ペンの回転</translation>
     </message>
     <message>
         <source>Tip Shape</source>
-        <translation type="unfinished"></translation>
+        <translation>先端のシェイプ</translation>
     </message>
     <message>
         <source>Angle:</source>
-        <translation type="unfinished">角度:</translation>
+        <translation>角度:</translation>
     </message>
     <message>
         <source>Roundness:</source>
-        <translation type="unfinished"></translation>
+        <translation>真円率:</translation>
     </message>
     <message>
         <source>Shape Dynamics</source>
-        <translation type="unfinished"></translation>
+        <translation>シェイプ</translation>
     </message>
     <message>
         <source>Size Jitter:</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズのジッター:</translation>
     </message>
     <message>
         <source>Minimum Diameter:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小の直径:</translation>
     </message>
     <message>
         <source>Size Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>サイズのコントロール:</translation>
     </message>
     <message>
         <source>Angle Jitter:</source>
-        <translation type="unfinished"></translation>
+        <translation>角度のジッター:</translation>
     </message>
     <message>
         <source>Initial Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>初期の方向</translation>
     </message>
     <message>
         <source>Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>方向</translation>
     </message>
     <message>
         <source>Angle Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>角度のコントロール:</translation>
     </message>
     <message>
         <source>Roundness Jitter:</source>
-        <translation type="unfinished"></translation>
+        <translation>真円率のジッター:</translation>
     </message>
     <message>
         <source>Minimum Roundness:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小の真円率:</translation>
     </message>
     <message>
         <source>Roundness Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>真円率のコントロール:</translation>
     </message>
     <message>
         <source>Flip X Jitter</source>
-        <translation type="unfinished"></translation>
+        <translation>X 軸の反転のジッター</translation>
     </message>
     <message>
         <source>Flip Y Jitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Y 軸の反転のジッター</translation>
     </message>
     <message>
         <source>Scattering</source>
-        <translation type="unfinished"></translation>
+        <translation>散布</translation>
     </message>
     <message>
         <source>Scatter:</source>
-        <translation type="unfinished"></translation>
+        <translation>散布:</translation>
     </message>
     <message>
         <source>Scatter Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>散布のコントロール:</translation>
     </message>
     <message>
         <source>Both Axes</source>
-        <translation type="unfinished"></translation>
+        <translation>両軸</translation>
     </message>
     <message>
         <source>Count:</source>
-        <translation type="unfinished"></translation>
+        <translation>数:</translation>
     </message>
     <message>
         <source>Count Jitter:</source>
-        <translation type="unfinished"></translation>
+        <translation>数のジッター:</translation>
     </message>
     <message>
         <source>Count Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>数のコントロール:</translation>
     </message>
     <message>
         <source>Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>その他</translation>
     </message>
     <message>
         <source>Opacity Jitter:</source>
-        <translation type="unfinished"></translation>
+        <translation>不透明度のジッター:</translation>
     </message>
     <message>
         <source>Minimum Opacity:</source>
-        <translation type="unfinished"></translation>
+        <translation>最小の不透明度:</translation>
     </message>
     <message>
         <source>Opacity Control:</source>
-        <translation type="unfinished"></translation>
+        <translation>不透明度のコントロール:</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>リセット</translation>
     </message>
     <message>
         <source>Reset the tip shape and all dynamics to defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>先端のシェイプとすべてのダイナミクスを初期設定に戻します</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::BrushTipLibrary</name>
     <message>
         <source>Could not open &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」を開けませんでした。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is larger than 1 GiB and is not a brush file that can be imported.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」は 1 GiB を超えているため、読み込めるブラシファイルではありません。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could not be read: there is not enough memory.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」を読み込めませんでした。メモリが不足しています。</translation>
     </message>
     <message>
         <source>Brush %1</source>
-        <translation type="unfinished">ブラシ %1</translation>
+        <translation>ブラシ %1</translation>
     </message>
     <message>
         <source>Could not save brush &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>ブラシ「%1」を保存できませんでした。</translation>
     </message>
     <message>
         <source>No brush tips could be imported from &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」からブラシ先端を読み込めませんでした。</translation>
     </message>
     <message>
         <source>The brush tip image &quot;%1&quot; could not be read and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>ブラシ先端の画像「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
         <source>The settings of the brush tip &quot;%1&quot; could not be read; it keeps its defaults.</source>
-        <translation type="unfinished"></translation>
+        <translation>ブラシ先端「%1」の設定を読み込めなかったため、初期設定のままになります。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::BrushTipManager</name>
+    <message>
+        <source>%1 (%2×%3)</source>
+        <translation>%1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source> • dynamics</source>
+        <translation> • ダイナミクス</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 × %2 px</source>
+        <translation>%1 × %2 px</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n brush tip(s) selected</source>
+        <translation>
+            <numerusform>%n 個のブラシ先端を選択中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete brush tip &quot;%1&quot;?</source>
+        <translation>ブラシ先端「%1」を削除しますか？</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n brush tip(s)?</source>
+        <translation>
+            <numerusform>%n 個のブラシ先端を削除しますか？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete Brush Tips</source>
+        <translation>ブラシ先端を削除</translation>
+    </message>
+    <message>
+        <source>Brush Dynamics: %1</source>
+        <translation>ブラシのダイナミクス: %1</translation>
+    </message>
+    <message>
+        <source>Import Photoshop Brushes</source>
+        <translation>Photoshop ブラシを読み込み</translation>
+    </message>
+    <message>
+        <source>Photoshop Brushes (*.abr)</source>
+        <translation>Photoshop ブラシ (*.abr)</translation>
+    </message>
+    <message>
+        <source>Import Brushes</source>
+        <translation>ブラシを読み込み</translation>
+    </message>
+    <message>
+        <source>Define Brush Tip</source>
+        <translation>ブラシ先端を定義</translation>
+    </message>
+    <message>
+        <source>There is no image content to define a brush from.</source>
+        <translation>ブラシを定義できる画像の内容がありません。</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名前:</translation>
+    </message>
+    <message>
+        <source>Brush %1</source>
+        <translation>ブラシ %1</translation>
+    </message>
+    <message>
+        <source>The selection is empty or too large to use as a brush tip.</source>
+        <translation>選択範囲が空であるか、ブラシ先端として使用するには大きすぎます。</translation>
+    </message>
+    <message>
+        <source>Restore Default Brushes</source>
+        <translation>初期設定のブラシを復元</translation>
+    </message>
+    <message>
+        <source>All default brush tips are already present with factory settings.</source>
+        <translation>初期設定のブラシ先端はすべて工場出荷時の設定ですでに揃っています。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n default brush tip(s).</source>
+        <translation>
+            <numerusform>%n 個の初期設定のブラシ先端を復元しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reset %n default brush tip(s) to factory settings.</source>
+        <translation>
+            <numerusform>%n 個の初期設定のブラシ先端を工場出荷時の設定に戻しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 Copy</source>
+        <translation>%1 のコピー</translation>
+    </message>
+    <message>
+        <source>Brush Tips</source>
+        <translation>ブラシ先端</translation>
+    </message>
+    <message>
+        <source>No folder</source>
+        <translation>フォルダーなし</translation>
+    </message>
+    <message>
+        <source>Folder for the selected brush tip(s); leave empty to remove them from folders</source>
+        <translation>選択したブラシ先端のフォルダーです。空にするとフォルダーから外します</translation>
+    </message>
+    <message>
+        <source>Distance between stamps as a percentage of the brush size</source>
+        <translation>ブラシサイズに対するスタンプ間の距離の割合</translation>
+    </message>
+    <message>
+        <source>Edit Dynamics…</source>
+        <translation>ダイナミクスを編集…</translation>
+    </message>
+    <message>
+        <source>Tip shape, shape dynamics, scattering, and opacity jitter for the selected brush tip</source>
+        <translation>選択したブラシ先端の先端のシェイプ、シェイプ、散布、不透明度のジッター</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Spacing:</source>
+        <translation>間隔:</translation>
+    </message>
+    <message>
+        <source>Dynamics:</source>
+        <translation>ダイナミクス:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>サイズ:</translation>
+    </message>
+    <message>
+        <source>Import .abr…</source>
+        <translation>.abr を読み込み…</translation>
+    </message>
+    <message>
+        <source>Define from Selection</source>
+        <translation>選択範囲から定義</translation>
+    </message>
+    <message>
+        <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
+        <translation>現在の選択範囲 (または画像全体) からブラシ先端を作成します。暗いピクセルが描画され、明るいピクセルは透明になります</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete the selected brush tips or folders (Del)</source>
+        <translation>選択したブラシ先端またはフォルダーを削除します (Del)</translation>
+    </message>
+    <message>
+        <source>Bring back any deleted built-in brush tips</source>
+        <translation>削除した組み込みのブラシ先端を元に戻します</translation>
+    </message>
+    <message>
+        <source>Use Brush</source>
+        <translation>ブラシを使用</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::BrushTipPicker</name>
     <message>
         <source>Brush tip: %1</source>
-        <translation type="unfinished">ブラシ先端: %1</translation>
+        <translation>ブラシ先端: %1</translation>
     </message>
     <message>
         <source>Brush tip: %1 (%2×%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>ブラシ先端: %1 (%2×%3)</translation>
     </message>
     <message>
         <source>%1 (%2×%3)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2×%3)</translation>
     </message>
     <message>
         <source>%1 — %2 (%3×%4)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — %2 (%3×%4)</translation>
     </message>
     <message>
         <source>All Brushes</source>
-        <translation type="unfinished"></translation>
+        <translation>すべてのブラシ</translation>
     </message>
     <message>
         <source>Import .abr…</source>
-        <translation type="unfinished"></translation>
+        <translation>.abr を読み込み…</translation>
     </message>
     <message>
         <source>Import brushes from a Photoshop .abr file</source>
-        <translation type="unfinished"></translation>
+        <translation>Photoshop の .abr ファイルからブラシを読み込みます</translation>
     </message>
     <message>
         <source>New from Selection…</source>
-        <translation type="unfinished"></translation>
+        <translation>選択範囲から新規…</translation>
     </message>
     <message>
         <source>Create a brush tip from the current selection (or the whole image): dark pixels paint, light pixels stay clear</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の選択範囲 (または画像全体) からブラシ先端を作成します。暗いピクセルが描画され、明るいピクセルは透明になります</translation>
     </message>
     <message>
         <source>Manage…</source>
-        <translation type="unfinished"></translation>
+        <translation>管理…</translation>
+    </message>
+    <message>
+        <source> • dynamics</source>
+        <translation> • ダイナミクス</translation>
     </message>
 </context>
 <context>
@@ -2884,69 +4560,69 @@ Open in Generative Upscale...</source>
     <name>velmor::ui::FilterLookLibrary</name>
     <message>
         <source>The Look file &quot;%1&quot; could not be read and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>ルックファイル「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
         <source>The Look file &quot;%1&quot; repeats the id of another Look and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>ルックファイル「%1」は別のルックと ID が重複しているため、スキップしました。</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::FontPickerCombo</name>
     <message>
         <source>Search fonts...</source>
-        <translation type="unfinished"></translation>
+        <translation>フォントを検索...</translation>
     </message>
     <message>
         <source>The quick brown fox jumps over the lazy dog. 0123456789</source>
-        <translation type="unfinished"></translation>
+        <translation>いろはにほへと ちりぬるを The quick brown fox 0123456789</translation>
     </message>
     <message>
         <source>Also supports: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>その他の対応文字: %1</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::GradientLibrary</name>
     <message>
         <source>The gradient file &quot;%1&quot; could not be read and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーションファイル「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
         <source>The settings of the gradient &quot;%1&quot; could not be read; it keeps the name and group in its file.</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーション「%1」の設定を読み込めませんでした。ファイル内の名前とグループはそのまま保持されます。</translation>
     </message>
     <message>
         <source>The settings of the gradients in &quot;%1&quot; could not be read; they keep the names and groups in their file.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」内のグラデーションの設定を読み込めませんでした。ファイル内の名前とグループはそのまま保持されます。</translation>
     </message>
     <message>
         <source>The gradient &quot;%1&quot; was not saved: the file &quot;%2&quot; holds its id but could not be read, and was left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーション「%1」は保存されませんでした。その ID を持つファイル「%2」を読み込めなかったため、そのままにしてあります。</translation>
     </message>
     <message>
         <source>Untitled Gradient</source>
-        <translation type="unfinished"></translation>
+        <translation>名称未設定のグラデーション</translation>
     </message>
     <message>
         <source>%1 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のコピー</translation>
     </message>
     <message>
         <source>Could not read the GRD file.</source>
-        <translation type="unfinished"></translation>
+        <translation>GRD ファイルを読み込めませんでした。</translation>
     </message>
     <message>
         <source>Could not save the imported gradients.</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込んだグラデーションを保存できませんでした。</translation>
     </message>
     <message>
         <source>Select at least one gradient to export.</source>
-        <translation type="unfinished"></translation>
+        <translation>書き出すグラデーションを 1 つ以上選択してください。</translation>
     </message>
     <message>
         <source>Could not write the GRD file.</source>
-        <translation type="unfinished"></translation>
+        <translation>GRD ファイルを書き込めませんでした。</translation>
     </message>
 </context>
 <context>
@@ -3053,462 +4729,585 @@ Open in Generative Upscale...</source>
     </message>
 </context>
 <context>
-    <name>velmor::ui::LayerStyleDialog</name>
+    <name>velmor::ui::ImageSaveOptionsDialog</name>
     <message>
-        <source>Layer Style</source>
-        <translation type="unfinished">レイヤースタイル</translation>
+        <source>JPEG Options</source>
+        <translation>JPEG オプション</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation type="unfinished">名前:</translation>
+        <source>Icon Options</source>
+        <translation>アイコンオプション</translation>
     </message>
     <message>
-        <source>Remove Selected Instance</source>
-        <translation type="unfinished"></translation>
+        <source>Cursor Options</source>
+        <translation>カーソルオプション</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <source>BMP Options</source>
+        <translation>BMP オプション</translation>
     </message>
     <message>
-        <source>Pattern &quot;%1&quot; is not embedded in this document, so the effect that references it cannot render until you choose another pattern.</source>
-        <translation type="unfinished"></translation>
+        <source>Export Options</source>
+        <translation>書き出しオプション</translation>
     </message>
     <message>
-        <source>Photoshop Satin custom contours and contour anti-aliasing are preserved until you edit layer styles. Velmor previews and saves edited Satin with the non-anti-aliased Linear contour.</source>
-        <translation type="unfinished"></translation>
+        <source>Scale:</source>
+        <translation>拡大率:</translation>
     </message>
     <message>
-        <source>Layer effects on groups are preserved for PSD round-trip but are not rendered yet. Satin controls remain editable, but Preview cannot show the group result.</source>
-        <translation type="unfinished"></translation>
+        <source>%1x (nearest neighbor)</source>
+        <translation>%1x (ニアレストネイバー)</translation>
     </message>
     <message>
-        <source>This layer contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it unchanged and does not preview it unless you replace it.</source>
-        <translation type="unfinished"></translation>
+        <source>Quality:</source>
+        <translation>画質:</translation>
     </message>
     <message>
-        <source>Replace with Editable Defaults</source>
-        <translation type="unfinished"></translation>
+        <source>Sizes</source>
+        <translation>サイズ</translation>
     </message>
     <message>
-        <source>This folder&apos;s closing PSD record contains separate Blend If data. Velmor preserves that boundary data unchanged; the controls below edit only the visible folder record.</source>
-        <translation type="unfinished"></translation>
+        <source>%1 x %1</source>
+        <translation>%1 x %1</translation>
     </message>
     <message>
-        <source>Blend Mode</source>
-        <translation type="unfinished"></translation>
+        <source>Auto (recommended)</source>
+        <translation>自動 (推奨)</translation>
     </message>
     <message>
-        <source>Choose Color...</source>
-        <translation type="unfinished">カラーを選択...</translation>
-    </message>
-    <message>
-        <source>Color RGB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom</source>
-        <translation type="unfinished">カスタム</translation>
-    </message>
-    <message>
-        <source>Instances</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Blending Options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Opacity</source>
-        <translation type="unfinished">不透明度</translation>
-    </message>
-    <message>
-        <source>Fill Opacity</source>
-        <translation type="unfinished">塗りの不透明度</translation>
-    </message>
-    <message>
-        <source>Show Effects</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Layer Mask Hides Effects</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clip drop shadows, glows, and strokes with the layer mask instead of only shaping them</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Blend If</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Blend If:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Gray</source>
-        <translation type="unfinished">グレー</translation>
-    </message>
-    <message>
-        <source>Red</source>
-        <translation type="unfinished">レッド</translation>
-    </message>
-    <message>
-        <source>Green</source>
-        <translation type="unfinished">グリーン</translation>
-    </message>
-    <message>
-        <source>Blue</source>
-        <translation type="unfinished">ブルー</translation>
-    </message>
-    <message>
-        <source>Reset Channel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Blend If range</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a joined handle.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 black transition start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 black transition end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 white transition start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 white transition end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Black</source>
-        <translation type="unfinished">ブラック</translation>
-    </message>
-    <message>
-        <source>White</source>
-        <translation type="unfinished">ホワイト</translation>
-    </message>
-    <message>
-        <source>to</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This Layer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Underlying Layer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The preserved Photoshop Blend If payload will be replaced with editable RGB defaults when you choose OK.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Style Presets</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Distance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choke</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bevel &amp; Emboss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Style</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Inner Bevel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Outer Bevel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Emboss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pillow Emboss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stroke Emboss</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Technique</source>
-        <translation type="unfinished"></translation>
+        <source>Nearest neighbor</source>
+        <translation>ニアレストネイバー</translation>
     </message>
     <message>
         <source>Smooth</source>
-        <translation type="unfinished">滑らかに</translation>
+        <translation>滑らか</translation>
+    </message>
+    <message>
+        <source>Scaling:</source>
+        <translation>拡大・縮小:</translation>
+    </message>
+    <message>
+        <source>Hotspot X:</source>
+        <translation>ホットスポット X:</translation>
+    </message>
+    <message>
+        <source>Hotspot Y:</source>
+        <translation>ホットスポット Y:</translation>
+    </message>
+    <message>
+        <source>Hotspot is in pixels of the largest size; smaller sizes scale it.</source>
+        <translation>ホットスポットは最大サイズのピクセル単位です。小さいサイズではそれに合わせて拡大・縮小されます。</translation>
+    </message>
+    <message>
+        <source>Color depth</source>
+        <translation>カラーの深さ</translation>
+    </message>
+    <message>
+        <source>32-bit with alpha</source>
+        <translation>32 bit (アルファ付き)</translation>
+    </message>
+    <message>
+        <source>24-bit RGB</source>
+        <translation>24 bit RGB</translation>
+    </message>
+    <message>
+        <source>8-bit indexed</source>
+        <translation>8 bit インデックス</translation>
+    </message>
+    <message>
+        <source>4-bit indexed</source>
+        <translation>4 bit インデックス</translation>
+    </message>
+    <message>
+        <source>2-bit indexed (compatibility)</source>
+        <translation>2 bit インデックス (互換性)</translation>
+    </message>
+    <message>
+        <source>Indexed colors</source>
+        <translation>インデックスカラー</translation>
+    </message>
+    <message>
+        <source>Exact colors</source>
+        <translation>実際のカラー</translation>
+    </message>
+    <message>
+        <source>Reduce colors automatically</source>
+        <translation>カラー数を自動で減らす</translation>
+    </message>
+    <message>
+        <source>Use palette file</source>
+        <translation>パレットファイルを使用</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>参照...</translation>
+    </message>
+    <message>
+        <source>Choose Palette</source>
+        <translation>パレットを選択</translation>
+    </message>
+    <message>
+        <source>Palette Files (*.bmp *.pal);;All Files (*.*)</source>
+        <translation>パレットファイル (*.bmp *.pal);;すべてのファイル (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::LayerStyleDialog</name>
+    <message>
+        <source>Layer Style</source>
+        <translation>レイヤースタイル</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名前:</translation>
+    </message>
+    <message>
+        <source>Remove Selected Instance</source>
+        <translation>選択したインスタンスを削除</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Pattern &quot;%1&quot; is not embedded in this document, so the effect that references it cannot render until you choose another pattern.</source>
+        <translation>パターン「%1」はこのドキュメントに埋め込まれていないため、別のパターンを選択するまで、それを参照する効果は描画されません。</translation>
+    </message>
+    <message>
+        <source>Photoshop Satin custom contours and contour anti-aliasing are preserved until you edit layer styles. Velmor previews and saves edited Satin with the non-anti-aliased Linear contour.</source>
+        <translation>Photoshop のサテンのカスタム輪郭と輪郭のアンチエイリアスは、レイヤースタイルを編集するまで保持されます。編集したサテンは、Velmor ではアンチエイリアスなしの線形の輪郭でプレビューおよび保存されます。</translation>
+    </message>
+    <message>
+        <source>Layer effects on groups are preserved for PSD round-trip but are not rendered yet. Satin controls remain editable, but Preview cannot show the group result.</source>
+        <translation>フォルダーのレイヤー効果は PSD の再保存のために保持されますが、まだ描画されません。サテンの設定は編集できますが、プレビューにはフォルダーの結果が表示されません。</translation>
+    </message>
+    <message>
+        <source>This layer contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it unchanged and does not preview it unless you replace it.</source>
+        <translation>このレイヤーには、サポートされていないカラーモードまたは形式の Photoshop のブレンド条件データが含まれています。Velmor はそのまま保持し、置き換えない限りプレビューしません。</translation>
+    </message>
+    <message>
+        <source>Replace with Editable Defaults</source>
+        <translation>編集可能な初期設定で置き換え</translation>
+    </message>
+    <message>
+        <source>This folder&apos;s closing PSD record contains separate Blend If data. Velmor preserves that boundary data unchanged; the controls below edit only the visible folder record.</source>
+        <translation>このフォルダーの終了側の PSD レコードには別のブレンド条件データが含まれています。Velmor はその境界データをそのまま保持し、以下の設定では表示されているフォルダーのレコードのみを編集します。</translation>
+    </message>
+    <message>
+        <source>Blend Mode</source>
+        <translation>描画モード</translation>
+    </message>
+    <message>
+        <source>Choose Color...</source>
+        <translation>カラーを選択...</translation>
+    </message>
+    <message>
+        <source>Color RGB</source>
+        <translation>カラー RGB</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Instances</source>
+        <translation>インスタンス</translation>
+    </message>
+    <message>
+        <source>Blending Options</source>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>Fill Opacity</source>
+        <translation>塗りの不透明度</translation>
+    </message>
+    <message>
+        <source>Show Effects</source>
+        <translation>効果を表示</translation>
+    </message>
+    <message>
+        <source>Layer Mask Hides Effects</source>
+        <translation>レイヤーマスクで効果を隠す</translation>
+    </message>
+    <message>
+        <source>Clip drop shadows, glows, and strokes with the layer mask instead of only shaping them</source>
+        <translation>ドロップシャドウ、光彩、境界線の形を整えるだけでなく、レイヤーマスクで切り抜きます</translation>
+    </message>
+    <message>
+        <source>Blend If</source>
+        <translation>ブレンド条件</translation>
+    </message>
+    <message>
+        <source>Blend If:</source>
+        <translation>ブレンド条件:</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>レッド</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>グリーン</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>ブルー</translation>
+    </message>
+    <message>
+        <source>Reset Channel</source>
+        <translation>チャンネルをリセット</translation>
+    </message>
+    <message>
+        <source>%1 Blend If range</source>
+        <translation>%1 のブレンド条件の範囲</translation>
+    </message>
+    <message>
+        <source>Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a joined handle.</source>
+        <translation>Page Up / Page Down でハンドルを選択し、矢印キーで移動します。結合したハンドルは Alt / Option キーを押しながらドラッグすると分割できます。</translation>
+    </message>
+    <message>
+        <source>%1 black transition start</source>
+        <translation>%1 の黒の境界の開始</translation>
+    </message>
+    <message>
+        <source>%1 black transition end</source>
+        <translation>%1 の黒の境界の終了</translation>
+    </message>
+    <message>
+        <source>%1 white transition start</source>
+        <translation>%1 の白の境界の開始</translation>
+    </message>
+    <message>
+        <source>%1 white transition end</source>
+        <translation>%1 の白の境界の終了</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>ブラック</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>ホワイト</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>～</translation>
+    </message>
+    <message>
+        <source>This Layer</source>
+        <translation>このレイヤー</translation>
+    </message>
+    <message>
+        <source>Underlying Layer</source>
+        <translation>下になっているレイヤー</translation>
+    </message>
+    <message>
+        <source>The preserved Photoshop Blend If payload will be replaced with editable RGB defaults when you choose OK.</source>
+        <translation>OK を選択すると、保持されている Photoshop のブレンド条件データは編集可能な RGB の初期設定で置き換えられます。</translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 を追加</translation>
+    </message>
+    <message>
+        <source>Style Presets</source>
+        <translation>スタイルプリセット</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>距離</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Choke</source>
+        <translation>チョーク</translation>
+    </message>
+    <message>
+        <source>Bevel &amp; Emboss</source>
+        <translation>ベベルとエンボス</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>Inner Bevel</source>
+        <translation>ベベル (内側)</translation>
+    </message>
+    <message>
+        <source>Outer Bevel</source>
+        <translation>ベベル (外側)</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>エンボス</translation>
+    </message>
+    <message>
+        <source>Pillow Emboss</source>
+        <translation>ピローエンボス</translation>
+    </message>
+    <message>
+        <source>Stroke Emboss</source>
+        <translation>エンボス (境界線)</translation>
+    </message>
+    <message>
+        <source>Technique</source>
+        <translation>テクニック</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>滑らかに</translation>
     </message>
     <message>
         <source>Chisel Hard</source>
-        <translation type="unfinished"></translation>
+        <translation>ジゼルハード</translation>
     </message>
     <message>
         <source>Chisel Soft</source>
-        <translation type="unfinished"></translation>
+        <translation>ジゼルソフト</translation>
     </message>
     <message>
         <source>Soften</source>
-        <translation type="unfinished"></translation>
+        <translation>ソフト</translation>
     </message>
     <message>
         <source>Depth</source>
-        <translation type="unfinished"></translation>
+        <translation>深さ</translation>
     </message>
     <message>
         <source>Altitude</source>
-        <translation type="unfinished"></translation>
+        <translation>高度</translation>
     </message>
     <message>
         <source>Direction</source>
-        <translation type="unfinished"></translation>
+        <translation>方向</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>上へ</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>下へ</translation>
     </message>
     <message>
         <source>Anti-aliased</source>
-        <translation type="unfinished"></translation>
+        <translation>アンチエイリアス</translation>
     </message>
     <message>
         <source>Gloss Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>光沢輪郭</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished">カラー</translation>
+        <translation>カラー</translation>
     </message>
     <message>
         <source>Highlight</source>
-        <translation type="unfinished"></translation>
+        <translation>ハイライト</translation>
     </message>
     <message>
         <source>Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウ</translation>
     </message>
     <message>
         <source>Stroke</source>
-        <translation type="unfinished">境界線</translation>
+        <translation>境界線</translation>
     </message>
     <message>
         <source>Position</source>
-        <translation type="unfinished"></translation>
+        <translation>位置</translation>
     </message>
     <message>
         <source>Outside</source>
-        <translation type="unfinished"></translation>
+        <translation>外側</translation>
     </message>
     <message>
         <source>Inside</source>
-        <translation type="unfinished"></translation>
+        <translation>内側</translation>
     </message>
     <message>
         <source>Center</source>
-        <translation type="unfinished">中央</translation>
+        <translation>中央</translation>
     </message>
     <message>
         <source>Fill</source>
-        <translation type="unfinished">塗りつぶし</translation>
+        <translation>塗りつぶしタイプ</translation>
     </message>
     <message>
         <source>Gradient</source>
-        <translation type="unfinished">グラデーション</translation>
+        <translation>グラデーション</translation>
     </message>
     <message>
         <source>Choose Stroke Color</source>
-        <translation type="unfinished"></translation>
+        <translation>境界線のカラーを選択</translation>
     </message>
     <message>
         <source>Choose Gradient Stop Color</source>
-        <translation type="unfinished">グラデーションの分岐点のカラーを選択</translation>
+        <translation>グラデーションの分岐点のカラーを選択</translation>
     </message>
     <message>
         <source>Choose Inner Shadow Color</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウ (内側) のカラーを選択</translation>
     </message>
     <message>
         <source>Add Inner Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウ (内側) を追加</translation>
     </message>
     <message>
         <source>Remove Inner Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウ (内側) を削除</translation>
     </message>
     <message>
         <source>Source</source>
-        <translation type="unfinished"></translation>
+        <translation>ソース</translation>
     </message>
     <message>
         <source>Edge</source>
-        <translation type="unfinished"></translation>
+        <translation>エッジ</translation>
     </message>
     <message>
         <source>Choose Inner Glow Color</source>
-        <translation type="unfinished"></translation>
+        <translation>光彩 (内側) のカラーを選択</translation>
     </message>
     <message>
         <source>Add Inner Glow</source>
-        <translation type="unfinished"></translation>
+        <translation>光彩 (内側) を追加</translation>
     </message>
     <message>
         <source>Remove Inner Glow</source>
-        <translation type="unfinished"></translation>
+        <translation>光彩 (内側) を削除</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>反転</translation>
     </message>
     <message>
         <source>Choose Satin Color</source>
-        <translation type="unfinished"></translation>
+        <translation>サテンのカラーを選択</translation>
     </message>
     <message>
         <source>Choose Color Overlay Color</source>
-        <translation type="unfinished"></translation>
+        <translation>カラーオーバーレイのカラーを選択</translation>
     </message>
     <message>
         <source>Gradient Overlay</source>
-        <translation type="unfinished"></translation>
+        <translation>グラデーションオーバーレイ</translation>
     </message>
     <message>
         <source>Spread</source>
-        <translation type="unfinished"></translation>
+        <translation>スプレッド</translation>
     </message>
     <message>
         <source>Choose Outer Glow Color</source>
-        <translation type="unfinished"></translation>
+        <translation>光彩 (外側) のカラーを選択</translation>
     </message>
     <message>
         <source>Choose Drop Shadow Color</source>
-        <translation type="unfinished"></translation>
+        <translation>ドロップシャドウのカラーを選択</translation>
     </message>
     <message>
         <source>Manage…</source>
-        <translation type="unfinished"></translation>
+        <translation>管理…</translation>
     </message>
     <message>
         <source>Open Pattern Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>パターンマネージャーを開きます</translation>
     </message>
     <message>
         <source>Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン</translation>
     </message>
     <message>
         <source>Link with Layer</source>
-        <translation type="unfinished"></translation>
+        <translation>レイヤーにリンク</translation>
     </message>
     <message>
         <source>Anchor the pattern to the layer so it follows when the layer moves</source>
-        <translation type="unfinished"></translation>
+        <translation>パターンをレイヤーに固定し、レイヤーの移動に合わせて動くようにします</translation>
     </message>
     <message>
         <source>Snap to Origin</source>
-        <translation type="unfinished"></translation>
+        <translation>原点にスナップ</translation>
     </message>
     <message>
         <source>Pattern Overlay</source>
-        <translation type="unfinished">パターンオーバーレイ</translation>
+        <translation>パターンオーバーレイ</translation>
     </message>
     <message>
         <source>Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>比率</translation>
     </message>
     <message>
         <source>Contour</source>
-        <translation type="unfinished"></translation>
+        <translation>輪郭</translation>
     </message>
     <message>
         <source>Range</source>
-        <translation type="unfinished"></translation>
+        <translation>範囲</translation>
     </message>
     <message>
         <source>Texture</source>
-        <translation type="unfinished"></translation>
+        <translation>テクスチャ</translation>
     </message>
     <message>
         <source>Choose Highlight Color</source>
-        <translation type="unfinished"></translation>
+        <translation>ハイライトのカラーを選択</translation>
     </message>
     <message>
         <source>Choose Shadow Color</source>
-        <translation type="unfinished"></translation>
+        <translation>シャドウのカラーを選択</translation>
     </message>
     <message>
         <source>Click a preset to replace the current effects. Right-click a folder or style to export it as a Photoshop .asl file.</source>
-        <translation type="unfinished"></translation>
+        <translation>プリセットをクリックすると、現在の効果を置き換えます。フォルダーまたはスタイルを右クリックすると、Photoshop の .asl ファイルとして書き出せます。</translation>
     </message>
     <message>
         <source>New Style…</source>
-        <translation type="unfinished"></translation>
+        <translation>新規スタイル…</translation>
     </message>
     <message>
         <source>Save the current effects (and optionally blending options) as a preset</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の効果 (必要に応じてレイヤー効果の設定も) をプリセットとして保存します</translation>
     </message>
     <message>
         <source>Manage Styles…</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイルを管理…</translation>
     </message>
     <message>
         <source>New Style</source>
-        <translation type="unfinished"></translation>
+        <translation>新規スタイル</translation>
     </message>
     <message>
         <source>Style %1</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイル %1</translation>
     </message>
     <message>
         <source>Folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダー:</translation>
     </message>
     <message>
         <source>Include blending options (opacity, Fill, blend mode, Blend If)</source>
-        <translation type="unfinished"></translation>
+        <translation>レイヤー効果の設定を含める (不透明度、塗り、描画モード、ブレンド条件)</translation>
     </message>
     <message>
         <source>Could not save the style. Check that the style library folder is writable.</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイルを保存できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
     </message>
 </context>
 <context>
@@ -4608,14 +6407,6 @@ Download the new package, quit Velmor, and install it.</source>
     <message>
         <source>Layer and mask unlinked</source>
         <translation>レイヤーとマスクのリンクを解除しました</translation>
-    </message>
-    <message>
-        <source>Disable Smart Filter mask</source>
-        <translation>スマートフィルターマスクを使用しない</translation>
-    </message>
-    <message>
-        <source>Enable Smart Filter mask</source>
-        <translation>スマートフィルターマスクを使用</translation>
     </message>
     <message>
         <source>Disable layer mask</source>
@@ -6377,43 +8168,43 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Running stress test...</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストを実行中...</translation>
     </message>
     <message>
         <source>Stress test cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストをキャンセルしました</translation>
     </message>
     <message>
         <source>Stress test complete</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストが完了しました</translation>
     </message>
     <message>
         <source>Stress test failed</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストに失敗しました</translation>
     </message>
     <message>
         <source>Profiling Stress Test</source>
-        <translation type="unfinished"></translation>
+        <translation>プロファイリング用ストレステスト</translation>
     </message>
     <message>
         <source>The profiling stress test closes all open documents, then builds a large scripted scene to measure performance. It takes several minutes; please leave the mouse and keyboard alone while it runs. This is primarily a development tool.</source>
-        <translation type="unfinished"></translation>
+        <translation>プロファイリング用ストレステストは、開いているドキュメントをすべて閉じてから、スクリプトで大きなシーンを作成してパフォーマンスを測定します。数分かかります。実行中はマウスとキーボードに触れないでください。これは主に開発用のツールです。</translation>
     </message>
     <message>
         <source>Stress Test Results</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストの結果</translation>
     </message>
     <message>
         <source>Rating: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>評価: %1</translation>
     </message>
     <message>
         <source>Rating: n/a</source>
-        <translation type="unfinished"></translation>
+        <translation>評価: なし</translation>
     </message>
     <message>
         <source>Open Report Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>レポートフォルダーを開く</translation>
     </message>
     <message>
         <source>Character</source>
@@ -6446,10 +8237,6 @@ Clipped to the layer below</source>
     <message>
         <source>Vertical scale:</source>
         <translation>垂直比率:</translation>
-    </message>
-    <message>
-        <source>Text Color</source>
-        <translation>テキストのカラー</translation>
     </message>
     <message>
         <source>Text color changed</source>
@@ -7869,88 +9656,136 @@ Y: %2
         <source>New Adjustment Layer</source>
         <translation>新規調整レイヤー</translation>
     </message>
+    <message>
+        <source>Edit Adjustment...</source>
+        <translation>調整を編集...</translation>
+    </message>
 </context>
 <context>
-    <name>velmor::ui::Manager</name>
+    <name>velmor::ui::PaletteConvertDialog</name>
     <message>
-        <source>%1 (%2)</source>
-        <translation type="unfinished">%1 (%2)</translation>
+        <source>Convert to Indexed (Palette)</source>
+        <translation>インデックスカラーに変換</translation>
     </message>
     <message>
-        <source>%1 × %2 px</source>
-        <translation type="unfinished"></translation>
+        <source>Optimized (median cut)</source>
+        <translation>最適化 (メディアンカット)</translation>
     </message>
     <message>
-        <source>%n brush tip(s) selected</source>
-        <translation type="unfinished"></translation>
+        <source>Exact image colors</source>
+        <translation>画像の実際のカラー</translation>
     </message>
     <message>
-        <source>Delete brush tip &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <source>Current palette</source>
+        <translation>現在のパレット</translation>
     </message>
     <message>
-        <source>Delete %n brush tip(s)?</source>
-        <translation type="unfinished"></translation>
+        <source>From file...</source>
+        <translation>ファイルから...</translation>
     </message>
     <message>
-        <source>Delete Brush Tips</source>
-        <translation type="unfinished"></translation>
+        <source>Palette:</source>
+        <translation>パレット:</translation>
     </message>
     <message>
-        <source>Brush Dynamics: %1</source>
-        <translation type="unfinished"></translation>
+        <source>Colors:</source>
+        <translation>カラー数:</translation>
     </message>
     <message>
-        <source>Import Photoshop Brushes</source>
-        <translation type="unfinished">Photoshop ブラシを読み込み</translation>
+        <source>None</source>
+        <translation>なし</translation>
     </message>
     <message>
-        <source>Photoshop Brushes (*.abr)</source>
-        <translation type="unfinished">Photoshop ブラシ (*.abr)</translation>
+        <source>Floyd-Steinberg</source>
+        <translation>Floyd-Steinberg</translation>
     </message>
     <message>
-        <source>Import Brushes</source>
-        <translation type="unfinished">ブラシを読み込み</translation>
+        <source>Ordered 4x4</source>
+        <translation>パターン 4x4</translation>
     </message>
     <message>
-        <source>Define Brush Tip</source>
-        <translation type="unfinished">ブラシ先端を定義</translation>
+        <source>Ordered 8x8</source>
+        <translation>パターン 8x8</translation>
     </message>
     <message>
-        <source>There is no image content to define a brush from.</source>
-        <translation type="unfinished"></translation>
+        <source>Dither:</source>
+        <translation>ディザ:</translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation type="unfinished">名前:</translation>
+        <source>Pixels with alpha below this become fully transparent; the rest become opaque</source>
+        <translation>アルファ値がこれより低いピクセルは完全に透明になり、それ以外は不透明になります</translation>
     </message>
     <message>
-        <source>Brush %1</source>
-        <translation type="unfinished">ブラシ %1</translation>
+        <source>Alpha threshold:</source>
+        <translation>アルファのしきい値:</translation>
     </message>
     <message>
-        <source>The selection is empty or too large to use as a brush tip.</source>
-        <translation type="unfinished"></translation>
+        <source>Drag to pan. The mouse wheel zooms.</source>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。</translation>
     </message>
     <message>
-        <source>Restore Default Brushes</source>
-        <translation type="unfinished"></translation>
+        <source>Fit</source>
+        <translation>全体</translation>
     </message>
     <message>
-        <source>All default brush tips are already present with factory settings.</source>
-        <translation type="unfinished"></translation>
+        <source>Fit the image in the preview</source>
+        <translation>画像全体をプレビューに表示します</translation>
     </message>
     <message>
-        <source>Restored %n default brush tip(s).</source>
-        <translation type="unfinished"></translation>
+        <source>Zoom to 100% (1 image pixel = 1 screen pixel)</source>
+        <translation>100% 表示にします (画像の 1 ピクセル = 画面の 1 ピクセル)</translation>
     </message>
     <message>
-        <source>Reset %n default brush tip(s) to factory settings.</source>
-        <translation type="unfinished"></translation>
+        <source>Zoom out</source>
+        <translation>ズームアウト</translation>
     </message>
     <message>
-        <source>%1 Copy</source>
-        <translation type="unfinished"></translation>
+        <source>Zoom in</source>
+        <translation>ズームイン</translation>
+    </message>
+    <message>
+        <source>The image has more than 256 colors; choose Optimized instead.</source>
+        <translation>画像のカラー数が 256 を超えています。代わりに「最適化」を選択してください。</translation>
+    </message>
+    <message>
+        <source>Choose a palette.</source>
+        <translation>パレットを選択してください。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n color(s)</source>
+        <translation>
+            <numerusform>%n 色</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fit (%1%)</source>
+        <translation>全体 (%1%)</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>Load Palette</source>
+        <translation>パレットの読み込み</translation>
+    </message>
+    <message>
+        <source>Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)</source>
+        <translation>パレットファイル (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>The palette file contains no colors</source>
+        <translation>パレットファイルにカラーが含まれていません</translation>
+    </message>
+    <message>
+        <source>Could not load the palette file.
+%1</source>
+        <translation>パレットファイルを読み込めませんでした。
+%1</translation>
+    </message>
+    <message>
+        <source>From file: %1</source>
+        <translation>ファイルから: %1</translation>
     </message>
 </context>
 <context>
@@ -8093,198 +9928,368 @@ Y: %2
     <name>velmor::ui::PatternLibrary</name>
     <message>
         <source>The pattern image &quot;%1&quot; could not be read and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン画像「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
         <source>The settings of the pattern &quot;%1&quot; could not be read; it keeps its file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン「%1」の設定を読み込めませんでした。ファイル名がそのまま使われます。</translation>
     </message>
     <message>
         <source>The pattern &quot;%1&quot; repeats the id of another pattern and was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン「%1」は別のパターンと ID が重複しているため、スキップしました。</translation>
     </message>
     <message>
         <source>Untitled Pattern</source>
-        <translation type="unfinished"></translation>
+        <translation>名称未設定のパターン</translation>
     </message>
     <message>
         <source>%1 Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のコピー</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is too large to use as a pattern (over 30,000 pixels wide or tall).</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」はパターンとして使用するには大きすぎます (幅または高さが 30,000 ピクセルを超えています)。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is too large to use as a pattern (over 8 million pixels).</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」はパターンとして使用するには大きすぎます (800 万ピクセルを超えています)。</translation>
     </message>
     <message>
         <source>Could not open &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」を開けませんでした。</translation>
     </message>
     <message>
         <source>Could not read &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」を読み込めませんでした。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is too large to import safely.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」は大きすぎるため、安全に読み込めません。</translation>
     </message>
     <message>
         <source>Could not import patterns from &quot;%1&quot;. The file is not a supported Photoshop PAT file or is damaged.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」からパターンを読み込めませんでした。対応している Photoshop の PAT ファイルではないか、ファイルが破損しています。</translation>
     </message>
     <message>
         <source>Some pattern data was skipped or repaired because it is unsupported or damaged.</source>
-        <translation type="unfinished"></translation>
+        <translation>一部のパターンデータは、未対応または破損しているため、スキップまたは修復しました。</translation>
     </message>
     <message>
         <source>Imported Patterns</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込んだパターン</translation>
     </message>
     <message>
         <source>Pattern %1</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン %1</translation>
     </message>
     <message>
         <source>Skipped pattern &quot;%1&quot; because its pixels could not be decoded.</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン「%1」はピクセルをデコードできなかったため、スキップしました。</translation>
     </message>
     <message>
         <source>Pattern &quot;%1&quot; used an id already assigned to different pixels; it was imported with a new id.</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン「%1」の ID は別のピクセルに割り当て済みだったため、新しい ID で読み込みました。</translation>
     </message>
     <message>
         <source>Could not save pattern &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>パターン「%1」を保存できませんでした。</translation>
     </message>
     <message>
         <source>No patterns could be imported from &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」からパターンを読み込めませんでした。</translation>
     </message>
     <message>
         <source>Could not read &quot;%1&quot; as an image.</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」を画像として読み込めませんでした。</translation>
     </message>
     <message>
         <source>Animated image &quot;%1&quot;: imported the first frame only.</source>
-        <translation type="unfinished"></translation>
+        <translation>アニメーション画像「%1」: 最初のフレームのみを読み込みました。</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::PrintDialog</name>
+    <message>
+        <source>%1 PPI</source>
+        <translation>%1 PPI</translation>
+    </message>
+    <message>
+        <source>%1 x %2 PPI</source>
+        <translation>%1 x %2 PPI</translation>
+    </message>
+    <message>
+        <source>No printers installed</source>
+        <translation>プリンターがインストールされていません</translation>
+    </message>
+    <message>
+        <source>Unnamed Printer</source>
+        <translation>名前のないプリンター</translation>
+    </message>
+    <message>
+        <source> (Default)</source>
+        <translation> (デフォルト)</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>プリンター</translation>
+    </message>
+    <message>
+        <source>Page Setup...</source>
+        <translation>ページ設定...</translation>
+    </message>
+    <message>
+        <source>Position and Size</source>
+        <translation>位置とサイズ</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>プリント</translation>
+    </message>
+    <message>
+        <source>Center Image</source>
+        <translation>画像を中央に配置</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Scaled Print Size</source>
+        <translation>拡大・縮小したプリントサイズ</translation>
+    </message>
+    <message>
+        <source>Scale to fit media</source>
+        <translation>メディアサイズに合わせて拡大・縮小</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>拡大・縮小</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>画像</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Units:</source>
+        <translation>単位:</translation>
+    </message>
+    <message>
+        <source>Print Resolution</source>
+        <translation>プリント解像度</translation>
+    </message>
+    <message>
+        <source>Print crop marks</source>
+        <translation>トンボをプリント</translation>
+    </message>
+    <message>
+        <source>Print failed</source>
+        <translation>プリントに失敗しました</translation>
+    </message>
+    <message>
+        <source>Save Print PDF</source>
+        <translation>プリントを PDF で保存</translation>
+    </message>
+    <message>
+        <source>PDF Document (*.pdf)</source>
+        <translation>PDF ドキュメント (*.pdf)</translation>
+    </message>
+    <message>
+        <source>PDF failed</source>
+        <translation>PDF の作成に失敗しました</translation>
+    </message>
+    <message>
+        <source>Save PDF...</source>
+        <translation>PDF を保存...</translation>
+    </message>
+</context>
+<context>
+    <name>velmor::ui::SpriteSheetDialogs</name>
+    <message>
+        <source>Export Sprite Sheet</source>
+        <translation>スプライトシートを書き出し</translation>
+    </message>
+    <message>
+        <source>%1 frames, one per visible top-level layer</source>
+        <translation>%1 フレーム (表示されている最上位のレイヤーごとに 1 フレーム)</translation>
+    </message>
+    <message>
+        <source>Transparent background</source>
+        <translation>背景を透明にする</translation>
+    </message>
+    <message>
+        <source>Columns:</source>
+        <translation>列数:</translation>
+    </message>
+    <message>
+        <source>Padding:</source>
+        <translation>余白:</translation>
+    </message>
+    <message>
+        <source>Sprite Sheet to Layers</source>
+        <translation>スプライトシートからレイヤーへ</translation>
+    </message>
+    <message>
+        <source>Cell width:</source>
+        <translation>セルの幅:</translation>
+    </message>
+    <message>
+        <source>Cell height:</source>
+        <translation>セルの高さ:</translation>
+    </message>
+    <message>
+        <source>Margin:</source>
+        <translation>マージン:</translation>
+    </message>
+    <message>
+        <source>Spacing:</source>
+        <translation>間隔:</translation>
+    </message>
+    <message>
+        <source>%1 x %2 = %3 cells</source>
+        <translation>%1 x %2 = %3 セル</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::StressTestRunner</name>
     <message>
         <source>Vignette base</source>
-        <translation type="unfinished"></translation>
+        <translation>周辺光量のベース</translation>
     </message>
     <message>
         <source>Grain base</source>
-        <translation type="unfinished"></translation>
+        <translation>粒子のベース</translation>
     </message>
     <message>
         <source>Stress extra 1</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレス追加 1</translation>
     </message>
     <message>
         <source>Stress extra 2</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレス追加 2</translation>
     </message>
     <message>
         <source>Stress test</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステスト</translation>
     </message>
     <message>
         <source>Texture base</source>
-        <translation type="unfinished"></translation>
+        <translation>テクスチャのベース</translation>
     </message>
     <message>
         <source>Preparing stress test...</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストを準備中...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">キャンセル</translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Profiling Stress Test</source>
-        <translation type="unfinished"></translation>
+        <translation>プロファイリング用ストレステスト</translation>
     </message>
     <message>
         <source>Step %1 of %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>ステップ %1 / %2: %3</translation>
     </message>
     <message>
         <source>Running stress test... (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>ストレステストを実行中... (%1)</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::StyleBrowserWidget</name>
     <message>
         <source>No Style (remove all effects)</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイルなし (すべての効果を削除)</translation>
     </message>
     <message>
         <source>Remove every effect from the layer</source>
-        <translation type="unfinished"></translation>
+        <translation>レイヤーからすべての効果を削除します</translation>
     </message>
     <message>
         <source>Styles</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイル</translation>
     </message>
     <message>
         <source>Export Styles</source>
-        <translation type="unfinished"></translation>
+        <translation>スタイルを書き出し</translation>
     </message>
     <message>
         <source>Photoshop Styles (*.asl)</source>
-        <translation type="unfinished"></translation>
+        <translation>Photoshop スタイル (*.asl)</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n style(s) to &quot;%1&quot;.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 個のスタイルを「%1」に書き出しました。</numerusform>
         </translation>
     </message>
     <message>
         <source>Export Folder to .asl…</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダーを .asl に書き出し…</translation>
     </message>
     <message>
         <source>Export to .asl…</source>
-        <translation type="unfinished"></translation>
+        <translation>.asl に書き出し…</translation>
     </message>
 </context>
 <context>
     <name>velmor::ui::TilePreviewWindow</name>
     <message>
         <source>Seamless Tile Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>シームレスタイルのプレビュー</translation>
     </message>
     <message>
         <source>Fit</source>
-        <translation type="unfinished"></translation>
+        <translation>全体</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Drag to pan. Mouse wheel zooms. Double-click to recenter.</source>
-        <translation type="unfinished"></translation>
+        <translation>ドラッグでスクロール、マウスホイールでズームします。ダブルクリックで中央に戻します。</translation>
     </message>
     <message>
         <source>No document</source>
-        <translation type="unfinished">ドキュメントがありません</translation>
+        <translation>ドキュメントがありません</translation>
     </message>
     <message>
         <source>%1 x %2, live</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2、ライブ</translation>
     </message>
     <message>
         <source>Large document: use Refresh to update</source>
-        <translation type="unfinished"></translation>
+        <translation>大きなドキュメントです。更新するには「更新」を使用してください</translation>
     </message>
 </context>
 <context>
