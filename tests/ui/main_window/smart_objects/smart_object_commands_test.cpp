@@ -9,6 +9,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/smart_filter_stacks.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/panels/layers/layer_list_widget.h"
 
@@ -409,19 +410,6 @@ TEST_F(SmartObjectCommandsWindow, AFailedExportSaysSoAndWritesNothing)
     EXPECT_EQ(commands_file_bytes(existing), commands_png(20, 10));
 }
 
-SmartFilterStack commands_blur_stack()
-{
-    SmartFilterEntry entry;
-    entry.kind = SmartFilterKind::gaussian_blur;
-    entry.name = "Gaussian Blur...";
-    entry.filter_class = "GsnB";
-    entry.filter_id = 1198747202;
-    entry.settings = SmartFilterGaussianBlur{3.0};
-    SmartFilterStack stack;
-    stack.entries.push_back(entry);
-    return stack;
-}
-
 TEST_F(SmartObjectCommandsWindow, ASmartFilterCommitChangesEverythingOrNothing)
 {
     QTemporaryDir dir;
@@ -439,14 +427,14 @@ TEST_F(SmartObjectCommandsWindow, ASmartFilterCommitChangesEverythingOrNothing)
 
     // Refusals: an empty stack, a layer without its placed-layer block.
     EXPECT_FALSE(window->commit_smart_filter_stack_edit(logo, SmartFilterStack{}, {}, "Blur", "Blurred", Cache::Keep));
-    EXPECT_FALSE(window->commit_smart_filter_stack_edit(bare, commands_blur_stack(), {std::nullopt}, "Blur", "Blurred", Cache::Keep));
+    EXPECT_FALSE(window->commit_smart_filter_stack_edit(bare, test::gaussian_blur_stack(3.0), {std::nullopt}, "Blur", "Blurred", Cache::Keep));
     EXPECT_EQ(undo_steps(), steps);
     EXPECT_TRUE(document().metadata().smart_filter_effects.empty());
 
     Rect const unfiltered = document().find_layer(logo)->bounds();
     std::vector<std::optional<std::size_t>> const one_new_entry{std::nullopt};
     ASSERT_TRUE(window->commit_smart_filter_stack_edit(
-        logo, commands_blur_stack(), one_new_entry, "Gaussian Blur", "Added Gaussian Blur", Cache::Keep));
+        logo, test::gaussian_blur_stack(3.0), one_new_entry, "Gaussian Blur", "Added Gaussian Blur", Cache::Keep));
     EXPECT_EQ(status(), "Added Gaussian Blur");
     EXPECT_EQ(undo_steps(), steps + 1);
     Layer const& filtered = *document().find_layer(logo);
