@@ -19,6 +19,7 @@ constexpr std::uint16_t icc_profile_id = 1039;
 constexpr std::uint16_t unicode_names_id = 1045;
 constexpr std::uint16_t alpha_identifiers_id = 1053;
 constexpr std::uint16_t alternate_spot_colors_id = 1067;
+constexpr std::uint16_t version_info_id = 1057;
 constexpr std::uint16_t display_info_id = 1077;
 constexpr std::uint16_t palette_id = 4210;
 
@@ -144,11 +145,12 @@ Bytes display_info_record(const CompositeChannelInfo& channel, bool old_form)
 
 Bytes alpha_identifiers_payload(std::span<const CompositeChannelInfo> channels)
 {
-    // One 4-byte identifier per saved channel, spot channels included, and
-    // nothing else: a count in front would be read by other programs as the
-    // first identifier, and leaving spot channels out would shift every
-    // identifier after one onto the wrong channel (the alternate spot colours
-    // of resource 1067 name their channel by identifier).
+    // One 4-byte identifier per listed channel, in the order of the names,
+    // and nothing else: a count in front would be read by other programs as
+    // the first identifier. Spot channels keep theirs (the alternate spot
+    // colours of resource 1067 name their channel by identifier) and the
+    // merged transparency takes 0, as the files of other programs list it, so
+    // every identifier stays on its own channel.
     std::vector<std::uint32_t> taken;
     for (const auto& channel : channels) {
         if (!channel.is_merged_transparency && channel.photoshop_identifier) {
@@ -159,6 +161,7 @@ Bytes alpha_identifiers_payload(std::span<const CompositeChannelInfo> channels)
     std::uint64_t candidate = 1;
     for (const auto& channel : channels) {
         if (channel.is_merged_transparency) {
+            writer.write_u32(0);
             continue;
         }
         if (channel.photoshop_identifier) {
@@ -367,9 +370,11 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
     auto index_into = [&](std::size_t list_size, std::size_t i) {
         return skipped == 0 || list_size == planes.size() ? i : skipped + i;
     };
-    // Files list one identifier per saved channel, spot channels included;
-    // a shorter list is taken to name the alpha channels only, in order.
-    const bool identifier_per_channel = resources.identifiers.size() == planes.size();
+    // Files list one identifier per saved channel, spot channels included,
+    // with the merged transparency first when they list it as well; a shorter
+    // list is taken to name the alpha channels only, in order.
+    const bool identifier_per_channel = resources.identifiers.size() == planes.size() ||
+                                        (skipped != 0 && resources.identifiers.size() == planes.size() + skipped);
     std::size_t next_identifier = 0;
     for (std::size_t i = 0; i < planes.size(); ++i) {
         if (planes[i].size() != size) {
@@ -397,7 +402,7 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
         DocumentChannel channel(document.allocate_channel_id(), name,
                                 spot ? DocumentChannelKind::spot : DocumentChannelKind::alpha, std::move(pixels));
         if (identifier_per_channel) {
-            channel.set_photoshop_identifier(resources.identifiers[i]);
+            channel.set_photoshop_identifier(resources.identifiers[index_into(resources.identifiers.size(), i)]);
         } else if (!spot && next_identifier < resources.identifiers.size()) {
             channel.set_photoshop_identifier(resources.identifiers[next_identifier++]);
         }
@@ -586,6 +591,15 @@ Bytes image_resources_for_document(const Document& document, std::span<const Com
         for (std::uint16_t id : {pascal_names_id, unicode_names_id, alpha_identifiers_id, display_info_old_id,
                                  display_info_id}) {
             remove_image_resources(blocks, id);
+        }
+    }
+
+    // The version information says whether the file holds a real merged
+    // picture; ours always does, so a file read without one must not keep
+    // telling readers to ignore the picture written now.
+    for (ImageResourceBlock& block : blocks) {
+        if (block.id == version_info_id && block.data.size() >= 5) {
+            block.data[4] = 1;
         }
     }
 

@@ -16,6 +16,7 @@ namespace {
 // transparency, the user mask; two channels with one destination leave the
 // later one's bytes, as a channel-by-channel read does.
 constexpr int mask_destination = -2;
+constexpr int rendered_mask_destination = -3;
 
 struct PreparedRecord {
     DecodedChannels decoded;
@@ -99,9 +100,29 @@ void prepare_record(BigEndianReader& reader, const LayerRecord& record, const La
     const std::optional<LayerMaskData>& mask = record.mask;
     // Beside a vector mask, the pixel mask is the real user mask (-3) at its
     // own rectangle; -2 then holds the mask rendered from the vector, which is
-    // not the user's and stays out of the model (the vector block is kept).
+    // not the user's: it stays out of what is drawn and is only kept to be
+    // written back beside the vector block, for readers that use it.
     const bool real_mask = mask && mask->has_real_mask;
+    const bool rendered = mask && (mask->flags & 0x08) != 0;
     const std::int16_t user_mask_id = real_mask ? -3 : -2;
+    // A mask whose rectangle is empty has no pixels to read, only its colour
+    // everywhere (a new mask is all white): it exists all the same.
+    auto empty_mask = [](Rect rect, std::uint8_t color, std::uint8_t flags) {
+        LayerMask layer_mask;
+        layer_mask.bounds = Rect{rect.x, rect.y, 0, 0};
+        layer_mask.pixels = PixelBuffer(0, 0, PixelFormat::gray8());
+        layer_mask.default_color = color;
+        layer_mask.disabled = (flags & 0x02) != 0;
+        return layer_mask;
+    };
+    if (real_mask && (mask->real_rect.width <= 0 || mask->real_rect.height <= 0)) {
+        decoded.mask = empty_mask(mask->real_rect, mask->real_default_color, mask->real_flags);
+    } else if (mask && !real_mask && !rendered && (mask->rect.width <= 0 || mask->rect.height <= 0)) {
+        decoded.mask = empty_mask(mask->rect, mask->default_color, mask->flags);
+    }
+    if (rendered && (mask->rect.width <= 0 || mask->rect.height <= 0)) {
+        decoded.rendered_mask = empty_mask(mask->rect, mask->default_color, mask->flags);
+    }
 
     for (const LayerChannelInfo& channel : record.channels) {
         if (channel.length == 0) {
@@ -124,7 +145,8 @@ void prepare_record(BigEndianReader& reader, const LayerRecord& record, const La
             static_cast<std::uint64_t>(plane_width) * static_cast<std::uint64_t>(plane_height) > data.remaining()) {
             throw std::runtime_error("PSD layer channel data is truncated");
         }
-        const bool used = (is_mask && channel.id == user_mask_id && !(channel.id == -2 && (mask->flags & 0x08))) ||
+        const bool rendered_copy = is_mask && rendered && channel.id == -2;
+        const bool used = (is_mask && channel.id == user_mask_id && !rendered_copy) || rendered_copy ||
                           channel.id == -1 || (channel.id >= 0 && channel.id < colors);
         if (!used) {
             continue;
@@ -134,16 +156,18 @@ void prepare_record(BigEndianReader& reader, const LayerRecord& record, const La
             if (plane_width == 0 || plane_height == 0) {
                 continue;
             }
-            if (!decoded.mask) {
+            std::optional<LayerMask>& target = rendered_copy ? decoded.rendered_mask : decoded.mask;
+            const bool real = real_mask && !rendered_copy;
+            if (!target) {
                 LayerMask layer_mask;
                 layer_mask.bounds = Rect{plane_rect.x, plane_rect.y, plane_width, plane_height};
                 layer_mask.pixels = PixelBuffer(plane_width, plane_height, PixelFormat::gray8());
-                layer_mask.default_color = real_mask ? mask->real_default_color : mask->default_color;
-                layer_mask.disabled = ((real_mask ? mask->real_flags : mask->flags) & 0x02) != 0;
-                decoded.mask = std::move(layer_mask);
+                layer_mask.default_color = real ? mask->real_default_color : mask->default_color;
+                layer_mask.disabled = ((real ? mask->real_flags : mask->flags) & 0x02) != 0;
+                target = std::move(layer_mask);
             }
-            plane.target = decoded.mask->pixels.data().data();
-            set.add(prepared, std::move(plane), mask_destination);
+            plane.target = target->pixels.data().data();
+            set.add(prepared, std::move(plane), rendered_copy ? rendered_mask_destination : mask_destination);
             continue;
         }
         if (count == 0) {

@@ -16,6 +16,8 @@ namespace velmor::psd {
 struct DecodedChannels {
     PixelBuffer pixels;
     std::optional<LayerMask> mask;
+    // Beside a vector mask: the file's pixel copy of it (channel -2).
+    std::optional<LayerMask> rendered_mask;
     bool refused_compression = false;
 };
 

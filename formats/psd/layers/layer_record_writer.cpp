@@ -23,11 +23,23 @@ namespace velmor::psd {
 
 namespace {
 
+// Where a channel's bytes come from.
+enum class PlaneSource { pixels, user_mask, rendered_mask, clear, none };
+
+// Channel ids as written: the user mask is -2, or -3 beside the pixel copy
+// of a vector mask, which then takes -2.
+constexpr std::uint16_t transparency_id = 0xFFFF;
+constexpr std::uint16_t mask_id = 0xFFFE;
+constexpr std::uint16_t real_user_mask_id = 0xFFFD;
+
 // A plane still to be encoded: where its bytes come from and where the
 // encoded channel goes.
 struct PendingPlane {
     const Layer* layer = nullptr;
-    bool from_mask = false;
+    const LayerMask* rendered_mask = nullptr;
+    PlaneSource source = PlaneSource::pixels;
+    int width = 0; // of a clear plane
+    int height = 0;
     int byte_index = 0;
     EncodedChannel* target = nullptr;
     std::uint16_t id = 0;
@@ -58,9 +70,8 @@ std::optional<std::string> metadata_value(const Layer& layer, const char* key)
     return it->second;
 }
 
-bool usable_mask(const Layer& layer)
+bool usable_mask(const std::optional<LayerMask>& mask)
 {
-    const auto& mask = layer.mask();
     if (!mask || mask->pixels.empty()) {
         return false;
     }
@@ -113,28 +124,14 @@ Rect written_rect(const Layer& layer, Rect rect)
     return rect;
 }
 
-Bytes mask_data(const Layer& layer)
+std::uint8_t user_mask_flags(const Layer& layer)
 {
-    BigEndianWriter writer;
     const LayerMask& mask = *layer.mask();
-    write_i32(writer, mask.bounds.y);
-    write_i32(writer, mask.bounds.x);
-    write_i32(writer, mask.bounds.y + mask.bounds.height);
-    write_i32(writer, mask.bounds.x + mask.bounds.width);
-    writer.write_u8(mask.default_color);
     std::uint8_t flags = 0;
-    Bytes parameters;
     if (auto kept = metadata_value(layer, kept_mask_flags)) {
-        // Bit 3 marks a mask rendered from a vector: what we write is the
-        // user's pixel mask, so it never carries that bit.
-        flags = static_cast<std::uint8_t>(std::atoi(kept->c_str()) & ~0x0B);
-    }
-    if (auto kept = metadata_value(layer, kept_mask_parameters)) {
-        parameters = bytes_from_hex(*kept);
-    }
-    flags = static_cast<std::uint8_t>(flags & ~0x10);
-    if (!parameters.empty()) {
-        flags |= 0x10;
+        // Bit 3 marks a mask rendered from a vector and bit 4 the parameters:
+        // neither describes the user's pixel mask itself.
+        flags = static_cast<std::uint8_t>(std::atoi(kept->c_str()) & ~0x1B);
     }
     if (!layer_mask_linked(layer)) {
         flags |= 0x01;
@@ -142,10 +139,85 @@ Bytes mask_data(const Layer& layer)
     if (mask.disabled) {
         flags |= 0x02;
     }
-    writer.write_u8(flags);
+    return flags;
+}
+
+void write_mask_rect(BigEndianWriter& writer, Rect bounds)
+{
+    write_i32(writer, bounds.y);
+    write_i32(writer, bounds.x);
+    write_i32(writer, bounds.y + bounds.height);
+    write_i32(writer, bounds.x + bounds.width);
+}
+
+// The mask data: the first mask's rectangle, colour and flags (the pixel
+// copy of a vector mask when the layer has one, else the user mask); with
+// both, the user mask follows as the real user mask; then the density and
+// feather parameters of either, and padding to a multiple of four bytes.
+Bytes mask_data(const Layer& layer, const std::optional<KeptRenderedMask>& kept)
+{
+    const std::optional<LayerMask>& user = layer.mask();
+    const LayerMask* rendered = kept ? &kept->mask : nullptr;
+    Bytes parameters;
+    if (auto stored = metadata_value(layer, kept_mask_parameters)) {
+        parameters = bytes_from_hex(*stored);
+    }
+    BigEndianWriter writer;
+    const LayerMask& first = rendered ? *rendered : *user;
+    write_mask_rect(writer, first.bounds);
+    writer.write_u8(first.default_color);
+    const std::uint8_t flags = rendered ? static_cast<std::uint8_t>(kept->flags & ~0x10) : user_mask_flags(layer);
+    writer.write_u8(static_cast<std::uint8_t>(flags | (parameters.empty() ? 0 : 0x10)));
+    if (rendered && user) {
+        writer.write_u8(user_mask_flags(layer));
+        writer.write_u8(user->default_color);
+        write_mask_rect(writer, user->bounds);
+    }
     writer.write_bytes(parameters);
-    writer.write_zeros(writer.size() < 20 ? 20 - writer.size() : writer.size() % 2);
+    writer.write_zeros(writer.size() < 20 ? 20 - writer.size() : (4 - writer.size() % 4) % 4);
     return std::move(writer.bytes());
+}
+
+// Records without pixels of their own still list the colour channels and
+// the transparency: readers take a record without them for a damaged one.
+// With an empty rectangle each is an empty raw plane; a rectangle that is
+// not empty gets the clear planes it promises.
+void add_empty_color_channels(EncodedLayer& record)
+{
+    for (std::uint16_t id : {transparency_id, std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{2}}) {
+        EncodedChannel channel;
+        channel.id = id;
+        record.channels.push_back(std::move(channel));
+    }
+}
+
+// A group's rectangle as a file gave it, while its clear planes stay of a
+// sensible size (a damaged file may claim any rectangle for a record that
+// has no pixels); otherwise none, as groups made here have.
+Rect kept_group_rect(const Layer& group)
+{
+    constexpr std::uint64_t largest_clear_plane = std::uint64_t{1} << 26;
+    const Rect bounds = group.bounds();
+    if (bounds.empty() ||
+        static_cast<std::uint64_t>(bounds.width) * static_cast<std::uint64_t>(bounds.height) > largest_clear_plane) {
+        return Rect{};
+    }
+    return bounds;
+}
+
+void add_mask_channels(const Layer& layer, EncodedLayer& record)
+{
+    record.rendered_mask = kept_rendered_mask(layer);
+    if (record.rendered_mask && !record.rendered_mask->mask.pixels.empty()) {
+        EncodedChannel channel;
+        channel.id = mask_id;
+        record.channels.push_back(std::move(channel));
+    }
+    if (usable_mask(layer.mask())) {
+        EncodedChannel channel;
+        channel.id = record.rendered_mask ? real_user_mask_id : mask_id;
+        record.channels.push_back(std::move(channel));
+    }
 }
 
 // A levels or curves block read from a CMYK file lists C, M, Y, K: written
@@ -159,6 +231,57 @@ std::optional<Bytes> cmyk_adjustment_block(const Layer& layer, const UnknownPsdB
     Bytes wrapped(block.key.begin(), block.key.end());
     wrapped.insert(wrapped.end(), block.data.begin(), block.data.end());
     return wrapped;
+}
+
+// The group's divider block: its type and blend key, then whatever the
+// file's block held after them (the sub-type that marks a timeline scene
+// group), which this program does not change.
+Bytes group_divider_payload(const Layer& group)
+{
+    BigEndianWriter divider;
+    divider.write_u32(layer_group_expanded(group) ? 1 : 2);
+    write_signature(divider, make_key("8BIM"));
+    write_signature(divider, written_blend_key(group));
+    if (const UnknownPsdBlock* kept = first_kept(group, "lsct"); kept && kept->data.size() > 12) {
+        divider.write_bytes(ByteSpan(kept->data).subspan(12));
+    }
+    return std::move(divider.bytes());
+}
+
+bool is_group_end_divider(const UnknownPsdBlock& block)
+{
+    if ((block.key != "lsct" && block.key != "lsdk") || block.data.size() < 4) {
+        return false;
+    }
+    BigEndianReader reader(block.data);
+    return reader.read_u32() == 3;
+}
+
+// The record that closes a group describes nothing this program edits: the
+// blocks the file gave it come back byte for byte, in their order. A group
+// made here gets a name block and the divider block; the divider block is
+// also made when the kept ones lack it, since without it the record would
+// not close the group.
+template <typename WriteBlock>
+void write_group_end_blocks(const Layer* group, WriteBlock& write_block)
+{
+    const std::vector<UnknownPsdBlock> kept = group ? kept_group_end_blocks(*group) : std::vector<UnknownPsdBlock>{};
+    const bool kept_divider = std::any_of(kept.begin(), kept.end(), is_group_end_divider);
+    if (kept.empty()) {
+        write_block(make_key("luni"), unicode_string_payload("</Layer group>"), false);
+    }
+    if (!kept_divider) {
+        BigEndianWriter divider;
+        divider.write_u32(3);
+        write_block(make_key("lsct"), divider.bytes(), false);
+    }
+    for (const UnknownPsdBlock& block : kept) {
+        const auto key = block_key_from_string(block.key);
+        if (!key || ((block.key == "lsct" || block.key == "lsdk") && !is_group_end_divider(block))) {
+            continue;
+        }
+        write_block(*key, block.data, block.long_length);
+    }
 }
 
 } // namespace
@@ -180,16 +303,14 @@ void append_encoded_layers(const Layer& layer, std::vector<EncodedLayer>& out, b
         record.blending_ranges = &layer.raw_psd_blending_ranges();
         std::vector<std::uint16_t> ids = {0, 1, 2};
         if (format.channels == 4) {
-            ids.push_back(0xFFFF);
-        }
-        if (usable_mask(layer)) {
-            ids.push_back(0xFFFE);
+            ids.push_back(transparency_id);
         }
         for (std::uint16_t id : ids) {
             EncodedChannel channel;
             channel.id = id;
             record.channels.push_back(std::move(channel));
         }
+        add_mask_channels(layer, record);
         out.push_back(std::move(record));
         return;
     }
@@ -197,38 +318,37 @@ void append_encoded_layers(const Layer& layer, std::vector<EncodedLayer>& out, b
         if (!adjustment_settings_from_layer(layer)) {
             throw std::runtime_error("Adjustment layer is missing Velmor adjustment settings");
         }
+        // No pixels: an empty rectangle, as a canvas-sized one with empty
+        // planes would promise pixels that are not there.
         EncodedLayer record;
         record.layer = &layer;
         record.kind = EncodedLayerKind::adjustment;
-        record.rect = layer.bounds();
         record.blending_ranges = &layer.raw_psd_blending_ranges();
-        if (usable_mask(layer)) {
-            EncodedChannel channel;
-            channel.id = 0xFFFE;
-            record.channels.push_back(std::move(channel));
-        }
+        add_empty_color_channels(record);
+        add_mask_channels(layer, record);
         out.push_back(std::move(record));
         return;
     }
     case LayerKind::group: {
         EncodedLayer end;
         end.kind = EncodedLayerKind::group_end;
+        end.closed_group = &layer;
         end.blending_ranges = &layer.raw_psd_group_boundary_blending_ranges();
+        add_empty_color_channels(end);
         out.push_back(std::move(end));
         for (const Layer& child : layer.children()) {
             append_encoded_layers(child, out, psb);
         }
+        // The group record holds no pixels either: its content is its
+        // children. A rectangle read from a file goes back, clear.
         EncodedLayer group;
         group.layer = &layer;
         group.kind = EncodedLayerKind::group;
-        group.rect = layer.bounds();
+        group.rect = kept_group_rect(layer);
         group.blending_ranges = &layer.raw_psd_blending_ranges();
+        add_empty_color_channels(group);
         // Groups carry masks like layers do.
-        if (usable_mask(layer)) {
-            EncodedChannel channel;
-            channel.id = 0xFFFE;
-            group.channels.push_back(std::move(channel));
-        }
+        add_mask_channels(layer, group);
         out.push_back(std::move(group));
         return;
     }
@@ -248,8 +368,20 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
         for (EncodedChannel& channel : record.channels) {
             PendingPlane plane;
             plane.layer = record.layer;
-            plane.from_mask = channel.id == 0xFFFE;
-            plane.byte_index = channel.id == 0xFFFF ? 3 : channel.id;
+            if (channel.id == real_user_mask_id) {
+                plane.source = PlaneSource::user_mask;
+            } else if (channel.id == mask_id) {
+                plane.source = record.rendered_mask ? PlaneSource::rendered_mask : PlaneSource::user_mask;
+                plane.rendered_mask = record.rendered_mask ? &record.rendered_mask->mask : nullptr;
+            } else if (record.kind != EncodedLayerKind::pixel) {
+                plane.source = record.rect.empty() ? PlaneSource::none : PlaneSource::clear;
+                plane.width = record.rect.width;
+                plane.height = record.rect.height;
+            }
+            if (plane.source == PlaneSource::none) {
+                continue;
+            }
+            plane.byte_index = channel.id == transparency_id ? 3 : channel.id;
             plane.target = &channel;
             plane.id = channel.id;
             plane.psb = psb;
@@ -257,8 +389,14 @@ std::vector<EncodedLayer> encode_layer_records(const std::vector<Layer>& layers,
         }
     }
     auto encode = [](const PendingPlane& plane) {
-        if (plane.from_mask) {
-            const PixelBuffer& mask = plane.layer->mask()->pixels;
+        if (plane.source == PlaneSource::clear) {
+            const Bytes zeros(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.height), 0);
+            *plane.target = encode_channel(plane.id, plane.width, plane.height, zeros, plane.psb);
+            return;
+        }
+        if (plane.source != PlaneSource::pixels) {
+            const PixelBuffer& mask = plane.source == PlaneSource::rendered_mask ? plane.rendered_mask->pixels
+                                                                                 : plane.layer->mask()->pixels;
             *plane.target = encode_channel(plane.id, mask.width(), mask.height(), mask.data(), plane.psb);
             return;
         }
@@ -291,7 +429,7 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
     const Layer* layer = record.layer;
     const bool group_end = record.kind == EncodedLayerKind::group_end;
     Rect rect = record.rect;
-    if (layer) {
+    if (layer && record.kind == EncodedLayerKind::pixel) {
         rect = written_rect(*layer, rect);
     }
     write_i32(writer, rect.y);
@@ -326,8 +464,8 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
     writer.write_u8(0);
 
     BigEndianWriter extra;
-    if (!group_end && layer->mask()) {
-        write_length_prefixed_block(extra, mask_data(*layer));
+    if (!group_end && (layer->mask() || record.rendered_mask)) {
+        write_length_prefixed_block(extra, mask_data(*layer, record.rendered_mask));
     } else {
         extra.write_u32(0);
     }
@@ -339,29 +477,27 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
     const std::string name = group_end ? std::string("</Layer group>") : layer->name();
     write_pascal_string(extra, name, 4);
 
-    // Every block occupies an even number of bytes: an odd payload is
-    // followed by one zero byte that its length does not count.
+    // Every block occupies an even number of bytes, and its length counts
+    // the zero byte that pads an odd payload: readers that step from block
+    // to block by the length alone refuse an odd one.
     auto padded_block = [&](BlockKey key, ByteSpan payload, bool force_long) {
-        write_additional_layer_block(extra, key, payload, psb, force_long);
-        if (payload.size() % 2 != 0) {
-            extra.write_u8(0);
+        if (payload.size() % 2 == 0) {
+            write_additional_layer_block(extra, key, payload, psb, force_long);
+            return;
         }
+        Bytes padded(payload.begin(), payload.end());
+        padded.push_back(0);
+        write_additional_layer_block(extra, key, padded, psb, force_long);
     };
     auto block = [&](const char (&key)[5], ByteSpan payload) { padded_block(make_key(key), payload, false); };
-    block("luni", unicode_string_payload(name));
     if (group_end) {
-        BigEndianWriter divider;
-        divider.write_u32(3);
-        block("lsct", divider.bytes());
+        write_group_end_blocks(record.closed_group, padded_block);
     } else {
+        block("luni", unicode_string_payload(name));
         const bool adjustment = record.kind == EncodedLayerKind::adjustment;
         const bool group = record.kind == EncodedLayerKind::group;
         if (group) {
-            BigEndianWriter divider;
-            divider.write_u32(layer_group_expanded(*layer) ? 1 : 2);
-            write_signature(divider, make_key("8BIM"));
-            write_signature(divider, written_blend_key(*layer));
-            block("lsct", divider.bytes());
+            block("lsct", group_divider_payload(*layer));
         }
         std::optional<AdjustmentSettings> settings;
         if (adjustment) {

@@ -3,11 +3,13 @@
 // Flattens the layer tree into the records a layered file stores, and writes
 // one record with its generated blocks followed by the kept ones.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/model/layer.h"
 #include "formats/psd/layers/channel_data.h"
+#include "formats/psd/layers/kept_record_parts.h"
 #include "formats/psd/layer_styles/layer_style_blocks.h"
 
 namespace velmor::psd {
@@ -21,10 +23,12 @@ enum class EncodedLayerKind : int {
 
 struct EncodedLayer {
     const Layer* layer = nullptr; // null for a group end
+    const Layer* closed_group = nullptr; // a group end's group
     EncodedLayerKind kind = EncodedLayerKind::pixel;
     Rect rect;
     std::vector<EncodedChannel> channels;
     const Bytes* blending_ranges = nullptr;
+    std::optional<KeptRenderedMask> rendered_mask; // the file's copy of the layer's vector mask
 };
 
 // One record per layer; a group gives its end record, its children and its

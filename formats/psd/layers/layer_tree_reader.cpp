@@ -8,6 +8,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "formats/psd/layers/adjustment_blocks.h"
 #include "formats/psd/layers/blend_mode_keys.h"
+#include "formats/psd/layers/kept_record_parts.h"
 #include "formats/psd/layers/layer_channel_decoding.h"
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
@@ -184,6 +185,7 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
     if ((record.flags & ~0x02) != default_record_flags) {
         layer.metadata()[kept_record_flags] = std::to_string(record.flags);
     }
+    const bool masked = channels.mask || channels.rendered_mask;
     if (channels.mask) {
         layer.set_mask(std::move(*channels.mask));
         const LayerMaskData& data = *record.mask;
@@ -194,9 +196,14 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
         if ((flags & ~0x03) != 0 || !data.parameters.empty()) {
             layer.metadata()[kept_mask_flags] = std::to_string(flags | (data.parameters.empty() ? 0 : 0x10));
         }
-        if (!data.parameters.empty()) {
-            layer.metadata()[kept_mask_parameters] = hex_string(data.parameters);
-        }
+    }
+    if (channels.rendered_mask) {
+        keep_rendered_mask(layer, *channels.rendered_mask, record.mask->flags);
+    }
+    // The parameters hold the vector mask's density and feather as well as
+    // the user mask's.
+    if (masked && !record.mask->parameters.empty()) {
+        layer.metadata()[kept_mask_parameters] = hex_string(record.mask->parameters);
     }
     if (cmyk_adjustments) {
         layer.metadata()[kept_cmyk_adjustment] = "true";
@@ -212,11 +219,12 @@ std::vector<Layer> build_tree(std::vector<BuiltLayer> built)
     struct Frame {
         std::vector<Layer> layers;
         Bytes boundary_ranges;
+        std::vector<UnknownPsdBlock> boundary_blocks;
     };
     std::vector<Frame> frames(1);
     for (BuiltLayer& item : built) {
         if (item.divider == 3) {
-            frames.push_back(Frame{{}, item.layer.raw_psd_blending_ranges()});
+            frames.push_back(Frame{{}, item.layer.raw_psd_blending_ranges(), item.layer.unknown_psd_blocks()});
             continue;
         }
         if (item.divider == 1 || item.divider == 2) {
@@ -231,6 +239,7 @@ std::vector<Layer> build_tree(std::vector<BuiltLayer> built)
                 group.add_child(std::move(child));
             }
             group.raw_psd_group_boundary_blending_ranges() = std::move(popped.boundary_ranges);
+            keep_group_end_blocks(group, popped.boundary_blocks);
             set_layer_group_expanded(group, item.divider == 1);
             frames.back().layers.push_back(std::move(group));
             continue;

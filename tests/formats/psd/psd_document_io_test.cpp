@@ -92,7 +92,8 @@ TEST(PsdDocumentIo, AlphaIdentifiersAreOneValuePerChannelWithoutACount)
     reader.skip(26 + 4);
     const Bytes resources = read_length_block(reader, "image resources");
     const Bytes identifiers = *find_image_resource_payload(resources, 1053);
-    EXPECT_EQ(identifiers, (Bytes{0, 0, 0, 7, 0, 0, 0, 1}));
+    // The merged transparency comes first, listed as 0 like other programs list it.
+    EXPECT_EQ(identifiers, (Bytes{0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 1}));
     const Document reopened = DocumentIo::read(file, ReadOptions{});
     EXPECT_EQ(reopened.channels()[0].photoshop_identifier(), 7u);
     EXPECT_EQ(reopened.channels()[1].photoshop_identifier(), 1u);
@@ -156,7 +157,8 @@ TEST(PsdDocumentIo, RecordDetailsWithoutAModelFieldSurvive)
     layer.set_mask(mask);
     layer.metadata()[kept_mask_flags] = "16";
     layer.metadata()[kept_mask_parameters] = "03e64018000000000000"; // density and feather
-    // An odd kept block keeps its bytes and the block after it.
+    // An odd kept block keeps its bytes, padded with the zero its length now
+    // counts, and the block after it stays whole.
     layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"odd1", {1, 2, 3, 4, 5}, false, -1});
     layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"aft1", {9, 9}, false, -1});
     const Document reopened = reopen(document);
@@ -164,7 +166,13 @@ TEST(PsdDocumentIo, RecordDetailsWithoutAModelFieldSurvive)
     EXPECT_EQ(read.metadata().at(kept_protection_flags), std::to_string(0x80000002u));
     EXPECT_EQ(read.metadata().at(kept_mask_parameters), "03e64018000000000000");
     EXPECT_EQ(layer_lock_flags(read), 2u);
-    EXPECT_EQ(kept_blocks(read), kept_blocks(layer));
+    std::vector<UnknownPsdBlock> expected = kept_blocks(layer);
+    for (UnknownPsdBlock& block : expected) {
+        if (block.key == "odd1") {
+            block.data.push_back(0);
+        }
+    }
+    EXPECT_EQ(kept_blocks(read), expected);
 }
 
 // A record far outside the canvas is pulled near it on reading; saved again

@@ -104,7 +104,11 @@ TEST_P(SupportedPsdFixture, OpensAndRoundTrips)
         EXPECT_EQ(before[i].id, after[i].id) << "resource " << i;
         EXPECT_EQ(before[i].signature, after[i].signature) << before[i].id;
         EXPECT_EQ(before[i].name, after[i].name) << before[i].id;
-        EXPECT_TRUE(before[i].data == after[i].data) << before[i].id;
+        Bytes expected = before[i].data;
+        if (before[i].id == 1057 && expected.size() >= 5) {
+            expected[4] = 1; // the file now holds a real merged picture
+        }
+        EXPECT_TRUE(expected == after[i].data) << before[i].id;
     }
 }
 

@@ -144,7 +144,8 @@ TEST(TypeLayerDocument, EditedTextIsPatchedOrRegeneratedAndReopens)
     EXPECT_EQ(patched_layer->metadata().at("velmor.text"), "(");
     EXPECT_EQ(patched_layer->metadata().at("velmor.text.color"), "#ff0000");
     EXPECT_EQ(patched_layer->metadata().at("velmor.psd.text.bounds"), layer->metadata().at("velmor.psd.text.bounds"));
-    EXPECT_EQ(type_block(*patched_layer)->data.size(), type_block(*layer)->data.size() + 1);
+    // One byte longer, and one zero more that keeps the block's length even.
+    EXPECT_EQ(type_block(*patched_layer)->data.size(), type_block(*layer)->data.size() + 2);
 
     // A new text of another length and script is generated and reopens with
     // the same runs.
