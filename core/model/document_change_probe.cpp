@@ -32,11 +32,18 @@ std::uint64_t document_change_probe(Document const* document)
     }
     std::uint64_t hash = 0x811c9dc5ull;
     fold_probe_value(hash, reinterpret_cast<std::uintptr_t>(document));
-    fold_probe_value(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(document->width())));
-    fold_probe_value(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(document->height())));
-    fold_probe_layers(hash, document->layers());
-    if (document->palette_editing()) {
-        fold_probe_value(hash, document->palette_editing()->revision);
+    fold_probe_value(hash, document_picture_probe(*document));
+    return hash;
+}
+
+std::uint64_t document_picture_probe(Document const& document)
+{
+    std::uint64_t hash = 0x811c9dc5ull;
+    fold_probe_value(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(document.width())));
+    fold_probe_value(hash, static_cast<std::uint64_t>(static_cast<std::int64_t>(document.height())));
+    fold_probe_layers(hash, document.layers());
+    if (document.palette_editing()) {
+        fold_probe_value(hash, document.palette_editing()->revision);
     }
     return hash;
 }

@@ -13,4 +13,9 @@ namespace velmor {
 // poll it a few times a second. 0 for no document.
 std::uint64_t document_change_probe(Document const* document);
 
+// The same number without the identity: a copy gives what its original
+// gives until one of them changes what it renders, so a picture made of one
+// state can be checked against a later copy (undo keeps copies).
+std::uint64_t document_picture_probe(Document const& document);
+
 } // namespace velmor

@@ -11,6 +11,8 @@
 
 namespace velmor::psd {
 
+struct MergedComposite;
+
 struct ReadOptions {
     bool for_editing = false;           // carried for callers; the reader does not consult it
     bool composite_only = false;        // only the merged picture, as one "Background" layer
@@ -18,6 +20,10 @@ struct ReadOptions {
     std::vector<std::string>* warnings = nullptr;
     // Threads that decode layer channels; 0 means one per hardware thread.
     unsigned threads = 0;
+    // When set, receives the merged picture as the file stores it: its
+    // colours and, when the file has one, its merged transparency. Left
+    // empty when the picture cannot be read.
+    MergedComposite* stored_picture = nullptr;
 };
 
 struct WriteOptions {
@@ -27,6 +33,13 @@ struct WriteOptions {
     // Notes that do not stop a save, such as smart-object data that could
     // not be brought up to date; nothing is recorded when null.
     std::vector<std::string>* warnings = nullptr;
+    // The merged picture to store instead of the document's render, such as
+    // the one its file was read with while the document has not changed
+    // since: the file then shows in other readers what it showed before,
+    // including what the layers hold that the render does not draw. Used
+    // only when it is RGB8 of the document's size with no transparency or
+    // a transparency byte per pixel; otherwise the render is stored.
+    const MergedComposite* stored_picture = nullptr;
 };
 
 class DocumentIo {

@@ -117,6 +117,24 @@ void adopt_composite(Document& document, Document composite)
     }
 }
 
+// The picture as the file stores it, from the document built of the
+// composite alone: the Background's colours and its document alpha.
+MergedComposite stored_picture_of(const Document& composite)
+{
+    MergedComposite picture;
+    if (composite.layers().empty() || composite.layers().front().kind() != LayerKind::pixel) {
+        return picture;
+    }
+    const Layer& background = composite.layers().front();
+    picture.pixels = background.pixels();
+    if (background.mask() && layer_mask_is_document_alpha(background)) {
+        const auto bytes = background.mask()->pixels.data();
+        picture.transparency.assign(bytes.begin(), bytes.end());
+        picture.channel_name = "Transparency";
+    }
+    return picture;
+}
+
 bool composite_only_transparency_flag(ByteSpan section, bool psb)
 {
     BigEndianReader reader(section);
@@ -245,17 +263,28 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
 
     const int colors = composite_color_channel_count(header.color_mode);
     const int alpha = merged_transparency ? 1 : 0;
+    if (options.stored_picture) {
+        *options.stored_picture = MergedComposite{};
+    }
     if (!has_layers) {
-        adopt_composite(document, composite_document(reader, header, merged_transparency, usable, channel_resources,
-                                                     options.threads));
+        Document composite =
+            composite_document(reader, header, merged_transparency, usable, channel_resources, options.threads);
+        if (options.stored_picture) {
+            *options.stored_picture = stored_picture_of(composite);
+        }
+        adopt_composite(document, std::move(composite));
     } else if (header.channels < colors + alpha) {
         throw std::runtime_error("PSD merged transparency flag has no matching composite channel");
-    } else if (options.keep_merged_composite) {
+    } else if (options.keep_merged_composite || options.stored_picture) {
         try {
             Document composite =
                 composite_document(reader, header, merged_transparency, usable, channel_resources, options.threads);
-            if (!composite.layers().empty() && composite.layers().front().kind() == LayerKind::pixel) {
+            if (options.keep_merged_composite && !composite.layers().empty() &&
+                composite.layers().front().kind() == LayerKind::pixel) {
                 document.metadata().composite = composite.layers().front().pixels();
+            }
+            if (options.stored_picture) {
+                *options.stored_picture = stored_picture_of(composite);
             }
             for (DocumentChannel& channel : composite.channels()) {
                 DocumentChannel copy(document.allocate_channel_id(), channel.name(), channel.kind(), channel.pixels());
@@ -266,6 +295,9 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
             }
         } catch (const std::exception&) {
             document.metadata().composite.reset();
+            if (options.stored_picture) {
+                *options.stored_picture = MergedComposite{};
+            }
             if (header.channels != colors + alpha) {
                 throw;
             }

@@ -141,6 +141,20 @@ void write_global_blocks(BigEndianWriter& writer, const Document& document, bool
     }
 }
 
+// The caller's picture when it fits the document, else the render.
+MergedComposite layered_file_picture(const Document& document, const MergedComposite* stored)
+{
+    const std::size_t count = static_cast<std::size_t>(document.width()) * document.height();
+    if (stored && stored->pixels.format() == PixelFormat::rgb8() && stored->pixels.width() == document.width() &&
+        stored->pixels.height() == document.height() &&
+        (stored->transparency.empty() || stored->transparency.size() == count)) {
+        MergedComposite picture = *stored;
+        picture.channel_name = picture.transparency.empty() ? std::string_view() : std::string_view("Transparency");
+        return picture;
+    }
+    return merged_flatten_composite(document);
+}
+
 } // namespace
 
 void check_write_dimensions(const Document& document, bool psb)
@@ -156,7 +170,7 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
 {
     const bool psb = options.psb;
     check_write_dimensions(document, psb);
-    const MergedComposite merged = merged_flatten_composite(document);
+    const MergedComposite merged = layered_file_picture(document, options.stored_picture);
     ExtraPlanes extra;
     const bool merged_transparency = !merged.transparency.empty();
     if (merged_transparency) {

@@ -69,6 +69,10 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 
+namespace velmor::psd {
+struct MergedComposite;
+}
+
 namespace velmor::ui {
 
 class BrushTipLibrary;
@@ -146,6 +150,11 @@ public:
         std::uint64_t revision = 0;
         std::uint64_t saved_revision = 0;
         std::uint64_t revision_counter = 0;
+        // The merged picture of the Photoshop file the document was opened
+        // from, and the picture probe of the document as opened: saved back
+        // as the file's picture while the document is still in that state.
+        std::shared_ptr<psd::MergedComposite const> opened_picture;
+        std::uint64_t opened_picture_probe = 0;
         bool selection_step_coalescable = false;
         // The status bar's last message while this document was active;
         // shown again when it becomes active ("Ready" when empty).
@@ -154,7 +163,11 @@ public:
 
     static constexpr std::size_t max_undo_entries = 40;
 
-    void add_document_session(Document document, QString const& title, QString const& path);
+    void add_document_session(Document document, QString const& title, QString const& path,
+        std::shared_ptr<psd::MergedComposite const> opened_picture = {});
+    // The opened file's own picture while the document is as it was opened
+    // (undo can bring that state back); null once anything has changed.
+    psd::MergedComposite const* opened_picture_while_unchanged(DocumentSession const& session) const;
     // The active session and its document; both throw std::logic_error when
     // no document is active.
     DocumentSession& session();

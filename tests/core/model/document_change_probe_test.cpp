@@ -45,9 +45,11 @@ TEST(DocumentChangeProbe, ChangesWithWhatTheRenderShowsOnly)
     for (Case const& c : cases) {
         Document document = probed_document();
         std::uint64_t const before = document_change_probe(&document);
+        std::uint64_t const picture_before = document_picture_probe(document);
         EXPECT_EQ(document_change_probe(&document), before) << c.name;
         c.change(document);
         EXPECT_EQ(document_change_probe(&document) != before, c.changes_probe) << c.name;
+        EXPECT_EQ(document_picture_probe(document) != picture_before, c.changes_probe) << c.name;
     }
 }
 
@@ -57,6 +59,18 @@ TEST(DocumentChangeProbe, TellsTwoEqualDocumentsApart)
     Document const copy = first;
     EXPECT_NE(document_change_probe(&first), document_change_probe(&copy));
     EXPECT_NE(document_change_probe(&first), 0u);
+}
+
+// Undo keeps copies: a copy shows its original's picture until it changes,
+// and two documents built alike are not taken for each other.
+TEST(DocumentChangeProbe, PictureProbeFollowsACopyUntilItChanges)
+{
+    Document const first = probed_document();
+    Document copy = first;
+    EXPECT_EQ(document_picture_probe(copy), document_picture_probe(first));
+    EXPECT_NE(document_picture_probe(probed_document()), document_picture_probe(first));
+    copy.layers()[1].children()[0].set_blend_mode(BlendMode::multiply);
+    EXPECT_NE(document_picture_probe(copy), document_picture_probe(first));
 }
 
 } // namespace

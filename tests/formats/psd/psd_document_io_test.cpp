@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "core/adjust/adjustment_layer.h"
+#include "formats/psd/composite_image.h"
+#include "formats/psd/header.h"
 #include "formats/psd/layers/adjustment_blocks.h"
 #include "formats/psd/image_resources.h"
 #include "formats/psd/layers/layer_tree_reader.h"
@@ -292,4 +294,75 @@ TEST(PsdDocumentIo, ARealUserMaskBesideAVectorMaskIsReadAtItsOwnRectangle)
     const Document reopened = DocumentIo::read(saved, ReadOptions{});
     EXPECT_EQ(reopened.layers().back().mask()->bounds, top.mask()->bounds);
     EXPECT_TRUE(std::ranges::equal(reopened.layers().back().mask()->pixels.data(), top.mask()->pixels.data()));
+}
+
+// The picture handed to the writer is the one the file stores and the one
+// its reader hands back, transparency and all; a picture that does not fit
+// the document leaves the render in its place.
+TEST(PsdDocumentIo, AGivenMergedPictureIsStoredInsteadOfTheRender)
+{
+    Document document(4, 3, PixelFormat::rgb8());
+    document.add_pixel_layer("Paint", gradient_pixels(4, 3, PixelFormat::rgba8(), 9));
+    const MergedComposite render = merged_flatten_composite(document);
+    ASSERT_FALSE(render.transparency.empty()) << "the layer's first column is transparent";
+    MergedComposite opaque;
+    opaque.pixels = gradient_pixels(4, 3, PixelFormat::rgb8(), 4);
+    MergedComposite see_through = opaque;
+    see_through.transparency = Bytes{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110};
+    MergedComposite too_small;
+    too_small.pixels = gradient_pixels(3, 3, PixelFormat::rgb8(), 4);
+    MergedComposite short_transparency = opaque;
+    short_transparency.transparency = Bytes(5, 128);
+    struct Case {
+        const char* name;
+        const MergedComposite* given;
+        const MergedComposite& stored;
+    };
+    const Case cases[] = {
+        {"no picture", nullptr, render},
+        {"an opaque picture", &opaque, opaque},
+        {"a picture with transparency", &see_through, see_through},
+        {"a picture of another size", &too_small, render},
+        {"a transparency plane of another size", &short_transparency, render},
+    };
+    for (const Case& c : cases) {
+        for (bool psb : {false, true}) {
+            WriteOptions write;
+            write.psb = psb;
+            write.stored_picture = c.given;
+            const Bytes file = DocumentIo::write_layered_rgb8(document, write);
+            MergedComposite read;
+            ReadOptions options;
+            options.stored_picture = &read;
+            const Document reopened = DocumentIo::read(file, options);
+            const std::string label = std::string(c.name) + (psb ? " (PSB)" : " (PSD)");
+            EXPECT_TRUE(std::ranges::equal(read.pixels.data(), c.stored.pixels.data())) << label;
+            EXPECT_EQ(read.transparency, c.stored.transparency) << label;
+            BigEndianReader header_reader(file);
+            EXPECT_EQ(read_header(header_reader).channels, c.stored.transparency.empty() ? 3 : 4) << label;
+            // The layers are what they were whatever picture stands beside them.
+            ASSERT_EQ(reopened.layers().size(), 1u) << label;
+            EXPECT_TRUE(std::ranges::equal(reopened.layers()[0].pixels().data(), document.layers()[0].pixels().data()))
+                << label;
+        }
+    }
+}
+
+// A file without layers is its picture: the reader hands it back as the
+// file stores it.
+TEST(PsdDocumentIo, TheStoredPictureOfAFileWithoutLayersIsItsComposite)
+{
+    Document flat(3, 2, PixelFormat::rgb8());
+    flat.add_pixel_layer("Background", gradient_pixels(3, 2, PixelFormat::rgba8(), 6));
+    const Bytes file = DocumentIo::write_flat_rgb8(flat, WriteOptions{});
+    const MergedComposite written = merged_flatten_composite(flat);
+    MergedComposite read;
+    ReadOptions options;
+    options.stored_picture = &read;
+    const Document reopened = DocumentIo::read(file, options);
+    EXPECT_TRUE(std::ranges::equal(read.pixels.data(), written.pixels.data()));
+    // A flat file keeps its transparency as an alpha channel, not as merged
+    // transparency, so the picture itself has none.
+    EXPECT_TRUE(read.transparency.empty());
+    EXPECT_EQ(reopened.channels().size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "core/pixels/blend_if.h"
 #include "formats/bridge/image_bridge.h"
 #include "formats/heif/heif_recognition.h"
+#include "formats/psd/composite_image.h"
 #include "formats/psd/document_io.h"
 #include "formats/shared/qt_paths.h"
 #include "formats/registry/builtin_formats.h"
@@ -66,15 +67,21 @@ QStringList linked_file_notes(Document const& document, QString const& path)
     return notes;
 }
 
-Document read_photoshop(QString const& path, QStringList& notes)
+Document read_photoshop(QString const& path, QStringList& notes,
+    std::shared_ptr<psd::MergedComposite const>& stored_picture)
 {
     std::vector<std::string> warnings;
+    auto picture = std::make_shared<psd::MergedComposite>();
     psd::ReadOptions options;
     options.for_editing = true;
     options.composite_only = false;
     options.keep_merged_composite = true;
     options.warnings = &warnings;
+    options.stored_picture = picture.get();
     Document document = psd::DocumentIo::read_file(formats::filesystem_path_from_utf8(path), options);
+    if (!picture->pixels.empty()) {
+        stored_picture = std::move(picture);
+    }
     QStringList const linked = linked_file_notes(document, path);
     for (std::string const& warning : warnings) {
         notes << QString::fromUtf8(warning.c_str(), static_cast<qsizetype>(warning.size()));
@@ -219,8 +226,9 @@ OpenDocumentResult load_document_for_open(QString const& path)
     QFileInfo const info(path);
     QString const extension = info.suffix().toLower();
     OpenDocumentResult result;
+    std::shared_ptr<psd::MergedComposite const> stored_picture;
     if (extension == QLatin1String("psd") || extension == QLatin1String("psb")) {
-        result.document = read_photoshop(path, result.notes);
+        result.document = read_photoshop(path, result.notes, stored_picture);
     } else if (FormatHandler const* handler = extension.isEmpty()
                    ? nullptr
                    : builtin_format_registry().find_by_extension(extension.toStdString())) {
@@ -228,7 +236,9 @@ OpenDocumentResult load_document_for_open(QString const& path)
     } else {
         result.document = read_flat_image(path, result.notes);
     }
-    return opened_document_result(std::move(result.document), path, std::move(result.notes));
+    OpenDocumentResult opened = opened_document_result(std::move(result.document), path, std::move(result.notes));
+    opened.stored_picture = std::move(stored_picture);
+    return opened;
 }
 
 OpenDocumentResult opened_document_result(Document document, QString const& path, QStringList notes)

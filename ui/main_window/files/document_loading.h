@@ -17,6 +17,7 @@ namespace velmor::ui {
 // everything else. Gives each format its defaults (72 ppi for icon, Targa,
 // Aseprite, PCX and IFF files; a flat image's layer named after the file;
 // partial alpha of a flat image as a layer mask) and picks the active layer.
+// A Photoshop file's merged picture comes with it as the file stores it.
 // Throws the reader's own exception, or std::runtime_error with the reader's
 // sentence; nothing of a failed load survives. Touches no window state and is
 // safe on any thread.

@@ -10,13 +10,14 @@
 namespace velmor::ui {
 
 void write_document_file(Document const& document, QString const& path, QString const& extension,
-    ImageSaveOptions const& options)
+    ImageSaveOptions const& options, psd::MergedComposite const* unchanged_picture)
 {
     if (extension == QLatin1String("aseprite") || extension == QLatin1String("ase")) {
         aseprite::DocumentIo::write_file(document, formats::filesystem_path_from_utf8(path));
     } else if (extension == QLatin1String("psd") || extension == QLatin1String("psb")) {
         psd::WriteOptions write_options;
         write_options.psb = extension == QLatin1String("psb");
+        write_options.stored_picture = unchanged_picture;
         psd::DocumentIo::write_layered_rgb8_file(document, formats::filesystem_path_from_utf8(path), write_options);
     } else {
         write_flat_image_file(document, path, extension, options);

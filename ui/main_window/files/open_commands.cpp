@@ -73,7 +73,7 @@ bool MainWindow::open_one_document(QString const& path, bool name_file_in_failur
         } else {
             result = load_behind_busy_dialog(this, path, &load_document_for_open);
         }
-        add_document_session(std::move(result.document), result.title, path);
+        add_document_session(std::move(result.document), result.title, path, std::move(result.stored_picture));
         show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
         show_open_failed_message(

@@ -161,7 +161,7 @@ bool MainWindow::save_document_to_path(
     try {
         in_force = save_options_in_force(options, path, extension, target->save_options, target->save_options_path,
             target->save_options_extension, image_save_defaults_for_document());
-        write_document_file(target->document, path, extension, in_force);
+        write_document_file(target->document, path, extension, in_force, opened_picture_while_unchanged(*target));
     } catch (std::exception const& error) {
         show_critical_message(
             this, tr("Save failed"), QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));

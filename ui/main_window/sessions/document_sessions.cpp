@@ -3,6 +3,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "core/model/document_change_probe.h"
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
@@ -36,13 +37,15 @@ QString raw_title_or_untitled(QString const& title)
 
 } // namespace
 
-void MainWindow::add_document_session(Document document, QString const& title, QString const& path)
+void MainWindow::add_document_session(Document document, QString const& title, QString const& path,
+    std::shared_ptr<psd::MergedComposite const> opened_picture)
 {
     auto session = std::make_unique<DocumentSession>();
     session->id = next_session_id_++;
     session->document = std::move(document);
     session->title = title;
     session->path = path;
+    session->opened_picture = std::move(opened_picture);
 
     Document& doc = session->document;
     GridSettings const default_grid;
@@ -58,6 +61,7 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
     configure_canvas(canvas);
     canvas->set_document(&session->document);
     session->canvas = canvas;
+    session->opened_picture_probe = document_picture_probe(session->document);
 
     CanvasWidget* const previous = canvas_;
     bool const first_document = previous == nullptr;
@@ -201,6 +205,18 @@ std::vector<std::int64_t> MainWindow::close_confirmation_order() const
         place(*session);
     }
     return order;
+}
+
+psd::MergedComposite const* MainWindow::opened_picture_while_unchanged(DocumentSession const& session) const
+{
+    // Every change takes a new revision and undo brings back the one it
+    // restores, so revision 0 is the state as opened; the probe also catches
+    // a change to the layers that bypassed the history.
+    if (!session.opened_picture || session.revision != 0
+        || document_picture_probe(session.document) != session.opened_picture_probe) {
+        return nullptr;
+    }
+    return session.opened_picture.get();
 }
 
 bool MainWindow::session_is_modified(DocumentSession const& session) const

@@ -1,5 +1,7 @@
 #include "ui/main_window/main_window.h"
 
+#include "formats/psd/composite_image.h"
+#include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/dialogs/export/tile_preview_window.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -543,6 +546,56 @@ TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
     EXPECT_TRUE(window->accept_open_file_drag(&move_only));
     EXPECT_EQ(move_only.dropAction(), Qt::MoveAction);
     EXPECT_TRUE(move_only.isAccepted());
+}
+
+// The picture a saved file stores beside its layers, with its transparency.
+psd::MergedComposite saved_file_picture(QString const& path)
+{
+    psd::MergedComposite picture;
+    psd::ReadOptions options;
+    options.stored_picture = &picture;
+    psd::DocumentIo::read_file(path.toStdString(), options);
+    return picture;
+}
+
+bool same_stored_picture(psd::MergedComposite const& a, psd::MergedComposite const& b)
+{
+    return std::ranges::equal(a.pixels.data(), b.pixels.data()) && a.transparency == b.transparency;
+}
+
+// Other readers show a file's stored picture, and this file holds an Invert
+// layer the render does not apply: saved with no change it must keep the
+// picture it had, under Save and Save As to either version; once changed it
+// stores the render, and undo back to the opened state brings the file's
+// own picture back.
+TEST_F(FileCommands, AnUnchangedPhotoshopFileKeepsItsStoredPictureUntilItChanges)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("invert.psd");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/adjustments/invert_rgb.psd"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    psd::MergedComposite const original = saved_file_picture(path);
+    ASSERT_TRUE(window->open_document_path(path));
+    ASSERT_FALSE(same_stored_picture(psd::merged_flatten_composite(window->document()), original))
+        << "the render must differ from the stored picture for this test to tell them apart";
+
+    ASSERT_TRUE(window->save_document());
+    EXPECT_TRUE(same_stored_picture(saved_file_picture(path), original)) << "File > Save";
+    for (char const* name : {"copy.psd", "copy.psb"}) {
+        QString const copy = folder.filePath(name);
+        ASSERT_TRUE(window->save_document_to_path(copy, std::nullopt, false));
+        EXPECT_TRUE(same_stored_picture(saved_file_picture(copy), original)) << "Save As " << name;
+    }
+
+    window->push_undo_snapshot("Hide");
+    window->document().layers().back().set_visible(false);
+    psd::MergedComposite const render = psd::merged_flatten_composite(window->document());
+    ASSERT_TRUE(window->save_document());
+    EXPECT_TRUE(same_stored_picture(saved_file_picture(window->session().path), render)) << "after a change";
+
+    window->undo();
+    ASSERT_TRUE(window->save_document());
+    EXPECT_TRUE(same_stored_picture(saved_file_picture(window->session().path), original)) << "undone to the opened state";
 }
 
 } // namespace
