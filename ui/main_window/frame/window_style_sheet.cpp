@@ -6,7 +6,9 @@ namespace {
 
 // A list row has a (transparent) border in every state, not only when
 // selected: a row without one is laid out by the platform style, which puts
-// its text where the sheet's check indicator stands.
+// its text where the sheet's check indicator stands. The Layers list sizes
+// its row widgets to the row and draws no item text, so it keeps its rows
+// unframed.
 constexpr char widget_rules[] = R"css(
 QWidget, QMenuBar, QMenu, QDockWidget { background: #262626; color: #e6e6e6; font-size: 12px; }
 QMainWindow { border: 1px solid #1f1f1f; }
@@ -53,6 +55,7 @@ QToolButton[dockCollapseButton="true"]:checked { background: transparent; border
 QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit, QPlainTextEdit {
     background: #2b2b2b; color: #e6e6e6; border: 1px solid #5a5a5a; selection-background-color: #3a414a; min-height: 20px; }
 QListView::item { min-height: 48px; border: 1px solid transparent; }
+QListView#layerList::item:!selected { border: none; }
 QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }
 QLabel#layerRowName { color: #f0f3f8; font-size: 12px; }
 QLabel#layerRowDetails { color: #aeb6c2; font-size: 10px; }
