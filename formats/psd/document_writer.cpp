@@ -51,7 +51,8 @@ void add_saved_channels(const Document& document, ExtraPlanes& extra)
     }
 }
 
-void write_header_and_resources(BigEndianWriter& writer, const Document& document, const ExtraPlanes& extra, bool psb)
+void write_header_and_resources(BigEndianWriter& writer, const Document& document, const ExtraPlanes& extra, bool psb,
+                                bool picture_as_read = false)
 {
     Header header;
     header.psb = psb;
@@ -60,7 +61,7 @@ void write_header_and_resources(BigEndianWriter& writer, const Document& documen
     header.height = static_cast<std::uint32_t>(document.height());
     write_header(writer, header);
     writer.write_u32(0);
-    write_length_prefixed_block(writer, image_resources_for_document(document, extra.infos));
+    write_length_prefixed_block(writer, image_resources_for_document(document, extra.infos, picture_as_read));
 }
 
 void write_section_length(BigEndianWriter& writer, std::size_t offset, std::uint64_t length, bool psb)
@@ -141,13 +142,18 @@ void write_global_blocks(BigEndianWriter& writer, const Document& document, bool
     }
 }
 
+bool picture_fits(const Document& document, const MergedComposite* stored)
+{
+    const std::size_t count = static_cast<std::size_t>(document.width()) * document.height();
+    return stored && stored->pixels.format() == PixelFormat::rgb8() && stored->pixels.width() == document.width() &&
+           stored->pixels.height() == document.height() &&
+           (stored->transparency.empty() || stored->transparency.size() == count);
+}
+
 // The caller's picture when it fits the document, else the render.
 MergedComposite layered_file_picture(const Document& document, const MergedComposite* stored)
 {
-    const std::size_t count = static_cast<std::size_t>(document.width()) * document.height();
-    if (stored && stored->pixels.format() == PixelFormat::rgb8() && stored->pixels.width() == document.width() &&
-        stored->pixels.height() == document.height() &&
-        (stored->transparency.empty() || stored->transparency.size() == count)) {
+    if (picture_fits(document, stored)) {
         MergedComposite picture = *stored;
         picture.channel_name = picture.transparency.empty() ? std::string_view() : std::string_view("Transparency");
         return picture;
@@ -170,6 +176,7 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
 {
     const bool psb = options.psb;
     check_write_dimensions(document, psb);
+    const bool picture_as_read = picture_fits(document, options.stored_picture);
     const MergedComposite merged = layered_file_picture(document, options.stored_picture);
     ExtraPlanes extra;
     const bool merged_transparency = !merged.transparency.empty();
@@ -204,7 +211,7 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     estimate += static_cast<std::size_t>(document.width()) * document.height() * (3 + extra.planes.size());
     BigEndianWriter writer;
     writer.bytes().reserve(estimate);
-    write_header_and_resources(writer, document, extra, psb);
+    write_header_and_resources(writer, document, extra, psb, picture_as_read);
     const std::size_t section_offset = reserve_section_length(writer, psb);
     const std::size_t info_offset = reserve_section_length(writer, psb);
     const std::size_t info_start = writer.size();

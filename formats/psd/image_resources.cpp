@@ -556,7 +556,8 @@ void apply_velmor_palette_resource(Document& document, ByteSpan payload)
     }
 }
 
-Bytes image_resources_for_document(const Document& document, std::span<const CompositeChannelInfo> channels)
+Bytes image_resources_for_document(const Document& document, std::span<const CompositeChannelInfo> channels,
+                                   bool picture_as_read)
 {
     std::vector<ImageResourceBlock> blocks =
         parse_image_resource_blocks_lenient(document.metadata().raw_image_resources, nullptr);
@@ -645,9 +646,10 @@ Bytes image_resources_for_document(const Document& document, std::span<const Com
 
     // The version information says whether the file holds a real merged
     // picture; ours always does, so a file read without one must not keep
-    // telling readers to ignore the picture written now.
+    // telling readers to ignore the picture written now. The file's own
+    // picture written back stays what the file said it was.
     for (ImageResourceBlock& block : blocks) {
-        if (block.id == version_info_id && block.data.size() >= 5) {
+        if (!picture_as_read && block.id == version_info_id && block.data.size() >= 5) {
             block.data[4] = 1;
         }
     }

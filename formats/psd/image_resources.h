@@ -66,7 +66,10 @@ void add_saved_composite_channels(Document& document, std::vector<Bytes> planes,
 std::optional<DocumentPrintSettings> print_settings_from_resolution_resource(ByteSpan payload);
 std::optional<std::pair<GridSettings, std::vector<Guide>>> grid_guides_from_resource(ByteSpan payload);
 void apply_velmor_palette_resource(Document& document, ByteSpan payload);
-// The section body (without its u32 length).
-Bytes image_resources_for_document(const Document& document, std::span<const CompositeChannelInfo> channels);
+// The section body (without its u32 length). `picture_as_read` says that the
+// merged picture stored is the one the document's file was read with: the
+// kept version information then keeps what it said of that picture.
+Bytes image_resources_for_document(const Document& document, std::span<const CompositeChannelInfo> channels,
+                                   bool picture_as_read = false);
 
 } // namespace velmor::psd

@@ -366,3 +366,28 @@ TEST(PsdDocumentIo, TheStoredPictureOfAFileWithoutLayersIsItsComposite)
     EXPECT_TRUE(read.transparency.empty());
     EXPECT_EQ(reopened.channels().size(), 1u);
 }
+
+// This file's version resource says it holds no real merged picture. Its
+// own picture written back is still that picture, so the resource must keep
+// saying so; a render stored in its place is a real picture.
+TEST(PsdDocumentIo, TheFilesOwnPictureKeepsWhatItsVersionResourceSaidOfIt)
+{
+    const std::filesystem::path path = std::filesystem::path(VELMOR_FIXTURES_DIR) / "psd/layers-minimal/pixel-layer.psd";
+    MergedComposite picture;
+    ReadOptions options;
+    options.stored_picture = &picture;
+    const Document document = DocumentIo::read_file(path, options);
+    const std::optional<Bytes> original = find_image_resource_payload(document.metadata().raw_image_resources, 1057);
+    ASSERT_TRUE(original && original->size() >= 5);
+    ASSERT_EQ((*original)[4], 0);
+    auto version_after = [&](const MergedComposite* stored) {
+        WriteOptions write;
+        write.stored_picture = stored;
+        const Document reopened = DocumentIo::read(DocumentIo::write_layered_rgb8(document, write), ReadOptions{});
+        return find_image_resource_payload(reopened.metadata().raw_image_resources, 1057).value_or(Bytes{});
+    };
+    EXPECT_EQ(version_after(&picture), *original);
+    Bytes admitted = *original;
+    admitted[4] = 1;
+    EXPECT_EQ(version_after(nullptr), admitted);
+}
