@@ -127,7 +127,8 @@ void ToolWorkbench::show_text_color_panel(std::function<void(QColor)> on_change)
         }
         color_panel_->close();
     }
-    QDialog* panel = create_velmor_color_panel(&window_, current_text_color(), tr_window("Text Color"), std::move(on_change));
+    QDialog* panel = create_velmor_color_panel(
+        &window_, current_text_color(), WindowTexts::tr("Text Color"), std::move(on_change));
     panel->setProperty("velmor.colorTarget", target);
     color_panel_ = panel;
     panel->show();
