@@ -23,28 +23,157 @@
 <context>
     <name>QMainWindow</name>
     <message>
+        <source>%1 adjustment layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added %1 adjustment layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters are unavailable in Quick Mask mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters are unavailable while viewing a document channel</source>
+        <translation type="unfinished">ドキュメントのチャンネルを表示中は、フィルターを使用できません</translation>
+    </message>
+    <message>
+        <source>Select an editable RGB pixel layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer pixels are locked.</source>
+        <translation type="unfinished">レイヤーのピクセルはロックされています。</translation>
+    </message>
+    <message>
+        <source>This Smart Object can only preserve its imported filters</source>
+        <translation type="unfinished">このスマートオブジェクトは読み込んだフィルターの保持のみ可能です</translation>
+    </message>
+    <message>
+        <source>Only Gaussian Blur, High Pass, Median, Dust &amp; Scratches, and Surface Blur are currently editable as Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter preview failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applying %1...
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 made no changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applied %1</source>
+        <translation type="unfinished">%1 を適用しました</translation>
+    </message>
+    <message>
+        <source>Filter failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an adjustment layer to edit its settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This adjustment layer has no editable settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled adjustment edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit %1 adjustment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated adjustment layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rasterize the Smart Object before applying destructive filters or adjustments</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visual Filter Stack</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editable Smart Filters currently support documents up to 64 megapixels</source>
+        <translation type="unfinished">編集可能なスマートフィルターは現在 64 メガピクセルまでのドキュメントに対応しています</translation>
+    </message>
+    <message>
+        <source>Could not render this Smart Object</source>
+        <translation type="unfinished">このスマートオブジェクトを描画できませんでした</translation>
+    </message>
+    <message>
+        <source>Cancelled Visual Filters &amp; Looks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No visual filter applied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Smart Filter Stack</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added %1 as editable Smart Filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Smart Filter descriptor cannot be edited safely</source>
+        <translation type="unfinished">このスマートフィルターの記述子は安全に編集できません</translation>
+    </message>
+    <message>
+        <source>Rasterize Smart Object?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Look includes effects without an editable Photoshop Smart Filter mapping. Rasterize the Smart Object and apply the complete Look destructively?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rasterized Smart Object and applied %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Applying %1...</source>
-        <translation>%1 を適用しています...</translation>
+        <translation type="unfinished">%1 を適用しています...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation>キャンセル</translation>
+        <translation type="unfinished">キャンセル</translation>
     </message>
     <message>
         <source>Curves</source>
-        <translation>トーンカーブ</translation>
+        <translation type="unfinished">トーンカーブ</translation>
     </message>
     <message>
         <source>Hue/Saturation</source>
-        <translation>色相・彩度</translation>
+        <translation type="unfinished">色相・彩度</translation>
     </message>
     <message>
         <source>Color Balance</source>
-        <translation>カラーバランス</translation>
+        <translation type="unfinished">カラーバランス</translation>
     </message>
     <message>
         <source>Levels</source>
-        <translation>レベル補正</translation>
+        <translation type="unfinished">レベル補正</translation>
     </message>
 </context>
 <context>

@@ -7,9 +7,11 @@
 
 namespace velmor::ui {
 
-struct AdjustmentCommandTexts {
-    Q_DECLARE_TR_FUNCTIONS(QMainWindow)
-};
+QString adjustment_command_text(char const* text)
+{
+    // The callers mark their literals for lupdate in this context.
+    return QCoreApplication::translate("QMainWindow", text);
+}
 
 RgbColor rgb_color_from_qcolor(QColor const& color)
 {
@@ -96,7 +98,7 @@ std::unique_ptr<QProgressDialog> make_apply_progress_dialog(
     QWidget& window, QString const& name, QString const& object_name)
 {
     auto dialog = std::make_unique<QProgressDialog>(
-        AdjustmentCommandTexts::tr("Applying %1...").arg(name), AdjustmentCommandTexts::tr("Cancel"), 0, 100, &window);
+        QCoreApplication::translate("QMainWindow", "Applying %1...").arg(name), QCoreApplication::translate("QMainWindow", "Cancel"), 0, 100, &window);
     dialog->setObjectName(object_name);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(1000);
@@ -161,13 +163,13 @@ QString adjustment_command_name(AdjustmentKind kind)
 {
     switch (kind) {
     case AdjustmentKind::curves:
-        return AdjustmentCommandTexts::tr("Curves");
+        return QCoreApplication::translate("QMainWindow", "Curves");
     case AdjustmentKind::hue_saturation:
-        return AdjustmentCommandTexts::tr("Hue/Saturation");
+        return QCoreApplication::translate("QMainWindow", "Hue/Saturation");
     case AdjustmentKind::color_balance:
-        return AdjustmentCommandTexts::tr("Color Balance");
+        return QCoreApplication::translate("QMainWindow", "Color Balance");
     default:
-        return AdjustmentCommandTexts::tr("Levels");
+        return QCoreApplication::translate("QMainWindow", "Levels");
     }
 }
 

@@ -151,7 +151,7 @@ void AdjustmentWorkbench::add_adjustment_layer(
         return;
     }
     if (services_.push_undo_snapshot) {
-        services_.push_undo_snapshot(target.session_id, adjustment_command_text("%1 adjustment layer").arg(name));
+        services_.push_undo_snapshot(target.session_id, adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "%1 adjustment layer")).arg(name));
     }
     Document* document = target.document();
     if (document == nullptr) {
@@ -162,7 +162,7 @@ void AdjustmentWorkbench::add_adjustment_layer(
         services_.refresh_layer_panels();
     }
     target.refresh_whole_document();
-    target.show_status(adjustment_command_text("Added %1 adjustment layer").arg(name));
+    target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Added %1 adjustment layer")).arg(name));
 }
 
 void AdjustmentWorkbench::add_adjustment_layer_if(
@@ -196,7 +196,7 @@ void AdjustmentWorkbench::new_adjustment_layer(AdjustmentKind kind,
         preview.remove();
     }
     if (!chosen) {
-        target.show_status(adjustment_command_text("Cancelled %1").arg(name));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled %1")).arg(name));
         return;
     }
     add_adjustment_layer_if(target, to_settings(*chosen), force);

@@ -94,36 +94,36 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
         return;
     }
     if (canvas->quick_mask_active()) {
-        target.show_status(adjustment_command_text("Filters are unavailable in Quick Mask mode"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filters are unavailable in Quick Mask mode")));
         return;
     }
     LayerEditTarget const edit_target = canvas->layer_edit_target();
     if (edit_target == LayerEditTarget::DocumentChannel || is_component_target(edit_target)) {
-        target.show_status(adjustment_command_text("Filters are unavailable while viewing a document channel"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filters are unavailable while viewing a document channel")));
         return;
     }
     Layer* layer = target.layer();
     if (!editable_rgb8_layer(layer)) {
-        target.show_status(adjustment_command_text("Select an editable RGB pixel layer"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Select an editable RGB pixel layer")));
         return;
     }
     Document& document = *target.document();
     if (layer_id_locks_image_pixels(document, target.layer_id)) {
-        target.show_status(adjustment_command_text("Layer pixels are locked."));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return;
     }
     if (layer_is_smart_object(*layer)) {
         std::string const reason = smart_object_lock_reason(*layer);
         SmartFilterStack const* stack = layer->smart_filter_stack();
         if ((!reason.empty() && reason != "external") || (stack != nullptr && stack->unsupported != 0)) {
-            target.show_status(adjustment_command_text("This Smart Object can only preserve its imported filters"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "This Smart Object can only preserve its imported filters")));
         } else if (std::optional<SmartFilterKind> const kind = smart_filter_kind_for(filter_id)) {
             if (services_.add_editable_smart_filter) {
                 services_.add_editable_smart_filter(target.layer_id, *kind);
             }
         } else {
-            target.show_status(adjustment_command_text("Only Gaussian Blur, High Pass, Median, Dust & Scratches, "
-                                                       "and Surface Blur are currently editable as Smart Filters"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Only Gaussian Blur, High Pass, Median, Dust & Scratches, "
+                                                       "and Surface Blur are currently editable as Smart Filters")));
         }
         return;
     }
@@ -181,7 +181,7 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
                         state->busy = false;
                         if (async_pixel_preview_current(*state, generation)) {
                             if (!error.isEmpty()) {
-                                target.show_status(adjustment_command_text("Filter preview failed: %1").arg(error));
+                                target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter preview failed: %1")).arg(error));
                             } else if (Layer* live = target.layer(); live != nullptr && result) {
                                 QRect const changed = to_qrect(*shown).united(to_qrect(result->bounds));
                                 *shown = result->bounds;
@@ -194,7 +194,7 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
             } catch (std::exception const& failure) {
                 state->busy = false;
                 target.show_status(
-                    adjustment_command_text("Filter preview failed: %1").arg(QString::fromUtf8(failure.what())));
+                    adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter preview failed: %1")).arg(QString::fromUtf8(failure.what())));
             }
         };
         // The lock is held until the result is written: the final render
@@ -212,7 +212,7 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
         }
         restore_saved();
         if (!chosen) {
-            target.show_status(adjustment_command_text("Cancelled %1").arg(name));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled %1")).arg(name));
             return;
         }
 
@@ -221,40 +221,40 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
             make_apply_progress_dialog(window_, name, QStringLiteral("filterProgressDialog"));
         FilterProgress const progress = progress_dialog_filter_progress(
             *progress_dialog,
-            [name](QString const& stage) { return adjustment_command_text("Applying %1...\n%2").arg(name, stage); },
+            [name](QString const& stage) { return adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Applying %1...\n%2")).arg(name, stage); },
             QEventLoop::AllEvents, [&processing] { processing.tick(); });
         FilterRenderResult result =
             render_filter_pixels(inputs, *services_.registry, FilterPreviewSettings{true, *chosen}, &progress);
         progress_dialog->setValue(100);
         progress_dialog.reset();
         if (result.bounds == inputs.bounds && pixel_buffers_equal(result.pixels, *inputs.saved)) {
-            target.show_status(adjustment_command_text("%1 made no changes").arg(name));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "%1 made no changes")).arg(name));
             return;
         }
         if (target.layer() == nullptr) {
             return;
         }
         if (services_.push_undo_snapshot) {
-            services_.push_undo_snapshot(target.session_id, adjustment_command_text("Filter: %1").arg(name));
+            services_.push_undo_snapshot(target.session_id, adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter: %1")).arg(name));
         }
         if (Layer* live = target.layer()) {
             QRect const changed = to_qrect(*shown).united(to_qrect(result.bounds));
             set_layer_pixels_with_bounds(*live, std::move(result.pixels), result.bounds);
             *shown = result.bounds;
             target.refresh(changed);
-            target.show_status(adjustment_command_text("Applied %1").arg(name));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Applied %1")).arg(name));
         }
     } catch (FilterCancelled const&) {
         if (inputs.saved) {
             restore_saved();
         }
-        target.show_status(adjustment_command_text("Cancelled %1").arg(name));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled %1")).arg(name));
     } catch (std::exception const& failure) {
         if (Layer* live = target.layer()) {
             target.refresh(to_qrect(live->bounds()));
         }
         edit_lock.reset();
-        show_critical_message(&window_, adjustment_command_text("Filter failed"), QString::fromUtf8(failure.what()),
+        show_critical_message(&window_, adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter failed")), QString::fromUtf8(failure.what()),
             QStringLiteral("filterFailedMessageBox"));
     }
 }

@@ -57,16 +57,16 @@ void AdjustmentWorkbench::edit_active_adjustment_layer()
     AdjustmentCommandTarget const target = active_adjustment_target(services_);
     Layer* layer = target.layer();
     if (layer == nullptr || layer->kind() != LayerKind::adjustment) {
-        target.show_status(adjustment_command_text("Select an adjustment layer to edit its settings"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Select an adjustment layer to edit its settings")));
         return;
     }
     if (layer_id_locks_image_pixels(*target.document(), target.layer_id)) {
-        target.show_status(adjustment_command_text("Layer pixels are locked."));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return;
     }
     std::optional<AdjustmentSettings> const stored = adjustment_settings_from_layer(*layer);
     if (!stored) {
-        target.show_status(adjustment_command_text("This adjustment layer has no editable settings"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "This adjustment layer has no editable settings")));
         return;
     }
     AdjustmentSettings const saved_settings = *stored;
@@ -170,7 +170,7 @@ void AdjustmentWorkbench::edit_active_adjustment_layer()
         if (services_.refresh_layer_panels) {
             services_.refresh_layer_panels();
         }
-        target.show_status(adjustment_command_text("Cancelled adjustment edit"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled adjustment edit")));
         return;
     }
     bool const unchanged_curves = saved_settings.kind == AdjustmentKind::curves
@@ -178,7 +178,7 @@ void AdjustmentWorkbench::edit_active_adjustment_layer()
     if (!unchanged_curves) {
         if (services_.push_undo_snapshot) {
             services_.push_undo_snapshot(target.session_id,
-                adjustment_command_text("Edit %1 adjustment").arg(localized_adjustment_display_name(saved_settings.kind)));
+                adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Edit %1 adjustment")).arg(localized_adjustment_display_name(saved_settings.kind)));
         }
         if (Layer* edited = target.layer()) {
             configure_adjustment_layer(*edited, *result);
@@ -188,7 +188,7 @@ void AdjustmentWorkbench::edit_active_adjustment_layer()
     if (services_.refresh_layer_panels) {
         services_.refresh_layer_panels();
     }
-    target.show_status(adjustment_command_text("Updated adjustment layer"));
+    target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Updated adjustment layer")));
 }
 
 } // namespace velmor::ui

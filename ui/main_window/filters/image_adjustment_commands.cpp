@@ -62,16 +62,16 @@ Layer* adjustable_layer(AdjustmentCommandTarget const& target, bool refuse_locke
         return nullptr;
     }
     if (!editable_rgb8_layer(layer)) {
-        target.show_status(adjustment_command_text("Select an editable RGB pixel layer"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Select an editable RGB pixel layer")));
         return nullptr;
     }
     if (layer_is_smart_object(*layer)) {
         target.show_status(
-            adjustment_command_text("Rasterize the Smart Object before applying destructive filters or adjustments"));
+            adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Rasterize the Smart Object before applying destructive filters or adjustments")));
         return nullptr;
     }
     if (refuse_locked_pixels && layer_id_locks_image_pixels(*target.document(), target.layer_id)) {
-        target.show_status(adjustment_command_text("Layer pixels are locked."));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return nullptr;
     }
     return layer;
@@ -149,7 +149,7 @@ void AdjustmentWorkbench::adjust_layer_pixels(AdjustmentKind kind,
         } catch (std::exception const& failure) {
             state->busy = false;
             target.show_status(
-                adjustment_command_text("Filter preview failed: %1").arg(QString::fromUtf8(failure.what())));
+                adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter preview failed: %1")).arg(QString::fromUtf8(failure.what())));
         }
     };
     // Held until the result is written: the final render processes events.
@@ -164,7 +164,7 @@ void AdjustmentWorkbench::adjust_layer_pixels(AdjustmentKind kind,
     }
     restore();
     if (!chosen) {
-        target.show_status(adjustment_command_text("Cancelled %1").arg(name));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled %1")).arg(name));
         return;
     }
     PixelBuffer working = *saved;
@@ -174,18 +174,18 @@ void AdjustmentWorkbench::adjust_layer_pixels(AdjustmentKind kind,
             make_apply_progress_dialog(window_, name, QStringLiteral("adjustmentProgressDialog"));
         FilterProgress const progress = progress_dialog_filter_progress(
             *dialog,
-            [name](QString const& stage) { return adjustment_command_text("Applying %1...\n%2").arg(name, stage); },
+            [name](QString const& stage) { return adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Applying %1...\n%2")).arg(name, stage); },
             QEventLoop::AllEvents, [&processing] { processing.tick(); });
         try {
             apply_adjustment_routine(working, bounds, selection, *chosen, &progress);
         } catch (FilterCancelled const&) {
-            target.show_status(adjustment_command_text("Cancelled %1").arg(name));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled %1")).arg(name));
             return;
         }
         dialog->setValue(100);
     }
     if (pixel_buffers_equal(working, *saved)) {
-        target.show_status(adjustment_command_text("%1 made no changes").arg(name));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "%1 made no changes")).arg(name));
         return;
     }
     if (target.layer() == nullptr) {
@@ -197,7 +197,7 @@ void AdjustmentWorkbench::adjust_layer_pixels(AdjustmentKind kind,
     if (Layer* live = target.layer()) {
         set_layer_pixels_preserving_origin(*live, std::move(working), bounds);
         target.refresh(to_qrect(bounds));
-        target.show_status(adjustment_command_text("Applied %1").arg(name));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Applied %1")).arg(name));
     }
 }
 

@@ -95,7 +95,7 @@ QString gallery_command_name(FilterRecipe const& recipe, FilterRegistry const& r
             return filter_display_name(*definition);
         }
     }
-    return adjustment_command_text("Visual Filter Stack");
+    return adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Visual Filter Stack"));
 }
 
 bool gallery_recipe_has_effect(FilterRecipe const& recipe)
@@ -151,12 +151,12 @@ void AdjustmentWorkbench::visual_filter_gallery()
         return;
     }
     if (canvas->quick_mask_active()) {
-        target.show_status(adjustment_command_text("Filters are unavailable in Quick Mask mode"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filters are unavailable in Quick Mask mode")));
         return;
     }
     LayerEditTarget const edit_target = canvas->layer_edit_target();
     if (edit_target == LayerEditTarget::DocumentChannel || is_component_target(edit_target)) {
-        target.show_status(adjustment_command_text("Filters are unavailable while viewing a document channel"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filters are unavailable while viewing a document channel")));
         return;
     }
     Layer* layer = target.layer();
@@ -164,7 +164,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
         return;
     }
     if (!editable_rgb8_layer(layer)) {
-        target.show_status(adjustment_command_text("Select an editable RGB pixel layer"));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Select an editable RGB pixel layer")));
         return;
     }
     Document& document = *target.document();
@@ -173,17 +173,17 @@ void AdjustmentWorkbench::visual_filter_gallery()
         std::string const reason = smart_object_lock_reason(*layer);
         SmartFilterStack const* stack = layer->smart_filter_stack();
         if ((!reason.empty() && reason != smart_object_linked_lock_reason) || (stack != nullptr && stack->unsupported != 0)) {
-            target.show_status(adjustment_command_text("This Smart Object can only preserve its imported filters"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "This Smart Object can only preserve its imported filters")));
             return;
         }
         if (smart_filter_document_too_large(document.width(), document.height())) {
             target.show_status(
-                adjustment_command_text("Editable Smart Filters currently support documents up to 64 megapixels"));
+                adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Editable Smart Filters currently support documents up to 64 megapixels")));
             return;
         }
     }
     if (layer_id_locks_image_pixels(document, target.layer_id)) {
-        target.show_status(adjustment_command_text("Layer pixels are locked."));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Layer pixels are locked.")));
         return;
     }
 
@@ -203,7 +203,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
             ? services_.render_unfiltered_smart_object(target.session_id, target.layer_id)
             : std::nullopt;
         if (!unfiltered) {
-            target.show_status(adjustment_command_text("Could not render this Smart Object"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Could not render this Smart Object")));
             return;
         }
         auto prepared = std::make_shared<GallerySmartObject>();
@@ -255,7 +255,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
                     state->busy = false;
                     if (async_pixel_preview_current(*state, generation)) {
                         if (!error.isEmpty()) {
-                            show->target.show_status(adjustment_command_text("Filter preview failed: %1").arg(error));
+                            show->target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter preview failed: %1")).arg(error));
                         } else if (result) {
                             show->show(std::move(result->pixels), result->bounds);
                         }
@@ -265,7 +265,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
         } catch (std::exception const& failure) {
             state->busy = false;
             show->target.show_status(
-                adjustment_command_text("Filter preview failed: %1").arg(QString::fromUtf8(failure.what())));
+                adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter preview failed: %1")).arg(QString::fromUtf8(failure.what())));
         }
     };
     VisualFilterGalleryLivePreview const live = [state, smart_object, registry](VisualFilterGalleryPreview const& preview) {
@@ -306,7 +306,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
     // Held until the look is written: the final render processes events,
     // and nothing else may change the document meanwhile.
     std::shared_ptr<void> edit_lock = services_.lock_edits ? services_.lock_edits() : nullptr;
-    QString name = adjustment_command_text("Visual Filter Stack");
+    QString name = adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Visual Filter Stack"));
     auto end_previews = [state, show] {
         close_async_pixel_preview(*state);
         show->restore();
@@ -316,11 +316,11 @@ void AdjustmentWorkbench::visual_filter_gallery()
             selection, *services_.registry, foreground, background, live, nullptr, exact_renderer, exact_preview);
         end_previews();
         if (result.outcome == VisualFilterGalleryOutcome::Cancelled) {
-            target.show_status(adjustment_command_text("Cancelled Visual Filters & Looks"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled Visual Filters & Looks")));
             return;
         }
         if (result.outcome == VisualFilterGalleryOutcome::NoEffects || !result.recipe) {
-            target.show_status(adjustment_command_text("No visual filter applied"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "No visual filter applied")));
             return;
         }
         FilterRecipe const& recipe = *result.recipe;
@@ -328,7 +328,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
             throw std::invalid_argument("Unsupported visual filter recipe");
         }
         if (!gallery_recipe_has_effect(recipe)) {
-            target.show_status(adjustment_command_text("No visual filter applied"));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "No visual filter applied")));
             return;
         }
         name = gallery_command_name(recipe, *services_.registry);
@@ -340,22 +340,22 @@ void AdjustmentWorkbench::visual_filter_gallery()
                     gallery_smart_filter_origins(smart_object->stack_target, *stack);
                 bool const committed = services_.commit_smart_filter_stack
                     && services_.commit_smart_filter_stack(target.session_id, target.layer_id, std::move(*stack),
-                        std::move(origins), adjustment_command_text("Add Smart Filter Stack"),
-                        adjustment_command_text("Added %1 as editable Smart Filters").arg(name));
+                        std::move(origins), adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Add Smart Filter Stack")),
+                        adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Added %1 as editable Smart Filters")).arg(name));
                 if (!committed) {
-                    target.show_status(adjustment_command_text("This Smart Filter descriptor cannot be edited safely"));
+                    target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "This Smart Filter descriptor cannot be edited safely")));
                 }
                 return;
             }
             QMessageBox::StandardButton const answer = show_warning_message(&window_,
-                adjustment_command_text("Rasterize Smart Object?"),
-                adjustment_command_text("This Look includes effects without an editable Photoshop Smart Filter "
+                adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Rasterize Smart Object?")),
+                adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "This Look includes effects without an editable Photoshop Smart Filter "
                                         "mapping. Rasterize the Smart Object and apply the complete Look "
-                                        "destructively?"),
+                                        "destructively?")),
                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel,
                 QStringLiteral("filterGalleryRasterizeMessageBox"));
             if (answer != QMessageBox::Yes) {
-                target.show_status(adjustment_command_text("Cancelled Visual Filters & Looks"));
+                target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled Visual Filters & Looks")));
                 return;
             }
         }
@@ -365,7 +365,7 @@ void AdjustmentWorkbench::visual_filter_gallery()
             make_apply_progress_dialog(window_, name, QStringLiteral("filterGalleryProgressDialog"));
         FilterProgress const progress = progress_dialog_filter_progress(
             *progress_dialog,
-            [name](QString const& stage) { return adjustment_command_text("Applying %1...\n%2").arg(name, stage); },
+            [name](QString const& stage) { return adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Applying %1...\n%2")).arg(name, stage); },
             QEventLoop::AllEvents, [&processing] { processing.tick(); });
         Rect output = show->bounds;
         PixelBuffer pixels = build_filter_preview_pixels(
@@ -374,14 +374,14 @@ void AdjustmentWorkbench::visual_filter_gallery()
         progress_dialog->setValue(100);
         progress_dialog.reset();
         if (output == show->bounds && pixel_buffers_equal(pixels, *show->saved)) {
-            target.show_status(adjustment_command_text("%1 made no changes").arg(name));
+            target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "%1 made no changes")).arg(name));
             return;
         }
         if (target.layer() == nullptr) {
             return;
         }
         if (services_.push_undo_snapshot) {
-            services_.push_undo_snapshot(target.session_id, adjustment_command_text("Filter: %1").arg(name));
+            services_.push_undo_snapshot(target.session_id, adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter: %1")).arg(name));
         }
         if (Layer* live_layer = target.layer()) {
             if (smart) {
@@ -392,16 +392,16 @@ void AdjustmentWorkbench::visual_filter_gallery()
                 services_.refresh_layer_panels();
             }
             target.refresh(to_qrect(show->bounds).united(to_qrect(output)));
-            target.show_status(smart ? adjustment_command_text("Rasterized Smart Object and applied %1").arg(name)
-                                     : adjustment_command_text("Applied %1").arg(name));
+            target.show_status(smart ? adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Rasterized Smart Object and applied %1")).arg(name)
+                                     : adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Applied %1")).arg(name));
         }
     } catch (FilterCancelled const&) {
         end_previews();
-        target.show_status(adjustment_command_text("Cancelled %1").arg(name));
+        target.show_status(adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Cancelled %1")).arg(name));
     } catch (std::exception const& failure) {
         end_previews();
         edit_lock.reset();
-        show_critical_message(&window_, adjustment_command_text("Filter failed"), QString::fromUtf8(failure.what()),
+        show_critical_message(&window_, adjustment_command_text(QT_TRANSLATE_NOOP("QMainWindow", "Filter failed")), QString::fromUtf8(failure.what()),
             QStringLiteral("filterFailedMessageBox"));
     }
 }
