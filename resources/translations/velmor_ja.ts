@@ -1,47 +1,46 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ja_JP">
 <context>
     <name>CanvasWidget</name>
     <message>
         <source>Size: %1 px  Soft: %2%</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Color component channels are read-only</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a saved channel to edit</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Spot channels are read-only</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The Smart Filter mask is no longer available</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a layer mask to edit</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a normal pixel layer before painting on text</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Smart object contents can&apos;t be painted. Rasterize the layer to edit its pixels.</source>
-        <translation type="unfinished"></translation>
+        <source>Smart object contents can't be painted. Rasterize the layer to edit its pixels.</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select an editable 8-bit pixel layer first</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Shape</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Text</source>
@@ -57,7 +56,7 @@
     </message>
     <message>
         <source>Selection bounds</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Layer pixels are locked.</source>
@@ -65,7 +64,7 @@
     </message>
     <message>
         <source>Layer position is locked.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Finish the open dialog before editing the document</source>
@@ -73,11 +72,11 @@
     </message>
     <message>
         <source>Processing...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>New Guide</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear Guides</source>
@@ -85,51 +84,51 @@
     </message>
     <message>
         <source>Clear Selected Guide</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Move Guide</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Showing selection edges</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Hiding selection edges</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Gradient opacity: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Brush opacity: %1%</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>This tool is unavailable while editing a Smart Filter mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>This tool is unavailable while viewing a document channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clone is unavailable while editing a grayscale channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Alt-click to set a clone source</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clone stamp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>This tool is unavailable in Quick Mask mode</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fill</source>
@@ -141,15 +140,15 @@
     </message>
     <message>
         <source>Brush stroke</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Erase</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smudge is unavailable while editing a grayscale channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smudge</source>
@@ -157,11 +156,11 @@
     </message>
     <message>
         <source>Select the Clone tool to set a clone source</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Click an editable layer to move</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Move layer</source>
@@ -169,23 +168,23 @@
     </message>
     <message>
         <source>Move layers</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Nudge layer</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Nudge layers</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clone source set at %1, %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 x %2 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>No document</source>
@@ -193,19 +192,19 @@
     </message>
     <message>
         <source>The document could not be drawn: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Forced refresh</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a pixel layer before using Magic Wand</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Magic Wand selected %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Magnetic Lasso</source>
@@ -213,7 +212,7 @@
     </message>
     <message>
         <source>Select a pixel layer before using Quick Select</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Quick Select</source>
@@ -221,79 +220,79 @@
     </message>
     <message>
         <source>Quick Select removed %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Quick Select selected %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reselected previous selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Inverted Quick Mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Inverted selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Expanded selection by %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Contracted selection by %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Selected %1 px border</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Make a selection before growing</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Grew selection to %1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Make a selection before selecting similar pixels</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Selected %1 similar px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a pixel layer first</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Layer has no opaque pixels</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Selected layer opacity</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Layer has no mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Layer mask has no selected pixels</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Selected layer mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Rectangular Marquee</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Elliptical Marquee</source>
@@ -301,7 +300,7 @@
     </message>
     <message>
         <source>Move Selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Magic Wand</source>
@@ -317,7 +316,7 @@
     </message>
     <message>
         <source>Select All is unavailable in Quick Mask mode</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select All</source>
@@ -325,79 +324,79 @@
     </message>
     <message>
         <source>Select an editable pixel layer to transform</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>This smart object is preview-only and can&apos;t be transformed. Rasterize the layer first.</source>
-        <translation type="unfinished"></translation>
+        <source>This smart object is preview-only and can't be transformed. Rasterize the layer first.</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Layer has no opaque pixels to transform</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Drag handles to transform. Shift keeps aspect ratio.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The transformed layer would be too large; the layer was left unchanged.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Free Transform cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>There is not enough memory to transform the layer; the layer was left unchanged.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Free Transform</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Could not rebuild the Smart Filter preview and cache</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Transformed layer</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select an editable pixel layer to warp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Text layers use Warp Text (the Type tool&apos;s Warp... button). For a custom mesh, convert to a smart object or rasterize first.</source>
-        <translation type="unfinished"></translation>
+        <source>Text layers use Warp Text (the Type tool's Warp... button). For a custom mesh, convert to a smart object or rasterize first.</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>This smart object is preview-only and can&apos;t be warped. Rasterize the layer first.</source>
-        <translation type="unfinished"></translation>
+        <source>This smart object is preview-only and can't be warped. Rasterize the layer first.</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>This smart object&apos;s contents can&apos;t be decoded for warping</source>
-        <translation type="unfinished"></translation>
+        <source>This smart object's contents can't be decoded for warping</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Layer has no pixels to warp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Drag the warp grid handles. Enter applies, Esc cancels.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Warp Transform cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The warped layer could not be made; the layer was left unchanged.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Warped layer</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Warp Transform</source>
@@ -1213,7 +1212,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Clone Stamp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smudge</source>
@@ -1229,7 +1228,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Ellipse</source>
@@ -1241,7 +1240,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Eyedropper</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Type</source>
@@ -1249,7 +1248,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Pan</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Zoom</source>
@@ -1261,23 +1260,23 @@ Mixed selection</source>
     </message>
     <message>
         <source>Inches</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Centimeters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Millimeters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Points</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Percent</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pixels</source>
@@ -1297,11 +1296,11 @@ Mixed selection</source>
     </message>
     <message>
         <source>pt</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Preview</source>
@@ -1652,7 +1651,7 @@ Mixed selection</source>
         <translation>ルックを削除</translation>
     </message>
     <message>
-        <source>Delete Look &quot;%1&quot;?</source>
+        <source>Delete Look "%1"?</source>
         <translation>ルック「%1」を削除しますか？</translation>
     </message>
     <message>
@@ -2450,7 +2449,7 @@ Mixed selection</source>
         <translation>グラデーションを書き出し</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <source>"%1" already exists. Do you want to replace it?</source>
         <translation>「%1」は既に存在します。置き換えますか？</translation>
     </message>
     <message>
@@ -2498,7 +2497,7 @@ Mixed selection</source>
         <translation>画像として開く</translation>
     </message>
     <message>
-        <source>Open the selected pattern&apos;s texture as a new image</source>
+        <source>Open the selected pattern's texture as a new image</source>
         <translation>選択したパターンのテクスチャを新規画像として開きます</translation>
     </message>
     <message>
@@ -2536,7 +2535,7 @@ Mixed selection</source>
         <translation>選択したパターンを更新できませんでした。パターンライブラリのフォルダーに書き込めるか確認してください。</translation>
     </message>
     <message>
-        <source>Delete pattern &quot;%1&quot;?</source>
+        <source>Delete pattern "%1"?</source>
         <translation>パターン「%1」を削除しますか？</translation>
     </message>
     <message numerus="yes">
@@ -2556,7 +2555,7 @@ Mixed selection</source>
         </translation>
     </message>
     <message>
-        <source>Could not load the selected pattern&apos;s texture.</source>
+        <source>Could not load the selected pattern's texture.</source>
         <translation>選択したパターンのテクスチャを読み込めませんでした。</translation>
     </message>
     <message>
@@ -2614,15 +2613,15 @@ Mixed selection</source>
         <translation>名称未設定のスタイル</translation>
     </message>
     <message>
-        <source>The style file &quot;%1&quot; could not be read and was skipped.</source>
+        <source>The style file "%1" could not be read and was skipped.</source>
         <translation>スタイルファイル「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
-        <source>The settings of the style &quot;%1&quot; could not be read; it keeps the name in its file.</source>
+        <source>The settings of the style "%1" could not be read; it keeps the name in its file.</source>
         <translation>スタイル「%1」の設定を読み込めませんでした。ファイル内の名前はそのまま保持されます。</translation>
     </message>
     <message>
-        <source>The style &quot;%1&quot; repeats the id of another style and was skipped.</source>
+        <source>The style "%1" repeats the id of another style and was skipped.</source>
         <translation>スタイル「%1」は別のスタイルと ID が重複しているため、スキップしました。</translation>
     </message>
     <message>
@@ -2630,19 +2629,19 @@ Mixed selection</source>
         <translation>%1 のコピー</translation>
     </message>
     <message>
-        <source>Could not open &quot;%1&quot;.</source>
+        <source>Could not open "%1".</source>
         <translation>「%1」を開けませんでした。</translation>
     </message>
     <message>
-        <source>Could not read &quot;%1&quot;.</source>
+        <source>Could not read "%1".</source>
         <translation>「%1」を読み込めませんでした。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is too large to import safely.</source>
+        <source>"%1" is too large to import safely.</source>
         <translation>「%1」は大きすぎるため、安全に読み込めません。</translation>
     </message>
     <message>
-        <source>Could not import styles from &quot;%1&quot;. The file is not a supported Photoshop ASL file or is damaged.</source>
+        <source>Could not import styles from "%1". The file is not a supported Photoshop ASL file or is damaged.</source>
         <translation>「%1」からスタイルを読み込めませんでした。対応している Photoshop の ASL ファイルではないか、ファイルが破損しています。</translation>
     </message>
     <message>
@@ -2654,15 +2653,15 @@ Mixed selection</source>
         <translation>スタイル %1</translation>
     </message>
     <message>
-        <source>Style &quot;%1&quot; used an id already assigned to a different style; it was imported with a new id.</source>
+        <source>Style "%1" used an id already assigned to a different style; it was imported with a new id.</source>
         <translation>スタイル「%1」の ID は別のスタイルに割り当て済みだったため、新しい ID で読み込みました。</translation>
     </message>
     <message>
-        <source>Could not save style &quot;%1&quot;.</source>
+        <source>Could not save style "%1".</source>
         <translation>スタイル「%1」を保存できませんでした。</translation>
     </message>
     <message>
-        <source>No styles could be imported from &quot;%1&quot;.</source>
+        <source>No styles could be imported from "%1".</source>
         <translation>「%1」からスタイルを読み込めませんでした。</translation>
     </message>
     <message>
@@ -2670,7 +2669,7 @@ Mixed selection</source>
         <translation>書き出すスタイルがありません。</translation>
     </message>
     <message>
-        <source>Could not write &quot;%1&quot;.</source>
+        <source>Could not write "%1".</source>
         <translation>「%1」を書き込めませんでした。</translation>
     </message>
     <message>
@@ -2732,7 +2731,7 @@ Mixed selection</source>
         <translation>選択したスタイルを更新できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
     </message>
     <message>
-        <source>Delete style &quot;%1&quot;?</source>
+        <source>Delete style "%1"?</source>
         <translation>スタイル「%1」を削除しますか？</translation>
     </message>
     <message numerus="yes">
@@ -2795,106 +2794,106 @@ Mixed selection</source>
     </message>
     <message>
         <source>Normal</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fixed Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fixed Size</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pass Through</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Multiply</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Overlay</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Darken</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Lighten</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Color Dodge</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Color Burn</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Hard Light</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Soft Light</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Linear Burn</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pin Light</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Luminosity</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Exclusion</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Linear Dodge (Add)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Subtract</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Divide</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Apply and Close</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Missing Font</source>
         <translation>フォントがありません</translation>
     </message>
     <message>
-        <source>Velmor can&apos;t locate the font &quot;%1&quot;. Editing this PSD raster preview will substitute another font. Continue?</source>
+        <source>Velmor can't locate the font "%1". Editing this PSD raster preview will substitute another font. Continue?</source>
         <translation>フォント「%1」が見つかりません。この PSD のラスタープレビューを編集すると、別のフォントに置き換えられます。続行しますか？</translation>
     </message>
     <message>
-        <source>Velmor can&apos;t locate these fonts: %1. Editing this PSD raster preview will substitute other fonts. Continue?</source>
+        <source>Velmor can't locate these fonts: %1. Editing this PSD raster preview will substitute other fonts. Continue?</source>
         <translation>次のフォントが見つかりません: %1。この PSD のラスタープレビューを編集すると、別のフォントに置き換えられます。続行しますか？</translation>
     </message>
     <message>
@@ -3134,19 +3133,91 @@ Mixed selection</source>
         <comment>filter parameter</comment>
         <translation>境界の幅</translation>
     </message>
-</context>
+<message>
+        <source>Open source photo editing. Free forever, no subscriptions.</source>
+        <translation>オープンソースの写真編集。ずっと無料、サブスクリプションなし。</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>バージョン %1</translation>
+    </message>
+    <message>
+        <source>Starting workspace...</source>
+        <translation>ワークスペースを起動しています...</translation>
+    </message>
+    <message>
+        <source>Velmor is ready.</source>
+        <translation>Velmor の準備ができました。</translation>
+    </message>
+    <message>
+        <source>Settings file:</source>
+        <translation>設定ファイル:</translation>
+    </message>
+    <message>
+        <source>Open Settings Folder</source>
+        <translation>設定フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Could not open settings folder.</source>
+        <translation>設定フォルダーを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>アップデートを確認しています...</translation>
+    </message>
+    <message>
+        <source>Update checks are disabled.</source>
+        <translation>アップデートの確認は無効です。</translation>
+    </message>
+    <message>
+        <source>Update available: Velmor %1.</source>
+        <translation>アップデートがあります: Velmor %1。</translation>
+    </message>
+    <message>
+        <source>Update available.</source>
+        <translation>アップデートがあります。</translation>
+    </message>
+    <message>
+        <source>Velmor is up to date (%1).</source>
+        <translation>Velmor は最新です (%1)。</translation>
+    </message>
+    <message>
+        <source>Velmor is up to date.</source>
+        <translation>Velmor は最新です。</translation>
+    </message>
+    <message>
+        <source>Update check failed.</source>
+        <translation>アップデートの確認に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Edit Gradient Stops</source>
+        <translation>グラデーションの分岐点を編集</translation>
+    </message>
+    <message>
+        <source>Location %</source>
+        <translation>位置 %</translation>
+    </message>
+    <message>
+        <source>Alpha %</source>
+        <translation>アルファ %</translation>
+    </message>
+    <message>
+        <source>Reset to FG/BG</source>
+        <translation>描画色 / 背景色に戻す</translation>
+    </message>
+    </context>
 <context>
     <name>ScannerImport</name>
     <message>
         <source>macOS scanner import requires the Cocoa platform.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
     <name>SmartFilterDialogs</name>
     <message>
         <source>Smart Filter preview failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -3183,7 +3254,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Could not open “%1”: %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Open failed</source>
@@ -3213,115 +3284,115 @@ Mixed selection</source>
     </message>
     <message>
         <source>The source color mode is CMYK; Velmor converted the pixels to RGB/RGBA for editing and will export RGB PSD data from this document.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The source color mode is %1; Velmor currently edits through RGB/RGBA workflows.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The document embeds %1 smart object source file(s) (%2 MB); they round-trip byte-for-byte.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>text data</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1: extracted editable PSD text from %2, but Velmor generated a placeholder raster preview because the PSD text pixels were not visible.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1: extracted editable PSD text from %2 and preserved the original PSD text block; the current pixels use the PSD raster preview until the text is edited.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>%1 is a smart object with Smart Filters; Velmor preserves them and shows Photoshop&apos;s preview (rasterize the layer to edit it here).</source>
-        <translation type="unfinished"></translation>
+        <source>%1 is a smart object with Smart Filters; Velmor preserves them and shows Photoshop's preview (rasterize the layer to edit it here).</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 is a smart object linked to an external file; Velmor preserves it and can update it from disk when the source file is available.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>%1 is a smart object with a warp or perspective transform; Velmor preserves it and shows Photoshop&apos;s preview (rasterize the layer to edit it here).</source>
-        <translation type="unfinished"></translation>
+        <source>%1 is a smart object with a warp or perspective transform; Velmor preserves it and shows Photoshop's preview (rasterize the layer to edit it here).</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 is a smart object Velmor can only preserve, not edit (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 is a Velmor-native adjustment layer; it round-trips in Velmor PSDs but may appear as an unsupported adjustment in other editors.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 uses an unsupported layer kind and may not export as editable PSD data.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 preserves %2 unknown PSD layer block(s).</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 is a group with layer effects. Velmor preserves them for PSD round-trip but does not render group layer effects yet.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it for PSD round-trip but does not render or edit it.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 contains Blend If data on a Photoshop group-boundary record. Velmor preserves that boundary data but does not render or edit it.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 uses a pixel format that can render but is not fully editable in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The document preserves %1 unknown PSD image resource(s).</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>PSD Compatibility Report</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>document</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Compatibility: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Velmor preserved the editable data it understands and flagged areas that may differ from Photoshop or other PSD editors.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>New Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Canvas Size</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Current Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Height</source>
@@ -3333,19 +3404,19 @@ Mixed selection</source>
     </message>
     <message>
         <source>Relative to current dimension</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Anchor</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Canvas extension color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Other...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>White</source>
@@ -3361,11 +3432,11 @@ Mixed selection</source>
     </message>
     <message>
         <source>Choose canvas extension color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cancel</source>
@@ -3373,148 +3444,148 @@ Mixed selection</source>
     </message>
     <message>
         <source>Canvas Extension Color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Rasterize Smart Objects before changing document geometry</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Print resolution</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Image size unchanged; print resolution set to %1 ppi</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Image size</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to resize the image to %1 x %2 px.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Image %1 x %2 px (%3 x %4 in) at %5 ppi</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Canvas size</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to resize the canvas to %1 x %2 px.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Canvas %1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 px x %2 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Image Size</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Original Size</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fit 640 x 480</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fit 1024 x 768</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fit 1920 x 1080</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Constrain proportions</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pixels/Inch</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pixels/Centimeter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Resample:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bicubic Sharper (reduction)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bicubic Smoother (enlargement)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Nearest Neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Create a new, larger document with more detail
 Open in Generative Upscale...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Image Size:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Dimensions:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fit To:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Width:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Height:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Resolution:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>New Document</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>1024 x 768</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>A4 300 ppi</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>A3 300 ppi</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>US Letter 300 ppi</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>1080p</source>
@@ -3530,15 +3601,15 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Resolution</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Transparent</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Background</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>
@@ -3926,15 +3997,15 @@ Clipped to the layer below</source>
 <context>
     <name>velmor::ui::BrushTipLibrary</name>
     <message>
-        <source>Could not open &quot;%1&quot;.</source>
+        <source>Could not open "%1".</source>
         <translation>「%1」を開けませんでした。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is larger than 1 GiB and is not a brush file that can be imported.</source>
+        <source>"%1" is larger than 1 GiB and is not a brush file that can be imported.</source>
         <translation>「%1」は 1 GiB を超えているため、読み込めるブラシファイルではありません。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; could not be read: there is not enough memory.</source>
+        <source>"%1" could not be read: there is not enough memory.</source>
         <translation>「%1」を読み込めませんでした。メモリが不足しています。</translation>
     </message>
     <message>
@@ -3942,19 +4013,19 @@ Clipped to the layer below</source>
         <translation>ブラシ %1</translation>
     </message>
     <message>
-        <source>Could not save brush &quot;%1&quot;.</source>
+        <source>Could not save brush "%1".</source>
         <translation>ブラシ「%1」を保存できませんでした。</translation>
     </message>
     <message>
-        <source>No brush tips could be imported from &quot;%1&quot;.</source>
+        <source>No brush tips could be imported from "%1".</source>
         <translation>「%1」からブラシ先端を読み込めませんでした。</translation>
     </message>
     <message>
-        <source>The brush tip image &quot;%1&quot; could not be read and was skipped.</source>
+        <source>The brush tip image "%1" could not be read and was skipped.</source>
         <translation>ブラシ先端の画像「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
-        <source>The settings of the brush tip &quot;%1&quot; could not be read; it keeps its defaults.</source>
+        <source>The settings of the brush tip "%1" could not be read; it keeps its defaults.</source>
         <translation>ブラシ先端「%1」の設定を読み込めなかったため、初期設定のままになります。</translation>
     </message>
 </context>
@@ -3983,7 +4054,7 @@ Clipped to the layer below</source>
         </translation>
     </message>
     <message>
-        <source>Delete brush tip &quot;%1&quot;?</source>
+        <source>Delete brush tip "%1"?</source>
         <translation>ブラシ先端「%1」を削除しますか？</translation>
     </message>
     <message numerus="yes">
@@ -4230,11 +4301,11 @@ Clipped to the layer below</source>
 <context>
     <name>velmor::ui::FilterLookLibrary</name>
     <message>
-        <source>The Look file &quot;%1&quot; could not be read and was skipped.</source>
+        <source>The Look file "%1" could not be read and was skipped.</source>
         <translation>ルックファイル「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
-        <source>The Look file &quot;%1&quot; repeats the id of another Look and was skipped.</source>
+        <source>The Look file "%1" repeats the id of another Look and was skipped.</source>
         <translation>ルックファイル「%1」は別のルックと ID が重複しているため、スキップしました。</translation>
     </message>
 </context>
@@ -4256,19 +4327,19 @@ Clipped to the layer below</source>
 <context>
     <name>velmor::ui::GradientLibrary</name>
     <message>
-        <source>The gradient file &quot;%1&quot; could not be read and was skipped.</source>
+        <source>The gradient file "%1" could not be read and was skipped.</source>
         <translation>グラデーションファイル「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
-        <source>The settings of the gradient &quot;%1&quot; could not be read; it keeps the name and group in its file.</source>
+        <source>The settings of the gradient "%1" could not be read; it keeps the name and group in its file.</source>
         <translation>グラデーション「%1」の設定を読み込めませんでした。ファイル内の名前とグループはそのまま保持されます。</translation>
     </message>
     <message>
-        <source>The settings of the gradients in &quot;%1&quot; could not be read; they keep the names and groups in their file.</source>
+        <source>The settings of the gradients in "%1" could not be read; they keep the names and groups in their file.</source>
         <translation>「%1」内のグラデーションの設定を読み込めませんでした。ファイル内の名前とグループはそのまま保持されます。</translation>
     </message>
     <message>
-        <source>The gradient &quot;%1&quot; was not saved: the file &quot;%2&quot; holds its id but could not be read, and was left as it is.</source>
+        <source>The gradient "%1" was not saved: the file "%2" holds its id but could not be read, and was left as it is.</source>
         <translation>グラデーション「%1」は保存されませんでした。その ID を持つファイル「%2」を読み込めなかったため、そのままにしてあります。</translation>
     </message>
     <message>
@@ -4438,7 +4509,7 @@ Clipped to the layer below</source>
         <translation>プレビュー</translation>
     </message>
     <message>
-        <source>Pattern &quot;%1&quot; is not embedded in this document, so the effect that references it cannot render until you choose another pattern.</source>
+        <source>Pattern "%1" is not embedded in this document, so the effect that references it cannot render until you choose another pattern.</source>
         <translation>パターン「%1」はこのドキュメントに埋め込まれていないため、別のパターンを選択するまで、それを参照する効果は描画されません。</translation>
     </message>
     <message>
@@ -4458,7 +4529,7 @@ Clipped to the layer below</source>
         <translation>編集可能な初期設定で置き換え</translation>
     </message>
     <message>
-        <source>This folder&apos;s closing PSD record contains separate Blend If data. Velmor preserves that boundary data unchanged; the controls below edit only the visible folder record.</source>
+        <source>This folder's closing PSD record contains separate Blend If data. Velmor preserves that boundary data unchanged; the controls below edit only the visible folder record.</source>
         <translation>このフォルダーの終了側の PSD レコードには別のブレンド条件データが含まれています。Velmor はその境界データをそのまま保持し、以下の設定では表示されているフォルダーのレコードのみを編集します。</translation>
     </message>
     <message>
@@ -5681,7 +5752,7 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>レイヤーを移動</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; will open as a new image when the Layer Style dialog closes</source>
+        <source>"%1" will open as a new image when the Layer Style dialog closes</source>
         <translation>レイヤースタイルダイアログを閉じると、「%1」が新しい画像として開きます</translation>
     </message>
     <message>
@@ -5877,104 +5948,104 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>パターンを画像として開く</translation>
     </message>
     <message>
-        <source>Opened pattern &quot;%1&quot; as a new image</source>
+        <source>Opened pattern "%1" as a new image</source>
         <translation>パターン「%1」を新しい画像として開きました</translation>
     </message>
     <message>
         <source>Cut custom color %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copied color %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a layer to cut</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Selected layers are hidden or not editable; nothing cut</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cut</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to cut the selection.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cut %1 layer(s)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to copy the selection.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a layer to copy</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copied %1 layer(s)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Selected layers are hidden or not editable; nothing copied</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Nothing to copy</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copied %1 layer(s), %2 x %3 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to copy the merged image.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copy merged</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copied merged %1 x %2 px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pasted color %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The clipboard does not contain a color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pasted %1 layer(s)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clipboard does not contain an image</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to paste the image.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Pasted as new layer</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fill</source>
@@ -5982,175 +6053,175 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Filled Smart Filter mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Filled channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Filled layer mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to fill the mask.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Text and Smart Object pixels cannot be filled. Rasterize the layer first.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to fill the layers.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear Quick Mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear Smart Filter mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cleared Smart Filter mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear layer mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cleared channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cleared layer mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to clear the mask.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clearing...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clearing</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to clear the layers.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Deleted layer</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Deleted %1 layers</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Nothing to clear</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Text and smart object layers can&apos;t be cleared. Deselect first, then Delete removes the layer.</source>
-        <translation type="unfinished"></translation>
+        <source>Text and smart object layers can't be cleared. Deselect first, then Delete removes the layer.</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Make a selection before stroking</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select an editable pixel layer first</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Stroke selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to stroke the selection.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Stroked selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a pixel layer to transform</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a pixel layer to warp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Use Free Transform or rasterize Smart Objects before flipping</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Flip horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Flip vertical</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to flip the layers.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Make a rectangular selection before cropping</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Rasterize Smart Objects before changing document geometry</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to crop the document.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Crop</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cropped to selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Rotate canvas</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to rotate the document.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Rotated canvas clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Rotated canvas counterclockwise</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Warp Text...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Finish the open dialog before editing the document</source>
@@ -6158,7 +6229,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>New Guide</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Vertical</source>
@@ -6170,19 +6241,19 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Orientation:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source> px</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Position:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>New Guide Layout</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Columns:</source>
@@ -6190,23 +6261,23 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Rows:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clear existing guides</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Picked color %1, %2, %3 (%4)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Could not rebuild the Smart Filter preview and cache</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>New document</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Ready</source>
@@ -6214,277 +6285,277 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source> pt</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>&amp;Desaturate</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Auto &amp;Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>&amp;Brightness/Contrast...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>&amp;Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>&amp;Posterize</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Fill background</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Scan Legacy Photoshop Plug-ins</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Photoshop Plug-ins (*.8bf *.8bi *.8li);;All Files (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Filters are unavailable while viewing a document channel</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Legacy Photoshop Plug-in</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 was scanned and is available, but this build only has compatibility shims for the bundled Greyscale and White to Transparent test filters. A full 8BF host still needs the out-of-process Photoshop SDK adapter.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Applied %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 plug-in action(s) available under Plug-ins &gt; Legacy Photoshop Plug-ins.
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1: %2 (%3, %4)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The command failed unexpectedly.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>1280 x 720 (HD)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>1366 x 768</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>1600 x 900</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>1920 x 1080 (Full HD)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>2560 x 1440 (QHD)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>3840 x 2160 (4K UHD)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Not enough memory to create a %1 x %2 px document.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Clipboard Image</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Embeddable Files (*.psd *.psb *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All Files (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Export Smart Object Contents</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a normal pixel layer to convert for Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Updated Smart Filter mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>This Smart Filter mask cannot be edited safely</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Show Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Hide Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smart Filters shown</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smart Filters hidden</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>This Smart Filter descriptor cannot be edited safely</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Show Smart Filter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Hide Smart Filter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smart Filter shown</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smart Filter hidden</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Enable Smart Filter Mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Disable Smart Filter Mask</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smart Filter mask enabled</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smart Filter mask disabled</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Duplicate Smart Filter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Duplicated Smart Filter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reorder Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reordered Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Delete Smart Filter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Deleted Smart Filter</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Select a smart object layer first</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>This smart object has Smart Filters; Velmor keeps Photoshop&apos;s preview (rasterize to edit pixels)</source>
-        <translation type="unfinished"></translation>
+        <source>This smart object has Smart Filters; Velmor keeps Photoshop's preview (rasterize to edit pixels)</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>This smart object has a warp or perspective transform; Velmor keeps Photoshop&apos;s preview</source>
-        <translation type="unfinished"></translation>
+        <source>This smart object has a warp or perspective transform; Velmor keeps Photoshop's preview</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>This smart object can only be preserved, not edited</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>This smart object&apos;s contents are not embedded in the document</source>
-        <translation type="unfinished"></translation>
+        <source>This smart object's contents are not embedded in the document</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Velmor can&apos;t re-encode %1 contents; use Export Smart Object Contents or rasterize the layer</source>
-        <translation type="unfinished"></translation>
+        <source>Velmor can't re-encode %1 contents; use Export Smart Object Contents or rasterize the layer</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Could not decode the embedded smart object contents</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>%1 (embedded in %2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Editing smart object contents. Save (Ctrl+S) applies them back to %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Linked file %1 was not found. Use Relink to File... to point it at a new location</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Editing linked file. Save (Ctrl+S) writes %1 and updates %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The original document is closed; saving a copy instead</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>The smart object no longer exists in %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Could not re-encode the contents as %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>These contents can&apos;t be re-encoded</source>
-        <translation type="unfinished"></translation>
+        <source>These contents can't be re-encoded</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Could not render the committed contents</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Edit Smart Object Contents</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Applied smart object contents to %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Update Smart Object Content</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Saved %1 and updated %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Running stress test...</source>
@@ -6528,99 +6599,99 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Text Preview</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Gradient opacity</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Gradient preview</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Quick Select brush size — press [ or ]</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Edge search width in document pixels — press [ or ]</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Minimum edge contrast the trace snaps to</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>How often anchor points are placed while tracing</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Brush Smaller</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Brush Larger</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Brush Much Smaller</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Brush Much Larger</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>New Selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Add to Selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Subtract from Selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Intersect Selection</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Marquee Tools</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Lasso Tools</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Wand Tools</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Shape Tools</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Default Colors</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Swap Colors</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>FG</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>BG</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Tool Palette</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Move</source>
@@ -6656,7 +6727,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Clone</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smudge</source>
@@ -6676,7 +6747,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Rect</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Ellipse</source>
@@ -6684,7 +6755,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Pick</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Type</source>
@@ -6692,7 +6763,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Hand</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Zoom</source>
@@ -6704,19 +6775,19 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Edit in Quick Mask Mode (Q)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Auto-Select</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Show Transform Controls</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reverse</source>
@@ -6724,67 +6795,67 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Edit Stops...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Aligned</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Sample All Layers</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Enhance Edge</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Contiguous</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>I</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>T</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>L</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>C</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>R</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reference point</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Top Left</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Top Right</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Center</source>
@@ -6792,51 +6863,51 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bottom Left</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bottom Right</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>X:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reference X position</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Y:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Reference Y position</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>W:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Horizontal scale</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>H:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Vertical scale</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Angle:</source>
@@ -6844,27 +6915,27 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Rotation angle</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Interpolation</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Nearest Neighbor</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bilinear</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bicubic</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Warp:</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Custom</source>
@@ -6932,7 +7003,7 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Warp style</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Bend:</source>
@@ -6940,15 +7011,15 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Switch between free transform and warp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Apply transform</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Cancel transform</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>None</source>
@@ -6956,29 +7027,811 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Sharp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Crisp</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Strong</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Smooth</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Windows LCD</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Windows</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
-</context>
+<message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences...</source>
+        <translation>環境設定(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>ズームイン(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>ズームアウト(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Fit on Screen</source>
+        <translation>画面サイズに合わせる(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Pixels</source>
+        <translation>100% 表示(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>言語(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>ショートカット</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Zoom percentage. Type a new value and press Enter.</source>
+        <translation>ズーム率。新しい値を入力して Enter を押します。</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>イメージ(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Layer</source>
+        <translation>レイヤー(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Select</source>
+        <translation>選択範囲(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Filter</source>
+        <translation>フィルター(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Plugins</source>
+        <translation>プラグイン(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>ウィンドウ(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>新規(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent File</source>
+        <translation>最近使ったファイルを開く(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Open Recent &amp;Folder</source>
+        <translation>最近使ったフォルダーを開く(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>別名で保存(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Export &amp;Flat Image...</source>
+        <translation>統合画像を書き出し(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Page Set&amp;up...</source>
+        <translation>ページ設定(&amp;U)...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>プリント(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation>すべて閉じる(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>取り消し(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直し(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>カット(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Copy Merged</source>
+        <translation>結合部分をコピー</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>ペースト(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Free &amp;Transform...</source>
+        <translation>自由変形(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>すべてを選択(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Selection</source>
+        <translation>選択を解除(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Reselect</source>
+        <translation>再選択(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Inverse</source>
+        <translation>選択範囲を反転(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Edit in &amp;Quick Mask Mode</source>
+        <translation>クイックマスクモードで編集(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Grow</source>
+        <translation>選択範囲を拡張(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Simi&amp;lar</source>
+        <translation>近似色を選択(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Expand...</source>
+        <translation>拡張(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Con&amp;tract...</source>
+        <translation>縮小(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>&amp;Border...</source>
+        <translation>境界線(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Load Layer &amp;Transparency</source>
+        <translation>レイヤーの透明部分を読み込む(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Stroke Selection</source>
+        <translation>選択範囲の境界線を描く(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Define Brush Tip from Selection</source>
+        <translation>選択範囲からブラシ先端を定義</translation>
+    </message>
+    <message>
+        <source>&amp;New Layer</source>
+        <translation>新規レイヤー(&amp;N)</translation>
+    </message>
+    <message>
+        <source>New &amp;Folder</source>
+        <translation>新規フォルダー(&amp;F)</translation>
+    </message>
+    <message>
+        <source>New &amp;Adjustment Layer</source>
+        <translation>新規調整レイヤー(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Layer Via &amp;Copy</source>
+        <translation>コピーしたレイヤー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Layer Via Cu&amp;t</source>
+        <translation>カットしたレイヤー(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Add Layer &amp;Mask</source>
+        <translation>レイヤーマスクを追加(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Layer Mask</source>
+        <translation>レイヤーマスクを編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Show Mask &amp;Overlay</source>
+        <translation>マスクのオーバーレイを表示(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Layer Mask</source>
+        <translation>レイヤーマスクを削除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Link Layer &amp;Mask</source>
+        <translation>レイヤーマスクをリンク(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Disable Layer Mask</source>
+        <translation>レイヤーマスクを使用しない(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Invert Layer Mask</source>
+        <translation>レイヤーマスクを反転(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Apply Layer Mask</source>
+        <translation>レイヤーマスクを適用(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Adjustment...</source>
+        <translation>調整を編集(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate Layer</source>
+        <translation>レイヤーを複製(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Merge &amp;Visible to New Layer</source>
+        <translation>表示レイヤーを新規レイヤーに結合(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Merge &amp;Down</source>
+        <translation>下のレイヤーと結合(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Rename Layer...</source>
+        <translation>レイヤー名を変更(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Layer</source>
+        <translation>レイヤーを削除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Fill Layer / Selection</source>
+        <translation>レイヤー / 選択範囲を塗りつぶす(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Fill With &amp;Background Color</source>
+        <translation>背景色で塗りつぶす(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Layer / Selection</source>
+        <translation>レイヤー / 選択範囲を消去(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Flip Layer &amp;Horizontal</source>
+        <translation>レイヤーを左右反転(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Flip Layer &amp;Vertical</source>
+        <translation>レイヤーを上下反転(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Move Layer &amp;Up</source>
+        <translation>レイヤーを上へ(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Move Layer &amp;Down</source>
+        <translation>レイヤーを下へ(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Adjustments</source>
+        <translation>色調補正(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Levels...</source>
+        <translation>レベル補正(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>&amp;Curves...</source>
+        <translation>トーンカーブ(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Hue/Saturation...</source>
+        <translation>色相・彩度(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>Color &amp;Balance...</source>
+        <translation>カラーバランス(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>&amp;Image Size...</source>
+        <translation>画像解像度(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>&amp;Canvas Size...</source>
+        <translation>カンバスサイズ(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Crop to Selection</source>
+        <translation>選択範囲で切り抜き(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Rotate 90 &amp;Clockwise</source>
+        <translation>90° 時計回りに回転(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Rotate 90 Counterclockwise</source>
+        <translation>90° 反時計回りに回転</translation>
+    </message>
+    <message>
+        <source>&amp;Mode</source>
+        <translation>モード(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Scan Legacy Photoshop Plug-ins...</source>
+        <translation>旧 Photoshop プラグインをスキャン(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>Legacy 8BF plug-ins run on Windows only</source>
+        <translation>旧 8BF プラグインは Windows 専用です</translation>
+    </message>
+    <message>
+        <source>Show Selection &amp;Edges</source>
+        <translation>選択範囲の境界線を表示(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Rulers</source>
+        <translation>定規(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Grid</source>
+        <translation>グリッド(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Guides</source>
+        <translation>ガイド(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Snap</source>
+        <translation>スナップ(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Lock Guides</source>
+        <translation>ガイドをロック</translation>
+    </message>
+    <message>
+        <source>Snap &amp;To</source>
+        <translation>スナップ先(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Guides</source>
+        <translation>ガイド</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>グリッド</translation>
+    </message>
+    <message>
+        <source>Document Bounds and Center</source>
+        <translation>ドキュメントの境界と中心</translation>
+    </message>
+    <message>
+        <source>Layer Bounds and Centers</source>
+        <translation>レイヤーの境界と中心</translation>
+    </message>
+    <message>
+        <source>Selection Bounds and Center</source>
+        <translation>選択範囲の境界と中心</translation>
+    </message>
+    <message>
+        <source>Guide Operations</source>
+        <translation>ガイド操作</translation>
+    </message>
+    <message>
+        <source>New Guide...</source>
+        <translation>新規ガイド...</translation>
+    </message>
+    <message>
+        <source>New Guide Layout...</source>
+        <translation>新規ガイドレイアウト...</translation>
+    </message>
+    <message>
+        <source>Clear Selected Guides</source>
+        <translation>選択したガイドを消去</translation>
+    </message>
+    <message>
+        <source>Clear Guides</source>
+        <translation>ガイドを消去</translation>
+    </message>
+    <message>
+        <source>Set Screen Size</source>
+        <translation>画面サイズを設定</translation>
+    </message>
+    <message>
+        <source>Force Refresh</source>
+        <translation>強制再描画</translation>
+    </message>
+    <message>
+        <source>&amp;About Velmor</source>
+        <translation>Velmor について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Float in &amp;Window</source>
+        <translation>ウィンドウで浮動(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Dock to Tabs</source>
+        <translation>タブにドッキング(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Float A&amp;ll in Windows</source>
+        <translation>すべてをウィンドウで浮動(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Consolidate All to Tabs</source>
+        <translation>すべてをタブに統合(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>並べて表示(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Ca&amp;scade</source>
+        <translation>重ねて表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Convert for Smart Filters</source>
+        <translation>スマートフィルター用に変換</translation>
+    </message>
+    <message>
+        <source>&amp;Visual Filters &amp;&amp; Looks...</source>
+        <translation>ビジュアルフィルターとルック(&amp;V)...</translation>
+    </message>
+    <message>
+        <source>Convert the active layer to a Smart Object for editable filters</source>
+        <translation>編集可能なフィルターのためにアクティブレイヤーをスマートオブジェクトに変換します</translation>
+    </message>
+    <message>
+        <source>Preview and apply visual filters and photo looks</source>
+        <translation>ビジュアルフィルターとフォトルックをプレビューして適用します</translation>
+    </message>
+    <message>
+        <source>%1 is not available yet.</source>
+        <translation>%1 はまだ使用できません。</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>アプリケーション</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>ペン</translation>
+    </message>
+    <message>
+        <source>Grid and Guides</source>
+        <translation>グリッドとガイド</translation>
+    </message>
+    <message>
+        <source>Snapping</source>
+        <translation>スナップ</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>言語:</translation>
+    </message>
+    <message>
+        <source>Interface scale:</source>
+        <translation>インターフェイスの拡大率:</translation>
+    </message>
+    <message>
+        <source>Check for updates on startup</source>
+        <translation>起動時にアップデートを確認</translation>
+    </message>
+    <message>
+        <source>Restart Velmor for the new interface scale to take effect.</source>
+        <translation>新しいインターフェイスの拡大率を反映するには Velmor を再起動してください。</translation>
+    </message>
+    <message>
+        <source>Interface Scale</source>
+        <translation>インターフェイスの拡大率</translation>
+    </message>
+    <message>
+        <source>Warp Transform</source>
+        <translation>ワープ変形</translation>
+    </message>
+    <message>
+        <source>Layer Style is not available yet.</source>
+        <translation>レイヤースタイルはまだ利用できません。</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>%1 を開いています...</translation>
+    </message>
+    <message>
+        <source>Opening %1</source>
+        <translation>%1 を開いています</translation>
+    </message>
+    <message>
+        <source>Open failed</source>
+        <translation>開けませんでした</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 を開きました</translation>
+    </message>
+    <message numerus="yes">
+        <source> (+%n more import note(s))</source>
+        <translation>
+            <numerusform> (ほか %n 件の読み込みに関する注意)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Opened %1. %2</source>
+        <translation>%1 を開きました。%2</translation>
+    </message>
+    <message>
+        <source>Clear Recent Files</source>
+        <translation>最近使用したファイルをクリア</translation>
+    </message>
+    <message>
+        <source>Clear Recent Folders</source>
+        <translation>最近使用したフォルダーをクリア</translation>
+    </message>
+    <message>
+        <source>
+Folder with %1 layers%2</source>
+        <translation>
+%1 個のレイヤーを含むフォルダー%2</translation>
+    </message>
+    <message>
+        <source>
+Collapsed</source>
+        <translation>
+折りたたみ</translation>
+    </message>
+    <message>
+        <source>%1
+%2% opacity%3%4%5%6%7%8</source>
+        <translation>%1
+不透明度 %2%%3%4%5%6%7%8</translation>
+    </message>
+    <message>
+        <source>
+Hidden by parent folder</source>
+        <translation>
+親フォルダーにより非表示</translation>
+    </message>
+    <message>
+        <source>
+Locked</source>
+        <translation>
+ロック</translation>
+    </message>
+    <message>
+        <source>
+Transparent pixels locked</source>
+        <translation>
+透明ピクセルをロック</translation>
+    </message>
+    <message>
+        <source>
+Layer mask</source>
+        <translation>
+レイヤーマスク</translation>
+    </message>
+    <message>
+        <source>
+Clipped to the layer below</source>
+        <translation>
+下のレイヤーにクリップ</translation>
+    </message>
+    <message>
+        <source>mask</source>
+        <translation>マスク</translation>
+    </message>
+    <message>
+        <source>clipped</source>
+        <translation>クリップ</translation>
+    </message>
+    <message>
+        <source>Layer visible. Click to hide.</source>
+        <translation>レイヤーは表示されています。クリックすると非表示にします。</translation>
+    </message>
+    <message>
+        <source>Layer hidden. Click to show.</source>
+        <translation>レイヤーは非表示です。クリックすると表示します。</translation>
+    </message>
+    <message>
+        <source>Layer and mask are linked. Click to unlink.</source>
+        <translation>レイヤーとマスクはリンクされています。クリックするとリンクを解除します。</translation>
+    </message>
+    <message>
+        <source>Layer and mask are unlinked. Click to link.</source>
+        <translation>レイヤーとマスクはリンクされていません。クリックするとリンクします。</translation>
+    </message>
+    <message>
+        <source>Folder layer</source>
+        <translation>フォルダーレイヤー</translation>
+    </message>
+    <message>
+        <source>Adjustment Layer</source>
+        <translation>調整レイヤー</translation>
+    </message>
+    <message>
+        <source>Text layer</source>
+        <translation>テキストレイヤー</translation>
+    </message>
+    <message>
+        <source>Layer pixels. Click to edit them instead of the mask.</source>
+        <translation>レイヤーのピクセルです。クリックするとマスクではなくピクセルを編集します。</translation>
+    </message>
+    <message>
+        <source>Layer thumbnail</source>
+        <translation>レイヤーのサムネール</translation>
+    </message>
+    <message>
+        <source>Clipped to the layer below. Click to release.</source>
+        <translation>下のレイヤーにクリップされています。クリックすると解除します。</translation>
+    </message>
+    <message>
+        <source>Folder is empty</source>
+        <translation>フォルダーは空です</translation>
+    </message>
+    <message>
+        <source>Collapse folder</source>
+        <translation>フォルダーを折りたたむ</translation>
+    </message>
+    <message>
+        <source>Expand folder</source>
+        <translation>フォルダーを展開</translation>
+    </message>
+    <message>
+        <source>Layer mask. Click to edit it with the paint tools, Alt-click to view it, Shift-click to disable it.</source>
+        <translation>レイヤーマスクです。クリックするとペイントツールで編集、Alt キーを押しながらクリックで表示、Shift キーを押しながらクリックで無効にします。</translation>
+    </message>
+    <message>
+        <source>Layer styles. Click to edit them.</source>
+        <translation>レイヤースタイルです。クリックすると編集します。</translation>
+    </message>
+    <message>
+        <source>Linked smart object. Click to open the linked file.</source>
+        <translation>リンクされたスマートオブジェクトです。クリックするとリンクファイルを開きます。</translation>
+    </message>
+    <message>
+        <source>Smart object. Click to edit its contents.</source>
+        <translation>スマートオブジェクトです。クリックすると内容を編集します。</translation>
+    </message>
+    <message>
+        <source>%1 by folder</source>
+        <translation>%1 (フォルダーによる)</translation>
+    </message>
+    <message>
+        <source>This Smart Filter stack contains unsupported Photoshop data. Velmor preserves it unchanged, so the controls are disabled.</source>
+        <translation>このスマートフィルターには未対応の Photoshop データが含まれています。Velmor はそれを変更せずに保持するため、コントロールは無効になっています。</translation>
+    </message>
+    <message>
+        <source>This Smart Object is preview-locked. Its Smart Filters are preserved unchanged.</source>
+        <translation>このスマートオブジェクトはプレビューがロックされています。スマートフィルターは変更されずに保持されます。</translation>
+    </message>
+    <message>
+        <source>Gaussian Blur</source>
+        <translation>ぼかし (ガウス)</translation>
+    </message>
+    <message>
+        <source> (%1 px)</source>
+        <translation> (%1 px)</translation>
+    </message>
+    <message>
+        <source>High Pass</source>
+        <translation>ハイパス</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>明るさの中間値</translation>
+    </message>
+    <message>
+        <source>Dust &amp; Scratches</source>
+        <translation>ダスト＆スクラッチ</translation>
+    </message>
+    <message>
+        <source> (Radius %1 px, Threshold %2)</source>
+        <translation> (半径 %1 px、しきい値 %2)</translation>
+    </message>
+    <message>
+        <source>Surface Blur</source>
+        <translation>ぼかし (表面)</translation>
+    </message>
+    <message>
+        <source>Unsupported Smart Filter</source>
+        <translation>未対応のスマートフィルター</translation>
+    </message>
+    <message>
+        <source>Smart Filters visible. Click to hide.</source>
+        <translation>スマートフィルターは表示されています。クリックすると非表示にします。</translation>
+    </message>
+    <message>
+        <source>Smart Filters hidden. Click to show.</source>
+        <translation>スマートフィルターは非表示です。クリックすると表示します。</translation>
+    </message>
+    <message>
+        <source>Smart Filters</source>
+        <translation>スマートフィルター</translation>
+    </message>
+    <message>
+        <source>Shared Smart Filter mask. Click to edit it, Ctrl-click to load it as a selection, Alt-click to view it, or Shift-click to disable it.</source>
+        <translation>共有スマートフィルターマスクです。クリックで編集、Ctrl キーを押しながらクリックで選択範囲として読み込み、Alt キーを押しながらクリックで表示、Shift キーを押しながらクリックで無効にします。</translation>
+    </message>
+    <message>
+        <source>Smart Filter visible. Click to hide.</source>
+        <translation>スマートフィルターは表示されています。クリックすると非表示にします。</translation>
+    </message>
+    <message>
+        <source>Smart Filter hidden. Click to show.</source>
+        <translation>スマートフィルターは非表示です。クリックすると表示します。</translation>
+    </message>
+    <message>
+        <source>Edit Smart Filter</source>
+        <translation>スマートフィルターを編集</translation>
+    </message>
+    <message>
+        <source>Smart Filter actions</source>
+        <translation>スマートフィルターの操作</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    </context>
 <context>
     <name>velmor::ui::PaletteConvertDialog</name>
     <message>
@@ -7110,19 +7963,19 @@ Download the new package, quit Velmor, and install it.</source>
     <name>velmor::ui::PalettePanel</name>
     <message>
         <source>Load a built-in palette</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Presets...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Load a palette file (.pal, .gpl, .hex, .act, .aco, .ase, indexed .bmp)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Save</source>
@@ -7130,91 +7983,91 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Save the palette to a file</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Extract</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Build the palette from the image&apos;s colors</source>
-        <translation type="unfinished"></translation>
+        <source>Build the palette from the image's colors</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Add the foreground color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Remove the selected color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Copy the selected color&apos;s hex code to the clipboard</source>
-        <translation type="unfinished"></translation>
+        <source>Copy the selected color's hex code to the clipboard</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>No palette. Pick a preset, load a palette file, or extract one from the image.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Convert to Indexed (Palette)...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Constrain painting to this palette</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Index %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message numerus="yes">
         <source>%n colors</source>
         <translation type="unfinished">
-            <numerusform></numerusform>
+            <numerusform />
         </translation>
     </message>
     <message>
         <source> (duplicates)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Two or more entries share the same color. Identical colors cannot be told apart in the artwork: exports and palette remaps always use the first matching index. Nudge one channel by 1 (for example #000000 and #010101) to control indexes separately.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Edit Color...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Copy Hex Code</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Remove Color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Add Foreground Color</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
     <name>velmor::ui::PatternLibrary</name>
     <message>
-        <source>The pattern image &quot;%1&quot; could not be read and was skipped.</source>
+        <source>The pattern image "%1" could not be read and was skipped.</source>
         <translation>パターン画像「%1」を読み込めなかったため、スキップしました。</translation>
     </message>
     <message>
-        <source>The settings of the pattern &quot;%1&quot; could not be read; it keeps its file name.</source>
+        <source>The settings of the pattern "%1" could not be read; it keeps its file name.</source>
         <translation>パターン「%1」の設定を読み込めませんでした。ファイル名がそのまま使われます。</translation>
     </message>
     <message>
-        <source>The pattern &quot;%1&quot; repeats the id of another pattern and was skipped.</source>
+        <source>The pattern "%1" repeats the id of another pattern and was skipped.</source>
         <translation>パターン「%1」は別のパターンと ID が重複しているため、スキップしました。</translation>
     </message>
     <message>
@@ -7226,27 +8079,27 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>%1 のコピー</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is too large to use as a pattern (over 30,000 pixels wide or tall).</source>
+        <source>"%1" is too large to use as a pattern (over 30,000 pixels wide or tall).</source>
         <translation>「%1」はパターンとして使用するには大きすぎます (幅または高さが 30,000 ピクセルを超えています)。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is too large to use as a pattern (over 8 million pixels).</source>
+        <source>"%1" is too large to use as a pattern (over 8 million pixels).</source>
         <translation>「%1」はパターンとして使用するには大きすぎます (800 万ピクセルを超えています)。</translation>
     </message>
     <message>
-        <source>Could not open &quot;%1&quot;.</source>
+        <source>Could not open "%1".</source>
         <translation>「%1」を開けませんでした。</translation>
     </message>
     <message>
-        <source>Could not read &quot;%1&quot;.</source>
+        <source>Could not read "%1".</source>
         <translation>「%1」を読み込めませんでした。</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is too large to import safely.</source>
+        <source>"%1" is too large to import safely.</source>
         <translation>「%1」は大きすぎるため、安全に読み込めません。</translation>
     </message>
     <message>
-        <source>Could not import patterns from &quot;%1&quot;. The file is not a supported Photoshop PAT file or is damaged.</source>
+        <source>Could not import patterns from "%1". The file is not a supported Photoshop PAT file or is damaged.</source>
         <translation>「%1」からパターンを読み込めませんでした。対応している Photoshop の PAT ファイルではないか、ファイルが破損しています。</translation>
     </message>
     <message>
@@ -7262,27 +8115,27 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>パターン %1</translation>
     </message>
     <message>
-        <source>Skipped pattern &quot;%1&quot; because its pixels could not be decoded.</source>
+        <source>Skipped pattern "%1" because its pixels could not be decoded.</source>
         <translation>パターン「%1」はピクセルをデコードできなかったため、スキップしました。</translation>
     </message>
     <message>
-        <source>Pattern &quot;%1&quot; used an id already assigned to different pixels; it was imported with a new id.</source>
+        <source>Pattern "%1" used an id already assigned to different pixels; it was imported with a new id.</source>
         <translation>パターン「%1」の ID は別のピクセルに割り当て済みだったため、新しい ID で読み込みました。</translation>
     </message>
     <message>
-        <source>Could not save pattern &quot;%1&quot;.</source>
+        <source>Could not save pattern "%1".</source>
         <translation>パターン「%1」を保存できませんでした。</translation>
     </message>
     <message>
-        <source>No patterns could be imported from &quot;%1&quot;.</source>
+        <source>No patterns could be imported from "%1".</source>
         <translation>「%1」からパターンを読み込めませんでした。</translation>
     </message>
     <message>
-        <source>Could not read &quot;%1&quot; as an image.</source>
+        <source>Could not read "%1" as an image.</source>
         <translation>「%1」を画像として読み込めませんでした。</translation>
     </message>
     <message>
-        <source>Animated image &quot;%1&quot;: imported the first frame only.</source>
+        <source>Animated image "%1": imported the first frame only.</source>
         <translation>アニメーション画像「%1」: 最初のフレームのみを読み込みました。</translation>
     </message>
 </context>
@@ -7526,7 +8379,7 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>Photoshop スタイル (*.asl)</translation>
     </message>
     <message numerus="yes">
-        <source>Exported %n style(s) to &quot;%1&quot;.</source>
+        <source>Exported %n style(s) to "%1".</source>
         <translation>
             <numerusform>%n 個のスタイルを「%1」に書き出しました。</numerusform>
         </translation>
@@ -7575,7 +8428,7 @@ Download the new package, quit Velmor, and install it.</source>
     <name>velmor::ui::VelmorColorPicker</name>
     <message>
         <source>Basic colors</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Current palette</source>
@@ -7583,15 +8436,55 @@ Download the new package, quit Velmor, and install it.</source>
     </message>
     <message>
         <source>Load Palette File...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Save Palette As...</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>File: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished" />
     </message>
 </context>
-</TS>
+<context><name>velmor::ui::HotkeyEditorPanel</name><message>
+        <source>Tools</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>Brush</source>
+        <translation>ブラシ</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Click to assign</source>
+        <translation>クリックして割り当て</translation>
+    </message>
+    <message>
+        <source>Use here instead</source>
+        <translation>ここで使う</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Reset All</source>
+        <translation>すべてリセット</translation>
+    </message>
+    <message>
+        <source>%1 is already used by %2.</source>
+        <translation>%1 は %2 で使われています。</translation>
+    </message>
+</context></TS>
