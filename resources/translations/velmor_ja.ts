@@ -24,156 +24,157 @@
     <name>QMainWindow</name>
     <message>
         <source>%1 adjustment layer</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 調整レイヤー</translation>
     </message>
     <message>
         <source>Added %1 adjustment layer</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 調整レイヤーを追加しました</translation>
     </message>
     <message>
         <source>Cancelled %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 をキャンセルしました</translation>
     </message>
     <message>
         <source>Filters are unavailable in Quick Mask mode</source>
-        <translation type="unfinished"></translation>
+        <translation>クイックマスクモードではフィルターを使用できません</translation>
     </message>
     <message>
         <source>Filters are unavailable while viewing a document channel</source>
-        <translation type="unfinished">ドキュメントのチャンネルを表示中は、フィルターを使用できません</translation>
+        <translation>ドキュメントのチャンネルを表示している間はフィルターを使用できません</translation>
     </message>
     <message>
         <source>Select an editable RGB pixel layer</source>
-        <translation type="unfinished"></translation>
+        <translation>編集可能な RGB ピクセルレイヤーを選択してください</translation>
     </message>
     <message>
         <source>Layer pixels are locked.</source>
-        <translation type="unfinished">レイヤーのピクセルはロックされています。</translation>
+        <translation>レイヤーのピクセルはロックされています。</translation>
     </message>
     <message>
         <source>This Smart Object can only preserve its imported filters</source>
-        <translation type="unfinished">このスマートオブジェクトは読み込んだフィルターの保持のみ可能です</translation>
+        <translation>このスマートオブジェクトは読み込んだフィルターを保持することしかできません</translation>
     </message>
     <message>
         <source>Only Gaussian Blur, High Pass, Median, Dust &amp; Scratches, and Surface Blur are currently editable as Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>現在スマートフィルターとして編集できるのは、ぼかし (ガウス)、ハイパス、明るさの中間値、ダスト＆スクラッチ、ぼかし (表面) のみです</translation>
     </message>
     <message>
         <source>Filter preview failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルターのプレビューに失敗しました: %1</translation>
     </message>
     <message>
         <source>Applying %1...
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を適用中...
+%2</translation>
     </message>
     <message>
         <source>%1 made no changes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 による変更はありませんでした</translation>
     </message>
     <message>
         <source>Filter: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルター: %1</translation>
     </message>
     <message>
         <source>Applied %1</source>
-        <translation type="unfinished">%1 を適用しました</translation>
+        <translation>%1 を適用しました</translation>
     </message>
     <message>
         <source>Filter failed</source>
-        <translation type="unfinished"></translation>
+        <translation>フィルターに失敗しました</translation>
     </message>
     <message>
         <source>Select an adjustment layer to edit its settings</source>
-        <translation type="unfinished"></translation>
+        <translation>設定を編集する調整レイヤーを選択してください</translation>
     </message>
     <message>
         <source>This adjustment layer has no editable settings</source>
-        <translation type="unfinished"></translation>
+        <translation>この調整レイヤーには編集できる設定がありません</translation>
     </message>
     <message>
         <source>Cancelled adjustment edit</source>
-        <translation type="unfinished"></translation>
+        <translation>調整の編集をキャンセルしました</translation>
     </message>
     <message>
         <source>Edit %1 adjustment</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 の調整を編集</translation>
     </message>
     <message>
         <source>Updated adjustment layer</source>
-        <translation type="unfinished"></translation>
+        <translation>調整レイヤーを更新しました</translation>
     </message>
     <message>
         <source>Rasterize the Smart Object before applying destructive filters or adjustments</source>
-        <translation type="unfinished"></translation>
+        <translation>元に戻せないフィルターや調整を適用する前に、スマートオブジェクトをラスタライズしてください</translation>
     </message>
     <message>
         <source>Visual Filter Stack</source>
-        <translation type="unfinished"></translation>
+        <translation>ビジュアルフィルタースタック</translation>
     </message>
     <message>
         <source>Editable Smart Filters currently support documents up to 64 megapixels</source>
-        <translation type="unfinished">編集可能なスマートフィルターは現在 64 メガピクセルまでのドキュメントに対応しています</translation>
+        <translation>編集可能なスマートフィルターは現在 64 メガピクセルまでのドキュメントに対応しています</translation>
     </message>
     <message>
         <source>Could not render this Smart Object</source>
-        <translation type="unfinished">このスマートオブジェクトを描画できませんでした</translation>
+        <translation>このスマートオブジェクトを描画できませんでした</translation>
     </message>
     <message>
         <source>Cancelled Visual Filters &amp; Looks</source>
-        <translation type="unfinished"></translation>
+        <translation>ビジュアルフィルターとルックをキャンセルしました</translation>
     </message>
     <message>
         <source>No visual filter applied</source>
-        <translation type="unfinished"></translation>
+        <translation>ビジュアルフィルターは適用されていません</translation>
     </message>
     <message>
         <source>Add Smart Filter Stack</source>
-        <translation type="unfinished"></translation>
+        <translation>スマートフィルタースタックを追加</translation>
     </message>
     <message>
         <source>Added %1 as editable Smart Filters</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を編集可能なスマートフィルターとして追加しました</translation>
     </message>
     <message>
         <source>This Smart Filter descriptor cannot be edited safely</source>
-        <translation type="unfinished">このスマートフィルターの記述子は安全に編集できません</translation>
+        <translation>このスマートフィルターの記述は安全に編集できません</translation>
     </message>
     <message>
         <source>Rasterize Smart Object?</source>
-        <translation type="unfinished"></translation>
+        <translation>スマートオブジェクトをラスタライズしますか?</translation>
     </message>
     <message>
         <source>This Look includes effects without an editable Photoshop Smart Filter mapping. Rasterize the Smart Object and apply the complete Look destructively?</source>
-        <translation type="unfinished"></translation>
+        <translation>このルックには、編集可能な Photoshop のスマートフィルターに対応しない効果が含まれています。スマートオブジェクトをラスタライズして、ルック全体を元に戻せない形で適用しますか?</translation>
     </message>
     <message>
         <source>Rasterized Smart Object and applied %1</source>
-        <translation type="unfinished"></translation>
+        <translation>スマートオブジェクトをラスタライズして %1 を適用しました</translation>
     </message>
     <message>
         <source>Applying %1...</source>
-        <translation type="unfinished">%1 を適用しています...</translation>
+        <translation>%1 を適用中...</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">キャンセル</translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>Curves</source>
-        <translation type="unfinished">トーンカーブ</translation>
+        <translation>トーンカーブ</translation>
     </message>
     <message>
         <source>Hue/Saturation</source>
-        <translation type="unfinished">色相・彩度</translation>
+        <translation>色相・彩度</translation>
     </message>
     <message>
         <source>Color Balance</source>
-        <translation type="unfinished">カラーバランス</translation>
+        <translation>カラーバランス</translation>
     </message>
     <message>
         <source>Levels</source>
-        <translation type="unfinished">レベル補正</translation>
+        <translation>レベル補正</translation>
     </message>
 </context>
 <context>
@@ -9788,6 +9789,10 @@ Y: %2
     <message>
         <source>Edit Adjustment...</source>
         <translation>調整を編集...</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>テキストのカラー</translation>
     </message>
 </context>
 <context>
