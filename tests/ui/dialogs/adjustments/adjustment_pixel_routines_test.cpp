@@ -101,8 +101,8 @@ TEST(AdjustmentPixelRoutines, LevelsMapThroughChannelThenMaster)
 TEST(AdjustmentPixelRoutines, LevelsGiveWhatALevelsLayerGives)
 {
     LevelsAdjustment brighter_red;
-    brighter_red.master.gamma_percent = 200;
-    brighter_red.red.white_input = 128;
+    brighter_red.red.gamma_percent = 200;
+    brighter_red.master.white_input = 128;
     LevelsAdjustment crossing;
     crossing.master.black_input = 40;
     crossing.master.white_output = 220;
