@@ -7710,11 +7710,11 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>FG</source>
-        <translation>描画色</translation>
+        <translation>描画</translation>
     </message>
     <message>
         <source>BG</source>
-        <translation>背景色</translation>
+        <translation>背景</translation>
     </message>
     <message>
         <source>Auto-Select</source>
