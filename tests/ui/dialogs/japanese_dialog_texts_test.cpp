@@ -16,6 +16,7 @@
 #include "ui/shell/localization/localization_manager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +24,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -155,6 +159,17 @@ TEST_F(JapaneseDialogs, LayerStyleNamesEveryPageAndEffectInJapanese)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->text(), QString::fromUtf8("プレビュー"));
         expect_no_clipped_text(dialog);
+        // The longer Japanese labels widen the dialog rather than make any
+        // page scroll sideways, where a cut-off button would hide.
+        auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("layerStyleOptionsStack"));
+        ASSERT_NE(stack, nullptr);
+        auto* scroll = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        for (int row = 0; row < categories->count(); ++row) {
+            categories->setCurrentRow(row);
+            QApplication::processEvents();
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << categories->item(row)->text().toStdString();
+        }
         // The contour names come from the engine's table, shown in Japanese.
         auto* contour = dialog.findChild<QComboBox*>(QStringLiteral("layerStyleBevelContourCombo"));
         ASSERT_NE(contour, nullptr);

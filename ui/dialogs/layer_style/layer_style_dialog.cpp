@@ -289,6 +289,11 @@ void LayerStyleDialog::build(QWidget* parent, Layer const& layer)
     build_blending_page();
     build_effect_pages();
     build_styles_page();
+    // The pages scroll down but never sideways: where the widest page needs
+    // more room than the dialog's first size gives it (longer labels in
+    // another language), the dialog grows to fit it instead.
+    options_scroll->setMinimumWidth(options_stack_->minimumSizeHint().width()
+        + options_scroll->verticalScrollBar()->sizeHint().width() + 2 * options_scroll->frameWidth());
 
     connect(remove_instance_button_, &QPushButton::clicked, this, [this] { remove_selected_instance(); });
     connect(category_list_, &QListWidget::currentRowChanged, this, [this](int current) { on_category_row_changed(current); });
