@@ -7,6 +7,7 @@
 #include "core/model/smart_filter_stack.h"
 #include "core/model/smart_object_metadata.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/smart_filter_stacks.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
 
@@ -84,13 +85,7 @@ protected:
         SmartFilterStack stack;
         std::vector<std::optional<std::size_t>> origins;
         for (double radius : radii) {
-            SmartFilterEntry entry;
-            entry.kind = SmartFilterKind::gaussian_blur;
-            entry.name = "Gaussian Blur...";
-            entry.filter_class = "GsnB";
-            entry.filter_id = 1198747202;
-            entry.settings = SmartFilterGaussianBlur{radius};
-            stack.entries.push_back(entry);
+            stack.entries.push_back(test::gaussian_blur_entry(radius));
             origins.emplace_back(std::nullopt);
         }
         ASSERT_TRUE(window->commit_smart_filter_stack_edit(
