@@ -16,6 +16,7 @@
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
 #include "ui/main_window/frame/view_settings_store.h"
+#include "ui/main_window/window_services.h"
 #include "ui/panels/channels/channel_panel.h"
 #include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
@@ -95,7 +96,7 @@ class ZoomStatusBar;
 // tabs or floating windows), the registries and stores that live for the whole
 // run, and is the parent of every panel, tool bar, dock and dialog. Its
 // methods live in small files by family, one section of this class each.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowServices {
     Q_OBJECT
 
 public:
@@ -107,61 +108,16 @@ public:
     // False until the destructor starts; handlers that could run during
     // teardown return at once while it is set.
     bool closing() const { return closing_; }
+    QWidget* dialog_parent() override { return this; }
+    void show_status(QString const& message) override;
 
     // ---------------------------------------------------------------------
     // Sessions, tabs and undo
     // ---------------------------------------------------------------------
-    // One undo or redo entry: the whole document, the session revision and the
-    // canvas selection of that moment. Labels live only in the History list.
-    struct HistorySnapshot {
-        Document document;
-        std::uint64_t revision = 0;
-        SelectionSnapshot selection;
-    };
-
-    // Present on a session that edits the contents of another session's smart
-    // object.
-    struct SmartObjectParentLink {
-        std::int64_t parent_session_id = 0;
-        std::string source_uuid;
-        bool linked_file = false;
-    };
-
-    struct DocumentSession {
-        Document document;
-        QString title; // empty means "Untitled"
-        QString path;  // empty for a document never saved
-        std::optional<ImageSaveOptions> save_options;
-        QString save_options_path;
-        QString save_options_extension;
-        std::int64_t id = 0;
-        std::optional<SmartObjectParentLink> smart_object_parent;
-        CanvasWidget* canvas = nullptr;
-        // The DocumentFloatWindow hosting the canvas; null while docked.
-        QWidget* float_window = nullptr;
-        int tab_index_before_float = -1;
-        std::vector<HistorySnapshot> undo_stack; // oldest first
-        std::vector<HistorySnapshot> redo_stack; // next to redo last
-        std::set<unsigned long long> collapsed_group_ids;
-        // The state's number: undo and redo bring back the number of the state
-        // they restore; every edit takes a new one from `revision_counter`,
-        // which only grows, so an edit after an undo never carries the saved
-        // state's number.
-        std::uint64_t revision = 0;
-        std::uint64_t saved_revision = 0;
-        std::uint64_t revision_counter = 0;
-        // The merged picture of the Photoshop file the document was opened
-        // from, and the picture probe of the document as opened: saved back
-        // as the file's picture while the document is still in that state.
-        std::shared_ptr<psd::MergedComposite const> opened_picture;
-        std::uint64_t opened_picture_probe = 0;
-        bool selection_step_coalescable = false;
-        // The status bar's last message while this document was active;
-        // shown again when it becomes active ("Ready" when empty).
-        QString status_message;
-    };
-
-    static constexpr std::size_t max_undo_entries = 40;
+    using HistorySnapshot = velmor::ui::HistorySnapshot;
+    using SmartObjectParentLink = velmor::ui::SmartObjectParentLink;
+    using DocumentSession = velmor::ui::DocumentSession;
+    static constexpr std::size_t max_undo_entries = velmor::ui::max_undo_entries;
 
     void add_document_session(Document document, QString const& title, QString const& path,
         std::shared_ptr<psd::MergedComposite const> opened_picture = {});
@@ -170,18 +126,18 @@ public:
     psd::MergedComposite const* opened_picture_while_unchanged(DocumentSession const& session) const;
     // The active session and its document; both throw std::logic_error when
     // no document is active.
-    DocumentSession& session();
-    DocumentSession const& session() const;
-    Document& document();
-    Document const& document() const;
-    bool has_active_document() const;
-    DocumentSession* session_for_canvas(CanvasWidget const* canvas);
+    DocumentSession& session() override;
+    DocumentSession const& session() const override;
+    Document& document() override;
+    Document const& document() const override;
+    bool has_active_document() const override;
+    DocumentSession* session_for_canvas(CanvasWidget const* canvas) override;
     DocumentSession const* session_for_canvas(CanvasWidget const* canvas) const;
     DocumentSession* session_with_id(std::int64_t id);
     DocumentSession* session_for_float_window(QWidget const* float_window);
     std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id);
     bool session_is_modified(DocumentSession const& session) const;
-    void mark_session_modified(DocumentSession& session);
+    void mark_session_modified(DocumentSession& session) override;
     void set_session_saved(DocumentSession& session);
     QString session_display_title(DocumentSession const& session) const;
     void refresh_document_tab_titles();
@@ -200,7 +156,7 @@ public:
     void show_document_tab_context_menu(QPoint const& pos);
     std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return sessions_; }
     // The active session's canvas, or null.
-    CanvasWidget* active_canvas() const { return canvas_; }
+    CanvasWidget* active_canvas() const override { return canvas_; }
     CanvasWidget* current_canvas() const { return canvas_; }
     QTabWidget* document_tabs() const { return document_tabs_; }
 
@@ -209,8 +165,8 @@ public:
     // whose History holds only `label`.
     void reset_document(int width, int height, QColor const& background, QString const& label, double resolution);
 
-    void push_undo_snapshot(QString const& label);
-    void push_undo_snapshot(DocumentSession& session, QString const& label);
+    void push_undo_snapshot(QString const& label) override;
+    void push_undo_snapshot(DocumentSession& session, QString const& label) override;
     void push_selection_history(
         DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable);
     void undo();
@@ -220,39 +176,23 @@ public:
     // False when there is no snapshot to go back to.
     bool roll_back_undo_snapshot(DocumentSession& session);
     void update_history(QString const& label);
-    void update_undo_redo_actions();
+    void update_undo_redo_actions() override;
     QListWidget* history_list() const { return history_list_; }
 
     // ---------------------------------------------------------------------
     // Action state and edit lock
     // ---------------------------------------------------------------------
-    // One level of the preview-dialog edit lock, given back on release or
-    // destruction. Moving hands the level on; copying is not possible.
-    class PreviewDialogEditLock {
-    public:
-        PreviewDialogEditLock() = default;
-        explicit PreviewDialogEditLock(MainWindow* window);
-        PreviewDialogEditLock(PreviewDialogEditLock&& other) noexcept;
-        PreviewDialogEditLock& operator=(PreviewDialogEditLock&& other) noexcept;
-        PreviewDialogEditLock(PreviewDialogEditLock const&) = delete;
-        PreviewDialogEditLock& operator=(PreviewDialogEditLock const&) = delete;
-        ~PreviewDialogEditLock();
-        void release();
-        bool holds() const { return window_ != nullptr; }
+    using PreviewDialogEditLock = velmor::ui::PreviewDialogEditLock;
 
-    private:
-        MainWindow* window_ = nullptr;
-    };
-
-    PreviewDialogEditLock lock_preview_dialog_edits();
+    PreviewDialogEditLock lock_preview_dialog_edits() override;
     void register_document_action(QAction* action);
     void register_document_widget(QWidget* widget);
-    void update_document_action_state();
+    void update_document_action_state() override;
     bool document_action_enabled_during_preview_lock(QAction const* action) const;
-    void begin_preview_dialog_edit_lock();
-    void end_preview_dialog_edit_lock();
-    bool preview_dialog_edit_locked() const { return preview_edit_lock_depth_ > 0; }
-    void show_preview_dialog_edit_lock_message();
+    void begin_preview_dialog_edit_lock() override;
+    void end_preview_dialog_edit_lock() override;
+    bool preview_dialog_edit_locked() const override { return preview_edit_lock_depth_ > 0; }
+    void show_preview_dialog_edit_lock_message() override;
     void refresh_convert_for_smart_filters_action_state();
     void register_hotkey(QAction* action, QString const& id, QKeySequence const& key, QString const& category = {});
     void register_hotkey(
@@ -691,9 +631,9 @@ public:
     // on top, cleared from their sources when `cut`; false when refused.
     bool add_layer_from_selected_pixels(bool cut);
 
-    void refresh_layer_list();
-    void refresh_layer_controls();
-    void refresh_layer_thumbnails();
+    void refresh_layer_list() override;
+    void refresh_layer_controls() override;
+    void refresh_layer_thumbnails() override;
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
     // The list's right-click menu; pos is in the list viewport's coordinates.
     void show_layer_context_menu(QPoint const& pos);
@@ -706,7 +646,7 @@ public:
     std::vector<std::uint64_t> selected_layer_ids() const;
     // The selected rows' ids, or the active layer's alone when no row is
     // selected.
-    std::vector<std::uint64_t> selected_or_active_layer_ids() const;
+    std::vector<std::uint64_t> selected_or_active_layer_ids() const override;
     QPixmap cached_layer_content_thumbnail(Layer const& layer);
     QPixmap cached_layer_mask_thumbnail(Layer const& layer);
     void toggle_layer_folder_expanded(std::uint64_t layer_id);
@@ -792,9 +732,9 @@ public:
     // Builds the Channels panel with its six actions and the Properties and
     // Info contents into their docks; after create_docks.
     void create_channel_and_info_panels();
-    void refresh_channel_panel();
+    void refresh_channel_panel() override;
     void refresh_edit_target_chip();
-    void refresh_document_info();
+    void refresh_document_info() override;
     void update_canvas_info(CanvasInfoState const& state);
     void refresh_quick_mask_ui();
     void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status);
@@ -822,7 +762,7 @@ public:
     void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
-    void finish_active_text_editor();
+    void finish_active_text_editor() override;
     // Commits the text editor and any opacity or fill edit still waiting on
     // its timer, so whatever is written or printed holds what the user sees.
     void finish_pending_edits_before_output();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/model/document.h"
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/window_services.h"
 
-#include <QStatusBar>
 #include <QString>
 
 #include <new>
@@ -19,7 +18,7 @@ namespace velmor::ui {
 // document stays as it was, no undo step is taken, the status bar says so
 // and the result is empty; otherwise it is what `change` returned.
 template <typename Change>
-auto change_document_copy(MainWindow& window, QString const& label, QString const& memory_text, Change&& change)
+auto change_document_copy(WindowServices& window, QString const& label, QString const& memory_text, Change&& change)
     -> std::optional<decltype(change(std::declval<Document&>()))>
 {
     Document work = window.document();
@@ -27,10 +26,10 @@ auto change_document_copy(MainWindow& window, QString const& label, QString cons
     try {
         result.emplace(change(work));
     } catch (std::bad_alloc const&) {
-        window.statusBar()->showMessage(memory_text);
+        window.show_status(memory_text);
         return std::nullopt;
     } catch (std::overflow_error const& error) {
-        window.statusBar()->showMessage(QString::fromUtf8(error.what()));
+        window.show_status(QString::fromUtf8(error.what()));
         return std::nullopt;
     }
     window.push_undo_snapshot(label);

@@ -59,38 +59,9 @@ bool layer_converts_for_smart_filters(Layer const& layer)
 
 } // namespace
 
-MainWindow::PreviewDialogEditLock::PreviewDialogEditLock(MainWindow* window)
-    : window_(window)
+void MainWindow::show_status(QString const& message)
 {
-    if (window_ != nullptr) {
-        window_->begin_preview_dialog_edit_lock();
-    }
-}
-
-MainWindow::PreviewDialogEditLock::PreviewDialogEditLock(PreviewDialogEditLock&& other) noexcept
-    : window_(std::exchange(other.window_, nullptr))
-{
-}
-
-MainWindow::PreviewDialogEditLock& MainWindow::PreviewDialogEditLock::operator=(PreviewDialogEditLock&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        window_ = std::exchange(other.window_, nullptr);
-    }
-    return *this;
-}
-
-MainWindow::PreviewDialogEditLock::~PreviewDialogEditLock()
-{
-    release();
-}
-
-void MainWindow::PreviewDialogEditLock::release()
-{
-    if (MainWindow* window = std::exchange(window_, nullptr)) {
-        window->end_preview_dialog_edit_lock();
-    }
+    statusBar()->showMessage(message);
 }
 
 MainWindow::PreviewDialogEditLock MainWindow::lock_preview_dialog_edits()

@@ -29,7 +29,7 @@ int undo_snapshot_test_delay_ms()
 
 void drop_oldest_beyond_limit(std::vector<MainWindow::HistorySnapshot>& stack)
 {
-    while (stack.size() > MainWindow::max_undo_entries) {
+    while (stack.size() > max_undo_entries) {
         stack.erase(stack.begin());
     }
 }
