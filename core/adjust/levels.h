@@ -25,9 +25,9 @@ enum class LevelsChannel : std::int32_t {
     blue = 3,
 };
 
-// The master record applies to all three channels first, then each channel's
-// own record to that channel. `channel` is only the record selected for
-// editing; it does not change the mapping.
+// Each channel's own record applies to that channel first, then the master
+// record to all three (see `apply_levels`). `channel` is only the record
+// selected for editing; it does not change the mapping.
 struct LevelsAdjustment {
     LevelsRecord master;
     LevelsChannel channel = LevelsChannel::rgb;
