@@ -148,15 +148,19 @@ public:
             plain_label(QStringLiteral("splashCredit"), QObject::tr("Version %1").arg(running_version), false));
         column->addWidget(
             plain_label(QStringLiteral("splashCredit"), QObject::tr("Made by the Velmor developers."), true));
-        auto* home = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#9ed0ff; text-decoration:none;\">%2</a>")
-                                    .arg(project_home_page().toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                                        QObject::tr("Project home page")),
-            this);
-        home->setObjectName(QStringLiteral("splashHome"));
-        home->setTextFormat(Qt::RichText);
-        home->setTextInteractionFlags(Qt::TextBrowserInteraction);
-        home->setOpenExternalLinks(true);
-        column->addWidget(home);
+        // The home page is the update address's site; a build whose address
+        // is only the placeholder has no site to send the user to.
+        if (update_manifest_url_is_set_up(update_manifest_url())) {
+            auto* home = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#9ed0ff; text-decoration:none;\">%2</a>")
+                                        .arg(project_home_page().toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                            QObject::tr("Project home page")),
+                this);
+            home->setObjectName(QStringLiteral("splashHome"));
+            home->setTextFormat(Qt::RichText);
+            home->setTextInteractionFlags(Qt::TextBrowserInteraction);
+            home->setOpenExternalLinks(true);
+            column->addWidget(home);
+        }
 
         if (about) {
             QString const settings_file = app_settings().fileName();

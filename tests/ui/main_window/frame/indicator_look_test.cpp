@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QActionGroup>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionViewItem>
@@ -179,6 +181,45 @@ std::vector<IndicatorPicture> group_box_pictures(int scale)
     return pictures;
 }
 
+// Menu entries: check marks (View > Rulers) or the exclusive ones of a
+// group (Image > Mode), each state enabled and disabled, in one open menu.
+// Only the indicator's square at the entry's left differs, since every
+// entry reads the same.
+std::vector<IndicatorPicture> menu_pictures(int scale, bool radio)
+{
+    auto host = styled_host();
+    show_host(*host);
+    auto* menu = new QMenu(host.get());
+    std::vector<std::pair<std::string, QAction*>> entries;
+    {
+        for (bool const enabled : {true, false}) {
+            for (Qt::CheckState const state : {Qt::Unchecked, Qt::Checked}) {
+                QAction* action = menu->addAction(QStringLiteral("Rulers"));
+                action->setCheckable(true);
+                action->setChecked(state == Qt::Checked);
+                action->setEnabled(enabled);
+                if (radio) {
+                    // A group of its own, so each entry keeps the state it is given.
+                    (new QActionGroup(menu))->addAction(action);
+                }
+                entries.emplace_back(std::string(radio ? "menu radio entry " : "menu check entry ")
+                        + state_name(state, enabled),
+                    action);
+            }
+        }
+    }
+    menu->popup(host->mapToGlobal(QPoint(0, 0)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    std::vector<IndicatorPicture> pictures;
+    for (auto const& [state, action] : entries) {
+        QRect const entry = menu->actionGeometry(action);
+        QRect const indicator(entry.left(), entry.center().y() - 8, 24, 16);
+        pictures.push_back({state, picture_at_scale(*menu, indicator, scale)});
+    }
+    menu->close();
+    return pictures;
+}
+
 // The view's protected item options, to ask the style where it draws a
 // row's check indicator.
 template <class View>
@@ -256,6 +297,8 @@ TEST(IndicatorLook, EveryIndicatorShowsEachStateApartAtScaleOneAndTwo)
         {"check boxes", button_pictures<QCheckBox>},
         {"radio buttons", button_pictures<QRadioButton>},
         {"checkable group boxes", group_box_pictures},
+        {"menu check entries", [](int scale) { return menu_pictures(scale, false); }},
+        {"menu radio entries", [](int scale) { return menu_pictures(scale, true); }},
         {"list rows", [](int scale) { return item_view_pictures<QListWidget, QListWidgetItem>(scale, "list row"); }},
         {"tree rows", [](int scale) { return item_view_pictures<QTreeWidget, QTreeWidgetItem>(scale, "tree row"); }},
     };

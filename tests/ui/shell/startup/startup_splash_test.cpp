@@ -186,6 +186,8 @@ TEST_F(Splash, APlaceholderAddressSendsNothingAndSaysChecksAreNotSetUp)
         about.reject();
     });
     EXPECT_EQ(status(shown), not_set_up);
+    // Nor does either link to the placeholder's site, which does not exist.
+    EXPECT_EQ(shown->findChild<QLabel*>("splashHome"), nullptr);
     EXPECT_EQ(parent.findChildren<QNetworkAccessManager*>().size(), 0);
     EXPECT_EQ(updates, 0);
     shown->close();
