@@ -62,40 +62,40 @@ void MainWindow::build_layer_menu(QMenu* menu)
         {QT_TR_NOOP("Add Layer &Mask"), "layerAddMaskAction", nullptr, {}, true, false, false, true,
             Icon::of_code("mask", QColor(210, 220, 230))},
         [this](bool) { add_layer_mask(); });
-    edit_layer_mask_action_ = add_menu_row(*this, menu,
+    QAction* const edit_layer_mask_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("&Edit Layer Mask"), "layerEditMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("mask", QColor(150, 205, 255))},
         [this](bool checked) { toggle_layer_mask_editing(checked); });
-    mask_overlay_action_ = add_menu_row(*this, menu,
+    QAction* const mask_overlay_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("Show Mask &Overlay"), "layerMaskOverlayAction", nullptr, {}, false, false, true, true,
             Icon::of_code("mask", QColor(255, 120, 120))},
         [this](bool checked) { set_mask_overlay_shown(checked); });
-    view_layer_mask_action_ = add_menu_row(*this, menu,
+    QAction* const view_layer_mask_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("View Layer Mask"), "layerViewMaskAction", nullptr, {}, false, false, true, false,
             Icon::of_code("mask", QColor(235, 235, 235))},
         [this](bool checked) { set_layer_mask_view_shown(checked); });
-    delete_layer_mask_action_ = add_menu_row(*this, menu,
+    QAction* const delete_layer_mask_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("&Delete Layer Mask"), "layerDeleteMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("mask", QColor(255, 150, 150))},
         [this](bool) { delete_active_layer_mask(); });
-    link_layer_mask_action_ = add_menu_row(*this, menu,
+    add_menu_row(*this, menu,
         {QT_TR_NOOP("Link Layer &Mask"), "layerLinkMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("link", QColor(210, 220, 230))},
         [this](bool checked) { set_active_layer_mask_linked(checked); });
-    disable_layer_mask_action_ = add_menu_row(*this, menu,
+    add_menu_row(*this, menu,
         {QT_TR_NOOP("&Disable Layer Mask"), "layerDisableMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("off", QColor(255, 190, 120))},
         [this](bool checked) { set_active_layer_mask_disabled(checked); });
-    invert_layer_mask_action_ = add_menu_row(*this, menu,
+    QAction* const invert_layer_mask_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("&Invert Layer Mask"), "layerInvertMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("inv", QColor(210, 220, 230))},
         [this](bool) { invert_active_layer_mask(); });
-    apply_layer_mask_action_ = add_menu_row(*this, menu,
+    QAction* const apply_layer_mask_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("&Apply Layer Mask"), "layerApplyMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("ok", QColor(160, 220, 165))},
         [this](bool) { apply_active_layer_mask(); });
     // Re-texted by the layer controls' refresh ("Release Clipping Mask").
-    clipping_mask_action_ = add_menu_row(*this, menu,
+    QAction* const clipping_mask_action = add_menu_row(*this, menu,
         {QT_TR_NOOP("Create Clipping Mask"), "layerClippingMaskAction", nullptr, {}, true, false, false, false,
             Icon::of_code("clip", QColor(150, 205, 255))},
         [this](bool) { toggle_active_layer_clipping(); });
@@ -104,49 +104,44 @@ void MainWindow::build_layer_menu(QMenu* menu)
         {QT_TR_NOOP("&Edit Adjustment..."), "layerEditAdjustmentAction", nullptr, {}, false, false, false, true,
             Icon::of_code("ADJ", QColor(190, 220, 255))},
         [this](bool) { edit_active_adjustment_layer(); });
-    layer_style_action_ = add_menu_row(*this, nullptr,
+    QAction* const layer_style_action = add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Edit Layer &Styles..."), "layerBlendingOptionsAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { edit_active_layer_style(); });
-    menu->addAction(layer_style_action_);
+    menu->addAction(layer_style_action);
 
     QMenu* smart = add_submenu(*this, menu, QT_TR_NOOP("Smart Objects"), "layerSmartObjectsMenu", false, false);
     struct SmartRow {
         char const* text;
         char const* object_name;
         void (MainWindow::*command)();
-        QAction** keep;
     };
     SmartRow const smart_rows[] = {
-        {QT_TR_NOOP("Convert to Smart Object"), "layerConvertSmartObjectAction", &MainWindow::convert_to_smart_object,
-            &convert_to_smart_object_action_},
+        {QT_TR_NOOP("Convert to Smart Object"), "layerConvertSmartObjectAction", &MainWindow::convert_to_smart_object},
         {QT_TR_NOOP("Edit Smart Object Contents"), "layerSmartObjectEditAction",
-            &MainWindow::open_smart_object_contents, &edit_smart_object_action_},
+            &MainWindow::open_smart_object_contents},
         {QT_TR_NOOP("Replace Smart Object Contents..."), "layerSmartObjectReplaceAction",
-            &MainWindow::replace_smart_object_contents, &replace_smart_object_action_},
+            &MainWindow::replace_smart_object_contents},
         {QT_TR_NOOP("Update Smart Object Content"), "layerSmartObjectUpdateAction",
-            &MainWindow::update_smart_object_content, &update_smart_object_action_},
-        {QT_TR_NOOP("Relink to File..."), "layerSmartObjectRelinkAction", &MainWindow::relink_smart_object_contents,
-            &relink_smart_object_action_},
-        {QT_TR_NOOP("Embed Linked Smart Object"), "layerSmartObjectEmbedAction", &MainWindow::embed_linked_smart_object,
-            &embed_smart_object_action_},
+            &MainWindow::update_smart_object_content},
+        {QT_TR_NOOP("Relink to File..."), "layerSmartObjectRelinkAction", &MainWindow::relink_smart_object_contents},
+        {QT_TR_NOOP("Embed Linked Smart Object"), "layerSmartObjectEmbedAction", &MainWindow::embed_linked_smart_object},
         {QT_TR_NOOP("Export Smart Object Contents..."), "layerSmartObjectExportAction",
-            &MainWindow::export_smart_object_contents, &export_smart_object_action_},
+            &MainWindow::export_smart_object_contents},
         {QT_TR_NOOP("New Smart Object via Copy"), "layerSmartObjectViaCopyAction",
-            &MainWindow::new_smart_object_via_copy, &smart_object_via_copy_action_},
+            &MainWindow::new_smart_object_via_copy},
     };
     for (SmartRow const& row : smart_rows) {
         auto command = row.command;
-        *row.keep = add_menu_row(*this, nullptr, {row.text, row.object_name},
+        smart->addAction(add_menu_row(*this, nullptr, {row.text, row.object_name},
             [this, command](bool) {
                 if (has_active_document()) {
                     (this->*command)();
                 }
-            });
-        smart->addAction(*row.keep);
+            }));
     }
     smart->addSeparator();
-    smart_object_to_normal_action_ = add_menu_row(*this, nullptr,
+    QAction* const smart_object_to_normal_action = add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Convert to Normal Layer (Rasterize)"), "layerSmartObjectToNormalAction", nullptr, {}, false, false,
             false, false, Icon::of_code("RA", QColor(220, 220, 160))},
         [this](bool) {
@@ -154,7 +149,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
                 rasterize_active_layers();
             }
         });
-    smart->addAction(smart_object_to_normal_action_);
+    smart->addAction(smart_object_to_normal_action);
     menu->addSeparator();
 
     QAction* duplicate = add_menu_row(*this, menu,
@@ -211,23 +206,23 @@ void MainWindow::build_layer_menu(QMenu* menu)
         [this](bool) { move_active_layer(-1); });
 
     // For the layers panel's context menu only.
-    copy_layer_style_action_ = add_menu_row(*this, nullptr,
+    add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Copy Layer Style"), "layerCopyStyleAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { copy_active_layer_style(); });
-    paste_layer_style_action_ = add_menu_row(*this, nullptr,
+    add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Paste Layer Style"), "layerPasteStyleAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { paste_layer_style_to_selected_layers(); });
-    delete_layer_style_action_ = add_menu_row(*this, nullptr,
+    add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Delete Layer Style"), "layerDeleteStyleAction", nullptr, {}, false, false, false, true,
             Icon::of_code("fx", QColor(255, 150, 150))},
         [this](bool) { delete_selected_layer_styles(); });
-    rasterize_action_ = add_menu_row(*this, nullptr,
+    add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Rasterize"), "layerRasterizeAction", nullptr, {}, false, false, false, true,
             Icon::of_code("RA", QColor(220, 220, 160))},
         [this](bool) { rasterize_active_layers(); });
-    rasterize_layer_style_action_ = add_menu_row(*this, nullptr,
+    add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Rasterize (including layer style)"), "layerRasterizeLayerStyleAction", nullptr, {}, false, false,
             false, true, Icon::of_code("fx", QColor(170, 210, 255))},
         [this](bool) { rasterize_active_layer_styles(); });
@@ -239,21 +234,21 @@ void MainWindow::build_layer_menu(QMenu* menu)
     register_hotkey(via_cut, QStringLiteral("layer.via_cut"), portable_keys({"Ctrl+Shift+J"}));
     register_hotkey(merge_visible, QStringLiteral("layer.merge_visible"), portable_keys({"Ctrl+Shift+E"}));
     register_hotkey(merge, QStringLiteral("layer.merge_down"), portable_keys({"Ctrl+E"}));
-    register_hotkey(edit_layer_mask_action_, QStringLiteral("layer.edit_mask"),
+    register_hotkey(edit_layer_mask_action, QStringLiteral("layer.edit_mask"),
         QKeySequence(Qt::CTRL | Qt::Key_Backslash));
-    register_hotkey(mask_overlay_action_, QStringLiteral("layer.mask_overlay"), QKeySequence(Qt::Key_Backslash));
-    register_hotkey(view_layer_mask_action_, QStringLiteral("layer.view_mask"), none);
+    register_hotkey(mask_overlay_action, QStringLiteral("layer.mask_overlay"), QKeySequence(Qt::Key_Backslash));
+    register_hotkey(view_layer_mask_action, QStringLiteral("layer.view_mask"), none);
     register_hotkey(fill, QStringLiteral("layer.fill"), portable_keys({"Alt+Backspace"}));
     register_hotkey(fill_background, QStringLiteral("layer.fill_background"), portable_keys({"Ctrl+Backspace"}));
     register_hotkey(clear, QStringLiteral("layer.clear"), portable_keys({"Backspace", "Del"}));
     register_hotkey(new_folder, QStringLiteral("layer.new_folder"), none);
     register_hotkey(add_mask, QStringLiteral("layer.add_mask"), none);
-    register_hotkey(delete_layer_mask_action_, QStringLiteral("layer.delete_mask"), none);
-    register_hotkey(invert_layer_mask_action_, QStringLiteral("layer.invert_mask"), none);
-    register_hotkey(apply_layer_mask_action_, QStringLiteral("layer.apply_mask"), none);
-    register_hotkey(clipping_mask_action_, QStringLiteral("layer.toggle_clipping_mask"), portable_keys({"Ctrl+Alt+G"}));
+    register_hotkey(delete_layer_mask_action, QStringLiteral("layer.delete_mask"), none);
+    register_hotkey(invert_layer_mask_action, QStringLiteral("layer.invert_mask"), none);
+    register_hotkey(apply_layer_mask_action, QStringLiteral("layer.apply_mask"), none);
+    register_hotkey(clipping_mask_action, QStringLiteral("layer.toggle_clipping_mask"), portable_keys({"Ctrl+Alt+G"}));
     register_hotkey(edit_adjustment, QStringLiteral("layer.edit_adjustment"), none);
-    register_hotkey(layer_style_action_, QStringLiteral("layer.styles"), none);
+    register_hotkey(layer_style_action, QStringLiteral("layer.styles"), none);
     register_hotkey(duplicate, QStringLiteral("layer.duplicate"), none);
     register_hotkey(rename, QStringLiteral("layer.rename"), none);
     register_hotkey(remove, QStringLiteral("layer.delete"), none);

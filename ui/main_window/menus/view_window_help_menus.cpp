@@ -146,28 +146,26 @@ void MainWindow::build_window_menu(QMenu* menu)
         char const* object_name;
         char const* hotkey_id;
         void (MainWindow::*command)();
-        QAction** keep;
+        // A separator follows the entry that ends its group.
+        bool ends_group = false;
     };
     Entry const arrangement[] = {
         {QT_TR_NOOP("Float in &Window"), "windowFloatDocumentAction", "window.float_document",
-            &MainWindow::float_active_document, &float_document_action_},
+            &MainWindow::float_active_document},
         {QT_TR_NOOP("&Dock to Tabs"), "windowDockDocumentAction", "window.dock_document",
-            &MainWindow::dock_active_document, &dock_document_action_},
+            &MainWindow::dock_active_document},
         {QT_TR_NOOP("Float A&ll in Windows"), "windowFloatAllAction", "window.float_all",
-            &MainWindow::float_all_documents, &float_all_action_},
+            &MainWindow::float_all_documents},
         {QT_TR_NOOP("&Consolidate All to Tabs"), "windowConsolidateTabsAction", "window.consolidate_all_to_tabs",
-            &MainWindow::consolidate_all_to_tabs, &consolidate_tabs_action_},
-        {QT_TR_NOOP("&Tile"), "windowTileAction", "window.tile_windows", &MainWindow::tile_float_windows,
-            &tile_windows_action_},
-        {QT_TR_NOOP("Ca&scade"), "windowCascadeAction", "window.cascade_windows", &MainWindow::cascade_float_windows,
-            &cascade_windows_action_},
+            &MainWindow::consolidate_all_to_tabs, true},
+        {QT_TR_NOOP("&Tile"), "windowTileAction", "window.tile_windows", &MainWindow::tile_float_windows},
+        {QT_TR_NOOP("Ca&scade"), "windowCascadeAction", "window.cascade_windows", &MainWindow::cascade_float_windows, true},
     };
     for (Entry const& entry : arrangement) {
         auto command = entry.command;
-        *entry.keep = add_menu_row(*this, menu, {entry.text, entry.object_name, entry.hotkey_id, {}, true, false,
-                                                    false, true},
+        add_menu_row(*this, menu, {entry.text, entry.object_name, entry.hotkey_id, {}, true, false, false, true},
             [this, command](bool) { (this->*command)(); });
-        if (entry.keep == &consolidate_tabs_action_ || entry.keep == &cascade_windows_action_) {
+        if (entry.ends_group) {
             menu->addSeparator();
         }
     }
@@ -208,14 +206,14 @@ void MainWindow::build_help_menu_and_languages(QMenu* menu)
 
     // The language actions sit in no menu: Preferences holds the language
     // choice; these carry it for shortcuts the user assigns.
-    language_english_action_ = new QAction(tr("&English"), this);
-    language_english_action_->setObjectName(QStringLiteral("preferencesLanguageEnglishAction"));
-    bind_action_text(language_english_action_, QT_TR_NOOP("&English"));
-    language_japanese_action_ = new QAction(QStringLiteral("日本語"), this);
-    language_japanese_action_->setObjectName(QStringLiteral("preferencesLanguageJapaneseAction"));
+    auto* const language_english_action = new QAction(tr("&English"), this);
+    language_english_action->setObjectName(QStringLiteral("preferencesLanguageEnglishAction"));
+    bind_action_text(language_english_action, QT_TR_NOOP("&English"));
+    auto* const language_japanese_action = new QAction(QStringLiteral("日本語"), this);
+    language_japanese_action->setObjectName(QStringLiteral("preferencesLanguageJapaneseAction"));
     auto* languages = new QActionGroup(this);
     languages->setExclusive(true);
-    for (auto [action, code] : {std::pair{language_english_action_, "en"}, std::pair{language_japanese_action_, "ja"}}) {
+    for (auto [action, code] : {std::pair{language_english_action, "en"}, std::pair{language_japanese_action, "ja"}}) {
         action->setCheckable(true);
         languages->addAction(action);
         QString const language = QString::fromLatin1(code);
