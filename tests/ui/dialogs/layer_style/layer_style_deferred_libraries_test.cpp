@@ -95,8 +95,10 @@ struct LibraryView {
     bool operator==(LibraryView const&) const = default;
 };
 
-LibraryView library_view(QDialog& dialog)
+LibraryView library_view(LayerStyleDialog& dialog)
 {
+    // The pages not shown yet are built as a user's visit would build them.
+    dialog.ensure_all_pages_built();
     LibraryView view;
     auto items = [](QComboBox const* combo) {
         QStringList texts;
