@@ -6,12 +6,10 @@
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
 
 #include "ui/dialogs/layer_style/gradient_editor_form.h"
-#include "ui/shell/localization/localization_manager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHash>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,15 +27,6 @@ namespace {
 bool effect_kind_lists_patterns(LayerStyleEffectKind kind)
 {
     return kind == LayerStyleEffectKind::PatternOverlay || kind == LayerStyleEffectKind::BevelTexture;
-}
-
-// The options width the widest page has needed in this process, per language
-// and font: a later dialog opens at that width at once instead of widening
-// as its pages are built.
-int& widest_options_width(QString const& language, QFont const& font)
-{
-    static QHash<QString, int> widths;
-    return widths[language + QLatin1Char('|') + font.key()];
 }
 
 } // namespace
@@ -139,13 +128,13 @@ void LayerStyleDialog::fit_options_width()
     }
     // The pages scroll down but never sideways: where a page needs more room
     // than the dialog's first size gives it (longer labels in another
-    // language), the dialog grows to fit it instead.
+    // language), the dialog grows to fit it instead. The page it opens on is
+    // the widest in English and in Japanese, so there no page built later
+    // widens a dialog already shown.
     int const needed = options_stack_->minimumSizeHint().width()
         + options_scroll_->verticalScrollBar()->sizeHint().width() + 2 * options_scroll_->frameWidth();
-    int& widest = widest_options_width(LocalizationManager::instance().current_language(), font());
-    widest = std::max(widest, needed);
-    if (widest > options_scroll_->minimumWidth()) {
-        options_scroll_->setMinimumWidth(widest);
+    if (needed > options_scroll_->minimumWidth()) {
+        options_scroll_->setMinimumWidth(needed);
     }
 }
 
