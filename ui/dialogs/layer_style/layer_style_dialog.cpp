@@ -93,6 +93,20 @@ bool style_needs_pattern_library(LayerStyle const& style, PatternStore const* st
            });
 }
 
+// The pattern pickers, the gradient forms' "Preset..." and the style presets.
+bool page_lists_a_library(int page)
+{
+    switch (static_cast<LayerStyleEffectKind>(page)) {
+    case LayerStyleEffectKind::Stroke:
+    case LayerStyleEffectKind::GradientOverlay:
+    case LayerStyleEffectKind::PatternOverlay:
+    case LayerStyleEffectKind::BevelTexture:
+        return true;
+    default:
+        return page == LayerStyleDialog::styles_page;
+    }
+}
+
 void select_style_combo_data(QComboBox* combo, QVariant const& value)
 {
     int const index = combo->findData(value);
@@ -905,7 +919,9 @@ void LayerStyleDialog::on_category_item_changed(QListWidgetItem* item)
 void LayerStyleDialog::load_row_page(int row)
 {
     RowInfo const info = row_info(row);
-    if (info.page != 0) {
+    // Libraries of a first start take seconds to write: only the pages that
+    // list one wait for them.
+    if (page_lists_a_library(info.page)) {
         take_deferred_libraries();
     }
     build_page_if_needed(info.page, false);

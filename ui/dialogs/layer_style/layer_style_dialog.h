@@ -75,6 +75,9 @@ public:
     // True while the dialog waits for libraries still in the making.
     bool libraries_deferred() const { return deferred_libraries_.has_value(); }
 
+    // The options stack's page of the style presets, after the effect pages.
+    static constexpr int styles_page = 13;
+
     // The effect and style pages are built the first time they are shown, or
     // on the dialog's idle turns once it has painted, so that it opens at once.
     // Makes sure the page at that index of the options stack is built.
@@ -143,8 +146,6 @@ private:
         int instance = -1;
     };
     RowInfo row_info(int row) const;
-    // The options stack's page of the style presets, after the effect pages.
-    static constexpr int styles_page = 13;
 
     void build(QWidget* parent, Layer const& layer);
     // Takes deferred libraries, waiting for them when they are not made yet,
