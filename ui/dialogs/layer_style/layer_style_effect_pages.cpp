@@ -419,8 +419,9 @@ void LayerStyleDialog::adopt_libraries(LayerStyleLibraries const& libraries)
             set_gradient_form_library(*form, gradient_library_);
         }
     }
-    // Until now the user has seen only the first page, so the pattern pages
-    // are filled as construction would have filled them.
+    // Neither pattern page has been shown yet (showing one takes the
+    // libraries first): those built meanwhile are filled now, from the first
+    // instance as every page is.
     bool const was_loading = loading_page_;
     loading_page_ = true;
     for (LayerStyleEffectKind kind : {LayerStyleEffectKind::PatternOverlay, LayerStyleEffectKind::BevelTexture}) {

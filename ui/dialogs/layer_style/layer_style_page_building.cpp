@@ -1,6 +1,6 @@
-// When the Layer Style dialog builds its pages. Building all fourteen, and
-// laying them out to find the widest, took most of the time between the
-// command and the dialog's first frame; now the dialog builds the page it
+// When the Layer Style dialog builds its pages. Building all fourteen and
+// laying them out to find the widest would be most of the time between the
+// command and the dialog's first frame, so the dialog builds the page it
 // opens on, each other page the first time it is shown, and the rest on its
 // idle turns once it has painted. It widens to the widest page built so far.
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
@@ -57,11 +57,11 @@ void LayerStyleDialog::build_page_if_needed(int page, bool fill)
     } else {
         auto const kind = static_cast<LayerStyleEffectKind>(page);
         build_effect_page(kind);
-        // Filled from the first instance of its list, as when every page was
-        // built with the dialog. The two pattern pages wait for a pattern
-        // library still in the making, since without one they would list the
-        // built-in set instead. A page built to be shown is filled by its
-        // caller from the row's instance.
+        // Filled from the first instance of its list, so that a page looked up
+        // before it is shown holds what it would show. The two pattern pages
+        // wait for a pattern library still in the making, since without one
+        // they would list the built-in set instead. A page built to be shown
+        // is filled by its caller from the row's instance.
         if (fill && (!deferred_libraries_ || !effect_kind_lists_patterns(kind))) {
             load_page(RowInfo{page, kind, 0});
         }
