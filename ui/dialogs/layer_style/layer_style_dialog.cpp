@@ -93,6 +93,20 @@ bool style_needs_pattern_library(LayerStyle const& style, PatternStore const* st
            });
 }
 
+// The pattern pickers, the gradient forms' "Preset..." and the style presets.
+bool page_lists_a_library(int page)
+{
+    switch (static_cast<LayerStyleEffectKind>(page)) {
+    case LayerStyleEffectKind::Stroke:
+    case LayerStyleEffectKind::GradientOverlay:
+    case LayerStyleEffectKind::PatternOverlay:
+    case LayerStyleEffectKind::BevelTexture:
+        return true;
+    default:
+        return page == LayerStyleDialog::styles_page;
+    }
+}
+
 void select_style_combo_data(QComboBox* combo, QVariant const& value)
 {
     int const index = combo->findData(value);
@@ -246,13 +260,13 @@ void LayerStyleDialog::build(QWidget* parent, Layer const& layer)
     main_row->addWidget(column);
     // The tallest pages (Bevel & Emboss, the gradient forms) scroll rather
     // than grow the dialog past its size.
-    auto* options_scroll = new QScrollArea(this);
-    options_scroll->setWidgetResizable(true);
-    options_scroll->setFrameShape(QFrame::NoFrame);
-    options_stack_ = new QStackedWidget(options_scroll);
+    options_scroll_ = new QScrollArea(this);
+    options_scroll_->setWidgetResizable(true);
+    options_scroll_->setFrameShape(QFrame::NoFrame);
+    options_stack_ = new QStackedWidget(options_scroll_);
     options_stack_->setObjectName(QStringLiteral("layerStyleOptionsStack"));
-    options_scroll->setWidget(options_stack_);
-    main_row->addWidget(options_scroll, 1);
+    options_scroll_->setWidget(options_stack_);
+    main_row->addWidget(options_scroll_, 1);
     content->addLayout(main_row, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -286,20 +300,16 @@ void LayerStyleDialog::build(QWidget* parent, Layer const& layer)
             "layerStyleBevelTexturePage", "layerStyleStylesPage"};
         make_page(index, QString::fromLatin1(names[index]));
     }
+    // The first page shown; the others are built when first shown or idle.
     build_blending_page();
-    build_effect_pages();
-    build_styles_page();
-    // The pages scroll down but never sideways: where the widest page needs
-    // more room than the dialog's first size gives it (longer labels in
-    // another language), the dialog grows to fit it instead.
-    options_scroll->setMinimumWidth(options_stack_->minimumSizeHint().width()
-        + options_scroll->verticalScrollBar()->sizeHint().width() + 2 * options_scroll->frameWidth());
+    page_built_[0] = true;
+    fit_options_width();
 
     connect(remove_instance_button_, &QPushButton::clicked, this, [this] { remove_selected_instance(); });
     connect(category_list_, &QListWidget::currentRowChanged, this, [this](int current) { on_category_row_changed(current); });
     connect(category_list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { on_category_item_changed(item); });
     connect(category_list_, &QListWidget::itemSelectionChanged, this, [this] { restyle_rows(); });
-    connect_change_slots();
+    connect_dialog_change_slots();
 
     rebuild_category_list(LayerStyleEffectKind::None, -1);
     load_row_page(category_list_->currentRow());
@@ -909,9 +919,12 @@ void LayerStyleDialog::on_category_item_changed(QListWidgetItem* item)
 void LayerStyleDialog::load_row_page(int row)
 {
     RowInfo const info = row_info(row);
-    if (info.page != 0) {
+    // Libraries of a first start take seconds to write: only the pages that
+    // list one wait for them.
+    if (page_lists_a_library(info.page)) {
         take_deferred_libraries();
     }
+    build_page_if_needed(info.page, false);
     loading_page_ = true;
     options_stack_->setCurrentIndex(info.page);
     remove_instance_button_->setEnabled(
@@ -929,8 +942,11 @@ void LayerStyleDialog::refresh_and_preview(bool immediate)
         return;
     }
     repaint_swatches();
-    overlay_gradient_form_->refresh();
-    stroke_gradient_form_->refresh();
+    for (GradientEditorForm* form : {overlay_gradient_form_.get(), stroke_gradient_form_.get()}) {
+        if (form != nullptr) {
+            form->refresh();
+        }
+    }
     LayerStyleSettings settings = read_back_settings(category_list_->currentRow());
     working_style_ = settings.layer_style;
     pending_preview_ = preview_check_->isChecked() ? std::move(settings) : entry_settings_;
@@ -1012,7 +1028,8 @@ LayerStyleSettings LayerStyleDialog::read_back_settings(int row) const
                 || info.kind == LayerStyleEffectKind::BevelTexture
             ? 0
             : static_cast<std::size_t>(info.instance);
-        if (index < effect_list_size(style, info.kind)) {
+        // A page never built has never been shown: its instance is as it was.
+        if (index < effect_list_size(style, info.kind) && page_built(info.page)) {
             read_page_into(info, style);
         }
     }
@@ -1086,41 +1103,8 @@ void LayerStyleDialog::remove_selected_instance()
     refresh_and_preview(true);
 }
 
-void LayerStyleDialog::connect_change_slots()
+void LayerStyleDialog::connect_dialog_change_slots()
 {
-    // The gradient forms report their own changes through `changed`.
-    auto in_gradient_form = [this](QWidget* widget) {
-        for (GradientEditorForm const* form : {overlay_gradient_form_.get(), stroke_gradient_form_.get()}) {
-            if (std::find(form->controls.begin(), form->controls.end(), widget) != form->controls.end()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (int page = 1; page <= 12; ++page) {
-        QWidget* widget = options_stack_->widget(page);
-        for (QSpinBox* spin : widget->findChildren<QSpinBox*>()) {
-            if (!in_gradient_form(spin)) {
-                connect(spin, &QSpinBox::valueChanged, this, [this] { refresh_and_preview(false); });
-            }
-        }
-        for (QComboBox* combo : widget->findChildren<QComboBox*>()) {
-            if (!in_gradient_form(combo) && combo != stroke_fill_combo_) {
-                connect(combo, &QComboBox::currentIndexChanged, this, [this] { refresh_and_preview(true); });
-            }
-        }
-        for (QCheckBox* check : widget->findChildren<QCheckBox*>()) {
-            if (!in_gradient_form(check)) {
-                connect(check, &QCheckBox::toggled, this, [this] { refresh_and_preview(true); });
-            }
-        }
-    }
-    overlay_gradient_form_->changed = [this](bool immediate) { refresh_and_preview(immediate); };
-    stroke_gradient_form_->changed = [this](bool immediate) { refresh_and_preview(immediate); };
-    connect(stroke_fill_combo_, &QComboBox::currentIndexChanged, this, [this] {
-        show_stroke_fill_controls();
-        refresh_and_preview(true);
-    });
     connect(opacity_spin_, &QSpinBox::valueChanged, this, [this] { refresh_and_preview(false); });
     connect(fill_opacity_spin_, &QSpinBox::valueChanged, this, [this] { refresh_and_preview(false); });
     connect(blend_mode_combo_, &QComboBox::currentIndexChanged, this, [this] { refresh_and_preview(true); });

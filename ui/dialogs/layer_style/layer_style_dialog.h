@@ -20,6 +20,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QTimer;
@@ -74,6 +75,29 @@ public:
     // True while the dialog waits for libraries still in the making.
     bool libraries_deferred() const { return deferred_libraries_.has_value(); }
 
+    // The options stack's page of the style presets, after the effect pages.
+    static constexpr int styles_page = 13;
+
+    // The effect and style pages are built the first time they are shown, or
+    // on the dialog's idle turns once it has painted, so that it opens at once.
+    // Makes sure the page at that index of the options stack is built.
+    void ensure_page_built(int page);
+    void ensure_all_pages_built();
+    bool page_built(int page) const { return page_built_[static_cast<std::size_t>(page)]; }
+    // A control of any page by object name, building the pages first when it
+    // is not among the built ones: for whoever looks up a page's control
+    // before the user has shown that page.
+    template <class T>
+    T* control(QString const& name)
+    {
+        T* found = findChild<T*>(name);
+        if (found == nullptr) {
+            ensure_all_pages_built();
+            found = findChild<T*>(name);
+        }
+        return found;
+    }
+
     // The settings the controls describe, with `row`'s page read into its
     // instance. Changes nothing.
     LayerStyleSettings read_back_settings(int row) const;
@@ -112,6 +136,9 @@ public:
 
     LayerStyle const& working_style() const { return working_style_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     struct RowInfo {
         int page = 0;
@@ -128,7 +155,13 @@ private:
 
     void build_banners(QVBoxLayout* content, Layer const& layer);
     QWidget* build_blending_page();
-    void build_effect_pages();
+    void build_effect_page(LayerStyleEffectKind kind);
+    // Builds the page unless built; with `fill` it shows the first instance
+    // of its kind, as a page the dialog opened with did.
+    void build_page_if_needed(int page, bool fill);
+    void connect_page_change_slots(int page);
+    void fit_options_width();
+    void build_next_page_when_idle();
     QWidget* make_page(int index, QString const& name);
     QFormLayout* add_group(QWidget* page, QString const& title);
     QSpinBox* add_slider(QFormLayout* form, QWidget* parent, QString const& label, QString const& name,
@@ -152,7 +185,7 @@ private:
     StyleContour contour_from_combo(QComboBox const* combo, StyleContour const& custom) const;
     BlendIfThresholds& blend_if_thresholds(int channel, bool this_layer);
     int blend_if_channel() const;
-    void connect_change_slots();
+    void connect_dialog_change_slots();
     void build_styles_page();
     PatternResource rekeyed_pattern(PatternResource resource);
     void update_missing_pattern_banner();
@@ -192,7 +225,10 @@ private:
     std::optional<LayerStyleSettings> pending_preview_;
 
     QListWidget* category_list_ = nullptr;
+    QScrollArea* options_scroll_ = nullptr;
     QStackedWidget* options_stack_ = nullptr;
+    std::array<bool, 14> page_built_{};
+    bool idle_building_started_ = false;
     QPushButton* remove_instance_button_ = nullptr;
     QCheckBox* preview_check_ = nullptr;
     StyleBrowserWidget* styles_browser_ = nullptr;

@@ -43,12 +43,6 @@ int shown_percent(float fraction)
     return static_cast<int>(std::lround(fraction * 100.0f));
 }
 
-// The pages whose pattern picker lists the pattern library.
-bool effect_kind_lists_patterns(LayerStyleEffectKind kind)
-{
-    return kind == LayerStyleEffectKind::PatternOverlay || kind == LayerStyleEffectKind::BevelTexture;
-}
-
 int shown_whole(float value)
 {
     return static_cast<int>(std::lround(value));
@@ -132,17 +126,17 @@ void read_common_fields(EffectPageControls const& page, Effect& effect)
 
 } // namespace
 
-void LayerStyleDialog::build_effect_pages()
+void LayerStyleDialog::build_effect_page(LayerStyleEffectKind kind)
 {
-    auto page_of = [this](LayerStyleEffectKind kind) { return options_stack_->widget(effect_kind_page(kind)); };
+    auto page_of = [this](LayerStyleEffectKind of) { return options_stack_->widget(effect_kind_page(of)); };
     auto group_widget = [](QFormLayout* form) { return form->parentWidget(); };
 
     // Shadows, glows, satin and colour overlay share their rows.
-    auto basic_page = [&](LayerStyleEffectKind kind, QString const& word, bool has_angle, bool has_distance,
+    auto basic_page = [&](LayerStyleEffectKind basic, QString const& word, bool has_angle, bool has_distance,
                           bool has_size, QString const& spread_label) {
-        QFormLayout* form = add_group(page_of(kind), effect_kind_row_text(kind));
+        QFormLayout* form = add_group(page_of(basic), effect_kind_row_text(basic));
         QWidget* group = group_widget(form);
-        EffectPageControls& page = pages_[static_cast<std::size_t>(kind)];
+        EffectPageControls& page = pages_[static_cast<std::size_t>(basic)];
         page.blend_mode = add_blend_combo(form, group, QStringLiteral("layerStyle%1BlendModeCombo").arg(word));
         page.opacity = add_slider(form, group, tr("Opacity"), QStringLiteral("layerStyle%1OpacitySpin").arg(word), 0,
             100, QStringLiteral("%"));
@@ -165,8 +159,39 @@ void LayerStyleDialog::build_effect_pages()
         return form;
     };
 
-    // Page 1: Bevel & Emboss.
-    {
+    auto pattern_row = [&](QFormLayout* form, QWidget* group, QString const& picker_name, QString const& manage_name) {
+        auto* row = new QWidget(group);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        auto* picker = new PatternPickerCombo(row);
+        picker->setObjectName(picker_name);
+        auto* manage = new QPushButton(tr("Manage…"), row);
+        manage->setObjectName(manage_name);
+        manage->setToolTip(tr("Open Pattern Manager"));
+        manage->setEnabled(pattern_library_ != nullptr);
+        connect(manage, &QPushButton::clicked, this, [this, picker] { manage_patterns(picker); });
+        layout->addWidget(picker, 1);
+        layout->addWidget(manage);
+        form->addRow(tr("Pattern"), row);
+        return picker;
+    };
+    auto link_check = [&](QFormLayout* form, QWidget* group, QString const& name) {
+        QCheckBox* check = add_check(form, group, tr("Link with Layer"), name);
+        check->setToolTip(tr("Anchor the pattern to the layer so it follows when the layer moves"));
+        return check;
+    };
+    auto snap_button = [&](QFormLayout* form, QWidget* group, QString const& name, bool texture) {
+        auto* button = new QPushButton(tr("Snap to Origin"), group);
+        button->setObjectName(name);
+        form->addRow(QString(), button);
+        connect(button, &QPushButton::clicked, this, [this, texture] { snap_offsets_to_origin(texture); });
+    };
+
+    switch (kind) {
+    case LayerStyleEffectKind::None:
+        return;
+    case LayerStyleEffectKind::BevelEmboss: {
         QFormLayout* form = add_group(page_of(LayerStyleEffectKind::BevelEmboss), tr("Bevel & Emboss"));
         QWidget* group = group_widget(form);
         bevel_style_combo_ = add_combo(form, group, tr("Style"), QStringLiteral("layerStyleBevelStyleCombo"),
@@ -212,10 +237,9 @@ void LayerStyleDialog::build_effect_pages()
             bevel_highlight_opacity_spin_, bevel_highlight_color_button_, true);
         tone_group(tr("Shadow"), QStringLiteral("Shadow"), bevel_shadow_blend_combo_, bevel_shadow_opacity_spin_,
             bevel_shadow_color_button_, false);
+        break;
     }
-
-    // Page 2: Stroke.
-    {
+    case LayerStyleEffectKind::Stroke: {
         QFormLayout* form = add_group(page_of(LayerStyleEffectKind::Stroke), tr("Stroke"));
         QWidget* group = group_widget(form);
         EffectPageControls& page = pages_[static_cast<std::size_t>(LayerStyleEffectKind::Stroke)];
@@ -232,7 +256,10 @@ void LayerStyleDialog::build_effect_pages()
         auto* gradient_group = new QGroupBox(tr("Gradient"), group);
         gradient_group->setObjectName(QStringLiteral("layerStyleStrokeGradientGroup"));
         auto* gradient_form = new QFormLayout(gradient_group);
-        StrokeEffect const first = working_style_.strokes.empty() ? StrokeEffect{} : working_style_.strokes.front();
+        // The gradient the form starts from is the one the dialog opened on,
+        // whenever the page is first shown.
+        LayerStyle const& entry_style = entry_settings_.layer_style;
+        StrokeEffect const first = entry_style.strokes.empty() ? StrokeEffect{} : entry_style.strokes.front();
         LayerStyleGradient initial = first.gradient;
         if (first.fill_type == StrokeFillType::gradient && initial.color_stops.empty()) {
             initial = default_gradient_overlay_gradient();
@@ -243,10 +270,9 @@ void LayerStyleDialog::build_effect_pages()
         form->addRow(gradient_group);
         stroke_gradient_group_ = gradient_group;
         form->setRowVisible(stroke_gradient_group_, false);
+        break;
     }
-
-    // Pages 3 to 9.
-    {
+    case LayerStyleEffectKind::InnerShadow: {
         QFormLayout* form = basic_page(LayerStyleEffectKind::InnerShadow, QStringLiteral("InnerShadow"), true,
             true, true, tr("Choke"));
         QWidget* group = group_widget(form);
@@ -254,8 +280,9 @@ void LayerStyleDialog::build_effect_pages()
             = add_color_block(form, group, QStringLiteral("InnerShadow"), tr("Choose Inner Shadow Color"), false);
         add_instance_buttons(form, group, LayerStyleEffectKind::InnerShadow, QStringLiteral("InnerShadow"),
             tr("Add Inner Shadow"), tr("Remove Inner Shadow"));
+        break;
     }
-    {
+    case LayerStyleEffectKind::InnerGlow: {
         QFormLayout* form = basic_page(LayerStyleEffectKind::InnerGlow, QStringLiteral("InnerGlow"), false,
             false, true, tr("Choke"));
         QWidget* group = group_widget(form);
@@ -265,81 +292,57 @@ void LayerStyleDialog::build_effect_pages()
         page.color = add_color_block(form, group, QStringLiteral("InnerGlow"), tr("Choose Inner Glow Color"), false);
         add_instance_buttons(form, group, LayerStyleEffectKind::InnerGlow, QStringLiteral("InnerGlow"),
             tr("Add Inner Glow"), tr("Remove Inner Glow"));
+        break;
     }
-    {
+    case LayerStyleEffectKind::Satin: {
         QFormLayout* form
             = basic_page(LayerStyleEffectKind::Satin, QStringLiteral("Satin"), true, true, true, {});
         QWidget* group = group_widget(form);
         EffectPageControls& page = pages_[static_cast<std::size_t>(LayerStyleEffectKind::Satin)];
         page.invert = add_check(form, group, tr("Invert"), QStringLiteral("layerStyleSatinInvertCheck"));
         page.color = add_color_block(form, group, QStringLiteral("Satin"), tr("Choose Satin Color"), false);
+        break;
     }
-    {
+    case LayerStyleEffectKind::ColorOverlay: {
         QFormLayout* form = basic_page(
             LayerStyleEffectKind::ColorOverlay, QStringLiteral("ColorOverlay"), false, false, false, {});
         pages_[static_cast<std::size_t>(LayerStyleEffectKind::ColorOverlay)].color = add_color_block(
             form, group_widget(form), QStringLiteral("ColorOverlay"), tr("Choose Color Overlay Color"), true);
+        break;
     }
-    {
+    case LayerStyleEffectKind::GradientOverlay: {
         QFormLayout* form = add_group(page_of(LayerStyleEffectKind::GradientOverlay), tr("Gradient Overlay"));
         QWidget* group = group_widget(form);
         EffectPageControls& page = pages_[static_cast<std::size_t>(LayerStyleEffectKind::GradientOverlay)];
         page.blend_mode = add_blend_combo(form, group, QStringLiteral("layerStyleGradientBlendModeCombo"));
         page.opacity = add_slider(
             form, group, tr("Opacity"), QStringLiteral("layerStyleGradientOpacitySpin"), 0, 100, QStringLiteral("%"));
-        LayerStyleGradient initial = working_style_.gradient_overlays.empty()
+        LayerStyle const& entry_style = entry_settings_.layer_style;
+        LayerStyleGradient initial = entry_style.gradient_overlays.empty()
             ? default_gradient_overlay_gradient()
-            : working_style_.gradient_overlays.front().gradient;
+            : entry_style.gradient_overlays.front().gradient;
         if (initial.color_stops.empty()) {
             initial = default_gradient_overlay_gradient();
         }
         overlay_gradient_form_ = add_gradient_editor_form(form, group, QStringLiteral("layerStyleGradient"), initial,
             {gradient_library_, foreground_, background_, this, tr("Choose Gradient Stop Color")});
+        break;
     }
-    {
+    case LayerStyleEffectKind::OuterGlow: {
         QFormLayout* form = basic_page(
             LayerStyleEffectKind::OuterGlow, QStringLiteral("OuterGlow"), false, false, true, tr("Spread"));
         pages_[static_cast<std::size_t>(LayerStyleEffectKind::OuterGlow)].color = add_color_block(
             form, group_widget(form), QStringLiteral("OuterGlow"), tr("Choose Outer Glow Color"), false);
+        break;
     }
-    {
+    case LayerStyleEffectKind::DropShadow: {
         QFormLayout* form = basic_page(
             LayerStyleEffectKind::DropShadow, QStringLiteral("DropShadow"), true, true, true, tr("Spread"));
         pages_[static_cast<std::size_t>(LayerStyleEffectKind::DropShadow)].color = add_color_block(
             form, group_widget(form), QStringLiteral("DropShadow"), tr("Choose Drop Shadow Color"), false);
+        break;
     }
-
-    auto pattern_row = [&](QFormLayout* form, QWidget* group, QString const& picker_name, QString const& manage_name) {
-        auto* row = new QWidget(group);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        auto* picker = new PatternPickerCombo(row);
-        picker->setObjectName(picker_name);
-        auto* manage = new QPushButton(tr("Manage…"), row);
-        manage->setObjectName(manage_name);
-        manage->setToolTip(tr("Open Pattern Manager"));
-        manage->setEnabled(pattern_library_ != nullptr);
-        connect(manage, &QPushButton::clicked, this, [this, picker] { manage_patterns(picker); });
-        layout->addWidget(picker, 1);
-        layout->addWidget(manage);
-        form->addRow(tr("Pattern"), row);
-        return picker;
-    };
-    auto link_check = [&](QFormLayout* form, QWidget* group, QString const& name) {
-        QCheckBox* check = add_check(form, group, tr("Link with Layer"), name);
-        check->setToolTip(tr("Anchor the pattern to the layer so it follows when the layer moves"));
-        return check;
-    };
-    auto snap_button = [&](QFormLayout* form, QWidget* group, QString const& name, bool texture) {
-        auto* button = new QPushButton(tr("Snap to Origin"), group);
-        button->setObjectName(name);
-        form->addRow(QString(), button);
-        connect(button, &QPushButton::clicked, this, [this, texture] { snap_offsets_to_origin(texture); });
-    };
-
-    // Page 10: Pattern Overlay.
-    {
+    case LayerStyleEffectKind::PatternOverlay: {
         QFormLayout* form = add_group(page_of(LayerStyleEffectKind::PatternOverlay), tr("Pattern Overlay"));
         QWidget* group = group_widget(form);
         EffectPageControls& page = pages_[static_cast<std::size_t>(LayerStyleEffectKind::PatternOverlay)];
@@ -354,9 +357,9 @@ void LayerStyleDialog::build_effect_pages()
             form, group, tr("Scale"), QStringLiteral("layerStylePatternOverlayScaleSpin"), 1, 1000, QStringLiteral("%"));
         overlay_pattern_link_check_ = link_check(form, group, QStringLiteral("layerStylePatternOverlayLinkCheck"));
         snap_button(form, group, QStringLiteral("layerStylePatternOverlaySnapOriginButton"), false);
+        break;
     }
-    // Page 11: Contour.
-    {
+    case LayerStyleEffectKind::BevelContour: {
         QFormLayout* form = add_group(page_of(LayerStyleEffectKind::BevelContour), tr("Contour"));
         QWidget* group = group_widget(form);
         auto* row = new QWidget(group);
@@ -371,9 +374,9 @@ void LayerStyleDialog::build_effect_pages()
         form->addRow(tr("Contour"), row);
         bevel_contour_range_spin_ = add_slider(
             form, group, tr("Range"), QStringLiteral("layerStyleBevelContourRangeSpin"), 1, 100, QStringLiteral("%"));
+        break;
     }
-    // Page 12: Texture.
-    {
+    case LayerStyleEffectKind::BevelTexture: {
         QFormLayout* form = add_group(page_of(LayerStyleEffectKind::BevelTexture), tr("Texture"));
         QWidget* group = group_widget(form);
         texture_pattern_picker_ = pattern_row(form, group, QStringLiteral("layerStyleBevelTexturePatternCombo"),
@@ -385,19 +388,9 @@ void LayerStyleDialog::build_effect_pages()
         texture_invert_check_ = add_check(form, group, tr("Invert"), QStringLiteral("layerStyleBevelTextureInvertCheck"));
         texture_link_check_ = link_check(form, group, QStringLiteral("layerStyleBevelTextureLinkCheck"));
         snap_button(form, group, QStringLiteral("layerStyleBevelTextureSnapOriginButton"), true);
+        break;
     }
-
-    // Every page starts filled from the first instance of its list; the two
-    // pattern pages wait for a pattern library still in the making, since
-    // without one they would list the built-in set instead.
-    loading_page_ = true;
-    for (int kind = 1; kind <= 12; ++kind) {
-        auto const effect = static_cast<LayerStyleEffectKind>(kind);
-        if (!deferred_libraries_ || !effect_kind_lists_patterns(effect)) {
-            load_page(RowInfo{kind, effect, 0});
-        }
     }
-    loading_page_ = false;
 }
 
 void LayerStyleDialog::adopt_libraries(LayerStyleLibraries const& libraries)
@@ -405,8 +398,12 @@ void LayerStyleDialog::adopt_libraries(LayerStyleLibraries const& libraries)
     pattern_library_ = libraries.patterns;
     style_library_ = libraries.styles;
     gradient_library_ = libraries.gradients;
-    styles_browser_->set_library(style_library_);
-    styles_browser_->reload({});
+    // Pages built from now on take the libraries as they are built; those
+    // built already are brought up to date here.
+    if (styles_browser_ != nullptr) {
+        styles_browser_->set_library(style_library_);
+        styles_browser_->reload({});
+    }
     for (char const* name : {"layerStyleNewStyleButton", "layerStyleManageStylesButton"}) {
         if (auto* button = findChild<QPushButton*>(QLatin1String(name))) {
             button->setEnabled(style_library_ != nullptr);
@@ -417,14 +414,20 @@ void LayerStyleDialog::adopt_libraries(LayerStyleLibraries const& libraries)
             button->setEnabled(pattern_library_ != nullptr);
         }
     }
-    set_gradient_form_library(*overlay_gradient_form_, gradient_library_);
-    set_gradient_form_library(*stroke_gradient_form_, gradient_library_);
-    // Until now the user has seen only the first page, so the pattern pages
-    // are filled as construction would have filled them.
+    for (GradientEditorForm* form : {overlay_gradient_form_.get(), stroke_gradient_form_.get()}) {
+        if (form != nullptr) {
+            set_gradient_form_library(*form, gradient_library_);
+        }
+    }
+    // Neither pattern page has been shown yet (showing one takes the
+    // libraries first): those built meanwhile are filled now, from the first
+    // instance as every page is.
     bool const was_loading = loading_page_;
     loading_page_ = true;
     for (LayerStyleEffectKind kind : {LayerStyleEffectKind::PatternOverlay, LayerStyleEffectKind::BevelTexture}) {
-        load_page(RowInfo{static_cast<int>(kind), kind, 0});
+        if (page_built_[static_cast<std::size_t>(effect_kind_page(kind))]) {
+            load_page(RowInfo{static_cast<int>(kind), kind, 0});
+        }
     }
     loading_page_ = was_loading;
 }
@@ -747,7 +750,7 @@ void rename_pattern_references(LayerStyle& style, std::string const& from, std::
 
 void LayerStyleDialog::build_styles_page()
 {
-    QWidget* page = options_stack_->widget(13);
+    QWidget* page = options_stack_->widget(styles_page);
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     auto* hint = new QLabel(tr("Click a preset to replace the current effects. Right-click a folder or style to "
                                "export it as a Photoshop .asl file."),
@@ -863,6 +866,7 @@ void LayerStyleDialog::manage_styles()
     }
     QString const chosen = request_style_manager(this, *style_library_, {});
     if (!chosen.isEmpty()) {
+        ensure_page_built(styles_page);
         styles_browser_->reload(chosen);
         apply_style_preset(chosen);
     }
@@ -923,6 +927,7 @@ void LayerStyleDialog::save_new_style()
             this, tr("New Style"), tr("Could not save the style. Check that the style library folder is writable."));
         return;
     }
+    ensure_page_built(styles_page);
     styles_browser_->reload(added);
 }
 
@@ -932,6 +937,9 @@ void LayerStyleDialog::manage_patterns(PatternPickerCombo* picker)
     if (pattern_library_ == nullptr) {
         return;
     }
+    // Both pickers are refilled from the library the manager may change.
+    ensure_page_built(effect_kind_page(LayerStyleEffectKind::PatternOverlay));
+    ensure_page_built(effect_kind_page(LayerStyleEffectKind::BevelTexture));
     std::string const texture_id = texture_pattern_picker_->current_pattern_id();
     std::string const texture_name = texture_pattern_picker_->current_pattern_name();
     std::string const overlay_id = overlay_pattern_picker_->current_pattern_id();

@@ -95,8 +95,10 @@ struct LibraryView {
     bool operator==(LibraryView const&) const = default;
 };
 
-LibraryView library_view(QDialog& dialog)
+LibraryView library_view(LayerStyleDialog& dialog)
 {
+    // The pages not shown yet are built as a user's visit would build them.
+    dialog.ensure_all_pages_built();
     LibraryView view;
     auto items = [](QComboBox const* combo) {
         QStringList texts;
@@ -168,6 +170,24 @@ TEST(LayerStyleDeferredLibraries, OpensWithoutWaitingAndShowsThemAsMadeOnesOnceA
         EXPECT_EQ(deferred.waits, 1);
         EXPECT_FALSE(dialog->libraries_deferred());
         EXPECT_EQ(library_view(*dialog), expected) << "page " << static_cast<int>(page);
+    }
+}
+
+// The libraries of a first start take seconds: a page that lists none of
+// them shows at once while they are still in the making.
+TEST(LayerStyleDeferredLibraries, PagesThatListNoLibraryShowWithoutWaiting)
+{
+    MadeLibraries const libraries;
+    Layer const layer = overlaid_layer("");
+    for (LayerStyleEffectKind page : {LayerStyleEffectKind::BevelEmboss, LayerStyleEffectKind::BevelContour,
+             LayerStyleEffectKind::InnerShadow, LayerStyleEffectKind::InnerGlow, LayerStyleEffectKind::Satin,
+             LayerStyleEffectKind::ColorOverlay, LayerStyleEffectKind::OuterGlow, LayerStyleEffectKind::DropShadow}) {
+        DeferredLibraries deferred{libraries};
+        std::unique_ptr<LayerStyleDialog> const dialog(new_deferred_dialog_on(layer, deferred));
+        show_row_of_kind(*dialog, page);
+        EXPECT_EQ(dialog->findChild<QStackedWidget*>("layerStyleOptionsStack")->currentIndex(), effect_kind_page(page));
+        EXPECT_EQ(deferred.waits, 0) << "page " << static_cast<int>(page);
+        EXPECT_TRUE(dialog->libraries_deferred());
     }
 }
 

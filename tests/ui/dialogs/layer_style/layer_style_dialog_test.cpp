@@ -46,10 +46,11 @@ StyleDialogRun run_style_dialog(Layer const& layer, std::function<void(LayerStyl
     return run;
 }
 
+// Through the dialog's own lookup, which builds pages not shown yet.
 template <class T>
 T* style_child(QDialog& dialog, char const* name)
 {
-    T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+    T* child = static_cast<LayerStyleDialog&>(dialog).control<T>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
 }

@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace velmor::ui {
 
 namespace {
@@ -110,8 +112,11 @@ private:
     bool armed_ = true;
 };
 
-void ensure_style_patterns(Document& document, LayerStyle const& style, PatternLibrary* library,
-    std::vector<PatternResource> const* first)
+// `library` is asked only for a pattern neither the document nor `first`
+// holds: the window's library may still be in the making, and a live preview
+// must not wait for it when the document has every pattern already.
+void ensure_style_patterns(Document& document, LayerStyle const& style,
+    std::function<PatternLibrary*()> const& library, std::vector<PatternResource> const* first)
 {
     std::vector<std::string> ids;
     collect_referenced_pattern_ids(style, ids);
@@ -128,8 +133,8 @@ void ensure_style_patterns(Document& document, LayerStyle const& style, PatternL
                 continue;
             }
         }
-        if (library != nullptr) {
-            if (std::optional<PatternResource> resource = library->resource(QString::fromStdString(id))) {
+        if (PatternLibrary const* made = library()) {
+            if (std::optional<PatternResource> resource = made->resource(QString::fromStdString(id))) {
                 store.adopt(*resource);
                 continue;
             }
@@ -270,7 +275,7 @@ void MainWindow::edit_active_layer_style()
             }
             std::vector<PatternResource> const current = saved.document->metadata().patterns.patterns;
             saved.document->metadata().patterns.patterns = saved.patterns;
-            ensure_style_patterns(*saved.document, settings.layer_style, pattern_library(), &current);
+            ensure_style_patterns(*saved.document, settings.layer_style, [this] { return pattern_library(); }, &current);
             apply_layer_style_settings(saved.blend_if, *target, settings);
             if (saved.canvas != nullptr) {
                 saved.canvas->document_changed_async_preview();
@@ -295,7 +300,8 @@ void MainWindow::edit_active_layer_style()
             push_undo_snapshot(tr("Layer style"));
             if (Layer* target = document().find_layer(saved.layer_id)) {
                 clear_layer_psd_style_source(*target);
-                ensure_style_patterns(document(), accepted->layer_style, pattern_library(), &previewed);
+                ensure_style_patterns(
+                    document(), accepted->layer_style, [this] { return pattern_library(); }, &previewed);
                 Rect const before = layer_render_bounds(*target);
                 apply_layer_style_settings(saved.blend_if, *target, *accepted);
                 if (canvas_ != nullptr) {
@@ -369,7 +375,7 @@ void MainWindow::paste_layer_style_to_selected_layers()
     for (PatternResource const& pattern : layer_style_clipboard_->patterns) {
         doc.metadata().patterns.adopt(pattern);
     }
-    ensure_style_patterns(doc, layer_style_clipboard_->style, pattern_library(), nullptr);
+    ensure_style_patterns(doc, layer_style_clipboard_->style, [this] { return pattern_library(); }, nullptr);
     Rect changed;
     int count = 0;
     for (unsigned long long id : targets) {

@@ -1,6 +1,5 @@
 #include "ui/main_window/commands/layers/preset_library_load.h"
 
-#include "core/threads/worker_pool.h"
 #include "ui/libraries/gradients/gradient_library.h"
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/libraries/styles/style_library.h"
@@ -48,7 +47,11 @@ PresetLibraryLoad::PresetLibraryLoad(QObject* window, Wanted wanted, PresetLibra
 {
     QThread* const gui = QCoreApplication::instance()->thread();
     std::shared_ptr<Shared> const shared = shared_;
-    post_to_workers({[this, shared, wanted, versions, gui] {
+    // A thread of its own rather than one of the pool's: drawing the previews
+    // gives a thread the toolkit's per-thread font and glyph caches, which
+    // must go when the thread ends, while the toolkit is still there. The
+    // pool's workers end only as the program exits, after the toolkit.
+    thread_.reset(QThread::create([this, shared, wanted, versions, gui] {
         MadePresetLibraries made;
         // The libraries are GUI-thread objects once handed over; here they
         // only read and write their own folders. Their previews are pixmaps
@@ -80,13 +83,15 @@ PresetLibraryLoad::PresetLibraryLoad(QObject* window, Wanted wanted, PresetLibra
             shared->done = true;
         }
         shared->done_changed.notify_all();
-    }});
+    }));
+    thread_->setObjectName(QStringLiteral("presetLibraryLoad"));
+    thread_->start();
 }
 
 PresetLibraryLoad::~PresetLibraryLoad()
 {
-    std::unique_lock lock(shared_->mutex);
-    shared_->done_changed.wait(lock, [this] { return shared_->done; });
+    // The thread ends right after its report; its caches go with it.
+    thread_->wait();
     if (!adopted_) {
         delete shared_->libraries.patterns;
         delete shared_->libraries.styles;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThread>
 
 #include <condition_variable>
 #include <functional>
@@ -45,8 +46,8 @@ PatternLibrary* make_pattern_library(int version, bool& complete);
 StyleLibrary* make_style_library(int version, bool& complete);
 GradientLibrary* make_gradient_library(int version, bool& complete);
 
-// The libraries the window lacks, made on one pool worker. A child of the
-// window: found by type, and its destruction waits for a running worker.
+// The libraries the window lacks, made on a thread of their own. A child of
+// the window: found by type, and its destruction waits for the thread.
 // `adopt` runs once on the GUI thread with what was made, at the first of:
 // the worker's queued report, or `finish()`.
 class PresetLibraryLoad : public QObject {
@@ -77,6 +78,7 @@ private:
     };
 
     std::shared_ptr<Shared> shared_;
+    std::unique_ptr<QThread> thread_;
     std::function<void(MadePresetLibraries const&)> adopt_;
     bool adopted_ = false;
 };
