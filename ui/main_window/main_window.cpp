@@ -54,42 +54,31 @@ MainWindow::MainWindow(QWidget* parent)
         setWindowFlag(Qt::FramelessWindowHint, true);
     }
 
-    document_tabs_ = new QTabWidget(this);
-    document_tabs_->setObjectName(QStringLiteral("documentTabs"));
-    document_tabs_->setDocumentMode(true);
-    document_tabs_->setTabsClosable(true);
-    document_tabs_->setMovable(true);
-    document_tabs_->setAcceptDrops(true);
+    build_sessions_and_floating_windows();
     setAcceptDrops(true);
     set_up_file_commands();
-    suppress_native_tab_bar_base(*document_tabs_);
-    if (QTabBar* bar = document_tabs_->tabBar()) {
+    suppress_native_tab_bar_base(*document_tabs());
+    if (QTabBar* bar = document_tabs()->tabBar()) {
         bar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(bar, &QTabBar::customContextMenuRequested, this,
             [this](QPoint const& pos) { show_document_tab_context_menu(pos); });
         // A click on the tab already current brings its canvas back after a
         // floating window had the focus.
         connect(bar, &QTabBar::tabBarClicked, this, [this](int index) {
-            if (index != document_tabs_->currentIndex()) {
+            if (index != document_tabs()->currentIndex()) {
                 return;
             }
-            auto* page = qobject_cast<CanvasWidget*>(document_tabs_->widget(index));
+            auto* page = qobject_cast<CanvasWidget*>(document_tabs()->widget(index));
             if (page != nullptr && page != canvas_) {
                 activate_document_canvas(page);
             }
         });
     }
-    setCentralWidget(document_tabs_);
-    connect(document_tabs_, &QTabWidget::currentChanged, this, [this](int index) { activate_document_tab(index); });
-    connect(document_tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) { close_document_tab(index); });
+    setCentralWidget(document_tabs());
+    connect(document_tabs(), &QTabWidget::currentChanged, this, [this](int index) { activate_document_tab(index); });
+    connect(document_tabs(), &QTabWidget::tabCloseRequested, this, [this](int index) { close_document_tab(index); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         &MainWindow::clear_internal_clipboard_on_external_change);
-
-    // The History list exists before the first document writes into it; the
-    // History dock takes it in when the docks are built.
-    history_list_ = new QListWidget(this);
-    history_list_->setObjectName(QStringLiteral("historyList"));
-    history_list_->hide();
 
     load_pen_input_settings();
     reset_document(1024, 768, QColor(Qt::white), tr("New document"), 300.0);
@@ -173,12 +162,62 @@ MainWindow::MainWindow(QWidget* parent)
         }
         refresh_zoom_field();
     });
-    connect(document_tabs_, &QTabWidget::currentChanged, this, [this] { refresh_zoom_field(); });
+    connect(document_tabs(), &QTabWidget::currentChanged, this, [this] { refresh_zoom_field(); });
     refresh_zoom_field();
 
     refresh_document_info();
     refresh_palette_panel();
     statusBar()->showMessage(tr("Ready"));
+}
+
+void MainWindow::build_sessions_and_floating_windows()
+{
+    SessionWindowHooks hooks;
+    hooks.set_active_canvas = [this](CanvasWidget* canvas) { canvas_ = canvas; };
+    hooks.configure_canvas = [this](CanvasWidget* canvas) { configure_canvas(canvas); };
+    hooks.grid_spacing_preference = [this] { return grid_spacing_preference(); };
+    hooks.apply_tool_state = [this](CanvasWidget* canvas) {
+        apply_selection_modes_to_canvas(canvas);
+        canvas->set_tool(current_tool_);
+        apply_remembered_tool_options(canvas);
+    };
+    hooks.apply_canvas_aid_settings = [this](CanvasWidget* canvas) { apply_canvas_aid_settings(canvas); };
+    hooks.stash_brush_settings = [this](CanvasWidget* canvas) { stash_active_brush_settings(canvas); };
+    hooks.apply_brush_settings = [this](CanvasWidget* canvas) { apply_active_brush_settings_to_canvas(canvas); };
+    hooks.sync_brush_controls = [this] { sync_brush_controls_from_canvas(); };
+    hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    hooks.finish_pending_opacity_edits = [this] {
+        finish_pending_layer_opacity_edit();
+        finish_pending_layer_fill_opacity_edit();
+    };
+    hooks.refresh_options_bar = [this] { refresh_options_bar(); };
+    hooks.refresh_color_buttons = [this] { refresh_color_buttons(); };
+    hooks.refresh_palette_panel = [this] { refresh_palette_panel(); };
+    hooks.schedule_palette_compliance_check = [this] { schedule_palette_compliance_check(); };
+    hooks.refresh_zoom_field = [this] { refresh_zoom_field(); };
+    hooks.quick_mask_action = [this] { return action_for_command(QStringLiteral("select.quick_mask")); };
+    hooks.preview_lock_canvas = [this] { return preview_lock_canvas_.data(); };
+    hooks.save_active_document = [this] { return save_document(); };
+    hooks.float_session = [this](DocumentSession& session) { float_document_session(session); };
+    hooks.open_new_document_session
+        = [this](Document document, QString const& label) { open_new_document_session(std::move(document), label); };
+    document_sessions_ = new DocumentSessions(*this, *this, std::move(hooks));
+
+    FloatingWindowHooks floating;
+    floating.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    floating.window_actions = [this] {
+        std::vector<QAction*> actions;
+        for (HotkeyCommand const& command : hotkey_registry().commands()) {
+            if (command.action) {
+                actions.push_back(command.action);
+            }
+        }
+        return actions;
+    };
+    floating.window_closing = [this] { return closing_; };
+    floating.accept_open_file_drag = [this](QDropEvent* event) { return accept_open_file_drag(event); };
+    floating.open_dropped_files = [this](QDropEvent* event) { return open_dropped_files(event); };
+    floating_windows_ = new FloatingWindows(*this, *this, *document_sessions_, std::move(floating));
 }
 
 MainWindow::~MainWindow()
@@ -201,25 +240,8 @@ MainWindow::~MainWindow()
         pen_cursor_active_ = false;
     }
     clear_window_resize_cursor();
-    // Each canvas points at its session's document and may still have render
-    // work in flight: the canvas and its floating window go first (the canvas
-    // stops its worker as it dies), then the document and its history.
-    QSignalBlocker const block_tabs(document_tabs_);
     canvas_ = nullptr;
-    while (!sessions_.empty()) {
-        std::unique_ptr<DocumentSession>& session = sessions_.back();
-        if (session->canvas != nullptr) {
-            int const index = document_tabs_->indexOf(session->canvas);
-            if (index >= 0) {
-                document_tabs_->removeTab(index);
-            }
-            delete session->canvas;
-            session->canvas = nullptr;
-        }
-        delete session->float_window;
-        session->float_window = nullptr;
-        sessions_.pop_back();
-    }
+    document_sessions_->discard_every_session();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -280,7 +302,7 @@ void MainWindow::retranslate_ui()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     auto show_hidden_float_windows = [this] {
-        for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+        for (std::unique_ptr<DocumentSession> const& session : sessions()) {
             if (session->float_window != nullptr && session->float_window->isHidden()) {
                 session->float_window->show();
             }
@@ -292,7 +314,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+    for (std::unique_ptr<DocumentSession> const& session : sessions()) {
         if (session->canvas != nullptr && session->canvas->processing_operation_active()) {
             event->ignore();
             QTimer::singleShot(50, this, [this] { close(); });
@@ -307,9 +329,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // while the prompts ran (such a commit) is asked again. Sessions are
     // re-found by id, since a prompt runs an event loop.
     std::map<std::int64_t, std::uint64_t> answered_revisions;
-    for (int round = 0; round <= static_cast<int>(sessions_.size()); ++round) {
+    for (int round = 0; round <= static_cast<int>(sessions().size()); ++round) {
         bool asked = false;
-        for (std::int64_t const id : close_confirmation_order()) {
+        for (std::int64_t const id : document_sessions_->close_confirmation_order()) {
             DocumentSession* session = session_with_id(id);
             if (session == nullptr) {
                 continue;
@@ -334,7 +356,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     save_window_geometry();
     save_tool_settings();
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+    for (std::unique_ptr<DocumentSession> const& session : sessions()) {
         if (session->float_window != nullptr) {
             session->float_window->hide();
         }

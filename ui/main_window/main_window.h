@@ -12,6 +12,8 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
+#include "ui/main_window/floating/floating_windows.h"
+#include "ui/main_window/sessions/document_sessions.h"
 #include "ui/main_window/stress/stress_presets.h"
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
@@ -47,6 +49,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -120,64 +123,99 @@ public:
     static constexpr std::size_t max_undo_entries = velmor::ui::max_undo_entries;
 
     void add_document_session(Document document, QString const& title, QString const& path,
-        std::shared_ptr<psd::MergedComposite const> opened_picture = {});
+        std::shared_ptr<psd::MergedComposite const> opened_picture = {})
+    {
+        document_sessions_->add_document_session(std::move(document), title, path, std::move(opened_picture));
+    }
     // The opened file's own picture while the document is as it was opened
     // (undo can bring that state back); null once anything has changed.
-    psd::MergedComposite const* opened_picture_while_unchanged(DocumentSession const& session) const;
+    psd::MergedComposite const* opened_picture_while_unchanged(DocumentSession const& session) const
+    {
+        return document_sessions_->opened_picture_while_unchanged(session);
+    }
     // The active session and its document; both throw std::logic_error when
     // no document is active.
-    DocumentSession& session() override;
-    DocumentSession const& session() const override;
-    Document& document() override;
-    Document const& document() const override;
-    bool has_active_document() const override;
-    DocumentSession* session_for_canvas(CanvasWidget const* canvas) override;
-    DocumentSession const* session_for_canvas(CanvasWidget const* canvas) const;
-    DocumentSession* session_with_id(std::int64_t id);
-    DocumentSession* session_for_float_window(QWidget const* float_window);
-    std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id);
-    bool session_is_modified(DocumentSession const& session) const;
-    void mark_session_modified(DocumentSession& session) override;
-    void set_session_saved(DocumentSession& session);
-    QString session_display_title(DocumentSession const& session) const;
-    void refresh_document_tab_titles();
-    void refresh_document_window_title();
-    void activate_document_canvas(CanvasWidget* canvas);
-    void activate_document_tab(int index);
-    void activate_document_session(DocumentSession& session);
-    CanvasWidget* fallback_active_canvas() const;
-    bool close_document_tab(int index);
-    bool close_active_document();
-    bool close_document_session(DocumentSession& session);
-    bool confirm_close_session(DocumentSession& session);
-    bool maybe_save_session(DocumentSession& session);
-    void close_other_document_tabs(int index);
-    void close_all_document_tabs();
-    void show_document_tab_context_menu(QPoint const& pos);
-    std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return sessions_; }
+    DocumentSession& session() override { return document_sessions_->session(); }
+    DocumentSession const& session() const override { return document_sessions_->session(); }
+    Document& document() override { return document_sessions_->document(); }
+    Document const& document() const override { return document_sessions_->document(); }
+    bool has_active_document() const override { return document_sessions_->has_active_document(); }
+    DocumentSession* session_for_canvas(CanvasWidget const* canvas) override
+    {
+        return document_sessions_->session_for_canvas(canvas);
+    }
+    DocumentSession const* session_for_canvas(CanvasWidget const* canvas) const
+    {
+        return std::as_const(*document_sessions_).session_for_canvas(canvas);
+    }
+    DocumentSession* session_with_id(std::int64_t id) { return document_sessions_->session_with_id(id); }
+    DocumentSession* session_for_float_window(QWidget const* float_window)
+    {
+        return document_sessions_->session_for_float_window(float_window);
+    }
+    std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id)
+    {
+        return document_sessions_->open_smart_object_child_sessions(parent_id);
+    }
+    bool session_is_modified(DocumentSession const& session) const
+    {
+        return document_sessions_->session_is_modified(session);
+    }
+    void mark_session_modified(DocumentSession& session) override { document_sessions_->mark_session_modified(session); }
+    void set_session_saved(DocumentSession& session) { document_sessions_->set_session_saved(session); }
+    QString session_display_title(DocumentSession const& session) const
+    {
+        return document_sessions_->session_display_title(session);
+    }
+    void refresh_document_tab_titles() { document_sessions_->refresh_document_tab_titles(); }
+    void refresh_document_window_title() { document_sessions_->refresh_document_window_title(); }
+    void activate_document_canvas(CanvasWidget* canvas) { document_sessions_->activate_document_canvas(canvas); }
+    void activate_document_tab(int index) { document_sessions_->activate_document_tab(index); }
+    void activate_document_session(DocumentSession& session) { document_sessions_->activate_document_session(session); }
+    CanvasWidget* fallback_active_canvas() const { return document_sessions_->fallback_active_canvas(); }
+    bool close_document_tab(int index) { return document_sessions_->close_document_tab(index); }
+    bool close_active_document() { return document_sessions_->close_active_document(); }
+    bool close_document_session(DocumentSession& session) { return document_sessions_->close_document_session(session); }
+    bool confirm_close_session(DocumentSession& session) { return document_sessions_->confirm_close_session(session); }
+    bool maybe_save_session(DocumentSession& session) { return document_sessions_->maybe_save_session(session); }
+    void close_other_document_tabs(int index) { document_sessions_->close_other_document_tabs(index); }
+    void close_all_document_tabs() { document_sessions_->close_all_document_tabs(); }
+    void show_document_tab_context_menu(QPoint const& pos) { document_sessions_->show_document_tab_context_menu(pos); }
+    std::vector<std::unique_ptr<DocumentSession>> const& sessions() const { return document_sessions_->sessions(); }
     // The active session's canvas, or null.
     CanvasWidget* active_canvas() const override { return canvas_; }
     CanvasWidget* current_canvas() const { return canvas_; }
-    QTabWidget* document_tabs() const { return document_tabs_; }
+    QTabWidget* document_tabs() const { return document_sessions_->document_tabs(); }
+    // The open documents, their tabs and their history.
+    DocumentSessions& document_sessions() { return *document_sessions_; }
 
     // Builds a two-layer document (a position-locked "Background" of the
     // colour under a transparent "Paint Layer") and opens it as a new session
     // whose History holds only `label`.
-    void reset_document(int width, int height, QColor const& background, QString const& label, double resolution);
+    void reset_document(int width, int height, QColor const& background, QString const& label, double resolution)
+    {
+        document_sessions_->reset_document(width, height, background, label, resolution);
+    }
 
-    void push_undo_snapshot(QString const& label) override;
-    void push_undo_snapshot(DocumentSession& session, QString const& label) override;
+    void push_undo_snapshot(QString const& label) override { document_sessions_->push_undo_snapshot(label); }
+    void push_undo_snapshot(DocumentSession& session, QString const& label) override
+    {
+        document_sessions_->push_undo_snapshot(session, label);
+    }
     void push_selection_history(
-        DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable);
-    void undo();
-    void redo();
+        DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable)
+    {
+        document_sessions_->push_selection_history(session, label, before, coalescable);
+    }
+    void undo() { document_sessions_->undo(); }
+    void redo() { document_sessions_->redo(); }
     // For a command that fails after its snapshot: puts the session back to
     // the snapshot and drops it, leaving nothing of the failed state to redo.
     // False when there is no snapshot to go back to.
-    bool roll_back_undo_snapshot(DocumentSession& session);
-    void update_history(QString const& label);
-    void update_undo_redo_actions() override;
-    QListWidget* history_list() const { return history_list_; }
+    bool roll_back_undo_snapshot(DocumentSession& session) { return document_sessions_->roll_back_undo_snapshot(session); }
+    void update_history(QString const& label) { document_sessions_->update_history(label); }
+    void update_undo_redo_actions() override { document_sessions_->update_undo_redo_actions(); }
+    QListWidget* history_list() const { return document_sessions_->history_list(); }
 
     // ---------------------------------------------------------------------
     // Action state and edit lock
@@ -817,24 +855,43 @@ public:
     // ---------------------------------------------------------------------
     // Floating windows
     // ---------------------------------------------------------------------
-    bool any_document_floated() const;
-    void float_document_session(DocumentSession& session);
-    void dock_document_session(DocumentSession& session);
-    void tear_off_document_tab(int index, QPoint global_position);
-    void float_active_document();
-    void dock_active_document();
-    void float_all_documents();
-    void consolidate_all_to_tabs();
-    void tile_float_windows();
-    void cascade_float_windows();
-    QRect document_workspace_global() const;
-    bool handle_float_window_close_request(DocumentFloatWindow* window);
-    void handle_float_window_activated(DocumentFloatWindow* window);
-    void handle_float_window_drag_moved(DocumentFloatWindow* window);
-    QRect float_dock_zone_global() const;
-    void set_float_dock_highlight_visible(bool visible);
-    void update_float_dock_highlight(QPoint global_position);
-    void maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position);
+    bool any_document_floated() const { return floating_windows_->any_document_floated(); }
+    void float_document_session(DocumentSession& session) { floating_windows_->float_document_session(session); }
+    void dock_document_session(DocumentSession& session) { floating_windows_->dock_document_session(session); }
+    void tear_off_document_tab(int index, QPoint global_position)
+    {
+        floating_windows_->tear_off_document_tab(index, global_position);
+    }
+    void float_active_document() { floating_windows_->float_active_document(); }
+    void dock_active_document() { floating_windows_->dock_active_document(); }
+    void float_all_documents() { floating_windows_->float_all_documents(); }
+    void consolidate_all_to_tabs() { floating_windows_->consolidate_all_to_tabs(); }
+    void tile_float_windows() { floating_windows_->tile_float_windows(); }
+    void cascade_float_windows() { floating_windows_->cascade_float_windows(); }
+    QRect document_workspace_global() const { return floating_windows_->document_workspace_global(); }
+    bool handle_float_window_close_request(DocumentFloatWindow* window)
+    {
+        return floating_windows_->handle_float_window_close_request(window);
+    }
+    void handle_float_window_activated(DocumentFloatWindow* window)
+    {
+        floating_windows_->handle_float_window_activated(window);
+    }
+    void handle_float_window_drag_moved(DocumentFloatWindow* window)
+    {
+        floating_windows_->handle_float_window_drag_moved(window);
+    }
+    QRect float_dock_zone_global() const { return floating_windows_->float_dock_zone_global(); }
+    void set_float_dock_highlight_visible(bool visible) { floating_windows_->set_float_dock_highlight_visible(visible); }
+    void update_float_dock_highlight(QPoint global_position)
+    {
+        floating_windows_->update_float_dock_highlight(global_position);
+    }
+    void maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position)
+    {
+        floating_windows_->maybe_dock_float_at(window, global_position);
+    }
+    FloatingWindows& floating_windows() { return *floating_windows_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -850,18 +907,8 @@ private:
     bool open_one_document(QString const& path, bool name_file_in_failure);
     void build_window_style_sheet();
     void refresh_zoom_field();
-    void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region);
-    void restore_history_entry(bool from_undo);
-    void finish_pending_opacity_edits();
-    void restart_smart_filter_mask_edit(
-        CanvasWidget& canvas, Document const& document, std::uint64_t owner, MaskDisplayMode mode);
-    // Sessions in the order the window's close asks them: every smart-object
-    // child before its parent.
-    std::vector<std::int64_t> close_confirmation_order() const;
     QAction* action_for_command(QString const& id) const;
     void disable_document_actions_marked(char const* property);
-    DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;
-    void bring_preview_lock_canvas_back();
     void make_right_dock_resize_host(QDockWidget* dock);
     void place_right_dock_resize_handle(QDockWidget* dock);
     bool handle_text_editor_key(QTextEdit* editor, QKeyEvent* key);
@@ -876,13 +923,10 @@ private:
     bool closing_ = false;
 
     // Sessions, tabs and undo
-    std::vector<std::unique_ptr<DocumentSession>> sessions_;
-    std::int64_t next_session_id_ = 1;
+    void build_sessions_and_floating_windows();
+    DocumentSessions* document_sessions_ = nullptr; // a child object of the window
+    // The active session's canvas; the sessions set it through their hook.
     CanvasWidget* canvas_ = nullptr;
-    QTabWidget* document_tabs_ = nullptr;
-    QListWidget* history_list_ = nullptr;
-    QAction* undo_action_ = nullptr;
-    QAction* redo_action_ = nullptr;
 
     // Action state and edit lock
     FilterRegistry filters_;
@@ -1006,16 +1050,7 @@ private:
     QuickMaskThumbnailSlot quick_mask_thumbnail_;
 
     // Floating windows
-    void poll_float_dock_drop();
-    void move_every_session(bool to_float);
-    void arrange_float_windows(
-        std::function<std::vector<QRect>(QRect, std::vector<QMargins> const&)> const& layout);
-    // Restores a minimized window, floats every document and lists the
-    // floating windows in session order.
-    std::vector<DocumentFloatWindow*> float_windows_for_arranging();
-    QWidget* float_dock_highlight_ = nullptr;
-    QTimer* float_dock_timer_ = nullptr;
-    std::int64_t float_dock_session_id_ = 0;
+    FloatingWindows* floating_windows_ = nullptr; // a child object of the window
     // Document commands
     // Copy's work; true when this very call put a pixel copy on the clipboards.
     bool copy_selection_made_pixel_copy();
@@ -1027,10 +1062,13 @@ private:
 
     // File commands
     // A new session's canvas fitted and its history begun with one label.
-    void begin_history_of_new_session(QString const& label);
+    void begin_history_of_new_session(QString const& label)
+    {
+        document_sessions_->begin_history_of_new_session(label);
+    }
     // The active session's undo and redo emptied and its History begun
     // with one label.
-    void start_session_history(QString const& label);
+    void start_session_history(QString const& label) { document_sessions_->start_session_history(label); }
     // Refusals shared by drags and drops: nothing under the edit lock or for
     // a null event; else the openable files, the event accepted when there
     // are some.

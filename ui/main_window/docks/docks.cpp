@@ -82,8 +82,8 @@ void MainWindow::create_docks()
     place_right_dock_resize_handle(channels);
 
     history_dock_ = new_dock(this, QT_TR_NOOP("History"), "historyDock");
-    history_dock_->setWidget(history_list_);
-    install_dock_title_bar(history_dock_, history_list_, QStringLiteral("history"), 190, no_maximum_height, false);
+    history_dock_->setWidget(history_list());
+    install_dock_title_bar(history_dock_, history_list(), QStringLiteral("history"), 190, no_maximum_height, false);
     addDockWidget(Qt::RightDockWidgetArea, history_dock_);
 
     QDockWidget* properties = new_dock(this, QT_TR_NOOP("Properties"), "propertiesDock");

@@ -102,28 +102,6 @@ bool MainWindow::open_one_document(QString const& path, bool name_file_in_failur
     return true;
 }
 
-void MainWindow::begin_history_of_new_session(QString const& label)
-{
-    if (canvas_ != nullptr) {
-        canvas_->fit_to_view();
-    }
-    start_session_history(label);
-}
-
-void MainWindow::start_session_history(QString const& label)
-{
-    DocumentSession& created = session();
-    created.undo_stack.clear();
-    created.redo_stack.clear();
-    if (history_list_ != nullptr) {
-        history_list_->clear();
-    }
-    update_history(label);
-    refresh_layer_list();
-    refresh_layer_controls();
-    update_undo_redo_actions();
-}
-
 void MainWindow::open_command_line_files(QList<QString> const& paths)
 {
     QList<QString> files;

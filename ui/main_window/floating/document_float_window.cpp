@@ -2,7 +2,6 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/floating/float_window_geometry.h"
-#include "ui/main_window/main_window.h"
 #include "ui/shell/icons/app_icons.h"
 
 #include <QCloseEvent>
@@ -10,11 +9,13 @@
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velmor::ui {
 
-DocumentFloatWindow::DocumentFloatWindow(MainWindow& window, CanvasWidget* canvas)
+DocumentFloatWindow::DocumentFloatWindow(QWidget& window, CanvasWidget* canvas, FloatWindowEvents events)
     : QWidget(&window, Qt::Window)
-    , window_(&window)
+    , events_(std::move(events))
     , canvas_(canvas)
 {
     setObjectName(QStringLiteral("documentFloatWindow"));
@@ -43,8 +44,8 @@ CanvasWidget* DocumentFloatWindow::take_canvas()
 
 bool DocumentFloatWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && window_ != nullptr && canvas_ != nullptr) {
-        window_->handle_float_window_activated(this);
+    if (event->type() == QEvent::WindowActivate && events_.activated && canvas_ != nullptr) {
+        events_.activated(this);
     }
     return QWidget::event(event);
 }
@@ -52,18 +53,18 @@ bool DocumentFloatWindow::event(QEvent* event)
 void DocumentFloatWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (window_ != nullptr && canvas_ != nullptr) {
-        window_->handle_float_window_drag_moved(this);
+    if (events_.moved && canvas_ != nullptr) {
+        events_.moved(this);
     }
 }
 
 void DocumentFloatWindow::closeEvent(QCloseEvent* event)
 {
-    if (window_ == nullptr || canvas_ == nullptr || qApp->isSavingSession()) {
+    if (!events_.close_requested || canvas_ == nullptr || qApp->isSavingSession()) {
         event->accept();
         return;
     }
-    if (window_->handle_float_window_close_request(this)) {
+    if (events_.close_requested(this)) {
         event->accept();
     } else {
         event->ignore();
@@ -74,21 +75,21 @@ void DocumentFloatWindow::closeEvent(QCloseEvent* event)
 // window.
 void DocumentFloatWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (window_ == nullptr || !window_->accept_open_file_drag(event)) {
+    if (!events_.accept_file_drag || !events_.accept_file_drag(event)) {
         QWidget::dragEnterEvent(event);
     }
 }
 
 void DocumentFloatWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (window_ == nullptr || !window_->accept_open_file_drag(event)) {
+    if (!events_.accept_file_drag || !events_.accept_file_drag(event)) {
         QWidget::dragMoveEvent(event);
     }
 }
 
 void DocumentFloatWindow::dropEvent(QDropEvent* event)
 {
-    if (window_ == nullptr || !window_->open_dropped_files(event)) {
+    if (!events_.drop_files || !events_.drop_files(event)) {
         QWidget::dropEvent(event);
     }
 }

@@ -3,18 +3,33 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QDropEvent;
+
 namespace velmor::ui {
 
 class CanvasWidget;
-class MainWindow;
+class DocumentFloatWindow;
 
-// A document's canvas in a window of its own. Every event that matters goes
-// to the main window, which owns the session and decides.
+// Where a floating document window sends the events that matter; whoever
+// owns the session decides. Empty hooks leave the event to the widget.
+struct FloatWindowEvents {
+    std::function<void(DocumentFloatWindow*)> activated;
+    std::function<void(DocumentFloatWindow*)> moved;
+    // True when the window may close.
+    std::function<bool(DocumentFloatWindow*)> close_requested;
+    // True when the drag or drop was taken.
+    std::function<bool(QDropEvent*)> accept_file_drag;
+    std::function<bool(QDropEvent*)> drop_files;
+};
+
+// A document's canvas in a window of its own, a top-level child of `window`.
 class DocumentFloatWindow : public QWidget {
     Q_OBJECT
 
 public:
-    DocumentFloatWindow(MainWindow& window, CanvasWidget* canvas);
+    DocumentFloatWindow(QWidget& window, CanvasWidget* canvas, FloatWindowEvents events);
 
     CanvasWidget* canvas() const { return canvas_.data(); }
     // Hands the canvas back without a parent and forgets it; the caller then
@@ -30,7 +45,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    MainWindow* window_ = nullptr;
+    FloatWindowEvents events_;
     // Guarded: closing a session deletes its canvas before this window.
     QPointer<CanvasWidget> canvas_;
 };

@@ -1,16 +1,21 @@
 // Moving canvases between tabs and floating windows, arranging the
 // windows and docking a dragged one back.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/floating/floating_windows.h"
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/floating/document_float_window.h"
 #include "ui/main_window/floating/float_pointer.h"
 #include "ui/main_window/floating/float_window_geometry.h"
+#include "ui/main_window/sessions/document_sessions.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
+#include "ui/shell/helpers/call_if_set.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -19,65 +24,103 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 namespace velmor::ui {
 
-void MainWindow::float_document_session(DocumentSession& session)
+FloatingWindows::FloatingWindows(
+    QWidget& window, WindowServices& services, DocumentSessions& sessions, FloatingWindowHooks hooks)
+    : QObject(&window)
+    , window_(window)
+    , services_(services)
+    , sessions_(sessions)
+    , hooks_(std::move(hooks))
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+}
+
+bool FloatingWindows::refused_under_edit_lock()
+{
+    if (!services_.preview_dialog_edit_locked()) {
+        return false;
+    }
+    services_.show_preview_dialog_edit_lock_message();
+    return true;
+}
+
+void FloatingWindows::float_document_session(DocumentSession& session)
+{
+    if (refused_under_edit_lock()) {
         return;
     }
     if (session.float_window != nullptr) {
-        activate_document_session(session);
+        sessions_.activate_document_session(session);
         return;
     }
     CanvasWidget* canvas = session.canvas;
-    if (canvas == nullptr || document_tabs_ == nullptr) {
+    QTabWidget* tabs = sessions_.document_tabs();
+    if (canvas == nullptr || tabs == nullptr) {
         return;
     }
-    if (canvas == canvas_) {
-        commit_active_text_editor();
+    if (canvas == services_.active_canvas()) {
+        call_if_set(hooks_.commit_active_text_editor);
     }
     QSize const canvas_size = canvas->size();
-    session.tab_index_before_float = document_tabs_->indexOf(canvas);
+    session.tab_index_before_float = tabs->indexOf(canvas);
     if (session.tab_index_before_float >= 0) {
-        QSignalBlocker const blocker(document_tabs_);
-        document_tabs_->removeTab(session.tab_index_before_float);
+        QSignalBlocker const blocker(tabs);
+        tabs->removeTab(session.tab_index_before_float);
     }
     int floating_before = 0;
-    for (auto const& other : sessions_) {
+    for (auto const& other : sessions_.sessions()) {
         floating_before += (other.get() != &session && other->float_window != nullptr) ? 1 : 0;
     }
-    auto* window = new DocumentFloatWindow(*this, canvas);
-    session.float_window = window;
-    for (HotkeyCommand const& command : hotkey_registry().commands()) {
-        if (command.action) {
-            window->addAction(command.action);
+    // The window's events reach this object only while it lives: a window
+    // left over in the teardown talks to no one.
+    QPointer<FloatingWindows> const self(this);
+    FloatWindowEvents events;
+    events.activated = [self](DocumentFloatWindow* floating) {
+        if (self) {
+            self->handle_float_window_activated(floating);
         }
+    };
+    events.moved = [self](DocumentFloatWindow* floating) {
+        if (self) {
+            self->handle_float_window_drag_moved(floating);
+        }
+    };
+    events.close_requested
+        = [self](DocumentFloatWindow* floating) { return !self || self->handle_float_window_close_request(floating); };
+    events.accept_file_drag = hooks_.accept_open_file_drag;
+    events.drop_files = hooks_.open_dropped_files;
+    auto* window = new DocumentFloatWindow(window_, canvas, std::move(events));
+    session.float_window = window;
+    for (QAction* action : call_if_set(hooks_.window_actions)) {
+        window->addAction(action);
     }
     std::optional<QRect> available;
-    if (QScreen* screen = this->screen()) {
+    if (QScreen* screen = window_.screen()) {
         available = screen->availableGeometry();
     }
     QRect const geometry =
         floated_window_geometry(canvas_size, document_workspace_global().topLeft(), floating_before, available);
     window->resize(geometry.size());
     window->move(geometry.topLeft());
-    refresh_document_tab_titles();
-    activate_document_session(session);
+    sessions_.refresh_document_tab_titles();
+    sessions_.activate_document_session(session);
 }
 
-void MainWindow::dock_document_session(DocumentSession& session)
+void FloatingWindows::dock_document_session(DocumentSession& session)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (refused_under_edit_lock()) {
         return;
     }
-    if (session.float_window == nullptr || document_tabs_ == nullptr) {
+    QTabWidget* tabs = sessions_.document_tabs();
+    if (session.float_window == nullptr || tabs == nullptr) {
         return;
     }
-    if (session.canvas == canvas_) {
-        commit_active_text_editor();
+    if (session.canvas == services_.active_canvas()) {
+        call_if_set(hooks_.commit_active_text_editor);
     }
     QWidget* window = session.float_window;
     auto* host = qobject_cast<DocumentFloatWindow*>(window);
@@ -85,41 +128,43 @@ void MainWindow::dock_document_session(DocumentSession& session)
     session.float_window = nullptr;
     window->hide();
     window->deleteLater();
-    int const index = dock_insertion_index(session.tab_index_before_float, document_tabs_->count());
+    int const index = dock_insertion_index(session.tab_index_before_float, tabs->count());
     session.tab_index_before_float = -1;
     if (canvas == nullptr) {
         canvas = session.canvas;
     }
     {
-        QSignalBlocker blocker(document_tabs_);
-        int const inserted = document_tabs_->insertTab(index, canvas, literal_mnemonic_text(session_display_title(session)));
-        if (canvas == canvas_) {
-            document_tabs_->setCurrentIndex(inserted);
+        QSignalBlocker blocker(tabs);
+        int const inserted
+            = tabs->insertTab(index, canvas, literal_mnemonic_text(sessions_.session_display_title(session)));
+        if (canvas == services_.active_canvas()) {
+            tabs->setCurrentIndex(inserted);
             blocker.unblock();
-            activate_document_canvas(canvas);
+            sessions_.activate_document_canvas(canvas);
         }
     }
-    refresh_document_tab_titles();
-    update_document_action_state();
+    sessions_.refresh_document_tab_titles();
+    services_.update_document_action_state();
 }
 
-void MainWindow::tear_off_document_tab(int index, QPoint global_position)
+void FloatingWindows::tear_off_document_tab(int index, QPoint global_position)
 {
-    if (document_tabs_ == nullptr) {
+    QTabWidget* tabs = sessions_.document_tabs();
+    if (tabs == nullptr) {
         return;
     }
-    DocumentSession* session = session_for_canvas(qobject_cast<CanvasWidget*>(document_tabs_->widget(index)));
+    DocumentSession* session = sessions_.session_for_canvas(qobject_cast<CanvasWidget*>(tabs->widget(index)));
     if (session == nullptr) {
         return;
     }
-    QTabBar* bar = document_tabs_->tabBar();
+    QTabBar* bar = tabs->tabBar();
     QPointF const local = bar->mapFromGlobal(global_position);
     QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(global_position), Qt::LeftButton, Qt::NoButton,
         Qt::NoModifier, QPointingDevice::primaryPointingDevice());
     QApplication::sendEvent(bar, &release);
     std::int64_t const id = session->id;
     float_document_session(*session);
-    session = session_with_id(id);
+    session = sessions_.session_with_id(id);
     if (session == nullptr || session->float_window == nullptr) {
         return;
     }
@@ -130,46 +175,45 @@ void MainWindow::tear_off_document_tab(int index, QPoint global_position)
     }
 }
 
-void MainWindow::float_active_document()
+void FloatingWindows::float_active_document()
 {
-    if (has_active_document()) {
-        float_document_session(session());
+    if (sessions_.has_active_document()) {
+        float_document_session(sessions_.session());
     }
 }
 
-void MainWindow::dock_active_document()
+void FloatingWindows::dock_active_document()
 {
-    if (has_active_document()) {
-        dock_document_session(session());
+    if (sessions_.has_active_document()) {
+        dock_document_session(sessions_.session());
     }
 }
 
-void MainWindow::float_all_documents()
+void FloatingWindows::float_all_documents()
 {
     move_every_session(true);
 }
 
-void MainWindow::consolidate_all_to_tabs()
+void FloatingWindows::consolidate_all_to_tabs()
 {
     move_every_session(false);
 }
 
 // Ids first: a move may activate sessions and change what the list holds.
-void MainWindow::move_every_session(bool to_float)
+void FloatingWindows::move_every_session(bool to_float)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (refused_under_edit_lock()) {
         return;
     }
-    CanvasWidget* const previous = canvas_;
+    CanvasWidget* const previous = services_.active_canvas();
     std::vector<std::int64_t> ids;
-    for (auto const& session : sessions_) {
+    for (auto const& session : sessions_.sessions()) {
         if ((session->float_window == nullptr) == to_float) {
             ids.push_back(session->id);
         }
     }
     for (std::int64_t id : ids) {
-        if (DocumentSession* session = session_with_id(id)) {
+        if (DocumentSession* session = sessions_.session_with_id(id)) {
             if (to_float) {
                 float_document_session(*session);
             } else {
@@ -177,19 +221,19 @@ void MainWindow::move_every_session(bool to_float)
             }
         }
     }
-    if (DocumentSession* session = session_for_canvas(previous)) {
-        activate_document_session(*session);
+    if (DocumentSession* session = sessions_.session_for_canvas(previous)) {
+        sessions_.activate_document_session(*session);
     }
 }
 
-std::vector<DocumentFloatWindow*> MainWindow::float_windows_for_arranging()
+std::vector<DocumentFloatWindow*> FloatingWindows::float_windows_for_arranging()
 {
-    if (isMinimized()) {
-        showNormal();
+    if (window_.isMinimized()) {
+        window_.showNormal();
     }
     float_all_documents();
     std::vector<DocumentFloatWindow*> windows;
-    for (auto const& session : sessions_) {
+    for (auto const& session : sessions_.sessions()) {
         if (session->float_window != nullptr) {
             if (auto* window = qobject_cast<DocumentFloatWindow*>(session->float_window)) {
                 windows.push_back(window);
@@ -216,24 +260,23 @@ std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& win
 
 } // namespace
 
-void MainWindow::tile_float_windows()
+void FloatingWindows::tile_float_windows()
 {
     arrange_float_windows(tiled_client_geometries);
 }
 
-void MainWindow::cascade_float_windows()
+void FloatingWindows::cascade_float_windows()
 {
     arrange_float_windows(cascaded_client_geometries);
 }
 
-void MainWindow::arrange_float_windows(
+void FloatingWindows::arrange_float_windows(
     std::function<std::vector<QRect>(QRect, std::vector<QMargins> const&)> const& layout)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (refused_under_edit_lock()) {
         return;
     }
-    if (sessions_.empty()) {
+    if (sessions_.sessions().empty()) {
         return;
     }
     std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
@@ -242,61 +285,66 @@ void MainWindow::arrange_float_windows(
         windows[index]->setGeometry(clients[index]);
         windows[index]->raise();
     }
-    if (DocumentSession* session = session_for_canvas(canvas_)) {
-        activate_document_session(*session);
+    if (DocumentSession* session = sessions_.session_for_canvas(services_.active_canvas())) {
+        sessions_.activate_document_session(*session);
     }
 }
 
-QRect MainWindow::document_workspace_global() const
+QRect FloatingWindows::document_workspace_global() const
 {
-    if (document_tabs_ != nullptr && !isMinimized() && document_tabs_->width() >= 200 && document_tabs_->height() >= 150) {
-        return QRect(document_tabs_->mapToGlobal(QPoint(0, 0)), document_tabs_->size());
+    QTabWidget const* tabs = sessions_.document_tabs();
+    if (tabs != nullptr && !window_.isMinimized() && tabs->width() >= 200 && tabs->height() >= 150) {
+        return QRect(tabs->mapToGlobal(QPoint(0, 0)), tabs->size());
     }
-    if (QScreen const* screen = this->screen()) {
+    if (QScreen const* screen = window_.screen()) {
         return screen->availableGeometry();
     }
     return QRect(0, 0, 1280, 800);
 }
 
-bool MainWindow::any_document_floated() const
+bool FloatingWindows::any_document_floated() const
 {
-    return std::any_of(sessions_.begin(), sessions_.end(), [](auto const& session) { return session->float_window != nullptr; });
+    auto const& sessions = sessions_.sessions();
+    return std::any_of(
+        sessions.begin(), sessions.end(), [](auto const& session) { return session->float_window != nullptr; });
 }
 
-bool MainWindow::handle_float_window_close_request(DocumentFloatWindow* window)
+bool FloatingWindows::handle_float_window_close_request(DocumentFloatWindow* window)
 {
     if (window == nullptr) {
         return true;
     }
-    DocumentSession* session = session_for_float_window(window);
+    DocumentSession* session = sessions_.session_for_float_window(window);
     if (session == nullptr) {
         return true;
     }
-    return close_document_session(*session);
+    return sessions_.close_document_session(*session);
 }
 
-void MainWindow::handle_float_window_activated(DocumentFloatWindow* window)
+void FloatingWindows::handle_float_window_activated(DocumentFloatWindow* window)
 {
-    if (window == nullptr || closing_) {
+    if (window == nullptr || call_if_set(hooks_.window_closing)) {
         return;
     }
-    DocumentSession* session = session_for_float_window(window);
+    DocumentSession* session = sessions_.session_for_float_window(window);
     if (session == nullptr) {
         return;
     }
-    if (session->canvas != canvas_) {
-        activate_document_canvas(session->canvas);
+    if (session->canvas != services_.active_canvas()) {
+        sessions_.activate_document_canvas(session->canvas);
     }
-    if (session->canvas == canvas_ && canvas_ != nullptr) {
-        canvas_->refresh_tool_cursor();
+    CanvasWidget* const active = services_.active_canvas();
+    if (session->canvas == active && active != nullptr) {
+        active->refresh_tool_cursor();
     }
 }
 
-void MainWindow::handle_float_window_drag_moved(DocumentFloatWindow* window)
+void FloatingWindows::handle_float_window_drag_moved(DocumentFloatWindow* window)
 {
-    DocumentSession* session = window != nullptr ? session_for_float_window(window) : nullptr;
-    bool const tracking = window != nullptr && window->isVisible() && !closing_ && !preview_dialog_edit_locked()
-        && (current_float_pointer_state().buttons & Qt::LeftButton) && session != nullptr;
+    DocumentSession* session = window != nullptr ? sessions_.session_for_float_window(window) : nullptr;
+    bool const tracking = window != nullptr && window->isVisible() && !call_if_set(hooks_.window_closing)
+        && !services_.preview_dialog_edit_locked() && (current_float_pointer_state().buttons & Qt::LeftButton)
+        && session != nullptr;
     if (!tracking) {
         set_float_dock_highlight_visible(false);
         return;
@@ -312,9 +360,9 @@ void MainWindow::handle_float_window_drag_moved(DocumentFloatWindow* window)
     update_float_dock_highlight(current_float_pointer_state().global_position);
 }
 
-void MainWindow::poll_float_dock_drop()
+void FloatingWindows::poll_float_dock_drop()
 {
-    DocumentSession* session = session_with_id(float_dock_session_id_);
+    DocumentSession* session = sessions_.session_with_id(float_dock_session_id_);
     if (session == nullptr || session->float_window == nullptr) {
         set_float_dock_highlight_visible(false);
         return;
@@ -324,7 +372,7 @@ void MainWindow::poll_float_dock_drop()
         return;
     }
     set_float_dock_highlight_visible(false);
-    if (preview_dialog_edit_locked()) {
+    if (services_.preview_dialog_edit_locked()) {
         return;
     }
     if (float_dock_zone_global().contains(current_float_pointer_state().global_position)) {
@@ -332,13 +380,14 @@ void MainWindow::poll_float_dock_drop()
     }
 }
 
-QRect MainWindow::float_dock_zone_global() const
+QRect FloatingWindows::float_dock_zone_global() const
 {
-    if (document_tabs_ == nullptr) {
+    QTabWidget const* tabs = sessions_.document_tabs();
+    if (tabs == nullptr) {
         return {};
     }
-    QRect const tabs_global(document_tabs_->mapToGlobal(QPoint(0, 0)), document_tabs_->size());
-    QTabBar const* bar = document_tabs_->tabBar();
+    QRect const tabs_global(tabs->mapToGlobal(QPoint(0, 0)), tabs->size());
+    QTabBar const* bar = tabs->tabBar();
     std::optional<QRect> bar_global;
     if (bar != nullptr && bar->isVisible() && bar->count() > 0) {
         bar_global = QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
@@ -346,7 +395,7 @@ QRect MainWindow::float_dock_zone_global() const
     return float_dock_zone(tabs_global, bar_global);
 }
 
-void MainWindow::set_float_dock_highlight_visible(bool visible)
+void FloatingWindows::set_float_dock_highlight_visible(bool visible)
 {
     if (!visible) {
         if (float_dock_highlight_ != nullptr) {
@@ -354,14 +403,15 @@ void MainWindow::set_float_dock_highlight_visible(bool visible)
         }
         return;
     }
-    if (document_tabs_ == nullptr) {
+    QTabWidget* tabs = sessions_.document_tabs();
+    if (tabs == nullptr) {
         return;
     }
     if (float_dock_highlight_ == nullptr) {
-        float_dock_highlight_ = new QWidget(document_tabs_);
+        float_dock_highlight_ = new QWidget(tabs);
         float_dock_highlight_->setObjectName(QStringLiteral("floatDockHighlight"));
         float_dock_highlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QColor const colour = palette().color(QPalette::Highlight);
+        QColor const colour = window_.palette().color(QPalette::Highlight);
         float_dock_highlight_->setStyleSheet(
             QStringLiteral("#floatDockHighlight { background: rgba(%1, %2, %3, 70); border: 2px solid rgb(%1, %2, %3); }")
                 .arg(colour.red())
@@ -369,25 +419,25 @@ void MainWindow::set_float_dock_highlight_visible(bool visible)
                 .arg(colour.blue()));
     }
     QRect const zone = float_dock_zone_global();
-    float_dock_highlight_->setGeometry(QRect(document_tabs_->mapFromGlobal(zone.topLeft()), zone.size()));
+    float_dock_highlight_->setGeometry(QRect(tabs->mapFromGlobal(zone.topLeft()), zone.size()));
     float_dock_highlight_->raise();
     float_dock_highlight_->show();
 }
 
-void MainWindow::update_float_dock_highlight(QPoint global_position)
+void FloatingWindows::update_float_dock_highlight(QPoint global_position)
 {
     set_float_dock_highlight_visible(float_dock_zone_global().contains(global_position));
 }
 
-void MainWindow::maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position)
+void FloatingWindows::maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position)
 {
-    if (preview_dialog_edit_locked() || window == nullptr) {
+    if (services_.preview_dialog_edit_locked() || window == nullptr) {
         return;
     }
     if (!float_dock_zone_global().contains(global_position)) {
         return;
     }
-    if (DocumentSession* session = session_for_float_window(window)) {
+    if (DocumentSession* session = sessions_.session_for_float_window(window)) {
         dock_document_session(*session);
     }
 }

@@ -191,7 +191,7 @@ void MainWindow::update_document_action_state()
     DocumentSession const* active = session_for_canvas(canvas_);
     bool const floating = active != nullptr && active->float_window != nullptr;
     bool const any_floating = any_document_floated();
-    bool const has_tabs = document_tabs_ != nullptr && document_tabs_->count() > 0;
+    bool const has_tabs = document_tabs() != nullptr && document_tabs()->count() > 0;
     struct Arrangement {
         char const* name;
         bool enabled;
@@ -245,12 +245,12 @@ void MainWindow::begin_preview_dialog_edit_lock()
         return;
     }
     preview_lock_canvas_ = canvas_;
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+    for (std::unique_ptr<DocumentSession> const& session : sessions()) {
         if (session->canvas != nullptr) {
             session->canvas->set_edit_locked(true);
         }
     }
-    document_tabs_->tabBar()->setEnabled(false);
+    document_tabs()->tabBar()->setEnabled(false);
     update_document_action_state();
     update_undo_redo_actions();
 }
@@ -264,13 +264,13 @@ void MainWindow::end_preview_dialog_edit_lock()
     if (--preview_edit_lock_depth_ > 0) {
         return;
     }
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+    for (std::unique_ptr<DocumentSession> const& session : sessions()) {
         if (session->canvas != nullptr) {
             session->canvas->set_edit_locked(false);
         }
     }
     preview_lock_canvas_.clear();
-    document_tabs_->tabBar()->setEnabled(true);
+    document_tabs()->tabBar()->setEnabled(true);
     update_document_action_state();
     update_undo_redo_actions();
     refresh_layer_controls();

@@ -103,7 +103,7 @@ void MainWindow::apply_canvas_aid_settings(CanvasWidget* canvas) const
 
 void MainWindow::apply_canvas_aids_to_every_canvas() const
 {
-    for (std::unique_ptr<DocumentSession> const& session : sessions_) {
+    for (std::unique_ptr<DocumentSession> const& session : sessions()) {
         apply_canvas_aid_settings(session->canvas);
     }
 }

@@ -154,11 +154,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // 14. Tearing a document tab off the bar.
-    if (watched == document_tabs_->tabBar() && handle_document_tab_bar_event(event)) {
+    if (watched == document_tabs()->tabBar() && handle_document_tab_bar_event(event)) {
         return true;
     }
     // 15. Files dropped on the tab area.
-    if (watched == document_tabs_) {
+    if (watched == document_tabs()) {
         switch (event->type()) {
         case QEvent::Drop:
             return open_dropped_files(static_cast<QDropEvent*>(event));
@@ -350,7 +350,7 @@ bool MainWindow::handle_menu_bar_event(QEvent* event)
 
 bool MainWindow::handle_document_tab_bar_event(QEvent* event)
 {
-    QTabBar* bar = document_tabs_->tabBar();
+    QTabBar* bar = document_tabs()->tabBar();
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
         pressed_tab_index_ = -1;

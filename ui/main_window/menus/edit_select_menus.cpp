@@ -31,14 +31,15 @@ void MainWindow::run_selection_step(char const* label, void (CanvasWidget::*chan
 
 void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
 {
-    undo_action_ = add_menu_row(*this, edit,
+    QAction* const undo_action = add_menu_row(*this, edit,
         {QT_TR_NOOP("&Undo"), nullptr, "edit.undo", portable_keys({"Ctrl+Z", "Ctrl+Alt+Z"}), false, false, false, true,
             Icon::of_style(QStyle::SP_ArrowBack)},
         [this](bool) { undo(); });
-    redo_action_ = add_menu_row(*this, edit,
+    QAction* const redo_action = add_menu_row(*this, edit,
         {QT_TR_NOOP("&Redo"), nullptr, "edit.redo", portable_keys({"Ctrl+Shift+Z", "Ctrl+Y"}), false, false, false,
             true, Icon::of_style(QStyle::SP_ArrowForward)},
         [this](bool) { redo(); });
+    document_sessions_->set_undo_redo_actions(undo_action, redo_action);
     edit->addSeparator();
     add_menu_row(*this, edit,
         {QT_TR_NOOP("Cu&t"), "editCutAction", "edit.cut", portable_keys({"Ctrl+X"}), true, false, false, true,

@@ -57,7 +57,7 @@ void MainWindow::show_preferences()
                 action->setChecked(checked);
             }
         }
-        for (auto const& session : sessions_) {
+        for (auto const& session : sessions()) {
             apply_canvas_aid_settings(session->canvas);
             apply_pen_input_settings(session->canvas);
         }

@@ -1,22 +1,24 @@
 // Document sessions: creating, looking up, activating, titling and closing
 // the open documents, and the tab bar's context menu.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/sessions/document_sessions.h"
 
 #include "core/model/document_change_probe.h"
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/main_window/sessions/tool_settings_carry.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/brush_steps.h"
+#include "ui/shell/helpers/call_if_set.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace velmor::ui {
 
@@ -32,12 +35,44 @@ namespace {
 
 QString raw_title_or_untitled(QString const& title)
 {
-    return title.isEmpty() ? MainWindow::tr("Untitled") : title;
+    return title.isEmpty() ? QCoreApplication::translate("velmor::ui::MainWindow", "Untitled") : title;
 }
 
 } // namespace
 
-void MainWindow::add_document_session(Document document, QString const& title, QString const& path,
+DocumentSessions::DocumentSessions(QWidget& window, WindowServices& services, SessionWindowHooks hooks)
+    : QObject(&window)
+    , window_(window)
+    , services_(services)
+    , hooks_(std::move(hooks))
+{
+    document_tabs_ = new QTabWidget(&window);
+    document_tabs_->setObjectName(QStringLiteral("documentTabs"));
+    document_tabs_->setDocumentMode(true);
+    document_tabs_->setTabsClosable(true);
+    document_tabs_->setMovable(true);
+    document_tabs_->setAcceptDrops(true);
+    // The History list exists before the first document writes into it; the
+    // History dock takes it in when the docks are built.
+    history_list_ = new QListWidget(&window);
+    history_list_->setObjectName(QStringLiteral("historyList"));
+    history_list_->hide();
+}
+
+// This object is the window's child before any widget it makes, so every
+// canvas and floating window is still there to go before its document.
+DocumentSessions::~DocumentSessions()
+{
+    discard_every_session();
+}
+
+void DocumentSessions::set_undo_redo_actions(QAction* undo, QAction* redo)
+{
+    undo_action_ = undo;
+    redo_action_ = redo;
+}
+
+void DocumentSessions::add_document_session(Document document, QString const& title, QString const& path,
     std::shared_ptr<psd::MergedComposite const> opened_picture)
 {
     auto session = std::make_unique<DocumentSession>();
@@ -49,21 +84,24 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
 
     Document& doc = session->document;
     GridSettings const default_grid;
-    if (doc.guides().empty() && doc.grid_settings().horizontal_cycle == default_grid.horizontal_cycle
+    // Without a preference the model's default grid stays.
+    if (hooks_.grid_spacing_preference && doc.guides().empty()
+        && doc.grid_settings().horizontal_cycle == default_grid.horizontal_cycle
         && doc.grid_settings().vertical_cycle == default_grid.vertical_cycle) {
-        doc.grid_settings().horizontal_cycle = grid_spacing_preference();
-        doc.grid_settings().vertical_cycle = grid_spacing_preference();
+        std::int32_t const spacing = hooks_.grid_spacing_preference();
+        doc.grid_settings().horizontal_cycle = spacing;
+        doc.grid_settings().vertical_cycle = spacing;
     }
     collect_initially_collapsed_layer_groups(doc.layers(), session->collapsed_group_ids);
 
     auto* canvas = new CanvasWidget(document_tabs_);
     canvas->setAcceptDrops(true);
-    configure_canvas(canvas);
+    call_if_set(hooks_.configure_canvas, canvas);
     canvas->set_document(&session->document);
     session->canvas = canvas;
     session->opened_picture_probe = document_picture_probe(session->document);
 
-    CanvasWidget* const previous = canvas_;
+    CanvasWidget* const previous = services_.active_canvas();
     bool const first_document = previous == nullptr;
     if (previous != nullptr) {
         carry_tool_settings(*previous, *canvas);
@@ -73,10 +111,8 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
         canvas->set_brush_opacity(preset->opacity);
         canvas->set_brush_softness(preset->softness);
     }
-    apply_selection_modes_to_canvas(canvas);
-    canvas->set_tool(current_tool_);
-    apply_remembered_tool_options(canvas);
-    apply_canvas_aid_settings(canvas);
+    call_if_set(hooks_.apply_tool_state, canvas);
+    call_if_set(hooks_.apply_canvas_aid_settings, canvas);
 
     sessions_.push_back(std::move(session));
     {
@@ -91,89 +127,90 @@ void MainWindow::add_document_session(Document document, QString const& title, Q
     // The canvas has its size only once the tab is laid out.
     QTimer::singleShot(0, canvas, [canvas] { canvas->fit_to_view(); });
     if (first_document) {
-        if (auto* presets = findChild<QComboBox*>(QStringLiteral("brushPresetCombo"))) {
+        if (auto* presets = window_.findChild<QComboBox*>(QStringLiteral("brushPresetCombo"))) {
             int const row = presets->findData(QString::fromLatin1(default_startup_brush_preset_id()));
             if (row >= 0) {
                 QSignalBlocker const block(presets);
                 presets->setCurrentIndex(row);
             }
         }
-        sync_brush_controls_from_canvas();
+        call_if_set(hooks_.sync_brush_controls);
     }
     refresh_document_tab_titles();
 }
 
-MainWindow::DocumentSession& MainWindow::session()
+DocumentSession& DocumentSessions::session()
 {
-    DocumentSession* found = session_for_canvas(canvas_);
+    DocumentSession* found = session_for_canvas(services_.active_canvas());
     if (found == nullptr) {
         throw std::logic_error("No active document session");
     }
     return *found;
 }
 
-MainWindow::DocumentSession const& MainWindow::session() const
+DocumentSession const& DocumentSessions::session() const
 {
-    DocumentSession const* found = session_for_canvas(canvas_);
+    DocumentSession const* found = session_for_canvas(services_.active_canvas());
     if (found == nullptr) {
         throw std::logic_error("No active document session");
     }
     return *found;
 }
 
-Document& MainWindow::document()
+Document& DocumentSessions::document()
 {
-    DocumentSession* found = session_for_canvas(canvas_);
+    DocumentSession* found = session_for_canvas(services_.active_canvas());
     if (found == nullptr) {
         throw std::logic_error("No active document");
     }
     return found->document;
 }
 
-Document const& MainWindow::document() const
+Document const& DocumentSessions::document() const
 {
-    DocumentSession const* found = session_for_canvas(canvas_);
+    DocumentSession const* found = session_for_canvas(services_.active_canvas());
     if (found == nullptr) {
         throw std::logic_error("No active document");
     }
     return found->document;
 }
 
-bool MainWindow::has_active_document() const
+bool DocumentSessions::has_active_document() const
 {
-    return canvas_ != nullptr && session_for_canvas(canvas_) != nullptr;
+    CanvasWidget const* const active = services_.active_canvas();
+    return active != nullptr && session_for_canvas(active) != nullptr;
 }
 
-MainWindow::DocumentSession* MainWindow::session_for_canvas(CanvasWidget const* canvas)
+DocumentSession* DocumentSessions::session_for_canvas(CanvasWidget const* canvas)
 {
     return const_cast<DocumentSession*>(std::as_const(*this).session_for_canvas(canvas));
 }
 
-MainWindow::DocumentSession const* MainWindow::session_for_canvas(CanvasWidget const* canvas) const
+DocumentSession const* DocumentSessions::session_for_canvas(CanvasWidget const* canvas) const
 {
     return canvas == nullptr ? nullptr : find_session([canvas](DocumentSession const& s) { return s.canvas == canvas; });
 }
 
-MainWindow::DocumentSession* MainWindow::session_with_id(std::int64_t id)
+DocumentSession* DocumentSessions::session_with_id(std::int64_t id)
 {
     return find_session([id](DocumentSession const& s) { return s.id == id; });
 }
 
-MainWindow::DocumentSession* MainWindow::session_for_float_window(QWidget const* float_window)
+DocumentSession* DocumentSessions::session_for_float_window(QWidget const* float_window)
 {
     return float_window == nullptr
         ? nullptr
         : find_session([float_window](DocumentSession const& s) { return s.float_window == float_window; });
 }
 
-MainWindow::DocumentSession* MainWindow::find_session(std::function<bool(DocumentSession const&)> const& matches) const
+DocumentSession* DocumentSessions::find_session(std::function<bool(DocumentSession const&)> const& matches) const
 {
     auto const it = std::find_if(sessions_.begin(), sessions_.end(),
         [&matches](std::unique_ptr<DocumentSession> const& session) { return matches(*session); });
     return it != sessions_.end() ? it->get() : nullptr;
 }
 
-std::vector<MainWindow::DocumentSession*> MainWindow::open_smart_object_child_sessions(std::int64_t parent_id)
+std::vector<DocumentSession*> DocumentSessions::open_smart_object_child_sessions(std::int64_t parent_id)
 {
     std::vector<DocumentSession*> children;
     for (std::unique_ptr<DocumentSession> const& session : sessions_) {
@@ -184,7 +221,7 @@ std::vector<MainWindow::DocumentSession*> MainWindow::open_smart_object_child_se
     return children;
 }
 
-std::vector<std::int64_t> MainWindow::close_confirmation_order() const
+std::vector<std::int64_t> DocumentSessions::close_confirmation_order() const
 {
     std::vector<std::int64_t> order;
     std::set<std::int64_t> placed;
@@ -207,7 +244,7 @@ std::vector<std::int64_t> MainWindow::close_confirmation_order() const
     return order;
 }
 
-psd::MergedComposite const* MainWindow::opened_picture_while_unchanged(DocumentSession const& session) const
+psd::MergedComposite const* DocumentSessions::opened_picture_while_unchanged(DocumentSession const& session) const
 {
     // Every change takes a new revision and undo brings back the one it
     // restores, so revision 0 is the state as opened; the probe also catches
@@ -219,28 +256,28 @@ psd::MergedComposite const* MainWindow::opened_picture_while_unchanged(DocumentS
     return session.opened_picture.get();
 }
 
-bool MainWindow::session_is_modified(DocumentSession const& session) const
+bool DocumentSessions::session_is_modified(DocumentSession const& session) const
 {
     return session.revision != session.saved_revision;
 }
 
-void MainWindow::mark_session_modified(DocumentSession& session)
+void DocumentSessions::mark_session_modified(DocumentSession& session)
 {
     session.revision = ++session.revision_counter;
     refresh_document_tab_titles();
     update_undo_redo_actions();
-    refresh_document_info();
+    services_.refresh_document_info();
 }
 
-void MainWindow::set_session_saved(DocumentSession& session)
+void DocumentSessions::set_session_saved(DocumentSession& session)
 {
     session.saved_revision = session.revision;
     refresh_document_tab_titles();
     update_undo_redo_actions();
-    refresh_document_info();
+    services_.refresh_document_info();
 }
 
-QString MainWindow::session_display_title(DocumentSession const& session) const
+QString DocumentSessions::session_display_title(DocumentSession const& session) const
 {
     QString text = raw_title_or_untitled(session.title);
     if (session_is_modified(session)) {
@@ -249,7 +286,7 @@ QString MainWindow::session_display_title(DocumentSession const& session) const
     return text;
 }
 
-void MainWindow::refresh_document_tab_titles()
+void DocumentSessions::refresh_document_tab_titles()
 {
     for (int index = 0; index < document_tabs_->count(); ++index) {
         auto const* page = qobject_cast<CanvasWidget const*>(document_tabs_->widget(index));
@@ -265,22 +302,22 @@ void MainWindow::refresh_document_tab_titles()
     refresh_document_window_title();
 }
 
-void MainWindow::refresh_document_window_title()
+void DocumentSessions::refresh_document_window_title()
 {
-    if (DocumentSession const* active = session_for_canvas(canvas_)) {
-        setWindowFilePath(active->path);
-        setWindowTitle(raw_title_or_untitled(active->title) + QStringLiteral("[*]"));
-        setWindowModified(session_is_modified(*active));
+    if (DocumentSession const* active = session_for_canvas(services_.active_canvas())) {
+        window_.setWindowFilePath(active->path);
+        window_.setWindowTitle(raw_title_or_untitled(active->title) + QStringLiteral("[*]"));
+        window_.setWindowModified(session_is_modified(*active));
     } else {
-        setWindowFilePath(QString());
-        setWindowModified(false);
-        setWindowTitle(QStringLiteral("Velmor"));
+        window_.setWindowFilePath(QString());
+        window_.setWindowModified(false);
+        window_.setWindowTitle(QStringLiteral("Velmor"));
     }
 }
 
-void MainWindow::bring_preview_lock_canvas_back()
+void DocumentSessions::bring_preview_lock_canvas_back()
 {
-    CanvasWidget* locked = preview_lock_canvas_.data();
+    CanvasWidget* locked = call_if_set(hooks_.preview_lock_canvas);
     DocumentSession* owner = session_for_canvas(locked);
     if (owner == nullptr) {
         return;
@@ -294,70 +331,72 @@ void MainWindow::bring_preview_lock_canvas_back()
     }
 }
 
-void MainWindow::activate_document_canvas(CanvasWidget* canvas)
+void DocumentSessions::activate_document_canvas(CanvasWidget* canvas)
 {
-    if (preview_dialog_edit_locked() && canvas != preview_lock_canvas_.data()) {
-        if (!preview_lock_canvas_.isNull() || canvas != nullptr) {
+    CanvasWidget* const locked = call_if_set(hooks_.preview_lock_canvas);
+    if (services_.preview_dialog_edit_locked() && canvas != locked) {
+        if (locked != nullptr || canvas != nullptr) {
             bring_preview_lock_canvas_back();
-            show_preview_dialog_edit_lock_message();
+            services_.show_preview_dialog_edit_lock_message();
             return;
         }
     }
-    bool const changed = canvas != canvas_;
+    bool const changed = canvas != services_.active_canvas();
     DocumentSession const* const arriving = session_for_canvas(canvas);
     QString const arriving_message = arriving != nullptr ? arriving->status_message : QString();
     if (changed) {
-        finish_active_text_editor();
-        if (canvas_ != nullptr) {
-            stash_active_brush_settings(canvas_);
+        services_.finish_active_text_editor();
+        if (CanvasWidget* const leaving = services_.active_canvas()) {
+            call_if_set(hooks_.stash_brush_settings, leaving);
         }
     }
     if (session_for_canvas(canvas) != nullptr) {
-        canvas_ = canvas;
-        apply_selection_modes_to_canvas(canvas);
-        canvas->set_tool(current_tool_);
-        apply_remembered_tool_options(canvas);
+        call_if_set(hooks_.set_active_canvas, canvas);
+        call_if_set(hooks_.apply_tool_state, canvas);
         if (changed) {
-            apply_active_brush_settings_to_canvas(canvas);
-            sync_brush_controls_from_canvas();
+            call_if_set(hooks_.apply_brush_settings, canvas);
+            call_if_set(hooks_.sync_brush_controls);
         }
-        apply_canvas_aid_settings(canvas);
+        call_if_set(hooks_.apply_canvas_aid_settings, canvas);
         canvas->setFocus();
     } else {
-        canvas_ = nullptr;
+        call_if_set(hooks_.set_active_canvas, nullptr);
     }
+    CanvasWidget* const active = services_.active_canvas();
     // The panels and the quick-mask check follow the active document, or
     // show that there is none.
-    refresh_options_bar();
-    refresh_layer_list();
-    refresh_layer_controls();
-    refresh_channel_panel();
-    refresh_document_info();
-    refresh_color_buttons();
-    refresh_palette_panel();
-    if (QAction* quick_mask = action_for_command(QStringLiteral("select.quick_mask"))) {
+    call_if_set(hooks_.refresh_options_bar);
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    services_.refresh_channel_panel();
+    services_.refresh_document_info();
+    call_if_set(hooks_.refresh_color_buttons);
+    call_if_set(hooks_.refresh_palette_panel);
+    if (QAction* quick_mask = call_if_set(hooks_.quick_mask_action)) {
         QSignalBlocker const block(quick_mask);
-        quick_mask->setChecked(canvas_ != nullptr && canvas_->quick_mask_active());
+        quick_mask->setChecked(active != nullptr && active->quick_mask_active());
     }
-    if (canvas_ != nullptr) {
-        canvas_->refresh_info_display();
+    if (active != nullptr) {
+        active->refresh_info_display();
     }
     update_undo_redo_actions();
-    update_document_action_state();
+    services_.update_document_action_state();
     refresh_document_window_title();
-    refresh_zoom_field();
-    if (changed && canvas_ != nullptr) {
-        statusBar()->showMessage(arriving_message.isEmpty() ? tr("Ready") : arriving_message);
+    call_if_set(hooks_.refresh_zoom_field);
+    if (changed && active != nullptr) {
+        services_.show_status(arriving_message.isEmpty()
+                ? QCoreApplication::translate("velmor::ui::MainWindow", "Ready")
+                : arriving_message);
     }
 }
 
-void MainWindow::activate_document_tab(int index)
+void DocumentSessions::activate_document_tab(int index)
 {
     auto* page = index >= 0 ? qobject_cast<CanvasWidget*>(document_tabs_->widget(index)) : nullptr;
     activate_document_canvas(page);
 }
 
-void MainWindow::activate_document_session(DocumentSession& session)
+void DocumentSessions::activate_document_session(DocumentSession& session)
 {
     if (session.float_window != nullptr) {
         if (session.float_window->isMinimized()) {
@@ -374,7 +413,7 @@ void MainWindow::activate_document_session(DocumentSession& session)
     activate_document_canvas(session.canvas);
 }
 
-CanvasWidget* MainWindow::fallback_active_canvas() const
+CanvasWidget* DocumentSessions::fallback_active_canvas() const
 {
     if (auto* page = qobject_cast<CanvasWidget*>(document_tabs_->currentWidget())) {
         return page;
@@ -387,27 +426,27 @@ CanvasWidget* MainWindow::fallback_active_canvas() const
     return nullptr;
 }
 
-bool MainWindow::close_document_tab(int index)
+bool DocumentSessions::close_document_tab(int index)
 {
     auto* page = index >= 0 ? qobject_cast<CanvasWidget*>(document_tabs_->widget(index)) : nullptr;
     DocumentSession* owner = session_for_canvas(page);
     return owner != nullptr && close_document_session(*owner);
 }
 
-bool MainWindow::close_active_document()
+bool DocumentSessions::close_active_document()
 {
-    DocumentSession* active = session_for_canvas(canvas_);
+    DocumentSession* active = session_for_canvas(services_.active_canvas());
     return active != nullptr && close_document_session(*active);
 }
 
-bool MainWindow::close_document_session(DocumentSession& target)
+bool DocumentSessions::close_document_session(DocumentSession& target)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return false;
     }
     std::int64_t const id = target.id;
-    commit_active_text_editor();
+    call_if_set(hooks_.commit_active_text_editor);
     DocumentSession* session = session_with_id(id);
     if (session == nullptr) {
         return false;
@@ -418,8 +457,10 @@ bool MainWindow::close_document_session(DocumentSession& target)
         for (DocumentSession const* child : children) {
             child_ids.push_back(child->id);
         }
-        QMessageBox::StandardButton const answer = show_warning_message(this, tr("Close smart object contents?"),
-            tr("%1 has smart object contents open for editing. Close those tabs too?")
+        QMessageBox::StandardButton const answer = show_warning_message(&window_,
+            QCoreApplication::translate("velmor::ui::MainWindow", "Close smart object contents?"),
+            QCoreApplication::translate(
+                "velmor::ui::MainWindow", "%1 has smart object contents open for editing. Close those tabs too?")
                 .arg(raw_title_or_untitled(session->title)),
             QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes,
             QStringLiteral("closeSmartObjectChildrenMessageBox"));
@@ -453,9 +494,9 @@ bool MainWindow::close_document_session(DocumentSession& target)
             document_tabs_->removeTab(index);
         }
     }
-    if (closing_canvas == canvas_) {
-        stash_active_brush_settings(closing_canvas);
-        canvas_ = nullptr;
+    if (closing_canvas == services_.active_canvas()) {
+        call_if_set(hooks_.stash_brush_settings, closing_canvas);
+        call_if_set(hooks_.set_active_canvas, nullptr);
     }
     if (float_window != nullptr) {
         closing_canvas->setParent(nullptr);
@@ -471,8 +512,8 @@ bool MainWindow::close_document_session(DocumentSession& target)
         sessions_.erase(it);
     }
 
-    if (canvas_ != nullptr) {
-        activate_document_canvas(canvas_);
+    if (CanvasWidget* const still_active = services_.active_canvas()) {
+        activate_document_canvas(still_active);
     } else if (CanvasWidget* next = fallback_active_canvas()) {
         if (DocumentSession* owner = session_for_canvas(next)) {
             activate_document_session(*owner);
@@ -484,19 +525,21 @@ bool MainWindow::close_document_session(DocumentSession& target)
     }
     refresh_document_tab_titles();
     if (sessions_.empty()) {
-        statusBar()->showMessage(tr("No document"));
+        services_.show_status(QCoreApplication::translate("velmor::ui::MainWindow", "No document"));
     }
     return true;
 }
 
-bool MainWindow::confirm_close_session(DocumentSession& session)
+bool DocumentSessions::confirm_close_session(DocumentSession& session)
 {
     if (!session_is_modified(session)) {
         return true;
     }
     std::int64_t const id = session.id;
-    QMessageBox::StandardButton const answer = show_warning_message(this, tr("Save changes?"),
-        tr("Save changes to %1 before closing?").arg(raw_title_or_untitled(session.title)),
+    QMessageBox::StandardButton const answer = show_warning_message(&window_,
+        QCoreApplication::translate("velmor::ui::MainWindow", "Save changes?"),
+        QCoreApplication::translate("velmor::ui::MainWindow", "Save changes to %1 before closing?")
+            .arg(raw_title_or_untitled(session.title)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
         QStringLiteral("saveChangesMessageBox"));
     if (answer == QMessageBox::No) {
@@ -509,22 +552,22 @@ bool MainWindow::confirm_close_session(DocumentSession& session)
     return still_open != nullptr && maybe_save_session(*still_open);
 }
 
-bool MainWindow::maybe_save_session(DocumentSession& target)
+bool DocumentSessions::maybe_save_session(DocumentSession& target)
 {
     std::int64_t const id = target.id;
     if (session_with_id(id) == nullptr) {
         return false;
     }
     activate_document_session(target);
-    bool const saved = save_document();
+    bool const saved = call_if_set(hooks_.save_active_document);
     DocumentSession const* after = session_with_id(id);
     return saved && after != nullptr && !session_is_modified(*after);
 }
 
-void MainWindow::close_other_document_tabs(int index)
+void DocumentSessions::close_other_document_tabs(int index)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
     auto* page = index >= 0 ? qobject_cast<CanvasWidget*>(document_tabs_->widget(index)) : nullptr;
@@ -550,10 +593,10 @@ void MainWindow::close_other_document_tabs(int index)
     }
 }
 
-void MainWindow::close_all_document_tabs()
+void DocumentSessions::close_all_document_tabs()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
     std::vector<std::int64_t> ids;
@@ -568,7 +611,29 @@ void MainWindow::close_all_document_tabs()
     }
 }
 
-void MainWindow::show_document_tab_context_menu(QPoint const& pos)
+void DocumentSessions::discard_every_session()
+{
+    // Each canvas points at its session's document and may still have render
+    // work in flight: the canvas and its floating window go first (the canvas
+    // stops its worker as it dies), then the document and its history.
+    QSignalBlocker const block_tabs(document_tabs_);
+    while (!sessions_.empty()) {
+        std::unique_ptr<DocumentSession>& session = sessions_.back();
+        if (session->canvas != nullptr) {
+            int const index = document_tabs_->indexOf(session->canvas);
+            if (index >= 0) {
+                document_tabs_->removeTab(index);
+            }
+            delete session->canvas;
+            session->canvas = nullptr;
+        }
+        delete session->float_window;
+        session->float_window = nullptr;
+        sessions_.pop_back();
+    }
+}
+
+void DocumentSessions::show_document_tab_context_menu(QPoint const& pos)
 {
     QTabBar* bar = document_tabs_->tabBar();
     int const index = bar->tabAt(pos);
@@ -577,14 +642,14 @@ void MainWindow::show_document_tab_context_menu(QPoint const& pos)
     }
     QMenu menu(bar);
     menu.setObjectName(QStringLiteral("documentTabContextMenu"));
-    QAction* close = menu.addAction(tr("Close"));
+    QAction* close = menu.addAction(QCoreApplication::translate("velmor::ui::MainWindow", "Close"));
     close->setObjectName(QStringLiteral("documentTabCloseAction"));
-    QAction* close_others = menu.addAction(tr("Close Others"));
+    QAction* close_others = menu.addAction(QCoreApplication::translate("velmor::ui::MainWindow", "Close Others"));
     close_others->setObjectName(QStringLiteral("documentTabCloseOthersAction"));
     close_others->setEnabled(sessions_.size() > 1);
-    QAction* close_all = menu.addAction(tr("Close All"));
+    QAction* close_all = menu.addAction(QCoreApplication::translate("velmor::ui::MainWindow", "Close All"));
     close_all->setObjectName(QStringLiteral("documentTabCloseAllAction"));
-    QAction* float_action = menu.addAction(tr("Float in Window"));
+    QAction* float_action = menu.addAction(QCoreApplication::translate("velmor::ui::MainWindow", "Float in Window"));
     float_action->setObjectName(QStringLiteral("documentTabFloatAction"));
     QAction* chosen = menu.exec(bar->mapToGlobal(pos));
     if (chosen == close) {
@@ -596,7 +661,7 @@ void MainWindow::show_document_tab_context_menu(QPoint const& pos)
     } else if (chosen == float_action) {
         auto* page = qobject_cast<CanvasWidget*>(document_tabs_->widget(index));
         if (DocumentSession* owner = session_for_canvas(page)) {
-            float_document_session(*owner);
+            call_if_set(hooks_.float_session, *owner);
         }
     }
 }

@@ -1,16 +1,18 @@
 // Snapshot undo and redo: whole-document copies (pixel bytes shared until
 // written), the History list and the Undo and Redo actions.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/sessions/document_sessions.h"
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/sessions/history_restore_region.h"
+#include "ui/main_window/window_services.h"
+#include "ui/shell/helpers/call_if_set.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/ui_profile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QListWidget>
-#include <QStatusBar>
 
 #include <chrono>
 #include <future>
@@ -27,7 +29,7 @@ int undo_snapshot_test_delay_ms()
     return ok && value > 0 ? value : 0;
 }
 
-void drop_oldest_beyond_limit(std::vector<MainWindow::HistorySnapshot>& stack)
+void drop_oldest_beyond_limit(std::vector<HistorySnapshot>& stack)
 {
     while (stack.size() > max_undo_entries) {
         stack.erase(stack.begin());
@@ -39,16 +41,42 @@ SelectionSnapshot selection_of(CanvasWidget const* canvas)
     return canvas != nullptr ? canvas->capture_selection_snapshot() : SelectionSnapshot{};
 }
 
+void restart_smart_filter_mask_edit(
+    CanvasWidget& canvas, Document const& document, std::uint64_t owner, CanvasWidget::MaskDisplayMode mode)
+{
+    Layer const* layer = document.find_layer(owner);
+    SmartFilterStack const* stack = layer != nullptr ? layer->smart_filter_stack() : nullptr;
+    if (stack == nullptr || stack->unsupported != 0) {
+        return;
+    }
+    if (std::optional<PixelBuffer> mask = materialize_smart_filter_mask(stack->mask, document.width(), document.height())) {
+        canvas.set_smart_filter_mask_edit_target(owner, std::move(*mask), mode);
+    }
+}
+
+void repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region)
+{
+    if (!region.has_value()) {
+        canvas->document_changed();
+    } else if (region->isEmpty()) {
+        return;
+    } else if (region_pixel_area(*region) >= history_full_repaint_pixels) {
+        canvas->document_changed();
+    } else {
+        canvas->document_changed(*region);
+    }
+}
+
 } // namespace
 
-void MainWindow::push_undo_snapshot(QString const& label)
+void DocumentSessions::push_undo_snapshot(QString const& label)
 {
     push_undo_snapshot(session(), label);
 }
 
-void MainWindow::push_undo_snapshot(DocumentSession& session, QString const& label)
+void DocumentSessions::push_undo_snapshot(DocumentSession& session, QString const& label)
 {
-    bool const active = session_for_canvas(canvas_) == &session;
+    bool const active = session_for_canvas(services_.active_canvas()) == &session;
     if (active) {
         finish_pending_opacity_edits();
     }
@@ -84,7 +112,7 @@ void MainWindow::push_undo_snapshot(DocumentSession& session, QString const& lab
     mark_session_modified(session);
     if (active) {
         update_history(label);
-        statusBar()->showMessage(label);
+        services_.show_status(label);
     }
     update_undo_redo_actions();
     double const elapsed
@@ -92,16 +120,16 @@ void MainWindow::push_undo_snapshot(DocumentSession& session, QString const& lab
     log_ui_profile("push_undo_snapshot", elapsed, label.toStdString());
 }
 
-void MainWindow::push_selection_history(
+void DocumentSessions::push_selection_history(
     DocumentSession& session, QString const& label, SelectionSnapshot const& before, bool coalescable)
 {
-    bool const active = session_for_canvas(canvas_) == &session;
+    bool const active = session_for_canvas(services_.active_canvas()) == &session;
     if (active) {
         finish_pending_opacity_edits();
     }
     if (coalescable && session.selection_step_coalescable && !session.undo_stack.empty()) {
         if (active) {
-            statusBar()->showMessage(label);
+            services_.show_status(label);
         }
         update_undo_redo_actions();
         return;
@@ -112,31 +140,30 @@ void MainWindow::push_selection_history(
     session.selection_step_coalescable = coalescable;
     if (active) {
         update_history(label);
-        statusBar()->showMessage(label);
+        services_.show_status(label);
     }
     update_undo_redo_actions();
 }
 
-void MainWindow::undo()
+void DocumentSessions::undo()
 {
     restore_history_entry(true);
 }
 
-void MainWindow::redo()
+void DocumentSessions::redo()
 {
     restore_history_entry(false);
 }
 
-void MainWindow::finish_pending_opacity_edits()
+void DocumentSessions::finish_pending_opacity_edits()
 {
-    finish_pending_layer_opacity_edit();
-    finish_pending_layer_fill_opacity_edit();
+    call_if_set(hooks_.finish_pending_opacity_edits);
 }
 
-void MainWindow::restore_history_entry(bool from_undo)
+void DocumentSessions::restore_history_entry(bool from_undo)
 {
     finish_pending_opacity_edits();
-    if (!has_active_document() || preview_dialog_edit_locked()) {
+    if (!has_active_document() || services_.preview_dialog_edit_locked()) {
         return;
     }
     DocumentSession& active = session();
@@ -170,36 +197,24 @@ void MainWindow::restore_history_entry(bool from_undo)
         }
         canvas->apply_selection_snapshot(restored.selection);
     }
-    refresh_layer_list();
-    refresh_layer_controls();
-    refresh_channel_panel();
-    refresh_palette_panel();
-    schedule_palette_compliance_check();
-    update_document_action_state();
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    services_.refresh_channel_panel();
+    call_if_set(hooks_.refresh_palette_panel);
+    call_if_set(hooks_.schedule_palette_compliance_check);
+    services_.update_document_action_state();
     if (canvas != nullptr) {
         repaint_after_history_restore(canvas, region);
     }
-    QString const label = from_undo ? tr("Undo") : tr("Redo");
-    statusBar()->showMessage(label);
+    QString const label = from_undo ? QCoreApplication::translate("velmor::ui::MainWindow", "Undo")
+                                    : QCoreApplication::translate("velmor::ui::MainWindow", "Redo");
+    services_.show_status(label);
     update_history(label);
     update_undo_redo_actions();
     refresh_document_tab_titles();
 }
 
-void MainWindow::restart_smart_filter_mask_edit(
-    CanvasWidget& canvas, Document const& document, std::uint64_t owner, CanvasWidget::MaskDisplayMode mode)
-{
-    Layer const* layer = document.find_layer(owner);
-    SmartFilterStack const* stack = layer != nullptr ? layer->smart_filter_stack() : nullptr;
-    if (stack == nullptr || stack->unsupported != 0) {
-        return;
-    }
-    if (std::optional<PixelBuffer> mask = materialize_smart_filter_mask(stack->mask, document.width(), document.height())) {
-        canvas.set_smart_filter_mask_edit_target(owner, std::move(*mask), mode);
-    }
-}
-
-bool MainWindow::roll_back_undo_snapshot(DocumentSession& session)
+bool DocumentSessions::roll_back_undo_snapshot(DocumentSession& session)
 {
     if (session.undo_stack.empty()) {
         return false;
@@ -216,50 +231,59 @@ bool MainWindow::roll_back_undo_snapshot(DocumentSession& session)
         session.canvas->apply_selection_snapshot(restored.selection);
         session.canvas->document_changed();
     }
-    if (session_for_canvas(canvas_) == &session) {
-        refresh_layer_list();
-        refresh_layer_controls();
-        refresh_channel_panel();
-        update_document_action_state();
-        refresh_document_info();
+    if (session_for_canvas(services_.active_canvas()) == &session) {
+        services_.refresh_layer_list();
+        services_.refresh_layer_controls();
+        services_.refresh_channel_panel();
+        services_.update_document_action_state();
+        services_.refresh_document_info();
     }
     update_undo_redo_actions();
     refresh_document_tab_titles();
     return true;
 }
 
-void MainWindow::repaint_after_history_restore(CanvasWidget* canvas, std::optional<QRegion> const& region)
-{
-    if (!region.has_value()) {
-        canvas->document_changed();
-    } else if (region->isEmpty()) {
-        return;
-    } else if (region_pixel_area(*region) >= history_full_repaint_pixels) {
-        canvas->document_changed();
-    } else {
-        canvas->document_changed(*region);
-    }
-}
-
-void MainWindow::update_history(QString const& label)
+void DocumentSessions::update_history(QString const& label)
 {
     if (history_list_ != nullptr) {
         history_list_->insertItem(0, label);
         history_list_->setCurrentRow(0);
     }
-    refresh_document_info();
+    services_.refresh_document_info();
 }
 
-void MainWindow::update_undo_redo_actions()
+void DocumentSessions::update_undo_redo_actions()
 {
-    DocumentSession const* active = session_for_canvas(canvas_);
-    bool const usable = active != nullptr && !preview_dialog_edit_locked();
+    DocumentSession const* active = session_for_canvas(services_.active_canvas());
+    bool const usable = active != nullptr && !services_.preview_dialog_edit_locked();
     if (undo_action_ != nullptr) {
         undo_action_->setEnabled(usable && !active->undo_stack.empty());
     }
     if (redo_action_ != nullptr) {
         redo_action_->setEnabled(usable && !active->redo_stack.empty());
     }
+}
+
+void DocumentSessions::begin_history_of_new_session(QString const& label)
+{
+    if (CanvasWidget* canvas = services_.active_canvas()) {
+        canvas->fit_to_view();
+    }
+    start_session_history(label);
+}
+
+void DocumentSessions::start_session_history(QString const& label)
+{
+    DocumentSession& created = session();
+    created.undo_stack.clear();
+    created.redo_stack.clear();
+    if (history_list_ != nullptr) {
+        history_list_->clear();
+    }
+    update_history(label);
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    update_undo_redo_actions();
 }
 
 } // namespace velmor::ui

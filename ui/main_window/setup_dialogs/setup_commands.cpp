@@ -137,7 +137,7 @@ void MainWindow::open_new_document_session(Document document, QString const& lab
 {
     // Numbered by the documents open now, not by a running count: the
     // numbers come back once documents are closed.
-    QString const title = QStringLiteral("Untitled-%1").arg(sessions_.size() + 1);
+    QString const title = QStringLiteral("Untitled-%1").arg(sessions().size() + 1);
     // Not fitted here: the first document is made before the window is laid
     // out, and the canvas fits itself once it has its size.
     add_document_session(std::move(document), title, QString());

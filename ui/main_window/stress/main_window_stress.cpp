@@ -38,7 +38,7 @@ StressWindowServices MainWindow::stress_window_services()
     s.document = [this]() -> Document* { return has_active_document() ? &document() : nullptr; };
     s.filter_registry = [this] { return &filters_; };
     s.brush_tip_library = [this] { return brush_tip_library(); };
-    s.document_tabs = [this] { return document_tabs_; };
+    s.document_tabs = [this] { return document_tabs(); };
     s.reset_document = [this](int width, int height, QColor const& background, QString const& label,
                            double resolution) { reset_document(width, height, background, label, resolution); };
     s.activate_tool = [this](CanvasTool tool) { activate_tool(tool); };
@@ -73,8 +73,8 @@ StressWindowServices MainWindow::stress_window_services()
     // As a click on the tab: the page shows and its canvas becomes active
     // (activating the canvas alone would leave another page on screen).
     s.activate_document_tab = [this](int index) {
-        if (document_tabs_ != nullptr && document_tabs_->currentIndex() != index) {
-            document_tabs_->setCurrentIndex(index);
+        if (document_tabs() != nullptr && document_tabs()->currentIndex() != index) {
+            document_tabs()->setCurrentIndex(index);
         } else {
             activate_document_tab(index);
         }
@@ -112,10 +112,10 @@ StressTestReport MainWindow::run_stress_test_scenario(StressTestOptions const& o
         });
     }
 
-    if (!sessions_.empty()) {
+    if (!sessions().empty()) {
         close_all_document_tabs();
         QCoreApplication::processEvents();
-        if (!sessions_.empty()) {
+        if (!sessions().empty()) {
             runner.report().warnings << QStringLiteral("Aborted: documents were left open (close was cancelled)");
             runner.report().success = false;
             write_stress_reports(runner.report(), folder);
@@ -161,9 +161,9 @@ void MainWindow::run_stress_test_interactive(StressPreset preset)
     if (answer != QMessageBox::Ok) {
         return;
     }
-    if (!sessions_.empty()) {
+    if (!sessions().empty()) {
         close_all_document_tabs();
-        if (!sessions_.empty()) {
+        if (!sessions().empty()) {
             statusBar()->showMessage(tr("Stress test cancelled"));
             return;
         }
@@ -214,7 +214,7 @@ void MainWindow::start_cli_stress_test(StressTestOptions options)
     QTimer::singleShot(0, this, [this, options] {
         StressTestReport const report = run_stress_test_scenario(options);
         // The run's documents are the test's own: quitting asks nothing.
-        for (auto& open : sessions_) {
+        for (auto& open : sessions()) {
             set_session_saved(*open);
         }
         QCoreApplication::exit(report.success ? 0 : 1);
