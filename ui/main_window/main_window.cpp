@@ -4,7 +4,6 @@
 #include "filters/engine/builtin_filter.h"
 #include "formats/export/ico_png_codec.h"
 #include "ui/canvas/canvas_widget.h"
-#include "ui/main_window/commands/layers/layer_panel_state.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
@@ -29,12 +28,71 @@
 #include <map>
 
 namespace velmor::ui {
+namespace {
+
+// What the layer commands reach of the window and of the other families.
+LayerWindowHooks layer_window_hooks(MainWindow& window)
+{
+    LayerWindowHooks hooks;
+    hooks.dock_content_container = [&window](QString const& name) { return window.dock_content_container(name); };
+    hooks.register_document_widget = [&window](QWidget* widget) { window.register_document_widget(widget); };
+    hooks.refresh_convert_for_smart_filters_action_state
+        = [&window] { window.refresh_convert_for_smart_filters_action_state(); };
+    hooks.session_with_id = [&window](std::int64_t id) { return window.session_with_id(id); };
+    hooks.undo = [&window] { window.undo(); };
+    hooks.add_document_session = [&window](Document&& document, QString const& title) {
+        window.add_document_session(std::move(document), title, QString());
+    };
+    hooks.clear_history_list = [&window] {
+        if (window.history_list() != nullptr) {
+            window.history_list()->clear();
+        }
+    };
+    hooks.update_history = [&window](QString const& label) { window.update_history(label); };
+    hooks.open_document_paths = [&window](QList<QString> const& paths) { window.open_document_paths(paths); };
+    hooks.commit_active_text_editor = [&window] { return window.commit_active_text_editor(); };
+    hooks.request_warp_text_dialog = [&window] { window.request_warp_text_dialog(); };
+    hooks.set_layer_edit_target_ui
+        = [&window](LayerEditTarget target, bool show_status) { window.set_layer_edit_target_ui(target, show_status); };
+    hooks.edit_active_adjustment_layer = [&window] { window.edit_active_adjustment_layer(); };
+    hooks.populate_new_adjustment_layer_menu
+        = [&window](QMenu* menu, QString const& prefix) { window.populate_new_adjustment_layer_menu(menu, prefix); };
+    hooks.convert_to_smart_object = [&window] { window.convert_to_smart_object(); };
+    hooks.open_smart_object_contents = [&window] { window.open_smart_object_contents(); };
+    hooks.replace_smart_object_contents = [&window] { window.replace_smart_object_contents(); };
+    hooks.update_smart_object_content = [&window] { window.update_smart_object_content(); };
+    hooks.relink_smart_object_contents = [&window] { window.relink_smart_object_contents(); };
+    hooks.embed_linked_smart_object = [&window] { window.embed_linked_smart_object(); };
+    hooks.export_smart_object_contents = [&window] { window.export_smart_object_contents(); };
+    hooks.new_smart_object_via_copy = [&window] { window.new_smart_object_via_copy(); };
+    hooks.set_smart_filter_stack_enabled
+        = [&window](std::uint64_t id, bool on) { window.set_smart_filter_stack_enabled(id, on); };
+    hooks.set_smart_filter_enabled = [&window](std::uint64_t id, std::size_t index, bool on) {
+        window.set_smart_filter_enabled(id, index, on);
+    };
+    hooks.set_smart_filter_mask_enabled
+        = [&window](std::uint64_t id, bool on) { window.set_smart_filter_mask_enabled(id, on); };
+    hooks.edit_smart_filter = [&window](std::uint64_t id, std::size_t index) { window.edit_smart_filter(id, index); };
+    hooks.edit_smart_filter_blending
+        = [&window](std::uint64_t id, std::size_t index) { window.edit_smart_filter_blending(id, index); };
+    hooks.duplicate_smart_filter
+        = [&window](std::uint64_t id, std::size_t index) { window.duplicate_smart_filter(id, index); };
+    hooks.move_smart_filter = [&window](std::uint64_t id, std::size_t index, int delta) {
+        window.move_smart_filter(id, index, delta);
+    };
+    hooks.delete_smart_filter
+        = [&window](std::uint64_t id, std::size_t index) { window.delete_smart_filter(id, index); };
+    return hooks;
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("velmorMainWindow"));
     setWindowTitle(QStringLiteral("Velmor"));
+    layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks(*this));
 
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);
@@ -227,12 +285,6 @@ MainWindow::~MainWindow()
     // The colour pickers' palette hook refers to this window.
     set_color_picker_document_palette_editor({});
     set_color_picker_document_palette({}, false);
-    // The drop buttons die with the base class and still send events on the
-    // way; their filter calls back into this window, which by then is no
-    // longer one.
-    if (layer_panel_) {
-        delete layer_panel_->drop_button_filter;
-    }
     // Cursor overrides belong to the application and would outlive the window.
     clear_spacebar_canvas_pan_cursor();
     if (pen_cursor_active_) {

@@ -12,6 +12,7 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
 #include "ui/main_window/floating/floating_windows.h"
 #include "ui/main_window/sessions/document_sessions.h"
 #include "ui/main_window/stress/stress_presets.h"
@@ -87,7 +88,6 @@ class LayerListWidget;
 class PatternLibrary;
 class SmartObjectCommands;
 class StyleLibrary;
-struct LayerPanelState;
 class ToolWorkbench;
 class AdjustmentWorkbench;
 class PaletteWorkbench;
@@ -660,107 +660,101 @@ public:
     void load_bundled_legacy_plugins();
 
     // ---------------------------------------------------------------------
-    // Layer commands and layers panel
+    // Layer commands and layers panel (the layer commands' own members)
     // ---------------------------------------------------------------------
-    // Menu commands built elsewhere; until then each refuses in the status bar.
-    void layer_via_copy();
-    void layer_via_cut();
-    // The selected pixels of the chosen top-level pixel layers as a new layer
-    // on top, cleared from their sources when `cut`; false when refused.
-    bool add_layer_from_selected_pixels(bool cut);
+    LayerCommands& layer_commands() { return *layers_; }
+    void layer_via_copy() { layers_->layer_via_copy(); }
+    void layer_via_cut() { layers_->layer_via_cut(); }
+    bool add_layer_from_selected_pixels(bool cut) { return layers_->add_layer_from_selected_pixels(cut); }
 
-    void refresh_layer_list() override;
-    void refresh_layer_controls() override;
-    void refresh_layer_thumbnails() override;
-    void reveal_layer_in_layer_list(std::uint64_t layer_id);
-    // The list's right-click menu; pos is in the list viewport's coordinates.
-    void show_layer_context_menu(QPoint const& pos);
-    // The shared clipping action's text and enabled state for the active layer.
-    void refresh_layer_clipping_action_state();
-    // Builds the Layers panel into the Layers dock and connects it.
-    void create_layers_panel_controls();
-    LayerListWidget* layer_list() const;
-    // The selected rows' layer ids, top row first.
-    std::vector<std::uint64_t> selected_layer_ids() const;
-    // The selected rows' ids, or the active layer's alone when no row is
-    // selected.
-    std::vector<std::uint64_t> selected_or_active_layer_ids() const override;
-    QPixmap cached_layer_content_thumbnail(Layer const& layer);
-    QPixmap cached_layer_mask_thumbnail(Layer const& layer);
-    void toggle_layer_folder_expanded(std::uint64_t layer_id);
-    void set_layer_visibility_from_item(QListWidgetItem* item);
-    void handle_layer_drop();
-    void reorder_layers_from_list();
-    bool handle_layer_action_button_drag_event(QObject* watched, QEvent* event);
-    void add_layer();
-    void create_layer_folder();
-    void create_layer_folder_from_layers(std::vector<std::uint64_t> ids);
-    void duplicate_active_layer();
-    void duplicate_layers(std::vector<std::uint64_t> ids);
-    void rename_active_layer();
-    void delete_active_layer();
-    void delete_layers(std::vector<std::uint64_t> ids);
-    void move_active_layer(int step);
-    void set_active_layer_visible(bool visible);
-    void set_active_layer_lock_flag(unsigned int flag, bool on);
-    void set_active_layer_lock_all(bool on);
-    void set_layer_lock_flag_state(std::uint64_t layer_id, unsigned int flag, bool on);
-    unsigned int layer_id_effective_lock_flags(std::uint64_t layer_id) const;
-    unsigned int layer_id_ancestor_lock_flags(std::uint64_t layer_id) const;
-    // Opacity and fill edits coalesce a drag into one undo step, bound to
-    // the session they opened in.
-    void set_active_layer_opacity(int percent);
-    void apply_pending_layer_opacity();
-    void finish_pending_layer_opacity_edit();
-    void reset_pending_layer_opacity_edit();
-    void set_active_layer_fill_opacity(int percent);
-    void apply_pending_layer_fill_opacity();
-    void finish_pending_layer_fill_opacity_edit();
-    void reset_pending_layer_fill_opacity_edit();
-    void set_active_layer_blend(int index);
-    void toggle_active_layer_clipping();
-    void set_active_layer_from_selection();
+    void refresh_layer_list() override { layers_->refresh_layer_list(); }
+    void refresh_layer_controls() override { layers_->refresh_layer_controls(); }
+    void refresh_layer_thumbnails() override { layers_->refresh_layer_thumbnails(); }
+    void reveal_layer_in_layer_list(std::uint64_t layer_id) { layers_->reveal_layer_in_layer_list(layer_id); }
+    void show_layer_context_menu(QPoint const& pos) { layers_->show_layer_context_menu(pos); }
+    void refresh_layer_clipping_action_state() { layers_->refresh_layer_clipping_action_state(); }
+    void create_layers_panel_controls() { layers_->create_layers_panel_controls(); }
+    LayerListWidget* layer_list() const { return layers_->layer_list(); }
+    std::vector<std::uint64_t> selected_layer_ids() const { return layers_->selected_layer_ids(); }
+    std::vector<std::uint64_t> selected_or_active_layer_ids() const override
+    {
+        return layers_->selected_or_active_layer_ids();
+    }
+    QPixmap cached_layer_content_thumbnail(Layer const& layer) { return layers_->cached_layer_content_thumbnail(layer); }
+    QPixmap cached_layer_mask_thumbnail(Layer const& layer) { return layers_->cached_layer_mask_thumbnail(layer); }
+    void toggle_layer_folder_expanded(std::uint64_t layer_id) { layers_->toggle_layer_folder_expanded(layer_id); }
+    void set_layer_visibility_from_item(QListWidgetItem* item) { layers_->set_layer_visibility_from_item(item); }
+    void handle_layer_drop() { layers_->handle_layer_drop(); }
+    void reorder_layers_from_list() { layers_->reorder_layers_from_list(); }
+    bool handle_layer_action_button_drag_event(QObject* watched, QEvent* event)
+    {
+        return layers_->handle_layer_action_button_drag_event(watched, event);
+    }
+    void add_layer() { layers_->add_layer(); }
+    void create_layer_folder() { layers_->create_layer_folder(); }
+    void create_layer_folder_from_layers(std::vector<std::uint64_t> ids)
+    {
+        layers_->create_layer_folder_from_layers(std::move(ids));
+    }
+    void duplicate_active_layer() { layers_->duplicate_active_layer(); }
+    void duplicate_layers(std::vector<std::uint64_t> ids) { layers_->duplicate_layers(std::move(ids)); }
+    void rename_active_layer() { layers_->rename_active_layer(); }
+    void delete_active_layer() { layers_->delete_active_layer(); }
+    void delete_layers(std::vector<std::uint64_t> ids) { layers_->delete_layers(std::move(ids)); }
+    void move_active_layer(int step) { layers_->move_active_layer(step); }
+    void set_active_layer_visible(bool visible) { layers_->set_active_layer_visible(visible); }
+    void set_active_layer_lock_flag(unsigned int flag, bool on) { layers_->set_active_layer_lock_flag(flag, on); }
+    void set_active_layer_lock_all(bool on) { layers_->set_active_layer_lock_all(on); }
+    void set_layer_lock_flag_state(std::uint64_t layer_id, unsigned int flag, bool on)
+    {
+        layers_->set_layer_lock_flag_state(layer_id, flag, on);
+    }
+    unsigned int layer_id_effective_lock_flags(std::uint64_t layer_id) const
+    {
+        return layers_->layer_id_effective_lock_flags(layer_id);
+    }
+    unsigned int layer_id_ancestor_lock_flags(std::uint64_t layer_id) const
+    {
+        return layers_->layer_id_ancestor_lock_flags(layer_id);
+    }
+    void set_active_layer_opacity(int percent) { layers_->set_active_layer_opacity(percent); }
+    void apply_pending_layer_opacity() { layers_->apply_pending_layer_opacity(); }
+    void finish_pending_layer_opacity_edit() { layers_->finish_pending_layer_opacity_edit(); }
+    void reset_pending_layer_opacity_edit() { layers_->reset_pending_layer_opacity_edit(); }
+    void set_active_layer_fill_opacity(int percent) { layers_->set_active_layer_fill_opacity(percent); }
+    void apply_pending_layer_fill_opacity() { layers_->apply_pending_layer_fill_opacity(); }
+    void finish_pending_layer_fill_opacity_edit() { layers_->finish_pending_layer_fill_opacity_edit(); }
+    void reset_pending_layer_fill_opacity_edit() { layers_->reset_pending_layer_fill_opacity_edit(); }
+    void set_active_layer_blend(int index) { layers_->set_active_layer_blend(index); }
+    void toggle_active_layer_clipping() { layers_->toggle_active_layer_clipping(); }
+    void set_active_layer_from_selection() { layers_->set_active_layer_from_selection(); }
 
     // Masks, merging, rasterizing, styles
-    void add_layer_mask();
-    void delete_active_layer_mask();
-    void set_active_layer_mask_linked(bool linked);
-    void set_active_layer_mask_disabled(bool disabled);
-    void invert_active_layer_mask();
-    void apply_active_layer_mask();
-    void set_mask_overlay_shown(bool shown);
-    void set_layer_mask_view_shown(bool shown);
-    // True when the layer's smart-filter mask became the canvas's target.
-    bool set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status);
-    void merge_down();
-    void merge_visible_to_new_layer();
-    void rasterize_active_layers();
-    void rasterize_active_layer_styles();
-    // Both rasterize commands: the layers alone, or with their styles baked in.
-    void rasterize_selected_layers(bool with_style);
-    void edit_active_layer_style();
-    void copy_active_layer_style();
-    void paste_layer_style_to_selected_layers();
-    void delete_selected_layer_styles();
-    void refresh_layer_style_action_states();
-    // Created on first use, with their default presets brought up to date
-    // once; never null, owned by the window.
-    PatternLibrary* pattern_library();
-    StyleLibrary* style_library();
-    GradientLibrary* gradient_library();
-
-private:
-    // The window's own layer-style clipboard, shared by every document.
-    struct LayerStyleClipboard {
-        LayerStyle style;
-        LayerBlendIf blend_if;
-        bool has_blend_if = false; // the source's Blend If could not be decoded otherwise
-        std::vector<PatternResource> patterns;
-    };
-    std::optional<LayerStyleClipboard> layer_style_clipboard_;
-    PatternLibrary* pattern_library_ = nullptr;
-    StyleLibrary* style_library_ = nullptr;
-    GradientLibrary* gradient_library_ = nullptr;
+    void add_layer_mask() { layers_->add_layer_mask(); }
+    void delete_active_layer_mask() { layers_->delete_active_layer_mask(); }
+    void set_active_layer_mask_linked(bool linked) { layers_->set_active_layer_mask_linked(linked); }
+    void set_active_layer_mask_disabled(bool disabled) { layers_->set_active_layer_mask_disabled(disabled); }
+    void invert_active_layer_mask() { layers_->invert_active_layer_mask(); }
+    void apply_active_layer_mask() { layers_->apply_active_layer_mask(); }
+    void set_mask_overlay_shown(bool shown) { layers_->set_mask_overlay_shown(shown); }
+    void set_layer_mask_view_shown(bool shown) { layers_->set_layer_mask_view_shown(shown); }
+    bool set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status)
+    {
+        return layers_->set_smart_filter_mask_edit_target_ui(layer_id, mode, show_status);
+    }
+    void merge_down() { layers_->merge_down(); }
+    void merge_visible_to_new_layer() { layers_->merge_visible_to_new_layer(); }
+    void rasterize_active_layers() { layers_->rasterize_active_layers(); }
+    void rasterize_active_layer_styles() { layers_->rasterize_active_layer_styles(); }
+    void rasterize_selected_layers(bool with_style) { layers_->rasterize_selected_layers(with_style); }
+    void edit_active_layer_style() { layers_->edit_active_layer_style(); }
+    void copy_active_layer_style() { layers_->copy_active_layer_style(); }
+    void paste_layer_style_to_selected_layers() { layers_->paste_layer_style_to_selected_layers(); }
+    void delete_selected_layer_styles() { layers_->delete_selected_layer_styles(); }
+    void refresh_layer_style_action_states() { layers_->refresh_layer_style_action_states(); }
+    PatternLibrary* pattern_library() { return layers_->pattern_library(); }
+    StyleLibrary* style_library() { return layers_->style_library(); }
+    GradientLibrary* gradient_library() { return layers_->gradient_library(); }
 
 public:
 
@@ -1016,18 +1010,7 @@ private:
     CanvasTool current_tool_ = CanvasTool::Brush;
 
     // Layer commands and layers panel
-    void reset_layer_controls();
-    QAction* layer_menu_action(char const* object_name) const;
-    void set_layer_action_state(char const* object_name, bool enabled, std::optional<bool> checked = std::nullopt);
-    // The common refusal of the property edits: silent while the controls
-    // are being written, the edit-lock message while a preview holds it.
-    bool layer_edit_guard_refuses();
-    void apply_lock_change(std::function<void(Layer&)> const& change, QString const& message);
-    void feed_layer_value_edit(int percent, bool fill);
-    void apply_layer_value_edit(std::int64_t session_id, std::vector<std::uint64_t> const& ids, int value, bool fill);
-    void finish_layer_reorder();
-    Layer* active_layer_with_mask_or_refuse();
-    std::shared_ptr<LayerPanelState> layer_panel_;
+    std::unique_ptr<LayerCommands> layers_;
     ToolWorkbench* tools_ = nullptr; // a child object of the window
     AdjustmentWorkbench* adjustments_ = nullptr; // a child object of the window
     SmartObjectCommands* smart_objects_ = nullptr; // a child object of the window

@@ -1,6 +1,7 @@
 // The Layers panel's right-click menu: the layer commands for the rows the
 // click concerns, with enabling and check marks computed for them once.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
@@ -145,15 +146,16 @@ private:
 
 } // namespace
 
-void MainWindow::refresh_layer_clipping_action_state()
+void LayerCommands::refresh_layer_clipping_action_state()
 {
-    QAction* action = findChild<QAction*>(QStringLiteral("layerClippingMaskAction"));
+    QAction* action = window_.findChild<QAction*>(QStringLiteral("layerClippingMaskAction"));
     if (action == nullptr) {
         return;
     }
     LayerLocation<std::vector<Layer> const> location;
-    if (canvas_ != nullptr && has_active_document() && document().active_layer_id()) {
-        location = find_layer_location(std::as_const(document()).layers(), *document().active_layer_id());
+    if (canvas() != nullptr && services_.has_active_document() && services_.document().active_layer_id()) {
+        Document const& doc = std::as_const(services_.document());
+        location = find_layer_location(doc.layers(), *doc.active_layer_id());
     }
     if (!location) {
         action->setText(tr("Create Clipping Mask"));
@@ -170,10 +172,10 @@ void MainWindow::refresh_layer_clipping_action_state()
     action->setEnabled(effective_clip_base(*location->first, location->second) != nullptr);
 }
 
-void MainWindow::show_layer_context_menu(QPoint const& pos)
+void LayerCommands::show_layer_context_menu(QPoint const& pos)
 {
     LayerListWidget* list = layer_list();
-    if (list == nullptr || !has_active_document()) {
+    if (list == nullptr || !services_.has_active_document()) {
         return;
     }
     // A right click on an unselected row acts on that row alone; on a
@@ -183,11 +185,11 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
         list->setCurrentItem(item);
         item->setSelected(true);
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
 
-    Document const& doc = std::as_const(document());
+    Document const& doc = std::as_const(services_.document());
     LayerMenuFacts facts;
     facts.targets = selected_or_active_layer_ids();
     if (doc.active_layer_id()) {
@@ -209,11 +211,11 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     if (facts.active != nullptr) {
         facts.active_usable = !layer_effectively_locks_image_pixels(doc.layers(), facts.active->id());
         facts.filter_mask_present = smart_filter_mask_present(doc, *facts.active);
-        facts.editing_filter_mask = canvas_ != nullptr && canvas_->editing_smart_filter_mask()
-            && canvas_->smart_filter_mask_target().owner_id == facts.active->id();
+        facts.editing_filter_mask = canvas() != nullptr && canvas()->editing_smart_filter_mask()
+            && canvas()->smart_filter_mask_target().owner_id == facts.active->id();
     }
     facts.mask_commands_address_filter_mask
-        = facts.active != nullptr && mask_commands_address_smart_filter_mask(doc, *facts.active, canvas_);
+        = facts.active != nullptr && mask_commands_address_smart_filter_mask(doc, *facts.active, canvas());
     if (facts.active != nullptr && layer_is_smart_object(*facts.active)) {
         SmartObjectSource const* source = doc.metadata().smart_objects.find(smart_object_source_uuid(*facts.active));
         std::string const lock_reason = smart_object_lock_reason(*facts.active);
@@ -225,20 +227,20 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     bool const targets = !facts.targets.empty();
     bool const active = facts.active != nullptr;
 
-    QMenu menu(this);
+    QMenu menu(services_.dialog_parent());
     menu.setObjectName(QStringLiteral("layerContextMenu"));
     LayerMenuEntries entries;
 
-    entries.add_shared(&menu, this, "layerBlendingOptionsAction", tr("Edit Layer &Styles..."), active,
+    entries.add_shared(&menu, &window_, "layerBlendingOptionsAction", tr("Edit Layer &Styles..."), active,
         [this](bool) { edit_active_layer_style(); });
     if (active && facts.active->kind() == LayerKind::adjustment) {
-        entries.add(&menu, tr("Edit Adjustment..."), true, [this](bool) { edit_active_adjustment_layer(); });
+        entries.add(&menu, tr("Edit Adjustment..."), true, [this](bool) { hooks_.edit_active_adjustment_layer(); });
     }
     if (active && layer_is_text(*facts.active)) {
-        entries.add(&menu, tr("Warp Text..."), true, [this](bool) { request_warp_text_dialog(); })
+        entries.add(&menu, tr("Warp Text..."), true, [this](bool) { hooks_.request_warp_text_dialog(); })
             ->setObjectName(QStringLiteral("layerContextWarpTextAction"));
     }
-    if (QAction* clipping = findChild<QAction*>(QStringLiteral("layerClippingMaskAction"))) {
+    if (QAction* clipping = window_.findChild<QAction*>(QStringLiteral("layerClippingMaskAction"))) {
         refresh_layer_clipping_action_state();
         entries.add_shared_action(&menu, clipping);
     }
@@ -246,7 +248,7 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     style_menu->setObjectName(QStringLiteral("layerContextStyleMenu"));
     refresh_layer_style_action_states();
     auto shared_state = [this](char const* name) {
-        QAction const* action = findChild<QAction*>(QString::fromLatin1(name));
+        QAction const* action = window_.findChild<QAction*>(QString::fromLatin1(name));
         return action != nullptr && action->isEnabled();
     };
     // When the menus have not made the style actions, their states are
@@ -261,16 +263,17 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
         }
         return false;
     }();
-    bool const edit_locked = preview_dialog_edit_locked();
+    bool const edit_locked = services_.preview_dialog_edit_locked();
     auto style_state = [&](char const* name, bool fallback) {
-        return findChild<QAction*>(QString::fromLatin1(name)) != nullptr ? shared_state(name) : fallback && !edit_locked;
+        return window_.findChild<QAction*>(QString::fromLatin1(name)) != nullptr ? shared_state(name)
+                                                                                   : fallback && !edit_locked;
     };
-    entries.add_shared(style_menu, this, "layerCopyStyleAction", tr("Copy Layer Style"),
+    entries.add_shared(style_menu, &window_, "layerCopyStyleAction", tr("Copy Layer Style"),
         style_state("layerCopyStyleAction", style_copy), [this](bool) { copy_active_layer_style(); });
-    entries.add_shared(style_menu, this, "layerPasteStyleAction", tr("Paste Layer Style"),
+    entries.add_shared(style_menu, &window_, "layerPasteStyleAction", tr("Paste Layer Style"),
         style_state("layerPasteStyleAction", targets && layer_style_clipboard_.has_value()),
         [this](bool) { paste_layer_style_to_selected_layers(); });
-    entries.add_shared(style_menu, this, "layerDeleteStyleAction", tr("Delete Layer Style"),
+    entries.add_shared(style_menu, &window_, "layerDeleteStyleAction", tr("Delete Layer Style"),
         style_state("layerDeleteStyleAction", style_remove), [this](bool) { delete_selected_layer_styles(); });
     menu.addSeparator();
 
@@ -279,7 +282,7 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     entries.add(new_menu, tr("New Layer"), true, [this](bool) { add_layer(); });
     entries.add(new_menu, tr("New Folder"), true, [this](bool) { create_layer_folder(); });
     // Its entries run their commands themselves, as in the Layer menu.
-    populate_new_adjustment_layer_menu(new_menu->addMenu(tr("New Adjustment Layer")), QString());
+    hooks_.populate_new_adjustment_layer_menu(new_menu->addMenu(tr("New Adjustment Layer")), QString());
     entries.add(&menu, tr("Duplicate Layer"), targets, [this](bool) { duplicate_active_layer(); });
     entries.add(&menu, tr("Rename Layer..."), active, [this](bool) { rename_active_layer(); });
     entries.add(&menu, tr("Delete Layer"), targets, [this](bool) { delete_active_layer(); });
@@ -287,9 +290,9 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
 
     entries.add(&menu, tr("Merge Down"), targets, [this](bool) { merge_down(); });
     entries.add(&menu, tr("Merge Visible to New Layer"), true, [this](bool) { merge_visible_to_new_layer(); });
-    entries.add_shared(&menu, this, "layerRasterizeAction", tr("Rasterize"), facts.rasterize_possible,
+    entries.add_shared(&menu, &window_, "layerRasterizeAction", tr("Rasterize"), facts.rasterize_possible,
         [this](bool) { rasterize_active_layers(); });
-    entries.add_shared(&menu, this, "layerRasterizeLayerStyleAction", tr("Rasterize (including layer style)"),
+    entries.add_shared(&menu, &window_, "layerRasterizeLayerStyleAction", tr("Rasterize (including layer style)"),
         facts.style_rasterize_possible, [this](bool) { rasterize_active_layer_styles(); });
 
     QMenu* smart_menu = menu.addMenu(tr("Smart Objects"));
@@ -298,38 +301,37 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
         char const* object_name;
         char const* text;
         bool enabled;
-        void (MainWindow::*command)();
+        std::function<void()> command;
         bool separated = false; // a separator comes first
     };
     bool const linked = facts.smart_linked;
     bool const embedded = facts.smart_editable_embedded;
     SmartEntry const smart_entries[] = {
         {"layerConvertSmartObjectAction", QT_TR_NOOP("Convert to Smart Object"), targets,
-            &MainWindow::convert_to_smart_object},
+            hooks_.convert_to_smart_object},
         {"layerSmartObjectEditAction", QT_TR_NOOP("Edit Smart Object Contents"), linked || embedded,
-            &MainWindow::open_smart_object_contents},
+            hooks_.open_smart_object_contents},
         {"layerSmartObjectReplaceAction", QT_TR_NOOP("Replace Smart Object Contents..."), embedded,
-            &MainWindow::replace_smart_object_contents},
+            hooks_.replace_smart_object_contents},
         {"layerSmartObjectUpdateAction", QT_TR_NOOP("Update Smart Object Content"), linked,
-            &MainWindow::update_smart_object_content},
+            hooks_.update_smart_object_content},
         {"layerSmartObjectRelinkAction", QT_TR_NOOP("Relink to File..."), linked,
-            &MainWindow::relink_smart_object_contents},
+            hooks_.relink_smart_object_contents},
         {"layerSmartObjectEmbedAction", QT_TR_NOOP("Embed Linked Smart Object"), linked,
-            &MainWindow::embed_linked_smart_object},
+            hooks_.embed_linked_smart_object},
         {"layerSmartObjectExportAction", QT_TR_NOOP("Export Smart Object Contents..."), facts.smart_has_source_data,
-            &MainWindow::export_smart_object_contents},
+            hooks_.export_smart_object_contents},
         {"layerSmartObjectViaCopyAction", QT_TR_NOOP("New Smart Object via Copy"), embedded,
-            &MainWindow::new_smart_object_via_copy},
+            hooks_.new_smart_object_via_copy},
         {"layerSmartObjectToNormalAction", QT_TR_NOOP("Convert to Normal Layer (Rasterize)"),
-            facts.smart_convert_possible, &MainWindow::rasterize_active_layers, true},
+            facts.smart_convert_possible, [this] { rasterize_active_layers(); }, true},
     };
     for (SmartEntry const& entry : smart_entries) {
         if (entry.separated) {
             smart_menu->addSeparator();
         }
-        auto const command = entry.command;
-        entries.add_shared(smart_menu, this, entry.object_name, tr(entry.text), entry.enabled,
-            [this, command](bool) { (this->*command)(); }, true);
+        entries.add_shared(smart_menu, &window_, entry.object_name, tr(entry.text), entry.enabled,
+            [command = entry.command](bool) { command(); }, true);
     }
     menu.addSeparator();
 
@@ -347,10 +349,10 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     lock_menu->addSeparator();
     entries.add_checkable(lock_menu, tr("Lock All"), true, targets && facts.common_lock_bits == 7U,
         [this](bool checked) { set_active_layer_lock_all(checked); });
-    entries.add(&menu, tr("Load Layer Transparency"), active && canvas_ != nullptr,
+    entries.add(&menu, tr("Load Layer Transparency"), active && canvas() != nullptr,
         [this, id = active ? facts.active->id() : 0U](bool) {
-            if (canvas_ != nullptr) {
-                canvas_->select_layer_opaque_pixels(id);
+            if (canvas() != nullptr) {
+                canvas()->select_layer_opaque_pixels(id);
             }
         });
 
@@ -358,30 +360,30 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     mask_menu->setObjectName(QStringLiteral("layerContextMaskMenu"));
     bool const smart = facts.mask_commands_address_filter_mask;
     bool const mask_target_available = active && (has_mask || facts.filter_mask_present);
-    bool const showing_mask_target = canvas_ != nullptr
-        && (facts.editing_filter_mask || (has_mask && canvas_->layer_edit_target() == LayerEditTarget::LayerMask));
+    bool const showing_mask_target = canvas() != nullptr
+        && (facts.editing_filter_mask || (has_mask && canvas()->layer_edit_target() == LayerEditTarget::LayerMask));
     std::uint64_t const active_id = active ? facts.active->id() : 0U;
     bool const add_mask_possible = facts.active_usable
         && (facts.active->kind() == LayerKind::pixel || facts.active->kind() == LayerKind::adjustment)
-        && canvas_ != nullptr && (canvas_->has_selection() || !has_mask);
+        && canvas() != nullptr && (canvas()->has_selection() || !has_mask);
     entries.add(mask_menu, tr("Add Layer Mask"), add_mask_possible, [this](bool) { add_layer_mask(); });
     entries.add_checkable(mask_menu, tr("Edit Layer Mask"), mask_target_available, showing_mask_target,
         [this, smart, active_id](bool checked) {
             if (!checked) {
-                set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
+                hooks_.set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
             } else if (smart) {
                 set_smart_filter_mask_edit_target_ui(active_id, MaskDisplayMode::Overlay, true);
             } else {
-                set_layer_edit_target_ui(LayerEditTarget::LayerMask, true);
+                hooks_.set_layer_edit_target_ui(LayerEditTarget::LayerMask, true);
             }
         });
-    bool const any_mask_target_shown = canvas_ != nullptr
-        && (facts.editing_filter_mask || canvas_->layer_edit_target() == LayerEditTarget::LayerMask);
+    bool const any_mask_target_shown = canvas() != nullptr
+        && (facts.editing_filter_mask || canvas()->layer_edit_target() == LayerEditTarget::LayerMask);
     entries.add_checkable(mask_menu, tr("Show Mask Overlay"), mask_target_available,
-        any_mask_target_shown && canvas_->mask_display_mode() == MaskDisplayMode::Overlay,
+        any_mask_target_shown && canvas()->mask_display_mode() == MaskDisplayMode::Overlay,
         [this](bool checked) { set_mask_overlay_shown(checked); });
     entries.add_checkable(mask_menu, tr("View Layer Mask"), mask_target_available,
-        any_mask_target_shown && canvas_->mask_display_mode() == MaskDisplayMode::ChannelOnly,
+        any_mask_target_shown && canvas()->mask_display_mode() == MaskDisplayMode::ChannelOnly,
         [this](bool checked) { set_layer_mask_view_shown(checked); });
     mask_menu->addSeparator();
     entries.add_checkable(mask_menu, tr("Link Layer Mask"), facts.active_usable && has_mask,
@@ -391,8 +393,8 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
     // The smart-filter mask's commands act on the mask the canvas edits, so
     // that mask becomes the target first.
     auto address_filter_mask = [this, smart, active_id] {
-        if (smart && canvas_ != nullptr
-            && !(canvas_->editing_smart_filter_mask() && canvas_->smart_filter_mask_target().owner_id == active_id)) {
+        if (smart && canvas() != nullptr
+            && !(canvas()->editing_smart_filter_mask() && canvas()->smart_filter_mask_target().owner_id == active_id)) {
             set_smart_filter_mask_edit_target_ui(active_id, MaskDisplayMode::Overlay, false);
         }
     };
@@ -400,7 +402,7 @@ void MainWindow::show_layer_context_menu(QPoint const& pos)
         facts.active_usable && (has_mask || facts.filter_mask_present), disabled_now,
         [this, smart, active_id](bool checked) {
             if (smart) {
-                set_smart_filter_mask_enabled(active_id, !checked);
+                hooks_.set_smart_filter_mask_enabled(active_id, !checked);
             } else {
                 set_active_layer_mask_disabled(checked);
             }

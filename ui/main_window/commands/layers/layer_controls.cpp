@@ -1,6 +1,7 @@
 // The controls above the Layers list and the layer and mask actions of the
 // Layer menu, brought into line with the active layer.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
@@ -61,19 +62,19 @@ int percent_of(float value)
 
 } // namespace
 
-QAction* MainWindow::layer_menu_action(char const* object_name) const
+QAction* LayerCommands::layer_menu_action(char const* object_name) const
 {
     // The window's own actions, then the menu bar's: a search of the whole
     // window would walk every row of every panel on each refresh.
     QString const name = QString::fromLatin1(object_name);
-    if (auto* action = findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) {
+    if (auto* action = window_.findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) {
         return action;
     }
-    QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QMenuBar* bar = window_.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     return bar != nullptr ? bar->findChild<QAction*>(name) : nullptr;
 }
 
-void MainWindow::set_layer_action_state(char const* object_name, bool enabled, std::optional<bool> checked)
+void LayerCommands::set_layer_action_state(char const* object_name, bool enabled, std::optional<bool> checked)
 {
     if (QAction* action = layer_menu_action(object_name)) {
         QSignalBlocker const blocker(action);
@@ -84,7 +85,7 @@ void MainWindow::set_layer_action_state(char const* object_name, bool enabled, s
     }
 }
 
-void MainWindow::reset_layer_controls()
+void LayerCommands::reset_layer_controls()
 {
     LayersPanelWidgets& w = layer_panel_->widgets;
     set_percent(w.opacity_slider, w.opacity_spin, 100);
@@ -113,18 +114,18 @@ void MainWindow::reset_layer_controls()
     }
 }
 
-void MainWindow::refresh_layer_controls()
+void LayerCommands::refresh_layer_controls()
 {
     // The style actions live in menus, not the panel, so they follow the
     // active layer whether or not the panel is built.
     refresh_layer_style_action_states();
     refresh_layer_clipping_action_state();
     if (!layer_panel_) {
-        refresh_document_info();
+        services_.refresh_document_info();
         return;
     }
     LayerPanelState& state = *layer_panel_;
-    refresh_convert_for_smart_filters_action_state();
+    hooks_.refresh_convert_for_smart_filters_action_state();
     if (!state.controls_updating) {
         finish_pending_layer_opacity_edit();
         finish_pending_layer_fill_opacity_edit();
@@ -132,17 +133,17 @@ void MainWindow::refresh_layer_controls()
     bool const was_updating = state.controls_updating;
     state.controls_updating = true;
     Layer const* layer = nullptr;
-    if (has_active_document() && document().active_layer_id()) {
-        layer = std::as_const(document()).find_layer(*document().active_layer_id());
+    if (services_.has_active_document() && services_.document().active_layer_id()) {
+        layer = std::as_const(services_.document()).find_layer(*services_.document().active_layer_id());
     }
     if (layer == nullptr) {
         reset_layer_controls();
         state.controls_updating = was_updating;
-        refresh_document_info();
+        services_.refresh_document_info();
         return;
     }
     LayersPanelWidgets& w = state.widgets;
-    Document const& doc = std::as_const(document());
+    Document const& doc = std::as_const(services_.document());
     bool const group = layer->kind() == LayerKind::group;
     set_percent(w.opacity_slider, w.opacity_spin, percent_of(layer->opacity()));
     set_percent(w.fill_slider, w.fill_spin, percent_of(layer->fill_opacity()));
@@ -173,38 +174,41 @@ void MainWindow::refresh_layer_controls()
         set_lock_button_state(locks[i], all, any && !all, tr(lock_tips[i]));
     }
 
-    set_layer_action_state("layerBlendingOptionsAction", !preview_dialog_edit_locked());
+    set_layer_action_state("layerBlendingOptionsAction", !services_.preview_dialog_edit_locked());
     bool const has_mask = layer->mask().has_value();
     SmartFilterStack const* stack = layer->smart_filter_stack();
     bool const editable_filter_mask = smart_filter_mask_present(doc, *layer);
-    bool const blocked = preview_dialog_edit_locked() || (layer_id_effective_lock_flags(layer->id()) & 2U) != 0;
-    bool const editing_filter_mask = canvas_ != nullptr && canvas_->layer_edit_target() == LayerEditTarget::SmartFilterMask;
+    bool const edit_locked = services_.preview_dialog_edit_locked();
+    bool const blocked = edit_locked || (layer_id_effective_lock_flags(layer->id()) & 2U) != 0;
+    CanvasWidget* const canvas = this->canvas();
+    bool const editing_filter_mask
+        = canvas != nullptr && canvas->layer_edit_target() == LayerEditTarget::SmartFilterMask;
     set_layer_action_state("layerRasterizeAction", !blocked && layer_can_rasterize(*layer));
     set_layer_action_state("layerRasterizeLayerStyleAction", !blocked && layer_can_rasterize_layer_style(*layer));
     set_layer_action_state("layerDeleteMaskAction", !blocked && has_mask);
     set_layer_action_state("layerLinkMaskAction", !blocked && has_mask, layer_mask_linked(*layer));
     // The check shows the mask the command would switch.
-    bool const disable_switches_filter_mask = mask_commands_address_smart_filter_mask(doc, *layer, canvas_);
+    bool const disable_switches_filter_mask = mask_commands_address_smart_filter_mask(doc, *layer, canvas);
     set_layer_action_state("layerDisableMaskAction", !blocked && (has_mask || editable_filter_mask),
         disable_switches_filter_mask ? (stack != nullptr && !stack->mask.enabled)
                                      : (has_mask && layer->mask()->disabled));
     set_layer_action_state("layerInvertMaskAction", !blocked && (has_mask || editable_filter_mask));
     set_layer_action_state("layerApplyMaskAction", !blocked && has_mask && layer->kind() == LayerKind::pixel);
 
-    if (canvas_ != nullptr && canvas_->layer_edit_target() == LayerEditTarget::LayerMask && !has_mask) {
-        canvas_->set_layer_edit_target(LayerEditTarget::LayerPixels);
+    if (canvas != nullptr && canvas->layer_edit_target() == LayerEditTarget::LayerMask && !has_mask) {
+        canvas->set_layer_edit_target(LayerEditTarget::LayerPixels);
     }
     bool const editing_mask
-        = canvas_ != nullptr && ((has_mask && canvas_->layer_edit_target() == LayerEditTarget::LayerMask) || editing_filter_mask);
-    set_layer_action_state("layerEditMaskAction", !preview_dialog_edit_locked() && (has_mask || editable_filter_mask),
+        = canvas != nullptr && ((has_mask && canvas->layer_edit_target() == LayerEditTarget::LayerMask) || editing_filter_mask);
+    set_layer_action_state("layerEditMaskAction", !edit_locked && (has_mask || editable_filter_mask),
         editing_mask);
     set_layer_action_state("layerMaskOverlayAction", has_mask || editable_filter_mask);
     set_layer_action_state("layerViewMaskAction", has_mask || editable_filter_mask);
-    if (canvas_ != nullptr) {
-        update_layer_target_styles(w.list, layer->id(), static_cast<int>(canvas_->layer_edit_target()));
+    if (canvas != nullptr) {
+        update_layer_target_styles(w.list, layer->id(), static_cast<int>(canvas->layer_edit_target()));
     }
     state.controls_updating = was_updating;
-    refresh_document_info();
+    services_.refresh_document_info();
 }
 
 } // namespace velmor::ui

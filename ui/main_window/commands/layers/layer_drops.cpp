@@ -1,6 +1,7 @@
 // Drops inside the Layers list applied as tree moves, the toolkit's own row
 // moves applied to the top level, and layers dropped on the panel's buttons.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
@@ -31,20 +32,20 @@ void set_drop_active(QWidget* button, bool active)
 
 } // namespace
 
-void MainWindow::finish_layer_reorder()
+void LayerCommands::finish_layer_reorder()
 {
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed();
+    if (canvas() != nullptr) {
+        canvas()->document_changed();
     }
-    statusBar()->showMessage(tr("Reordered layers"));
+    services_.show_status(tr("Reordered layers"));
 }
 
-void MainWindow::handle_layer_drop()
+void LayerCommands::handle_layer_drop()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         refresh_layer_list();
         return;
     }
@@ -54,43 +55,43 @@ void MainWindow::handle_layer_drop()
         reorder_layers_from_list();
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         refresh_layer_list();
         return;
     }
-    std::vector<Layer> const& current = std::as_const(document()).layers();
+    std::vector<Layer> const& current = std::as_const(services_.document()).layers();
     LayerTreeSignature const before = layer_tree_signature(current, 0);
     std::vector<Layer> moved = current;
     if (!move_layers_for_drop(moved, *request) || layer_tree_signature(moved, 0) == before) {
         refresh_layer_list();
         return;
     }
-    push_undo_snapshot(tr("Reorder layers"));
-    document().layers() = std::move(moved);
+    services_.push_undo_snapshot(tr("Reorder layers"));
+    services_.document().layers() = std::move(moved);
     if (request->position == LayerDropPosition::into && request->target_layer_id) {
-        Layer const* target = std::as_const(document()).find_layer(*request->target_layer_id);
+        Layer const* target = std::as_const(services_.document()).find_layer(*request->target_layer_id);
         if (target != nullptr && target->kind() == LayerKind::group) {
-            session().collapsed_group_ids.erase(*request->target_layer_id);
+            services_.session().collapsed_group_ids.erase(*request->target_layer_id);
         }
     }
     finish_layer_reorder();
 }
 
-void MainWindow::reorder_layers_from_list()
+void LayerCommands::reorder_layers_from_list()
 {
     LayerListWidget* list = layer_list();
     if (list == nullptr || layer_panel_->list_refreshing) {
         return;
     }
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         refresh_layer_list();
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    std::vector<Layer> const& top = std::as_const(document()).layers();
+    std::vector<Layer> const& top = std::as_const(services_.document()).layers();
     if (list->count() != static_cast<int>(top.size())) {
         refresh_layer_list();
         return;
@@ -118,19 +119,19 @@ void MainWindow::reorder_layers_from_list()
             return;
         }
     }
-    push_undo_snapshot(tr("Reorder layers"));
-    std::vector<Layer> old = std::move(document().layers());
+    services_.push_undo_snapshot(tr("Reorder layers"));
+    std::vector<Layer> old = std::move(services_.document().layers());
     std::vector<Layer> reordered;
     reordered.reserve(old.size());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         auto const found = std::find_if(old.begin(), old.end(), [id = *it](Layer const& layer) { return layer.id() == id; });
         reordered.push_back(std::move(*found));
     }
-    document().layers() = std::move(reordered);
+    services_.document().layers() = std::move(reordered);
     finish_layer_reorder();
 }
 
-bool MainWindow::handle_layer_action_button_drag_event(QObject* watched, QEvent* event)
+bool LayerCommands::handle_layer_action_button_drag_event(QObject* watched, QEvent* event)
 {
     auto* button = qobject_cast<QWidget*>(watched);
     if (button == nullptr || !button->property("layerDropAction").isValid()) {
@@ -138,7 +139,7 @@ bool MainWindow::handle_layer_action_button_drag_event(QObject* watched, QEvent*
     }
     QEvent::Type const type = event->type();
     bool const drag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
-    if (preview_dialog_edit_locked()) {
+    if (services_.preview_dialog_edit_locked()) {
         if (drag) {
             auto* drop = static_cast<QDropEvent*>(event);
             if (drop->mimeData() != nullptr && drop->mimeData()->hasColor()) {

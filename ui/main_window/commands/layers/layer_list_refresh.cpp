@@ -1,7 +1,8 @@
 // The Layers list from the model: the list widget and its selected rows,
 // rebuilds, thumbnails in place, folders opened and closed, a layer brought
 // into view, and the rows' eye buttons.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_tree.h"
@@ -22,32 +23,32 @@
 
 namespace velmor::ui {
 
-LayerListWidget* MainWindow::layer_list() const
+LayerListWidget* LayerCommands::layer_list() const
 {
     return layer_panel_ ? layer_panel_->widgets.list : nullptr;
 }
 
-std::vector<std::uint64_t> MainWindow::selected_layer_ids() const
+std::vector<std::uint64_t> LayerCommands::selected_layer_ids() const
 {
     LayerListWidget const* list = layer_list();
     return list != nullptr ? list->selected_layer_ids_top_to_bottom() : std::vector<std::uint64_t>{};
 }
 
-std::vector<std::uint64_t> MainWindow::selected_or_active_layer_ids() const
+std::vector<std::uint64_t> LayerCommands::selected_or_active_layer_ids() const
 {
     std::vector<std::uint64_t> ids = selected_layer_ids();
-    if (ids.empty() && has_active_document() && document().active_layer_id()) {
-        ids.push_back(*document().active_layer_id());
+    if (ids.empty() && services_.has_active_document() && services_.document().active_layer_id()) {
+        ids.push_back(*services_.document().active_layer_id());
     }
     return ids;
 }
 
-QPixmap MainWindow::cached_layer_content_thumbnail(Layer const& layer)
+QPixmap LayerCommands::cached_layer_content_thumbnail(Layer const& layer)
 {
     return layer_panel_ ? layer_panel_->thumbnails.content(layer) : render_layer_thumbnail(layer);
 }
 
-QPixmap MainWindow::cached_layer_mask_thumbnail(Layer const& layer)
+QPixmap LayerCommands::cached_layer_mask_thumbnail(Layer const& layer)
 {
     if (!layer.mask()) {
         return {};
@@ -55,7 +56,7 @@ QPixmap MainWindow::cached_layer_mask_thumbnail(Layer const& layer)
     return layer_panel_ ? layer_panel_->thumbnails.mask(layer) : render_layer_mask_thumbnail(*layer.mask());
 }
 
-void MainWindow::refresh_layer_list()
+void LayerCommands::refresh_layer_list()
 {
     LayerListWidget* list = layer_list();
     if (list == nullptr) {
@@ -64,29 +65,29 @@ void MainWindow::refresh_layer_list()
     LayerPanelState& state = *layer_panel_;
     state.list_refreshing = true;
     LayerListRebuildInputs inputs;
-    if (has_active_document()) {
-        inputs.document = &std::as_const(document());
-        inputs.collapsed_groups = &session().collapsed_group_ids;
-        inputs.edit_target = canvas_ != nullptr ? static_cast<int>(canvas_->layer_edit_target()) : 0;
+    if (services_.has_active_document()) {
+        inputs.document = &std::as_const(services_.document());
+        inputs.collapsed_groups = &services_.session().collapsed_group_ids;
+        inputs.edit_target = canvas() != nullptr ? static_cast<int>(canvas()->layer_edit_target()) : 0;
     }
     LayerRowCallbacks& callbacks = inputs.callbacks;
     callbacks.content_thumbnail = [this](Layer const& layer) { return cached_layer_content_thumbnail(layer); };
     callbacks.mask_thumbnail = [this](Layer const& layer) { return cached_layer_mask_thumbnail(layer); };
     callbacks.on_toggle_folder = [this](std::uint64_t id) { toggle_layer_folder_expanded(id); };
     auto activate = [this](std::uint64_t id) {
-        if (!has_active_document() || document().find_layer(id) == nullptr) {
+        if (!services_.has_active_document() || services_.document().find_layer(id) == nullptr) {
             return false;
         }
-        if (document().active_layer_id() != id) {
-            document().set_active_layer(id);
+        if (services_.document().active_layer_id() != id) {
+            services_.document().set_active_layer(id);
         }
         return true;
     };
     callbacks.on_mask_link_toggled = [this, activate](std::uint64_t id, bool linked) {
-        if (!has_active_document()) {
+        if (!services_.has_active_document()) {
             return;
         }
-        Layer const* layer = document().find_layer(id);
+        Layer const* layer = services_.document().find_layer(id);
         if (layer == nullptr || !layer->mask()) {
             return;
         }
@@ -94,7 +95,7 @@ void MainWindow::refresh_layer_list()
         set_active_layer_mask_linked(linked);
     };
     callbacks.on_toggle_clipping = [this, activate](std::uint64_t id) {
-        if (!has_active_document() || document().find_layer(id) == nullptr) {
+        if (!services_.has_active_document() || services_.document().find_layer(id) == nullptr) {
             return;
         }
         reveal_layer_in_layer_list(id);
@@ -103,55 +104,58 @@ void MainWindow::refresh_layer_list()
     };
     callbacks.on_open_smart_object = [this, activate](std::uint64_t id) {
         if (activate(id)) {
-            open_smart_object_contents();
+            hooks_.open_smart_object_contents();
         }
     };
-    callbacks.on_smart_filters_enabled = [this](std::uint64_t id, bool on) { set_smart_filter_stack_enabled(id, on); };
+    callbacks.on_smart_filters_enabled
+        = [this](std::uint64_t id, bool on) { hooks_.set_smart_filter_stack_enabled(id, on); };
     callbacks.on_smart_filter_enabled
-        = [this](std::uint64_t id, std::size_t index, bool on) { set_smart_filter_enabled(id, index, on); };
-    callbacks.on_edit_smart_filter = [this](std::uint64_t id, std::size_t index) { edit_smart_filter(id, index); };
+        = [this](std::uint64_t id, std::size_t index, bool on) { hooks_.set_smart_filter_enabled(id, index, on); };
+    callbacks.on_edit_smart_filter
+        = [this](std::uint64_t id, std::size_t index) { hooks_.edit_smart_filter(id, index); };
     callbacks.on_edit_smart_filter_blending
-        = [this](std::uint64_t id, std::size_t index) { edit_smart_filter_blending(id, index); };
+        = [this](std::uint64_t id, std::size_t index) { hooks_.edit_smart_filter_blending(id, index); };
     callbacks.on_duplicate_smart_filter
-        = [this](std::uint64_t id, std::size_t index) { duplicate_smart_filter(id, index); };
+        = [this](std::uint64_t id, std::size_t index) { hooks_.duplicate_smart_filter(id, index); };
     callbacks.on_move_smart_filter
-        = [this](std::uint64_t id, std::size_t index, int delta) { move_smart_filter(id, index, delta); };
-    callbacks.on_delete_smart_filter = [this](std::uint64_t id, std::size_t index) { delete_smart_filter(id, index); };
+        = [this](std::uint64_t id, std::size_t index, int delta) { hooks_.move_smart_filter(id, index, delta); };
+    callbacks.on_delete_smart_filter
+        = [this](std::uint64_t id, std::size_t index) { hooks_.delete_smart_filter(id, index); };
     int const current_row = rebuild_layer_list_rows(list, inputs);
     (void)current_row;
     state.list_refreshing = false;
-    if (canvas_ != nullptr) {
-        canvas_->set_selected_layer_ids(selected_layer_ids());
+    if (canvas() != nullptr) {
+        canvas()->set_selected_layer_ids(selected_layer_ids());
     }
     // Painted on the next cycle, not at once: a synchronous repaint flushes
     // the whole window, canvas included, and can wait for its render.
     list->viewport()->update();
 }
 
-void MainWindow::refresh_layer_thumbnails()
+void LayerCommands::refresh_layer_thumbnails()
 {
     auto const started = std::chrono::steady_clock::now();
     LayerListWidget* list = layer_list();
-    if (list == nullptr || !has_active_document()) {
+    if (list == nullptr || !services_.has_active_document()) {
         return;
     }
     LayerThumbnailRefreshCounts const counts
-        = refresh_layer_row_thumbnails(list, std::as_const(document()), layer_panel_->thumbnails);
+        = refresh_layer_row_thumbnails(list, std::as_const(services_.document()), layer_panel_->thumbnails);
     double const elapsed
         = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     log_ui_profile("refresh_layer_thumbnails", elapsed, layer_thumbnail_refresh_detail(counts).toStdString());
 }
 
-void MainWindow::toggle_layer_folder_expanded(std::uint64_t layer_id)
+void LayerCommands::toggle_layer_folder_expanded(std::uint64_t layer_id)
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    Layer const* layer = std::as_const(document()).find_layer(layer_id);
+    Layer const* layer = std::as_const(services_.document()).find_layer(layer_id);
     if (layer == nullptr || layer->kind() != LayerKind::group || layer->children().empty()) {
         return;
     }
-    std::set<unsigned long long>& collapsed = session().collapsed_group_ids;
+    std::set<unsigned long long>& collapsed = services_.session().collapsed_group_ids;
     QString message;
     if (collapsed.erase(layer_id) > 0) {
         message = tr("Folder expanded");
@@ -160,21 +164,21 @@ void MainWindow::toggle_layer_folder_expanded(std::uint64_t layer_id)
         message = tr("Folder collapsed");
     }
     refresh_layer_list();
-    statusBar()->showMessage(message);
+    services_.show_status(message);
 }
 
-void MainWindow::reveal_layer_in_layer_list(std::uint64_t layer_id)
+void LayerCommands::reveal_layer_in_layer_list(std::uint64_t layer_id)
 {
     LayerListWidget* list = layer_list();
-    if (list == nullptr || !has_active_document()) {
+    if (list == nullptr || !services_.has_active_document()) {
         return;
     }
     std::vector<unsigned long long> groups;
-    if (!collect_layer_ancestor_groups(std::as_const(document()).layers(), layer_id, groups)) {
+    if (!collect_layer_ancestor_groups(std::as_const(services_.document()).layers(), layer_id, groups)) {
         return;
     }
     for (unsigned long long group : groups) {
-        session().collapsed_group_ids.erase(group);
+        services_.session().collapsed_group_ids.erase(group);
     }
     refresh_layer_list();
     if (QListWidgetItem* item = list->item_for_layer_id(layer_id)) {
@@ -184,13 +188,13 @@ void MainWindow::reveal_layer_in_layer_list(std::uint64_t layer_id)
     }
 }
 
-void MainWindow::set_layer_visibility_from_item(QListWidgetItem* item)
+void LayerCommands::set_layer_visibility_from_item(QListWidgetItem* item)
 {
-    if (item == nullptr || !layer_panel_ || layer_panel_->list_refreshing || !has_active_document()) {
+    if (item == nullptr || !layer_panel_ || layer_panel_->list_refreshing || !services_.has_active_document()) {
         return;
     }
     std::uint64_t const id = item->data(layer_id_role).toULongLong();
-    Layer* layer = document().find_layer(id);
+    Layer* layer = services_.document().find_layer(id);
     if (layer == nullptr) {
         return;
     }
@@ -201,7 +205,7 @@ void MainWindow::set_layer_visibility_from_item(QListWidgetItem* item)
     layer->set_visible(visible);
     // No undo step, but the document has changed: a save must not be skipped
     // and closing must ask.
-    mark_session_modified(session());
+    services_.mark_session_modified(services_.session());
     item->setForeground(visible ? QColor(0xe2, 0xe6, 0xed) : QColor(0x7e, 0x84, 0x8e));
     LayerListWidget* list = layer_list();
     if (QWidget* row = list->itemWidget(item)) {
@@ -217,8 +221,8 @@ void MainWindow::set_layer_visibility_from_item(QListWidgetItem* item)
         }
     }
     bool const group = layer->kind() == LayerKind::group;
-    if (canvas_ != nullptr) {
-        canvas_->document_changed_effect_bounds(to_qrect(layer_render_bounds(*layer)));
+    if (canvas() != nullptr) {
+        canvas()->document_changed_effect_bounds(to_qrect(layer_render_bounds(*layer)));
     }
     refresh_layer_controls();
     if (group) {
@@ -226,7 +230,7 @@ void MainWindow::set_layer_visibility_from_item(QListWidgetItem* item)
     } else {
         restyle_layer_rows(list);
     }
-    statusBar()->showMessage(visible ? tr("Layer shown") : tr("Layer hidden"));
+    services_.show_status(visible ? tr("Layer shown") : tr("Layer hidden"));
 }
 
 } // namespace velmor::ui

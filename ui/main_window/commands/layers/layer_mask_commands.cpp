@@ -1,6 +1,7 @@
 // Layer masks: adding, deleting, linking, disabling, inverting and applying
 // them, and which plane (pixels, mask, smart-filter mask) the canvas paints.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_locks.h"
@@ -57,32 +58,32 @@ QRect mask_change_area(Layer const& layer)
 
 } // namespace
 
-void MainWindow::add_layer_mask()
+void LayerCommands::add_layer_mask()
 {
-    if (!has_active_document() || canvas_ == nullptr) {
+    if (!services_.has_active_document() || canvas() == nullptr) {
         return;
     }
-    Document& doc = document();
+    Document& doc = services_.document();
     std::optional<unsigned long long> const id = doc.active_layer_id();
     Layer* layer = id ? doc.find_layer(*id) : nullptr;
     if (layer == nullptr || (layer->kind() != LayerKind::pixel && layer->kind() != LayerKind::adjustment)) {
-        statusBar()->showMessage(tr("Select a pixel or adjustment layer before adding a mask"));
+        services_.show_status(tr("Select a pixel or adjustment layer before adding a mask"));
         return;
     }
     if ((layer_effective_lock_flags(doc.layers(), *id) & layer_lock_image_pixels) != 0) {
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+        services_.show_status(tr("Layer pixels are locked."));
         return;
     }
-    QRegion const& selected = canvas_->selected_document_region();
+    QRegion const& selected = canvas()->selected_document_region();
     QRect const clipped = selected.boundingRect().intersected(QRect(0, 0, doc.width(), doc.height()));
     bool const from_selection = !selected.isEmpty() && !clipped.isEmpty();
     if (!from_selection && layer->mask()) {
-        statusBar()->showMessage(tr("Layer already has a mask"));
+        services_.show_status(tr("Layer already has a mask"));
         return;
     }
     LayerMask mask;
     if (from_selection) {
-        CanvasWidget const* canvas = canvas_;
+        CanvasWidget const* canvas = services_.active_canvas();
         std::function<std::uint8_t(int, int)> partial;
         if (canvas->selection_has_partial_alpha()) {
             partial = [canvas](int x, int y) {
@@ -98,90 +99,90 @@ void MainWindow::add_layer_mask()
         std::fill(mask.pixels.data().begin(), mask.pixels.data().end(), std::uint8_t{255});
         mask.default_color = 255;
     }
-    push_undo_snapshot(tr("Add layer mask"));
-    layer = document().find_layer(*id);
+    services_.push_undo_snapshot(tr("Add layer mask"));
+    layer = services_.document().find_layer(*id);
     Rect const before = layer_render_bounds(*layer);
     layer->set_mask(std::move(mask));
     Rect const after = layer_render_bounds(*layer);
-    canvas_->invalidate_mask_display();
-    canvas_->document_changed(changed_qrect(unite_rect(before, after)));
+    canvas()->invalidate_mask_display();
+    canvas()->document_changed(changed_qrect(unite_rect(before, after)));
     refresh_layer_list();
-    set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
-    statusBar()->showMessage(from_selection ? tr("Added layer mask from selection")
+    hooks_.set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
+    services_.show_status(from_selection ? tr("Added layer mask from selection")
                                             : tr("Added layer mask. Paint with black to hide and white to reveal."));
 }
 
-bool MainWindow::set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status)
+bool LayerCommands::set_smart_filter_mask_edit_target_ui(std::uint64_t layer_id, MaskDisplayMode mode, bool show_status)
 {
-    if (canvas_ == nullptr || !has_active_document()) {
+    if (canvas() == nullptr || !services_.has_active_document()) {
         return false;
     }
-    Document& doc = document();
+    Document& doc = services_.document();
     Layer const* layer = doc.find_layer(layer_id);
     if (layer == nullptr || !smart_filter_mask_editable(doc, *layer)) {
-        statusBar()->showMessage(tr("This Smart Filter mask can only be preserved, not edited"));
+        services_.show_status(tr("This Smart Filter mask can only be preserved, not edited"));
         return false;
     }
     std::optional<PixelBuffer> plane =
         materialize_smart_filter_mask(layer->smart_filter_stack()->mask, doc.width(), doc.height());
     if (!plane || plane->empty()) {
-        statusBar()->showMessage(tr("Could not prepare this Smart Filter mask"));
+        services_.show_status(tr("Could not prepare this Smart Filter mask"));
         return false;
     }
     doc.set_active_layer(layer_id);
-    if (!canvas_->set_smart_filter_mask_edit_target(layer_id, std::move(*plane), mode)) {
-        statusBar()->showMessage(tr("Could not edit this Smart Filter mask"));
+    if (!canvas()->set_smart_filter_mask_edit_target(layer_id, std::move(*plane), mode)) {
+        services_.show_status(tr("Could not edit this Smart Filter mask"));
         return false;
     }
     refresh_layer_list();
     refresh_layer_controls();
-    refresh_channel_panel();
-    update_document_action_state();
+    services_.refresh_channel_panel();
+    services_.update_document_action_state();
     if (show_status) {
-        statusBar()->showMessage(tr("Editing Smart Filter mask"));
+        services_.show_status(tr("Editing Smart Filter mask"));
     }
     return true;
 }
 
-void MainWindow::delete_active_layer_mask()
+void LayerCommands::delete_active_layer_mask()
 {
-    if (!has_active_document() || canvas_ == nullptr || !document().active_layer_id()) {
+    if (!services_.has_active_document() || canvas() == nullptr || !services_.document().active_layer_id()) {
         return;
     }
-    unsigned long long const id = *document().active_layer_id();
-    Layer* layer = document().find_layer(id);
+    unsigned long long const id = *services_.document().active_layer_id();
+    Layer* layer = services_.document().find_layer(id);
     if (layer == nullptr || !layer->mask()) {
-        statusBar()->showMessage(tr("Active layer has no mask"));
+        services_.show_status(tr("Active layer has no mask"));
         return;
     }
-    if (layer_effectively_locks_image_pixels(document().layers(), id)) {
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+    if (layer_effectively_locks_image_pixels(services_.document().layers(), id)) {
+        services_.show_status(tr("Layer pixels are locked."));
         return;
     }
-    push_undo_snapshot(tr("Delete layer mask"));
-    layer = document().find_layer(id);
+    services_.push_undo_snapshot(tr("Delete layer mask"));
+    layer = services_.document().find_layer(id);
     QRect const changed = mask_change_area(*layer);
     layer->clear_mask();
     layer->metadata().erase(layer_mask_linked_key);
-    canvas_->invalidate_mask_display();
-    canvas_->document_changed(changed);
+    canvas()->invalidate_mask_display();
+    canvas()->document_changed(changed);
     refresh_layer_list();
-    set_layer_edit_target_ui(LayerEditTarget::LayerPixels, false);
-    statusBar()->showMessage(tr("Deleted layer mask"));
+    hooks_.set_layer_edit_target_ui(LayerEditTarget::LayerPixels, false);
+    services_.show_status(tr("Deleted layer mask"));
 }
 
-void MainWindow::set_active_layer_mask_linked(bool linked)
+void LayerCommands::set_active_layer_mask_linked(bool linked)
 {
-    if (!has_active_document() || !document().active_layer_id()) {
+    if (!services_.has_active_document() || !services_.document().active_layer_id()) {
         return;
     }
-    unsigned long long const id = *document().active_layer_id();
-    Layer* layer = document().find_layer(id);
+    unsigned long long const id = *services_.document().active_layer_id();
+    Layer* layer = services_.document().find_layer(id);
     if (layer == nullptr || !layer->mask()) {
         return;
     }
-    if (layer_effectively_locks_image_pixels(document().layers(), id)) {
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+    if (layer_effectively_locks_image_pixels(services_.document().layers(), id)) {
+        services_.show_status(tr("Layer pixels are locked."));
         refresh_layer_controls();
         return;
     }
@@ -189,35 +190,35 @@ void MainWindow::set_active_layer_mask_linked(bool linked)
         refresh_layer_controls();
         return;
     }
-    push_undo_snapshot(linked ? tr("Link layer mask") : tr("Unlink layer mask"));
-    set_layer_mask_linked(*document().find_layer(id), linked);
+    services_.push_undo_snapshot(linked ? tr("Link layer mask") : tr("Unlink layer mask"));
+    set_layer_mask_linked(*services_.document().find_layer(id), linked);
     refresh_layer_list();
     refresh_layer_controls();
-    statusBar()->showMessage(linked ? tr("Layer and mask linked") : tr("Layer and mask unlinked"));
+    services_.show_status(linked ? tr("Layer and mask linked") : tr("Layer and mask unlinked"));
 }
 
-void MainWindow::set_active_layer_mask_disabled(bool disabled)
+void LayerCommands::set_active_layer_mask_disabled(bool disabled)
 {
-    if (!has_active_document() || canvas_ == nullptr) {
+    if (!services_.has_active_document() || canvas() == nullptr) {
         return;
     }
-    Document& doc = document();
+    Document& doc = services_.document();
     std::optional<unsigned long long> const id = doc.active_layer_id();
     Layer* layer = id ? doc.find_layer(*id) : nullptr;
-    if (layer != nullptr && mask_commands_address_smart_filter_mask(doc, *layer, canvas_)) {
+    if (layer != nullptr && mask_commands_address_smart_filter_mask(doc, *layer, canvas())) {
         // The smart-filter mask decides what the filters show, so switching
         // it renders the layer again and rewrites its placed-layer data.
-        set_smart_filter_mask_enabled(*id, !disabled);
+        hooks_.set_smart_filter_mask_enabled(*id, !disabled);
         refresh_layer_controls();
         return;
     }
     if (layer == nullptr || !layer->mask()) {
-        statusBar()->showMessage(tr("Active layer has no mask"));
+        services_.show_status(tr("Active layer has no mask"));
         refresh_layer_controls();
         return;
     }
     if (layer_effectively_locks_image_pixels(doc.layers(), *id)) {
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+        services_.show_status(tr("Layer pixels are locked."));
         refresh_layer_controls();
         return;
     }
@@ -225,149 +226,149 @@ void MainWindow::set_active_layer_mask_disabled(bool disabled)
         refresh_layer_controls();
         return;
     }
-    push_undo_snapshot(disabled ? tr("Disable layer mask") : tr("Enable layer mask"));
-    layer = document().find_layer(*id);
+    services_.push_undo_snapshot(disabled ? tr("Disable layer mask") : tr("Enable layer mask"));
+    layer = services_.document().find_layer(*id);
     layer->mask()->disabled = disabled;
     // The mask's edge changes what the effects draw, beyond the pixels.
-    canvas_->invalidate_mask_display();
-    canvas_->document_changed(mask_change_area(*layer));
-    canvas_->update();
+    canvas()->invalidate_mask_display();
+    canvas()->document_changed(mask_change_area(*layer));
+    canvas()->update();
     refresh_layer_list();
     refresh_layer_controls();
-    statusBar()->showMessage(disabled ? tr("Layer mask disabled") : tr("Layer mask enabled"));
+    services_.show_status(disabled ? tr("Layer mask disabled") : tr("Layer mask enabled"));
 }
 
-void MainWindow::invert_active_layer_mask()
+void LayerCommands::invert_active_layer_mask()
 {
-    if (!has_active_document() || canvas_ == nullptr) {
+    if (!services_.has_active_document() || canvas() == nullptr) {
         return;
     }
-    std::optional<unsigned long long> const id = document().active_layer_id();
-    if (canvas_->editing_smart_filter_mask()) {
+    std::optional<unsigned long long> const id = services_.document().active_layer_id();
+    if (canvas()->editing_smart_filter_mask()) {
         if (!id) {
-            statusBar()->showMessage(tr("Active layer has no mask"));
+            services_.show_status(tr("Active layer has no mask"));
             return;
         }
-        if (canvas_->smart_filter_mask_target().owner_id == *id) {
-            canvas_->invert_smart_filter_mask(tr("Invert Smart Filter mask"));
+        if (canvas()->smart_filter_mask_target().owner_id == *id) {
+            canvas()->invert_smart_filter_mask(tr("Invert Smart Filter mask"));
             return;
         }
     }
-    Layer* layer = id ? document().find_layer(*id) : nullptr;
+    Layer* layer = id ? services_.document().find_layer(*id) : nullptr;
     if (layer == nullptr || !layer->mask()) {
-        statusBar()->showMessage(tr("Active layer has no mask"));
+        services_.show_status(tr("Active layer has no mask"));
         return;
     }
-    if (layer_effectively_locks_image_pixels(document().layers(), *id)) {
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+    if (layer_effectively_locks_image_pixels(services_.document().layers(), *id)) {
+        services_.show_status(tr("Layer pixels are locked."));
         return;
     }
-    push_undo_snapshot(tr("Invert layer mask"));
-    layer = document().find_layer(*id);
+    services_.push_undo_snapshot(tr("Invert layer mask"));
+    layer = services_.document().find_layer(*id);
     LayerMask& mask = *layer->mask();
     mask.default_color = static_cast<std::uint8_t>(255 - mask.default_color);
     for (std::uint8_t& byte : mask.pixels.data()) {
         byte = static_cast<std::uint8_t>(255 - byte);
     }
-    canvas_->invalidate_mask_display();
-    canvas_->document_changed(mask_change_area(*layer));
+    canvas()->invalidate_mask_display();
+    canvas()->document_changed(mask_change_area(*layer));
     refresh_layer_list();
     refresh_layer_controls();
-    statusBar()->showMessage(tr("Inverted layer mask"));
+    services_.show_status(tr("Inverted layer mask"));
 }
 
-void MainWindow::apply_active_layer_mask()
+void LayerCommands::apply_active_layer_mask()
 {
-    if (!has_active_document() || canvas_ == nullptr) {
+    if (!services_.has_active_document() || canvas() == nullptr) {
         return;
     }
-    std::optional<unsigned long long> const id = document().active_layer_id();
-    Layer* layer = id ? document().find_layer(*id) : nullptr;
+    std::optional<unsigned long long> const id = services_.document().active_layer_id();
+    Layer* layer = id ? services_.document().find_layer(*id) : nullptr;
     if (layer == nullptr || !layer->mask()) {
-        statusBar()->showMessage(tr("Active layer has no mask"));
+        services_.show_status(tr("Active layer has no mask"));
         return;
     }
-    if (layer_effectively_locks_image_pixels(document().layers(), *id)) {
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+    if (layer_effectively_locks_image_pixels(services_.document().layers(), *id)) {
+        services_.show_status(tr("Layer pixels are locked."));
         return;
     }
     if (layer_is_text(*layer) || layer_is_smart_object(*layer)) {
-        statusBar()->showMessage(tr("Rasterize Text and Smart Object layers before editing their pixels"));
+        services_.show_status(tr("Rasterize Text and Smart Object layers before editing their pixels"));
         return;
     }
     PixelFormat const format = layer->pixels().format();
     if (layer->kind() != LayerKind::pixel || format.bit_depth != BitDepth::bits_8 || format.channels < 3) {
-        statusBar()->showMessage(tr("Apply mask supports editable 8-bit pixel layers"));
+        services_.show_status(tr("Apply mask supports editable 8-bit pixel layers"));
         return;
     }
-    push_undo_snapshot(tr("Apply layer mask"));
-    layer = document().find_layer(*id);
+    services_.push_undo_snapshot(tr("Apply layer mask"));
+    layer = services_.document().find_layer(*id);
     // What the mask hid, effects included, is repainted: taken before the
     // mask goes, since the mask's own bounds may reach past the pixels.
     QRect const changed = mask_change_area(*layer);
     bake_layer_mask_into_alpha(*layer);
     layer->clear_mask();
     layer->metadata().erase(layer_mask_linked_key);
-    canvas_->set_layer_edit_target(LayerEditTarget::LayerPixels);
-    canvas_->invalidate_mask_display();
-    canvas_->document_changed(changed.united(mask_change_area(*layer)));
+    canvas()->set_layer_edit_target(LayerEditTarget::LayerPixels);
+    canvas()->invalidate_mask_display();
+    canvas()->document_changed(changed.united(mask_change_area(*layer)));
     refresh_layer_list();
     refresh_layer_controls();
-    statusBar()->showMessage(tr("Applied layer mask"));
+    services_.show_status(tr("Applied layer mask"));
 }
 
-void MainWindow::set_mask_overlay_shown(bool shown)
+void LayerCommands::set_mask_overlay_shown(bool shown)
 {
-    if (canvas_ == nullptr) {
+    if (canvas() == nullptr) {
         return;
     }
-    LayerEditTarget const target = canvas_->layer_edit_target();
+    LayerEditTarget const target = canvas()->layer_edit_target();
     if (shown && target != LayerEditTarget::LayerMask && target != LayerEditTarget::SmartFilterMask
-        && has_active_document() && document().active_layer_id()) {
-        unsigned long long const id = *document().active_layer_id();
-        Layer const* layer = document().find_layer(id);
+        && services_.has_active_document() && services_.document().active_layer_id()) {
+        unsigned long long const id = *services_.document().active_layer_id();
+        Layer const* layer = services_.document().find_layer(id);
         if (layer != nullptr && layer->mask()) {
-            set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
+            hooks_.set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
         } else {
             set_smart_filter_mask_edit_target_ui(id, MaskDisplayMode::Overlay, false);
         }
     }
-    canvas_->set_mask_display_mode(shown ? MaskDisplayMode::Overlay : MaskDisplayMode::Off);
+    canvas()->set_mask_display_mode(shown ? MaskDisplayMode::Overlay : MaskDisplayMode::Off);
     refresh_layer_controls();
-    statusBar()->showMessage(
+    services_.show_status(
         shown ? tr("Mask overlay shown. Red marks the areas the mask hides.") : tr("Mask overlay hidden"));
 }
 
-void MainWindow::set_layer_mask_view_shown(bool shown)
+void LayerCommands::set_layer_mask_view_shown(bool shown)
 {
-    if (canvas_ == nullptr) {
+    if (canvas() == nullptr) {
         return;
     }
     Layer const* layer = nullptr;
-    if (has_active_document() && document().active_layer_id()) {
-        layer = document().find_layer(*document().active_layer_id());
+    if (services_.has_active_document() && services_.document().active_layer_id()) {
+        layer = services_.document().find_layer(*services_.document().active_layer_id());
     }
     if (layer == nullptr || (!layer->mask() && !smart_filter_mask_looks_editable(*layer))) {
         refresh_layer_controls();
-        statusBar()->showMessage(tr("Active layer has no mask"));
+        services_.show_status(tr("Active layer has no mask"));
         return;
     }
     if (shown) {
-        if (!canvas_->editing_smart_filter_mask()) {
+        if (!canvas()->editing_smart_filter_mask()) {
             if (layer->mask()) {
-                set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
+                hooks_.set_layer_edit_target_ui(LayerEditTarget::LayerMask, false);
             } else if (!set_smart_filter_mask_edit_target_ui(layer->id(), MaskDisplayMode::ChannelOnly, false)) {
                 return;
             }
         }
-        canvas_->set_mask_display_mode(MaskDisplayMode::ChannelOnly);
-        statusBar()->showMessage(canvas_->editing_smart_filter_mask()
+        canvas()->set_mask_display_mode(MaskDisplayMode::ChannelOnly);
+        services_.show_status(canvas()->editing_smart_filter_mask()
                 ? tr("Showing the Smart Filter mask. Alt-click the mask thumbnail to return.")
                 : tr("Showing the layer mask. Alt-click the mask thumbnail to return."));
     } else {
-        canvas_->set_mask_display_mode(MaskDisplayMode::Off);
-        statusBar()->showMessage(
-            canvas_->editing_smart_filter_mask() ? tr("Editing Smart Filter mask") : tr("Editing layer mask"));
+        canvas()->set_mask_display_mode(MaskDisplayMode::Off);
+        services_.show_status(
+            canvas()->editing_smart_filter_mask() ? tr("Editing Smart Filter mask") : tr("Editing layer mask"));
     }
     refresh_layer_controls();
 }

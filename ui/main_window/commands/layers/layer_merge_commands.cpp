@@ -1,6 +1,7 @@
 // Merge Down and Merge Visible to New Layer: layers combined into pixels
 // through the compositor.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_locks.h"
@@ -67,18 +68,18 @@ std::optional<Layer> contributing_copy(std::vector<Layer> const& layers, Layer c
 
 } // namespace
 
-void MainWindow::merge_down()
+void LayerCommands::merge_down()
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    if (canvas_ != nullptr) {
-        canvas_->finish_free_transform();
+    if (canvas() != nullptr) {
+        canvas()->finish_free_transform();
     }
-    if (commit_active_text_editor()) {
+    if (hooks_.commit_active_text_editor()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    Document& doc = document();
+    Document& doc = services_.document();
     std::vector<std::uint64_t> const targets = selected_or_active_layer_ids();
     QString const select_text = tr("Select a layer to merge down");
     std::vector<unsigned long long> roots;
@@ -96,7 +97,7 @@ void MainWindow::merge_down()
         }
     }
     if (roots.empty()) {
-        statusBar()->showMessage(select_text);
+        services_.show_status(select_text);
         return;
     }
     std::map<unsigned long long, std::size_t> order;
@@ -107,7 +108,7 @@ void MainWindow::merge_down()
     if (roots.size() == 1 && doc.find_layer(roots.front())->kind() != LayerKind::group) {
         auto const location = find_layer_location(std::as_const(doc).layers(), roots.front());
         if (!location || location->second == 0) {
-            statusBar()->showMessage(tr("No layer below to merge"));
+            services_.show_status(tr("No layer below to merge"));
             return;
         }
         sources = {(*location->first)[location->second - 1].id(), roots.front()};
@@ -121,7 +122,7 @@ void MainWindow::merge_down()
     for (unsigned long long id : sources) {
         Layer const* source = std::as_const(doc).find_layer(id);
         if (source == nullptr) {
-            statusBar()->showMessage(select_text);
+            services_.show_status(select_text);
             return;
         }
         std::optional<Layer> copy = contributing_copy(doc.layers(), *source);
@@ -136,16 +137,16 @@ void MainWindow::merge_down()
         }
     }
     if (!target) {
-        statusBar()->showMessage(tr("Nothing to merge down"));
+        services_.show_status(tr("Nothing to merge down"));
         return;
     }
     if ((layer_effective_lock_flags(doc.layers(), *target) & layer_lock_image_pixels) != 0) {
-        statusBar()->showMessage(tr("Target layer pixels are locked. Unlock image pixels to merge down."));
+        services_.show_status(tr("Target layer pixels are locked. Unlock image pixels to merge down."));
         return;
     }
     Rect const rect = intersect_rect(bounds, Rect::from_size(doc.width(), doc.height()));
     if (rect.empty()) {
-        statusBar()->showMessage(tr("Nothing to merge down"));
+        services_.show_status(tr("Nothing to merge down"));
         return;
     }
     merged.metadata().patterns = doc.metadata().patterns;
@@ -153,23 +154,23 @@ void MainWindow::merge_down()
     try {
         QImage const image = qimage_from_document_rect(merged, changed_qrect(rect), true);
         if (image.isNull()) {
-            statusBar()->showMessage(tr("Nothing to merge down"));
+            services_.show_status(tr("Nothing to merge down"));
             return;
         }
         pixels = pixels_from_image_rgba(image);
     } catch (std::exception const&) {
         // The render ran out of memory; nothing has changed yet.
-        statusBar()->showMessage(tr("Not enough memory to merge down."));
+        services_.show_status(tr("Not enough memory to merge down."));
         return;
     }
 
-    push_undo_snapshot(tr("Merge down"));
-    Document& work = document();
+    services_.push_undo_snapshot(tr("Merge down"));
+    Document& work = services_.document();
     auto location = find_layer_location(work.layers(), *target);
     if (!location) {
         refresh_layer_list();
         refresh_layer_controls();
-        statusBar()->showMessage(select_text);
+        services_.show_status(select_text);
         return;
     }
     Layer& result = (*location->first)[location->second];
@@ -198,18 +199,18 @@ void MainWindow::merge_down()
     work.set_active_layer(*target);
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed(changed_qrect(unite_rect(bounds, rect)));
+    if (canvas() != nullptr) {
+        canvas()->document_changed(changed_qrect(unite_rect(bounds, rect)));
     }
-    statusBar()->showMessage(sources.size() == 2 ? tr("Merged layer down") : tr("Merged layers down"));
+    services_.show_status(sources.size() == 2 ? tr("Merged layer down") : tr("Merged layers down"));
 }
 
-void MainWindow::merge_visible_to_new_layer()
+void LayerCommands::merge_visible_to_new_layer()
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    Document const& doc = document();
+    Document const& doc = services_.document();
     // The composite's coverage is its alpha: what no visible layer covers
     // stays transparent rather than turning black.
     std::vector<unsigned char> coverage;
@@ -219,11 +220,11 @@ void MainWindow::merge_visible_to_new_layer()
         flat = Compositor{}.flatten_rgb8(doc, &coverage);
         pixels = PixelBuffer(doc.width(), doc.height(), PixelFormat::rgba8());
     } catch (std::bad_alloc const&) {
-        statusBar()->showMessage(tr("Not enough memory to merge the visible layers."));
+        services_.show_status(tr("Not enough memory to merge the visible layers."));
         return;
     } catch (std::invalid_argument const&) {
         // Nothing has changed yet: the document stays as it was.
-        statusBar()->showMessage(tr("Merge Visible supports documents of 8-bit layers only."));
+        services_.show_status(tr("Merge Visible supports documents of 8-bit layers only."));
         return;
     }
     for (int y = 0; y < doc.height(); ++y) {
@@ -236,14 +237,14 @@ void MainWindow::merge_visible_to_new_layer()
             to[3] = coverage[static_cast<std::size_t>(y) * doc.width() + x];
         }
     }
-    push_undo_snapshot(tr("Merge visible"));
-    document().add_pixel_layer(tr("Merged Visible").toStdString(), std::move(pixels));
+    services_.push_undo_snapshot(tr("Merge visible"));
+    services_.document().add_pixel_layer(tr("Merged Visible").toStdString(), std::move(pixels));
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed();
+    if (canvas() != nullptr) {
+        canvas()->document_changed();
     }
-    statusBar()->showMessage(tr("Merged visible layers to a new layer"));
+    services_.show_status(tr("Merged visible layers to a new layer"));
 }
 
 } // namespace velmor::ui

@@ -1,6 +1,7 @@
 // Rasterize and Rasterize Layer Style: what the program draws for a layer
 // becomes the layer's own pixels.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_locks.h"
@@ -128,25 +129,25 @@ std::vector<RasterizedLayer> render_layers_to_rasterize(
 
 } // namespace
 
-void MainWindow::rasterize_active_layers()
+void LayerCommands::rasterize_active_layers()
 {
     rasterize_selected_layers(false);
 }
 
-void MainWindow::rasterize_active_layer_styles()
+void LayerCommands::rasterize_active_layer_styles()
 {
     rasterize_selected_layers(true);
 }
 
-void MainWindow::rasterize_selected_layers(bool with_style)
+void LayerCommands::rasterize_selected_layers(bool with_style)
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    if (commit_active_text_editor()) {
+    if (hooks_.commit_active_text_editor()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    Document const& doc = document();
+    Document const& doc = services_.document();
     std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     if (ids.empty()) {
         return;
@@ -154,15 +155,15 @@ void MainWindow::rasterize_selected_layers(bool with_style)
     bool any_locked = false;
     std::vector<RasterizedLayer> results = render_layers_to_rasterize(doc, ids, with_style, any_locked);
     if (results.empty()) {
-        statusBar()->showMessage(any_locked ? tr("Layer pixels are locked.")
+        services_.show_status(any_locked ? tr("Layer pixels are locked.")
                 : with_style                ? tr("No layer styles to rasterize")
                                             : tr("No rasterizable layers selected"));
         return;
     }
     bool const one = results.size() == 1;
-    push_undo_snapshot(with_style ? (one ? tr("Rasterize layer style") : tr("Rasterize layer styles"))
+    services_.push_undo_snapshot(with_style ? (one ? tr("Rasterize layer style") : tr("Rasterize layer styles"))
                                   : (one ? tr("Rasterize layer") : tr("Rasterize layers")));
-    Document& work = document();
+    Document& work = services_.document();
     Rect changed;
     for (RasterizedLayer& result : results) {
         Layer* layer = work.find_layer(result.id);
@@ -188,10 +189,10 @@ void MainWindow::rasterize_selected_layers(bool with_style)
     }
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed(changed_qrect(changed));
+    if (canvas() != nullptr) {
+        canvas()->document_changed(changed_qrect(changed));
     }
-    statusBar()->showMessage(with_style ? (one ? tr("Rasterized layer style") : tr("Rasterized layer styles"))
+    services_.show_status(with_style ? (one ? tr("Rasterized layer style") : tr("Rasterized layer styles"))
                                         : (one ? tr("Rasterized layer") : tr("Rasterized layers")));
 }
 

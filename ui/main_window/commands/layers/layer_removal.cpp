@@ -1,5 +1,6 @@
 // Deleting layers and moving the selected ones a step up or down.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
@@ -7,45 +8,46 @@
 
 namespace velmor::ui {
 
-void MainWindow::delete_active_layer()
+void LayerCommands::delete_active_layer()
 {
     delete_layers(selected_or_active_layer_ids());
 }
 
-void MainWindow::delete_layers(std::vector<std::uint64_t> ids)
+void LayerCommands::delete_layers(std::vector<std::uint64_t> ids)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         refresh_layer_list();
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
     std::vector<unsigned long long> const wanted(ids.begin(), ids.end());
-    std::vector<unsigned long long> const roots = root_drop_layer_ids(std::as_const(document()).layers(), wanted);
+    std::vector<unsigned long long> const roots
+        = root_drop_layer_ids(std::as_const(services_.document()).layers(), wanted);
     if (roots.empty()) {
         return;
     }
-    push_undo_snapshot(tr("Delete layer"));
+    services_.push_undo_snapshot(tr("Delete layer"));
     for (unsigned long long id : roots) {
-        document().remove_layer(id);
+        services_.document().remove_layer(id);
     }
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed();
+    if (canvas() != nullptr) {
+        canvas()->document_changed();
     }
 }
 
-void MainWindow::move_active_layer(int step)
+void LayerCommands::move_active_layer(int step)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         refresh_layer_list();
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
     std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
@@ -53,12 +55,12 @@ void MainWindow::move_active_layer(int step)
         return;
     }
     std::set<std::uint64_t> const set(ids.begin(), ids.end());
-    push_undo_snapshot(tr("Move layer"));
-    move_top_level_layers_one_step(document().layers(), set, step);
+    services_.push_undo_snapshot(tr("Move layer"));
+    move_top_level_layers_one_step(services_.document().layers(), set, step);
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed();
+    if (canvas() != nullptr) {
+        canvas()->document_changed();
     }
 }
 

@@ -1,7 +1,8 @@
 // Layer styles from the window's side: the Layer Style dialog with a live
 // preview and one undo step, the style clipboard, deleting styles, the
 // actions' states, and the preset libraries.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "ui/main_window/commands/layers/preset_library_load.h"
 
@@ -145,21 +146,20 @@ void ensure_style_patterns(Document& document, LayerStyle const& style,
     }
 }
 
-void open_pending_pattern_images(MainWindow& window, std::vector<PendingPatternImage>& pending)
+void open_pending_pattern_images(
+    LayerWindowHooks const& hooks, WindowServices& services, std::vector<PendingPatternImage>& pending)
 {
     for (PendingPatternImage& entry : pending) {
         Document document(entry.pixels.width(), entry.pixels.height(), PixelFormat::rgba8());
         document.add_pixel_layer(entry.name.toStdString(), entry.pixels);
-        window.add_document_session(std::move(document), entry.name, QString());
-        MainWindow::DocumentSession& session = window.session();
+        hooks.add_document_session(std::move(document), entry.name);
+        DocumentSession& session = services.session();
         session.undo_stack.clear();
         session.redo_stack.clear();
-        if (window.history_list() != nullptr) {
-            window.history_list()->clear();
-        }
-        window.update_history(QCoreApplication::translate("velmor::ui::MainWindow", "Open pattern as image"));
-        window.update_undo_redo_actions();
-        window.statusBar()->showMessage(
+        hooks.clear_history_list();
+        hooks.update_history(QCoreApplication::translate("velmor::ui::MainWindow", "Open pattern as image"));
+        services.update_undo_redo_actions();
+        services.show_status(
             QCoreApplication::translate("velmor::ui::MainWindow", "Opened pattern \"%1\" as a new image").arg(entry.name));
     }
     pending.clear();
@@ -195,27 +195,27 @@ constexpr char const* gradients_version_key = "gradients/defaultGradientsVersion
 
 } // namespace
 
-void MainWindow::edit_active_layer_style()
+void LayerCommands::edit_active_layer_style()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    if (canvas_ != nullptr && canvas_->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")) != nullptr
-        && commit_active_text_editor()) {
+    if (canvas() != nullptr && canvas()->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")) != nullptr
+        && hooks_.commit_active_text_editor()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    Document& doc = document();
+    Document& doc = services_.document();
     Layer const* layer = doc.active_layer_id() ? doc.find_layer(*doc.active_layer_id()) : nullptr;
     if (layer == nullptr) {
         return;
     }
     SavedLayerStyleValues saved;
     saved.document = &doc;
-    saved.canvas = canvas_;
+    saved.canvas = canvas();
     saved.layer_id = layer->id();
     saved.opacity = layer->opacity();
     saved.fill_opacity = layer->fill_opacity();
@@ -229,19 +229,19 @@ void MainWindow::edit_active_layer_style()
     // opens on its first page, which shows none of them; the dialog takes
     // them when they are made or the moment it needs them.
     auto layer_style_libraries_in_background = [this] {
-        auto* load = findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* load = window_.findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly);
         if (load == nullptr && (pattern_library_ == nullptr || style_library_ == nullptr || gradient_library_ == nullptr)) {
             PresetLibraryLoad::Wanted const wanted{
                 pattern_library_ == nullptr, style_library_ == nullptr, gradient_library_ == nullptr};
             PresetLibraryVersions const versions{preset_version(patterns_version_key),
                 preset_version(styles_version_key), preset_version(gradients_version_key)};
-            load = new PresetLibraryLoad(this, wanted, versions, [this](MadePresetLibraries const& made) {
+            load = new PresetLibraryLoad(&window_, wanted, versions, [this](MadePresetLibraries const& made) {
                 // A library the worker could not make stays null and is made
                 // where it is first needed.
                 auto take = [this](auto*& slot, auto* library, bool complete, char const* key, int version) {
                     if (library != nullptr && slot == nullptr) {
                         slot = library;
-                        slot->setParent(this);
+                        slot->setParent(&window_);
                         if (complete) {
                             record_preset_version(key, version);
                         }
@@ -252,7 +252,7 @@ void MainWindow::edit_active_layer_style()
                 take(pattern_library_, made.patterns, made.patterns_complete, patterns_version_key, 2);
                 take(style_library_, made.styles, made.styles_complete, styles_version_key, 2);
                 take(gradient_library_, made.gradients, made.gradients_complete, gradients_version_key, 1);
-                if (auto* done = findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (auto* done = window_.findChild<PresetLibraryLoad*>(QString(), Qt::FindDirectChildrenOnly)) {
                     done->deleteLater();
                 }
             });
@@ -266,7 +266,7 @@ void MainWindow::edit_active_layer_style()
 
     std::optional<LayerStyleSettings> accepted;
     {
-        PreviewDialogEditLock lock = lock_preview_dialog_edits();
+        PreviewDialogEditLock lock = services_.lock_preview_dialog_edits();
         RestoreOnExit restore(saved);
         LayerStylePreview preview = [this, &saved](LayerStyleSettings const& settings) {
             Layer* target = saved.document->find_layer(saved.layer_id);
@@ -283,12 +283,12 @@ void MainWindow::edit_active_layer_style()
         };
         OpenPatternAsImage open_pattern = [this, &pending](QString const& name, PixelBuffer const& pixels) {
             pending.push_back({name, pixels});
-            statusBar()->showMessage(
+            services_.show_status(
                 tr("\"%1\" will open as a new image when the Layer Style dialog closes").arg(name));
         };
-        QColor const foreground = canvas_ != nullptr ? canvas_->primary_color() : QColor(Qt::black);
-        QColor const background = canvas_ != nullptr ? canvas_->secondary_color() : QColor(Qt::white);
-        accepted = request_layer_style_settings(this, *layer, preview, &doc.metadata().patterns,
+        QColor const foreground = canvas() != nullptr ? canvas()->primary_color() : QColor(Qt::black);
+        QColor const background = canvas() != nullptr ? canvas()->secondary_color() : QColor(Qt::white);
+        accepted = request_layer_style_settings(services_.dialog_parent(), *layer, preview, &doc.metadata().patterns,
             layer_style_libraries_in_background(), open_pattern, rgb_of(foreground), rgb_of(background));
         std::vector<PatternResource> const previewed = doc.metadata().patterns.patterns;
         // The restore runs here, before the snapshot, on every way out: the
@@ -297,15 +297,15 @@ void MainWindow::edit_active_layer_style()
         restore.disarm();
         lock.release();
         if (accepted) {
-            push_undo_snapshot(tr("Layer style"));
-            if (Layer* target = document().find_layer(saved.layer_id)) {
+            services_.push_undo_snapshot(tr("Layer style"));
+            if (Layer* target = services_.document().find_layer(saved.layer_id)) {
                 clear_layer_psd_style_source(*target);
                 ensure_style_patterns(
-                    document(), accepted->layer_style, [this] { return pattern_library(); }, &previewed);
+                    services_.document(), accepted->layer_style, [this] { return pattern_library(); }, &previewed);
                 Rect const before = layer_render_bounds(*target);
                 apply_layer_style_settings(saved.blend_if, *target, *accepted);
-                if (canvas_ != nullptr) {
-                    canvas_->document_changed(changed_qrect(unite_rect(before, layer_render_bounds(*target))));
+                if (canvas() != nullptr) {
+                    canvas()->document_changed(changed_qrect(unite_rect(before, layer_render_bounds(*target))));
                 }
             }
         }
@@ -313,17 +313,17 @@ void MainWindow::edit_active_layer_style()
     refresh_layer_list();
     refresh_layer_controls();
     if (accepted) {
-        statusBar()->showMessage(tr("Updated layer style"));
+        services_.show_status(tr("Updated layer style"));
     }
-    open_pending_pattern_images(*this, pending);
+    open_pending_pattern_images(hooks_, services_, pending);
 }
 
-void MainWindow::copy_active_layer_style()
+void LayerCommands::copy_active_layer_style()
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    Document const& doc = document();
+    Document const& doc = services_.document();
     std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
     Layer const* layer = ids.size() == 1 ? doc.find_layer(ids.front()) : nullptr;
     if (layer == nullptr) {
@@ -349,20 +349,20 @@ void MainWindow::copy_active_layer_style()
         satin.custom_contour_preserved = false;
     }
     layer_style_clipboard_ = std::move(clipboard);
-    update_history(tr("Copy layer style"));
-    statusBar()->showMessage(tr("Copied layer style"));
+    hooks_.update_history(tr("Copy layer style"));
+    services_.show_status(tr("Copied layer style"));
     refresh_layer_style_action_states();
 }
 
-void MainWindow::paste_layer_style_to_selected_layers()
+void LayerCommands::paste_layer_style_to_selected_layers()
 {
-    if (!has_active_document() || !layer_style_clipboard_) {
+    if (!services_.has_active_document() || !layer_style_clipboard_) {
         refresh_layer_style_action_states();
         return;
     }
     std::vector<unsigned long long> targets;
     for (std::uint64_t id : selected_or_active_layer_ids()) {
-        if (document().find_layer(id) != nullptr) {
+        if (services_.document().find_layer(id) != nullptr) {
             targets.push_back(id);
         }
     }
@@ -370,8 +370,8 @@ void MainWindow::paste_layer_style_to_selected_layers()
         refresh_layer_style_action_states();
         return;
     }
-    push_undo_snapshot(tr("Paste layer style"));
-    Document& doc = document();
+    services_.push_undo_snapshot(tr("Paste layer style"));
+    Document& doc = services_.document();
     for (PatternResource const& pattern : layer_style_clipboard_->patterns) {
         doc.metadata().patterns.adopt(pattern);
     }
@@ -394,20 +394,20 @@ void MainWindow::paste_layer_style_to_selected_layers()
     }
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed(changed_qrect(changed));
+    if (canvas() != nullptr) {
+        canvas()->document_changed(changed_qrect(changed));
     }
-    statusBar()->showMessage(tr("Pasted layer style to %1 layer(s)").arg(count));
+    services_.show_status(tr("Pasted layer style to %1 layer(s)").arg(count));
 }
 
-void MainWindow::delete_selected_layer_styles()
+void LayerCommands::delete_selected_layer_styles()
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
     std::vector<unsigned long long> targets;
     for (std::uint64_t id : selected_or_active_layer_ids()) {
-        Layer const* layer = document().find_layer(id);
+        Layer const* layer = services_.document().find_layer(id);
         if (layer != nullptr && !layer->layer_style().empty()) {
             targets.push_back(id);
         }
@@ -416,11 +416,11 @@ void MainWindow::delete_selected_layer_styles()
         refresh_layer_style_action_states();
         return;
     }
-    push_undo_snapshot(tr("Delete layer style"));
+    services_.push_undo_snapshot(tr("Delete layer style"));
     Rect changed;
     int count = 0;
     for (unsigned long long id : targets) {
-        Layer* layer = document().find_layer(id);
+        Layer* layer = services_.document().find_layer(id);
         if (layer == nullptr || layer->layer_style().empty()) {
             continue;
         }
@@ -432,22 +432,22 @@ void MainWindow::delete_selected_layer_styles()
     }
     refresh_layer_list();
     refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed(changed_qrect(changed));
+    if (canvas() != nullptr) {
+        canvas()->document_changed(changed_qrect(changed));
     }
-    statusBar()->showMessage(tr("Deleted layer style from %1 layer(s)").arg(count));
+    services_.show_status(tr("Deleted layer style from %1 layer(s)").arg(count));
 }
 
-void MainWindow::refresh_layer_style_action_states()
+void LayerCommands::refresh_layer_style_action_states()
 {
     bool copy = false;
     bool paste = false;
     bool remove = false;
-    if (has_active_document() && !preview_dialog_edit_locked()) {
+    if (services_.has_active_document() && !services_.preview_dialog_edit_locked()) {
         std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
         int existing = 0;
         for (std::uint64_t id : ids) {
-            if (Layer const* layer = document().find_layer(id)) {
+            if (Layer const* layer = services_.document().find_layer(id)) {
                 ++existing;
                 remove = remove || !layer->layer_style().empty();
             }
@@ -456,7 +456,7 @@ void MainWindow::refresh_layer_style_action_states()
         paste = existing > 0 && layer_style_clipboard_.has_value();
     }
     auto set = [this](char const* name, bool enabled) {
-        if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) {
+        if (QAction* action = window_.findChild<QAction*>(QString::fromLatin1(name))) {
             action->setEnabled(enabled);
         }
     };
@@ -465,13 +465,13 @@ void MainWindow::refresh_layer_style_action_states()
     set("layerDeleteStyleAction", remove);
 }
 
-PatternLibrary* MainWindow::pattern_library()
+PatternLibrary* LayerCommands::pattern_library()
 {
-    finish_preset_library_load(*this);
+    finish_preset_library_load(window_);
     if (pattern_library_ == nullptr) {
         bool complete = false;
         pattern_library_ = make_pattern_library(preset_version(patterns_version_key), complete);
-        pattern_library_->setParent(this);
+        pattern_library_->setParent(&window_);
         if (complete) {
             record_preset_version(patterns_version_key, 2);
         }
@@ -479,13 +479,13 @@ PatternLibrary* MainWindow::pattern_library()
     return pattern_library_;
 }
 
-StyleLibrary* MainWindow::style_library()
+StyleLibrary* LayerCommands::style_library()
 {
-    finish_preset_library_load(*this);
+    finish_preset_library_load(window_);
     if (style_library_ == nullptr) {
         bool complete = false;
         style_library_ = make_style_library(preset_version(styles_version_key), complete);
-        style_library_->setParent(this);
+        style_library_->setParent(&window_);
         if (complete) {
             record_preset_version(styles_version_key, 2);
         }
@@ -493,13 +493,13 @@ StyleLibrary* MainWindow::style_library()
     return style_library_;
 }
 
-GradientLibrary* MainWindow::gradient_library()
+GradientLibrary* LayerCommands::gradient_library()
 {
-    finish_preset_library_load(*this);
+    finish_preset_library_load(window_);
     if (gradient_library_ == nullptr) {
         bool complete = false;
         gradient_library_ = make_gradient_library(preset_version(gradients_version_key), complete);
-        gradient_library_->setParent(this);
+        gradient_library_->setParent(&window_);
         if (complete) {
             record_preset_version(gradients_version_key, 1);
         }

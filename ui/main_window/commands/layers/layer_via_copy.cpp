@@ -1,7 +1,8 @@
 // Layer Via Copy and Layer Via Cut: the selected pixels of the chosen
 // top-level pixel layers become a new layer on top of the document.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
@@ -12,6 +13,7 @@
 #include "ui/main_window/commands/clipboard_pixels.h"
 #include "ui/main_window/commands/command_edit_options.h"
 #include "ui/main_window/commands/command_selection.h"
+#include "ui/main_window/commands/pixel_locks.h"
 
 #include <QStatusBar>
 
@@ -91,43 +93,43 @@ std::optional<CapturedLayerPixels> capture_selected_layer_pixels(
 
 } // namespace
 
-bool MainWindow::add_layer_from_selected_pixels(bool cut)
+bool LayerCommands::add_layer_from_selected_pixels(bool cut)
 {
-    if (!has_active_document() || canvas_ == nullptr) {
+    if (!services_.has_active_document() || canvas() == nullptr) {
         return false;
     }
-    if (canvas_->free_transform_active()) {
-        canvas_->commit_free_transform();
+    if (canvas()->free_transform_active()) {
+        canvas()->commit_free_transform();
     }
-    CommandSelection const selection = command_selection_of(*canvas_);
+    CommandSelection const selection = command_selection_of(*canvas());
     std::optional<CapturedLayerPixels> capture =
-        capture_selected_layer_pixels(document(), selected_or_active_layer_ids(), selection);
+        capture_selected_layer_pixels(services_.document(), selected_or_active_layer_ids(), selection);
     if (!capture) {
-        statusBar()->showMessage(
+        services_.show_status(
             cut ? tr("Nothing visible to cut to a new layer") : tr("Nothing visible to copy to a new layer"));
         return false;
     }
     Rect changed = capture->rect;
     if (cut) {
-        Document const& doc = document();
+        Document const& doc = services_.document();
         for (std::uint64_t id : capture->source_ids) {
-            if (layer_id_locks_image_pixels(id)) {
-                statusBar()->showMessage(tr("Layer pixels are locked."));
+            if (layer_id_locks_image_pixels(doc, id)) {
+                services_.show_status(tr("Layer pixels are locked."));
                 return false;
             }
         }
         for (std::uint64_t id : capture->source_ids) {
             Layer const* layer = doc.find_layer(id);
             if (layer != nullptr && (layer_is_text(*layer) || layer_is_smart_object(*layer))) {
-                statusBar()->showMessage(tr("Rasterize Text and Smart Object layers before editing their pixels"));
+                services_.show_status(tr("Rasterize Text and Smart Object layers before editing their pixels"));
                 return false;
             }
         }
     }
-    push_undo_snapshot(cut ? tr("Layer via cut") : tr("Layer via copy"));
-    Document& doc = document();
+    services_.push_undo_snapshot(cut ? tr("Layer via cut") : tr("Layer via copy"));
+    Document& doc = services_.document();
     if (cut) {
-        EditOptions options = command_edit_options(*canvas_);
+        EditOptions options = command_edit_options(*canvas());
         std::optional<Rect> const selected = selection.bounds();
         // The capture took only visible pixel layers as sources.
         for (std::uint64_t id : capture->source_ids) {
@@ -149,17 +151,17 @@ bool MainWindow::add_layer_from_selected_pixels(bool cut)
     doc.set_active_layer(id);
     refresh_layer_list();
     refresh_layer_controls();
-    canvas_->document_changed(changed_qrect(changed));
-    statusBar()->showMessage(cut ? tr("Cut selection to a new layer") : tr("Copied selection to a new layer"));
+    canvas()->document_changed(changed_qrect(changed));
+    services_.show_status(cut ? tr("Cut selection to a new layer") : tr("Copied selection to a new layer"));
     return true;
 }
 
-void MainWindow::layer_via_copy()
+void LayerCommands::layer_via_copy()
 {
     add_layer_from_selected_pixels(false);
 }
 
-void MainWindow::layer_via_cut()
+void LayerCommands::layer_via_cut()
 {
     add_layer_from_selected_pixels(true);
 }

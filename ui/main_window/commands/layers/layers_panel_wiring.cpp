@@ -1,6 +1,7 @@
 // Building the Layers panel into its dock and connecting its controls, the
 // list's callbacks and the drop buttons to the window's commands.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
@@ -22,48 +23,49 @@
 namespace velmor::ui {
 namespace {
 
-// Hands the drag events of the drop buttons to the window first.
+// Hands the drag events of the drop buttons to the layer commands first.
 class LayerDropButtonFilter final : public QObject {
 public:
-    explicit LayerDropButtonFilter(MainWindow* window)
-        : QObject(window)
-        , window_(window)
+    explicit LayerDropButtonFilter(LayerCommands* commands)
+        : QObject(commands)
+        , commands_(commands)
     {
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return window_->handle_layer_action_button_drag_event(watched, event);
+        return commands_->handle_layer_action_button_drag_event(watched, event);
     }
 
 private:
-    MainWindow* window_;
+    LayerCommands* commands_;
 };
 
 // A double click on a row edits what the row's layer is made of: its
 // adjustment's settings, or its style; a folder has neither. The click has
 // made the row's layer active before this runs.
-void edit_active_layer_on_double_click(MainWindow& window)
+void edit_active_layer_on_double_click(
+    LayerCommands& commands, WindowServices& services, std::function<void()> const& edit_adjustment)
 {
-    if (!window.has_active_document()) {
+    if (!services.has_active_document()) {
         return;
     }
-    Document const& doc = std::as_const(window.document());
+    Document const& doc = std::as_const(services.document());
     Layer const* active = doc.active_layer_id() ? doc.find_layer(*doc.active_layer_id()) : nullptr;
     if (active != nullptr && active->kind() == LayerKind::group) {
         return;
     }
     if (active != nullptr && active->kind() == LayerKind::adjustment) {
-        window.edit_active_adjustment_layer();
+        edit_adjustment();
         return;
     }
-    window.edit_active_layer_style();
+    commands.edit_active_layer_style();
 }
 
 } // namespace
 
-void MainWindow::create_layers_panel_controls()
+void LayerCommands::create_layers_panel_controls()
 {
     if (layer_panel_) {
         return;
@@ -83,8 +85,8 @@ void MainWindow::create_layers_panel_controls()
     state.opacity_edit->set_closed_callback([this] { refresh_layer_list(); });
     state.fill_edit->set_closed_callback([this] { refresh_layer_list(); });
 
-    QWidget* container = dock_content_container(QStringLiteral("layersDock"));
-    state.widgets = create_layers_panel(container != nullptr ? container : this);
+    QWidget* container = hooks_.dock_content_container(QStringLiteral("layersDock"));
+    state.widgets = create_layers_panel(container != nullptr ? container : &window_);
     if (container == nullptr) {
         state.widgets.panel->hide();
     }
@@ -96,10 +98,10 @@ void MainWindow::create_layers_panel_controls()
         [this](QPoint const& pos) { show_layer_context_menu(pos); });
     list->set_clip_boundary_callbacks(
         [this](std::uint64_t upper, std::uint64_t) {
-            if (!has_active_document()) {
+            if (!services_.has_active_document()) {
                 return false;
             }
-            auto const location = find_layer_location(std::as_const(document()).layers(), upper);
+            auto const location = find_layer_location(std::as_const(services_.document()).layers(), upper);
             if (!location) {
                 return false;
             }
@@ -110,39 +112,41 @@ void MainWindow::create_layers_panel_controls()
             return layer.clipped() || effective_clip_base(*location->first, location->second) != nullptr;
         },
         [this](std::uint64_t upper) {
-            if (!has_active_document() || document().find_layer(upper) == nullptr) {
+            if (!services_.has_active_document() || services_.document().find_layer(upper) == nullptr) {
                 return;
             }
             reveal_layer_in_layer_list(upper);
-            if (document().active_layer_id() != upper) {
-                document().set_active_layer(upper);
+            if (services_.document().active_layer_id() != upper) {
+                services_.document().set_active_layer(upper);
             }
             toggle_active_layer_clipping();
         });
     list->set_thumbnail_click_callback([this](QListWidgetItem* item, LayerCtrlClickTarget target, Qt::KeyboardModifiers) {
-        if (!has_active_document() || item == nullptr) {
+        if (!services_.has_active_document() || item == nullptr) {
             return;
         }
         std::uint64_t const id = item->data(layer_id_role).toULongLong();
-        if (document().find_layer(id) == nullptr) {
+        if (services_.document().find_layer(id) == nullptr) {
             return;
         }
-        if (document().active_layer_id() != id) {
-            document().set_active_layer(id);
+        if (services_.document().active_layer_id() != id) {
+            services_.document().set_active_layer(id);
         }
-        if (canvas_ != nullptr) {
-            canvas_->set_layer_edit_target(target == LayerCtrlClickTarget::Mask ? LayerEditTarget::LayerMask
+        if (canvas() != nullptr) {
+            canvas()->set_layer_edit_target(target == LayerCtrlClickTarget::Mask ? LayerEditTarget::LayerMask
                                                                                 : LayerEditTarget::LayerPixels);
         }
         refresh_layer_controls();
     });
-    list->set_item_double_click_callback([this](QListWidgetItem*) { edit_active_layer_on_double_click(*this); });
+    list->set_item_double_click_callback([this](QListWidgetItem*) {
+        edit_active_layer_on_double_click(*this, services_, hooks_.edit_active_adjustment_layer);
+    });
     list->set_file_drop_callback([this](QList<QUrl> const& urls) {
         QList<QString> files;
         for (QUrl const& url : urls) {
             files << url.toLocalFile();
         }
-        open_document_paths(files);
+        hooks_.open_document_paths(files);
     });
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { set_active_layer_from_selection(); });
     connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { set_layer_visibility_from_item(item); });
@@ -167,7 +171,7 @@ void MainWindow::create_layers_panel_controls()
     }
     connect(w.lock_all, &QToolButton::toggled, this, [this](bool on) { set_active_layer_lock_all(on); });
     // The button opens its menu on press and has no click of its own.
-    populate_new_adjustment_layer_menu(w.new_adjustment->menu(), QString());
+    hooks_.populate_new_adjustment_layer_menu(w.new_adjustment->menu(), QString());
     hide_menu_action_icons(w.new_adjustment->menu());
     connect(w.new_layer, &QPushButton::clicked, this, [this] { add_layer(); });
     connect(w.new_folder, &QPushButton::clicked, this, [this] { create_layer_folder(); });
@@ -182,7 +186,7 @@ void MainWindow::create_layers_panel_controls()
     for (QWidget* widget : std::initializer_list<QWidget*>{w.blend_combo, w.opacity_slider, w.opacity_spin,
              w.fill_slider, w.fill_spin, w.lock_transparent, w.lock_pixels, w.lock_position, w.lock_all, w.new_layer,
              w.new_folder, w.new_adjustment, w.duplicate, w.rename, w.delete_layer}) {
-        register_document_widget(widget);
+        hooks_.register_document_widget(widget);
     }
 }
 
