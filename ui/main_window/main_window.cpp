@@ -114,6 +114,36 @@ MainWindow::MainWindow(QWidget* parent)
 
     build_sessions_and_floating_windows();
     setAcceptDrops(true);
+    FileWindowHooks file_hooks;
+    file_hooks.add_session = [this](Document document, QString const& title, QString const& path,
+                                 std::shared_ptr<psd::MergedComposite const> picture) {
+        add_document_session(std::move(document), title, path, std::move(picture));
+    };
+    file_hooks.begin_history_of_new_session = [this](QString const& label) { begin_history_of_new_session(label); };
+    file_hooks.update_history = [this](QString const& label) { update_history(label); };
+    file_hooks.session_with_id = [this](std::int64_t id) { return session_with_id(id); };
+    file_hooks.set_session_saved = [this](DocumentSession& saved) { set_session_saved(saved); };
+    file_hooks.opened_picture_while_unchanged = [this](DocumentSession const& opened) {
+        return opened_picture_while_unchanged(opened);
+    };
+    file_hooks.commit_smart_object_child_session = [this](DocumentSession& child) {
+        return commit_smart_object_child_session(child);
+    };
+    file_hooks.refresh_external_smart_object_after_save = [this](DocumentSession& saved) {
+        refresh_external_smart_object_after_save(saved);
+    };
+    file_hooks.show_compatibility_report_after_open = [this](QString const& path) {
+        show_compatibility_report_after_open(path);
+    };
+    file_hooks.refresh_palette_after_open = [this] {
+        refresh_palette_panel();
+        maybe_offer_indexed_palette_adoption();
+    };
+    file_hooks.finish_pending_layer_edits = [this] {
+        finish_pending_layer_opacity_edit();
+        finish_pending_layer_fill_opacity_edit();
+    };
+    files_ = new FileCommands(*this, *this, std::move(file_hooks));
     set_up_file_commands();
     suppress_native_tab_bar_base(*document_tabs());
     if (QTabBar* bar = document_tabs()->tabBar()) {

@@ -13,6 +13,7 @@
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/commands/layers/layer_commands.h"
+#include "ui/main_window/files/file_commands.h"
 #include "ui/main_window/floating/floating_windows.h"
 #include "ui/main_window/sessions/document_sessions.h"
 #include "ui/main_window/stress/stress_presets.h"
@@ -35,7 +36,6 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QPageLayout>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -594,67 +594,63 @@ public:
     // ---------------------------------------------------------------------
     // File commands
     // ---------------------------------------------------------------------
-    // File > Open: the Open dialog in the last open folder.
-    void open_document();
-    // The Open dialog in `folder` (a recent folder), or in the last open
-    // folder when it is gone.
-    void open_dialog_in_folder(QString const& folder);
-    // Opens one file as a new session, loading it on a worker thread behind
-    // the busy dialog; a failure shows "Open failed". True when it opened.
-    bool open_document_path(QString const& path);
-    // Opens the files in order. When there are several, a failure's box names
-    // the file before the reader's sentence.
-    void open_document_paths(QList<QString> const& paths);
-    // Opens each non-empty path, made absolute, in order.
-    void open_command_line_files(QList<QString> const& paths);
-    // Brings the window to the front (restored, shown, raised, active), then
-    // opens the paths.
-    void activate_for_second_instance(QList<QString> const& paths);
-    // Drag-enter and drag-move: true when the drag carries a file that can be
-    // opened. Refused under the preview edit lock.
-    bool accept_open_file_drag(QDropEvent* event);
-    // A drop: opens every openable file in drag order, right after the drop
-    // event; false (with a status message) when there is none.
-    bool open_dropped_files(QDropEvent* event);
-    // Construction: the page layout Print and Page Setup start from.
-    void set_up_file_commands();
-    bool save_document();
-    bool save_document_as();
-    bool save_document_to_path(QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed);
-    bool confirm_flatten_layers_for_save();
-    ImageSaveOptions image_save_defaults_for_document() const;
-    void persist_image_save_defaults(ImageSaveOptions const& options);
-    void export_flat_image();
-    void import_sprite_sheet();
-    void export_sprite_sheet();
-    // View > Seamless Tile Preview: shows (or raises) the one preview window,
-    // or closes it; closing the window unchecks `action`.
-    void set_tile_preview_visible(bool visible, QAction* action);
-    QWidget* tile_preview_window() const { return tile_preview_window_; }
-    void import_from_scanner();
-    void finish_scanner_import(ScannerAcquireResult const& result, bool delete_file);
-    void show_update_available(UpdateInfo const& info);
-    void add_recent_file(QString const& path);
-    void add_recent_folder(QString const& path);
-    void load_recent_files();
-    void load_recent_folders();
-    void save_recent_files();
-    void save_recent_folders();
-    void rebuild_recent_files_menu();
-    void rebuild_recent_folders_menu();
-    void configure_recent_files_context_menu(QMenu* menu);
-    void show_recent_file_context_menu(QMenu* menu, QPoint const& position);
-    void show_recent_file_context_menu(QPoint const& position);
-    void reveal_path_in_file_explorer(QString const& path, bool is_file);
-    void open_recent_document(QString const& path);
-    QStringList const& recent_files() const { return recent_files_; }
-    QStringList const& recent_folders() const { return recent_folders_; }
-    // "fileOpenRecentMenu" and "fileOpenRecentFolderMenu", when the File menu
-    // has them.
-    QMenu* recent_files_menu() const;
-    QMenu* recent_folders_menu() const;
-    void page_setup();
-    void print_document();
+    // File > Open, import, save, export, recent files and folders, drops,
+    // print, sprite sheets, the scanner and the update notice.
+    FileCommands& file_commands() { return *files_; }
+    void open_document() { files_->open_document(); }
+    void open_dialog_in_folder(QString const& folder) { files_->open_dialog_in_folder(folder); }
+    bool open_document_path(QString const& path) { return files_->open_document_path(path); }
+    void open_document_paths(QList<QString> const& paths) { files_->open_document_paths(paths); }
+    void open_command_line_files(QList<QString> const& paths) { files_->open_command_line_files(paths); }
+    void activate_for_second_instance(QList<QString> const& paths) { files_->activate_for_second_instance(paths); }
+    bool accept_open_file_drag(QDropEvent* event) { return files_->accept_open_file_drag(event); }
+    bool open_dropped_files(QDropEvent* event) { return files_->open_dropped_files(event); }
+    void set_up_file_commands() { files_->set_up(); }
+    bool save_document() { return files_->save_document(); }
+    bool save_document_as() { return files_->save_document_as(); }
+    bool save_document_to_path(QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed)
+    {
+        return files_->save_document_to_path(path, std::move(options), flatten_confirmed);
+    }
+    bool confirm_flatten_layers_for_save() { return files_->confirm_flatten_layers_for_save(); }
+    ImageSaveOptions image_save_defaults_for_document() const { return files_->image_save_defaults_for_document(); }
+    void persist_image_save_defaults(ImageSaveOptions const& options) { files_->persist_image_save_defaults(options); }
+    void export_flat_image() { files_->export_flat_image(); }
+    void import_sprite_sheet() { files_->import_sprite_sheet(); }
+    void export_sprite_sheet() { files_->export_sprite_sheet(); }
+    void set_tile_preview_visible(bool visible, QAction* action) { files_->set_tile_preview_visible(visible, action); }
+    QWidget* tile_preview_window() const { return files_->tile_preview_window(); }
+    void import_from_scanner() { files_->import_from_scanner(); }
+    void finish_scanner_import(ScannerAcquireResult const& result, bool delete_file)
+    {
+        files_->finish_scanner_import(result, delete_file);
+    }
+    void show_update_available(UpdateInfo const& info) { files_->show_update_available(info); }
+    void add_recent_file(QString const& path) { files_->add_recent_file(path); }
+    void add_recent_folder(QString const& path) { files_->add_recent_folder(path); }
+    void load_recent_files() { files_->load_recent_files(); }
+    void load_recent_folders() { files_->load_recent_folders(); }
+    void save_recent_files() { files_->save_recent_files(); }
+    void save_recent_folders() { files_->save_recent_folders(); }
+    void rebuild_recent_files_menu() { files_->rebuild_recent_files_menu(); }
+    void rebuild_recent_folders_menu() { files_->rebuild_recent_folders_menu(); }
+    void configure_recent_files_context_menu(QMenu* menu) { files_->configure_recent_files_context_menu(menu); }
+    void show_recent_file_context_menu(QMenu* menu, QPoint const& position)
+    {
+        files_->show_recent_file_context_menu(menu, position);
+    }
+    void show_recent_file_context_menu(QPoint const& position) { files_->show_recent_file_context_menu(position); }
+    void reveal_path_in_file_explorer(QString const& path, bool is_file)
+    {
+        files_->reveal_path_in_file_explorer(path, is_file);
+    }
+    void open_recent_document(QString const& path) { files_->open_recent_document(path); }
+    QStringList const& recent_files() const { return files_->recent_files(); }
+    QStringList const& recent_folders() const { return files_->recent_folders(); }
+    QMenu* recent_files_menu() const { return files_->recent_files_menu(); }
+    QMenu* recent_folders_menu() const { return files_->recent_folders_menu(); }
+    void page_setup() { files_->page_setup(); }
+    void print_document() { files_->print_document(); }
     // Registers the legacy plug-in files of the test folder beside the
     // program (Plugins menu); none is loaded or run.
     void load_bundled_legacy_plugins();
@@ -797,7 +793,7 @@ public:
     void finish_active_text_editor() override;
     // Commits the text editor and any opacity or fill edit still waiting on
     // its timer, so whatever is written or printed holds what the user sees.
-    void finish_pending_edits_before_output();
+    void finish_pending_edits_before_output() { files_->finish_pending_edits_before_output(); }
     void add_text_at(QPoint point, QRect rect);
     void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
     void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
@@ -898,7 +894,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool open_one_document(QString const& path, bool name_file_in_failure);
     void build_window_style_sheet();
     void refresh_zoom_field();
     QAction* action_for_command(QString const& id) const;
@@ -1052,15 +1047,7 @@ private:
     // The active session's undo and redo emptied and its History begun
     // with one label.
     void start_session_history(QString const& label) { document_sessions_->start_session_history(label); }
-    // Refusals shared by drags and drops: nothing under the edit lock or for
-    // a null event; else the openable files, the event accepted when there
-    // are some.
-    std::optional<QStringList> openable_files_of_drag(QDropEvent* event);
-    QStringList recent_files_;
-    QStringList recent_folders_;
-    bool scanner_import_pending_ = false;
-    QPageLayout print_page_layout_;
-    QPointer<QWidget> tile_preview_window_;
+    FileCommands* files_ = nullptr; // a child object of the window
 };
 
 // The width the dock column takes for a requested width: at least 280, and

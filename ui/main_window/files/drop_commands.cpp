@@ -1,30 +1,25 @@
 // Files dragged onto the window or its document tabs; the window's drag and
 // drop handlers and its event filter hand the events here.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
-#include "ui/dialogs/export/print_dialogs.h"
 #include "ui/main_window/files/dropped_files.h"
+#include "ui/main_window/window_services.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QStatusBar>
 #include <QTimer>
 
 namespace velmor::ui {
 
-void MainWindow::set_up_file_commands()
+std::optional<QStringList> FileCommands::openable_files_of_drag(QDropEvent* event)
 {
-    print_page_layout_ = default_print_page_layout();
-}
-
-std::optional<QStringList> MainWindow::openable_files_of_drag(QDropEvent* event)
-{
-    if (preview_dialog_edit_locked()) {
+    if (services_.preview_dialog_edit_locked()) {
         if (event != nullptr) {
             event->ignore();
         }
-        show_preview_dialog_edit_lock_message();
+        services_.show_preview_dialog_edit_lock_message();
         return std::nullopt;
     }
     if (event == nullptr) {
@@ -40,20 +35,20 @@ std::optional<QStringList> MainWindow::openable_files_of_drag(QDropEvent* event)
     return paths;
 }
 
-bool MainWindow::accept_open_file_drag(QDropEvent* event)
+bool FileCommands::accept_open_file_drag(QDropEvent* event)
 {
     std::optional<QStringList> const paths = openable_files_of_drag(event);
     return paths && !paths->isEmpty();
 }
 
-bool MainWindow::open_dropped_files(QDropEvent* event)
+bool FileCommands::open_dropped_files(QDropEvent* event)
 {
     std::optional<QStringList> const paths = openable_files_of_drag(event);
     if (!paths) {
         return false;
     }
     if (paths->isEmpty()) {
-        statusBar()->showMessage(tr("Drop a supported image or Photoshop document"));
+        services_.show_status(WindowTexts::tr("Drop a supported image or Photoshop document"));
         return false;
     }
     // Each open runs its own busy dialog and event loop; started from inside

@@ -1,35 +1,35 @@
 // File > Export Flat Image: the active document as one flattened picture,
 // leaving the session as it was.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/main_window/files/document_writing.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/main_window/files/image_save_defaults.h"
 #include "ui/main_window/files/save_decisions.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
-
-#include <QStatusBar>
+#include "ui/shell/localization/window_texts.h"
 
 #include <exception>
 
 namespace velmor::ui {
 
-void MainWindow::export_flat_image()
+void FileCommands::export_flat_image()
 {
-    if (!has_active_document()) {
-        statusBar()->showMessage(tr("No document"));
+    if (!services_.has_active_document()) {
+        services_.show_status(WindowTexts::tr("No document"));
         return;
     }
     finish_pending_edits_before_output();
-    std::int64_t const session_id = session().id;
-    QString const initial = flat_export_initial_path(session().title, tr("Untitled"));
+    std::int64_t const session_id = services_.session().id;
+    QString const initial = flat_export_initial_path(services_.session().title, WindowTexts::tr("Untitled"));
     QString selected_filter;
-    QString const answer = get_save_file_name(this, tr("Export Flat Image"), initial, flat_export_filters(),
-        &selected_filter, QStringLiteral("exportFlatImageFileDialog"), {});
+    QString const answer = get_save_file_name(services_.dialog_parent(), WindowTexts::tr("Export Flat Image"), initial,
+        flat_export_filters(), &selected_filter, QStringLiteral("exportFlatImageFileDialog"), {});
     if (answer.isEmpty()) {
         return;
     }
@@ -39,14 +39,14 @@ void MainWindow::export_flat_image()
     try {
         ImageSaveOptions options;
         if (!photoshop) {
-            std::optional<ImageSaveOptions> chosen =
-                prompt_image_save_options(this, extension, image_save_defaults_for_document(), true);
+            std::optional<ImageSaveOptions> chosen = prompt_image_save_options(
+                services_.dialog_parent(), extension, image_save_defaults_for_document(), true);
             if (!chosen) {
                 return;
             }
             options = *chosen;
         }
-        DocumentSession* target = session_with_id(session_id);
+        DocumentSession* target = hooks_.session_with_id(session_id);
         if (target == nullptr) {
             return;
         }
@@ -57,24 +57,25 @@ void MainWindow::export_flat_image()
         remember_save_directory_for_path(path);
         // The session's own file now holds only the flat picture.
         if (!target->path.isEmpty() && paths_name_same_file(target->path, path)) {
-            mark_session_modified(*target);
+            services_.mark_session_modified(*target);
         }
-        update_history(tr("Export flat image"));
-        statusBar()->showMessage(tr("Exported %1").arg(path));
+        hooks_.update_history(WindowTexts::tr("Export flat image"));
+        services_.show_status(WindowTexts::tr("Exported %1").arg(path));
     } catch (std::exception const& error) {
-        show_critical_message(
-            this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
+        show_critical_message(services_.dialog_parent(), WindowTexts::tr("Export failed"),
+            QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
     }
 }
 
-ImageSaveOptions MainWindow::image_save_defaults_for_document() const
+ImageSaveOptions FileCommands::image_save_defaults_for_document() const
 {
-    return has_active_document() ? image_save_defaults_for(document()) : image_save_defaults_for(Document(1, 1, PixelFormat::rgba8()));
+    return services_.has_active_document() ? image_save_defaults_for(services_.document())
+                                           : image_save_defaults_for(Document(1, 1, PixelFormat::rgba8()));
 }
 
-void MainWindow::persist_image_save_defaults(ImageSaveOptions const& options)
+void FileCommands::persist_image_save_defaults(ImageSaveOptions const& options)
 {
-    store_image_save_defaults(options, has_active_document() ? &document() : nullptr);
+    store_image_save_defaults(options, services_.has_active_document() ? &services_.document() : nullptr);
 }
 
 } // namespace velmor::ui

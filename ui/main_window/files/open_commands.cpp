@@ -2,66 +2,67 @@
 // Open dialog of a recent folder: every way a file is opened ends in
 // open_document_path.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
-#include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/files/camera_raw_open.h"
 #include "ui/main_window/files/document_loading.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/main_window/files/open_progress.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
-#include <QStatusBar>
+#include <QWidget>
 
 #include <exception>
 
 namespace velmor::ui {
 
-void MainWindow::open_document()
+void FileCommands::open_document()
 {
     open_dialog_in_folder(initial_open_directory());
 }
 
-void MainWindow::open_dialog_in_folder(QString const& folder)
+void FileCommands::open_dialog_in_folder(QString const& folder)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
     QString const start = QFileInfo(folder).isDir() ? folder : initial_open_directory();
-    QString const path = get_open_file_name(
-        this, tr("Open"), start, open_file_dialog_filter(), nullptr, QStringLiteral("openFileDialog"));
+    QString const path = get_open_file_name(services_.dialog_parent(), WindowTexts::tr("Open"), start,
+        open_file_dialog_filter(), nullptr, QStringLiteral("openFileDialog"));
     if (!path.isEmpty()) {
         open_document_path(path);
     }
 }
 
-bool MainWindow::open_document_path(QString const& path)
+bool FileCommands::open_document_path(QString const& path)
 {
     return open_one_document(path, false);
 }
 
-void MainWindow::open_document_paths(QList<QString> const& paths)
+void FileCommands::open_document_paths(QList<QString> const& paths)
 {
     for (QString const& path : paths) {
         open_one_document(path, paths.size() > 1);
     }
 }
 
-bool MainWindow::open_one_document(QString const& path, bool name_file_in_failure)
+bool FileCommands::open_one_document(QString const& path, bool name_file_in_failure)
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return false;
     }
+    QWidget* const parent = services_.dialog_parent();
     OpenDocumentResult result;
     try {
-        CameraRawOpener const camera_raw({this});
+        CameraRawOpener const camera_raw({ parent });
         if (camera_raw.develops(path)) {
             // The dialog develops on its own worker while the user watches
             // the preview; a cancel opens nothing and says nothing.
@@ -71,38 +72,37 @@ bool MainWindow::open_one_document(QString const& path, bool name_file_in_failur
             }
             result = std::move(*developed);
         } else {
-            result = load_behind_busy_dialog(this, path, &load_document_for_open);
+            result = load_behind_busy_dialog(parent, path, &load_document_for_open);
         }
-        add_document_session(std::move(result.document), result.title, path, std::move(result.stored_picture));
-        show_compatibility_report_after_open(path);
+        hooks_.add_session(std::move(result.document), result.title, path, std::move(result.stored_picture));
+        hooks_.show_compatibility_report_after_open(path);
     } catch (std::exception const& error) {
         show_open_failed_message(
-            this, QString::fromUtf8(error.what()), name_file_in_failure ? QFileInfo(path).fileName() : QString());
+            parent, QString::fromUtf8(error.what()), name_file_in_failure ? QFileInfo(path).fileName() : QString());
         return false;
     }
-    begin_history_of_new_session(tr("Open"));
+    hooks_.begin_history_of_new_session(WindowTexts::tr("Open"));
     add_recent_file(path);
     QFileInfo const info(path);
     if (info.absoluteDir().exists()) {
         app_settings().setValue(QStringLiteral("lastOpenDirectory"), info.absoluteDir().absolutePath());
     }
     add_recent_folder(info.absolutePath());
-    statusBar()->showMessage(open_status_message(path, result.title, result.notes));
-    refresh_palette_panel();
-    maybe_offer_indexed_palette_adoption();
+    services_.show_status(open_status_message(path, result.title, result.notes));
+    hooks_.refresh_palette_after_open();
     if (!result.notes.isEmpty() && app_settings().value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool()) {
         QStringList bullets;
         for (QString const& note : result.notes) {
             bullets << QStringLiteral("• ") + note;
         }
-        show_information_message(this, tr("Import Notes"),
-            tr("%1 opened with notes:\n\n%2").arg(result.title, bullets.join(QLatin1Char('\n'))),
+        show_information_message(parent, WindowTexts::tr("Import Notes"),
+            WindowTexts::tr("%1 opened with notes:\n\n%2").arg(result.title, bullets.join(QLatin1Char('\n'))),
             QStringLiteral("importNoticesMessageBox"));
     }
     return true;
 }
 
-void MainWindow::open_command_line_files(QList<QString> const& paths)
+void FileCommands::open_command_line_files(QList<QString> const& paths)
 {
     QList<QString> files;
     for (QString const& path : paths) {
@@ -113,16 +113,16 @@ void MainWindow::open_command_line_files(QList<QString> const& paths)
     open_document_paths(files);
 }
 
-void MainWindow::activate_for_second_instance(QList<QString> const& paths)
+void FileCommands::activate_for_second_instance(QList<QString> const& paths)
 {
-    if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (window_.isMinimized()) {
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     }
-    if (!isVisible()) {
-        show();
+    if (!window_.isVisible()) {
+        window_.show();
     }
-    raise();
-    activateWindow();
+    window_.raise();
+    window_.activateWindow();
     open_command_line_files(paths);
 }
 

@@ -1,10 +1,12 @@
 // The recent files and folders: the lists, their menus and the context menu
 // of an entry.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
 #include "ui/main_window/files/recent_list.h"
 #include "ui/main_window/files/recent_menu.h"
+#include "ui/main_window/window_services.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,22 +15,21 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QStatusBar>
 #include <QUrl>
 
 namespace velmor::ui {
 
-QMenu* MainWindow::recent_files_menu() const
+QMenu* FileCommands::recent_files_menu() const
 {
-    return findChild<QMenu*>(QStringLiteral("fileOpenRecentMenu"));
+    return window_.findChild<QMenu*>(QStringLiteral("fileOpenRecentMenu"));
 }
 
-QMenu* MainWindow::recent_folders_menu() const
+QMenu* FileCommands::recent_folders_menu() const
 {
-    return findChild<QMenu*>(QStringLiteral("fileOpenRecentFolderMenu"));
+    return window_.findChild<QMenu*>(QStringLiteral("fileOpenRecentFolderMenu"));
 }
 
-void MainWindow::add_recent_file(QString const& path)
+void FileCommands::add_recent_file(QString const& path)
 {
     if (add_recent_entry(recent_files_, path)) {
         save_recent_files();
@@ -36,7 +37,7 @@ void MainWindow::add_recent_file(QString const& path)
     }
 }
 
-void MainWindow::add_recent_folder(QString const& path)
+void FileCommands::add_recent_folder(QString const& path)
 {
     if (add_recent_entry(recent_folders_, path)) {
         save_recent_folders();
@@ -44,27 +45,27 @@ void MainWindow::add_recent_folder(QString const& path)
     }
 }
 
-void MainWindow::load_recent_files()
+void FileCommands::load_recent_files()
 {
     recent_files_ = load_recent_entries(RecentKind::files);
 }
 
-void MainWindow::load_recent_folders()
+void FileCommands::load_recent_folders()
 {
     recent_folders_ = load_recent_entries(RecentKind::folders);
 }
 
-void MainWindow::save_recent_files()
+void FileCommands::save_recent_files()
 {
     save_recent_entries(RecentKind::files, recent_files_);
 }
 
-void MainWindow::save_recent_folders()
+void FileCommands::save_recent_folders()
 {
     save_recent_entries(RecentKind::folders, recent_folders_);
 }
 
-void MainWindow::rebuild_recent_files_menu()
+void FileCommands::rebuild_recent_files_menu()
 {
     QMenu* menu = recent_files_menu();
     if (menu == nullptr) {
@@ -81,7 +82,7 @@ void MainWindow::rebuild_recent_files_menu()
             [this](QMenu* submenu) { configure_recent_files_context_menu(submenu); }});
 }
 
-void MainWindow::rebuild_recent_folders_menu()
+void FileCommands::rebuild_recent_folders_menu()
 {
     QMenu* menu = recent_folders_menu();
     if (menu == nullptr) {
@@ -99,7 +100,7 @@ void MainWindow::rebuild_recent_folders_menu()
             [this](QMenu* submenu) { configure_recent_files_context_menu(submenu); }});
 }
 
-void MainWindow::configure_recent_files_context_menu(QMenu* menu)
+void FileCommands::configure_recent_files_context_menu(QMenu* menu)
 {
     if (menu == nullptr || menu->property("velmor.recentFilesMenuConfigured").toBool()) {
         return;
@@ -114,12 +115,12 @@ void MainWindow::configure_recent_files_context_menu(QMenu* menu)
         [this, menu](QPoint const& point) { show_recent_file_context_menu(menu, point); });
 }
 
-void MainWindow::show_recent_file_context_menu(QPoint const& position)
+void FileCommands::show_recent_file_context_menu(QPoint const& position)
 {
     show_recent_file_context_menu(recent_files_menu(), position);
 }
 
-void MainWindow::show_recent_file_context_menu(QMenu* menu, QPoint const& position)
+void FileCommands::show_recent_file_context_menu(QMenu* menu, QPoint const& position)
 {
     if (menu == nullptr) {
         return;
@@ -132,16 +133,16 @@ void MainWindow::show_recent_file_context_menu(QMenu* menu, QPoint const& positi
     bool const folder = menu->property("velmor.recentFoldersMenu").toBool();
     QMenu popup(menu);
     popup.setObjectName(QStringLiteral("recentFileContextMenu"));
-    QAction* copy = popup.addAction(folder ? tr("Copy Folder Path") : tr("Copy File Path"));
+    QAction* copy = popup.addAction(folder ? WindowTexts::tr("Copy Folder Path") : WindowTexts::tr("Copy File Path"));
     copy->setObjectName(folder ? QStringLiteral("recentFolderCopyPathAction") : QStringLiteral("recentFileCopyPathAction"));
-    QAction* reveal = popup.addAction(tr("Open in File Explorer"));
+    QAction* reveal = popup.addAction(WindowTexts::tr("Open in File Explorer"));
     reveal->setObjectName(
         folder ? QStringLiteral("recentFolderOpenInExplorerAction") : QStringLiteral("recentFileOpenInExplorerAction"));
     bool chosen = false;
     connect(copy, &QAction::triggered, this, [this, path, folder, &chosen] {
         chosen = true;
         QGuiApplication::clipboard()->setText(QDir::toNativeSeparators(path));
-        statusBar()->showMessage(folder ? tr("Folder path copied") : tr("File path copied"));
+        services_.show_status(folder ? WindowTexts::tr("Folder path copied") : WindowTexts::tr("File path copied"));
     });
     connect(reveal, &QAction::triggered, this, [this, path, folder, &chosen] {
         chosen = true;
@@ -159,25 +160,25 @@ void MainWindow::show_recent_file_context_menu(QMenu* menu, QPoint const& positi
     }
 }
 
-void MainWindow::reveal_path_in_file_explorer(QString const& path, bool is_file)
+void FileCommands::reveal_path_in_file_explorer(QString const& path, bool is_file)
 {
     QFileInfo const info(path);
     if (is_file) {
         if (!info.exists()) {
-            statusBar()->showMessage(tr("File is missing"));
+            services_.show_status(WindowTexts::tr("File is missing"));
             return;
         }
         QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
         return;
     }
     if (!info.isDir()) {
-        statusBar()->showMessage(tr("Folder is missing"));
+        services_.show_status(WindowTexts::tr("Folder is missing"));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-void MainWindow::open_recent_document(QString const& path)
+void FileCommands::open_recent_document(QString const& path)
 {
     if (QFileInfo::exists(path)) {
         open_document_path(path);
@@ -186,7 +187,7 @@ void MainWindow::open_recent_document(QString const& path)
     recent_files_.removeAll(path);
     save_recent_files();
     rebuild_recent_files_menu();
-    statusBar()->showMessage(tr("Recent file is missing"));
+    services_.show_status(WindowTexts::tr("Recent file is missing"));
 }
 
 } // namespace velmor::ui

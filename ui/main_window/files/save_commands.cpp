@@ -1,18 +1,19 @@
 // File > Save and File > Save As, and the one routine that writes the
 // active document to a path with the warnings that may stand before it.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/main_window/files/document_writing.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/main_window/files/save_decisions.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QFileInfo>
-#include <QStatusBar>
 
 #include <exception>
 
@@ -29,24 +30,17 @@ bool answered_save(QWidget* parent, QString const& title, QString const& text, Q
 
 } // namespace
 
-void MainWindow::finish_pending_edits_before_output()
+bool FileCommands::save_document()
 {
-    finish_active_text_editor();
-    finish_pending_layer_opacity_edit();
-    finish_pending_layer_fill_opacity_edit();
-}
-
-bool MainWindow::save_document()
-{
-    if (!has_active_document()) {
-        statusBar()->showMessage(tr("No document"));
+    if (!services_.has_active_document()) {
+        services_.show_status(WindowTexts::tr("No document"));
         return false;
     }
     finish_pending_edits_before_output();
-    DocumentSession& active = session();
+    DocumentSession& active = services_.session();
     if (active.smart_object_parent && !active.smart_object_parent->linked_file) {
         // Embedded contents are written back into their parent's source.
-        return commit_smart_object_child_session(active);
+        return hooks_.commit_smart_object_child_session(active);
     }
     if (active.path.isEmpty()) {
         return save_document_as();
@@ -64,34 +58,35 @@ bool MainWindow::save_document()
         return false;
     }
     // The parent's layers show the linked file just written.
-    if (DocumentSession* saved = session_with_id(id); saved != nullptr && linked_child) {
-        refresh_external_smart_object_after_save(*saved);
+    if (DocumentSession* saved = hooks_.session_with_id(id); saved != nullptr && linked_child) {
+        hooks_.refresh_external_smart_object_after_save(*saved);
     }
     return true;
 }
 
-bool MainWindow::save_document_as()
+bool FileCommands::save_document_as()
 {
-    if (!has_active_document()) {
-        statusBar()->showMessage(tr("No document"));
+    if (!services_.has_active_document()) {
+        services_.show_status(WindowTexts::tr("No document"));
         return false;
     }
     finish_pending_edits_before_output();
-    DocumentSession& active = session();
-    QString const initial = save_as_initial_path(active.document, active.path, active.title, tr("Untitled.psd"));
+    DocumentSession& active = services_.session();
+    QString const initial
+        = save_as_initial_path(active.document, active.path, active.title, WindowTexts::tr("Untitled.psd"));
     QString selected_filter = save_filter_for_extension(lower_suffix(initial));
-    QString const answer = get_save_file_name(this, tr("Save As"), initial, save_as_filters(), &selected_filter,
-        QStringLiteral("saveAsFileDialog"), recent_files_);
+    QString const answer = get_save_file_name(services_.dialog_parent(), WindowTexts::tr("Save As"), initial,
+        save_as_filters(), &selected_filter, QStringLiteral("saveAsFileDialog"), recent_files_);
     if (answer.isEmpty()) {
         return false;
     }
     QString const path = path_with_filter_extension(answer, selected_filter);
     QString const extension = lower_suffix(path);
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return false;
     }
     bool flatten_confirmed = false;
-    if (save_is_flattening(session().document, extension)) {
+    if (save_is_flattening(services_.session().document, extension)) {
         if (!confirm_flatten_layers_for_save()) {
             return false;
         }
@@ -101,10 +96,11 @@ bool MainWindow::save_document_as()
     if (extension != QLatin1String("psd") && extension != QLatin1String("psb")
         && image_save_options_apply_to_extension(extension)) {
         try {
-            options = prompt_image_save_options(this, extension, image_save_defaults_for_document(), false);
+            options = prompt_image_save_options(
+                services_.dialog_parent(), extension, image_save_defaults_for_document(), false);
         } catch (std::exception const& error) {
-            show_critical_message(
-                this, tr("Save failed"), QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));
+            show_critical_message(services_.dialog_parent(), WindowTexts::tr("Save failed"),
+                QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));
             return false;
         }
         if (!options) {
@@ -114,57 +110,63 @@ bool MainWindow::save_document_as()
     return save_document_to_path(path, options, flatten_confirmed);
 }
 
-bool MainWindow::confirm_flatten_layers_for_save()
+bool FileCommands::confirm_flatten_layers_for_save()
 {
-    bool const linked = has_active_document() && session().smart_object_parent && session().smart_object_parent->linked_file;
+    bool const linked = services_.has_active_document() && services_.session().smart_object_parent
+        && services_.session().smart_object_parent->linked_file;
     QString const text = linked
-        ? tr("This file format cannot store layers. Continue saving and flatten the linked file?")
-        : tr("This file format cannot store layers, so Velmor will save a flattened copy. The open document will keep "
-             "its layers and unsaved changes. To keep layers in the file, save as a Photoshop document (.psd) "
-             "instead.");
-    return answered_save(this, tr("Layers Will Be Flattened"), text, QStringLiteral("flattenLayersMessageBox"));
+        ? WindowTexts::tr("This file format cannot store layers. Continue saving and flatten the linked file?")
+        : WindowTexts::tr(
+            "This file format cannot store layers, so Velmor will save a flattened copy. The open document will keep "
+            "its layers and unsaved changes. To keep layers in the file, save as a Photoshop document (.psd) "
+            "instead.");
+    return answered_save(services_.dialog_parent(), WindowTexts::tr("Layers Will Be Flattened"), text,
+        QStringLiteral("flattenLayersMessageBox"));
 }
 
-bool MainWindow::save_document_to_path(
+bool FileCommands::save_document_to_path(
     QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed)
 {
-    if (!has_active_document()) {
-        statusBar()->showMessage(tr("No document"));
+    if (!services_.has_active_document()) {
+        services_.show_status(WindowTexts::tr("No document"));
         return false;
     }
     finish_pending_edits_before_output();
-    std::int64_t const session_id = session().id;
+    std::int64_t const session_id = services_.session().id;
     QString const extension = lower_suffix(path);
-    bool const flattening = save_is_flattening(session().document, extension);
+    bool const flattening = save_is_flattening(services_.session().document, extension);
     if (flattening && !flatten_confirmed && !confirm_flatten_layers_for_save()) {
         return false;
     }
-    if (extension != QLatin1String("psd") && extension != QLatin1String("psb") && !document().channels().empty()
-        && !answered_save(this, tr("Saved Channels Will Be Discarded"),
-            tr("This file format cannot store saved channels. Continue saving and discard them?"),
+    if (extension != QLatin1String("psd") && extension != QLatin1String("psb")
+        && !services_.document().channels().empty()
+        && !answered_save(services_.dialog_parent(), WindowTexts::tr("Saved Channels Will Be Discarded"),
+            WindowTexts::tr("This file format cannot store saved channels. Continue saving and discard them?"),
             QStringLiteral("discardSavedChannelsMessageBox"))) {
         return false;
     }
     if ((extension == QLatin1String("aseprite") || extension == QLatin1String("ase"))
-        && layers_use_fill_opacity(document().layers())
-        && !answered_save(this, tr("Fill Opacity Will Be Discarded"),
-            tr("Aseprite files cannot store Photoshop Fill Opacity. Continue saving without Fill Opacity?"),
+        && layers_use_fill_opacity(services_.document().layers())
+        && !answered_save(services_.dialog_parent(), WindowTexts::tr("Fill Opacity Will Be Discarded"),
+            WindowTexts::tr(
+                "Aseprite files cannot store Photoshop Fill Opacity. Continue saving without Fill Opacity?"),
             QStringLiteral("discardFillOpacityMessageBox"))) {
         return false;
     }
     // The boxes above ran event loops: the session may have closed meanwhile.
-    DocumentSession* target = session_with_id(session_id);
-    if (target == nullptr || !has_active_document() || &session() != target) {
+    DocumentSession* target = hooks_.session_with_id(session_id);
+    if (target == nullptr || !services_.has_active_document() || &services_.session() != target) {
         return false;
     }
     ImageSaveOptions in_force;
     try {
         in_force = save_options_in_force(options, path, extension, target->save_options, target->save_options_path,
             target->save_options_extension, image_save_defaults_for_document());
-        write_document_file(target->document, path, extension, in_force, opened_picture_while_unchanged(*target));
+        write_document_file(
+            target->document, path, extension, in_force, hooks_.opened_picture_while_unchanged(*target));
     } catch (std::exception const& error) {
-        show_critical_message(
-            this, tr("Save failed"), QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));
+        show_critical_message(services_.dialog_parent(), WindowTexts::tr("Save failed"),
+            QString::fromUtf8(error.what()), QStringLiteral("saveFailedMessageBox"));
         return false;
     }
     bool const has_options = image_save_options_apply_to_extension(extension);
@@ -183,10 +185,10 @@ bool MainWindow::save_document_to_path(
             target->save_options_extension = extension;
             persist_image_save_defaults(in_force);
         }
-        set_session_saved(*target);
-        update_history(tr("Save"));
+        hooks_.set_session_saved(*target);
+        hooks_.update_history(WindowTexts::tr("Save"));
         add_recent_file(path);
-        statusBar()->showMessage(tr("Saved %1").arg(path));
+        services_.show_status(WindowTexts::tr("Saved %1").arg(path));
     } else {
         if (has_options) {
             persist_image_save_defaults(in_force);
@@ -195,11 +197,11 @@ bool MainWindow::save_document_to_path(
         // document must still count as unsaved, or closing it would lose the
         // layers without a question.
         if (!target->path.isEmpty() && paths_name_same_file(target->path, path)) {
-            mark_session_modified(*target);
+            services_.mark_session_modified(*target);
         }
-        update_history(tr("Save"));
+        hooks_.update_history(WindowTexts::tr("Save"));
         add_recent_file(path);
-        statusBar()->showMessage(tr("Saved flattened copy %1").arg(path));
+        services_.show_status(WindowTexts::tr("Saved flattened copy %1").arg(path));
     }
     return true;
 }

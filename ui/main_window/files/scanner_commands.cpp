@@ -1,22 +1,24 @@
 // File > Import > From Scanner: a scanned picture as a new, unsaved document.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
 #include "ui/main_window/files/document_loading.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/window_texts.h"
+#include "ui/shell/scanner/scanner_import.h"
 
 #include <QFile>
 #include <QPointer>
-#include <QStatusBar>
 
 #include <exception>
 
 namespace velmor::ui {
 
-void MainWindow::import_from_scanner()
+void FileCommands::import_from_scanner()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
     if (std::optional<ScannerAcquireResult> const fake = fake_scanner_result()) {
@@ -27,31 +29,31 @@ void MainWindow::import_from_scanner()
         return;
     }
     scanner_import_pending_ = true;
-    QPointer<MainWindow> window(this);
-    acquire_image_from_scanner_async(this, [window](ScannerAcquireResult result) {
-        if (window.isNull()) {
+    QPointer<FileCommands> commands(this);
+    acquire_image_from_scanner_async(services_.dialog_parent(), [commands](ScannerAcquireResult result) {
+        if (commands.isNull()) {
             if (result.status == Acquired && !result.path.isEmpty()) {
                 QFile::remove(result.path);
             }
             return;
         }
-        window->scanner_import_pending_ = false;
-        window->finish_scanner_import(result, true);
+        commands->scanner_import_pending_ = false;
+        commands->finish_scanner_import(result, true);
     });
 }
 
-void MainWindow::finish_scanner_import(ScannerAcquireResult const& result, bool delete_file)
+void FileCommands::finish_scanner_import(ScannerAcquireResult const& result, bool delete_file)
 {
     switch (result.status) {
     case Cancelled:
         break;
     case Failed:
-        show_critical_message(
-            this, tr("Import from Scanner"), result.error_message, QStringLiteral("scannerFailedMessageBox"));
+        show_critical_message(services_.dialog_parent(), WindowTexts::tr("Import from Scanner"), result.error_message,
+            QStringLiteral("scannerFailedMessageBox"));
         break;
     case NoScanner:
-        show_information_message(this, tr("Import from Scanner"),
-            tr("No scanner was found. Connect a scanner recognized by this system and try again."),
+        show_information_message(services_.dialog_parent(), WindowTexts::tr("Import from Scanner"),
+            WindowTexts::tr("No scanner was found. Connect a scanner recognized by this system and try again."),
             QStringLiteral("scannerNoDeviceMessageBox"));
         break;
     case Acquired:
@@ -63,13 +65,13 @@ void MainWindow::finish_scanner_import(ScannerAcquireResult const& result, bool 
                     *resolution = 300.0;
                 }
             }
-            add_document_session(std::move(document), tr("Scanned Image"), QString());
-            begin_history_of_new_session(tr("Import from scanner"));
-            mark_session_modified(session());
-            statusBar()->showMessage(tr("Imported image from scanner"));
+            hooks_.add_session(std::move(document), WindowTexts::tr("Scanned Image"), QString(), {});
+            hooks_.begin_history_of_new_session(WindowTexts::tr("Import from scanner"));
+            services_.mark_session_modified(services_.session());
+            services_.show_status(WindowTexts::tr("Imported image from scanner"));
         } catch (std::exception const& error) {
-            show_critical_message(
-                this, tr("Import failed"), QString::fromUtf8(error.what()), QStringLiteral("openFailedMessageBox"));
+            show_critical_message(services_.dialog_parent(), WindowTexts::tr("Import failed"),
+                QString::fromUtf8(error.what()), QStringLiteral("openFailedMessageBox"));
         }
         break;
     default:

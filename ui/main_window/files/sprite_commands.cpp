@@ -1,7 +1,7 @@
 // File > Import > Sprite Sheet to Layers and File > Export Layers as Sprite
 // Sheet.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/files/file_commands.h"
 
 #include "core/model/layer_tree.h"
 #include "formats/bridge/image_bridge.h"
@@ -10,28 +10,29 @@
 #include "ui/dialogs/export/sprite_sheet_dialogs.h"
 #include "ui/dialogs/export/tile_preview_window.h"
 #include "ui/main_window/files/file_format_table.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QStatusBar>
 
 #include <exception>
 #include <stdexcept>
 
 namespace velmor::ui {
 
-void MainWindow::import_sprite_sheet()
+void FileCommands::import_sprite_sheet()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
-    QString const path = get_open_file_name(this, tr("Sprite Sheet to Layers"), initial_open_directory(),
-        open_file_dialog_filter(), nullptr, QStringLiteral("spriteSheetImportFileDialog"));
+    QString const path = get_open_file_name(services_.dialog_parent(), WindowTexts::tr("Sprite Sheet to Layers"),
+        initial_open_directory(), open_file_dialog_filter(), nullptr, QStringLiteral("spriteSheetImportFileDialog"));
     if (path.isEmpty()) {
         return;
     }
@@ -43,63 +44,66 @@ void MainWindow::import_sprite_sheet()
             throw std::runtime_error(reader.errorString().toStdString());
         }
         image = image.convertToFormat(QImage::Format_RGBA8888);
-        std::optional<SpriteSheetImportOptions> const options = prompt_sprite_sheet_import_options(this, image.size());
+        std::optional<SpriteSheetImportOptions> const options
+            = prompt_sprite_sheet_import_options(services_.dialog_parent(), image.size());
         if (!options) {
             return;
         }
-        std::optional<Document> frames = slice_sprite_sheet(image, *options, tr("Frame %1"));
+        std::optional<Document> frames = slice_sprite_sheet(image, *options, WindowTexts::tr("Frame %1"));
         if (!frames) {
-            show_information_message(this, tr("Sprite Sheet to Layers"),
-                tr("No non-empty cells were found with these settings."), QStringLiteral("spriteSheetEmptyMessageBox"));
+            show_information_message(services_.dialog_parent(), WindowTexts::tr("Sprite Sheet to Layers"),
+                WindowTexts::tr("No non-empty cells were found with these settings."),
+                QStringLiteral("spriteSheetEmptyMessageBox"));
             return;
         }
         std::size_t const count = frames->layers().size();
         if (std::optional<unsigned long long> const active = default_non_group_layer_id(frames->layers())) {
             frames->set_active_layer(*active);
         }
-        add_document_session(std::move(*frames), tr("Sprite Frames"), QString());
-        begin_history_of_new_session(tr("Import sprite sheet"));
-        mark_session_modified(session());
-        statusBar()->showMessage(tr("Imported %1 frames from %2").arg(count).arg(path));
+        hooks_.add_session(std::move(*frames), WindowTexts::tr("Sprite Frames"), QString(), {});
+        hooks_.begin_history_of_new_session(WindowTexts::tr("Import sprite sheet"));
+        services_.mark_session_modified(services_.session());
+        services_.show_status(WindowTexts::tr("Imported %1 frames from %2").arg(count).arg(path));
     } catch (std::exception const& error) {
-        show_critical_message(
-            this, tr("Import failed"), QString::fromUtf8(error.what()), QStringLiteral("openFailedMessageBox"));
+        show_critical_message(services_.dialog_parent(), WindowTexts::tr("Import failed"),
+            QString::fromUtf8(error.what()), QStringLiteral("openFailedMessageBox"));
     }
 }
 
-void MainWindow::export_sprite_sheet()
+void FileCommands::export_sprite_sheet()
 {
-    if (!has_active_document()) {
-        statusBar()->showMessage(tr("No document"));
+    if (!services_.has_active_document()) {
+        services_.show_status(WindowTexts::tr("No document"));
         return;
     }
     finish_pending_edits_before_output();
-    std::int64_t const session_id = session().id;
-    int const frames = sprite_sheet_frame_count(document());
+    std::int64_t const session_id = services_.session().id;
+    int const frames = sprite_sheet_frame_count(services_.document());
     if (frames == 0) {
-        show_information_message(this, tr("Export Sprite Sheet"), tr("There are no visible layers to export."),
-            QStringLiteral("spriteSheetNoLayersMessageBox"));
+        show_information_message(services_.dialog_parent(), WindowTexts::tr("Export Sprite Sheet"),
+            WindowTexts::tr("There are no visible layers to export."), QStringLiteral("spriteSheetNoLayersMessageBox"));
         return;
     }
-    std::optional<SpriteSheetExportOptions> const options = prompt_sprite_sheet_export_options(this, frames);
-    if (!options || session_with_id(session_id) == nullptr) {
+    std::optional<SpriteSheetExportOptions> const options
+        = prompt_sprite_sheet_export_options(services_.dialog_parent(), frames);
+    if (!options || hooks_.session_with_id(session_id) == nullptr) {
         return;
     }
     QImage sheet;
     try {
-        sheet = compose_sprite_sheet(session_with_id(session_id)->document, *options);
+        sheet = compose_sprite_sheet(hooks_.session_with_id(session_id)->document, *options);
     } catch (std::exception const& error) {
-        show_critical_message(
-            this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
+        show_critical_message(services_.dialog_parent(), WindowTexts::tr("Export failed"),
+            QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
         return;
     }
     if (sheet.isNull()) {
         return;
     }
-    QString const title = session_with_id(session_id)->title;
-    QString const base = QFileInfo(title.isEmpty() ? tr("Untitled") : title).completeBaseName();
+    QString const title = hooks_.session_with_id(session_id)->title;
+    QString const base = QFileInfo(title.isEmpty() ? WindowTexts::tr("Untitled") : title).completeBaseName();
     QString selected_filter;
-    QString const answer = get_save_file_name(this, tr("Export Sprite Sheet"),
+    QString const answer = get_save_file_name(services_.dialog_parent(), WindowTexts::tr("Export Sprite Sheet"),
         file_dialog_initial_path(QString(), base + QStringLiteral("-sheet.png")), flat_export_filters(),
         &selected_filter, QStringLiteral("spriteSheetExportFileDialog"), {});
     if (answer.isEmpty()) {
@@ -108,9 +112,9 @@ void MainWindow::export_sprite_sheet()
     QString const path = path_with_filter_extension(answer, selected_filter);
     QString const extension = lower_suffix(path);
     try {
-        std::optional<ImageSaveOptions> const chosen =
-            prompt_image_save_options(this, extension, image_save_defaults_for_document(), true);
-        DocumentSession* target = session_with_id(session_id);
+        std::optional<ImageSaveOptions> const chosen
+            = prompt_image_save_options(services_.dialog_parent(), extension, image_save_defaults_for_document(), true);
+        DocumentSession* target = hooks_.session_with_id(session_id);
         if (!chosen || target == nullptr) {
             return;
         }
@@ -118,14 +122,14 @@ void MainWindow::export_sprite_sheet()
         sheet_document.print_settings() = target->document.print_settings();
         write_flat_image_file(sheet_document, path, extension, *chosen);
         remember_save_directory_for_path(path);
-        statusBar()->showMessage(tr("Exported sprite sheet %1").arg(path));
+        services_.show_status(WindowTexts::tr("Exported sprite sheet %1").arg(path));
     } catch (std::exception const& error) {
-        show_critical_message(
-            this, tr("Export failed"), QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
+        show_critical_message(services_.dialog_parent(), WindowTexts::tr("Export failed"),
+            QString::fromUtf8(error.what()), QStringLiteral("exportFailedMessageBox"));
     }
 }
 
-void MainWindow::set_tile_preview_visible(bool visible, QAction* action)
+void FileCommands::set_tile_preview_visible(bool visible, QAction* action)
 {
     if (!visible) {
         if (tile_preview_window_ != nullptr) {
@@ -135,7 +139,10 @@ void MainWindow::set_tile_preview_visible(bool visible, QAction* action)
     }
     if (tile_preview_window_ == nullptr) {
         auto* preview = new TilePreviewWindow(
-            [this]() -> Document const* { return has_active_document() ? &document() : nullptr; }, this);
+            [services = &services_]() -> Document const* {
+                return services->has_active_document() ? &services->document() : nullptr;
+            },
+            &window_);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QAction> guarded(action);
         connect(preview, &TilePreviewWindow::preview_closed, this, [guarded] {
