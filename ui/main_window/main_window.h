@@ -12,6 +12,10 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
+#include "ui/main_window/smart_objects/smart_filter_commands.h"
+#include "ui/main_window/smart_objects/smart_object_commands.h"
+#include "ui/main_window/smart_objects/smart_object_content_tabs.h"
+#include "ui/main_window/smart_objects/smart_object_rebinding.h"
 #include "ui/main_window/stress/stress_presets.h"
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
@@ -82,7 +86,6 @@ class DocumentFloatWindow;
 class GradientLibrary;
 class LayerListWidget;
 class PatternLibrary;
-class SmartObjectCommands;
 class StyleLibrary;
 struct LayerPanelState;
 class ToolWorkbench;
@@ -331,68 +334,135 @@ public:
     // Smart objects: linked files, export, place, convert, replace and copy
     // (the commands live in SmartObjectCommands). The _with_path forms run
     // without their file dialog.
-    void place_embedded_file();
-    void place_embedded_file_with_path(QString const& path);
-    void convert_to_smart_object();
-    void open_smart_object_contents();
-    void replace_smart_object_contents();
-    void replace_smart_object_contents_with_path(QString const& path);
-    void update_smart_object_content();
-    void relink_smart_object_contents();
-    void relink_smart_object_contents_with_path(QString const& path);
-    void embed_linked_smart_object();
-    void export_smart_object_contents();
-    void export_smart_object_contents_with_path(QString const& path);
-    void new_smart_object_via_copy();
+    void place_embedded_file() { smart_object_commands().place_embedded(); }
+    void place_embedded_file_with_path(QString const& path) { smart_object_commands().place_embedded_with_path(path); }
+    void convert_to_smart_object() { smart_object_commands().convert_to_smart_object(); }
+    void open_smart_object_contents() { smart_object_content_tabs().open_contents(); }
+    void replace_smart_object_contents() { smart_object_commands().replace_contents(); }
+    void replace_smart_object_contents_with_path(QString const& path)
+    {
+        smart_object_commands().replace_contents_with_path(path);
+    }
+    void update_smart_object_content() { smart_object_commands().update_content(); }
+    void relink_smart_object_contents() { smart_object_commands().relink(); }
+    void relink_smart_object_contents_with_path(QString const& path) { smart_object_commands().relink_with_path(path); }
+    void embed_linked_smart_object() { smart_object_commands().embed_linked(); }
+    void export_smart_object_contents() { smart_object_commands().export_contents(); }
+    void export_smart_object_contents_with_path(QString const& path)
+    {
+        smart_object_commands().export_contents_with_path(path);
+    }
+    void new_smart_object_via_copy() { smart_object_commands().new_via_copy(); }
     // Renders every layer of `document` (a working copy the caller owns)
     // that shows the source again from `picture`; false when one that must
     // be rebound cannot be.
     bool refresh_smart_object_layers_for_source(Document& document, std::string const& source_uuid,
         QImage const& picture, double source_dpi, bool include_linked, bool renew_placed_ids,
-        std::string_view new_source_uuid);
+        std::string_view new_source_uuid)
+    {
+        return velmor::ui::refresh_smart_object_layers_for_source(
+            document, source_uuid, picture, source_dpi, include_linked, renew_placed_ids, new_source_uuid);
+    }
     SmartObjectCommands& smart_object_commands();
-    // How a smart-filter commit treats the layer's cached filter result:
-    // kept (authored for a first stack, dropped with the stack), or given
-    // the new stack's mask.
-    enum class SmartFilterCacheEdit { Keep, ReplaceMask };
+    // The smart-filter commits and the contents tabs hold no state of their
+    // own: each use gets them fresh on the window.
+    SmartFilterCommands smart_filter_commands() { return SmartFilterCommands(*this); }
+    SmartObjectContentTabs smart_object_content_tabs();
+    using SmartFilterCacheEdit = velmor::ui::SmartFilterCacheEdit;
     // The one road for a change to a smart object's smart-filter stack (no
     // stack removes it): everything is prepared on copies, then one undo
     // step writes it all; false, with nothing changed, on any refusal.
     bool commit_smart_filter_stack_edit(std::uint64_t layer_id, std::optional<SmartFilterStack> stack,
         std::vector<std::optional<std::size_t>> origin_indices, QString const& undo_label,
-        QString const& status_text, SmartFilterCacheEdit cache_edit);
+        QString const& status_text, SmartFilterCacheEdit cache_edit)
+    {
+        return smart_filter_commands().commit_stack_edit(
+            layer_id, std::move(stack), std::move(origin_indices), undo_label, status_text, cache_edit);
+    }
     bool commit_smart_filter_stack_edit(DocumentSession& session, CanvasWidget* canvas, std::uint64_t layer_id,
         std::optional<SmartFilterStack> stack, std::vector<std::optional<std::size_t>> origin_indices,
-        QString const& undo_label, QString const& status_text, SmartFilterCacheEdit cache_edit);
+        QString const& undo_label, QString const& status_text, SmartFilterCacheEdit cache_edit)
+    {
+        return smart_filter_commands().commit_stack_edit(session, canvas, layer_id, std::move(stack),
+            std::move(origin_indices), undo_label, status_text, cache_edit);
+    }
     // The smart-filter stack edits of the Layers panel's filter rows: each
     // commits a copy of the stack with one change.
-    void set_smart_filter_stack_enabled(std::uint64_t layer_id, bool enabled);
-    void set_smart_filter_enabled(std::uint64_t layer_id, std::size_t index, bool enabled);
-    void set_smart_filter_mask_enabled(std::uint64_t layer_id, bool enabled);
-    void duplicate_smart_filter(std::uint64_t layer_id, std::size_t index);
+    void set_smart_filter_stack_enabled(std::uint64_t layer_id, bool enabled)
+    {
+        smart_filter_commands().set_stack_enabled(layer_id, enabled);
+    }
+    void set_smart_filter_enabled(std::uint64_t layer_id, std::size_t index, bool enabled)
+    {
+        smart_filter_commands().set_filter_enabled(layer_id, index, enabled);
+    }
+    void set_smart_filter_mask_enabled(std::uint64_t layer_id, bool enabled)
+    {
+        smart_filter_commands().set_mask_enabled(layer_id, enabled);
+    }
+    void duplicate_smart_filter(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_filter_commands().duplicate_filter(layer_id, index);
+    }
     // A positive delta moves the entry towards the start of the stack.
-    void move_smart_filter(std::uint64_t layer_id, std::size_t index, int delta);
-    void delete_smart_filter(std::uint64_t layer_id, std::size_t index);
+    void move_smart_filter(std::uint64_t layer_id, std::size_t index, int delta)
+    {
+        smart_filter_commands().move_filter(layer_id, index, delta);
+    }
+    void delete_smart_filter(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_filter_commands().delete_filter(layer_id, index);
+    }
     // The editable smart filters' settings dialogs, previewed live on the
     // layer: without an index a new entry of the kind is added, with one
     // that entry is edited. edit_smart_filter opens the entry's own editor.
-    void editable_smart_filter_dialog(std::uint64_t layer_id, SmartFilterKind kind, std::optional<std::size_t> index);
-    void gaussian_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void high_pass_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void median_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void dust_and_scratches_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void surface_blur_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void edit_smart_filter(std::uint64_t layer_id, std::size_t index);
+    void editable_smart_filter_dialog(std::uint64_t layer_id, SmartFilterKind kind, std::optional<std::size_t> index)
+    {
+        smart_object_commands().editable_smart_filter_dialog(layer_id, kind, index);
+    }
+    void gaussian_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::gaussian_blur, index);
+    }
+    void high_pass_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::high_pass, index);
+    }
+    void median_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::median, index);
+    }
+    void dust_and_scratches_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::dust_and_scratches, index);
+    }
+    void surface_blur_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::surface_blur, index);
+    }
+    void edit_smart_filter(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_object_commands().edit_smart_filter(layer_id, index);
+    }
     // The blend mode and opacity of one entry, previewed live.
-    void edit_smart_filter_blending(std::uint64_t layer_id, std::size_t index);
+    void edit_smart_filter_blending(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_object_commands().edit_smart_filter_blending(layer_id, index);
+    }
     // File > Save of a tab that edits embedded contents: writes them back
     // into the parent's source; true when applied (or saved as a copy).
-    bool commit_smart_object_child_session(DocumentSession& session);
+    bool commit_smart_object_child_session(DocumentSession& session)
+    {
+        return smart_object_content_tabs().commit_child_session(session);
+    }
     // After a linked file's own tab was saved: the parent's layers that
     // show it are rendered again from it.
-    void refresh_external_smart_object_after_save(DocumentSession& session);
+    void refresh_external_smart_object_after_save(DocumentSession& session)
+    {
+        smart_object_content_tabs().refresh_linked_parent_after_save(session);
+    }
     // Convert for Smart Filters: a plain pixel layer becomes a smart object.
-    void convert_for_smart_filters();
+    void convert_for_smart_filters() { smart_object_commands().convert_for_smart_filters(); }
     // Commands of the adjustment, filter and palette families, which no one
     // builds yet; each refuses in the status bar.
     void edit_active_adjustment_layer();
@@ -805,8 +875,14 @@ public:
     void apply_text_character_glyph_scales_to_active_editor();
     void request_warp_text_dialog();
     bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
-        PixelBuffer const& pixels);
-    bool render_transformed_smart_object_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+        PixelBuffer const& pixels)
+    {
+        return smart_filter_commands().commit_mask_edit(canvas, layer_id, label, pixels);
+    }
+    bool render_transformed_smart_object_layer(CanvasWidget* canvas, std::uint64_t layer_id)
+    {
+        return smart_filter_commands().render_transformed_layer(canvas, layer_id);
+    }
     bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id);
     // Re-renders a text layer through a warp (an identity warp removes it);
     // the caller takes the undo snapshot and refreshes the canvas.

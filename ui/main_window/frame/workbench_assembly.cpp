@@ -1,0 +1,85 @@
+// The wiring of the window's workbenches: each is made on first use and
+// handed what it needs of the window, as the window's services or as hooks
+// into the other families. The families themselves never see the window.
+#include "ui/main_window/main_window.h"
+
+#include "ui/main_window/tools/tool_workbench.h"
+#include "ui/shell/dialogs/file_dialogs.h"
+#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/file_dialog_folders.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace velmor::ui {
+
+SmartObjectCommands& MainWindow::smart_object_commands()
+{
+    if (smart_objects_ == nullptr) {
+        SmartObjectWindowServices services;
+        services.has_active_document = [this] { return has_active_document(); };
+        services.document = [this]() -> Document& { return document(); };
+        services.document_folder = [this] {
+            return session().path.isEmpty() ? QString() : QFileInfo(session().path).absolutePath();
+        };
+        services.canvas = [this] { return canvas_; };
+        services.push_undo_snapshot = [this](QString const& label) { push_undo_snapshot(label); };
+        services.show_status = [this](QString const& text) { show_status(text); };
+        services.show_critical = [this](QString const& title, QString const& text, QString const& name) {
+            show_critical_message(this, title, text, name);
+        };
+        services.refresh_layers = [this] {
+            refresh_layer_list();
+            refresh_layer_controls();
+        };
+        services.choose_embeddable_file = [this](QString const& title, QString const& name) {
+            return get_open_file_name(this, title, file_dialog_initial_path(QString(), QString()),
+                tr("Embeddable Files (*.psd *.psb *.png *.jpg *.jpeg *.tif *.tiff *.bmp);;All Files (*.*)"), nullptr,
+                name);
+        };
+        services.choose_export_path = [this](QString const& suggested, QString const& name) {
+            return get_save_file_name(this, tr("Export Smart Object Contents"),
+                file_dialog_initial_path(QString(), suggested), tr("All Files (*.*)"), nullptr, name);
+        };
+        services.refuse_while_preview_locked = [this] {
+            if (preview_dialog_edit_locked()) {
+                show_preview_dialog_edit_lock_message();
+            }
+            return preview_dialog_edit_locked();
+        };
+        services.finish_active_text_editor = [this] { finish_active_text_editor(); };
+        services.selected_or_active_layer_ids = [this] { return selected_or_active_layer_ids(); };
+        services.lock_edits = [this] {
+            return std::static_pointer_cast<void>(std::make_shared<PreviewDialogEditLock>(lock_preview_dialog_edits()));
+        };
+        services.commit_smart_filter_stack = [this](std::uint64_t layer_id, SmartFilterStack stack,
+                                                 std::vector<std::optional<std::size_t>> origins,
+                                                 QString const& label, QString const& status) {
+            return smart_filter_commands().commit_stack_edit(
+                layer_id, std::move(stack), std::move(origins), label, status, SmartFilterCacheEdit::Keep);
+        };
+        smart_objects_ = new SmartObjectCommands(*this, std::move(services));
+    }
+    return *smart_objects_;
+}
+
+SmartObjectContentTabs MainWindow::smart_object_content_tabs()
+{
+    SmartObjectTabServices services;
+    services.session_with_id = [this](std::int64_t id) { return session_with_id(id); };
+    services.open_child_sessions = [this](std::int64_t id) { return open_smart_object_child_sessions(id); };
+    services.activate_session = [this](DocumentSession& session) { activate_document_session(session); };
+    services.add_session = [this](Document document, QString const& title, QString const& path) {
+        add_document_session(std::move(document), title, path);
+    };
+    services.open_document_path = [this](QString const& path) { return open_document_path(path); };
+    services.save_document_as = [this] { return save_document_as(); };
+    services.set_session_saved = [this](DocumentSession& session) { set_session_saved(session); };
+    services.refresh_tab_titles = [this] { refresh_document_tab_titles(); };
+    return SmartObjectContentTabs(*this, std::move(services));
+}
+
+} // namespace velmor::ui
