@@ -19,6 +19,7 @@
 #include "ui/main_window/stress/stress_presets.h"
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
+#include "ui/main_window/text/type_tool_editor.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/window_services.h"
 #include "ui/panels/channels/channel_panel.h"
@@ -27,7 +28,6 @@
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
 #include "ui/shell/startup/update_check.h"
-#include "ui/text/text_layer_rendering.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -831,49 +831,94 @@ public:
     void set_channel_panel_availability(bool document_available, bool creation_available);
     void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
     // Text and smart-object hooks the canvas calls through the window.
-    bool commit_active_text_editor();
-    void finish_active_text_editor() override;
+    bool commit_active_text_editor() { return type_tool_editor().commit_active_text_editor(); }
+    void finish_active_text_editor() override { type_tool_editor().finish_active_text_editor(); }
     // Commits the text editor and any opacity or fill edit still waiting on
     // its timer, so whatever is written or printed holds what the user sees.
     void finish_pending_edits_before_output();
-    void add_text_at(QPoint point, QRect rect);
-    void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
-    void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
-    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event);
+    void add_text_at(QPoint point, QRect rect) { type_tool_editor().add_text_at(point, rect); }
+    void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id)
+    {
+        type_tool_editor().commit_text_editor(editor, document_origin, layer_id);
+    }
+    void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id)
+    {
+        type_tool_editor().cancel_text_editor(editor, layer_id);
+    }
+    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event)
+    {
+        return type_tool_editor().handle_text_editor_transform_overlay_event(editor, event);
+    }
     // The editor's resize handle under a canvas point, or null.
-    QWidget* text_editor_resize_handle_at(QTextEdit* editor, QPoint canvas_position);
-    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event);
-    void handle_canvas_view_changed(CanvasWidget* canvas);
+    QWidget* text_editor_resize_handle_at(QTextEdit*, QPoint canvas_position)
+    {
+        return type_tool_editor().text_editor_resize_handle_at(canvas_position);
+    }
+    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event)
+    {
+        return type_tool_editor().handle_text_editor_resize_event(handle, editor, event);
+    }
+    void handle_canvas_view_changed(CanvasWidget* canvas) { type_tool_editor().handle_canvas_view_changed(canvas); }
     // The rest of the Type tool's members, each handed to its editor.
-    bool cancel_active_text_editor();
-    std::optional<std::uint64_t> take_provisional_text_layer(QTextEdit* editor);
-    void sync_text_options_from_active_editor();
-    void sync_text_alignment_buttons_from_editor();
-    void relayout_text_editor(QTextEdit* editor, bool allow_grow);
-    void update_text_editor_handles(QTextEdit* editor);
-    void remove_text_editor_handles(QTextEdit* editor);
-    void update_text_editor_transform_overlay(QTextEdit* editor);
-    void remove_text_editor_transform_overlay(QTextEdit* editor);
-    void schedule_text_editor_preview(QTextEdit* editor);
-    void update_text_editor_preview(QTextEdit* editor);
-    void remove_text_editor_preview(QTextEdit* editor);
-    void mark_text_editor_changed(QTextEdit* editor);
-    bool is_text_option_widget(QWidget* widget) const;
-    void apply_text_alignment_to_active_editor(Qt::Alignment alignment);
-    void apply_text_family_to_active_editor();
-    void apply_text_size_to_active_editor();
-    void apply_text_bold_to_active_editor();
-    void apply_text_italic_to_active_editor();
-    void apply_text_color_to_active_editor();
-    void apply_text_smoothing_to_active_editor();
-    void apply_primary_color_to_active_text_editor(QColor const& color);
-    void choose_text_color();
-    void open_text_character_dialog();
-    void sync_text_character_dialog_from_editor();
-    void apply_text_character_leading_to_active_editor();
-    void apply_text_character_tracking_to_active_editor();
-    void apply_text_character_glyph_scales_to_active_editor();
-    void request_warp_text_dialog();
+    bool cancel_active_text_editor() { return type_tool_editor().cancel_active_text_editor(); }
+    std::optional<std::uint64_t> take_provisional_text_layer(QTextEdit* editor)
+    {
+        return type_tool_editor().take_provisional_text_layer(editor);
+    }
+    void sync_text_options_from_active_editor() { type_tool_editor().sync_text_options_from_active_editor(); }
+    void sync_text_alignment_buttons_from_editor() { type_tool_editor().sync_text_alignment_buttons_from_editor(); }
+    void relayout_text_editor(QTextEdit* editor, bool allow_grow)
+    {
+        type_tool_editor().relayout_text_editor(editor, allow_grow);
+    }
+    void update_text_editor_handles(QTextEdit* editor) { type_tool_editor().update_text_editor_handles(editor); }
+    void remove_text_editor_handles(QTextEdit* editor) { type_tool_editor().remove_text_editor_handles(editor); }
+    void update_text_editor_transform_overlay(QTextEdit* editor)
+    {
+        type_tool_editor().update_text_editor_transform_overlay(editor);
+    }
+    void remove_text_editor_transform_overlay(QTextEdit* editor)
+    {
+        type_tool_editor().remove_text_editor_transform_overlay(editor);
+    }
+    void schedule_text_editor_preview(QTextEdit* editor) { type_tool_editor().schedule_text_editor_preview(editor); }
+    void update_text_editor_preview(QTextEdit* editor) { type_tool_editor().update_text_editor_preview(editor); }
+    void remove_text_editor_preview(QTextEdit* editor) { type_tool_editor().remove_text_editor_preview(editor); }
+    void mark_text_editor_changed(QTextEdit* editor) { type_tool_editor().mark_text_editor_changed(editor); }
+    bool is_text_option_widget(QWidget* widget) const
+    {
+        return const_cast<MainWindow*>(this)->type_tool_editor().is_text_option_widget(widget);
+    }
+    void apply_text_alignment_to_active_editor(Qt::Alignment alignment)
+    {
+        type_tool_editor().apply_text_alignment_to_active_editor(alignment);
+    }
+    void apply_text_family_to_active_editor() { type_tool_editor().apply_text_family_to_active_editor(); }
+    void apply_text_size_to_active_editor() { type_tool_editor().apply_text_size_to_active_editor(); }
+    void apply_text_bold_to_active_editor() { type_tool_editor().apply_text_bold_to_active_editor(); }
+    void apply_text_italic_to_active_editor() { type_tool_editor().apply_text_italic_to_active_editor(); }
+    void apply_text_color_to_active_editor() { type_tool_editor().apply_text_color_to_active_editor(); }
+    void apply_text_smoothing_to_active_editor() { type_tool_editor().apply_text_smoothing_to_active_editor(); }
+    void apply_primary_color_to_active_text_editor(QColor const& color)
+    {
+        type_tool_editor().apply_primary_color_to_active_text_editor(color);
+    }
+    void choose_text_color() { type_tool_editor().choose_text_color(); }
+    void open_text_character_dialog() { type_tool_editor().open_text_character_dialog(); }
+    void sync_text_character_dialog_from_editor() { type_tool_editor().sync_text_character_dialog_from_editor(); }
+    void apply_text_character_leading_to_active_editor()
+    {
+        type_tool_editor().apply_text_character_leading_to_active_editor();
+    }
+    void apply_text_character_tracking_to_active_editor()
+    {
+        type_tool_editor().apply_text_character_tracking_to_active_editor();
+    }
+    void apply_text_character_glyph_scales_to_active_editor()
+    {
+        type_tool_editor().apply_text_character_glyph_scales_to_active_editor();
+    }
+    void request_warp_text_dialog() { type_tool_editor().request_warp_text_dialog(); }
     bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
         PixelBuffer const& pixels)
     {
@@ -883,12 +928,21 @@ public:
     {
         return smart_filter_commands().render_transformed_layer(canvas, layer_id);
     }
-    bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+    bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id)
+    {
+        return text_layer_rendering().render_transformed_text_layer(canvas, layer_id);
+    }
     // Re-renders a text layer through a warp (an identity warp removes it);
     // the caller takes the undo snapshot and refreshes the canvas.
-    bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp);
-    // The text-layer renders; made on first use.
-    TextLayerRendering& text_layer_rendering();
+    bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp)
+    {
+        return text_layer_rendering().apply_text_warp_to_layer(layer, warp);
+    }
+    // The text-layer renders, the type tool editor's.
+    TextLayerRendering& text_layer_rendering() { return type_tool_editor().text_layer_rendering(); }
+    // The on-canvas text editing, made on first use as the child
+    // "typeToolEditor".
+    TypeToolEditor& type_tool_editor();
 
     // ---------------------------------------------------------------------
     // Floating windows
@@ -1099,7 +1153,7 @@ private:
     // of the window that holds the family's state), built together.
     void create_palette_dock();
     PaletteWorkbench* palette_workbench() const;
-    std::optional<TextLayerRendering> text_layers_;
+    QPointer<TypeToolEditor> type_tool_; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Channel commands, channels and info panels

@@ -82,4 +82,30 @@ SmartObjectContentTabs MainWindow::smart_object_content_tabs()
     return SmartObjectContentTabs(*this, std::move(services));
 }
 
+TypeToolEditor& MainWindow::type_tool_editor()
+{
+    if (type_tool_ == nullptr) {
+        TypeToolServices hooks;
+        hooks.closing = [this] { return closing(); };
+        hooks.refresh_options_bar = [this] { refresh_options_bar(); };
+        hooks.refresh_text_color_button = [this] { refresh_text_color_button(); };
+        hooks.show_text_color_panel = [this](std::function<void(QColor)> on_change) {
+            tool_workbench().show_text_color_panel(std::move(on_change));
+        };
+        hooks.select_type_tool = [this] {
+            if (current_tool() == CanvasTool::Type) {
+                return;
+            }
+            if (QAction* action = tool_workbench().type_tool_action()) {
+                action->trigger();
+                return;
+            }
+            activate_tool(CanvasTool::Type);
+        };
+        hooks.set_swallow_next_canvas_press = [this](bool on) { set_swallow_next_canvas_press(on); };
+        type_tool_ = new TypeToolEditor(*this, *this, std::move(hooks));
+    }
+    return *type_tool_;
+}
+
 } // namespace velmor::ui

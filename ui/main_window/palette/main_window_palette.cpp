@@ -47,7 +47,7 @@ void MainWindow::create_palette_dock()
             return;
         }
         canvas_->set_primary_color(color);
-        window_type_tool_editor(*this).apply_primary_color_to_active_text_editor(color);
+        type_tool_editor().apply_primary_color_to_active_text_editor(color);
         apply_color_to_open_color_picker(color);
         show_picked_color_in_color_panel(color);
         refresh_color_buttons();

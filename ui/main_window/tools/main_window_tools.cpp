@@ -38,17 +38,17 @@ ToolWorkbench& MainWindow::tool_workbench()
         };
         services.edit_gradient_stops = [this] { edit_gradient_stops(); };
         services.tool_changed = [this](CanvasTool tool) { current_tool_ = tool; };
-        services.type.open_character_dialog = [this] { window_type_tool_editor(*this).open_text_character_dialog(); };
-        services.type.apply_family = [this] { window_type_tool_editor(*this).apply_text_family_to_active_editor(); };
-        services.type.apply_size = [this] { window_type_tool_editor(*this).apply_text_size_to_active_editor(); };
-        services.type.apply_bold = [this] { window_type_tool_editor(*this).apply_text_bold_to_active_editor(); };
-        services.type.apply_italic = [this] { window_type_tool_editor(*this).apply_text_italic_to_active_editor(); };
-        services.type.apply_smoothing = [this] { window_type_tool_editor(*this).apply_text_smoothing_to_active_editor(); };
-        services.type.apply_alignment = [this](Qt::Alignment alignment) { window_type_tool_editor(*this).apply_text_alignment_to_active_editor(alignment); };
-        services.type.warp_text = [this] { window_type_tool_editor(*this).request_warp_text_dialog(); };
-        services.type.choose_text_color = [this] { window_type_tool_editor(*this).choose_text_color(); };
-        services.type.commit_text = [this] { window_type_tool_editor(*this).commit_active_text_editor(); };
-        services.type.cancel_text = [this] { window_type_tool_editor(*this).cancel_active_text_editor(); };
+        services.type.open_character_dialog = [this] { type_tool_editor().open_text_character_dialog(); };
+        services.type.apply_family = [this] { type_tool_editor().apply_text_family_to_active_editor(); };
+        services.type.apply_size = [this] { type_tool_editor().apply_text_size_to_active_editor(); };
+        services.type.apply_bold = [this] { type_tool_editor().apply_text_bold_to_active_editor(); };
+        services.type.apply_italic = [this] { type_tool_editor().apply_text_italic_to_active_editor(); };
+        services.type.apply_smoothing = [this] { type_tool_editor().apply_text_smoothing_to_active_editor(); };
+        services.type.apply_alignment = [this](Qt::Alignment alignment) { type_tool_editor().apply_text_alignment_to_active_editor(alignment); };
+        services.type.warp_text = [this] { type_tool_editor().request_warp_text_dialog(); };
+        services.type.choose_text_color = [this] { type_tool_editor().choose_text_color(); };
+        services.type.commit_text = [this] { type_tool_editor().commit_active_text_editor(); };
+        services.type.cancel_text = [this] { type_tool_editor().cancel_active_text_editor(); };
         tools_ = new ToolWorkbench(*this, std::move(services));
     }
     return *tools_;
