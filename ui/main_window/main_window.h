@@ -20,6 +20,7 @@
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
 #include "ui/main_window/text/type_tool_editor.h"
+#include "ui/main_window/tools/tool_workbench.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/window_services.h"
 #include "ui/panels/channels/channel_panel.h"
@@ -88,7 +89,6 @@ class LayerListWidget;
 class PatternLibrary;
 class StyleLibrary;
 struct LayerPanelState;
-class ToolWorkbench;
 class AdjustmentWorkbench;
 class PaletteWorkbench;
 class PalettePanel;
@@ -519,44 +519,94 @@ public:
     // "Edit Stops..." and the gradient preview button: the gradient stops
     // dialog on the active canvas's gradient; OK hands the canvas the stops
     // or the foreground-to-background pair, Cancel changes nothing.
-    void edit_gradient_stops();
-    void load_tool_settings();
-    void save_tool_settings();
-    void refresh_options_bar();
-    void refresh_color_buttons();
-    void refresh_text_color_button();
-    void update_selection_mode_buttons(SelectionMode mode);
-    void sync_brush_controls_from_canvas();
-    void refresh_gradient_controls_from_canvas();
-    void apply_selection_modes_to_canvas(CanvasWidget* canvas);
-    // The marquee, feather, anti-aliasing and shape options the window keeps
-    // for every canvas, handed to a new or newly active canvas.
-    void apply_remembered_tool_options(CanvasWidget* canvas);
-    void apply_active_brush_settings_to_canvas(CanvasWidget* canvas);
-    void stash_active_brush_settings(CanvasWidget* canvas);
+    void edit_gradient_stops() { tool_workbench().edit_gradient_stops(); }
+    void load_tool_settings() { tool_workbench().load_tool_settings(); }
+    void save_tool_settings() { tool_workbench().save_tool_settings(); }
+    // Before the workbench exists there are no controls to refresh.
+    void refresh_options_bar()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_options_bar();
+        }
+    }
+    void refresh_color_buttons()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_color_buttons();
+        }
+    }
+    void refresh_text_color_button()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_text_color_button();
+        }
+    }
+    void update_selection_mode_buttons(SelectionMode mode)
+    {
+        if (tools_ != nullptr) {
+            tools_->update_selection_mode_buttons(mode);
+        }
+    }
+    void sync_brush_controls_from_canvas()
+    {
+        if (tools_ != nullptr) {
+            tools_->sync_brush_controls_from_canvas();
+        }
+    }
+    void refresh_gradient_controls_from_canvas()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_gradient_controls_from_canvas();
+        }
+    }
+    void apply_selection_modes_to_canvas(CanvasWidget* canvas)
+    {
+        tool_workbench().apply_selection_modes_to_canvas(canvas);
+    }
+    // The marquee, feather, anti-aliasing and shape options, and the Move
+    // and Clone boxes, that the window keeps for every canvas, handed to a
+    // new or newly active canvas.
+    void apply_remembered_tool_options(CanvasWidget* canvas) { tool_workbench().apply_window_tool_state(canvas); }
+    void apply_active_brush_settings_to_canvas(CanvasWidget* canvas)
+    {
+        tool_workbench().apply_active_brush_settings_to_canvas(canvas);
+    }
+    void stash_active_brush_settings(CanvasWidget* canvas) { tool_workbench().stash_active_brush_settings(canvas); }
     // Keeps `mode` as the current selection tool's mode when the canvas
     // reports it as its own.
-    void remember_selection_mode_for_current_tool(CanvasWidget& canvas, SelectionMode mode);
+    void remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode mode)
+    {
+        tool_workbench().selection_mode_changed(mode);
+    }
     // An eyedropper pick shown in the open colour panel when it edits the
     // foreground colour.
-    void show_picked_color_in_color_panel(QColor const& color);
+    void show_picked_color_in_color_panel(QColor const& color)
+    {
+        if (tools_ != nullptr) {
+            tools_->show_picked_color_in_color_panel(color);
+        }
+    }
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
-    void schedule_save_tool_settings();
-    // Built once, after the menus (a second call does nothing).
+    void schedule_save_tool_settings() { tool_workbench().schedule_save_tool_settings(); }
+    // Built once, after the menus (a second call does nothing); the Type
+    // menu takes the Type tool itself.
     void create_tool_palette();
-    void create_options_bar();
+    void create_options_bar() { tool_workbench().create_options_bar(); }
     // Triggers the palette's action of the tool, as a click would.
-    void activate_tool(CanvasTool tool);
-    void choose_primary_color();
-    void choose_secondary_color();
-    void swap_colors();
-    void default_colors();
-    BrushTipLibrary* brush_tip_library();
-    void set_active_brush_tip(QString const& id, bool show_message);
-    void import_brush_tips_from_abr();
-    void open_brush_tip_manager();
-    void define_brush_tip_from_selection();
+    void activate_tool(CanvasTool tool) { tool_workbench().activate_tool(tool); }
+    void choose_primary_color() { tool_workbench().choose_primary_color(); }
+    void choose_secondary_color() { tool_workbench().choose_secondary_color(); }
+    void swap_colors() { tool_workbench().swap_colors(); }
+    void default_colors() { tool_workbench().default_colors(); }
+    BrushTipLibrary* brush_tip_library() { return tool_workbench().brush_tip_library(); }
+    void set_active_brush_tip(QString const& id, bool show_message)
+    {
+        tool_workbench().set_active_brush_tip(id, show_message);
+    }
+    void import_brush_tips_from_abr() { tool_workbench().import_brush_tips_from_abr(); }
+    void open_brush_tip_manager() { tool_workbench().open_brush_tip_manager(); }
+    void define_brush_tip_from_selection() { tool_workbench().define_brush_tip_from_selection(); }
     // The palette, the options bar and their state; made on first use.
     ToolWorkbench& tool_workbench();
     AdjustmentWorkbench& adjustment_workbench();

@@ -108,4 +108,57 @@ TypeToolEditor& MainWindow::type_tool_editor()
     return *type_tool_;
 }
 
+ToolWorkbench& MainWindow::tool_workbench()
+{
+    if (tools_ == nullptr) {
+        ToolWindowServices services;
+        services.canvas = [this] { return canvas_; };
+        services.has_active_document = [this] { return has_active_document(); };
+        services.edit_lock_depth = [this] { return preview_edit_lock_depth_; };
+        services.show_status = [this](QString const& text) { show_status(text); };
+        services.refresh_document_info = [this] { refresh_document_info(); };
+        services.register_hotkey = [this](QAction* action, QString const& id, QKeySequence const& key,
+                                       QString const& category) { register_hotkey(action, id, key, category); };
+        services.register_document_action = [this](QAction* action) { register_document_action(action); };
+        services.register_retranslation = [this](std::function<void()> function) {
+            register_retranslation(std::move(function));
+        };
+        services.finish_active_text_editor = [this] { finish_active_text_editor(); };
+        services.refresh_gradient_controls = [this] { refresh_gradient_controls_from_canvas(); };
+        services.primary_color_changed = [this](QColor const& color) {
+            apply_primary_color_to_active_text_editor(color);
+        };
+        services.tool_changed = [this](CanvasTool tool) { current_tool_ = tool; };
+        TypeHooks& type = services.type;
+        type.open_character_dialog = [this] { type_tool_editor().open_text_character_dialog(); };
+        type.apply_family = [this] { type_tool_editor().apply_text_family_to_active_editor(); };
+        type.apply_size = [this] { type_tool_editor().apply_text_size_to_active_editor(); };
+        type.apply_bold = [this] { type_tool_editor().apply_text_bold_to_active_editor(); };
+        type.apply_italic = [this] { type_tool_editor().apply_text_italic_to_active_editor(); };
+        type.apply_smoothing = [this] { type_tool_editor().apply_text_smoothing_to_active_editor(); };
+        type.apply_alignment = [this](Qt::Alignment alignment) {
+            type_tool_editor().apply_text_alignment_to_active_editor(alignment);
+        };
+        type.warp_text = [this] { type_tool_editor().request_warp_text_dialog(); };
+        type.choose_text_color = [this] { type_tool_editor().choose_text_color(); };
+        type.commit_text = [this] { type_tool_editor().commit_active_text_editor(); };
+        type.cancel_text = [this] { type_tool_editor().cancel_active_text_editor(); };
+        tools_ = new ToolWorkbench(*this, std::move(services));
+    }
+    return *tools_;
+}
+
+void MainWindow::create_tool_palette()
+{
+    ToolWorkbench& tools = tool_workbench();
+    tools.create_tool_palette();
+    for (QAction* menu_action : menuBar()->actions()) {
+        QMenu* menu = menu_action->menu();
+        if (menu != nullptr && (menu->objectName() == QLatin1String("typeMenu") || menu->title() == tr("&Type"))) {
+            menu->addAction(tools.type_tool_action());
+            break;
+        }
+    }
+}
+
 } // namespace velmor::ui
