@@ -12,6 +12,7 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
+#include "ui/main_window/palette/palette_workbench.h"
 #include "ui/main_window/smart_objects/smart_filter_commands.h"
 #include "ui/main_window/smart_objects/smart_object_commands.h"
 #include "ui/main_window/smart_objects/smart_object_content_tabs.h"
@@ -90,7 +91,6 @@ class PatternLibrary;
 class StyleLibrary;
 struct LayerPanelState;
 class AdjustmentWorkbench;
-class PaletteWorkbench;
 class PalettePanel;
 class ZoomPercentEdit;
 class ZoomStatusBar;
@@ -488,29 +488,54 @@ public:
     // ---------------------------------------------------------------------
     // Palettes and indexed colour (the palette workbench's commands)
     // ---------------------------------------------------------------------
-    static std::uint64_t next_palette_revision();
+    static std::uint64_t next_palette_revision() { return PaletteWorkbench::next_palette_revision(); }
     // The palette-editing colours in palette mode, else the indexed
     // palette's, else none.
-    std::vector<RgbColor> displayed_palette_colors() const;
-    void set_document_palette(std::vector<RgbColor> colors, QString const& undo_label, QString const& status_text);
-    void schedule_palette_compliance_check();
-    void refresh_palette_panel();
-    void edit_palette_entry(int index);
-    void apply_palette_entry_color(int index, RgbColor color, bool remap, QString const& undo_label);
-    void swap_palette_entries(int first, int second);
-    void copy_selected_palette_color();
-    void paste_clipboard_color_to_palette();
-    void add_palette_entry_from_foreground();
-    void remove_palette_entry(int index);
-    void extract_palette_from_image();
-    void load_palette_from_file();
-    void save_palette_to_file();
-    void convert_document_to_rgb();
-    void convert_document_to_indexed();
-    void snap_layers_to_palette(bool active_layer_only);
-    void maybe_offer_indexed_palette_adoption();
-    void refresh_palette_mode_chip();
-    void run_palette_compliance_check();
+    std::vector<RgbColor> displayed_palette_colors() const
+    {
+        return palette_ != nullptr ? palette_->displayed_palette_colors() : std::vector<RgbColor>{};
+    }
+    void set_document_palette(std::vector<RgbColor> colors, QString const& undo_label, QString const& status_text)
+    {
+        palette_->set_document_palette(std::move(colors), undo_label, status_text);
+    }
+    // Before the Palette dock is built there is nothing to check or show.
+    void schedule_palette_compliance_check()
+    {
+        if (palette_ != nullptr) {
+            palette_->schedule_palette_compliance_check();
+        }
+    }
+    void refresh_palette_panel()
+    {
+        if (palette_ != nullptr) {
+            palette_->refresh_palette_panel();
+        }
+    }
+    void edit_palette_entry(int index) { palette_->edit_palette_entry(index); }
+    void apply_palette_entry_color(int index, RgbColor color, bool remap, QString const& undo_label)
+    {
+        palette_->apply_palette_entry_color(index, color, remap, undo_label);
+    }
+    void swap_palette_entries(int first, int second) { palette_->swap_palette_entries(first, second); }
+    void copy_selected_palette_color() { palette_->copy_selected_palette_color(); }
+    void paste_clipboard_color_to_palette() { palette_->paste_clipboard_color_to_palette(); }
+    void add_palette_entry_from_foreground() { palette_->add_palette_entry_from_foreground(); }
+    void remove_palette_entry(int index) { palette_->remove_palette_entry(index); }
+    void extract_palette_from_image() { palette_->extract_palette_from_image(); }
+    void load_palette_from_file() { palette_->load_palette_from_file(); }
+    void save_palette_to_file() { palette_->save_palette_to_file(); }
+    void convert_document_to_rgb() { palette_->convert_document_to_rgb(); }
+    void convert_document_to_indexed() { palette_->convert_document_to_indexed(); }
+    void snap_layers_to_palette(bool active_layer_only) { palette_->snap_layers_to_palette(active_layer_only); }
+    void maybe_offer_indexed_palette_adoption() { palette_->maybe_offer_indexed_palette_adoption(); }
+    void refresh_palette_mode_chip()
+    {
+        if (palette_ != nullptr) {
+            palette_->refresh_palette_mode_chip();
+        }
+    }
+    void run_palette_compliance_check() { palette_->run_palette_compliance_check(); }
     PalettePanel* palette_panel() const;
 
     // ---------------------------------------------------------------------
@@ -1078,7 +1103,6 @@ private:
     ZoomPercentEdit* zoom_edit_ = nullptr;
     QToolButton* mask_edit_chip_ = nullptr;
     QToolButton* palette_mode_chip_ = nullptr;
-    bool palette_compliant_ = true;
 
     // Retranslation callbacks run on every language change, in order.
     std::vector<std::function<void()>> retranslators_;
@@ -1199,10 +1223,9 @@ private:
     ToolWorkbench* tools_ = nullptr; // a child object of the window
     AdjustmentWorkbench* adjustments_ = nullptr; // a child object of the window
     SmartObjectCommands* smart_objects_ = nullptr; // a child object of the window
-    // The Palette dock, its panel and the palette workbench (a child object
-    // of the window that holds the family's state), built together.
+    // The Palette dock, its panel and the palette workbench, built together.
     void create_palette_dock();
-    PaletteWorkbench* palette_workbench() const;
+    PaletteWorkbench* palette_ = nullptr; // a child object of the window
     QPointer<TypeToolEditor> type_tool_; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
