@@ -12,6 +12,7 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/internal_clipboard.h"
+#include "ui/main_window/filters/adjustment_workbench.h"
 #include "ui/main_window/palette/palette_workbench.h"
 #include "ui/main_window/smart_objects/smart_filter_commands.h"
 #include "ui/main_window/smart_objects/smart_object_commands.h"
@@ -90,7 +91,6 @@ class LayerListWidget;
 class PatternLibrary;
 class StyleLibrary;
 struct LayerPanelState;
-class AdjustmentWorkbench;
 class PalettePanel;
 class ZoomPercentEdit;
 class ZoomStatusBar;
@@ -463,27 +463,30 @@ public:
     }
     // Convert for Smart Filters: a plain pixel layer becomes a smart object.
     void convert_for_smart_filters() { smart_object_commands().convert_for_smart_filters(); }
-    // Commands of the adjustment, filter and palette families, which no one
-    // builds yet; each refuses in the status bar.
-    void edit_active_adjustment_layer();
-    void new_levels_adjustment_layer();
-    void new_curves_adjustment_layer();
-    void new_hue_saturation_adjustment_layer();
-    void new_color_balance_adjustment_layer();
+    // The adjustment workbench's commands: adjustment dialogs, adjustment
+    // layers and filters.
+    void edit_active_adjustment_layer() { adjustment_workbench().edit_active_adjustment_layer(); }
+    void new_levels_adjustment_layer() { adjustment_workbench().new_levels_adjustment_layer(); }
+    void new_curves_adjustment_layer() { adjustment_workbench().new_curves_adjustment_layer(); }
+    void new_hue_saturation_adjustment_layer() { adjustment_workbench().new_hue_saturation_adjustment_layer(); }
+    void new_color_balance_adjustment_layer() { adjustment_workbench().new_color_balance_adjustment_layer(); }
     // The four New Adjustment Layer entries, added to the menu; with a
     // prefix each is named prefix + kind + "Action" and needs an open
     // document, without one the entries are the menu's own.
     void populate_new_adjustment_layer_menu(QMenu* menu, QString const& prefix);
-    void levels_dialog();
-    void curves_dialog();
-    void hue_saturation_dialog();
-    void color_balance_dialog();
+    void levels_dialog() { adjustment_workbench().levels_dialog(); }
+    void curves_dialog() { adjustment_workbench().curves_dialog(); }
+    void hue_saturation_dialog() { adjustment_workbench().hue_saturation_dialog(); }
+    void color_balance_dialog() { adjustment_workbench().color_balance_dialog(); }
     // An adjustment layer of the settings on top, made active, as one undo step.
-    void create_adjustment_layer(QString const& name, AdjustmentSettings const& settings);
+    void create_adjustment_layer(QString const& name, AdjustmentSettings const& settings)
+    {
+        adjustment_workbench().create_adjustment_layer(name, settings);
+    }
     // The registered filter's settings dialog with a live preview on the
     // active layer, then the filter as one undo step ("Filter: <name>").
-    void apply_filter(QString const& filter_id);
-    void visual_filter_gallery_dialog();
+    void apply_filter(QString const& filter_id) { adjustment_workbench().apply_filter(filter_id); }
+    void visual_filter_gallery_dialog() { adjustment_workbench().visual_filter_gallery(); }
 
     // ---------------------------------------------------------------------
     // Palettes and indexed colour (the palette workbench's commands)

@@ -161,4 +161,58 @@ void MainWindow::create_tool_palette()
     }
 }
 
+AdjustmentWorkbench& MainWindow::adjustment_workbench()
+{
+    if (adjustments_ == nullptr) {
+        // A command addresses the session it started on by its id.
+        auto const session_of = [this](std::int64_t id) { return session_with_id(id); };
+        AdjustmentWindowServices services;
+        services.registry = &filters_;
+        services.active_session_id = [this] { return has_active_document() ? session().id : std::int64_t{0}; };
+        services.session_document = [session_of](std::int64_t id) {
+            DocumentSession* found = session_of(id);
+            return found != nullptr ? &found->document : nullptr;
+        };
+        services.session_canvas = [session_of](std::int64_t id) {
+            DocumentSession* found = session_of(id);
+            return found != nullptr ? found->canvas : nullptr;
+        };
+        services.push_undo_snapshot = [this, session_of](std::int64_t id, QString const& label) {
+            if (DocumentSession* found = session_of(id)) {
+                push_undo_snapshot(*found, label);
+            }
+        };
+        services.lock_edits = [this] {
+            return std::static_pointer_cast<void>(std::make_shared<PreviewDialogEditLock>(lock_preview_dialog_edits()));
+        };
+        services.edits_locked = [this] { return preview_dialog_edit_locked(); };
+        services.show_edit_lock_message = [this] { show_preview_dialog_edit_lock_message(); };
+        services.show_status = [this](QString const& text) { show_status(text); };
+        services.refresh_layer_panels = [this] {
+            refresh_layer_list();
+            refresh_layer_controls();
+            refresh_document_info();
+        };
+        services.refresh_layer_thumbnails = [this] { refresh_layer_thumbnails(); };
+        services.add_editable_smart_filter = [this](std::uint64_t layer_id, SmartFilterKind kind) {
+            editable_smart_filter_dialog(layer_id, kind, std::nullopt);
+        };
+        services.render_unfiltered_smart_object = [this, session_of](std::int64_t id, std::uint64_t layer_id) {
+            DocumentSession* found = session_of(id);
+            return found != nullptr ? smart_filter_commands().render_unfiltered(*found, layer_id)
+                                    : std::optional<FilterRenderResult>{};
+        };
+        services.commit_smart_filter_stack = [this, session_of](std::int64_t id, std::uint64_t layer_id,
+                                                 SmartFilterStack stack, std::vector<std::optional<std::size_t>> origins,
+                                                 QString const& undo_label, QString const& status_text) {
+            DocumentSession* found = session_of(id);
+            return found != nullptr
+                && smart_filter_commands().commit_stack_edit(*found, found->canvas, layer_id, std::move(stack),
+                    std::move(origins), undo_label, status_text, SmartFilterCacheEdit::Keep);
+        };
+        adjustments_ = new AdjustmentWorkbench(*this, std::move(services));
+    }
+    return *adjustments_;
+}
+
 } // namespace velmor::ui
