@@ -18,9 +18,7 @@
 #include "ui/main_window/smart_objects/smart_object_commands.h"
 #include "ui/main_window/smart_objects/smart_object_content_tabs.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
-#include "ui/main_window/stress/stress_presets.h"
-#include "ui/main_window/stress/stress_report.h"
-#include "ui/main_window/stress/stress_window_services.h"
+#include "ui/main_window/stress/stress_scenario.h"
 #include "ui/main_window/text/type_tool_editor.h"
 #include "ui/main_window/tools/tool_workbench.h"
 #include "ui/main_window/frame/view_settings_store.h"
@@ -291,13 +289,21 @@ public:
     void refresh_native_frame_after_overlay();
     // Posts the run and returns; the run ends the event loop with 0 on
     // success and 1 otherwise.
-    void start_cli_stress_test(StressTestOptions options);
+    void start_cli_stress_test(StressTestOptions options)
+    {
+        velmor::ui::start_cli_stress_test(*this, *this, stress_scenario_hooks(), std::move(options));
+    }
     // One whole stress run on this window (documents closed first, the
     // window sized for it, reports written); its report also when it was
     // aborted, cancelled or failed.
-    StressTestReport run_stress_test_scenario(StressTestOptions const& options);
+    StressTestReport run_stress_test_scenario(StressTestOptions const& options)
+    {
+        return velmor::ui::run_stress_test_scenario(*this, *this, stress_scenario_hooks(), options);
+    }
     // What the stress runner drives of this window.
     StressWindowServices stress_window_services();
+    // What a stress run needs of the window beyond its services.
+    StressScenarioHooks stress_scenario_hooks();
 
     // ---------------------------------------------------------------------
     // Docks
@@ -330,7 +336,10 @@ public:
     QMenu* window_menu() const { return window_menu_; }
     // The profiling stress test from Preferences: asks first, closes every
     // document, runs the test and reports in the status bar.
-    void run_stress_test_interactive(StressPreset preset);
+    void run_stress_test_interactive(StressPreset preset)
+    {
+        velmor::ui::run_stress_test_interactive(*this, *this, stress_scenario_hooks(), preset);
+    }
     // Smart objects: linked files, export, place, convert, replace and copy
     // (the commands live in SmartObjectCommands). The _with_path forms run
     // without their file dialog.

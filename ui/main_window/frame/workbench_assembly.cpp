@@ -215,4 +215,79 @@ AdjustmentWorkbench& MainWindow::adjustment_workbench()
     return *adjustments_;
 }
 
+StressWindowServices MainWindow::stress_window_services()
+{
+    StressWindowServices s;
+    s.canvas = [this] { return canvas_; };
+    s.document = [this]() -> Document* { return has_active_document() ? &document() : nullptr; };
+    s.filter_registry = [this] { return &filters_; };
+    s.brush_tip_library = [this] { return brush_tip_library(); };
+    s.document_tabs = [this] { return document_tabs_; };
+    s.reset_document = [this](int width, int height, QColor const& background, QString const& label,
+                           double resolution) { reset_document(width, height, background, label, resolution); };
+    s.activate_tool = [this](CanvasTool tool) { activate_tool(tool); };
+    s.add_layer = [this] { add_layer(); };
+    s.push_undo_snapshot = [this](QString const& label) { push_undo_snapshot(label); };
+    s.refresh_layer_list = [this] { refresh_layer_list(); };
+    s.refresh_layer_controls = [this] { refresh_layer_controls(); };
+    s.refresh_layer_thumbnails = [this] { refresh_layer_thumbnails(); };
+    s.add_text_at = [this](QPoint point, QRect rect) { add_text_at(point, rect); };
+    s.finish_active_text_editor = [this] { finish_active_text_editor(); };
+    s.fill_active_layer_with_color
+        = [this](QColor const& color, QString const& label) { fill_active_layer_with_color(color, label); };
+    s.set_active_layer_blend = [this](int index) { set_active_layer_blend(index); };
+    s.set_active_layer_opacity = [this](int percent) { set_active_layer_opacity(percent); };
+    s.finish_pending_layer_opacity_edit = [this] { finish_pending_layer_opacity_edit(); };
+    s.set_active_brush_tip = [this](QString const& id) { set_active_brush_tip(id, false); };
+    s.merge_down = [this] { merge_down(); };
+    s.merge_visible_to_new_layer = [this] { merge_visible_to_new_layer(); };
+    s.add_layer_mask = [this] { add_layer_mask(); };
+    s.set_layer_edit_target = [this](LayerEditTarget target) { set_layer_edit_target_ui(target, false); };
+    s.create_adjustment_layer
+        = [this](QString const& name, AdjustmentSettings const& settings) { create_adjustment_layer(name, settings); };
+    s.undo = [this] { undo(); };
+    s.redo = [this] { redo(); };
+    s.save_document_to_path = [this](QString const& path) { return save_document_to_path(path, std::nullopt, false); };
+    s.open_document_path = [this](QString const& path) { return open_document_path(path); };
+    s.mark_active_session_saved = [this] {
+        if (has_active_document()) {
+            set_session_saved(session());
+        }
+    };
+    // As a click on the tab: the page shows and its canvas becomes active
+    // (activating the canvas alone would leave another page on screen).
+    s.activate_document_tab = [this](int index) {
+        if (document_tabs_ != nullptr && document_tabs_->currentIndex() != index) {
+            document_tabs_->setCurrentIndex(index);
+        } else {
+            activate_document_tab(index);
+        }
+    };
+    s.close_document_tab = [this](int index) { close_document_tab(index); };
+    s.trim_undo_history = [this](int keep) {
+        if (has_active_document()) {
+            trim_undo_history(session(), keep);
+            update_undo_redo_actions();
+        }
+    };
+    s.show_status = [this](QString const& text) { show_status(text); };
+    return s;
+}
+
+StressScenarioHooks MainWindow::stress_scenario_hooks()
+{
+    StressScenarioHooks hooks;
+    hooks.drive = [this] { return stress_window_services(); };
+    hooks.open_session_count = [this] { return sessions().size(); };
+    hooks.close_all_documents = [this] { close_all_document_tabs(); };
+    hooks.set_session_saved = [this](DocumentSession& session) { set_session_saved(session); };
+    hooks.mark_every_session_saved = [this] {
+        for (auto const& open : sessions()) {
+            set_session_saved(*open);
+        }
+    };
+    hooks.refresh_tab_titles = [this] { refresh_document_tab_titles(); };
+    return hooks;
+}
+
 } // namespace velmor::ui
