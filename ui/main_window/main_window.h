@@ -14,6 +14,7 @@
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/filters/adjustment_workbench.h"
 #include "ui/main_window/palette/palette_workbench.h"
+#include "ui/main_window/preferences/show_preferences.h"
 #include "ui/main_window/smart_objects/smart_filter_commands.h"
 #include "ui/main_window/smart_objects/smart_object_commands.h"
 #include "ui/main_window/smart_objects/smart_object_content_tabs.h"
@@ -323,7 +324,8 @@ public:
     void create_actions();
     // The Preferences dialog; OK applies every tab to the window, its canvases
     // and the settings, and the stress-test button runs the test after it.
-    void show_preferences();
+    void show_preferences() { velmor::ui::show_preferences(*this, preferences_hooks()); }
+    PreferencesWindowHooks preferences_hooks();
     // Legacy plug-ins: files are only classified, never loaded or run.
     void scan_legacy_plugins();
     bool register_legacy_plugin_path(QString const& path, QList<QString>* report);

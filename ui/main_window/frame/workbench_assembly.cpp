@@ -290,4 +290,34 @@ StressScenarioHooks MainWindow::stress_scenario_hooks()
     return hooks;
 }
 
+PreferencesWindowHooks MainWindow::preferences_hooks()
+{
+    PreferencesWindowHooks hooks;
+    hooks.canvas_aids = &canvas_aids_;
+    hooks.pen_input = &pen_input_;
+    hooks.hotkeys = &hotkeys_;
+    hooks.menu_bar = menuBar();
+    hooks.view_toggles = {{rulers_action_, &ViewAidSettings::rulers_visible},
+        {grid_action_, &ViewAidSettings::grid_visible}, {guides_action_, &ViewAidSettings::guides_visible},
+        {snap_action_, &ViewAidSettings::snap_enabled}, {lock_guides_action_, &ViewAidSettings::guides_locked},
+        {snap_to_guides_action_, &ViewAidSettings::snap_to_guides},
+        {snap_to_grid_action_, &ViewAidSettings::snap_to_grid},
+        {snap_to_document_action_, &ViewAidSettings::snap_to_document},
+        {snap_to_layers_action_, &ViewAidSettings::snap_to_layers},
+        {snap_to_selection_action_, &ViewAidSettings::snap_to_selection}};
+    hooks.language_switched = [this] { refresh_language_actions(); };
+    hooks.apply_to_every_canvas = [this] {
+        for (auto const& open : sessions()) {
+            apply_canvas_aid_settings(open->canvas);
+            apply_pen_input_settings(open->canvas);
+        }
+    };
+    hooks.save_settings = [this] {
+        save_pen_input_settings();
+        save_view_settings();
+    };
+    hooks.run_stress_test = [this](StressPreset preset) { run_stress_test_interactive(preset); };
+    return hooks;
+}
+
 } // namespace velmor::ui
