@@ -14,11 +14,21 @@
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/commands/layers/layer_commands.h"
 #include "ui/main_window/files/file_commands.h"
+#include "ui/main_window/filters/adjustment_workbench.h"
 #include "ui/main_window/floating/floating_windows.h"
+#include "ui/main_window/palette/palette_workbench.h"
+#include "ui/main_window/preferences/show_preferences.h"
 #include "ui/main_window/sessions/document_sessions.h"
+#include "ui/main_window/smart_objects/smart_filter_commands.h"
+#include "ui/main_window/smart_objects/smart_object_commands.h"
+#include "ui/main_window/smart_objects/smart_object_content_tabs.h"
+#include "ui/main_window/smart_objects/smart_object_rebinding.h"
 #include "ui/main_window/stress/stress_presets.h"
 #include "ui/main_window/stress/stress_report.h"
+#include "ui/main_window/stress/stress_scenario.h"
 #include "ui/main_window/stress/stress_window_services.h"
+#include "ui/main_window/text/type_tool_editor.h"
+#include "ui/main_window/tools/tool_workbench.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/window_services.h"
 #include "ui/panels/channels/channel_panel.h"
@@ -27,7 +37,6 @@
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
 #include "ui/shell/startup/update_check.h"
-#include "ui/text/text_layer_rendering.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -86,11 +95,11 @@ class DocumentFloatWindow;
 class GradientLibrary;
 class LayerListWidget;
 class PatternLibrary;
-class SmartObjectCommands;
 class StyleLibrary;
 class ToolWorkbench;
 class AdjustmentWorkbench;
 class PaletteWorkbench;
+struct LayerPanelState;
 class PalettePanel;
 class ZoomPercentEdit;
 class ZoomStatusBar;
@@ -326,13 +335,21 @@ public:
     void refresh_native_frame_after_overlay();
     // Posts the run and returns; the run ends the event loop with 0 on
     // success and 1 otherwise.
-    void start_cli_stress_test(StressTestOptions options);
+    void start_cli_stress_test(StressTestOptions options)
+    {
+        velmor::ui::start_cli_stress_test(*this, *this, stress_scenario_hooks(), std::move(options));
+    }
     // One whole stress run on this window (documents closed first, the
     // window sized for it, reports written); its report also when it was
     // aborted, cancelled or failed.
-    StressTestReport run_stress_test_scenario(StressTestOptions const& options);
+    StressTestReport run_stress_test_scenario(StressTestOptions const& options)
+    {
+        return velmor::ui::run_stress_test_scenario(*this, *this, stress_scenario_hooks(), options);
+    }
     // What the stress runner drives of this window.
     StressWindowServices stress_window_services();
+    // What a stress run needs of the window beyond its services.
+    StressScenarioHooks stress_scenario_hooks();
 
     // ---------------------------------------------------------------------
     // Docks
@@ -352,7 +369,8 @@ public:
     void create_actions();
     // The Preferences dialog; OK applies every tab to the window, its canvases
     // and the settings, and the stress-test button runs the test after it.
-    void show_preferences();
+    void show_preferences() { velmor::ui::show_preferences(*this, preferences_hooks()); }
+    PreferencesWindowHooks preferences_hooks();
     // Legacy plug-ins: files are only classified, never loaded or run.
     void scan_legacy_plugins();
     bool register_legacy_plugin_path(QString const& path, QList<QString>* report);
@@ -365,120 +383,218 @@ public:
     QMenu* window_menu() const { return window_menu_; }
     // The profiling stress test from Preferences: asks first, closes every
     // document, runs the test and reports in the status bar.
-    void run_stress_test_interactive(StressPreset preset);
+    void run_stress_test_interactive(StressPreset preset)
+    {
+        velmor::ui::run_stress_test_interactive(*this, *this, stress_scenario_hooks(), preset);
+    }
     // Smart objects: linked files, export, place, convert, replace and copy
     // (the commands live in SmartObjectCommands). The _with_path forms run
     // without their file dialog.
-    void place_embedded_file();
-    void place_embedded_file_with_path(QString const& path);
-    void convert_to_smart_object();
-    void open_smart_object_contents();
-    void replace_smart_object_contents();
-    void replace_smart_object_contents_with_path(QString const& path);
-    void update_smart_object_content();
-    void relink_smart_object_contents();
-    void relink_smart_object_contents_with_path(QString const& path);
-    void embed_linked_smart_object();
-    void export_smart_object_contents();
-    void export_smart_object_contents_with_path(QString const& path);
-    void new_smart_object_via_copy();
+    void place_embedded_file() { smart_object_commands().place_embedded(); }
+    void place_embedded_file_with_path(QString const& path) { smart_object_commands().place_embedded_with_path(path); }
+    void convert_to_smart_object() { smart_object_commands().convert_to_smart_object(); }
+    void open_smart_object_contents() { smart_object_content_tabs().open_contents(); }
+    void replace_smart_object_contents() { smart_object_commands().replace_contents(); }
+    void replace_smart_object_contents_with_path(QString const& path)
+    {
+        smart_object_commands().replace_contents_with_path(path);
+    }
+    void update_smart_object_content() { smart_object_commands().update_content(); }
+    void relink_smart_object_contents() { smart_object_commands().relink(); }
+    void relink_smart_object_contents_with_path(QString const& path) { smart_object_commands().relink_with_path(path); }
+    void embed_linked_smart_object() { smart_object_commands().embed_linked(); }
+    void export_smart_object_contents() { smart_object_commands().export_contents(); }
+    void export_smart_object_contents_with_path(QString const& path)
+    {
+        smart_object_commands().export_contents_with_path(path);
+    }
+    void new_smart_object_via_copy() { smart_object_commands().new_via_copy(); }
     // Renders every layer of `document` (a working copy the caller owns)
     // that shows the source again from `picture`; false when one that must
     // be rebound cannot be.
     bool refresh_smart_object_layers_for_source(Document& document, std::string const& source_uuid,
         QImage const& picture, double source_dpi, bool include_linked, bool renew_placed_ids,
-        std::string_view new_source_uuid);
+        std::string_view new_source_uuid)
+    {
+        return velmor::ui::refresh_smart_object_layers_for_source(
+            document, source_uuid, picture, source_dpi, include_linked, renew_placed_ids, new_source_uuid);
+    }
     SmartObjectCommands& smart_object_commands();
-    // How a smart-filter commit treats the layer's cached filter result:
-    // kept (authored for a first stack, dropped with the stack), or given
-    // the new stack's mask.
-    enum class SmartFilterCacheEdit { Keep, ReplaceMask };
+    // The smart-filter commits and the contents tabs hold no state of their
+    // own: each use gets them fresh on the window.
+    SmartFilterCommands smart_filter_commands() { return SmartFilterCommands(*this); }
+    SmartObjectContentTabs smart_object_content_tabs();
+    using SmartFilterCacheEdit = velmor::ui::SmartFilterCacheEdit;
     // The one road for a change to a smart object's smart-filter stack (no
     // stack removes it): everything is prepared on copies, then one undo
     // step writes it all; false, with nothing changed, on any refusal.
     bool commit_smart_filter_stack_edit(std::uint64_t layer_id, std::optional<SmartFilterStack> stack,
         std::vector<std::optional<std::size_t>> origin_indices, QString const& undo_label,
-        QString const& status_text, SmartFilterCacheEdit cache_edit);
+        QString const& status_text, SmartFilterCacheEdit cache_edit)
+    {
+        return smart_filter_commands().commit_stack_edit(
+            layer_id, std::move(stack), std::move(origin_indices), undo_label, status_text, cache_edit);
+    }
     bool commit_smart_filter_stack_edit(DocumentSession& session, CanvasWidget* canvas, std::uint64_t layer_id,
         std::optional<SmartFilterStack> stack, std::vector<std::optional<std::size_t>> origin_indices,
-        QString const& undo_label, QString const& status_text, SmartFilterCacheEdit cache_edit);
+        QString const& undo_label, QString const& status_text, SmartFilterCacheEdit cache_edit)
+    {
+        return smart_filter_commands().commit_stack_edit(session, canvas, layer_id, std::move(stack),
+            std::move(origin_indices), undo_label, status_text, cache_edit);
+    }
     // The smart-filter stack edits of the Layers panel's filter rows: each
     // commits a copy of the stack with one change.
-    void set_smart_filter_stack_enabled(std::uint64_t layer_id, bool enabled);
-    void set_smart_filter_enabled(std::uint64_t layer_id, std::size_t index, bool enabled);
-    void set_smart_filter_mask_enabled(std::uint64_t layer_id, bool enabled);
-    void duplicate_smart_filter(std::uint64_t layer_id, std::size_t index);
+    void set_smart_filter_stack_enabled(std::uint64_t layer_id, bool enabled)
+    {
+        smart_filter_commands().set_stack_enabled(layer_id, enabled);
+    }
+    void set_smart_filter_enabled(std::uint64_t layer_id, std::size_t index, bool enabled)
+    {
+        smart_filter_commands().set_filter_enabled(layer_id, index, enabled);
+    }
+    void set_smart_filter_mask_enabled(std::uint64_t layer_id, bool enabled)
+    {
+        smart_filter_commands().set_mask_enabled(layer_id, enabled);
+    }
+    void duplicate_smart_filter(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_filter_commands().duplicate_filter(layer_id, index);
+    }
     // A positive delta moves the entry towards the start of the stack.
-    void move_smart_filter(std::uint64_t layer_id, std::size_t index, int delta);
-    void delete_smart_filter(std::uint64_t layer_id, std::size_t index);
+    void move_smart_filter(std::uint64_t layer_id, std::size_t index, int delta)
+    {
+        smart_filter_commands().move_filter(layer_id, index, delta);
+    }
+    void delete_smart_filter(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_filter_commands().delete_filter(layer_id, index);
+    }
     // The editable smart filters' settings dialogs, previewed live on the
     // layer: without an index a new entry of the kind is added, with one
     // that entry is edited. edit_smart_filter opens the entry's own editor.
-    void editable_smart_filter_dialog(std::uint64_t layer_id, SmartFilterKind kind, std::optional<std::size_t> index);
-    void gaussian_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void high_pass_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void median_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void dust_and_scratches_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void surface_blur_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index);
-    void edit_smart_filter(std::uint64_t layer_id, std::size_t index);
+    void editable_smart_filter_dialog(std::uint64_t layer_id, SmartFilterKind kind, std::optional<std::size_t> index)
+    {
+        smart_object_commands().editable_smart_filter_dialog(layer_id, kind, index);
+    }
+    void gaussian_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::gaussian_blur, index);
+    }
+    void high_pass_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::high_pass, index);
+    }
+    void median_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::median, index);
+    }
+    void dust_and_scratches_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::dust_and_scratches, index);
+    }
+    void surface_blur_smart_filter_dialog(std::uint64_t layer_id, std::optional<std::size_t> index)
+    {
+        editable_smart_filter_dialog(layer_id, SmartFilterKind::surface_blur, index);
+    }
+    void edit_smart_filter(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_object_commands().edit_smart_filter(layer_id, index);
+    }
     // The blend mode and opacity of one entry, previewed live.
-    void edit_smart_filter_blending(std::uint64_t layer_id, std::size_t index);
+    void edit_smart_filter_blending(std::uint64_t layer_id, std::size_t index)
+    {
+        smart_object_commands().edit_smart_filter_blending(layer_id, index);
+    }
     // File > Save of a tab that edits embedded contents: writes them back
     // into the parent's source; true when applied (or saved as a copy).
-    bool commit_smart_object_child_session(DocumentSession& session);
+    bool commit_smart_object_child_session(DocumentSession& session)
+    {
+        return smart_object_content_tabs().commit_child_session(session);
+    }
     // After a linked file's own tab was saved: the parent's layers that
     // show it are rendered again from it.
-    void refresh_external_smart_object_after_save(DocumentSession& session);
+    void refresh_external_smart_object_after_save(DocumentSession& session)
+    {
+        smart_object_content_tabs().refresh_linked_parent_after_save(session);
+    }
     // Convert for Smart Filters: a plain pixel layer becomes a smart object.
-    void convert_for_smart_filters();
-    // Commands of the adjustment, filter and palette families, which no one
-    // builds yet; each refuses in the status bar.
-    void edit_active_adjustment_layer();
-    void new_levels_adjustment_layer();
-    void new_curves_adjustment_layer();
-    void new_hue_saturation_adjustment_layer();
-    void new_color_balance_adjustment_layer();
+    void convert_for_smart_filters() { smart_object_commands().convert_for_smart_filters(); }
+    // The adjustment workbench's commands: adjustment dialogs, adjustment
+    // layers and filters.
+    void edit_active_adjustment_layer() { adjustment_workbench().edit_active_adjustment_layer(); }
+    void new_levels_adjustment_layer() { adjustment_workbench().new_levels_adjustment_layer(); }
+    void new_curves_adjustment_layer() { adjustment_workbench().new_curves_adjustment_layer(); }
+    void new_hue_saturation_adjustment_layer() { adjustment_workbench().new_hue_saturation_adjustment_layer(); }
+    void new_color_balance_adjustment_layer() { adjustment_workbench().new_color_balance_adjustment_layer(); }
     // The four New Adjustment Layer entries, added to the menu; with a
     // prefix each is named prefix + kind + "Action" and needs an open
     // document, without one the entries are the menu's own.
     void populate_new_adjustment_layer_menu(QMenu* menu, QString const& prefix);
-    void levels_dialog();
-    void curves_dialog();
-    void hue_saturation_dialog();
-    void color_balance_dialog();
+    void levels_dialog() { adjustment_workbench().levels_dialog(); }
+    void curves_dialog() { adjustment_workbench().curves_dialog(); }
+    void hue_saturation_dialog() { adjustment_workbench().hue_saturation_dialog(); }
+    void color_balance_dialog() { adjustment_workbench().color_balance_dialog(); }
     // An adjustment layer of the settings on top, made active, as one undo step.
-    void create_adjustment_layer(QString const& name, AdjustmentSettings const& settings);
+    void create_adjustment_layer(QString const& name, AdjustmentSettings const& settings)
+    {
+        adjustment_workbench().create_adjustment_layer(name, settings);
+    }
     // The registered filter's settings dialog with a live preview on the
     // active layer, then the filter as one undo step ("Filter: <name>").
-    void apply_filter(QString const& filter_id);
-    void visual_filter_gallery_dialog();
+    void apply_filter(QString const& filter_id) { adjustment_workbench().apply_filter(filter_id); }
+    void visual_filter_gallery_dialog() { adjustment_workbench().visual_filter_gallery(); }
 
     // ---------------------------------------------------------------------
     // Palettes and indexed colour (the palette workbench's commands)
     // ---------------------------------------------------------------------
-    static std::uint64_t next_palette_revision();
+    static std::uint64_t next_palette_revision() { return PaletteWorkbench::next_palette_revision(); }
     // The palette-editing colours in palette mode, else the indexed
     // palette's, else none.
-    std::vector<RgbColor> displayed_palette_colors() const;
-    void set_document_palette(std::vector<RgbColor> colors, QString const& undo_label, QString const& status_text);
-    void schedule_palette_compliance_check();
-    void refresh_palette_panel();
-    void edit_palette_entry(int index);
-    void apply_palette_entry_color(int index, RgbColor color, bool remap, QString const& undo_label);
-    void swap_palette_entries(int first, int second);
-    void copy_selected_palette_color();
-    void paste_clipboard_color_to_palette();
-    void add_palette_entry_from_foreground();
-    void remove_palette_entry(int index);
-    void extract_palette_from_image();
-    void load_palette_from_file();
-    void save_palette_to_file();
-    void convert_document_to_rgb();
-    void convert_document_to_indexed();
-    void snap_layers_to_palette(bool active_layer_only);
-    void maybe_offer_indexed_palette_adoption();
-    void refresh_palette_mode_chip();
-    void run_palette_compliance_check();
+    std::vector<RgbColor> displayed_palette_colors() const
+    {
+        return palette_ != nullptr ? palette_->displayed_palette_colors() : std::vector<RgbColor>{};
+    }
+    void set_document_palette(std::vector<RgbColor> colors, QString const& undo_label, QString const& status_text)
+    {
+        palette_->set_document_palette(std::move(colors), undo_label, status_text);
+    }
+    // Before the Palette dock is built there is nothing to check or show.
+    void schedule_palette_compliance_check()
+    {
+        if (palette_ != nullptr) {
+            palette_->schedule_palette_compliance_check();
+        }
+    }
+    void refresh_palette_panel()
+    {
+        if (palette_ != nullptr) {
+            palette_->refresh_palette_panel();
+        }
+    }
+    void edit_palette_entry(int index) { palette_->edit_palette_entry(index); }
+    void apply_palette_entry_color(int index, RgbColor color, bool remap, QString const& undo_label)
+    {
+        palette_->apply_palette_entry_color(index, color, remap, undo_label);
+    }
+    void swap_palette_entries(int first, int second) { palette_->swap_palette_entries(first, second); }
+    void copy_selected_palette_color() { palette_->copy_selected_palette_color(); }
+    void paste_clipboard_color_to_palette() { palette_->paste_clipboard_color_to_palette(); }
+    void add_palette_entry_from_foreground() { palette_->add_palette_entry_from_foreground(); }
+    void remove_palette_entry(int index) { palette_->remove_palette_entry(index); }
+    void extract_palette_from_image() { palette_->extract_palette_from_image(); }
+    void load_palette_from_file() { palette_->load_palette_from_file(); }
+    void save_palette_to_file() { palette_->save_palette_to_file(); }
+    void convert_document_to_rgb() { palette_->convert_document_to_rgb(); }
+    void convert_document_to_indexed() { palette_->convert_document_to_indexed(); }
+    void snap_layers_to_palette(bool active_layer_only) { palette_->snap_layers_to_palette(active_layer_only); }
+    void maybe_offer_indexed_palette_adoption() { palette_->maybe_offer_indexed_palette_adoption(); }
+    void refresh_palette_mode_chip()
+    {
+        if (palette_ != nullptr) {
+            palette_->refresh_palette_mode_chip();
+        }
+    }
+    void run_palette_compliance_check() { palette_->run_palette_compliance_check(); }
     PalettePanel* palette_panel() const;
 
     // ---------------------------------------------------------------------
@@ -487,44 +603,94 @@ public:
     // "Edit Stops..." and the gradient preview button: the gradient stops
     // dialog on the active canvas's gradient; OK hands the canvas the stops
     // or the foreground-to-background pair, Cancel changes nothing.
-    void edit_gradient_stops();
-    void load_tool_settings();
-    void save_tool_settings();
-    void refresh_options_bar();
-    void refresh_color_buttons();
-    void refresh_text_color_button();
-    void update_selection_mode_buttons(SelectionMode mode);
-    void sync_brush_controls_from_canvas();
-    void refresh_gradient_controls_from_canvas();
-    void apply_selection_modes_to_canvas(CanvasWidget* canvas);
-    // The marquee, feather, anti-aliasing and shape options the window keeps
-    // for every canvas, handed to a new or newly active canvas.
-    void apply_remembered_tool_options(CanvasWidget* canvas);
-    void apply_active_brush_settings_to_canvas(CanvasWidget* canvas);
-    void stash_active_brush_settings(CanvasWidget* canvas);
+    void edit_gradient_stops() { tool_workbench().edit_gradient_stops(); }
+    void load_tool_settings() { tool_workbench().load_tool_settings(); }
+    void save_tool_settings() { tool_workbench().save_tool_settings(); }
+    // Before the workbench exists there are no controls to refresh.
+    void refresh_options_bar()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_options_bar();
+        }
+    }
+    void refresh_color_buttons()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_color_buttons();
+        }
+    }
+    void refresh_text_color_button()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_text_color_button();
+        }
+    }
+    void update_selection_mode_buttons(SelectionMode mode)
+    {
+        if (tools_ != nullptr) {
+            tools_->update_selection_mode_buttons(mode);
+        }
+    }
+    void sync_brush_controls_from_canvas()
+    {
+        if (tools_ != nullptr) {
+            tools_->sync_brush_controls_from_canvas();
+        }
+    }
+    void refresh_gradient_controls_from_canvas()
+    {
+        if (tools_ != nullptr) {
+            tools_->refresh_gradient_controls_from_canvas();
+        }
+    }
+    void apply_selection_modes_to_canvas(CanvasWidget* canvas)
+    {
+        tool_workbench().apply_selection_modes_to_canvas(canvas);
+    }
+    // The marquee, feather, anti-aliasing and shape options, and the Move
+    // and Clone boxes, that the window keeps for every canvas, handed to a
+    // new or newly active canvas.
+    void apply_remembered_tool_options(CanvasWidget* canvas) { tool_workbench().apply_window_tool_state(canvas); }
+    void apply_active_brush_settings_to_canvas(CanvasWidget* canvas)
+    {
+        tool_workbench().apply_active_brush_settings_to_canvas(canvas);
+    }
+    void stash_active_brush_settings(CanvasWidget* canvas) { tool_workbench().stash_active_brush_settings(canvas); }
     // Keeps `mode` as the current selection tool's mode when the canvas
     // reports it as its own.
-    void remember_selection_mode_for_current_tool(CanvasWidget& canvas, SelectionMode mode);
+    void remember_selection_mode_for_current_tool(CanvasWidget&, SelectionMode mode)
+    {
+        tool_workbench().selection_mode_changed(mode);
+    }
     // An eyedropper pick shown in the open colour panel when it edits the
     // foreground colour.
-    void show_picked_color_in_color_panel(QColor const& color);
+    void show_picked_color_in_color_panel(QColor const& color)
+    {
+        if (tools_ != nullptr) {
+            tools_->show_picked_color_in_color_panel(color);
+        }
+    }
     // The tool the palette has checked; every new or activated canvas gets it.
     CanvasTool current_tool() const { return current_tool_; }
-    void schedule_save_tool_settings();
-    // Built once, after the menus (a second call does nothing).
+    void schedule_save_tool_settings() { tool_workbench().schedule_save_tool_settings(); }
+    // Built once, after the menus (a second call does nothing); the Type
+    // menu takes the Type tool itself.
     void create_tool_palette();
-    void create_options_bar();
+    void create_options_bar() { tool_workbench().create_options_bar(); }
     // Triggers the palette's action of the tool, as a click would.
-    void activate_tool(CanvasTool tool);
-    void choose_primary_color();
-    void choose_secondary_color();
-    void swap_colors();
-    void default_colors();
-    BrushTipLibrary* brush_tip_library();
-    void set_active_brush_tip(QString const& id, bool show_message);
-    void import_brush_tips_from_abr();
-    void open_brush_tip_manager();
-    void define_brush_tip_from_selection();
+    void activate_tool(CanvasTool tool) { tool_workbench().activate_tool(tool); }
+    void choose_primary_color() { tool_workbench().choose_primary_color(); }
+    void choose_secondary_color() { tool_workbench().choose_secondary_color(); }
+    void swap_colors() { tool_workbench().swap_colors(); }
+    void default_colors() { tool_workbench().default_colors(); }
+    BrushTipLibrary* brush_tip_library() { return tool_workbench().brush_tip_library(); }
+    void set_active_brush_tip(QString const& id, bool show_message)
+    {
+        tool_workbench().set_active_brush_tip(id, show_message);
+    }
+    void import_brush_tips_from_abr() { tool_workbench().import_brush_tips_from_abr(); }
+    void open_brush_tip_manager() { tool_workbench().open_brush_tip_manager(); }
+    void define_brush_tip_from_selection() { tool_workbench().define_brush_tip_from_selection(); }
     // The palette, the options bar and their state; made on first use.
     ToolWorkbench& tool_workbench();
     AdjustmentWorkbench& adjustment_workbench();
@@ -789,58 +955,118 @@ public:
     void set_channel_panel_availability(bool document_available, bool creation_available);
     void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
     // Text and smart-object hooks the canvas calls through the window.
-    bool commit_active_text_editor();
-    void finish_active_text_editor() override;
+    bool commit_active_text_editor() { return type_tool_editor().commit_active_text_editor(); }
+    void finish_active_text_editor() override { type_tool_editor().finish_active_text_editor(); }
     // Commits the text editor and any opacity or fill edit still waiting on
     // its timer, so whatever is written or printed holds what the user sees.
     void finish_pending_edits_before_output() { files_->finish_pending_edits_before_output(); }
-    void add_text_at(QPoint point, QRect rect);
-    void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id);
-    void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id);
-    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event);
+    void add_text_at(QPoint point, QRect rect) { type_tool_editor().add_text_at(point, rect); }
+    void commit_text_editor(QTextEdit* editor, QPoint document_origin, std::optional<std::uint64_t> layer_id)
+    {
+        type_tool_editor().commit_text_editor(editor, document_origin, layer_id);
+    }
+    void cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id)
+    {
+        type_tool_editor().cancel_text_editor(editor, layer_id);
+    }
+    bool handle_text_editor_transform_overlay_event(QTextEdit* editor, QEvent* event)
+    {
+        return type_tool_editor().handle_text_editor_transform_overlay_event(editor, event);
+    }
     // The editor's resize handle under a canvas point, or null.
-    QWidget* text_editor_resize_handle_at(QTextEdit* editor, QPoint canvas_position);
-    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event);
-    void handle_canvas_view_changed(CanvasWidget* canvas);
+    QWidget* text_editor_resize_handle_at(QTextEdit*, QPoint canvas_position)
+    {
+        return type_tool_editor().text_editor_resize_handle_at(canvas_position);
+    }
+    bool handle_text_editor_resize_event(QWidget* handle, QTextEdit* editor, QEvent* event)
+    {
+        return type_tool_editor().handle_text_editor_resize_event(handle, editor, event);
+    }
+    void handle_canvas_view_changed(CanvasWidget* canvas) { type_tool_editor().handle_canvas_view_changed(canvas); }
     // The rest of the Type tool's members, each handed to its editor.
-    bool cancel_active_text_editor();
-    std::optional<std::uint64_t> take_provisional_text_layer(QTextEdit* editor);
-    void sync_text_options_from_active_editor();
-    void sync_text_alignment_buttons_from_editor();
-    void relayout_text_editor(QTextEdit* editor, bool allow_grow);
-    void update_text_editor_handles(QTextEdit* editor);
-    void remove_text_editor_handles(QTextEdit* editor);
-    void update_text_editor_transform_overlay(QTextEdit* editor);
-    void remove_text_editor_transform_overlay(QTextEdit* editor);
-    void schedule_text_editor_preview(QTextEdit* editor);
-    void update_text_editor_preview(QTextEdit* editor);
-    void remove_text_editor_preview(QTextEdit* editor);
-    void mark_text_editor_changed(QTextEdit* editor);
-    bool is_text_option_widget(QWidget* widget) const;
-    void apply_text_alignment_to_active_editor(Qt::Alignment alignment);
-    void apply_text_family_to_active_editor();
-    void apply_text_size_to_active_editor();
-    void apply_text_bold_to_active_editor();
-    void apply_text_italic_to_active_editor();
-    void apply_text_color_to_active_editor();
-    void apply_text_smoothing_to_active_editor();
-    void apply_primary_color_to_active_text_editor(QColor const& color);
-    void choose_text_color();
-    void open_text_character_dialog();
-    void sync_text_character_dialog_from_editor();
-    void apply_text_character_leading_to_active_editor();
-    void apply_text_character_tracking_to_active_editor();
-    void apply_text_character_glyph_scales_to_active_editor();
-    void request_warp_text_dialog();
+    bool cancel_active_text_editor() { return type_tool_editor().cancel_active_text_editor(); }
+    std::optional<std::uint64_t> take_provisional_text_layer(QTextEdit* editor)
+    {
+        return type_tool_editor().take_provisional_text_layer(editor);
+    }
+    void sync_text_options_from_active_editor() { type_tool_editor().sync_text_options_from_active_editor(); }
+    void sync_text_alignment_buttons_from_editor() { type_tool_editor().sync_text_alignment_buttons_from_editor(); }
+    void relayout_text_editor(QTextEdit* editor, bool allow_grow)
+    {
+        type_tool_editor().relayout_text_editor(editor, allow_grow);
+    }
+    void update_text_editor_handles(QTextEdit* editor) { type_tool_editor().update_text_editor_handles(editor); }
+    void remove_text_editor_handles(QTextEdit* editor) { type_tool_editor().remove_text_editor_handles(editor); }
+    void update_text_editor_transform_overlay(QTextEdit* editor)
+    {
+        type_tool_editor().update_text_editor_transform_overlay(editor);
+    }
+    void remove_text_editor_transform_overlay(QTextEdit* editor)
+    {
+        type_tool_editor().remove_text_editor_transform_overlay(editor);
+    }
+    void schedule_text_editor_preview(QTextEdit* editor) { type_tool_editor().schedule_text_editor_preview(editor); }
+    void update_text_editor_preview(QTextEdit* editor) { type_tool_editor().update_text_editor_preview(editor); }
+    void remove_text_editor_preview(QTextEdit* editor) { type_tool_editor().remove_text_editor_preview(editor); }
+    void mark_text_editor_changed(QTextEdit* editor) { type_tool_editor().mark_text_editor_changed(editor); }
+    bool is_text_option_widget(QWidget* widget) const
+    {
+        return const_cast<MainWindow*>(this)->type_tool_editor().is_text_option_widget(widget);
+    }
+    void apply_text_alignment_to_active_editor(Qt::Alignment alignment)
+    {
+        type_tool_editor().apply_text_alignment_to_active_editor(alignment);
+    }
+    void apply_text_family_to_active_editor() { type_tool_editor().apply_text_family_to_active_editor(); }
+    void apply_text_size_to_active_editor() { type_tool_editor().apply_text_size_to_active_editor(); }
+    void apply_text_bold_to_active_editor() { type_tool_editor().apply_text_bold_to_active_editor(); }
+    void apply_text_italic_to_active_editor() { type_tool_editor().apply_text_italic_to_active_editor(); }
+    void apply_text_color_to_active_editor() { type_tool_editor().apply_text_color_to_active_editor(); }
+    void apply_text_smoothing_to_active_editor() { type_tool_editor().apply_text_smoothing_to_active_editor(); }
+    void apply_primary_color_to_active_text_editor(QColor const& color)
+    {
+        type_tool_editor().apply_primary_color_to_active_text_editor(color);
+    }
+    void choose_text_color() { type_tool_editor().choose_text_color(); }
+    void open_text_character_dialog() { type_tool_editor().open_text_character_dialog(); }
+    void sync_text_character_dialog_from_editor() { type_tool_editor().sync_text_character_dialog_from_editor(); }
+    void apply_text_character_leading_to_active_editor()
+    {
+        type_tool_editor().apply_text_character_leading_to_active_editor();
+    }
+    void apply_text_character_tracking_to_active_editor()
+    {
+        type_tool_editor().apply_text_character_tracking_to_active_editor();
+    }
+    void apply_text_character_glyph_scales_to_active_editor()
+    {
+        type_tool_editor().apply_text_character_glyph_scales_to_active_editor();
+    }
+    void request_warp_text_dialog() { type_tool_editor().request_warp_text_dialog(); }
     bool commit_smart_filter_mask_edit(CanvasWidget* canvas, std::uint64_t layer_id, QString const& label,
-        PixelBuffer const& pixels);
-    bool render_transformed_smart_object_layer(CanvasWidget* canvas, std::uint64_t layer_id);
-    bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id);
+        PixelBuffer const& pixels)
+    {
+        return smart_filter_commands().commit_mask_edit(canvas, layer_id, label, pixels);
+    }
+    bool render_transformed_smart_object_layer(CanvasWidget* canvas, std::uint64_t layer_id)
+    {
+        return smart_filter_commands().render_transformed_layer(canvas, layer_id);
+    }
+    bool render_transformed_text_layer(CanvasWidget* canvas, std::uint64_t layer_id)
+    {
+        return text_layer_rendering().render_transformed_text_layer(canvas, layer_id);
+    }
     // Re-renders a text layer through a warp (an identity warp removes it);
     // the caller takes the undo snapshot and refreshes the canvas.
-    bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp);
-    // The text-layer renders; made on first use.
-    TextLayerRendering& text_layer_rendering();
+    bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp)
+    {
+        return text_layer_rendering().apply_text_warp_to_layer(layer, warp);
+    }
+    // The text-layer renders, the type tool editor's.
+    TextLayerRendering& text_layer_rendering() { return type_tool_editor().text_layer_rendering(); }
+    // The on-canvas text editing, made on first use as the child
+    // "typeToolEditor".
+    TypeToolEditor& type_tool_editor();
 
     // ---------------------------------------------------------------------
     // Floating windows
@@ -931,7 +1157,6 @@ private:
     ZoomPercentEdit* zoom_edit_ = nullptr;
     QToolButton* mask_edit_chip_ = nullptr;
     QToolButton* palette_mode_chip_ = nullptr;
-    bool palette_compliant_ = true;
 
     // Retranslation callbacks run on every language change, in order.
     std::vector<std::function<void()>> retranslators_;
@@ -1009,11 +1234,10 @@ private:
     ToolWorkbench* tools_ = nullptr; // a child object of the window
     AdjustmentWorkbench* adjustments_ = nullptr; // a child object of the window
     SmartObjectCommands* smart_objects_ = nullptr; // a child object of the window
-    // The Palette dock, its panel and the palette workbench (a child object
-    // of the window that holds the family's state), built together.
+    // The Palette dock, its panel and the palette workbench, built together.
     void create_palette_dock();
-    PaletteWorkbench* palette_workbench() const;
-    std::optional<TextLayerRendering> text_layers_;
+    PaletteWorkbench* palette_ = nullptr; // a child object of the window
+    QPointer<TypeToolEditor> type_tool_; // a child object of the window
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Channel commands, channels and info panels

@@ -37,7 +37,7 @@ MainWindow& type_bench_window()
 // A committed point text layer with a drop shadow, open in the editor again.
 QTextEdit* open_styled_text(MainWindow& window)
 {
-    window_type_tool_editor(window).cancel_active_text_editor();
+    window.type_tool_editor().cancel_active_text_editor();
     window.reset_document(4000, 3000, Qt::white, "Type bench", 72);
     window.active_canvas()->set_zoom_centered(0.25);
     if (auto* size = window.findChild<QDoubleSpinBox*>("textSizeSpin")) {
@@ -75,7 +75,7 @@ void BM_TextPreviewAfterAKeystroke(benchmark::State& state)
         cursor.insertText(QString(QChar(u'a' + (next++ % 26))));
         QApplication::processEvents();
         state.ResumeTiming();
-        window_type_tool_editor(window).update_text_editor_preview(editor);
+        window.type_tool_editor().update_text_editor_preview(editor);
         window.active_canvas()->repaint();
     }
 }
@@ -86,7 +86,7 @@ BENCHMARK(BM_TextPreviewAfterAKeystroke)->Unit(benchmark::kMillisecond);
 // scale over all 35 candidates.
 std::uint64_t make_imported_box_text(MainWindow& window)
 {
-    window_type_tool_editor(window).cancel_active_text_editor();
+    window.type_tool_editor().cancel_active_text_editor();
     window.reset_document(2000, 1500, Qt::white, "Type bench", 72);
     window.active_canvas()->set_zoom_centered(0.5);
     if (auto* size = window.findChild<QDoubleSpinBox*>("textSizeSpin")) {
@@ -121,7 +121,7 @@ void BM_OpeningImportedBoxTextWithItsMetricFit(benchmark::State& state)
     std::uint64_t const id = make_imported_box_text(window);
     for (auto _ : state) {
         state.PauseTiming();
-        window_type_tool_editor(window).cancel_active_text_editor();
+        window.type_tool_editor().cancel_active_text_editor();
         QApplication::processEvents();
         Layer const* layer = window.document().find_layer(id);
         QPoint const inside(layer->bounds().x + 2, layer->bounds().y + 2);
@@ -133,7 +133,7 @@ void BM_OpeningImportedBoxTextWithItsMetricFit(benchmark::State& state)
     bool ok = false;
     double const scale = editor != nullptr ? editor->property("velmor.textMetricScale").toDouble(&ok) : 0.0;
     state.counters["fitted_scale"] = ok ? scale : 1.0;
-    window_type_tool_editor(window).cancel_active_text_editor();
+    window.type_tool_editor().cancel_active_text_editor();
 }
 BENCHMARK(BM_OpeningImportedBoxTextWithItsMetricFit)->Unit(benchmark::kMillisecond);
 
@@ -155,7 +155,7 @@ void BM_TextEditorZoomRelayout(benchmark::State& state)
         // does.
         editor->setProperty("velmor.editorZoom", in ? 0.25 : 0.5);
         state.ResumeTiming();
-        window_type_tool_editor(window).relayout_text_editor(editor, false);
+        window.type_tool_editor().relayout_text_editor(editor, false);
     }
 }
 BENCHMARK(BM_TextEditorZoomRelayout)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // Outside palette mode they edit the indexed palette an image was read with.
 
 #include "ui/main_window/palette/palette_workbench.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/document.h"
 #include "core/palette/indexed_palette_sync.h"
@@ -64,10 +65,11 @@ std::optional<RgbColor> hex_color_from_text(QString text)
 
 } // namespace
 
-PaletteWorkbench::PaletteWorkbench(QWidget& window, PaletteWindowServices services)
+PaletteWorkbench::PaletteWorkbench(QWidget& window, WindowServices& services, PaletteWindowServices hooks)
     : QObject(&window)
     , window_(window)
-    , services_(std::move(services))
+    , window_services_(services)
+    , services_(std::move(hooks))
 {
     compliance_timer_ = new QTimer(this);
     compliance_timer_->setObjectName(QStringLiteral("paletteComplianceTimer"));
@@ -83,34 +85,24 @@ std::uint64_t PaletteWorkbench::next_palette_revision()
 
 Document* PaletteWorkbench::document() const
 {
-    return services_.document ? services_.document() : nullptr;
+    return window_services_.has_active_document() ? &window_services_.document() : nullptr;
 }
 
 CanvasWidget* PaletteWorkbench::canvas() const
 {
-    return services_.canvas ? services_.canvas() : nullptr;
+    return window_services_.has_active_document() ? window_services_.active_canvas() : nullptr;
 }
 
 void PaletteWorkbench::status(QString const& text) const
 {
-    if (services_.show_status) {
-        services_.show_status(text);
-    }
+    window_services_.show_status(text);
 }
 
 void PaletteWorkbench::push_undo(QString const& label) const
 {
-    if (services_.push_undo_snapshot) {
-        services_.push_undo_snapshot(label);
-    }
+    window_services_.push_undo_snapshot(label);
 }
 
-void PaletteWorkbench::set_compliant(bool value) const
-{
-    if (services_.compliant != nullptr) {
-        *services_.compliant = value;
-    }
-}
 
 std::vector<RgbColor> PaletteWorkbench::displayed_palette_colors() const
 {
@@ -268,9 +260,7 @@ bool PaletteWorkbench::apply_palette_entry_color(int index, RgbColor color, bool
         if (CanvasWidget* view = canvas()) {
             view->document_changed();
         }
-        if (services_.refresh_layer_list) {
-            services_.refresh_layer_list();
-        }
+        window_services_.refresh_layer_list();
     } else if (doc->indexed_palette() && at < doc->indexed_palette()->colors.size()) {
         doc->indexed_palette()->colors[at] = color;
     }

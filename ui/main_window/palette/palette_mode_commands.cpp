@@ -3,6 +3,7 @@
 // with the timed check that the layers keep to the palette.
 
 #include "ui/main_window/palette/palette_workbench.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/document.h"
 #include "core/palette/indexed_palette_sync.h"
@@ -128,13 +129,9 @@ void PaletteWorkbench::convert_document_to_indexed()
     if (CanvasWidget* view = canvas()) {
         view->document_changed();
     }
-    if (services_.refresh_layer_list) {
-        services_.refresh_layer_list();
-    }
+    window_services_.refresh_layer_list();
     refresh_palette_panel();
-    if (services_.refresh_document_info) {
-        services_.refresh_document_info();
-    }
+    window_services_.refresh_document_info();
     schedule_palette_compliance_check();
     int const count = static_cast<int>(doc->palette_editing()->colors.size());
     status(WindowTexts::tr("Converted to indexed palette editing (%n color(s))", nullptr, count));
@@ -184,9 +181,7 @@ void PaletteWorkbench::convert_document_to_rgb()
     doc = document();
     if (keep) {
         map_layers_to_palette(doc->layers(), lut, PaletteDither::none, threshold);
-        if (services_.refresh_layer_list) {
-            services_.refresh_layer_list();
-        }
+        window_services_.refresh_layer_list();
     }
     sync_document_indexed_palette(*doc);
     doc->palette_editing().reset();
@@ -194,9 +189,7 @@ void PaletteWorkbench::convert_document_to_rgb()
         view->document_changed();
     }
     refresh_palette_panel();
-    if (services_.refresh_document_info) {
-        services_.refresh_document_info();
-    }
+    window_services_.refresh_document_info();
     schedule_palette_compliance_check();
     status(keep ? WindowTexts::tr("Converted to RGB color; the palettized look was kept")
                 : WindowTexts::tr("Converted to RGB color; pixels are unchanged"));
@@ -238,9 +231,7 @@ void PaletteWorkbench::snap_layers_to_palette(bool active_layer_only)
         map_layers_to_palette(doc->layers(), lut, PaletteDither::none, threshold);
     }
     view->document_changed();
-    if (services_.refresh_layer_list) {
-        services_.refresh_layer_list();
-    }
+    window_services_.refresh_layer_list();
     refresh_palette_panel();
     schedule_palette_compliance_check();
     status(active_layer_only ? WindowTexts::tr("Layer snapped to the palette")

@@ -24,6 +24,7 @@ namespace velmor::ui {
 
 class CanvasWidget;
 class PalettePanel;
+class WindowServices;
 
 // The window's widgets that show the palette state; any may be missing.
 struct PaletteWindowWidgets {
@@ -35,21 +36,13 @@ struct PaletteWindowWidgets {
     QAction* snap_image = nullptr;
 };
 
-// What the palette commands need of the window. Empty hooks do nothing and
-// give no document and no canvas.
+// What the palette commands need of the window beyond the window's
+// services. Empty hooks do nothing and give no widgets.
 struct PaletteWindowServices {
-    std::function<Document*()> document; // null without an open document
-    std::function<CanvasWidget*()> canvas;
-    std::function<void(QString const&)> push_undo_snapshot;
-    std::function<void(QString const&)> show_status; // shown without a timeout
-    std::function<void()> refresh_layer_list;
-    std::function<void()> refresh_document_info;
     // The foreground everywhere it shows: canvas, text editor, colour
     // pickers and colour buttons.
     std::function<void(QColor const&)> set_foreground;
     std::function<PaletteWindowWidgets()> widgets;
-    // The window's flag: the last compliance check found every layer clean.
-    bool* compliant = nullptr;
 };
 
 // The document palette's commands: editing the palette entry by entry,
@@ -59,7 +52,7 @@ struct PaletteWindowServices {
 // Owned by the main window (a child object).
 class PaletteWorkbench : public QObject {
 public:
-    PaletteWorkbench(QWidget& window, PaletteWindowServices services);
+    PaletteWorkbench(QWidget& window, WindowServices& services, PaletteWindowServices hooks);
 
     // Process-wide, starting at 1: revisions never repeat between documents.
     static std::uint64_t next_palette_revision();
@@ -94,6 +87,8 @@ public:
     void run_palette_compliance_check();
 
     QTimer* compliance_timer() const { return compliance_timer_; }
+    // The last compliance check found every layer clean.
+    bool compliant() const { return compliant_; }
 
 private:
     Document* document() const;
@@ -101,11 +96,12 @@ private:
     bool valid_index(int index) const;
     void status(QString const& text) const;
     void push_undo(QString const& label) const;
-    bool compliant() const { return services_.compliant == nullptr || *services_.compliant; }
-    void set_compliant(bool value) const;
+    void set_compliant(bool value) { compliant_ = value; }
 
     QWidget& window_;
+    WindowServices& window_services_;
     PaletteWindowServices services_;
+    bool compliant_ = true;
     QTimer* compliance_timer_ = nullptr;
 };
 

@@ -1,74 +1,78 @@
 // File > Preferences: runs the dialog on the window's current aids, pen and
 // shortcuts, then applies what OK returned to every canvas, the View menu's
 // toggles, the active document's grid and the settings.
-
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/preferences/show_preferences.h"
 
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/preferences/preferences_dialog.h"
-#include "ui/shell/dialogs/message_boxes.h"
+#include "ui/main_window/window_services.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
-#include <QMenuBar>
 #include <QSignalBlocker>
-#include <QStatusBar>
 
 namespace velmor::ui {
 
-void MainWindow::show_preferences()
-{
-    PreferencesRequest request;
-    request.values.canvas_aids = canvas_aids_.view;
-    request.values.grid_spacing32 = canvas_aids_.grid_spacing32;
-    request.values.pen_input = pen_input_.pen;
-    request.values.wheel_zooms = pen_input_.wheel_zooms;
-    request.hotkeys = &hotkeys_;
-    request.menu_bar = menuBar();
-    request.language_switched = [this] { refresh_language_actions(); };
+namespace {
 
-    PreferencesOutcome const outcome = run_preferences_dialog(this, request);
+// The active document takes the grid spacing as its own, as one step.
+void apply_grid_spacing_to_active_document(WindowServices& services, std::int32_t spacing32)
+{
+    CanvasWidget* const canvas = services.active_canvas();
+    if (canvas == nullptr || !services.has_active_document()) {
+        return;
+    }
+    GridSettings const& grid = services.document().grid_settings();
+    if (grid.horizontal_cycle == spacing32 && grid.vertical_cycle == spacing32) {
+        return;
+    }
+    services.push_undo_snapshot(WindowTexts::tr("Grid Preferences"));
+    services.document().grid_settings().horizontal_cycle = spacing32;
+    services.document().grid_settings().vertical_cycle = spacing32;
+    canvas->document_changed();
+}
+
+} // namespace
+
+void show_preferences(WindowServices& services, PreferencesWindowHooks const& hooks)
+{
+    CanvasAidPreferences& aids = *hooks.canvas_aids;
+    PenInputPreferences& pen = *hooks.pen_input;
+    PreferencesRequest request;
+    request.values.canvas_aids = aids.view;
+    request.values.grid_spacing32 = aids.grid_spacing32;
+    request.values.pen_input = pen.pen;
+    request.values.wheel_zooms = pen.wheel_zooms;
+    request.hotkeys = hooks.hotkeys;
+    request.menu_bar = hooks.menu_bar;
+    request.language_switched = hooks.language_switched;
+
+    PreferencesOutcome const outcome = run_preferences_dialog(services.dialog_parent(), request);
     if (outcome.accepted) {
         PreferencesValues const& values = outcome.values;
-        bool const unit_changed = values.canvas_aids.ruler_unit != canvas_aids_.view.ruler_unit;
-        pen_input_.pen = values.pen_input;
-        pen_input_.wheel_zooms = values.wheel_zooms;
-        canvas_aids_.view = values.canvas_aids;
-        canvas_aids_.grid_spacing32 = values.grid_spacing32;
-        if (canvas_ != nullptr && has_active_document()) {
-            GridSettings const& grid = document().grid_settings();
-            if (grid.horizontal_cycle != values.grid_spacing32 || grid.vertical_cycle != values.grid_spacing32) {
-                push_undo_snapshot(tr("Grid Preferences"));
-                document().grid_settings().horizontal_cycle = values.grid_spacing32;
-                document().grid_settings().vertical_cycle = values.grid_spacing32;
-                canvas_->document_changed();
-            }
-        }
-        ViewAidSettings const& aids = canvas_aids_.view;
-        std::pair<QAction*, bool> const checks[] = {{rulers_action_, aids.rulers_visible},
-            {grid_action_, aids.grid_visible}, {guides_action_, aids.guides_visible}, {snap_action_, aids.snap_enabled},
-            {lock_guides_action_, aids.guides_locked}, {snap_to_guides_action_, aids.snap_to_guides},
-            {snap_to_grid_action_, aids.snap_to_grid}, {snap_to_document_action_, aids.snap_to_document},
-            {snap_to_layers_action_, aids.snap_to_layers}, {snap_to_selection_action_, aids.snap_to_selection}};
-        for (auto const& [action, checked] : checks) {
+        bool const unit_changed = values.canvas_aids.ruler_unit != aids.view.ruler_unit;
+        pen.pen = values.pen_input;
+        pen.wheel_zooms = values.wheel_zooms;
+        aids.view = values.canvas_aids;
+        aids.grid_spacing32 = values.grid_spacing32;
+        apply_grid_spacing_to_active_document(services, values.grid_spacing32);
+        for (auto const& [action, shown] : hooks.view_toggles) {
             if (action != nullptr) {
                 // The record already holds the value: the toggle's handler
                 // would only apply and save it a second time.
                 QSignalBlocker const blocker(action);
-                action->setChecked(checked);
+                action->setChecked(aids.view.*shown);
             }
         }
-        for (auto const& session : sessions()) {
-            apply_canvas_aid_settings(session->canvas);
-            apply_pen_input_settings(session->canvas);
-        }
-        save_pen_input_settings();
-        save_view_settings();
+        hooks.apply_to_every_canvas();
+        hooks.save_settings();
         if (unit_changed) {
-            refresh_document_info();
+            services.refresh_document_info();
         }
     }
     if (outcome.stress_request) {
-        run_stress_test_interactive(*outcome.stress_request);
+        hooks.run_stress_test(*outcome.stress_request);
     }
 }
 

@@ -78,6 +78,9 @@ public:
     void replace_contents();
     void replace_contents_with_path(QString const& path);
     void convert_to_smart_object();
+    // Convert for Smart Filters: only a plain pixel layer becomes a smart
+    // object; any other active layer is refused in the status bar.
+    void convert_for_smart_filters();
     void new_via_copy();
 
     // The settings dialog of an editable smart filter, with the result shown

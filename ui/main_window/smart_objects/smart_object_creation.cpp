@@ -21,6 +21,7 @@
 #include "ui/main_window/smart_objects/smart_object_previews.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
 #include "ui/main_window/smart_objects/smart_object_texts.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/helpers/layer_predicates.h"
 #include "ui/shell/helpers/layer_tree_clone.h"
 #include "ui/shell/smart_objects/smart_object_contents.h"
@@ -270,6 +271,20 @@ void SmartObjectCommands::replace_contents_with_path(QString const& path)
     services_.push_undo_snapshot(SmartObjectTexts::tr("Replace Smart Object Contents"));
     document = std::move(working);
     show_committed(SmartObjectTexts::tr("Replaced smart object contents with %1").arg(info.fileName()));
+}
+
+void SmartObjectCommands::convert_for_smart_filters()
+{
+    if (!services_.has_active_document()) {
+        return;
+    }
+    Document const& document = services_.document();
+    Layer const* layer = document.active_layer_id() ? document.find_layer(*document.active_layer_id()) : nullptr;
+    if (layer == nullptr || layer->kind() != LayerKind::pixel || layer_is_smart_object(*layer)) {
+        services_.show_status(WindowTexts::tr("Select a normal pixel layer to convert for Smart Filters"));
+        return;
+    }
+    convert_to_smart_object();
 }
 
 void SmartObjectCommands::convert_to_smart_object()

@@ -208,4 +208,18 @@ bool rebind_smart_object_layers(Document& document, SmartObjectRebind const& reb
     return rebind_list(document, document.layers(), rebind, renders);
 }
 
+bool refresh_smart_object_layers_for_source(Document& document, std::string const& source_uuid,
+    QImage const& picture, double source_dpi, bool include_linked, bool renew_placed_ids,
+    std::string_view new_source_uuid)
+{
+    SmartObjectRebind rebind;
+    rebind.source_uuid = source_uuid;
+    rebind.picture = picture;
+    rebind.source_dpi = source_dpi;
+    rebind.include_linked = include_linked;
+    rebind.renew_placed_ids = renew_placed_ids;
+    rebind.new_source_uuid = std::string(new_source_uuid);
+    return rebind_smart_object_layers(document, rebind);
+}
+
 } // namespace velmor::ui

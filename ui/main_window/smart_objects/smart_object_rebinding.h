@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <string>
+#include <string_view>
 
 namespace velmor {
 class Document;
@@ -46,5 +47,12 @@ std::string smart_object_file_base_name(std::string const& file_name);
 // be; the layers already handled stay changed, so callers work on a copy of
 // the document and keep it only on true.
 bool rebind_smart_object_layers(Document& document, SmartObjectRebind const& rebind);
+
+// A refresh of every layer of `document` (a working copy the caller owns)
+// that shows the source, from `picture`; false when one that must be
+// rebound cannot be.
+bool refresh_smart_object_layers_for_source(Document& document, std::string const& source_uuid,
+    QImage const& picture, double source_dpi, bool include_linked, bool renew_placed_ids,
+    std::string_view new_source_uuid);
 
 } // namespace velmor::ui

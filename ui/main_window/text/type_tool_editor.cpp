@@ -9,6 +9,7 @@
 #include "core/model/text_layer_keys.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/text/text_edit_opening.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_row_styles.h"
@@ -59,37 +60,51 @@ std::optional<std::uint64_t> id_property(QObject const* object, char const* name
 
 } // namespace
 
-TypeToolEditor::TypeToolEditor(QMainWindow& window, TypeToolServices services)
+namespace {
+
+TextLayerServices text_layer_services(WindowServices& window)
+{
+    TextLayerServices services;
+    services.document_for_canvas = [&window](CanvasWidget const* canvas) -> Document* {
+        DocumentSession* session = window.session_for_canvas(canvas);
+        return session != nullptr ? &session->document : nullptr;
+    };
+    return services;
+}
+
+} // namespace
+
+TypeToolEditor::TypeToolEditor(QMainWindow& window, WindowServices& services, TypeToolServices hooks)
     : QObject(&window)
     , window_(window)
-    , services_(std::move(services))
+    , window_services_(services)
+    , services_(std::move(hooks))
+    , text_layers_(text_layer_services(services))
 {
+    setObjectName(QStringLiteral("typeToolEditor"));
 }
 
 TypeToolEditor::~TypeToolEditor() = default;
 
 CanvasWidget* TypeToolEditor::canvas() const
 {
-    return services_.canvas ? services_.canvas() : nullptr;
+    return window_services_.active_canvas();
 }
 
 Document* TypeToolEditor::document() const
 {
-    return services_.document ? services_.document() : nullptr;
+    return window_services_.has_active_document() ? &window_services_.document() : nullptr;
 }
 
 void TypeToolEditor::status(QString const& text) const
 {
-    if (services_.show_status) {
-        services_.show_status(text);
-    }
+    window_services_.show_status(text);
 }
 
 void TypeToolEditor::refresh_layers() const
 {
-    if (services_.refresh_layers) {
-        services_.refresh_layers();
-    }
+    window_services_.refresh_layer_list();
+    window_services_.refresh_layer_controls();
 }
 
 void TypeToolEditor::refresh_options_bar() const

@@ -9,6 +9,7 @@
 
 #include "core/model/document.h"
 #include "core/warp/text_warp.h"
+#include "ui/text/text_layer_rendering.h"
 
 #include <QColor>
 #include <QDialog>
@@ -33,31 +34,22 @@ class QWidget;
 namespace velmor::ui {
 
 class CanvasWidget;
-class MainWindow;
 class TransformedTextEditOverlay;
+class WindowServices;
 
-// What the text editing needs of the window. Empty hooks do nothing (and
-// give no canvas, no document).
+// What the text editing needs of the window beyond the window's services.
+// Empty hooks do nothing.
 struct TypeToolServices {
-    std::function<CanvasWidget*()> canvas;
-    // The active document, or null.
-    std::function<Document*()> document;
     // The window is being torn down: nothing may start or end.
     std::function<bool()> closing;
-    std::function<void(QString const&)> show_status;
-    std::function<void(QString const&)> push_undo_snapshot;
-    // The layer list and the layer controls.
-    std::function<void()> refresh_layers;
     std::function<void()> refresh_options_bar;
     std::function<void()> refresh_text_color_button;
     // Opens the window's colour panel for the text colour, reporting each
     // colour picked while it is open.
     std::function<void(std::function<void(QColor)>)> show_text_color_panel;
-    std::function<void()> refresh_document_info;
     // Makes Type the current tool of the window and the canvas.
     std::function<void()> select_type_tool;
     std::function<void(bool)> set_swallow_next_canvas_press;
-    std::function<bool(Layer&, TextWarp const&)> apply_text_warp;
     // The Warp Text dialog; empty: the real one.
     std::function<std::optional<TextWarp>(QWidget*, TextWarp const&, std::function<void(TextWarp const&)> const&)>
         request_text_warp;
@@ -65,7 +57,7 @@ struct TypeToolServices {
 
 class TypeToolEditor : public QObject {
 public:
-    TypeToolEditor(QMainWindow& window, TypeToolServices services);
+    TypeToolEditor(QMainWindow& window, WindowServices& services, TypeToolServices hooks);
     ~TypeToolEditor() override;
 
     // The open, unfinished editor of the current canvas, or null.
@@ -128,6 +120,10 @@ public:
     // Warp Text.
     void request_warp_text_dialog();
 
+    // The text-layer renders: the re-render after a Free Transform and the
+    // warp of a text layer, on the document of the canvas that asks.
+    TextLayerRendering& text_layer_rendering() { return text_layers_; }
+
 private:
     CanvasWidget* canvas() const;
     Document* document() const;
@@ -158,7 +154,9 @@ private:
     bool transform_overlay_takes_press(QTextEdit* editor, QPointF canvas_point, bool handles_only) const;
 
     QMainWindow& window_;
+    WindowServices& window_services_;
     TypeToolServices services_;
+    TextLayerRendering text_layers_;
     QPointer<QDialog> character_dialog_;
     // Each control clears itself as it goes, so a closed dialog's controls
     // never outlive it here and a newer dialog's are never cleared by an
@@ -169,9 +167,5 @@ private:
     QPointer<QSpinBox> horizontal_scale_spin_;
     QPointer<QSpinBox> vertical_scale_spin_;
 };
-
-// The window's type tool editor, made on first use as its child
-// "typeToolEditor".
-TypeToolEditor& window_type_tool_editor(MainWindow& window);
 
 } // namespace velmor::ui

@@ -2,6 +2,7 @@
 // a new or the edited text layer as one undo step; the cancel puts the
 // document back as it was. Both tear the editor and what it brought down.
 #include "ui/main_window/text/type_tool_editor.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_locks.h"
@@ -221,9 +222,7 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     if (edited != nullptr) {
         edited->set_visible(was_visible);
     }
-    if (services_.push_undo_snapshot) {
-        services_.push_undo_snapshot(WindowTexts::tr("Type"));
-    }
+    window_services_.push_undo_snapshot(WindowTexts::tr("Type"));
     // The snapshot may have copied the document: look the layer up again.
     edited = layer_id ? doc->find_layer(*layer_id) : nullptr;
     std::string const name = text_layer_name_label(d.text).toStdString();

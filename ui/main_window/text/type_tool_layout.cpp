@@ -2,6 +2,7 @@
 // follow the zoom and its properties, and the corner handles that resize
 // the text box follow the editor.
 #include "ui/main_window/text/type_tool_editor.h"
+#include "ui/main_window/window_services.h"
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/text/transformed_text_overlay.h"
@@ -163,9 +164,7 @@ void TypeToolEditor::handle_canvas_view_changed(CanvasWidget* view)
     if (view == nullptr || view != canvas()) {
         return;
     }
-    if (services_.refresh_document_info) {
-        services_.refresh_document_info();
-    }
+    window_services_.refresh_document_info();
     auto* editor = view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
     if (editor != nullptr && !editor->property("velmor.textEditorFinished").toBool()) {
         relayout_text_editor(editor, false);

@@ -2,6 +2,7 @@
 // itself, the layer goes back as it was on every way out, and an accepted
 // change is applied for good as one undo step.
 #include "ui/main_window/text/type_tool_editor.h"
+#include "ui/main_window/window_services.h"
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
@@ -58,7 +59,7 @@ void TypeToolEditor::request_warp_text_dialog()
     LayerWarpSnapshot const snapshot{layer->pixels(), layer->bounds(), layer->metadata()};
     TextWarp const initial = text_warp_from_layer(*layer).value_or(TextWarp{});
     auto apply_warp = [this](Layer& target, TextWarp const& warp) {
-        return services_.apply_text_warp && services_.apply_text_warp(target, warp);
+        return text_layers_.apply_text_warp_to_layer(target, warp);
     };
     auto preview = [this, id, &snapshot, apply_warp](TextWarp const& warp) {
         Document* live = document();
@@ -92,9 +93,7 @@ void TypeToolEditor::request_warp_text_dialog()
         if (!apply_warp(warped, *result)) {
             status(WindowTexts::tr("Could not warp the text layer."));
         } else {
-            if (services_.push_undo_snapshot) {
-                services_.push_undo_snapshot(WindowTexts::tr("Warp Text"));
-            }
+            window_services_.push_undo_snapshot(WindowTexts::tr("Warp Text"));
             doc = document();
             if (Layer* target = doc != nullptr ? doc->find_layer(*id) : nullptr) {
                 *target = std::move(warped);

@@ -2,7 +2,6 @@
 
 #include "core/adjust/style_gradient_sampling.h"
 #include "ui/canvas/canvas_widget.h"
-#include "ui/main_window/main_window.h"
 #include "ui/dialogs/layer_style/gradient_stops_editor_widget.h"
 #include "ui/libraries/gradients/gradient_library.h"
 #include "ui/libraries/gradients/gradient_manager.h"
@@ -518,34 +517,6 @@ std::optional<GradientStopsDialogResult> request_gradient_stops_dialog(QWidget* 
     }
     delete owned;
     return result;
-}
-
-void MainWindow::edit_gradient_stops()
-{
-    QPointer<CanvasWidget> const canvas = canvas_;
-    if (canvas == nullptr) {
-        return;
-    }
-    // The window's gradient library, made on first use.
-    auto* library = findChild<GradientLibrary*>(QString(), Qt::FindDirectChildrenOnly);
-    if (library == nullptr) {
-        library = new GradientLibrary(QString(), this);
-    }
-    std::optional<GradientStopsDialogResult> const result = request_gradient_stops_dialog(this,
-        canvas->effective_gradient_stops(), !canvas->gradient_stops().has_value(), canvas->primary_color(),
-        canvas->secondary_color(), library);
-    // The canvas may have closed while the dialog waited without modality.
-    if (!result || canvas == nullptr) {
-        return;
-    }
-    if (result->use_foreground_background) {
-        canvas->set_gradient_stops(std::nullopt);
-    } else {
-        canvas->set_gradient_stops(result->stops);
-    }
-    refresh_gradient_controls_from_canvas();
-    save_tool_settings();
-    refresh_document_info();
 }
 
 } // namespace velmor::ui

@@ -290,7 +290,7 @@ void ToolWorkbench::create_options_bar()
         round_tip_dynamics_edited(id, dynamics, angle, roundness);
     };
     tips.bind_dynamics_button = [this](BrushDynamicsButton* button) { bind_dynamics_button(button); };
-    GradientHooks gradients{services_.edit_gradient_stops, services_.refresh_gradient_controls};
+    GradientHooks gradients{[this] { edit_gradient_stops(); }, services_.refresh_gradient_controls};
     brush_ = build_brush_controls(builder, tips, gradients);
     select_ = build_select_and_fill_controls(builder, memory_, document_size);
     int const smoothing = app_settings().value(QStringLiteral("tools/textSmoothing"), 3).toInt();

@@ -46,7 +46,6 @@ struct ToolWindowServices {
     std::function<void(QAction*)> register_document_action;
     std::function<void(std::function<void()>)> register_retranslation;
     std::function<void()> finish_active_text_editor;
-    std::function<void()> edit_gradient_stops;
     std::function<void()> refresh_gradient_controls;
     // The foreground colour changed: text being typed takes it.
     std::function<void(QColor const&)> primary_color_changed;
@@ -96,6 +95,10 @@ public:
     void apply_transform_controls_from_ui();
     void sync_brush_controls_from_canvas();
     void refresh_gradient_controls_from_canvas();
+    // "Edit Stops..." and the gradient preview button: the gradient stops
+    // dialog on the active canvas's gradient; OK hands the canvas the stops
+    // or the foreground-to-background pair, Cancel changes nothing.
+    void edit_gradient_stops();
     void update_selection_mode_buttons(SelectionMode mode);
     // The preset names in the language in force, the choice kept, nothing sent.
     void retranslate_brush_preset_combo();

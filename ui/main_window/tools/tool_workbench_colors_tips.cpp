@@ -9,7 +9,9 @@
 #include "ui/libraries/brushes/brush_tip_library.h"
 #include "ui/libraries/brushes/brush_tip_manager.h"
 #include "ui/libraries/brushes/brush_tip_picker.h"
+#include "ui/libraries/gradients/gradient_library.h"
 #include "ui/main_window/tools/brush_tip_source.h"
+#include "ui/main_window/tools/gradient_stops_dialog.h"
 #include "ui/main_window/tools/tool_settings.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/color/color_picker.h"
@@ -24,6 +26,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -426,6 +429,36 @@ void ToolWorkbench::define_brush_tip_from_selection()
     }
     set_active_brush_tip(id, false);
     status(WindowTexts::tr("Defined brush tip: %1").arg(name));
+}
+
+// Gradients ----------------------------------------------------------------
+
+void ToolWorkbench::edit_gradient_stops()
+{
+    QPointer<CanvasWidget> const active = canvas();
+    if (active == nullptr) {
+        return;
+    }
+    // The window's gradient library, made on first use.
+    auto* library = window_.findChild<GradientLibrary*>(QString(), Qt::FindDirectChildrenOnly);
+    if (library == nullptr) {
+        library = new GradientLibrary(QString(), &window_);
+    }
+    std::optional<GradientStopsDialogResult> const result = request_gradient_stops_dialog(&window_,
+        active->effective_gradient_stops(), !active->gradient_stops().has_value(), active->primary_color(),
+        active->secondary_color(), library);
+    // The canvas may have closed while the dialog waited without modality.
+    if (!result || active == nullptr) {
+        return;
+    }
+    if (result->use_foreground_background) {
+        active->set_gradient_stops(std::nullopt);
+    } else {
+        active->set_gradient_stops(result->stops);
+    }
+    refresh_gradient_controls_from_canvas();
+    save_tool_settings();
+    document_info();
 }
 
 } // namespace velmor::ui

@@ -32,7 +32,7 @@ protected:
         if (QWidget* panel = window->tool_workbench().color_panel()) {
             panel->close();
         }
-        window_type_tool_editor(*window).cancel_active_text_editor();
+        window->type_tool_editor().cancel_active_text_editor();
         QCoreApplication::processEvents();
     }
 
@@ -92,7 +92,7 @@ TEST_F(TypeToolTextColor, PicksAfterTheEditEndedOnlySetTheForeground)
     QPointer<QTextEdit> const typed = editor();
     typed->setPlainText(QStringLiteral("Kept"));
     window->choose_text_color();
-    window_type_tool_editor(*window).commit_active_text_editor();
+    window->type_tool_editor().commit_active_text_editor();
     QCoreApplication::processEvents();
 
     pick(QColor(0, 0, 255));

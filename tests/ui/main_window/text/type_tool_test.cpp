@@ -51,7 +51,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    static TypeToolEditor& typing() { return window_type_tool_editor(*window); }
+    static TypeToolEditor& typing() { return window->type_tool_editor(); }
     static CanvasWidget* canvas() { return window->active_canvas(); }
     static Document& document() { return window->document(); }
     static QString status() { return window->statusBar()->currentMessage(); }

@@ -1,8 +1,5 @@
-// A smart object's contents edited in a tab of their own: embedded contents
-// decoded into a tab without a file whose Save writes them back into the
-// parent, and linked contents opened as the linked file itself, whose Save
-// writes the file and then renders the parent's layers from it.
-#include "ui/main_window/main_window.h"
+// A smart object's contents edited in a tab of their own.
+#include "ui/main_window/smart_objects/smart_object_content_tabs.h"
 
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_store.h"
@@ -11,14 +8,15 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/smart_objects/smart_object_files.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/smart_objects/smart_object_contents.h"
 #include "ui/shell/smart_objects/smart_object_decode.h"
 #include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QStatusBar>
 
 #include <exception>
 
@@ -38,38 +36,43 @@ QString contents_folder(QString const& path)
 
 } // namespace
 
-void MainWindow::open_smart_object_contents()
+SmartObjectContentTabs::SmartObjectContentTabs(WindowServices& window, SmartObjectTabServices services)
+    : window_(window), services_(std::move(services))
 {
-    if (!has_active_document()) {
+}
+
+void SmartObjectContentTabs::open_contents()
+{
+    if (!window_.has_active_document()) {
         return;
     }
-    DocumentSession& parent = session();
+    DocumentSession& parent = window_.session();
     Document const& document = parent.document;
     Layer const* layer = document.active_layer_id() ? document.find_layer(*document.active_layer_id()) : nullptr;
     if (layer == nullptr || !layer_is_smart_object(*layer)) {
-        statusBar()->showMessage(tr("Select a smart object layer first"));
+        window_.show_status(WindowTexts::tr("Select a smart object layer first"));
         return;
     }
     std::string const lock = smart_object_lock_reason(*layer);
     if (lock == "filters") {
-        statusBar()->showMessage(
-            tr("This smart object has Smart Filters; Velmor keeps Photoshop's preview (rasterize to edit pixels)"));
+        window_.show_status(
+            WindowTexts::tr("This smart object has Smart Filters; Velmor keeps Photoshop's preview (rasterize to edit pixels)"));
         return;
     }
     if (lock == "warp" || lock == "non_affine") {
-        statusBar()->showMessage(tr("This smart object has a warp or perspective transform; Velmor keeps Photoshop's preview"));
+        window_.show_status(WindowTexts::tr("This smart object has a warp or perspective transform; Velmor keeps Photoshop's preview"));
         return;
     }
     if (!lock.empty() && lock != smart_object_linked_lock_reason) {
-        statusBar()->showMessage(tr("This smart object can only be preserved, not edited"));
+        window_.show_status(WindowTexts::tr("This smart object can only be preserved, not edited"));
         return;
     }
     std::string const uuid = smart_object_source_uuid(*layer);
     SmartObjectSource const* source = document.metadata().smart_objects.find(uuid);
     // One tab per source, whichever of its layers opened it.
-    for (DocumentSession* child : open_smart_object_child_sessions(parent.id)) {
+    for (DocumentSession* child : services_.open_child_sessions(parent.id)) {
         if (child->smart_object_parent->source_uuid == uuid) {
-            activate_document_session(*child);
+            services_.activate_session(*child);
             return;
         }
     }
@@ -77,66 +80,66 @@ void MainWindow::open_smart_object_contents()
     QString const parent_name = name_or_untitled(parent.title);
     if (lock.empty()) {
         if (source == nullptr || source->kind != SmartObjectSourceKind::embedded || !source->data) {
-            statusBar()->showMessage(tr("This smart object's contents are not embedded in the document"));
+            window_.show_status(WindowTexts::tr("This smart object's contents are not embedded in the document"));
             return;
         }
         SmartObjectContentsKind const kind = classify_smart_object_contents(*source);
         if (kind == SmartObjectContentsKind::readable_only || kind == SmartObjectContentsKind::unavailable) {
-            statusBar()->showMessage(
-                tr("Velmor can't re-encode %1 contents; use Export Smart Object Contents or rasterize the layer")
+            window_.show_status(
+                WindowTexts::tr("Velmor can't re-encode %1 contents; use Export Smart Object Contents or rasterize the layer")
                     .arg(QString::fromStdString(source->name)));
             return;
         }
         std::optional<Document> contents = decode_smart_object_source_document(*source);
         if (!contents) {
-            statusBar()->showMessage(tr("Could not decode the embedded smart object contents"));
+            window_.show_status(WindowTexts::tr("Could not decode the embedded smart object contents"));
             return;
         }
         QString const name = source->name.empty() ? QStringLiteral("contents") : QString::fromStdString(source->name);
-        add_document_session(std::move(*contents), tr("%1 (embedded in %2)").arg(name, parent_name), QString());
-        session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, false};
-        refresh_document_tab_titles();
-        statusBar()->showMessage(tr("Editing smart object contents. Save (Ctrl+S) applies them back to %1").arg(parent_name));
+        services_.add_session(std::move(*contents), WindowTexts::tr("%1 (embedded in %2)").arg(name, parent_name), QString());
+        window_.session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, false};
+        services_.refresh_tab_titles();
+        window_.show_status(WindowTexts::tr("Editing smart object contents. Save (Ctrl+S) applies them back to %1").arg(parent_name));
         return;
     }
     if (source == nullptr || source->kind != SmartObjectSourceKind::external) {
-        statusBar()->showMessage(tr("This smart object's contents are not embedded in the document"));
+        window_.show_status(WindowTexts::tr("This smart object's contents are not embedded in the document"));
         return;
     }
     std::optional<QString> const path = resolve_smart_object_external_path(*source, contents_folder(parent.path));
     QString const file_name = QString::fromStdString(source->name);
     if (!path) {
-        statusBar()->showMessage(
-            tr("Linked file %1 was not found. Use Relink to File... to point it at a new location").arg(file_name));
+        window_.show_status(
+            WindowTexts::tr("Linked file %1 was not found. Use Relink to File... to point it at a new location").arg(file_name));
         return;
     }
-    open_document_path(*path);
-    if (has_active_document() && session().id != parent_id && !session().path.isEmpty()
-        && QFileInfo(session().path) == QFileInfo(*path)) {
-        session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, true};
-        statusBar()->showMessage(tr("Editing linked file. Save (Ctrl+S) writes %1 and updates %2").arg(file_name, parent_name));
+    services_.open_document_path(*path);
+    if (window_.has_active_document() && window_.session().id != parent_id && !window_.session().path.isEmpty()
+        && QFileInfo(window_.session().path) == QFileInfo(*path)) {
+        window_.session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, true};
+        window_.show_status(WindowTexts::tr("Editing linked file. Save (Ctrl+S) writes %1 and updates %2").arg(file_name, parent_name));
     }
 }
 
-bool MainWindow::commit_smart_object_child_session(DocumentSession& child)
+bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
 {
     if (!child.smart_object_parent) {
         return false;
     }
-    DocumentSession* parent = session_with_id(child.smart_object_parent->parent_session_id);
+    DocumentSession* parent = services_.session_with_id(child.smart_object_parent->parent_session_id);
     if (parent == nullptr) {
         child.smart_object_parent.reset();
-        statusBar()->showMessage(tr("The original document is closed; saving a copy instead"));
-        return save_document_as();
+        window_.show_status(WindowTexts::tr("The original document is closed; saving a copy instead"));
+        return services_.save_document_as();
     }
     std::string const old_uuid = child.smart_object_parent->source_uuid;
     QString const parent_name = name_or_untitled(parent->title);
     SmartObjectSource const* source = parent->document.metadata().smart_objects.find(old_uuid);
     if (source == nullptr || source->kind != SmartObjectSourceKind::embedded) {
-        statusBar()->showMessage(tr("The smart object no longer exists in %1").arg(parent_name));
+        window_.show_status(WindowTexts::tr("The smart object no longer exists in %1").arg(parent_name));
         return false;
     }
-    QString const failed_title = tr("Save failed");
+    QString const failed_title = WindowTexts::tr("Save failed");
     QString const failed_name = QStringLiteral("smartObjectCommitFailedMessageBox");
     QString const file_name = QString::fromStdString(source->name);
     SharedBytes bytes;
@@ -149,7 +152,7 @@ bool MainWindow::commit_smart_object_child_session(DocumentSession& child)
             psd::Bytes written = psd::DocumentIo::write_layered_rgb8(child.document, options);
             bytes = std::make_shared<std::vector<std::uint8_t> const>(written.begin(), written.end());
         } catch (std::exception const& error) {
-            show_critical_message(this, failed_title, QString::fromUtf8(error.what()), failed_name);
+            show_critical_message(window_.dialog_parent(), failed_title, QString::fromUtf8(error.what()), failed_name);
             return false;
         }
         dpi = child.document.print_settings().horizontal_resolution;
@@ -163,7 +166,7 @@ bool MainWindow::commit_smart_object_child_session(DocumentSession& child)
         QBuffer buffer(&encoded);
         if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format.constData(), quality)) {
             show_critical_message(
-                this, failed_title, tr("Could not re-encode the contents as %1").arg(file_name), failed_name);
+                window_.dialog_parent(), failed_title, WindowTexts::tr("Could not re-encode the contents as %1").arg(file_name), failed_name);
             return false;
         }
         bytes = std::make_shared<std::vector<std::uint8_t> const>(encoded.begin(), encoded.end());
@@ -171,7 +174,7 @@ bool MainWindow::commit_smart_object_child_session(DocumentSession& child)
     }
     case SmartObjectContentsKind::readable_only:
     case SmartObjectContentsKind::unavailable:
-        statusBar()->showMessage(tr("These contents can't be re-encoded"));
+        window_.show_status(WindowTexts::tr("These contents can't be re-encoded"));
         return false;
     }
     SmartObjectSource committed = *source;
@@ -180,7 +183,7 @@ bool MainWindow::commit_smart_object_child_session(DocumentSession& child)
     committed.reencode = true;
     std::optional<QImage> const picture = decode_smart_object_source_image(committed);
     if (!picture) {
-        show_critical_message(this, failed_title, tr("Could not render the committed contents"), failed_name);
+        show_critical_message(window_.dialog_parent(), failed_title, WindowTexts::tr("Could not render the committed contents"), failed_name);
         return false;
     }
     committed.uuid = generate_smart_object_uuid();
@@ -201,28 +204,28 @@ bool MainWindow::commit_smart_object_child_session(DocumentSession& child)
     }
     if (!refresh_smart_object_layers_for_source(working, old_uuid, *picture, dpi, false, true, committed.uuid)) {
         show_critical_message(
-            this, failed_title, tr("Could not rebuild the Smart Filter preview and cache"), failed_name);
+            window_.dialog_parent(), failed_title, WindowTexts::tr("Could not rebuild the Smart Filter preview and cache"), failed_name);
         return false;
     }
-    push_undo_snapshot(*parent, tr("Edit Smart Object Contents"));
+    window_.push_undo_snapshot(*parent, WindowTexts::tr("Edit Smart Object Contents"));
     parent->document = std::move(working);
     if (parent->canvas != nullptr) {
         parent->canvas->document_changed();
     }
     child.smart_object_parent->source_uuid = committed.uuid;
-    set_session_saved(child);
-    refresh_document_tab_titles();
-    update_document_action_state();
-    statusBar()->showMessage(tr("Applied smart object contents to %1").arg(parent_name));
+    services_.set_session_saved(child);
+    services_.refresh_tab_titles();
+    window_.update_document_action_state();
+    window_.show_status(WindowTexts::tr("Applied smart object contents to %1").arg(parent_name));
     return true;
 }
 
-void MainWindow::refresh_external_smart_object_after_save(DocumentSession& child)
+void SmartObjectContentTabs::refresh_linked_parent_after_save(DocumentSession& child)
 {
     if (!child.smart_object_parent || child.path.isEmpty()) {
         return;
     }
-    DocumentSession* parent = session_with_id(child.smart_object_parent->parent_session_id);
+    DocumentSession* parent = services_.session_with_id(child.smart_object_parent->parent_session_id);
     if (parent == nullptr) {
         child.smart_object_parent.reset();
         return;
@@ -249,16 +252,16 @@ void MainWindow::refresh_external_smart_object_after_save(DocumentSession& child
     }
     stamp_smart_object_file_date(*stored, child.path);
     if (!refresh_smart_object_layers_for_source(working, uuid, *picture, dpi, true, false, {})) {
-        statusBar()->showMessage(tr("Could not rebuild the Smart Filter preview and cache"));
+        window_.show_status(WindowTexts::tr("Could not rebuild the Smart Filter preview and cache"));
         return;
     }
-    push_undo_snapshot(*parent, tr("Update Smart Object Content"));
+    window_.push_undo_snapshot(*parent, WindowTexts::tr("Update Smart Object Content"));
     parent->document = std::move(working);
     if (parent->canvas != nullptr) {
         parent->canvas->document_changed();
     }
-    statusBar()->showMessage(
-        tr("Saved %1 and updated %2").arg(QFileInfo(child.path).fileName(), name_or_untitled(parent->title)));
+    window_.show_status(
+        WindowTexts::tr("Saved %1 and updated %2").arg(QFileInfo(child.path).fileName(), name_or_untitled(parent->title)));
 }
 
 } // namespace velmor::ui

@@ -1,0 +1,74 @@
+// The Palette dock: its panel wired to the palette workbench, which holds
+// the palette commands and their state.
+#include "ui/main_window/main_window.h"
+
+#include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/docks/dock_title_bar.h"
+#include "ui/panels/palette/palette_panel.h"
+#include "ui/shell/color/color_dialogs.h"
+#include "ui/shell/color/color_picker_palettes.h"
+#include "ui/shell/localization/translation_binding.h"
+
+#include <QDockWidget>
+
+namespace velmor::ui {
+
+PalettePanel* MainWindow::palette_panel() const
+{
+    return findChild<PalettePanel*>(QStringLiteral("palettePanel"));
+}
+
+void MainWindow::create_palette_dock()
+{
+    PaletteWindowServices hooks;
+    hooks.set_foreground = [this](QColor const& color) {
+        if (canvas_ == nullptr) {
+            return;
+        }
+        canvas_->set_primary_color(color);
+        apply_primary_color_to_active_text_editor(color);
+        apply_color_to_open_color_picker(color);
+        show_picked_color_in_color_panel(color);
+        refresh_color_buttons();
+    };
+    hooks.widgets = [this] {
+        return PaletteWindowWidgets{palette_panel(), palette_mode_chip_, image_mode_rgb_action_,
+            image_mode_indexed_action_, snap_layer_to_palette_action_, snap_image_to_palette_action_};
+    };
+    PaletteWorkbench* const palette = new PaletteWorkbench(*this, *this, std::move(hooks));
+    palette->setObjectName(QStringLiteral("paletteWorkbench"));
+    palette_ = palette;
+
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("paletteDock"));
+    bind_widget_text(dock, QT_TR_NOOP("Palette"));
+    auto* panel = new PalettePanel(dock);
+    connect(panel, &PalettePanel::entry_clicked, palette,
+        [palette](int index) { palette->foreground_from_palette_entry(index); });
+    connect(panel, &PalettePanel::entry_edit_requested, palette, [palette](int index) { palette->edit_palette_entry(index); });
+    connect(panel, &PalettePanel::entry_swap_requested, palette,
+        [palette](int first, int second) { palette->swap_palette_entries(first, second); });
+    connect(panel, &PalettePanel::add_from_foreground_requested, palette,
+        [palette] { palette->add_palette_entry_from_foreground(); });
+    connect(panel, &PalettePanel::remove_entry_requested, palette,
+        [palette](int index) { palette->remove_palette_entry(index); });
+    connect(panel, &PalettePanel::copy_color_requested, palette,
+        [palette](int index) { palette->copy_palette_entry(index); });
+    connect(panel, &PalettePanel::preset_requested, palette,
+        [palette](QString const& id) { palette->set_builtin_palette(id); });
+    connect(panel, &PalettePanel::load_from_file_requested, palette, [palette] { palette->load_palette_from_file(); });
+    connect(panel, &PalettePanel::save_to_file_requested, palette, [palette] { palette->save_palette_to_file(); });
+    connect(panel, &PalettePanel::extract_from_image_requested, palette,
+        [palette] { palette->extract_palette_from_image(); });
+    connect(panel, &PalettePanel::convert_requested, palette, [palette] { palette->convert_document_to_indexed(); });
+    set_color_picker_document_palette_editor(
+        [palette](int index, QColor color) { palette->edit_entry_from_color_picker(index, color); });
+
+    dock->setWidget(panel);
+    // Collapsed at first, as History, Properties and Info are: expanded, its
+    // minimum height would add to the column's and keep small windows taller.
+    install_dock_title_bar(dock, panel, QStringLiteral("palette"), 0, QWIDGETSIZE_MAX, false);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+}
+
+} // namespace velmor::ui
