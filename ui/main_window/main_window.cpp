@@ -36,6 +36,23 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("velmorMainWindow"));
     setWindowTitle(QStringLiteral("Velmor"));
 
+    // Before the first document: every refresh of the panels goes through it.
+    ChannelWindowHooks channel_hooks;
+    channel_hooks.dock_content_container = [this](QString const& name) { return dock_content_container(name); };
+    channel_hooks.register_hotkey = [this](QAction* action, QString const& id, QKeySequence const& key,
+                                        QString const& category) { register_hotkey(action, id, key, category); };
+    channel_hooks.on_retranslate = [this](std::function<void()> apply) { retranslators_.push_back(std::move(apply)); };
+    channel_hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
+    channel_hooks.edit_target_chip = [this] { return mask_edit_chip_; };
+    channel_hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    channel_hooks.refresh_options_bar = [this] { refresh_options_bar(); };
+    channel_hooks.refresh_color_buttons = [this] { refresh_color_buttons(); };
+    channel_hooks.refresh_zoom_field = [this] { refresh_zoom_field(); };
+    channel_hooks.schedule_palette_compliance_check = [this] { schedule_palette_compliance_check(); };
+    channel_hooks.session_is_modified = [this](DocumentSession const& session) { return session_is_modified(session); };
+    channel_hooks.current_tool = [this] { return current_tool_; };
+    channels_ = new ChannelCommands(*this, *this, std::move(channel_hooks));
+
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);
     zoom_status_bar_->setObjectName(QStringLiteral("mainStatusBar"));

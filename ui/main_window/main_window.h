@@ -11,14 +11,13 @@
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/commands/channels/channel_commands.h"
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/stress/stress_presets.h"
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/window_services.h"
-#include "ui/panels/channels/channel_panel.h"
-#include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
@@ -47,6 +46,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -731,35 +731,59 @@ public:
     // ---------------------------------------------------------------------
     // Builds the Channels panel with its six actions and the Properties and
     // Info contents into their docks; after create_docks.
-    void create_channel_and_info_panels();
-    void refresh_channel_panel() override;
-    void refresh_edit_target_chip();
-    void refresh_document_info() override;
-    void update_canvas_info(CanvasInfoState const& state);
-    void refresh_quick_mask_ui();
-    void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status);
+    void create_channel_and_info_panels() { channels_->create_channel_and_info_panels(); }
+    void refresh_channel_panel() override { channels_->refresh_channel_panel(); }
+    void refresh_edit_target_chip() { channels_->refresh_edit_target_chip(); }
+    void refresh_document_info() override { channels_->refresh_document_info(); }
+    void update_canvas_info(CanvasInfoState const& state) { channels_->update_canvas_info(state); }
+    void refresh_quick_mask_ui() { channels_->refresh_quick_mask_ui(); }
+    void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status)
+    {
+        channels_->set_channel_edit_target(kind, channel_id, overlay, show_status);
+    }
     // The saved channel of the panel's current alpha or spot row, or null.
-    DocumentChannel* selected_panel_channel();
-    DocumentChannel const* selected_panel_channel() const;
-    void create_alpha_channel();
-    void save_selection_as_channel();
-    void load_channel_as_selection();
-    void load_channel_as_selection(ChannelPanel::RowKind kind, std::uint64_t channel_id);
-    void rename_active_channel();
-    void invert_active_channel();
-    void delete_active_channel();
-    void reorder_channels_from_panel(std::vector<std::uint64_t> order);
+    DocumentChannel* selected_panel_channel() { return channels_->selected_panel_channel(); }
+    DocumentChannel const* selected_panel_channel() const { return std::as_const(*channels_).selected_panel_channel(); }
+    void create_alpha_channel() { channels_->create_alpha_channel(); }
+    void save_selection_as_channel() { channels_->save_selection_as_channel(); }
+    void load_channel_as_selection() { channels_->load_channel_as_selection(); }
+    void load_channel_as_selection(ChannelPanel::RowKind kind, std::uint64_t channel_id)
+    {
+        channels_->load_channel_as_selection(kind, channel_id);
+    }
+    void rename_active_channel() { channels_->rename_active_channel(); }
+    void invert_active_channel() { channels_->invert_active_channel(); }
+    void delete_active_channel() { channels_->delete_active_channel(); }
+    void reorder_channels_from_panel(std::vector<std::uint64_t> order)
+    {
+        channels_->reorder_channels_from_panel(std::move(order));
+    }
     // After a whole-document transform replaced the document: the saved
     // channel or component that was the target is the target again.
     void restore_channel_target_after_document_reset(
-        LayerEditTarget target, std::optional<std::uint64_t> channel_id, MaskDisplayMode mode);
-    void toggle_quick_mask_mode();
-    QPixmap cached_channel_thumbnail(DocumentChannel const& channel);
-    ChannelPanel* channel_panel() const { return channel_panel_; }
+        LayerEditTarget target, std::optional<std::uint64_t> channel_id, MaskDisplayMode mode)
+    {
+        channels_->restore_channel_target_after_document_reset(target, channel_id, mode);
+    }
+    void toggle_quick_mask_mode() { channels_->toggle_quick_mask_mode(); }
+    QPixmap cached_channel_thumbnail(DocumentChannel const& channel)
+    {
+        return channels_->cached_channel_thumbnail(channel);
+    }
+    ChannelPanel* channel_panel() const { return channels_->channel_panel(); }
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
-    void set_channel_panel_availability(bool document_available, bool creation_available);
-    void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
+    void set_channel_panel_availability(bool document_available, bool creation_available)
+    {
+        channels_->set_channel_panel_availability(document_available, creation_available);
+    }
+    void set_layer_edit_target_ui(LayerEditTarget target, bool show_status)
+    {
+        channels_->set_layer_edit_target_ui(target, show_status);
+    }
+    // The channel commands, the edit target and the Properties and Info
+    // read-outs (a child object of the window).
+    ChannelCommands& channel_commands() { return *channels_; }
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor();
     void finish_active_text_editor() override;
@@ -1027,15 +1051,7 @@ private:
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Channel commands, channels and info panels
-    void add_saved_channel(bool from_selection);
-    // The panel's current row when it is an alpha channel that exists.
-    DocumentChannel* selected_alpha_channel();
-    void commit_open_canvas_edits(CanvasWidget* canvas);
-    ChannelPanel* channel_panel_ = nullptr;
-    QWidget* properties_panel_ = nullptr;
-    QLabel* canvas_info_label_ = nullptr;
-    ChannelThumbnailCache channel_thumbnail_cache_;
-    QuickMaskThumbnailSlot quick_mask_thumbnail_;
+    ChannelCommands* channels_ = nullptr; // a child object of the window
 
     // Floating windows
     void poll_float_dock_drop();
