@@ -52,6 +52,21 @@ MainWindow::MainWindow(QWidget* parent)
     channel_hooks.session_is_modified = [this](DocumentSession const& session) { return session_is_modified(session); };
     channel_hooks.current_tool = [this] { return current_tool_; };
     channels_ = new ChannelCommands(*this, *this, std::move(channel_hooks));
+    DocumentCommandHooks document_hooks;
+    document_hooks.palette_panel = [this] { return palette_panel(); };
+    document_hooks.copy_selected_palette_color = [this] { copy_selected_palette_color(); };
+    document_hooks.paste_clipboard_color_to_palette = [this] { paste_clipboard_color_to_palette(); };
+    document_hooks.update_history = [this](QString const& label) { update_history(label); };
+    document_hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
+    document_hooks.set_current_tool = [this](CanvasTool tool) { current_tool_ = tool; };
+    document_hooks.delete_layers = [this](std::vector<std::uint64_t> ids) { delete_layers(std::move(ids)); };
+    document_hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    document_hooks.refresh_options_bar = [this] { refresh_options_bar(); };
+    document_hooks.restore_channel_target = [this](LayerEditTarget target, std::optional<std::uint64_t> channel,
+                                                MaskDisplayMode mode) {
+        restore_channel_target_after_document_reset(target, channel, mode);
+    };
+    documents_ = new DocumentCommands(*this, *this, std::move(document_hooks));
 
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);

@@ -12,7 +12,7 @@
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
 #include "ui/main_window/commands/channels/channel_commands.h"
-#include "ui/main_window/commands/internal_clipboard.h"
+#include "ui/main_window/commands/document_commands.h"
 #include "ui/main_window/stress/stress_presets.h"
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
@@ -497,39 +497,54 @@ public:
     // What the window copied that the system clipboard cannot carry: layers
     // with what they reference, or pixels with their document position.
     using InternalClipboard = velmor::ui::InternalClipboard;
-    std::optional<InternalClipboard> const& internal_clipboard() const { return internal_clipboard_; }
+    std::optional<InternalClipboard> const& internal_clipboard() const { return documents_->internal_clipboard(); }
     // The program's own writes to the system clipboard keep the fingerprint
     // of what the clipboard then holds; a change notice whose image differs
     // means another program took the clipboard, and the internal copy goes.
-    void clear_system_clipboard();
-    void set_system_clipboard_image(QImage const& image);
-    void clear_internal_clipboard_on_external_change();
-    void cut_selection();
-    void copy_selection();
-    void copy_merged();
-    void paste_clipboard();
+    void clear_system_clipboard() { documents_->clear_system_clipboard(); }
+    void set_system_clipboard_image(QImage const& image) { documents_->set_system_clipboard_image(image); }
+    void clear_internal_clipboard_on_external_change() { documents_->clear_internal_clipboard_on_external_change(); }
+    void cut_selection() { documents_->cut_selection(); }
+    void copy_selection() { documents_->copy_selection(); }
+    void copy_merged() { documents_->copy_merged(); }
+    void paste_clipboard() { documents_->paste_clipboard(); }
 
-    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const;
-    bool layer_id_locks_position(std::uint64_t layer_id) const;
-    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const;
+    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const
+    {
+        return documents_->layer_id_locks_image_pixels(layer_id);
+    }
+    bool layer_id_locks_position(std::uint64_t layer_id) const { return documents_->layer_id_locks_position(layer_id); }
+    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const
+    {
+        return documents_->layer_ids_without_image_pixel_lock(std::move(ids));
+    }
     // Shows "Layer pixels are locked." and says true when ids were named and none is unlocked.
     bool show_pixel_lock_message_if_all_locked(
-        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked);
-    void fill_active_layer();
-    void fill_active_layer_with_color(QColor color, QString label);
-    void clear_active_layer();
-    void stroke_selection();
-    void transform_active_layer_dialog();
-    void warp_transform_active_layer();
+        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked)
+    {
+        return documents_->show_pixel_lock_message_if_all_locked(ids, unlocked);
+    }
+    void fill_active_layer() { documents_->fill_active_layer(); }
+    void fill_active_layer_with_color(QColor color, QString label)
+    {
+        documents_->fill_active_layer_with_color(color, std::move(label));
+    }
+    void clear_active_layer() { documents_->clear_active_layer(); }
+    void stroke_selection() { documents_->stroke_selection(); }
+    void transform_active_layer_dialog() { documents_->transform_active_layer_dialog(); }
+    void warp_transform_active_layer() { documents_->warp_transform_active_layer(); }
 
-    void expand_selection_dialog();
-    void contract_selection_dialog();
-    void border_selection_dialog();
-    void flip_active_layer_horizontal();
-    void flip_active_layer_vertical();
-    void crop_to_selection();
-    void rotate_canvas_clockwise();
-    void rotate_canvas_counterclockwise();
+    void expand_selection_dialog() { documents_->expand_selection_dialog(); }
+    void contract_selection_dialog() { documents_->contract_selection_dialog(); }
+    void border_selection_dialog() { documents_->border_selection_dialog(); }
+    void flip_active_layer_horizontal() { documents_->flip_active_layer_horizontal(); }
+    void flip_active_layer_vertical() { documents_->flip_active_layer_vertical(); }
+    void crop_to_selection() { documents_->crop_to_selection(); }
+    void rotate_canvas_clockwise() { documents_->rotate_canvas_clockwise(); }
+    void rotate_canvas_counterclockwise() { documents_->rotate_canvas_counterclockwise(); }
+    // Clipboard, fill, clear, stroke, selection modify and geometry (a child
+    // object of the window).
+    DocumentCommands& document_commands() { return *documents_; }
 
     // ---------------------------------------------------------------------
     // Setup dialogs and report
@@ -1065,13 +1080,7 @@ private:
     QTimer* float_dock_timer_ = nullptr;
     std::int64_t float_dock_session_id_ = 0;
     // Document commands
-    // Copy's work; true when this very call put a pixel copy on the clipboards.
-    bool copy_selection_made_pixel_copy();
-    void flip_selected_layers(bool horizontal);
-    void rotate_canvas(bool clockwise);
-    void rebind_canvas_after_geometry_change();
-    std::optional<InternalClipboard> internal_clipboard_;
-    std::optional<QByteArray> clipboard_fingerprint_;
+    DocumentCommands* documents_ = nullptr; // a child object of the window
 
     // File commands
     // A new session's canvas fitted and its history begun with one label.
