@@ -67,6 +67,15 @@ MainWindow::MainWindow(QWidget* parent)
         restore_channel_target_after_document_reset(target, channel, mode);
     };
     documents_ = new DocumentCommands(*this, *this, std::move(document_hooks));
+    SetupSessionHooks setup_hooks;
+    setup_hooks.reset_document = [this](int width, int height, QColor const& background, QString const& label,
+                                     double resolution) { reset_document(width, height, background, label, resolution); };
+    setup_hooks.add_document_session = [this](Document document, QString const& title) {
+        add_document_session(std::move(document), title, QString());
+    };
+    setup_hooks.start_session_history = [this](QString const& label) { start_session_history(label); };
+    setup_hooks.session_count = [this] { return sessions_.size(); };
+    setup_ = std::make_unique<SetupCommands>(*this, std::move(setup_hooks));
 
     zoom_status_bar_ = new ZoomStatusBar(this);
     setStatusBar(zoom_status_bar_);

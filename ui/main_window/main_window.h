@@ -17,6 +17,7 @@
 #include "ui/main_window/stress/stress_report.h"
 #include "ui/main_window/stress/stress_window_services.h"
 #include "ui/main_window/frame/view_settings_store.h"
+#include "ui/main_window/setup_dialogs/setup_commands.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/plugins/plugin_host.h"
@@ -552,21 +553,32 @@ public:
     // File > New: the New Document dialog, then a new session from its
     // values or from the clipboard's image; memory for the pixels that cannot
     // be had is said in the status bar and adds no session.
-    void create_new_document();
+    void create_new_document() { setup_->create_new_document(); }
     // A one-layer session ("Clipboard Image") from the image, its History
     // holding only `label`; a null image is refused.
-    void create_clipboard_document(QImage const& image, QString const& label);
+    void create_clipboard_document(QImage const& image, QString const& label)
+    {
+        setup_->create_clipboard_document(image, label);
+    }
     // Opens the document as a new "Untitled-N" session whose History holds
     // only `label`: what every new document (reset or clipboard) ends with.
-    void open_new_document_session(Document document, QString const& label);
+    void open_new_document_session(Document document, QString const& label)
+    {
+        setup_->open_new_document_session(std::move(document), label);
+    }
     // Image > Image Size and Image > Canvas Size on the active document: the
     // change is made on a copy and swapped in as one undo step.
-    void resize_image_dialog();
-    void resize_canvas_dialog();
+    void resize_image_dialog() { setup_->resize_image_dialog(); }
+    void resize_canvas_dialog() { setup_->resize_canvas_dialog(); }
     // After a file has opened as the active session: the PSD compatibility
     // report for ".psd" and ".psb" files when "imports/showPsdWarningsAndInfo"
     // is on (off by default).
-    void show_compatibility_report_after_open(QString const& path);
+    void show_compatibility_report_after_open(QString const& path)
+    {
+        setup_->show_compatibility_report_after_open(path);
+    }
+    // New, Image Size and Canvas Size, and the documents made from the clipboard.
+    SetupCommands& setup_commands() { return *setup_; }
 
     // ---------------------------------------------------------------------
     // File commands
@@ -1081,6 +1093,8 @@ private:
     std::int64_t float_dock_session_id_ = 0;
     // Document commands
     DocumentCommands* documents_ = nullptr; // a child object of the window
+    // Setup dialogs
+    std::unique_ptr<SetupCommands> setup_;
 
     // File commands
     // A new session's canvas fitted and its history begun with one label.
