@@ -11,6 +11,8 @@
 #include "ui/canvas/input/pen_input.h"
 #include "ui/canvas/selection/selection_mode.h"
 #include "ui/canvas/selection/selection_state.h"
+#include "ui/main_window/commands/channels/channel_commands.h"
+#include "ui/main_window/commands/document_commands.h"
 #include "ui/main_window/commands/internal_clipboard.h"
 #include "ui/main_window/commands/layers/layer_commands.h"
 #include "ui/main_window/files/file_commands.h"
@@ -30,9 +32,8 @@
 #include "ui/main_window/text/type_tool_editor.h"
 #include "ui/main_window/tools/tool_workbench.h"
 #include "ui/main_window/frame/view_settings_store.h"
+#include "ui/main_window/setup_dialogs/setup_commands.h"
 #include "ui/main_window/window_services.h"
-#include "ui/panels/channels/channel_panel.h"
-#include "ui/panels/channels/channel_thumbnails.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/plugins/plugin_host.h"
 #include "ui/shell/scanner/scanner_import.h"
@@ -701,39 +702,54 @@ public:
     // What the window copied that the system clipboard cannot carry: layers
     // with what they reference, or pixels with their document position.
     using InternalClipboard = velmor::ui::InternalClipboard;
-    std::optional<InternalClipboard> const& internal_clipboard() const { return internal_clipboard_; }
+    std::optional<InternalClipboard> const& internal_clipboard() const { return documents_->internal_clipboard(); }
     // The program's own writes to the system clipboard keep the fingerprint
     // of what the clipboard then holds; a change notice whose image differs
     // means another program took the clipboard, and the internal copy goes.
-    void clear_system_clipboard();
-    void set_system_clipboard_image(QImage const& image);
-    void clear_internal_clipboard_on_external_change();
-    void cut_selection();
-    void copy_selection();
-    void copy_merged();
-    void paste_clipboard();
+    void clear_system_clipboard() { documents_->clear_system_clipboard(); }
+    void set_system_clipboard_image(QImage const& image) { documents_->set_system_clipboard_image(image); }
+    void clear_internal_clipboard_on_external_change() { documents_->clear_internal_clipboard_on_external_change(); }
+    void cut_selection() { documents_->cut_selection(); }
+    void copy_selection() { documents_->copy_selection(); }
+    void copy_merged() { documents_->copy_merged(); }
+    void paste_clipboard() { documents_->paste_clipboard(); }
 
-    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const;
-    bool layer_id_locks_position(std::uint64_t layer_id) const;
-    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const;
+    bool layer_id_locks_image_pixels(std::uint64_t layer_id) const
+    {
+        return documents_->layer_id_locks_image_pixels(layer_id);
+    }
+    bool layer_id_locks_position(std::uint64_t layer_id) const { return documents_->layer_id_locks_position(layer_id); }
+    std::vector<std::uint64_t> layer_ids_without_image_pixel_lock(std::vector<std::uint64_t> ids) const
+    {
+        return documents_->layer_ids_without_image_pixel_lock(std::move(ids));
+    }
     // Shows "Layer pixels are locked." and says true when ids were named and none is unlocked.
     bool show_pixel_lock_message_if_all_locked(
-        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked);
-    void fill_active_layer();
-    void fill_active_layer_with_color(QColor color, QString label);
-    void clear_active_layer();
-    void stroke_selection();
-    void transform_active_layer_dialog();
-    void warp_transform_active_layer();
+        std::vector<std::uint64_t> const& ids, std::vector<std::uint64_t> const& unlocked)
+    {
+        return documents_->show_pixel_lock_message_if_all_locked(ids, unlocked);
+    }
+    void fill_active_layer() { documents_->fill_active_layer(); }
+    void fill_active_layer_with_color(QColor color, QString label)
+    {
+        documents_->fill_active_layer_with_color(color, std::move(label));
+    }
+    void clear_active_layer() { documents_->clear_active_layer(); }
+    void stroke_selection() { documents_->stroke_selection(); }
+    void transform_active_layer_dialog() { documents_->transform_active_layer_dialog(); }
+    void warp_transform_active_layer() { documents_->warp_transform_active_layer(); }
 
-    void expand_selection_dialog();
-    void contract_selection_dialog();
-    void border_selection_dialog();
-    void flip_active_layer_horizontal();
-    void flip_active_layer_vertical();
-    void crop_to_selection();
-    void rotate_canvas_clockwise();
-    void rotate_canvas_counterclockwise();
+    void expand_selection_dialog() { documents_->expand_selection_dialog(); }
+    void contract_selection_dialog() { documents_->contract_selection_dialog(); }
+    void border_selection_dialog() { documents_->border_selection_dialog(); }
+    void flip_active_layer_horizontal() { documents_->flip_active_layer_horizontal(); }
+    void flip_active_layer_vertical() { documents_->flip_active_layer_vertical(); }
+    void crop_to_selection() { documents_->crop_to_selection(); }
+    void rotate_canvas_clockwise() { documents_->rotate_canvas_clockwise(); }
+    void rotate_canvas_counterclockwise() { documents_->rotate_canvas_counterclockwise(); }
+    // Clipboard, fill, clear, stroke, selection modify and geometry (a child
+    // object of the window).
+    DocumentCommands& document_commands() { return *documents_; }
 
     // ---------------------------------------------------------------------
     // Setup dialogs and report
@@ -741,21 +757,32 @@ public:
     // File > New: the New Document dialog, then a new session from its
     // values or from the clipboard's image; memory for the pixels that cannot
     // be had is said in the status bar and adds no session.
-    void create_new_document();
+    void create_new_document() { setup_->create_new_document(); }
     // A one-layer session ("Clipboard Image") from the image, its History
     // holding only `label`; a null image is refused.
-    void create_clipboard_document(QImage const& image, QString const& label);
+    void create_clipboard_document(QImage const& image, QString const& label)
+    {
+        setup_->create_clipboard_document(image, label);
+    }
     // Opens the document as a new "Untitled-N" session whose History holds
     // only `label`: what every new document (reset or clipboard) ends with.
-    void open_new_document_session(Document document, QString const& label);
+    void open_new_document_session(Document document, QString const& label)
+    {
+        setup_->open_new_document_session(std::move(document), label);
+    }
     // Image > Image Size and Image > Canvas Size on the active document: the
     // change is made on a copy and swapped in as one undo step.
-    void resize_image_dialog();
-    void resize_canvas_dialog();
+    void resize_image_dialog() { setup_->resize_image_dialog(); }
+    void resize_canvas_dialog() { setup_->resize_canvas_dialog(); }
     // After a file has opened as the active session: the PSD compatibility
     // report for ".psd" and ".psb" files when "imports/showPsdWarningsAndInfo"
     // is on (off by default).
-    void show_compatibility_report_after_open(QString const& path);
+    void show_compatibility_report_after_open(QString const& path)
+    {
+        setup_->show_compatibility_report_after_open(path);
+    }
+    // New, Image Size and Canvas Size, and the documents made from the clipboard.
+    SetupCommands& setup_commands() { return *setup_; }
 
     // ---------------------------------------------------------------------
     // File commands
@@ -925,35 +952,59 @@ public:
     // ---------------------------------------------------------------------
     // Builds the Channels panel with its six actions and the Properties and
     // Info contents into their docks; after create_docks.
-    void create_channel_and_info_panels();
-    void refresh_channel_panel() override;
-    void refresh_edit_target_chip();
-    void refresh_document_info() override;
-    void update_canvas_info(CanvasInfoState const& state);
-    void refresh_quick_mask_ui();
-    void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status);
+    void create_channel_and_info_panels() { channels_->create_channel_and_info_panels(); }
+    void refresh_channel_panel() override { channels_->refresh_channel_panel(); }
+    void refresh_edit_target_chip() { channels_->refresh_edit_target_chip(); }
+    void refresh_document_info() override { channels_->refresh_document_info(); }
+    void update_canvas_info(CanvasInfoState const& state) { channels_->update_canvas_info(state); }
+    void refresh_quick_mask_ui() { channels_->refresh_quick_mask_ui(); }
+    void set_channel_edit_target(ChannelPanel::RowKind kind, std::uint64_t channel_id, bool overlay, bool show_status)
+    {
+        channels_->set_channel_edit_target(kind, channel_id, overlay, show_status);
+    }
     // The saved channel of the panel's current alpha or spot row, or null.
-    DocumentChannel* selected_panel_channel();
-    DocumentChannel const* selected_panel_channel() const;
-    void create_alpha_channel();
-    void save_selection_as_channel();
-    void load_channel_as_selection();
-    void load_channel_as_selection(ChannelPanel::RowKind kind, std::uint64_t channel_id);
-    void rename_active_channel();
-    void invert_active_channel();
-    void delete_active_channel();
-    void reorder_channels_from_panel(std::vector<std::uint64_t> order);
+    DocumentChannel* selected_panel_channel() { return channels_->selected_panel_channel(); }
+    DocumentChannel const* selected_panel_channel() const { return std::as_const(*channels_).selected_panel_channel(); }
+    void create_alpha_channel() { channels_->create_alpha_channel(); }
+    void save_selection_as_channel() { channels_->save_selection_as_channel(); }
+    void load_channel_as_selection() { channels_->load_channel_as_selection(); }
+    void load_channel_as_selection(ChannelPanel::RowKind kind, std::uint64_t channel_id)
+    {
+        channels_->load_channel_as_selection(kind, channel_id);
+    }
+    void rename_active_channel() { channels_->rename_active_channel(); }
+    void invert_active_channel() { channels_->invert_active_channel(); }
+    void delete_active_channel() { channels_->delete_active_channel(); }
+    void reorder_channels_from_panel(std::vector<std::uint64_t> order)
+    {
+        channels_->reorder_channels_from_panel(std::move(order));
+    }
     // After a whole-document transform replaced the document: the saved
     // channel or component that was the target is the target again.
     void restore_channel_target_after_document_reset(
-        LayerEditTarget target, std::optional<std::uint64_t> channel_id, MaskDisplayMode mode);
-    void toggle_quick_mask_mode();
-    QPixmap cached_channel_thumbnail(DocumentChannel const& channel);
-    ChannelPanel* channel_panel() const { return channel_panel_; }
+        LayerEditTarget target, std::optional<std::uint64_t> channel_id, MaskDisplayMode mode)
+    {
+        channels_->restore_channel_target_after_document_reset(target, channel_id, mode);
+    }
+    void toggle_quick_mask_mode() { channels_->toggle_quick_mask_mode(); }
+    QPixmap cached_channel_thumbnail(DocumentChannel const& channel)
+    {
+        return channels_->cached_channel_thumbnail(channel);
+    }
+    ChannelPanel* channel_panel() const { return channels_->channel_panel(); }
     // The Channels panel's set_document_available and
     // set_channel_creation_available.
-    void set_channel_panel_availability(bool document_available, bool creation_available);
-    void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
+    void set_channel_panel_availability(bool document_available, bool creation_available)
+    {
+        channels_->set_channel_panel_availability(document_available, creation_available);
+    }
+    void set_layer_edit_target_ui(LayerEditTarget target, bool show_status)
+    {
+        channels_->set_layer_edit_target_ui(target, show_status);
+    }
+    // The channel commands, the edit target and the Properties and Info
+    // read-outs (a child object of the window).
+    ChannelCommands& channel_commands() { return *channels_; }
     // Text and smart-object hooks the canvas calls through the window.
     bool commit_active_text_editor() { return type_tool_editor().commit_active_text_editor(); }
     void finish_active_text_editor() override { type_tool_editor().finish_active_text_editor(); }
@@ -1241,26 +1292,14 @@ private:
     CanvasTool tool_before_eraser_ = CanvasTool::Brush;
 
     // Channel commands, channels and info panels
-    void add_saved_channel(bool from_selection);
-    // The panel's current row when it is an alpha channel that exists.
-    DocumentChannel* selected_alpha_channel();
-    void commit_open_canvas_edits(CanvasWidget* canvas);
-    ChannelPanel* channel_panel_ = nullptr;
-    QWidget* properties_panel_ = nullptr;
-    QLabel* canvas_info_label_ = nullptr;
-    ChannelThumbnailCache channel_thumbnail_cache_;
-    QuickMaskThumbnailSlot quick_mask_thumbnail_;
+    ChannelCommands* channels_ = nullptr; // a child object of the window
 
     // Floating windows
     FloatingWindows* floating_windows_ = nullptr; // a child object of the window
     // Document commands
-    // Copy's work; true when this very call put a pixel copy on the clipboards.
-    bool copy_selection_made_pixel_copy();
-    void flip_selected_layers(bool horizontal);
-    void rotate_canvas(bool clockwise);
-    void rebind_canvas_after_geometry_change();
-    std::optional<InternalClipboard> internal_clipboard_;
-    std::optional<QByteArray> clipboard_fingerprint_;
+    DocumentCommands* documents_ = nullptr; // a child object of the window
+    // Setup dialogs
+    std::unique_ptr<SetupCommands> setup_;
 
     // File commands
     // A new session's canvas fitted and its history begun with one label.

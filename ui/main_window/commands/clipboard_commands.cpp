@@ -1,6 +1,6 @@
 // Edit > Cut, Copy, Copy Merged and Paste of the main window, and the tie
 // between its own clipboard and the system's.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/document_commands.h"
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/clipboard_copy.h"
@@ -10,16 +10,17 @@
 #include "ui/main_window/commands/command_edit_options.h"
 #include "ui/main_window/commands/cut_layers.h"
 #include "ui/main_window/commands/document_change.h"
+#include "ui/main_window/window_services.h"
 #include "ui/panels/palette/palette_panel.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/color/color_picker.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include "formats/bridge/image_bridge.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QStatusBar>
 
 #include <new>
 #include <stdexcept>
@@ -38,21 +39,21 @@ bool focus_is_inside(QWidget const* container)
 
 } // namespace
 
-void MainWindow::clear_system_clipboard()
+void DocumentCommands::clear_system_clipboard()
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard_fingerprint_ = velmor::ui::clear_system_clipboard(*clipboard);
     }
 }
 
-void MainWindow::set_system_clipboard_image(QImage const& image)
+void DocumentCommands::set_system_clipboard_image(QImage const& image)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard_fingerprint_ = velmor::ui::set_system_clipboard_image(*clipboard, image);
     }
 }
 
-void MainWindow::clear_internal_clipboard_on_external_change()
+void DocumentCommands::clear_internal_clipboard_on_external_change()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) {
@@ -64,188 +65,197 @@ void MainWindow::clear_internal_clipboard_on_external_change()
     }
 }
 
-void MainWindow::cut_selection()
+void DocumentCommands::cut_selection()
 {
     if (VelmorColorPicker* picker = color_picker_ancestor_of(QApplication::focusWidget())) {
         bool cut = false;
         QColor const color = picker->cut_color_to_clipboard(cut);
-        statusBar()->showMessage(cut ? tr("Cut custom color %1").arg(color.name())
-                                     : tr("Copied color %1").arg(color.name()));
+        services_.show_status(cut ? WindowTexts::tr("Cut custom color %1").arg(color.name())
+                                     : WindowTexts::tr("Copied color %1").arg(color.name()));
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
+    std::vector<std::uint64_t> const ids = services_.selected_or_active_layer_ids();
     if (ids.empty()) {
-        statusBar()->showMessage(tr("Select a layer to cut"));
+        services_.show_status(WindowTexts::tr("Select a layer to cut"));
         return;
     }
-    CutPlan const plan = plan_cut(document(), ids);
+    CutPlan const plan = plan_cut(services_.document(), ids);
     if (plan.candidates.empty()) {
         if (plan.any_named_locked) {
-            statusBar()->showMessage(tr("Layer pixels are locked."));
+            services_.show_status(WindowTexts::tr("Layer pixels are locked."));
             return;
         }
         internal_clipboard_.reset();
         clear_system_clipboard();
-        statusBar()->showMessage(tr("Selected layers are hidden or not editable; nothing cut"));
+        services_.show_status(WindowTexts::tr("Selected layers are hidden or not editable; nothing cut"));
         return;
     }
     if (plan.has_text_or_smart) {
-        statusBar()->showMessage(tr("Rasterize Text and Smart Object layers before editing their pixels"));
+        services_.show_status(WindowTexts::tr("Rasterize Text and Smart Object layers before editing their pixels"));
         return;
     }
     // Only pixels this very Copy put on the clipboard may be cleared: an older
     // copy, a layer copy or a refusal leaves the layers alone.
-    if (!copy_selection_made_pixel_copy() || canvas_ == nullptr) {
+    if (!copy_selection_made_pixel_copy()) {
         return;
     }
-    EditOptions const options = command_edit_options(*canvas_);
-    std::optional<Rect> const changed = change_document_copy(*this, tr("Cut"),
-        tr("Not enough memory to cut the selection."),
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    EditOptions const options = command_edit_options(*canvas);
+    std::optional<Rect> const changed = change_document_copy(services_, WindowTexts::tr("Cut"),
+        WindowTexts::tr("Not enough memory to cut the selection."),
         [&](Document& work) { return clear_cut_layers(work, plan.candidates, options); });
     if (!changed) {
         return;
     }
     if (!changed->empty()) {
-        canvas_->document_changed(to_qrect(*changed));
+        canvas->document_changed(to_qrect(*changed));
     }
-    refresh_layer_list();
-    refresh_layer_controls();
-    statusBar()->showMessage(tr("Cut %1 layer(s)").arg(plan.candidates.size()));
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    services_.show_status(WindowTexts::tr("Cut %1 layer(s)").arg(plan.candidates.size()));
 }
 
-void MainWindow::copy_selection()
+void DocumentCommands::copy_selection()
 {
     copy_selection_made_pixel_copy();
 }
 
-bool MainWindow::copy_selection_made_pixel_copy()
+bool DocumentCommands::copy_selection_made_pixel_copy()
 {
     if (VelmorColorPicker* picker = color_picker_ancestor_of(QApplication::focusWidget())) {
         QColor const color = picker->copy_color_to_clipboard();
-        statusBar()->showMessage(tr("Copied color %1").arg(color.name()));
+        services_.show_status(WindowTexts::tr("Copied color %1").arg(color.name()));
         return false;
     }
-    if (focus_is_inside(palette_panel())) {
-        copy_selected_palette_color();
+    if (focus_is_inside(hooks_.palette_panel())) {
+        hooks_.copy_selected_palette_color();
         return false;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return false;
     }
-    if (canvas_ != nullptr) {
-        canvas_->finish_free_transform();
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas != nullptr) {
+        canvas->finish_free_transform();
     }
-    std::vector<std::uint64_t> const ids = selected_or_active_layer_ids();
-    CommandSelection const selection = canvas_ != nullptr ? command_selection_of(*canvas_) : CommandSelection{};
+    std::vector<std::uint64_t> const ids = services_.selected_or_active_layer_ids();
+    CommandSelection const selection = canvas != nullptr ? command_selection_of(*canvas) : CommandSelection{};
     CopyResult copy;
     QImage image;
     try {
-        copy = copy_document_content(document(), ids, selection);
+        copy = copy_document_content(services_.document(), ids, selection);
         if (copy.outcome == CopyOutcome::pixel_copy) {
             image = clipboard_image_of(copy.record.pixels);
         }
     } catch (std::bad_alloc const&) {
-        statusBar()->showMessage(tr("Not enough memory to copy the selection."));
+        services_.show_status(WindowTexts::tr("Not enough memory to copy the selection."));
         return false;
     }
     switch (copy.outcome) {
     case CopyOutcome::no_layer:
-        statusBar()->showMessage(tr("Select a layer to copy"));
+        services_.show_status(WindowTexts::tr("Select a layer to copy"));
         return false;
     case CopyOutcome::layer_copy:
         internal_clipboard_ = std::move(copy.record);
         clear_system_clipboard();
-        update_history(tr("Copy"));
-        statusBar()->showMessage(tr("Copied %1 layer(s)").arg(copy.layer_count));
+        hooks_.update_history(WindowTexts::tr("Copy"));
+        services_.show_status(WindowTexts::tr("Copied %1 layer(s)").arg(copy.layer_count));
         return false;
     case CopyOutcome::nothing_editable:
         internal_clipboard_.reset();
         clear_system_clipboard();
-        statusBar()->showMessage(tr("Selected layers are hidden or not editable; nothing copied"));
+        services_.show_status(WindowTexts::tr("Selected layers are hidden or not editable; nothing copied"));
         return false;
     case CopyOutcome::nothing_to_copy:
         internal_clipboard_.reset();
         clear_system_clipboard();
-        statusBar()->showMessage(tr("Nothing to copy"));
+        services_.show_status(WindowTexts::tr("Nothing to copy"));
         return false;
     case CopyOutcome::pixel_copy:
         break;
     }
     internal_clipboard_ = std::move(copy.record);
     set_system_clipboard_image(image);
-    update_history(tr("Copy"));
-    statusBar()->showMessage(
-        tr("Copied %1 layer(s), %2 x %3 px").arg(copy.layer_count).arg(copy.rect.width).arg(copy.rect.height));
+    hooks_.update_history(WindowTexts::tr("Copy"));
+    services_.show_status(WindowTexts::tr("Copied %1 layer(s), %2 x %3 px")
+                              .arg(copy.layer_count)
+                              .arg(copy.rect.width)
+                              .arg(copy.rect.height));
     return true;
 }
 
-void MainWindow::copy_merged()
+void DocumentCommands::copy_merged()
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    if (canvas_ != nullptr) {
-        canvas_->finish_free_transform();
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas != nullptr) {
+        canvas->finish_free_transform();
     }
-    CommandSelection const selection = canvas_ != nullptr ? command_selection_of(*canvas_) : CommandSelection{};
+    CommandSelection const selection = canvas != nullptr ? command_selection_of(*canvas) : CommandSelection{};
     CopyResult copy;
     QImage image;
     try {
-        copy = copy_merged_content(document(), selection);
+        copy = copy_merged_content(services_.document(), selection);
         if (copy.outcome == CopyOutcome::pixel_copy) {
             image = clipboard_image_of(copy.record.pixels);
         }
     } catch (std::exception const&) {
         // The render of a large document reports a failed band allocation as a runtime error.
-        statusBar()->showMessage(tr("Not enough memory to copy the merged image."));
+        services_.show_status(WindowTexts::tr("Not enough memory to copy the merged image."));
         return;
     }
     if (copy.outcome != CopyOutcome::pixel_copy) {
-        statusBar()->showMessage(tr("Nothing to copy"));
+        services_.show_status(WindowTexts::tr("Nothing to copy"));
         return;
     }
     internal_clipboard_ = std::move(copy.record);
     set_system_clipboard_image(image);
-    update_history(tr("Copy merged"));
-    statusBar()->showMessage(tr("Copied merged %1 x %2 px").arg(copy.rect.width).arg(copy.rect.height));
+    hooks_.update_history(WindowTexts::tr("Copy merged"));
+    services_.show_status(WindowTexts::tr("Copied merged %1 x %2 px").arg(copy.rect.width).arg(copy.rect.height));
 }
 
-void MainWindow::paste_clipboard()
+void DocumentCommands::paste_clipboard()
 {
     if (VelmorColorPicker* picker = color_picker_ancestor_of(QApplication::focusWidget())) {
         std::optional<QColor> const color = picker->paste_color_from_clipboard();
-        statusBar()->showMessage(color ? tr("Pasted color %1").arg(color->name())
-                                       : tr("The clipboard does not contain a color"));
+        services_.show_status(color ? WindowTexts::tr("Pasted color %1").arg(color->name())
+                                       : WindowTexts::tr("The clipboard does not contain a color"));
         return;
     }
-    if (focus_is_inside(palette_panel())) {
-        paste_clipboard_color_to_palette();
+    if (focus_is_inside(hooks_.palette_panel())) {
+        hooks_.paste_clipboard_color_to_palette();
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    if (canvas_ != nullptr) {
-        canvas_->finish_free_transform();
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas != nullptr) {
+        canvas->finish_free_transform();
     }
     if (internal_clipboard_ && internal_clipboard_->holds_layers()) {
         // Pasted on a copy: a clone that fails leaves no half-done paste and no undo step.
-        std::optional<Document> pasted = document_with_pasted_layers(document(), *internal_clipboard_);
+        std::optional<Document> pasted = document_with_pasted_layers(services_.document(), *internal_clipboard_);
         if (!pasted) {
-            statusBar()->showMessage(tr("Smart Filter cache data could not be duplicated safely"));
+            services_.show_status(WindowTexts::tr("Smart Filter cache data could not be duplicated safely"));
             return;
         }
-        push_undo_snapshot(tr("Paste"));
-        document() = std::move(*pasted);
-        refresh_layer_list();
-        refresh_layer_controls();
-        if (canvas_ != nullptr) {
-            canvas_->document_changed();
+        services_.push_undo_snapshot(WindowTexts::tr("Paste"));
+        services_.document() = std::move(*pasted);
+        services_.refresh_layer_list();
+        services_.refresh_layer_controls();
+        if (canvas != nullptr) {
+            canvas->document_changed();
         }
-        statusBar()->showMessage(tr("Pasted %1 layer(s)").arg(internal_clipboard_->layers.size()));
+        services_.show_status(WindowTexts::tr("Pasted %1 layer(s)").arg(internal_clipboard_->layers.size()));
         return;
     }
     PixelBuffer pixels;
@@ -257,33 +267,34 @@ void MainWindow::paste_clipboard()
         QClipboard* clipboard = QGuiApplication::clipboard();
         QImage const image = clipboard != nullptr ? clipboard->image(QClipboard::Clipboard) : QImage();
         if (image.isNull()) {
-            statusBar()->showMessage(tr("Clipboard does not contain an image"));
+            services_.show_status(WindowTexts::tr("Clipboard does not contain an image"));
             return;
         }
         try {
             pixels = pixels_from_image_rgba(image);
         } catch (std::bad_alloc const&) {
-            statusBar()->showMessage(tr("Not enough memory to paste the image."));
+            services_.show_status(WindowTexts::tr("Not enough memory to paste the image."));
             return;
         }
-        origin = centered_paste_origin(document().width(), document().height(), pixels.width(), pixels.height());
+        origin = centered_paste_origin(
+            services_.document().width(), services_.document().height(), pixels.width(), pixels.height());
     }
-    push_undo_snapshot(tr("Paste"));
-    add_pasted_pixel_layer(document(), std::move(pixels), origin);
-    if (QAction* move = action_for_command(QStringLiteral("tools.move"))) {
+    services_.push_undo_snapshot(WindowTexts::tr("Paste"));
+    add_pasted_pixel_layer(services_.document(), std::move(pixels), origin);
+    if (QAction* move = hooks_.action_for_command(QStringLiteral("tools.move"))) {
         move->trigger();
     } else {
-        current_tool_ = CanvasTool::Move;
-        if (canvas_ != nullptr) {
-            canvas_->set_tool(CanvasTool::Move);
+        hooks_.set_current_tool(CanvasTool::Move);
+        if (canvas != nullptr) {
+            canvas->set_tool(CanvasTool::Move);
         }
     }
-    refresh_layer_list();
-    refresh_layer_controls();
-    if (canvas_ != nullptr) {
-        canvas_->document_changed();
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    if (canvas != nullptr) {
+        canvas->document_changed();
     }
-    statusBar()->showMessage(tr("Pasted as new layer"));
+    services_.show_status(WindowTexts::tr("Pasted as new layer"));
 }
 
 } // namespace velmor::ui

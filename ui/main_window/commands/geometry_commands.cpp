@@ -1,24 +1,27 @@
 // Select > Expand, Contract and Border; Layer > Flip; Image > Crop to
 // Selection and the quarter turns.
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/document_commands.h"
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/commands/document_change.h"
 #include "ui/main_window/commands/document_geometry.h"
 #include "ui/main_window/commands/selection_modify_dialogs.h"
+#include "ui/main_window/window_services.h"
 #include "ui/shell/helpers/layer_predicates.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include "core/transform/document_transforms.h"
 
 #include <QPointer>
-#include <QStatusBar>
 
 namespace velmor::ui {
 
 namespace {
 
-void modify_selection(MainWindow& window, SelectionModifyKind kind)
+// The command runs on the canvas active when its step is taken; `owner`
+// guards the window's services for that later call.
+void modify_selection(QObject& owner, WindowServices& window, SelectionModifyKind kind)
 {
     CanvasWidget* canvas = window.active_canvas();
     if (canvas == nullptr) {
@@ -26,19 +29,20 @@ void modify_selection(MainWindow& window, SelectionModifyKind kind)
     }
     SelectionModifyTexts const texts = selection_modify_texts(kind);
     if (!canvas->has_selection()) {
-        window.statusBar()->showMessage(texts.refusal);
+        window.show_status(texts.refusal);
         return;
     }
-    std::optional<int> const width = request_selection_modify_width(&window, kind);
+    std::optional<int> const width = request_selection_modify_width(window.dialog_parent(), kind);
     // The dialog runs its own event loop: the canvas may have gone meanwhile.
     canvas = window.active_canvas();
     if (!width || canvas == nullptr) {
         return;
     }
     int const n = *width;
-    QPointer<MainWindow> const owner(&window);
-    canvas->run_selection_command(texts.title, [owner, kind, n] {
-        CanvasWidget* target = owner ? owner->active_canvas() : nullptr;
+    QPointer<QObject> const guard(&owner);
+    WindowServices* const services = &window;
+    canvas->run_selection_command(texts.title, [guard, services, kind, n] {
+        CanvasWidget* target = guard ? services->active_canvas() : nullptr;
         if (target == nullptr) {
             return;
         }
@@ -58,132 +62,132 @@ void modify_selection(MainWindow& window, SelectionModifyKind kind)
 
 } // namespace
 
-void MainWindow::expand_selection_dialog()
+void DocumentCommands::expand_selection_dialog()
 {
-    modify_selection(*this, SelectionModifyKind::expand);
+    modify_selection(*this, services_, SelectionModifyKind::expand);
 }
 
-void MainWindow::contract_selection_dialog()
+void DocumentCommands::contract_selection_dialog()
 {
-    modify_selection(*this, SelectionModifyKind::contract);
+    modify_selection(*this, services_, SelectionModifyKind::contract);
 }
 
-void MainWindow::border_selection_dialog()
+void DocumentCommands::border_selection_dialog()
 {
-    modify_selection(*this, SelectionModifyKind::border);
+    modify_selection(*this, services_, SelectionModifyKind::border);
 }
 
-void MainWindow::flip_active_layer_horizontal()
+void DocumentCommands::flip_active_layer_horizontal()
 {
     flip_selected_layers(true);
 }
 
-void MainWindow::flip_active_layer_vertical()
+void DocumentCommands::flip_active_layer_vertical()
 {
     flip_selected_layers(false);
 }
 
-void MainWindow::flip_selected_layers(bool horizontal)
+void DocumentCommands::flip_selected_layers(bool horizontal)
 {
-    if (canvas_ == nullptr || !has_active_document()) {
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas == nullptr || !services_.has_active_document()) {
         return;
     }
-    LayerEditTarget const target = canvas_->layer_edit_target();
+    LayerEditTarget const target = canvas->layer_edit_target();
     if (target == LayerEditTarget::DocumentChannel || is_component_target(target)) {
         return;
     }
-    FlipPlan const plan = plan_layer_flip(document(), selected_or_active_layer_ids());
+    FlipPlan const plan = plan_layer_flip(services_.document(), services_.selected_or_active_layer_ids());
     switch (plan.refusal) {
     case FlipRefusal::no_layers:
         return;
     case FlipRefusal::smart_object:
-        statusBar()->showMessage(tr("Use Free Transform or rasterize Smart Objects before flipping"));
+        services_.show_status(WindowTexts::tr("Use Free Transform or rasterize Smart Objects before flipping"));
         return;
     case FlipRefusal::all_locked:
-        statusBar()->showMessage(tr("Layer pixels are locked."));
+        services_.show_status(WindowTexts::tr("Layer pixels are locked."));
         return;
     case FlipRefusal::none:
         break;
     }
     FlipDirection const direction = horizontal ? FlipDirection::horizontal : FlipDirection::vertical;
-    std::optional<Rect> const changed = change_document_copy(*this,
-        horizontal ? tr("Flip horizontal") : tr("Flip vertical"), tr("Not enough memory to flip the layers."),
-        [&](Document& work) {
+    std::optional<Rect> const changed = change_document_copy(services_,
+        horizontal ? WindowTexts::tr("Flip horizontal") : WindowTexts::tr("Flip vertical"),
+        WindowTexts::tr("Not enough memory to flip the layers."), [&](Document& work) {
             FlippedDocument flipped = flipped_document(work, plan.unlocked, direction);
             work = std::move(flipped.document);
             return flipped.changed;
         });
-    if (!changed || canvas_ == nullptr) {
+    if (!changed) {
         return;
     }
     if (!changed->empty()) {
-        canvas_->document_changed(to_qrect(*changed));
+        canvas->document_changed(to_qrect(*changed));
     }
-    refresh_layer_list();
-    refresh_layer_controls();
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
 }
 
-void MainWindow::crop_to_selection()
+void DocumentCommands::crop_to_selection()
 {
-    if (canvas_ == nullptr || !has_active_document()) {
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas == nullptr || !services_.has_active_document()) {
         return;
     }
-    std::optional<QRect> const box = canvas_->selected_document_rect();
+    std::optional<QRect> const box = canvas->selected_document_rect();
     if (!box || box->right() < box->left() || box->bottom() < box->top()) {
-        statusBar()->showMessage(tr("Make a rectangular selection before cropping"));
+        services_.show_status(WindowTexts::tr("Make a rectangular selection before cropping"));
         return;
     }
-    if (document_contains_smart_objects(document())) {
-        statusBar()->showMessage(tr("Rasterize Smart Objects before changing document geometry"));
+    if (document_contains_smart_objects(services_.document())) {
+        services_.show_status(WindowTexts::tr("Rasterize Smart Objects before changing document geometry"));
         return;
     }
     Rect const rect = to_core_rect(*box);
     std::optional<Document> cropped;
     try {
-        cropped = cropped_document(document(), rect);
+        cropped = cropped_document(services_.document(), rect);
     } catch (std::bad_alloc const&) {
-        statusBar()->showMessage(tr("Not enough memory to crop the document."));
+        services_.show_status(WindowTexts::tr("Not enough memory to crop the document."));
         return;
     } catch (std::overflow_error const& error) {
-        statusBar()->showMessage(QString::fromUtf8(error.what()));
+        services_.show_status(QString::fromUtf8(error.what()));
         return;
     }
     if (!cropped) {
         return;
     }
-    push_undo_snapshot(tr("Crop"));
-    document() = std::move(*cropped);
+    services_.push_undo_snapshot(WindowTexts::tr("Crop"));
+    services_.document() = std::move(*cropped);
     rebind_canvas_after_geometry_change();
-    if (canvas_ != nullptr) {
-        canvas_->center_document_in_view();
-    }
-    refresh_layer_list();
-    refresh_layer_controls();
-    refresh_document_info();
-    statusBar()->showMessage(tr("Cropped to selection"));
+    canvas->center_document_in_view();
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    services_.refresh_document_info();
+    services_.show_status(WindowTexts::tr("Cropped to selection"));
 }
 
-void MainWindow::rotate_canvas_clockwise()
+void DocumentCommands::rotate_canvas_clockwise()
 {
     rotate_canvas(true);
 }
 
-void MainWindow::rotate_canvas_counterclockwise()
+void DocumentCommands::rotate_canvas_counterclockwise()
 {
     rotate_canvas(false);
 }
 
-void MainWindow::rotate_canvas(bool clockwise)
+void DocumentCommands::rotate_canvas(bool clockwise)
 {
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         return;
     }
-    if (document_contains_smart_objects(document())) {
-        statusBar()->showMessage(tr("Rasterize Smart Objects before changing document geometry"));
+    if (document_contains_smart_objects(services_.document())) {
+        services_.show_status(WindowTexts::tr("Rasterize Smart Objects before changing document geometry"));
         return;
     }
-    std::optional<bool> const done = change_document_copy(*this, tr("Rotate canvas"),
-        tr("Not enough memory to rotate the document."), [&](Document& work) {
+    std::optional<bool> const done = change_document_copy(services_, WindowTexts::tr("Rotate canvas"),
+        WindowTexts::tr("Not enough memory to rotate the document."), [&](Document& work) {
             if (clockwise) {
                 rotate_document_clockwise(work);
             } else {
@@ -195,28 +199,30 @@ void MainWindow::rotate_canvas(bool clockwise)
         return;
     }
     rebind_canvas_after_geometry_change();
-    refresh_layer_list();
-    refresh_layer_controls();
-    refresh_document_info();
-    statusBar()->showMessage(clockwise ? tr("Rotated canvas clockwise") : tr("Rotated canvas counterclockwise"));
+    services_.refresh_layer_list();
+    services_.refresh_layer_controls();
+    services_.refresh_document_info();
+    services_.show_status(
+        clockwise ? WindowTexts::tr("Rotated canvas clockwise") : WindowTexts::tr("Rotated canvas counterclockwise"));
 }
 
-void MainWindow::rebind_canvas_after_geometry_change()
+void DocumentCommands::rebind_canvas_after_geometry_change()
 {
-    if (canvas_ == nullptr) {
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas == nullptr) {
         return;
     }
-    canvas_->clear_selection();
-    LayerEditTarget const target = canvas_->layer_edit_target();
-    std::optional<std::uint64_t> const channel = canvas_->active_document_channel_id();
-    MaskDisplayMode const mode = canvas_->mask_display_mode();
-    canvas_->set_document(&document());
+    canvas->clear_selection();
+    LayerEditTarget const target = canvas->layer_edit_target();
+    std::optional<std::uint64_t> const channel = canvas->active_document_channel_id();
+    MaskDisplayMode const mode = canvas->mask_display_mode();
+    canvas->set_document(&services_.document());
     // The channel or mask being edited stays the target when it survived the change.
     if (target == LayerEditTarget::LayerMask) {
-        canvas_->set_layer_edit_target(target);
-        canvas_->set_mask_display_mode(mode);
+        canvas->set_layer_edit_target(target);
+        canvas->set_mask_display_mode(mode);
     }
-    restore_channel_target_after_document_reset(target, channel, mode);
+    hooks_.restore_channel_target(target, channel, mode);
 }
 
 } // namespace velmor::ui

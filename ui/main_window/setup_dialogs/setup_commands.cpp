@@ -1,7 +1,7 @@
 // File > New, Image > Image Size and Image > Canvas Size: the dialogs ask,
 // the model builds or transforms a copy, and the window swaps it in.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/setup_dialogs/setup_commands.h"
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/report/compatibility_report.h"
@@ -10,12 +10,12 @@
 #include "ui/main_window/setup_dialogs/image_size_dialog.h"
 #include "ui/main_window/setup_dialogs/new_document_dialog.h"
 #include "ui/main_window/setup_dialogs/new_document_model.h"
+#include "ui/main_window/window_services.h"
+#include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QListWidget>
-#include <QStatusBar>
 
 #include <chrono>
 #include <functional>
@@ -31,7 +31,7 @@ namespace {
 // keeps its channel target as after an undo; with the same size it also
 // keeps its picture (only the print resolution changed).
 void apply_document_geometry_change(
-    MainWindow& window, MainWindow::DocumentSession& session, DocumentGeometryChange change)
+    WindowServices& window, DocumentSession& session, DocumentGeometryChange change)
 {
     if (change.document) {
         window.push_undo_snapshot(session, change.history_label);
@@ -52,7 +52,7 @@ void apply_document_geometry_change(
         window.update_undo_redo_actions();
     }
     if (!change.status.isEmpty()) {
-        window.statusBar()->showMessage(change.status);
+        window.show_status(change.status);
     }
 }
 
@@ -73,117 +73,123 @@ DocumentGeometryChange worked_out_off_the_gui_thread(
     return task.get();
 }
 
-// The geometry commands work on the active document, never under the lock.
-bool may_change_geometry(MainWindow& window)
+} // namespace
+
+SetupCommands::SetupCommands(WindowServices& services, SetupSessionHooks hooks)
+    : services_(services)
+    , hooks_(std::move(hooks))
 {
-    if (!window.has_active_document()) {
+}
+
+bool SetupCommands::may_change_geometry()
+{
+    if (!services_.has_active_document()) {
         return false;
     }
-    if (window.preview_dialog_edit_locked()) {
-        window.show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return false;
     }
     return true;
 }
 
-} // namespace
-
-void MainWindow::create_new_document()
+void SetupCommands::create_new_document()
 {
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
-    std::optional<NewDocumentRequest> const request = request_new_document(this);
+    std::optional<NewDocumentRequest> const request = request_new_document(services_.dialog_parent());
     if (!request) {
         return;
     }
     // The window stayed usable behind the dialog: a preview dialog opened
     // meanwhile holds the lock now, and no tab may be added under it.
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         return;
     }
-    QString const label = tr("New document");
+    QString const label = WindowTexts::tr("New document");
     if (request->from_clipboard) {
         create_clipboard_document(request->clipboard_image, label);
         return;
     }
     try {
-        reset_document(request->width, request->height, request->background, label, request->resolution);
+        hooks_.reset_document(request->width, request->height, request->background, label, request->resolution);
     } catch (std::bad_alloc const&) {
-        statusBar()->showMessage(new_document_memory_message(request->width, request->height));
+        services_.show_status(new_document_memory_message(request->width, request->height));
     }
 }
 
-void MainWindow::create_clipboard_document(QImage const& image, QString const& label)
+void SetupCommands::create_clipboard_document(QImage const& image, QString const& label)
 {
     if (image.isNull()) {
-        statusBar()->showMessage(tr("Clipboard does not contain an image"));
+        services_.show_status(WindowTexts::tr("Clipboard does not contain an image"));
         return;
     }
     Document document;
     try {
-        document = make_clipboard_document(image, tr("Clipboard Image").toStdString());
+        document = make_clipboard_document(image, WindowTexts::tr("Clipboard Image").toStdString());
     } catch (std::bad_alloc const&) {
-        statusBar()->showMessage(new_document_memory_message(image.width(), image.height()));
+        services_.show_status(new_document_memory_message(image.width(), image.height()));
         return;
     }
     open_new_document_session(std::move(document), label);
-    statusBar()->showMessage(tr("Created %1 x %2 document").arg(image.width()).arg(image.height()));
+    services_.show_status(WindowTexts::tr("Created %1 x %2 document").arg(image.width()).arg(image.height()));
 }
 
-void MainWindow::open_new_document_session(Document document, QString const& label)
+void SetupCommands::open_new_document_session(Document document, QString const& label)
 {
     // Numbered by the documents open now, not by a running count: the
     // numbers come back once documents are closed.
-    QString const title = QStringLiteral("Untitled-%1").arg(sessions().size() + 1);
+    QString const title = QStringLiteral("Untitled-%1").arg(hooks_.session_count() + 1);
     // Not fitted here: the first document is made before the window is laid
     // out, and the canvas fits itself once it has its size.
-    add_document_session(std::move(document), title, QString());
-    start_session_history(label);
+    hooks_.add_document_session(std::move(document), title);
+    hooks_.start_session_history(label);
 }
 
-void MainWindow::resize_image_dialog()
+void SetupCommands::resize_image_dialog()
 {
-    if (!may_change_geometry(*this)) {
+    if (!may_change_geometry()) {
         return;
     }
-    std::optional<ImageSizeRequest> const request = request_image_size(this, document());
+    std::optional<ImageSizeRequest> const request = request_image_size(services_.dialog_parent(), services_.document());
     if (request) {
-        DocumentSession& active = session();
-        apply_document_geometry_change(*this, active,
+        DocumentSession& active = services_.session();
+        apply_document_geometry_change(services_, active,
             worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
                 return image_size_change(copy, request);
             }));
     }
 }
 
-void MainWindow::resize_canvas_dialog()
+void SetupCommands::resize_canvas_dialog()
 {
-    if (!may_change_geometry(*this)) {
+    if (!may_change_geometry()) {
         return;
     }
-    std::optional<CanvasSizeRequest> const request = request_canvas_size(this, document());
+    std::optional<CanvasSizeRequest> const request
+        = request_canvas_size(services_.dialog_parent(), services_.document());
     if (request) {
-        DocumentSession& active = session();
-        apply_document_geometry_change(*this, active,
+        DocumentSession& active = services_.session();
+        apply_document_geometry_change(services_, active,
             worked_out_off_the_gui_thread(active.canvas, [copy = active.document, request = *request] {
                 return canvas_size_change(copy, request);
             }));
     }
 }
 
-void MainWindow::show_compatibility_report_after_open(QString const& path)
+void SetupCommands::show_compatibility_report_after_open(QString const& path)
 {
     QString const extension = QFileInfo(path).suffix().toLower();
-    if ((extension != QLatin1String("psd") && extension != QLatin1String("psb")) || !has_active_document()) {
+    if ((extension != QLatin1String("psd") && extension != QLatin1String("psb")) || !services_.has_active_document()) {
         return;
     }
     if (!app_settings().value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool()) {
         return;
     }
-    show_compatibility_report(this, document(), QFileInfo(path).fileName());
+    show_compatibility_report(services_.dialog_parent(), services_.document(), QFileInfo(path).fileName());
 }
 
 } // namespace velmor::ui

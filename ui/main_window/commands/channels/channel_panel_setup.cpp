@@ -1,15 +1,15 @@
 // The Channels panel, its six actions and the Properties and Info dock
 // contents, built into the docks the window made.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/channels/channel_commands.h"
 
-#include "ui/canvas/canvas_widget.h"
 #include "ui/panels/info/properties_panel.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -46,21 +46,21 @@ void add_to_container(QWidget* container, QWidget* content)
 
 } // namespace
 
-void MainWindow::create_channel_and_info_panels()
+void ChannelCommands::create_channel_and_info_panels()
 {
-    QWidget* channels_container = dock_content_container(QStringLiteral("channelsDock"));
-    channel_panel_ = new ChannelPanel(channels_container != nullptr ? channels_container : this);
+    QWidget* channels_container = hooks_.dock_content_container(QStringLiteral("channelsDock"));
+    channel_panel_ = new ChannelPanel(channels_container != nullptr ? channels_container : &window_);
     add_to_container(channels_container, channel_panel_);
 
     std::array<QAction*, 6> actions{};
     for (std::size_t index = 0; index < actions.size(); ++index) {
         ChannelActionSpec const& spec = channel_action_specs[index];
-        auto* action = new QAction(this);
+        auto* action = new QAction(&window_);
         action->setObjectName(QLatin1String(spec.object_name));
         bind_action_text(action, spec.text);
         refresh_action_tooltip(action);
         action->setIcon(simple_icon(QLatin1String(spec.icon), QColor(230, 234, 240)));
-        register_hotkey(action, QLatin1String(spec.command_id), QKeySequence(), QStringLiteral("channels"));
+        hooks_.register_hotkey(action, QLatin1String(spec.command_id), QKeySequence(), QStringLiteral("channels"));
         actions[index] = action;
     }
     connect(actions[0], &QAction::triggered, this, [this] { create_alpha_channel(); });
@@ -71,7 +71,7 @@ void MainWindow::create_channel_and_info_panels()
     connect(actions[5], &QAction::triggered, this, [this] { delete_active_channel(); });
     channel_panel_->set_actions(actions[0], actions[1], actions[2], actions[3], actions[4], actions[5]);
     // A language change renews the action texts first; tool tips follow them.
-    retranslators_.push_back([actions] {
+    hooks_.on_retranslate([actions] {
         for (QAction* action : actions) {
             refresh_action_tooltip(action);
         }
@@ -85,8 +85,8 @@ void MainWindow::create_channel_and_info_panels()
     channel_panel_->set_reorder_callback(
         [this](std::vector<std::uint64_t> order) { reorder_channels_from_panel(std::move(order)); });
 
-    QWidget* properties_container = dock_content_container(QStringLiteral("propertiesDock"));
-    auto* scroll = new QScrollArea(properties_container != nullptr ? properties_container : this);
+    QWidget* properties_container = hooks_.dock_content_container(QStringLiteral("propertiesDock"));
+    auto* scroll = new QScrollArea(properties_container != nullptr ? properties_container : &window_);
     scroll->setObjectName(QStringLiteral("propertiesScrollArea"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -94,14 +94,14 @@ void MainWindow::create_channel_and_info_panels()
     scroll->setWidget(properties_panel_);
     add_to_container(properties_container, scroll);
 
-    QWidget* info_container = dock_content_container(QStringLiteral("infoDock"));
-    canvas_info_label_ = create_canvas_info_label(info_container != nullptr ? info_container : this);
+    QWidget* info_container = hooks_.dock_content_container(QStringLiteral("infoDock"));
+    canvas_info_label_ = create_canvas_info_label(info_container != nullptr ? info_container : &window_);
     add_to_container(info_container, canvas_info_label_);
 
     refresh_channel_panel();
 }
 
-void MainWindow::set_channel_panel_availability(bool document_available, bool creation_available)
+void ChannelCommands::set_channel_panel_availability(bool document_available, bool creation_available)
 {
     if (channel_panel_ == nullptr) {
         return;

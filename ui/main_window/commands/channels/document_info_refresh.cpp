@@ -1,8 +1,9 @@
 // The Properties texts, the zoom field and the Info read-out.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/channels/channel_commands.h"
 
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/window_services.h"
 #include "ui/panels/info/document_info_text.h"
 #include "ui/panels/info/info_formatting.h"
 #include "ui/panels/info/properties_panel.h"
@@ -40,30 +41,30 @@ ToolInfoState tool_info_state(CanvasWidget const& canvas, CanvasTool tool, QWidg
 
 } // namespace
 
-void MainWindow::refresh_document_info()
+void ChannelCommands::refresh_document_info()
 {
-    refresh_zoom_field();
-    schedule_palette_compliance_check();
+    hooks_.refresh_zoom_field();
+    hooks_.schedule_palette_compliance_check();
     if (properties_panel_ == nullptr) {
         return;
     }
-    if (!has_active_document()) {
+    if (!services_.has_active_document()) {
         apply_document_info_texts(properties_panel_, build_document_info_texts(nullptr, {}));
         set_info_label_text(canvas_info_label_, empty_canvas_info_text());
         return;
     }
     DocumentInfoContext context;
-    context.modified = session_is_modified(session());
-    if (canvas_ != nullptr) {
-        context.ruler_unit = canvas_->view_aids().ruler_unit;
-        context.zoom = canvas_->zoom();
-        context.mask_is_edit_target = canvas_->layer_edit_target() == LayerEditTarget::LayerMask;
-        context.tool = tool_info_state(*canvas_, current_tool_, *this);
+    context.modified = hooks_.session_is_modified(services_.session());
+    if (CanvasWidget const* canvas = services_.active_canvas()) {
+        context.ruler_unit = canvas->view_aids().ruler_unit;
+        context.zoom = canvas->zoom();
+        context.mask_is_edit_target = canvas->layer_edit_target() == LayerEditTarget::LayerMask;
+        context.tool = tool_info_state(*canvas, hooks_.current_tool(), window_);
     }
-    apply_document_info_texts(properties_panel_, build_document_info_texts(&document(), context));
+    apply_document_info_texts(properties_panel_, build_document_info_texts(&services_.document(), context));
 }
 
-void MainWindow::update_canvas_info(CanvasInfoState const& state)
+void ChannelCommands::update_canvas_info(CanvasInfoState const& state)
 {
     set_info_label_text(canvas_info_label_, canvas_info_text(state));
 }

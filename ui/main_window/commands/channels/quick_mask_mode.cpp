@@ -1,44 +1,46 @@
 // Quick mask on and off, and everything that shows its state.
 
-#include "ui/main_window/main_window.h"
+#include "ui/main_window/commands/channels/channel_commands.h"
 
 #include "ui/canvas/canvas_widget.h"
-#include "ui/main_window/commands/channels/channel_command_support.h"
+#include "ui/main_window/window_services.h"
+#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QSignalBlocker>
-#include <QStatusBar>
 
 namespace velmor::ui {
 
-void MainWindow::toggle_quick_mask_mode()
+void ChannelCommands::toggle_quick_mask_mode()
 {
-    if (canvas_ == nullptr || !has_active_document()) {
+    CanvasWidget* const canvas = services_.active_canvas();
+    if (canvas == nullptr || !services_.has_active_document()) {
         return;
     }
-    if (preview_dialog_edit_locked()) {
-        show_preview_dialog_edit_lock_message();
+    if (services_.preview_dialog_edit_locked()) {
+        services_.show_preview_dialog_edit_lock_message();
         refresh_quick_mask_ui();
         return;
     }
-    CanvasWidget* canvas = canvas_;
     commit_open_canvas_edits(canvas);
     bool const was_on = canvas->quick_mask_active();
     canvas->set_quick_mask_active(!was_on);
     refresh_quick_mask_ui();
-    statusBar()->showMessage(was_on ? tr("Exited Quick Mask mode") : tr("Entered Quick Mask mode"));
+    services_.show_status(
+        was_on ? WindowTexts::tr("Exited Quick Mask mode") : WindowTexts::tr("Entered Quick Mask mode"));
 }
 
-void MainWindow::refresh_quick_mask_ui()
+void ChannelCommands::refresh_quick_mask_ui()
 {
-    bool const on = canvas_ != nullptr && has_active_document() && canvas_->quick_mask_active();
-    if (QAction* action = action_for_command(QStringLiteral("select.quick_mask"))) {
+    CanvasWidget const* canvas = services_.active_canvas();
+    bool const on = canvas != nullptr && services_.has_active_document() && canvas->quick_mask_active();
+    if (QAction* action = hooks_.action_for_command(QStringLiteral("select.quick_mask"))) {
         QSignalBlocker const blocker(action);
         action->setChecked(on);
     }
-    refresh_color_buttons();
+    hooks_.refresh_color_buttons();
     refresh_channel_panel();
-    update_document_action_state();
+    services_.update_document_action_state();
     refresh_document_info();
 }
 
