@@ -132,7 +132,7 @@ MainWindow::MainWindow(QWidget* parent)
         add_document_session(std::move(document), title, QString());
     };
     setup_hooks.start_session_history = [this](QString const& label) { start_session_history(label); };
-    setup_hooks.session_count = [this] { return sessions_.size(); };
+    setup_hooks.session_count = [this] { return sessions().size(); };
     setup_ = std::make_unique<SetupCommands>(*this, std::move(setup_hooks));
 
     zoom_status_bar_ = new ZoomStatusBar(this);
@@ -325,7 +325,7 @@ void MainWindow::build_sessions_and_floating_windows()
     hooks.schedule_palette_compliance_check = [this] { schedule_palette_compliance_check(); };
     hooks.refresh_zoom_field = [this] { refresh_zoom_field(); };
     hooks.quick_mask_action = [this] { return action_for_command(QStringLiteral("select.quick_mask")); };
-    hooks.preview_lock_canvas = [this] { return preview_lock_canvas_.data(); };
+    hooks.preview_lock_canvas = [this] { return preview_edit_lock_.canvas.data(); };
     hooks.save_active_document = [this] { return save_document(); };
     hooks.float_session = [this](DocumentSession& session) { float_document_session(session); };
     hooks.open_new_document_session
@@ -358,9 +358,9 @@ MainWindow::~MainWindow()
     set_color_picker_document_palette({}, false);
     // Cursor overrides belong to the application and would outlive the window.
     clear_spacebar_canvas_pan_cursor();
-    if (pen_cursor_active_) {
+    if (canvas_events_.pen_cursor_active) {
         QApplication::restoreOverrideCursor();
-        pen_cursor_active_ = false;
+        canvas_events_.pen_cursor_active = false;
     }
     clear_window_resize_cursor();
     canvas_ = nullptr;

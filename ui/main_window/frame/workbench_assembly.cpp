@@ -114,7 +114,7 @@ ToolWorkbench& MainWindow::tool_workbench()
         ToolWindowServices services;
         services.canvas = [this] { return canvas_; };
         services.has_active_document = [this] { return has_active_document(); };
-        services.edit_lock_depth = [this] { return preview_edit_lock_depth_; };
+        services.edit_lock_depth = [this] { return preview_edit_lock_.depth; };
         services.show_status = [this](QString const& text) { show_status(text); };
         services.refresh_document_info = [this] { refresh_document_info(); };
         services.register_hotkey = [this](QAction* action, QString const& id, QKeySequence const& key,
@@ -222,7 +222,7 @@ StressWindowServices MainWindow::stress_window_services()
     s.document = [this]() -> Document* { return has_active_document() ? &document() : nullptr; };
     s.filter_registry = [this] { return &filters_; };
     s.brush_tip_library = [this] { return brush_tip_library(); };
-    s.document_tabs = [this] { return document_tabs_; };
+    s.document_tabs = [this] { return document_tabs(); };
     s.reset_document = [this](int width, int height, QColor const& background, QString const& label,
                            double resolution) { reset_document(width, height, background, label, resolution); };
     s.activate_tool = [this](CanvasTool tool) { activate_tool(tool); };
@@ -257,8 +257,8 @@ StressWindowServices MainWindow::stress_window_services()
     // As a click on the tab: the page shows and its canvas becomes active
     // (activating the canvas alone would leave another page on screen).
     s.activate_document_tab = [this](int index) {
-        if (document_tabs_ != nullptr && document_tabs_->currentIndex() != index) {
-            document_tabs_->setCurrentIndex(index);
+        if (document_tabs() != nullptr && document_tabs()->currentIndex() != index) {
+            document_tabs()->setCurrentIndex(index);
         } else {
             activate_document_tab(index);
         }
@@ -297,14 +297,14 @@ PreferencesWindowHooks MainWindow::preferences_hooks()
     hooks.pen_input = &pen_input_;
     hooks.hotkeys = &hotkeys_;
     hooks.menu_bar = menuBar();
-    hooks.view_toggles = {{rulers_action_, &ViewAidSettings::rulers_visible},
-        {grid_action_, &ViewAidSettings::grid_visible}, {guides_action_, &ViewAidSettings::guides_visible},
-        {snap_action_, &ViewAidSettings::snap_enabled}, {lock_guides_action_, &ViewAidSettings::guides_locked},
-        {snap_to_guides_action_, &ViewAidSettings::snap_to_guides},
-        {snap_to_grid_action_, &ViewAidSettings::snap_to_grid},
-        {snap_to_document_action_, &ViewAidSettings::snap_to_document},
-        {snap_to_layers_action_, &ViewAidSettings::snap_to_layers},
-        {snap_to_selection_action_, &ViewAidSettings::snap_to_selection}};
+    hooks.view_toggles = {{view_actions_.rulers, &ViewAidSettings::rulers_visible},
+        {view_actions_.grid, &ViewAidSettings::grid_visible}, {view_actions_.guides, &ViewAidSettings::guides_visible},
+        {view_actions_.snap, &ViewAidSettings::snap_enabled}, {view_actions_.lock_guides, &ViewAidSettings::guides_locked},
+        {view_actions_.snap_to_guides, &ViewAidSettings::snap_to_guides},
+        {view_actions_.snap_to_grid, &ViewAidSettings::snap_to_grid},
+        {view_actions_.snap_to_document, &ViewAidSettings::snap_to_document},
+        {view_actions_.snap_to_layers, &ViewAidSettings::snap_to_layers},
+        {view_actions_.snap_to_selection, &ViewAidSettings::snap_to_selection}};
     hooks.language_switched = [this] { refresh_language_actions(); };
     hooks.apply_to_every_canvas = [this] {
         for (auto const& open : sessions()) {
