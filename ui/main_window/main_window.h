@@ -31,6 +31,7 @@
 #include "ui/main_window/stress/stress_window_services.h"
 #include "ui/main_window/text/type_tool_editor.h"
 #include "ui/main_window/tools/tool_workbench.h"
+#include "ui/main_window/frame/frame_state.h"
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/setup_dialogs/setup_commands.h"
 #include "ui/main_window/window_services.h"
@@ -239,7 +240,7 @@ public:
     bool document_action_enabled_during_preview_lock(QAction const* action) const;
     void begin_preview_dialog_edit_lock() override;
     void end_preview_dialog_edit_lock() override;
-    bool preview_dialog_edit_locked() const override { return preview_edit_lock_depth_ > 0; }
+    bool preview_dialog_edit_locked() const override { return preview_edit_lock_.depth > 0; }
     void show_preview_dialog_edit_lock_message() override;
     void refresh_convert_for_smart_filters_action_state();
     void register_hotkey(QAction* action, QString const& id, QKeySequence const& key, QString const& category = {});
@@ -279,7 +280,7 @@ public:
     void refresh_language_actions();
     // Set by the on-canvas text editor: the next left press on the canvas is
     // consumed.
-    void set_swallow_next_canvas_press(bool on) { swallow_next_canvas_press_ = on; }
+    void set_swallow_next_canvas_press(bool on) { canvas_events_.swallow_next_canvas_press = on; }
 
     // ---------------------------------------------------------------------
     // Geometry and view settings
@@ -1199,9 +1200,8 @@ private:
     HotkeyRegistry hotkeys_;
     std::vector<QAction*> document_actions_;
     std::vector<QWidget*> document_widgets_;
-    int preview_edit_lock_depth_ = 0;
-    QPointer<CanvasWidget> preview_lock_canvas_;
     QAction* convert_for_smart_filters_action_ = nullptr;
+    PreviewEditLockState preview_edit_lock_;
 
     // Status bar
     ZoomStatusBar* zoom_status_bar_ = nullptr;
@@ -1213,27 +1213,12 @@ private:
     std::vector<std::function<void()>> retranslators_;
 
     // Canvas wiring and events
-    bool space_held_ = false;
-    bool pan_dragging_ = false;
-    bool pan_cursor_active_ = false;
-    bool pen_cursor_active_ = false;
-    QPointer<QWidget> pen_hover_widget_;
-    QPoint pen_hover_position_;
-    QTimer* pen_hover_timer_ = nullptr;
-    bool swallow_next_canvas_press_ = false;
-    bool menu_bar_dragging_ = false;
-    QPoint menu_bar_drag_offset_;
-    int pressed_tab_index_ = -1;
-    QPoint pressed_tab_position_;
+    CanvasEventRouting canvas_events_;
 
     // Geometry and view settings
     CanvasAidPreferences canvas_aids_;
     PenInputPreferences pen_input_;
-    bool right_dock_resizing_ = false;
-    int right_dock_press_x_ = 0;
-    int right_dock_start_width_ = 0;
-    QWidget* window_chrome_controls_ = nullptr;
-    bool resize_cursor_active_ = false;
+    WindowResizeState window_resize_;
 
     // Docks
     QDockWidget* history_dock_ = nullptr;
@@ -1259,21 +1244,9 @@ private:
     QMenu* recent_files_menu_ = nullptr;
     QMenu* recent_folders_menu_ = nullptr;
     QAction* quick_mask_action_ = nullptr;
-    QAction* image_mode_rgb_action_ = nullptr;
-    QAction* image_mode_indexed_action_ = nullptr;
-    QAction* snap_layer_to_palette_action_ = nullptr;
-    QAction* snap_image_to_palette_action_ = nullptr;
-    QAction* rulers_action_ = nullptr;
-    QAction* grid_action_ = nullptr;
-    QAction* guides_action_ = nullptr;
-    QAction* snap_action_ = nullptr;
-    QAction* lock_guides_action_ = nullptr;
-    QAction* snap_to_guides_action_ = nullptr;
-    QAction* snap_to_grid_action_ = nullptr;
-    QAction* snap_to_document_action_ = nullptr;
-    QAction* snap_to_layers_action_ = nullptr;
-    QAction* snap_to_selection_action_ = nullptr;
     QAction* tile_preview_action_ = nullptr;
+    ViewAidActions view_actions_;
+    PaletteModeActions palette_actions_;
     PluginHost legacy_plugins_;
     QMenu* legacy_plugins_menu_ = nullptr;
 

@@ -32,8 +32,8 @@ void MainWindow::create_palette_dock()
         refresh_color_buttons();
     };
     hooks.widgets = [this] {
-        return PaletteWindowWidgets{palette_panel(), palette_mode_chip_, image_mode_rgb_action_,
-            image_mode_indexed_action_, snap_layer_to_palette_action_, snap_image_to_palette_action_};
+        return PaletteWindowWidgets{palette_panel(), palette_mode_chip_, palette_actions_.image_mode_rgb,
+            palette_actions_.image_mode_indexed, palette_actions_.snap_layer_to_palette, palette_actions_.snap_image_to_palette};
     };
     PaletteWorkbench* const palette = new PaletteWorkbench(*this, *this, std::move(hooks));
     palette->setObjectName(QStringLiteral("paletteWorkbench"));

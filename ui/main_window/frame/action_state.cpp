@@ -112,7 +112,7 @@ bool MainWindow::document_action_enabled_during_preview_lock(QAction const* acti
 void MainWindow::update_document_action_state()
 {
     bool const document_open = has_active_document();
-    bool const unlocked = preview_edit_lock_depth_ < 1;
+    bool const unlocked = preview_edit_lock_.depth < 1;
     for (QAction* action : document_actions_) {
         if (action == nullptr) {
             continue;
@@ -241,10 +241,10 @@ void MainWindow::refresh_convert_for_smart_filters_action_state()
 
 void MainWindow::begin_preview_dialog_edit_lock()
 {
-    if (preview_edit_lock_depth_++ > 0) {
+    if (preview_edit_lock_.depth++ > 0) {
         return;
     }
-    preview_lock_canvas_ = canvas_;
+    preview_edit_lock_.canvas = canvas_;
     for (std::unique_ptr<DocumentSession> const& session : sessions()) {
         if (session->canvas != nullptr) {
             session->canvas->set_edit_locked(true);
@@ -257,11 +257,11 @@ void MainWindow::begin_preview_dialog_edit_lock()
 
 void MainWindow::end_preview_dialog_edit_lock()
 {
-    if (preview_edit_lock_depth_ < 1) {
-        preview_edit_lock_depth_ = 0;
+    if (preview_edit_lock_.depth < 1) {
+        preview_edit_lock_.depth = 0;
         return;
     }
-    if (--preview_edit_lock_depth_ > 0) {
+    if (--preview_edit_lock_.depth > 0) {
         return;
     }
     for (std::unique_ptr<DocumentSession> const& session : sessions()) {
@@ -269,7 +269,7 @@ void MainWindow::end_preview_dialog_edit_lock()
             session->canvas->set_edit_locked(false);
         }
     }
-    preview_lock_canvas_.clear();
+    preview_edit_lock_.canvas.clear();
     document_tabs()->tabBar()->setEnabled(true);
     update_document_action_state();
     update_undo_redo_actions();

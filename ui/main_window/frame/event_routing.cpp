@@ -199,11 +199,11 @@ bool MainWindow::handle_text_editor_canvas_event(QObject* watched, QEvent* event
         return true;
     }
     if (widget == canvas_) {
-        if (swallow_next_canvas_press_) {
+        if (canvas_events_.swallow_next_canvas_press) {
             if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
-                swallow_next_canvas_press_ = false;
+                canvas_events_.swallow_next_canvas_press = false;
             } else if (type == QEvent::MouseButtonPress) {
-                swallow_next_canvas_press_ = false;
+                canvas_events_.swallow_next_canvas_press = false;
                 if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                     event->accept();
                     return true;
@@ -290,7 +290,7 @@ bool MainWindow::handle_menu_bar_event(QEvent* event)
         if (bar->actionAt(pos) != nullptr) {
             return false;
         }
-        return window_chrome_controls_ == nullptr || !window_chrome_controls_->geometry().contains(pos);
+        return window_resize_.window_chrome_controls == nullptr || !window_resize_.window_chrome_controls->geometry().contains(pos);
     };
     switch (event->type()) {
     case QEvent::Show:
@@ -306,18 +306,18 @@ bool MainWindow::handle_menu_bar_event(QEvent* event)
         if (isMaximized()) {
             restore_maximized_under_cursor(global);
         }
-        menu_bar_drag_offset_ = global - frameGeometry().topLeft();
-        menu_bar_dragging_ = true;
+        canvas_events_.menu_bar_drag_offset = global - frameGeometry().topLeft();
+        canvas_events_.menu_bar_dragging = true;
         // The window system moves the window where it can (X11, Wayland);
         // elsewhere the moves below do.
         if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-            menu_bar_dragging_ = false;
+            canvas_events_.menu_bar_dragging = false;
         }
         event->accept();
         return true;
     }
     case QEvent::MouseButtonRelease:
-        menu_bar_dragging_ = false;
+        canvas_events_.menu_bar_dragging = false;
         return false;
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -334,11 +334,11 @@ bool MainWindow::handle_menu_bar_event(QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!menu_bar_dragging_ || !(mouse->buttons() & Qt::LeftButton)) {
+        if (!canvas_events_.menu_bar_dragging || !(mouse->buttons() & Qt::LeftButton)) {
             return false;
         }
         if (!isMaximized() && !isFullScreen()) {
-            move(mouse->globalPosition().toPoint() - menu_bar_drag_offset_);
+            move(mouse->globalPosition().toPoint() - canvas_events_.menu_bar_drag_offset);
         }
         event->accept();
         return true;
@@ -353,24 +353,24 @@ bool MainWindow::handle_document_tab_bar_event(QEvent* event)
     QTabBar* bar = document_tabs()->tabBar();
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
-        pressed_tab_index_ = -1;
+        canvas_events_.pressed_tab_index = -1;
         return false;
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            pressed_tab_index_ = bar->tabAt(mouse->position().toPoint());
-            pressed_tab_position_ = mouse->globalPosition().toPoint();
+            canvas_events_.pressed_tab_index = bar->tabAt(mouse->position().toPoint());
+            canvas_events_.pressed_tab_position = mouse->globalPosition().toPoint();
         }
         return false;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (pressed_tab_index_ < 0 || !(mouse->buttons() & Qt::LeftButton)) {
+        if (canvas_events_.pressed_tab_index < 0 || !(mouse->buttons() & Qt::LeftButton)) {
             return false;
         }
         int const y = mouse->position().toPoint().y();
         if (y < -tab_tear_off_distance || y > bar->height() - 1 + tab_tear_off_distance) {
-            int const index = std::exchange(pressed_tab_index_, -1);
+            int const index = std::exchange(canvas_events_.pressed_tab_index, -1);
             tear_off_document_tab(index, mouse->globalPosition().toPoint());
             return true;
         }
@@ -426,8 +426,8 @@ bool MainWindow::spacebar_canvas_pan_blocked_by_text_input(QWidget* target) cons
 
 void MainWindow::reset_spacebar_pan()
 {
-    space_held_ = false;
-    pan_dragging_ = false;
+    canvas_events_.space_held = false;
+    canvas_events_.pan_dragging = false;
     if (canvas_ != nullptr) {
         canvas_->end_pan();
         canvas_->set_spacebar_panning(false);
@@ -440,7 +440,7 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
     if (canvas_ == nullptr) {
         return false;
     }
-    if ((space_held_ || pan_dragging_) && is_deactivation(event)) {
+    if ((canvas_events_.space_held || canvas_events_.pan_dragging) && is_deactivation(event)) {
         reset_spacebar_pan();
         return false;
     }
@@ -452,7 +452,7 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
             return false;
         }
         if (key->isAutoRepeat()) {
-            if (space_held_) {
+            if (canvas_events_.space_held) {
                 event->accept();
                 return true;
             }
@@ -462,21 +462,21 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
             || spacebar_canvas_pan_blocked_by_text_input(target)) {
             return false;
         }
-        space_held_ = true;
+        canvas_events_.space_held = true;
         canvas_->set_spacebar_panning(true);
-        update_spacebar_canvas_pan_cursor(pan_dragging_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+        update_spacebar_canvas_pan_cursor(canvas_events_.pan_dragging ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
         event->accept();
         return true;
     }
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Space || !(space_held_ || pan_dragging_)) {
+        if (key->key() != Qt::Key_Space || !(canvas_events_.space_held || canvas_events_.pan_dragging)) {
             return false;
         }
         if (!key->isAutoRepeat()) {
-            space_held_ = false;
+            canvas_events_.space_held = false;
             canvas_->set_spacebar_panning(false);
-            if (!pan_dragging_) {
+            if (!canvas_events_.pan_dragging) {
                 clear_spacebar_canvas_pan_cursor();
             }
         }
@@ -485,16 +485,16 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!space_held_ || mouse->button() != Qt::LeftButton || !spacebar_canvas_pan_target_in_window(target)) {
+        if (!canvas_events_.space_held || mouse->button() != Qt::LeftButton || !spacebar_canvas_pan_target_in_window(target)) {
             return false;
         }
         if (spacebar_canvas_pan_target_is_canvas(target)) {
-            pan_dragging_ = true;
+            canvas_events_.pan_dragging = true;
             update_spacebar_canvas_pan_cursor(Qt::ClosedHandCursor);
             return false;
         }
         if (canvas_->begin_pan_at_global_position(mouse->globalPosition().toPoint())) {
-            pan_dragging_ = true;
+            canvas_events_.pan_dragging = true;
             update_spacebar_canvas_pan_cursor(Qt::ClosedHandCursor);
             event->accept();
             return true;
@@ -503,7 +503,7 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!pan_dragging_ || !(mouse->buttons() & Qt::LeftButton) || !spacebar_canvas_pan_target_in_window(target)) {
+        if (!canvas_events_.pan_dragging || !(mouse->buttons() & Qt::LeftButton) || !spacebar_canvas_pan_target_in_window(target)) {
             return false;
         }
         update_spacebar_canvas_pan_cursor(Qt::ClosedHandCursor);
@@ -518,15 +518,15 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!pan_dragging_ || mouse->button() != Qt::LeftButton) {
+        if (!canvas_events_.pan_dragging || mouse->button() != Qt::LeftButton) {
             return false;
         }
-        pan_dragging_ = false;
+        canvas_events_.pan_dragging = false;
         bool const on_canvas = spacebar_canvas_pan_target_is_canvas(target);
         if (!on_canvas) {
             canvas_->end_pan();
         }
-        if (space_held_) {
+        if (canvas_events_.space_held) {
             update_spacebar_canvas_pan_cursor(Qt::OpenHandCursor);
         } else {
             clear_spacebar_canvas_pan_cursor();
@@ -544,23 +544,23 @@ bool MainWindow::handle_spacebar_canvas_pan_event(QObject* watched, QEvent* even
 
 void MainWindow::update_spacebar_canvas_pan_cursor(Qt::CursorShape shape)
 {
-    if (pen_cursor_active_) {
+    if (canvas_events_.pen_cursor_active) {
         QApplication::restoreOverrideCursor();
-        pen_cursor_active_ = false;
+        canvas_events_.pen_cursor_active = false;
     }
-    if (pan_cursor_active_) {
+    if (canvas_events_.pan_cursor_active) {
         QApplication::changeOverrideCursor(QCursor(shape));
     } else {
         QApplication::setOverrideCursor(QCursor(shape));
-        pan_cursor_active_ = true;
+        canvas_events_.pan_cursor_active = true;
     }
 }
 
 void MainWindow::clear_spacebar_canvas_pan_cursor()
 {
-    if (pan_cursor_active_) {
+    if (canvas_events_.pan_cursor_active) {
         QApplication::restoreOverrideCursor();
-        pan_cursor_active_ = false;
+        canvas_events_.pan_cursor_active = false;
     }
 }
 
@@ -570,9 +570,9 @@ void MainWindow::update_pen_cursor_override(QObject* watched, QEvent* event)
         return;
     }
     auto remove = [this] {
-        if (pen_cursor_active_) {
+        if (canvas_events_.pen_cursor_active) {
             QApplication::restoreOverrideCursor();
-            pen_cursor_active_ = false;
+            canvas_events_.pen_cursor_active = false;
         }
     };
     QEvent::Type const type = event->type();
@@ -583,14 +583,14 @@ void MainWindow::update_pen_cursor_override(QObject* watched, QEvent* event)
             remove();
             return;
         }
-        if (pan_cursor_active_) {
+        if (canvas_events_.pan_cursor_active) {
             return;
         }
-        if (pen_cursor_active_) {
+        if (canvas_events_.pen_cursor_active) {
             QApplication::changeOverrideCursor(canvas_->cursor());
         } else {
             QApplication::setOverrideCursor(canvas_->cursor());
-            pen_cursor_active_ = true;
+            canvas_events_.pen_cursor_active = true;
         }
         return;
     }
@@ -608,10 +608,10 @@ void MainWindow::update_pen_hover_tooltip(QObject* /*watched*/, QEvent* event)
 {
     QEvent::Type const type = event->type();
     auto forget = [this] {
-        if (pen_hover_timer_ != nullptr) {
-            pen_hover_timer_->stop();
+        if (canvas_events_.pen_hover_timer != nullptr) {
+            canvas_events_.pen_hover_timer->stop();
         }
-        pen_hover_widget_.clear();
+        canvas_events_.pen_hover_widget.clear();
     };
     if (type == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->source() != Qt::MouseEventNotSynthesized) {
         QPoint const global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
@@ -620,18 +620,18 @@ void MainWindow::update_pen_hover_tooltip(QObject* /*watched*/, QEvent* event)
             forget();
             return;
         }
-        pen_hover_position_ = global;
-        if (under == pen_hover_widget_.data()) {
+        canvas_events_.pen_hover_position = global;
+        if (under == canvas_events_.pen_hover_widget.data()) {
             return;
         }
-        pen_hover_widget_ = under;
-        if (pen_hover_timer_ == nullptr) {
-            pen_hover_timer_ = new QTimer(this);
-            pen_hover_timer_->setSingleShot(true);
-            connect(pen_hover_timer_, &QTimer::timeout, this, [this] { show_pen_hover_tooltip(); });
+        canvas_events_.pen_hover_widget = under;
+        if (canvas_events_.pen_hover_timer == nullptr) {
+            canvas_events_.pen_hover_timer = new QTimer(this);
+            canvas_events_.pen_hover_timer->setSingleShot(true);
+            connect(canvas_events_.pen_hover_timer, &QTimer::timeout, this, [this] { show_pen_hover_tooltip(); });
         }
         int const delay = style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this);
-        pen_hover_timer_->start(std::max(delay, 1));
+        canvas_events_.pen_hover_timer->start(std::max(delay, 1));
         return;
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::WindowDeactivate
@@ -643,11 +643,11 @@ void MainWindow::update_pen_hover_tooltip(QObject* /*watched*/, QEvent* event)
 
 void MainWindow::show_pen_hover_tooltip()
 {
-    QWidget* widget = pen_hover_widget_.data();
-    if (widget == nullptr || QApplication::widgetAt(pen_hover_position_) != widget || widget->toolTip().isEmpty()) {
+    QWidget* widget = canvas_events_.pen_hover_widget.data();
+    if (widget == nullptr || QApplication::widgetAt(canvas_events_.pen_hover_position) != widget || widget->toolTip().isEmpty()) {
         return;
     }
-    QToolTip::showText(pen_hover_position_, widget->toolTip(), widget);
+    QToolTip::showText(canvas_events_.pen_hover_position, widget->toolTip(), widget);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -69,11 +69,11 @@ void MainWindow::resync_native_frame_geometry() {}
 
 void MainWindow::position_window_chrome_controls()
 {
-    if (window_chrome_controls_ == nullptr || menuBar() == nullptr) {
+    if (window_resize_.window_chrome_controls == nullptr || menuBar() == nullptr) {
         return;
     }
-    window_chrome_controls_->move(std::max(0, menuBar()->width() - window_chrome_controls_->width()), 0);
-    window_chrome_controls_->raise();
+    window_resize_.window_chrome_controls->move(std::max(0, menuBar()->width() - window_resize_.window_chrome_controls->width()), 0);
+    window_resize_.window_chrome_controls->raise();
 }
 
 bool MainWindow::handle_window_resize_event(QObject* /*watched*/, QEvent* /*event*/)
@@ -83,9 +83,9 @@ bool MainWindow::handle_window_resize_event(QObject* /*watched*/, QEvent* /*even
 
 void MainWindow::clear_window_resize_cursor()
 {
-    if (resize_cursor_active_) {
+    if (window_resize_.resize_cursor_active) {
         QApplication::restoreOverrideCursor();
-        resize_cursor_active_ = false;
+        window_resize_.resize_cursor_active = false;
     }
 }
 
@@ -241,27 +241,27 @@ bool MainWindow::handle_right_dock_resize_event(QObject* watched, QEvent* event)
         if (mouse->button() != Qt::LeftButton || dock == nullptr) {
             return false;
         }
-        right_dock_resizing_ = true;
-        right_dock_press_x_ = mouse->globalPosition().toPoint().x();
-        right_dock_start_width_ = dock->width();
+        window_resize_.right_dock_resizing = true;
+        window_resize_.right_dock_press_x = mouse->globalPosition().toPoint().x();
+        window_resize_.right_dock_start_width = dock->width();
         widget->grabMouse();
         return true;
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!right_dock_resizing_ || !(mouse->buttons() & Qt::LeftButton)) {
+        if (!window_resize_.right_dock_resizing || !(mouse->buttons() & Qt::LeftButton)) {
             return false;
         }
-        set_right_dock_stack_width(right_dock_start_width_ + right_dock_press_x_ - mouse->globalPosition().toPoint().x());
+        set_right_dock_stack_width(window_resize_.right_dock_start_width + window_resize_.right_dock_press_x - mouse->globalPosition().toPoint().x());
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!right_dock_resizing_ || mouse->button() != Qt::LeftButton) {
+        if (!window_resize_.right_dock_resizing || mouse->button() != Qt::LeftButton) {
             return false;
         }
-        set_right_dock_stack_width(right_dock_start_width_ + right_dock_press_x_ - mouse->globalPosition().toPoint().x());
-        right_dock_resizing_ = false;
+        set_right_dock_stack_width(window_resize_.right_dock_start_width + window_resize_.right_dock_press_x - mouse->globalPosition().toPoint().x());
+        window_resize_.right_dock_resizing = false;
         widget->releaseMouse();
         return true;
     }

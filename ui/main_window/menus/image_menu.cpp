@@ -34,25 +34,25 @@ void MainWindow::add_filter_adjustment_action(
 void MainWindow::build_image_menu(QMenu* menu)
 {
     QMenu* mode = add_submenu(*this, menu, QT_TR_NOOP("&Mode"), "imageModeMenu", false, true);
-    image_mode_rgb_action_ = add_menu_row(*this, mode,
+    palette_actions_.image_mode_rgb = add_menu_row(*this, mode,
         {QT_TR_NOOP("&RGB Color"), "imageModeRgbAction", "image.mode_rgb", {}, false, false, true},
         [this](bool) { convert_document_to_rgb(); });
-    image_mode_rgb_action_->setChecked(true);
-    image_mode_indexed_action_ = add_menu_row(*this, mode,
+    palette_actions_.image_mode_rgb->setChecked(true);
+    palette_actions_.image_mode_indexed = add_menu_row(*this, mode,
         {QT_TR_NOOP("&Indexed (Palette)..."), "imageModeIndexedAction", "image.mode_indexed", {}, false, false, true},
         [this](bool) { convert_document_to_indexed(); });
     auto* modes = new QActionGroup(this);
     modes->setExclusive(true);
-    modes->addAction(image_mode_rgb_action_);
-    modes->addAction(image_mode_indexed_action_);
-    snap_layer_to_palette_action_ = add_menu_row(*this, menu,
+    modes->addAction(palette_actions_.image_mode_rgb);
+    modes->addAction(palette_actions_.image_mode_indexed);
+    palette_actions_.snap_layer_to_palette = add_menu_row(*this, menu,
         {QT_TR_NOOP("Snap &Layer to Palette"), "imageSnapLayerToPaletteAction", "image.snap_layer_to_palette"},
         [this](bool) { snap_layers_to_palette(true); });
-    snap_image_to_palette_action_ = add_menu_row(*this, menu,
+    palette_actions_.snap_image_to_palette = add_menu_row(*this, menu,
         {QT_TR_NOOP("Snap Image to &Palette"), "imageSnapImageToPaletteAction", "image.snap_image_to_palette"},
         [this](bool) { snap_layers_to_palette(false); });
-    for (QAction* action : {mode->menuAction(), image_mode_rgb_action_, image_mode_indexed_action_,
-             snap_layer_to_palette_action_, snap_image_to_palette_action_}) {
+    for (QAction* action : {mode->menuAction(), palette_actions_.image_mode_rgb, palette_actions_.image_mode_indexed,
+             palette_actions_.snap_layer_to_palette, palette_actions_.snap_image_to_palette}) {
         register_document_action(action);
     }
     menu->addSeparator();
