@@ -6,6 +6,8 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/fake_window_services.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,12 +16,13 @@ using namespace velmor;
 using namespace velmor::ui;
 
 struct PaletteBench {
+    // The fake holds a widget: the application comes first.
+    QApplication& application = test::test_application();
     FakeWindowServices window;
     PaletteWorkbench* palette = nullptr;
 
     PaletteBench()
     {
-        test::test_application();
         palette = new PaletteWorkbench(window.parent, window, PaletteWindowServices{});
     }
     std::vector<RgbColor> indexed_colors() const

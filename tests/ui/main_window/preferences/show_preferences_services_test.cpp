@@ -26,6 +26,8 @@ using namespace velmor;
 using namespace velmor::ui;
 
 struct PreferencesBench {
+    // The fake holds a widget: the application comes first.
+    QApplication& application = test::test_application();
     FakeWindowServices window;
     CanvasWidget* canvas = nullptr;
     CanvasAidPreferences aids;
@@ -37,7 +39,6 @@ struct PreferencesBench {
 
     PreferencesBench()
     {
-        test::test_application();
         test::clear_test_settings();
         DocumentSession& session = window.open(Document(40, 30, PixelFormat::rgba8()));
         canvas = new CanvasWidget(&window.parent);

@@ -13,6 +13,7 @@
 #include "ui/main_window/smart_objects/smart_object_content_tabs.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -27,6 +28,8 @@ using namespace velmor::ui;
 // picture placed as an embedded smart object, the active layer; the
 // placement is the first undo step.
 struct SmartObjectBench {
+    // The fake holds a widget: the application comes first.
+    QApplication& application = test::test_application();
     FakeWindowServices window;
     CanvasWidget* canvas = nullptr;
     SmartFilterCommands filters{window};
@@ -36,7 +39,6 @@ struct SmartObjectBench {
 
     SmartObjectBench()
     {
-        test::test_application();
         Document document(100, 60, PixelFormat::rgba8());
         document.print_settings().horizontal_resolution = 72;
         document.print_settings().vertical_resolution = 72;

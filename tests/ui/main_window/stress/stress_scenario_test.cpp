@@ -24,6 +24,8 @@ using namespace velmor::ui;
 
 // A window whose one document refuses to close.
 struct ScenarioBench {
+    // The window and the fake hold widgets: the application comes first.
+    QApplication& application = test::test_application();
     QMainWindow main;
     FakeWindowServices window;
     int drives = 0;
@@ -32,7 +34,6 @@ struct ScenarioBench {
 
     ScenarioBench()
     {
-        test::test_application();
         window.open(Document(8, 8, PixelFormat::rgba8()));
         hooks.drive = [this] {
             ++drives;

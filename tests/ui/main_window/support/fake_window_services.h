@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/qt_test_application.h"
 #include "ui/main_window/window_services.h"
 
 #include <QString>
@@ -86,6 +87,9 @@ public:
         return *active;
     }
 
+    // The parent widget needs the application, so the application comes first
+    // whatever order a test builds its fixture in.
+    QApplication& application = test::test_application();
     QWidget parent;
     std::vector<std::unique_ptr<DocumentSession>> sessions;
     DocumentSession* active = nullptr;
