@@ -182,7 +182,7 @@ TEST(LevelsDialog, OpensClampedAndKeepsEveryChannelsValues)
     initial.channel = LevelsChannel::red;
     initial.red.black_input = 40;
     std::vector<LevelsAdjustment> previews;
-    when_adjustment_dialog_shown("velmorLevelsDialog", [](QDialog& dialog) {
+    when_adjustment_dialog_shown("velmorLevelsDialog", [&previews](QDialog& dialog) {
         auto* combo = dialog.findChild<QComboBox*>("levelsChannelCombo");
         EXPECT_EQ(combo->currentIndex(), 1);
         EXPECT_EQ(levels_spin_named(dialog, "levelsWhiteInputSpin")->minimum(), 41);
@@ -195,7 +195,14 @@ TEST(LevelsDialog, OpensClampedAndKeepsEveryChannelsValues)
         combo->setCurrentIndex(1);
         EXPECT_EQ(levels_spin_named(dialog, "levelsBlackInputSpin")->value(), 40);
         EXPECT_EQ(levels_spin_named(dialog, "levelsWhiteInputSpin")->value(), 230);
-        QTest::qWait(60);
+        // The preview is coalesced on a timer; on a busy machine it comes
+        // later than on an idle one, so wait for it rather than a fixed time.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&previews] {
+                return !previews.empty() && previews.back().red.white_input == 230
+                    && previews.back().master.black_input == 99 && previews.back().channel == LevelsChannel::red;
+            },
+            5000));
         click_dialog_button(dialog, QDialogButtonBox::AcceptRole);
     });
     std::optional<LevelsAdjustment> const result = request_levels_settings(

@@ -96,8 +96,11 @@ TEST_F(PaletteConvertDialogTest, ExactColoursAbove256BlankThePreviewAndGiveNothi
         source->setCurrentIndex(1);
         emit source->activated(1);
         EXPECT_FALSE(convert_child<QSpinBox>(dialog, "paletteConvertColorsSpin")->isEnabled());
-        QTest::qWait(250); // past the debounce
-        info = convert_child<QLabel>(dialog, "paletteConvertPreviewInfo")->text();
+        // The preview follows a debounce; a busy machine runs it later, so
+        // wait for its answer rather than for a fixed time.
+        auto* preview_info = convert_child<QLabel>(dialog, "paletteConvertPreviewInfo");
+        QTest::qWaitFor([&] { return preview_info->text().contains(QStringLiteral("more than 256")); }, 5000);
+        info = preview_info->text();
         press_convert_ok(dialog);
     });
     EXPECT_FALSE(request_palette_convert_settings(nullptr, convert_test_image(20, 20, 300), std::nullopt));
