@@ -37,3 +37,17 @@ if ((found)); then
   echo "The includes above reach from a lower floor into a higher one; move what they share down to a folder both may use." >&2
   exit 1
 fi
+
+# The window's families reach the window only through the interfaces they are
+# given; the window's own frame (its construction, frame, menus and docks) is
+# all that includes the window's header.
+status=0
+git grep --untracked -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"ui/main_window/main_window\.h"' -- \
+  'ui/main_window/' ':(exclude)ui/main_window/main_window.cpp' ':(exclude)ui/main_window/frame/' \
+  ':(exclude)ui/main_window/menus/' ':(exclude)ui/main_window/docks/' || status=$?
+case $status in
+  0) echo "A family of the window includes the window's header above; give it what it needs through its interface or its hooks instead." >&2
+     exit 1 ;;
+  1) ;;
+  *) echo "The include check could not search $(pwd): it needs a git checkout." >&2; exit 2 ;;
+esac
