@@ -101,7 +101,7 @@ MainWindow::MainWindow(QWidget* parent)
                                         QString const& category) { register_hotkey(action, id, key, category); };
     channel_hooks.on_retranslate = [this](std::function<void()> apply) { retranslators_.push_back(std::move(apply)); };
     channel_hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
-    channel_hooks.edit_target_chip = [this] { return mask_edit_chip_; };
+    channel_hooks.edit_target_chip = [this] { return status_bar_.mask_edit_chip; };
     channel_hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
     channel_hooks.refresh_options_bar = [this] { refresh_options_bar(); };
     channel_hooks.refresh_color_buttons = [this] { refresh_color_buttons(); };
@@ -135,12 +135,12 @@ MainWindow::MainWindow(QWidget* parent)
     setup_hooks.session_count = [this] { return sessions().size(); };
     setup_ = std::make_unique<SetupCommands>(*this, std::move(setup_hooks));
 
-    zoom_status_bar_ = new ZoomStatusBar(this);
-    setStatusBar(zoom_status_bar_);
-    zoom_status_bar_->setObjectName(QStringLiteral("mainStatusBar"));
+    status_bar_.bar = new ZoomStatusBar(this);
+    setStatusBar(status_bar_.bar);
+    status_bar_.bar->setObjectName(QStringLiteral("mainStatusBar"));
     // Each document keeps its own last message, so switching tabs never
     // shows what another document reported.
-    connect(zoom_status_bar_, &QStatusBar::messageChanged, this, [this](QString const& text) {
+    connect(status_bar_.bar, &QStatusBar::messageChanged, this, [this](QString const& text) {
         if (DocumentSession* active = closing_ ? nullptr : session_for_canvas(canvas_)) {
             active->status_message = text;
         }
@@ -252,40 +252,40 @@ MainWindow::MainWindow(QWidget* parent)
     build_window_style_sheet();
     ensure_native_resizable_frame();
 
-    mask_edit_chip_ = new QToolButton(zoom_status_bar_);
-    mask_edit_chip_->setObjectName(QStringLiteral("maskEditModeChip"));
-    mask_edit_chip_->setCursor(Qt::PointingHandCursor);
-    mask_edit_chip_->setFocusPolicy(Qt::NoFocus);
-    bind_widget_text(mask_edit_chip_, QT_TR_NOOP("Editing layer mask (click to exit)"));
+    status_bar_.mask_edit_chip = new QToolButton(status_bar_.bar);
+    status_bar_.mask_edit_chip->setObjectName(QStringLiteral("maskEditModeChip"));
+    status_bar_.mask_edit_chip->setCursor(Qt::PointingHandCursor);
+    status_bar_.mask_edit_chip->setFocusPolicy(Qt::NoFocus);
+    bind_widget_text(status_bar_.mask_edit_chip, QT_TR_NOOP("Editing layer mask (click to exit)"));
     bind_tooltip(
-        mask_edit_chip_, QT_TR_NOOP("Paint tools are editing the layer mask. Click to edit the layer pixels again."));
-    connect(mask_edit_chip_, &QToolButton::clicked, this, [this] {
+        status_bar_.mask_edit_chip, QT_TR_NOOP("Paint tools are editing the layer mask. Click to edit the layer pixels again."));
+    connect(status_bar_.mask_edit_chip, &QToolButton::clicked, this, [this] {
         if (canvas_ != nullptr && canvas_->quick_mask_active()) {
             toggle_quick_mask_mode();
         } else {
             set_layer_edit_target_ui(LayerEditTarget::LayerPixels, true);
         }
     });
-    zoom_status_bar_->addPermanentWidget(mask_edit_chip_, 0);
-    mask_edit_chip_->hide();
+    status_bar_.bar->addPermanentWidget(status_bar_.mask_edit_chip, 0);
+    status_bar_.mask_edit_chip->hide();
 
-    palette_mode_chip_ = new QToolButton(zoom_status_bar_);
-    palette_mode_chip_->setObjectName(QStringLiteral("paletteModeChip"));
-    palette_mode_chip_->setCursor(Qt::PointingHandCursor);
-    palette_mode_chip_->setFocusPolicy(Qt::NoFocus);
-    connect(palette_mode_chip_, &QToolButton::clicked, this, [this] {
+    status_bar_.palette_mode_chip = new QToolButton(status_bar_.bar);
+    status_bar_.palette_mode_chip->setObjectName(QStringLiteral("paletteModeChip"));
+    status_bar_.palette_mode_chip->setCursor(Qt::PointingHandCursor);
+    status_bar_.palette_mode_chip->setFocusPolicy(Qt::NoFocus);
+    connect(status_bar_.palette_mode_chip, &QToolButton::clicked, this, [this] {
         if (auto* palette = findChild<QDockWidget*>(QStringLiteral("paletteDock"))) {
             palette->show();
             palette->raise();
         }
     });
-    zoom_status_bar_->addPermanentWidget(palette_mode_chip_, 0);
-    palette_mode_chip_->hide();
+    status_bar_.bar->addPermanentWidget(status_bar_.palette_mode_chip, 0);
+    status_bar_.palette_mode_chip->hide();
 
-    zoom_edit_ = new ZoomPercentEdit(zoom_status_bar_);
-    bind_tooltip(zoom_edit_, QT_TR_NOOP("Zoom percentage. Type a new value and press Enter."));
-    zoom_status_bar_->set_left_widget(zoom_edit_);
-    connect(zoom_edit_, &ZoomPercentEdit::zoom_percent_committed, this, [this](double percent) {
+    status_bar_.zoom_edit = new ZoomPercentEdit(status_bar_.bar);
+    bind_tooltip(status_bar_.zoom_edit, QT_TR_NOOP("Zoom percentage. Type a new value and press Enter."));
+    status_bar_.bar->set_left_widget(status_bar_.zoom_edit);
+    connect(status_bar_.zoom_edit, &ZoomPercentEdit::zoom_percent_committed, this, [this](double percent) {
         if (canvas_ != nullptr && has_active_document()) {
             canvas_->set_zoom_centered(percent / 100.0);
         }
@@ -501,15 +501,15 @@ void MainWindow::build_window_style_sheet()
 
 void MainWindow::refresh_zoom_field()
 {
-    if (zoom_edit_ == nullptr) {
+    if (status_bar_.zoom_edit == nullptr) {
         return;
     }
     if (canvas_ != nullptr) {
-        zoom_edit_->setEnabled(true);
-        zoom_edit_->set_display_zoom(canvas_->zoom());
+        status_bar_.zoom_edit->setEnabled(true);
+        status_bar_.zoom_edit->set_display_zoom(canvas_->zoom());
     } else {
-        zoom_edit_->clear_display();
-        zoom_edit_->setEnabled(false);
+        status_bar_.zoom_edit->clear_display();
+        status_bar_.zoom_edit->setEnabled(false);
     }
 }
 

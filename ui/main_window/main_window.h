@@ -1204,10 +1204,7 @@ private:
     PreviewEditLockState preview_edit_lock_;
 
     // Status bar
-    ZoomStatusBar* zoom_status_bar_ = nullptr;
-    ZoomPercentEdit* zoom_edit_ = nullptr;
-    QToolButton* mask_edit_chip_ = nullptr;
-    QToolButton* palette_mode_chip_ = nullptr;
+    StatusBarWidgets status_bar_;
 
     // Retranslation callbacks run on every language change, in order.
     std::vector<std::function<void()>> retranslators_;
@@ -1241,8 +1238,6 @@ private:
     void toggle_layer_mask_editing(bool checked);
     QMenu* type_menu_ = nullptr;
     QMenu* window_menu_ = nullptr;
-    QMenu* recent_files_menu_ = nullptr;
-    QMenu* recent_folders_menu_ = nullptr;
     QAction* quick_mask_action_ = nullptr;
     QAction* tile_preview_action_ = nullptr;
     ViewAidActions view_actions_;

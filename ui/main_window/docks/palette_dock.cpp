@@ -32,7 +32,7 @@ void MainWindow::create_palette_dock()
         refresh_color_buttons();
     };
     hooks.widgets = [this] {
-        return PaletteWindowWidgets{palette_panel(), palette_mode_chip_, palette_actions_.image_mode_rgb,
+        return PaletteWindowWidgets{palette_panel(), status_bar_.palette_mode_chip, palette_actions_.image_mode_rgb,
             palette_actions_.image_mode_indexed, palette_actions_.snap_layer_to_palette, palette_actions_.snap_image_to_palette};
     };
     PaletteWorkbench* const palette = new PaletteWorkbench(*this, *this, std::move(hooks));

@@ -5,11 +5,23 @@
 
 class QAction;
 class QTimer;
+class QToolButton;
 class QWidget;
 
 namespace velmor::ui {
 
 class CanvasWidget;
+class ZoomPercentEdit;
+class ZoomStatusBar;
+
+// The status bar and what sits in it: the zoom field and the chips of the
+// edit target and of palette mode.
+struct StatusBarWidgets {
+    ZoomStatusBar* bar = nullptr;
+    ZoomPercentEdit* zoom_edit = nullptr;
+    QToolButton* mask_edit_chip = nullptr;
+    QToolButton* palette_mode_chip = nullptr;
+};
 
 // What the application-wide event routing remembers between events: the
 // spacebar pan, the pen's cursor and hover tooltip, the canvas press the

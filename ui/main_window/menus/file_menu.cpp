@@ -26,11 +26,12 @@ void MainWindow::build_file_menu(QMenu* menu)
             Icon::of_style(QStyle::SP_DialogOpenButton)},
         [this](bool) { open_document(); });
 
-    recent_files_menu_ = add_submenu(*this, menu, QT_TR_NOOP("Open &Recent File"), "fileOpenRecentMenu", false, true);
-    recent_folders_menu_
+    // The file commands find both menus by their object names.
+    QMenu* const recent_files_menu = add_submenu(*this, menu, QT_TR_NOOP("Open &Recent File"), "fileOpenRecentMenu", false, true);
+    QMenu* const recent_folders_menu
         = add_submenu(*this, menu, QT_TR_NOOP("Open Recent &Folder"), "fileOpenRecentFolderMenu", false, true);
-    recent_folders_menu_->setProperty("velmor.recentFoldersMenu", true);
-    recent_files_menu_->setProperty("velmor.recentFilesMenu", true);
+    recent_folders_menu->setProperty("velmor.recentFoldersMenu", true);
+    recent_files_menu->setProperty("velmor.recentFilesMenu", true);
 
     QMenu* import = add_submenu(*this, menu, QT_TR_NOOP("I&mport"), "fileImportMenu", false, false);
     QAction* scanner = add_menu_row(*this, import, {QT_TR_NOOP("From &Scanner..."), "fileImportScannerAction"},
