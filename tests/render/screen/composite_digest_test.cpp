@@ -10,17 +10,17 @@
 #include "render/screen/document_render.h"
 
 #include "tests/render/layered_test_document.h"
+#include "tests/render/render_digests.h"
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace velmor;
+using test::digest_renders;
+using test::digest_text;
 
 namespace {
 
@@ -35,24 +35,6 @@ struct DigestDocumentDice {
     }
     int below(int n) { return int(next() % std::uint32_t(n)); }
 };
-
-std::uint64_t digest_bytes(std::uint64_t hash, std::uint8_t const* bytes, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        hash = (hash ^ bytes[i]) * 1099511628211ull;
-    }
-    return hash;
-}
-
-std::uint64_t digest_image(QImage const& image)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    std::size_t const row = std::size_t(image.width()) * std::size_t(image.depth() / 8);
-    for (int y = 0; y < image.height(); ++y) {
-        hash = digest_bytes(hash, image.constScanLine(y), row);
-    }
-    return hash;
-}
 
 // Pixels whose alphas come in runs of transparent, opaque, nearly opaque and
 // anything, so the rows meet every road of the kernels.
@@ -151,30 +133,6 @@ Document digest_normal_stack()
         document.add_layer(Layer(std::uint64_t(i + 1), "layer", test::noise_pixels(203, 24, 7u + 13u * std::uint32_t(i))));
     }
     return document;
-}
-
-std::uint64_t digest_renders(Document const& document)
-{
-    QRect const whole(0, 0, document.width(), document.height());
-    std::uint64_t hash = 1469598103934665603ull;
-    for (bool alpha : {true, false}) {
-        QImage const image = render_detail::render_document_rect_with_workers(document, whole, alpha, nullptr, 1);
-        std::uint64_t const h = digest_image(image);
-        hash = digest_bytes(hash, reinterpret_cast<std::uint8_t const*>(&h), sizeof h);
-    }
-    PixelBuffer const rgba = flatten_document_rgba8(document);
-    hash = digest_bytes(hash, rgba.data().data(), rgba.data().size());
-    std::vector<unsigned char> coverage;
-    PixelBuffer const rgb = Compositor().flatten_rgb8(document, &coverage);
-    hash = digest_bytes(hash, rgb.data().data(), rgb.data().size());
-    return digest_bytes(hash, coverage.data(), coverage.size());
-}
-
-std::string digest_text(std::uint64_t digest)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
-    return text;
 }
 
 } // namespace
