@@ -82,13 +82,13 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
     if (shown) {
         for (std::size_t i = 0; i < style.drop_shadows.size(); ++i) {
             run_style_step(target, "drop_shadow", layer, clip, [&] {
-                render_drop_shadow(blend, layer, pixels, clip, in.layer_rect, style.drop_shadows[i],
+                render_drop_shadow(target, layer, pixels, clip, in.layer_rect, style.drop_shadows[i],
                     in.mask_placement, in.style_masks, int(i));
             });
         }
         for (std::size_t i = 0; i < style.outer_glows.size(); ++i) {
             run_style_step(target, "outer_glow", layer, clip, [&] {
-                render_outer_glow(blend, layer, pixels, clip, in.layer_rect, style.outer_glows[i],
+                render_outer_glow(target, layer, pixels, clip, in.layer_rect, style.outer_glows[i],
                     in.mask_placement, in.style_masks, int(i));
             });
         }
@@ -134,13 +134,13 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
     }
     for (std::size_t i = 0; i < style.inner_shadows.size(); ++i) {
         run_style_step(target, "inner_shadow", layer, clip, [&] {
-            render_inner_shadow(blend, layer, pixels, clip, in.layer_rect, style.inner_shadows[i], in.mask_placement,
+            render_inner_shadow(target, layer, pixels, clip, in.layer_rect, style.inner_shadows[i], in.mask_placement,
                 in.style_masks, int(i));
         });
     }
     for (std::size_t i = 0; i < style.inner_glows.size(); ++i) {
         run_style_step(target, "inner_glow", layer, clip, [&] {
-            render_inner_glow(blend, layer, pixels, clip, in.layer_rect, style.inner_glows[i], in.mask_placement,
+            render_inner_glow(target, layer, pixels, clip, in.layer_rect, style.inner_glows[i], in.mask_placement,
                 in.style_masks, int(i));
         });
     }

@@ -14,11 +14,6 @@ namespace velmor::render_detail {
 
 namespace {
 
-std::size_t plane_size(Rect r)
-{
-    return std::size_t(std::max(r.width, 0)) * std::size_t(std::max(r.height, 0));
-}
-
 std::vector<float> alpha_over(EffectMaskSource const& source, Rect region, int dx, int dy)
 {
     return layer_alpha_mask(source.pixels, source.layer, source.layer_rect, region, -dx, -dy, source.placement);
@@ -123,6 +118,41 @@ float AcquiredStyleMask::at(int x, int y) const
     std::size_t const i = std::size_t(y - rect.y) * std::size_t(rect.width) + std::size_t(x - rect.x);
     return i < entry->values.size() ? entry->values[i] : 0.0f;
 }
+
+namespace {
+
+// The values of AcquiredStyleMask::at for the pixels x .. x + count - 1 of
+// row y: at(x + i, y) is values[i - first] for i in [first, end), 0 elsewhere.
+struct MaskRow {
+    float const* values = nullptr;
+    int first = 0;
+    int end = 0;
+
+    float operator[](int i) const { return i >= first && i < end ? values[i - first] : 0.0f; }
+};
+
+MaskRow mask_row(AcquiredStyleMask const& mask, int x, int y, int count)
+{
+    Rect const r = mask.rect;
+    if (!mask.entry || y < r.y || y >= r.y + r.height || r.width <= 0) {
+        return {};
+    }
+    std::vector<float> const& values = mask.entry->values;
+    std::size_t const row_start = std::size_t(y - r.y) * std::size_t(r.width);
+    if (row_start >= values.size()) {
+        return {};
+    }
+    // A plane shorter than its rect (a failed computation) reads as 0 past its end.
+    long long const stored_end = (long long)r.x + (long long)std::min<std::size_t>(values.size() - row_start, r.width);
+    long long const first = std::max<long long>(r.x, x);
+    long long const end = std::min<long long>(stored_end, (long long)x + count);
+    if (first >= end) {
+        return {};
+    }
+    return {values.data() + row_start + std::size_t(first - r.x), int(first - x), int(end - x)};
+}
+
+} // namespace
 
 AcquiredStyleMask acquire_style_mask(StyleMaskProvider const* provider, Layer const& layer, Rect layer_rect,
     StyleMaskKind kind, int index, Rect full_rect, Rect draw_rect, std::optional<Rect> const& placement,
@@ -250,15 +280,16 @@ EffectCoverage drop_shadow_coverage(EffectMaskSource const& source, Rect render_
         plane_compute([&](Rect r) { return compute_drop_shadow_mask(source, effect, effect_rect, r); }));
     bool const hides = mask_hides_effects(source.layer);
     float const layer_opacity = source.layer.opacity();
-    EffectCoverage coverage{work, std::vector<float>(plane_size(work), 0.0f)};
+    EffectCoverage coverage{work, std::vector<float>(plane_area(work), 0.0f)};
     for (int y = work.y; y < work.y + work.height; ++y) {
-        for (int x = work.x; x < work.x + work.width; ++x) {
-            float amount = mask.at(x, y) * effect.opacity * layer_opacity;
+        MaskRow const row = mask_row(mask, work.x, y, work.width);
+        float* out = coverage.amount.data() + std::size_t(y - work.y) * std::size_t(work.width);
+        for (int i = 0; i < work.width; ++i) {
+            float amount = row[i] * effect.opacity * layer_opacity;
             if (hides) {
-                amount *= layer_mask_at(source, x, y);
+                amount *= layer_mask_at(source, work.x + i, y);
             }
-            coverage.amount[std::size_t(y - work.y) * std::size_t(work.width) + std::size_t(x - work.x)] =
-                clamp_unit(amount);
+            out[i] = clamp_unit(amount);
         }
     }
     return coverage;
@@ -287,15 +318,18 @@ EffectCoverage outer_glow_coverage(EffectMaskSource const& source, Rect render_r
     std::vector<float> const knockout = alpha_over(source, work, 0, 0);
     bool const hides = mask_hides_effects(source.layer);
     float const layer_opacity = source.layer.opacity();
-    EffectCoverage coverage{work, std::vector<float>(plane_size(work), 0.0f)};
+    EffectCoverage coverage{work, std::vector<float>(plane_area(work), 0.0f)};
     for (int y = work.y; y < work.y + work.height; ++y) {
-        for (int x = work.x; x < work.x + work.width; ++x) {
-            std::size_t const i = std::size_t(y - work.y) * std::size_t(work.width) + std::size_t(x - work.x);
-            float amount = (1.0f - knockout[i]) * mask.at(x, y) * effect.opacity * layer_opacity;
+        MaskRow const row = mask_row(mask, work.x, y, work.width);
+        std::size_t const start = std::size_t(y - work.y) * std::size_t(work.width);
+        float const* knocked = knockout.data() + start;
+        float* out = coverage.amount.data() + start;
+        for (int i = 0; i < work.width; ++i) {
+            float amount = (1.0f - knocked[i]) * row[i] * effect.opacity * layer_opacity;
             if (hides) {
-                amount *= layer_mask_at(source, x, y);
+                amount *= layer_mask_at(source, work.x + i, y);
             }
-            coverage.amount[i] = clamp_unit(amount);
+            out[i] = clamp_unit(amount);
         }
     }
     return coverage;
@@ -308,12 +342,15 @@ EffectCoverage inner_coverage(EffectMaskSource const& source, Rect work, Acquire
 {
     std::vector<float> const alpha = alpha_over(source, work, 0, 0);
     float const layer_opacity = source.layer.opacity();
-    EffectCoverage coverage{work, std::vector<float>(plane_size(work), 0.0f)};
+    EffectCoverage coverage{work, std::vector<float>(plane_area(work), 0.0f)};
     for (int y = work.y; y < work.y + work.height; ++y) {
-        for (int x = work.x; x < work.x + work.width; ++x) {
-            std::size_t const i = std::size_t(y - work.y) * std::size_t(work.width) + std::size_t(x - work.x);
-            if (alpha[i] > 0.0f) {
-                coverage.amount[i] = clamp_unit(alpha[i] * mask.at(x, y) * opacity * layer_opacity);
+        MaskRow const row = mask_row(mask, work.x, y, work.width);
+        std::size_t const start = std::size_t(y - work.y) * std::size_t(work.width);
+        float const* shape = alpha.data() + start;
+        float* out = coverage.amount.data() + start;
+        for (int i = 0; i < work.width; ++i) {
+            if (shape[i] > 0.0f) {
+                out[i] = clamp_unit(shape[i] * row[i] * opacity * layer_opacity);
             }
         }
     }

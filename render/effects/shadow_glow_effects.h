@@ -7,7 +7,10 @@
 #include "core/pixels/pixel_buffer.h"
 #include "core/pixels/rect.h"
 #include "render/cache/style_mask_cache.h"
+#include "render/targets/target_operations.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +65,11 @@ struct EffectCoverage {
     std::vector<float> amount;
 };
 
+inline std::size_t plane_area(Rect r)
+{
+    return r.empty() ? 0 : std::size_t(r.width) * std::size_t(r.height);
+}
+
 EffectCoverage drop_shadow_coverage(EffectMaskSource const& source, Rect render_rect,
     DropShadowEffect const& effect, StyleMaskProvider const* provider, int index);
 EffectCoverage outer_glow_coverage(EffectMaskSource const& source, Rect render_rect,
@@ -71,60 +79,66 @@ EffectCoverage inner_shadow_coverage(EffectMaskSource const& source, Rect render
 EffectCoverage inner_glow_coverage(EffectMaskSource const& source, Rect render_rect,
     InnerGlowEffect const& effect, StyleMaskProvider const* provider, int index);
 
-// Writes one solid colour through the target's pixel blend, which takes
-// (x, y, colour, blend mode, amount) and does nothing at amount 0.
-template <typename Blend>
-void draw_effect_coverage(EffectCoverage const& coverage, RgbColor color, BlendMode mode, Blend&& blend)
+// Writes one solid colour over the coverage a row at a time through the
+// target's row blend (blend_pixel of each pixel, which leaves an amount of 0
+// alone): the same bytes as drawing it pixel by pixel, without a call per pixel.
+template <class Target>
+void draw_effect_coverage(Target& target, EffectCoverage const& coverage, RgbColor color, BlendMode mode)
 {
     Rect const r = coverage.rect;
+    if (r.empty() || coverage.amount.size() < plane_area(r)) {
+        return;
+    }
+    std::vector<std::uint8_t> colors(std::size_t(r.width) * 3);
+    for (std::size_t i = 0; i < colors.size(); i += 3) {
+        colors[i] = color.r;
+        colors[i + 1] = color.g;
+        colors[i + 2] = color.b;
+    }
     for (int y = 0; y < r.height; ++y) {
-        for (int x = 0; x < r.width; ++x) {
-            float const amount = coverage.amount[std::size_t(y) * std::size_t(r.width) + std::size_t(x)];
-            if (amount > 0.0f) {
-                blend(r.x + x, r.y + y, color, mode, amount);
-            }
-        }
+        blend_row(target, r.x, r.y + y, colors.data(), 3, coverage.amount.data() + std::size_t(y) * std::size_t(r.width),
+            r.width, mode);
     }
 }
 
-template <typename Blend>
-void render_drop_shadow(Blend&& blend, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
+template <class Target>
+void render_drop_shadow(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
     Rect layer_rect, DropShadowEffect const& effect, std::optional<Rect> const& placement,
     StyleMaskProvider const* provider, int index)
 {
     EffectMaskSource const source{layer, pixels, layer_rect, placement};
-    draw_effect_coverage(drop_shadow_coverage(source, render_rect, effect, provider, index), effect.color,
-        effect.blend_mode, blend);
+    draw_effect_coverage(target, drop_shadow_coverage(source, render_rect, effect, provider, index), effect.color,
+        effect.blend_mode);
 }
 
-template <typename Blend>
-void render_outer_glow(Blend&& blend, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
+template <class Target>
+void render_outer_glow(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
     Rect layer_rect, OuterGlowEffect const& effect, std::optional<Rect> const& placement,
     StyleMaskProvider const* provider, int index)
 {
     EffectMaskSource const source{layer, pixels, layer_rect, placement};
-    draw_effect_coverage(outer_glow_coverage(source, render_rect, effect, provider, index), effect.color,
-        effect.blend_mode, blend);
+    draw_effect_coverage(target, outer_glow_coverage(source, render_rect, effect, provider, index), effect.color,
+        effect.blend_mode);
 }
 
-template <typename Blend>
-void render_inner_shadow(Blend&& blend, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
+template <class Target>
+void render_inner_shadow(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
     Rect layer_rect, InnerShadowEffect const& effect, std::optional<Rect> const& placement,
     StyleMaskProvider const* provider, int index)
 {
     EffectMaskSource const source{layer, pixels, layer_rect, placement};
-    draw_effect_coverage(inner_shadow_coverage(source, render_rect, effect, provider, index), effect.color,
-        effect.blend_mode, blend);
+    draw_effect_coverage(target, inner_shadow_coverage(source, render_rect, effect, provider, index), effect.color,
+        effect.blend_mode);
 }
 
-template <typename Blend>
-void render_inner_glow(Blend&& blend, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
+template <class Target>
+void render_inner_glow(Target& target, Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
     Rect layer_rect, InnerGlowEffect const& effect, std::optional<Rect> const& placement,
     StyleMaskProvider const* provider, int index)
 {
     EffectMaskSource const source{layer, pixels, layer_rect, placement};
-    draw_effect_coverage(inner_glow_coverage(source, render_rect, effect, provider, index), effect.color,
-        effect.blend_mode, blend);
+    draw_effect_coverage(target, inner_glow_coverage(source, render_rect, effect, provider, index), effect.color,
+        effect.blend_mode);
 }
 
 } // namespace velmor::render_detail
