@@ -3,6 +3,7 @@
 #include "core/model/layer_tree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmor::ui {
 namespace {
@@ -14,8 +15,10 @@ bool insert_above_in(std::vector<Layer>& layers, Layer& layer, std::uint64_t anc
             layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(layer));
             return true;
         }
-        if (!layers[index].children().empty()) {
-            // Only the list that holds the anchor is written through.
+        // Only the list that holds the anchor is written through: reaching a
+        // layer's children for writing renews its revisions, and with them
+        // every cache keyed on them (style masks, thumbnails).
+        if (!std::as_const(layers[index]).children().empty()) {
             if (layer_contains_descendant(layers[index], anchor)
                 && insert_above_in(layers[index].children(), layer, anchor)) {
                 return true;

@@ -124,6 +124,31 @@ TEST(LayerStackEdits, NewLayersGoAboveTheAnchorAndFoldersWhereTheirTopmostLayerS
     EXPECT_TRUE(document.layers().back().children().empty());
 }
 
+// Style masks and thumbnails are kept by revision: a new layer must not renew
+// the layers it passes on its way to the anchor, only the folder it goes into.
+TEST(LayerStackEdits, ANewLayerRenewsNoRevisionOutsideTheListItJoins)
+{
+    Document document(4, 4, PixelFormat::rgba8());
+    document.add_layer(named(1, "A"));
+    document.add_layer(stack_folder(2, "F", {named(3, "In")}));
+    document.add_layer(named(4, "B"));
+    auto revisions = [&](unsigned long long id) {
+        Layer const& layer = *std::as_const(document).find_layer(id);
+        return std::pair{layer.content_revision(), layer.render_revision()};
+    };
+    auto const a = revisions(1);
+    auto const in = revisions(3);
+    auto const folder = revisions(2);
+    insert_layer_above(document, named(10, "Over B"), 4);
+    EXPECT_EQ(revisions(1), a);
+    EXPECT_EQ(revisions(2), folder);
+    EXPECT_EQ(revisions(3), in);
+    insert_layer_above(document, named(11, "Over In"), 3);
+    EXPECT_EQ(revisions(1), a);
+    EXPECT_EQ(revisions(3), in);
+    EXPECT_NE(revisions(2), folder);
+}
+
 TEST(CoalescedLayerEdit, ValuesFiveMillisecondsApartApplyOnceAndCloseTheEdit)
 {
     velmor::test::test_application();
