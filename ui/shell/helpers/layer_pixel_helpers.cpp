@@ -39,6 +39,12 @@ PixelBuffer make_solid_pixels(int width, int height, QColor const& color, PixelF
     std::array<std::uint8_t, 4> const value{static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
         static_cast<std::uint8_t>(rgb.blue()), static_cast<std::uint8_t>(rgb.alpha())};
     std::size_t const channels = alpha ? 4 : 3;
+    // Fresh pixel memory is zero and not yet touched: a new transparent layer
+    // need not write (and fault in) every page of it.
+    if (std::all_of(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(channels),
+            [](std::uint8_t byte) { return byte == 0; })) {
+        return pixels;
+    }
     std::span<std::uint8_t> bytes = pixels.data();
     for (std::size_t at = 0; at + channels <= bytes.size(); at += channels) {
         std::memcpy(bytes.data() + at, value.data(), channels);
