@@ -215,7 +215,7 @@ QImage flatten_over_white(QImage const& rgba)
 
 QImage render_document_rect(Document const& document, QRect requested, bool preserve_alpha,
     render_detail::LayerBoundsOverrides const* overrides, std::optional<int> forced_workers,
-    std::vector<render_detail::StyleMaskSubstitute> substitutes = {})
+    std::vector<render_detail::StyleMaskSubstitute> substitutes = {}, bool shared_masks = true)
 {
     bool const trace = trace_switched_on();
     bool const profiling = profile_switched_on();
@@ -243,8 +243,9 @@ QImage render_document_rect(Document const& document, QRect requested, bool pres
             workers = 1;
         }
     }
-    std::optional<ui::DocumentStyleMaskProvider> const provider
-        = ui::document_style_mask_provider(document.width(), document.height(), std::move(substitutes));
+    std::optional<ui::DocumentStyleMaskProvider> const provider = shared_masks
+        ? ui::document_style_mask_provider(document.width(), document.height(), std::move(substitutes))
+        : std::nullopt;
     render_detail::StyleMaskProvider const* provider_ptr = provider ? &*provider : nullptr;
 
     if (!result.isNull()) {
@@ -277,7 +278,8 @@ QImage render_document_rect(Document const& document, QRect requested, bool pres
 }
 
 std::vector<ui::RenderedDocumentPatch> render_document_region_patches(Document const& document,
-    QRegion const& region, bool preserve_alpha, render_detail::LayerBoundsOverrides const* overrides)
+    QRegion const& region, bool preserve_alpha, render_detail::LayerBoundsOverrides const* overrides,
+    bool shared_masks = true)
 {
     std::vector<ui::RenderedDocumentPatch> patches;
     if (region.isEmpty()) {
@@ -288,7 +290,7 @@ std::vector<ui::RenderedDocumentPatch> render_document_region_patches(Document c
         if (rect.right() < rect.left() || rect.bottom() < rect.top()) {
             continue;
         }
-        QImage image = render_document_rect(document, rect, preserve_alpha, overrides, std::nullopt);
+        QImage image = render_document_rect(document, rect, preserve_alpha, overrides, std::nullopt, {}, shared_masks);
         if (!image.isNull()) {
             patches.push_back({rect, std::move(image)});
         }
@@ -416,6 +418,12 @@ std::vector<RenderedDocumentPatch> qimage_patches_from_document_region(
     Document const& document, QRegion const& region, bool preserve_alpha)
 {
     return render_document_region_patches(document, region, preserve_alpha, nullptr);
+}
+
+std::vector<RenderedDocumentPatch> qimage_patches_from_document_region_with_local_masks(
+    Document const& document, QRegion const& region, bool preserve_alpha)
+{
+    return render_document_region_patches(document, region, preserve_alpha, nullptr, false);
 }
 
 QImage qimage_from_document_rect_with_layer_bounds(Document const& document, QRect rect, bool preserve_alpha,

@@ -38,6 +38,12 @@ QImage qimage_from_document(Document const& document, bool preserve_alpha);
 QImage qimage_from_document_rect(Document const& document, QRect rect, bool preserve_alpha);
 std::vector<RenderedDocumentPatch> qimage_patches_from_document_region(
     Document const& document, QRegion const& region, bool preserve_alpha);
+// The same patches, each layer-style mask worked out over the patch and its
+// effect's reach alone and neither taken from nor kept in the shared mask
+// cache: for a small change to a layer whose pixels change again before a
+// mask of its whole extent could serve twice (a text preview while typing).
+std::vector<RenderedDocumentPatch> qimage_patches_from_document_region_with_local_masks(
+    Document const& document, QRegion const& region, bool preserve_alpha);
 QImage qimage_from_document_rect_with_layer_bounds(Document const& document, QRect rect, bool preserve_alpha,
     std::vector<std::pair<unsigned long long, Rect>> const& layer_bounds);
 QImage qimage_from_document_rect_with_layer_bounds(

@@ -551,7 +551,13 @@ public:
     void document_changed(QRegion const& region);
     void document_changed_effect_bounds(QRect rect);
     void document_changed_effect_bounds(QRegion const& region);
-    void document_changed_impl(QRegion const& region, bool already_padded, DocumentChangeReason reason);
+    // A change to a layer whose pixels change again straight away (the text
+    // preview while typing): the patches work out layer-style masks for
+    // themselves rather than over whole effect extents kept for reuse.
+    // `region` already holds the effects' reach.
+    void document_changed_in_passing(QRegion const& region);
+    void document_changed_impl(QRegion const& region, bool already_padded, DocumentChangeReason reason,
+        bool shared_style_masks = true);
     void document_changed_async_preview();
     void notify_document_changed(DocumentChangeReason reason);
     void force_refresh();
@@ -560,7 +566,7 @@ public:
     void ensure_render_cache();
     bool should_defer_full_refresh_to_async() const;
     void start_async_render_cache_refresh();
-    void refresh_render_cache_region(QRegion const& region);
+    void refresh_render_cache_region(QRegion const& region, bool shared_style_masks = true);
     void refresh_render_cache_rect(QRect rect) { refresh_render_cache_region(QRegion(rect)); }
     bool patch_render_cache_patches(std::vector<RenderedDocumentPatch> const& patches);
     QImage render_document_image_with_processing();

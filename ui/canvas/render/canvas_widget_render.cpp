@@ -106,7 +106,13 @@ void CanvasWidget::document_changed_effect_bounds(QRegion const& region)
     document_changed_impl(region, true, DocumentChangeReason::Edit);
 }
 
-void CanvasWidget::document_changed_impl(QRegion const& region, bool already_padded, DocumentChangeReason reason)
+void CanvasWidget::document_changed_in_passing(QRegion const& region)
+{
+    document_changed_impl(region, true, DocumentChangeReason::Edit, false);
+}
+
+void CanvasWidget::document_changed_impl(
+    QRegion const& region, bool already_padded, DocumentChangeReason reason, bool shared_style_masks)
 {
     ++async_render_generation_;
     async_render_rerun_ = false;
@@ -129,7 +135,7 @@ void CanvasWidget::document_changed_impl(QRegion const& region, bool already_pad
         update();
         return;
     }
-    refresh_render_cache_region(plan.region);
+    refresh_render_cache_region(plan.region, shared_style_masks);
     notify_document_changed(reason);
     repaint_region(plan.region);
 }
@@ -257,7 +263,7 @@ void CanvasWidget::accept_background_render(BackgroundRenderResult result)
     }
 }
 
-void CanvasWidget::refresh_render_cache_region(QRegion const& region)
+void CanvasWidget::refresh_render_cache_region(QRegion const& region, bool shared_style_masks)
 {
     if (document_ == nullptr || cache_.image().isNull()) {
         return;
@@ -266,9 +272,10 @@ void CanvasWidget::refresh_render_cache_region(QRegion const& region)
     if (clipped.isEmpty()) {
         return;
     }
-    auto const render = [clipped](Document const& document) {
-        return render_patches_in_parallel(document, clipped, [](Document const& d, QRegion const& part) {
-            return qimage_patches_from_document_region(d, part, true);
+    auto const render = [clipped, shared_style_masks](Document const& document) {
+        return render_patches_in_parallel(document, clipped, [shared_style_masks](Document const& d, QRegion const& part) {
+            return shared_style_masks ? qimage_patches_from_document_region(d, part, true)
+                                      : qimage_patches_from_document_region_with_local_masks(d, part, true);
         });
     };
     std::vector<RenderedDocumentPatch> patches = renders_on_worker(*document_)

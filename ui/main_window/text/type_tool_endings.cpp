@@ -226,6 +226,9 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     // The snapshot may have copied the document: look the layer up again.
     edited = layer_id ? doc->find_layer(*layer_id) : nullptr;
     std::string const name = text_layer_name_label(d.text).toStdString();
+    // A re-edited layer changes within its old and new extents (the canvas
+    // adds every layer's effect reach); a new layer redraws the canvas.
+    std::optional<Rect> changed;
     if (edited == nullptr) {
         std::uint64_t const id = provisional.value_or(doc->allocate_layer_id());
         Layer layer(id, name, pixels);
@@ -258,6 +261,7 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
         if (text_layer_name_is_automatic(*edited)) {
             edited->set_name(name);
         }
+        changed = layer_pixel_bounds(*edited);
         edited->set_pixels(pixels);
         edited->set_bounds(placement);
         edited->set_visible(was_visible);
@@ -289,7 +293,12 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
         }
     }
     refresh_layers();
-    view->document_changed();
+    if (changed) {
+        Rect const united = unite_rect(*changed, placement);
+        view->document_changed(QRect(united.x, united.y, united.width, united.height));
+    } else {
+        view->document_changed();
+    }
     refresh_text_color_button();
     status(WindowTexts::tr("Created text layer"));
 }

@@ -13,11 +13,13 @@
 #include "ui/text/text_editor_placement.h"
 #include "ui/text/text_layer_geometry.h"
 #include "ui/text/text_layer_metadata.h"
+#include "ui/main_window/text/text_preview_repaint.h"
 #include "ui/text/text_rasterizer.h"
 #include "ui/text/text_warp_render.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QRegion>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -166,12 +168,25 @@ void TypeToolEditor::update_text_editor_preview(QTextEdit* editor)
         editor->setProperty("velmor.textPreviewLayerId", QVariant());
     }
     if (preview != nullptr) {
+        // A keystroke changes a few glyphs: only they and their effects'
+        // reach are drawn again when the pixels tell what changed.
+        std::optional<std::vector<Rect>> const changed = text_preview_changed_area(*preview, pixels, placement, *edited);
         QRect repaint = qrect_of(placement).united(qrect_of(layer_render_bounds(*preview)));
         preview->set_pixels(pixels);
         preview->set_bounds(placement);
         copy_preview_look(*preview, *edited);
-        repaint = repaint.united(qrect_of(layer_render_bounds(*preview)));
-        view->document_changed_effect_bounds(repaint);
+        if (!changed) {
+            repaint = repaint.united(qrect_of(layer_render_bounds(*preview)));
+            view->document_changed_effect_bounds(repaint);
+        } else if (!changed->empty()) {
+            QRegion region;
+            for (Rect const& area : *changed) {
+                region += qrect_of(area);
+            }
+            view->document_changed_in_passing(region);
+        } else {
+            view->notify_document_changed(CanvasWidget::DocumentChangeReason::Edit);
+        }
     } else {
         Layer layer(doc->allocate_layer_id(),
             QCoreApplication::translate("velmor::ui::MainWindow", "Text Preview").toStdString(), pixels);

@@ -8,6 +8,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/render/background_render.h"
 #include "ui/main_window/text/text_edit_opening.h"
 #include "ui/main_window/text/type_tool_editor.h"
 #include "ui/text/text_format_properties.h"
@@ -26,6 +27,8 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -444,6 +447,65 @@ TEST_F(TypeTool, WarpTextRefusesWhatItCannotWarpAndTakesOneStepForAChange)
     document().find_layer(id)->set_lock_flags(layer_lock_image_pixels);
     typing().request_warp_text_dialog();
     EXPECT_EQ(status(), QStringLiteral("Layer pixels are locked."));
+}
+
+// The canvas redraws only what a keystroke changed in a styled preview, and
+// only the layer's extents when the edit is committed; after any edit it must
+// still hold what a render of the whole document gives.
+TEST_F(TypeTool, EveryPreviewLeavesTheCanvasAsAFreshRenderOfTheDocument)
+{
+    // Only a shown canvas patches its cache; the suite's window goes back
+    // to hidden for the cases after this one.
+    struct ShownForTheCase {
+        ShownForTheCase() { window->show(); }
+        ~ShownForTheCase() { window->hide(); }
+    } const shown;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Both are straight RGBA8888, which QImage compares byte for byte.
+    auto same_bytes = [](QImage const& a, QImage const& b) { return a.format() == b.format() && a == b; };
+    DropShadowEffect wide_shadow;
+    wide_shadow.size = 12.0f;
+    wide_shadow.distance = 9.0f;
+    DropShadowEffect spread_shadow;
+    spread_shadow.spread = 40.0f;
+    struct Case {
+        char const* name;
+        std::function<void(LayerStyle&)> style;
+    };
+    for (Case const& c : {Case{"drop shadow", [](LayerStyle& s) { s.drop_shadows.push_back(DropShadowEffect{}); }},
+             Case{"two shadows", [&](LayerStyle& s) { s.drop_shadows = {DropShadowEffect{}, wide_shadow}; }},
+             Case{"spread shadow", [&](LayerStyle& s) { s.drop_shadows.push_back(spread_shadow); }},
+             Case{"shadow and stroke", [](LayerStyle& s) {
+                 s.drop_shadows.push_back(DropShadowEffect{});
+                 s.strokes.push_back(StrokeEffect{});
+             }}}) {
+        SetUp();
+        Layer* layer = committed_text(QPoint(120, 150), QStringLiteral("Shadowed words"));
+        ASSERT_NE(layer, nullptr) << c.name;
+        c.style(layer->layer_style());
+        canvas()->document_changed();
+        window->add_text_at(QPoint(layer->bounds().x + 2, layer->bounds().y + 2), QRect());
+        QTextEdit* open = editor();
+        ASSERT_NE(open, nullptr) << c.name;
+        canvas()->ensure_render_cache();
+        for (QString const& text : {QStringLiteral("Shadowed wordx"), QStringLiteral("Shadowed wordy"),
+                 QStringLiteral("Shadowed wordyl"), QStringLiteral("Shadowed wor"), QStringLiteral("Shadowed wor."),
+                 QStringLiteral("jShadowed wor."), QStringLiteral("Shadowed\nwords"), QStringLiteral("Shadowed wor.")}) {
+            QTextCursor cursor(open->document());
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(text);
+            QCoreApplication::processEvents();
+            typing().update_text_editor_preview(open);
+            ASSERT_FALSE(canvas()->render_cache_stale()) << c.name << " " << text.toStdString();
+            ASSERT_TRUE(same_bytes(canvas()->render_cache_image(), render_document_rgba(document())))
+                << c.name << " " << text.toStdString();
+        }
+        commit_with_keys();
+        ASSERT_EQ(editor(), nullptr) << c.name;
+        canvas()->ensure_render_cache();
+        EXPECT_TRUE(same_bytes(canvas()->render_cache_image(), render_document_rgba(document())))
+            << c.name << " committed";
+    }
 }
 
 } // namespace
