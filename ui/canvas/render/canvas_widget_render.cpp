@@ -144,7 +144,7 @@ void CanvasWidget::repaint_region(QRegion const& document_region)
         if (document_region.isEmpty()) {
             update();
         } else {
-            update(scaled_view_repaint_region(view_, document_region, size()));
+            update(scaled_view_repaint_rect(view_, document_region, size()));
         }
         return;
     }

@@ -2,18 +2,18 @@
 
 namespace velmor::ui {
 
-QRegion scaled_view_repaint_region(ViewTransform const& view, QRegion const& document_region, QSize widget_size)
+QRect scaled_view_repaint_rect(ViewTransform const& view, QRegion const& document_region, QSize widget_size)
 {
     QRect const widget(QPoint(0, 0), widget_size);
     int const reach = 2 << display_mip_level_for_zoom(view.zoom());
-    QRegion rows;
+    QRect changed;
     for (QRect const& rect : document_region) {
-        QRect const changed = view.widget_rect_for_document_rect(rect.adjusted(-reach, -reach, reach, reach)) & widget;
-        if (!changed.isEmpty()) {
-            rows += QRect(QPoint(0, changed.top()), QPoint(changed.right(), changed.bottom()));
-        }
+        changed |= view.widget_rect_for_document_rect(rect.adjusted(-reach, -reach, reach, reach)) & widget;
     }
-    return rows;
+    if (changed.isEmpty()) {
+        return {};
+    }
+    return QRect(QPoint(0, changed.top()), QPoint(changed.right(), changed.bottom()));
 }
 
 } // namespace velmor::ui
