@@ -3,6 +3,7 @@
 #include "core/model/layer_bounds.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/render/parallel_patches.h"
+#include "ui/canvas/render/scaled_view_repaint.h"
 
 #include <QCoreApplication>
 #include <QRegion>
@@ -146,7 +147,11 @@ void CanvasWidget::repaint_region(QRegion const& document_region)
         return;
     }
     if (view_.zoom() < 1.0) {
-        update();
+        if (document_region.isEmpty()) {
+            update();
+        } else {
+            update(scaled_view_repaint_rect(view_, document_region, size()));
+        }
         return;
     }
     QRegion widget_region;

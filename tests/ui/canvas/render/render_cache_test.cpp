@@ -250,25 +250,6 @@ TEST(RenderCache, PixelReadOutMatchesTheScreenEvenWhenStale)
 
 namespace {
 
-// Random colours and alphas with runs of fully clear and fully opaque
-// pixels, so the painter meets every kind of premultiplication.
-Document translucent_noise_document(int width, int height, std::mt19937& random)
-{
-    Document document(width, height, PixelFormat::rgba8());
-    PixelBuffer noise(width, height, PixelFormat::rgba8());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* pixel = noise.pixel(x, y);
-            for (int c = 0; c < 4; ++c) {
-                pixel[c] = static_cast<std::uint8_t>(random() & 255);
-            }
-            int const kind = (x / 7 + y / 5) % 4;
-            pixel[3] = kind == 0 ? 0 : kind == 1 ? 255 : pixel[3];
-        }
-    }
-    document.add_pixel_layer("Noise", noise);
-    return document;
-}
 
 QImage cache_canvas_frame(CanvasWidget& canvas, double pixel_ratio, QPoint at)
 {
@@ -291,7 +272,7 @@ void pan_cache_canvas_by(CanvasWidget& canvas, QPoint by)
 TEST(RenderCache, PremultipliedCopiesOfTheHalvedLevelsPaintThePixelsOfTheLevels)
 {
     std::mt19937 random(31);
-    Document document = translucent_noise_document(1301, 977, random);
+    Document document = test::translucent_noise_document(1301, 977, random);
     Document reference_document = document;
     ShownCanvas copies(document);
     ShownCanvas levels(reference_document);
