@@ -14,7 +14,7 @@ bool insert_above_in(std::vector<Layer>& layers, Layer& layer, std::uint64_t anc
             layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(layer));
             return true;
         }
-        if (!layers[index].children().empty()) {
+        if (!std::as_const(layers[index]).children().empty()) {
             // Only the list that holds the anchor is written through.
             if (layer_contains_descendant(layers[index], anchor)
                 && insert_above_in(layers[index].children(), layer, anchor)) {
