@@ -39,9 +39,9 @@ public:
     // Writes the last result again when the pixel and the strength repeat.
     bool repeat_write(std::uint8_t* pixel, float strength) const
     {
-        if (!has_write_ || !(strength == strength_) || std::memcmp(pixel, before_.data(), pixel_bytes_) != 0)
+        if (!has_write_ || !(strength == strength_) || !same_bytes(pixel, before_.data()))
             return false;
-        std::memcpy(pixel, after_.data(), pixel_bytes_);
+        copy_bytes(pixel, after_.data());
         return true;
     }
 
@@ -49,16 +49,37 @@ public:
     void write(std::uint8_t* pixel, float strength, Write const& write_pixel)
     {
         if (enabled_)
-            std::memcpy(before_.data(), pixel, pixel_bytes_);
+            copy_bytes(before_.data(), pixel);
         write_pixel();
         if (enabled_) {
-            std::memcpy(after_.data(), pixel, pixel_bytes_);
+            copy_bytes(after_.data(), pixel);
             strength_ = strength;
             has_write_ = true;
         }
     }
 
 private:
+    // The usual pixel sizes as constants, so the compiler copies and compares
+    // them inline.
+    bool same_bytes(std::uint8_t const* a, std::uint8_t const* b) const
+    {
+        if (pixel_bytes_ == 4)
+            return std::memcmp(a, b, 4) == 0;
+        if (pixel_bytes_ == 3)
+            return std::memcmp(a, b, 3) == 0;
+        return std::memcmp(a, b, pixel_bytes_) == 0;
+    }
+
+    void copy_bytes(std::uint8_t* to, std::uint8_t const* from) const
+    {
+        if (pixel_bytes_ == 4)
+            std::memcpy(to, from, 4);
+        else if (pixel_bytes_ == 3)
+            std::memcpy(to, from, 3);
+        else
+            std::memcpy(to, from, pixel_bytes_);
+    }
+
     static constexpr std::size_t max_pixel_bytes = 16;
     std::size_t pixel_bytes_;
     bool enabled_;
@@ -111,10 +132,12 @@ Rect draw_gradient(Document& document, unsigned long long layer_id, int x0, int 
     PixelBuffer& buffer = layer->pixels();
     std::size_t const pixel_bytes = bytes_per_pixel(buffer.format());
     GradientPixelMemo memo(pixel_bytes);
+    bool const everything_selected
+        = !options.selection_coverage && !options.selection_contains && !options.selection_bounds;
     for (int y = area.y; y < area.y + area.height; ++y) {
         std::uint8_t* const row = buffer.row(y - bounds.y).data();
         for (int x = area.x; x < area.x + area.width; ++x) {
-            float const s = selection_strength(options, x, y);
+            float const s = everything_selected ? 1.0f : selection_strength(options, x, y);
             if (!(s > 0.0f))
                 continue;
             EditColor const color = memo.color_at(position_of(x, y), [&](double position) {
