@@ -549,6 +549,9 @@ public:
     void document_changed();
     void document_changed(QRect rect);
     void document_changed(QRegion const& region);
+    // The layers changed but not one pixel of the composite (an empty layer
+    // was added): the render cache stays and listeners hear of the edit.
+    void document_changed_without_composite_change();
     void document_changed_effect_bounds(QRect rect);
     void document_changed_effect_bounds(QRegion const& region);
     // A change to a layer whose pixels change again straight away (the text

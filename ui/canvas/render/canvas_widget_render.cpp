@@ -97,6 +97,15 @@ void CanvasWidget::document_changed(QRegion const& region)
     document_changed_impl(region, false, DocumentChangeReason::Edit);
 }
 
+void CanvasWidget::document_changed_without_composite_change()
+{
+    // A render still running stays wanted: it draws the same composite.
+    refresh_free_transform_preview_caches();
+    mask_display_.drop();
+    notify_document_changed(DocumentChangeReason::Edit);
+    update();
+}
+
 void CanvasWidget::document_changed_effect_bounds(QRect rect)
 {
     document_changed_impl(QRegion(rect), true, DocumentChangeReason::Edit);

@@ -3,6 +3,7 @@
 #include "ui/main_window/window_services.h"
 
 #include "core/model/layer_tree.h"
+#include "core/model/transparent_layer.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/layers/layer_names.h"
 #include "ui/main_window/commands/layers/layer_stack_edits.h"
@@ -39,7 +40,11 @@ void LayerCommands::add_layer()
     refresh_layer_list();
     refresh_layer_controls();
     if (canvas() != nullptr) {
-        canvas()->document_changed();
+        if (top_level_layer_leaves_composite_unchanged(doc, id)) {
+            canvas()->document_changed_without_composite_change();
+        } else {
+            canvas()->document_changed();
+        }
     }
 }
 

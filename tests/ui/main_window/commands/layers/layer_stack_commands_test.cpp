@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 using namespace velmor;
 using namespace velmor::ui;
 
@@ -124,29 +127,29 @@ TEST(LayerStackEdits, NewLayersGoAboveTheAnchorAndFoldersWhereTheirTopmostLayerS
     EXPECT_TRUE(document.layers().back().children().empty());
 }
 
-// Style masks and thumbnails are kept by revision: a new layer must not renew
-// the layers it passes on its way to the anchor, only the folder it goes into.
-TEST(LayerStackEdits, ANewLayerRenewsNoRevisionOutsideTheListItJoins)
+TEST(LayerStackEdits, ANewLayerRenewsOnlyTheListItJoins)
 {
+    // Cached effect masks are keyed by the layers' revisions: a layer the
+    // insertion only passes by keeps them, a folder it joins renews them.
     Document document(4, 4, PixelFormat::rgba8());
-    document.add_layer(named(1, "A"));
-    document.add_layer(stack_folder(2, "F", {named(3, "In")}));
-    document.add_layer(named(4, "B"));
+    document.add_layer(stack_folder(1, "Lower", {named(2, "Deep")}));
+    document.add_layer(named(3, "A"));
+    document.add_layer(stack_folder(4, "F", {named(5, "In")}));
+    document.add_layer(named(6, "B"));
     auto revisions = [&](unsigned long long id) {
-        Layer const& layer = *std::as_const(document).find_layer(id);
-        return std::pair{layer.content_revision(), layer.render_revision()};
+        Layer const* layer = std::as_const(document).find_layer(id);
+        return std::make_pair(layer->render_revision(), layer->content_revision());
     };
-    auto const a = revisions(1);
-    auto const in = revisions(3);
-    auto const folder = revisions(2);
-    insert_layer_above(document, named(10, "Over B"), 4);
-    EXPECT_EQ(revisions(1), a);
-    EXPECT_EQ(revisions(2), folder);
-    EXPECT_EQ(revisions(3), in);
-    insert_layer_above(document, named(11, "Over In"), 3);
-    EXPECT_EQ(revisions(1), a);
-    EXPECT_EQ(revisions(3), in);
-    EXPECT_NE(revisions(2), folder);
+    std::map<unsigned long long, std::pair<std::uint64_t, std::uint64_t>> before;
+    for (unsigned long long id : {1, 2, 3, 4, 5, 6}) {
+        before[id] = revisions(id);
+    }
+    insert_layer_above(document, named(10, "Above B"), 6);
+    insert_layer_above(document, named(11, "Above In"), 5);
+    for (unsigned long long id : {1, 2, 3, 5, 6}) {
+        EXPECT_EQ(revisions(id), before[id]) << "layer " << id;
+    }
+    EXPECT_NE(revisions(4), before[4]) << "the folder that took the layer";
 }
 
 TEST(CoalescedLayerEdit, ValuesFiveMillisecondsApartApplyOnceAndCloseTheEdit)
