@@ -78,6 +78,31 @@ ROW_KERNEL_INLINE VF rounding_channel_at(VU pixels, int shift)
     return as_rounding_float(channel_at(pixels, shift));
 }
 
+// Whether any lane of v lies above `limit`, and whether every lane of bytes
+// v is 255: in the AVX-512 build one comparison into a mask register each,
+// where the general form builds a vector of the comparison first and tests it.
+ROW_KERNEL_INLINE bool any_lane_above(VI v, std::int32_t limit)
+{
+#if ROW_KERNEL_AVX512
+    __m512i x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    return _mm512_cmpgt_epi32_mask(x, _mm512_set1_epi32(limit)) != 0;
+#else
+    return any_lane(v > limit);
+#endif
+}
+
+ROW_KERNEL_INLINE bool all_bytes_opaque(VI v)
+{
+#if ROW_KERNEL_AVX512
+    __m512i x;
+    __builtin_memcpy(&x, &v, sizeof x);
+    return _mm512_cmpneq_epi32_mask(x, _mm512_set1_epi32(255)) == 0;
+#else
+    return all_lanes(v == 255);
+#endif
+}
+
 // What the general step takes from a layer's alpha and the backdrop's: the
 // source pixels, F = 255 sa / D and the alpha after it, round(D / 255). None
 // of it waits for the colours, so the run works it out a layer ahead.
@@ -127,7 +152,7 @@ ROW_KERNEL_INLINE bool normal_over_any_rounding(NormalWeight const& layer, Round
     float const limit = 0.5f - normal_near_half;
     std::int32_t limit_bits;
     __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
-    if (any_lane(farthest > limit_bits)) {
+    if (any_lane_above(farthest, limit_bits)) {
         return false;
     }
     pixels = {red, green, blue, layer.alpha};
@@ -220,7 +245,7 @@ ROW_KERNEL_INLINE int normal_run_vector(
 {
     UnpackedPixels unpacked = unpack_pixels(pixels);
     int k = first;
-    if (k < layer_count && !all_lanes(unpacked.a == 255)) {
+    if (k < layer_count && !all_bytes_opaque(unpacked.a)) {
         RoundingPixels rounding = rounding_pixels(unpacked);
         bool stopped = false;
         NormalWeight next = normal_weight(load_u32(layers[k] + offset), rounding.a);
@@ -228,7 +253,7 @@ ROW_KERNEL_INLINE int normal_run_vector(
             // The next layer's weight before this layer's colours: the
             // colours of each layer then find their weight waiting.
             NormalWeight const layer = next;
-            bool const more = k + 1 < layer_count && !all_lanes(layer.alpha == 255);
+            bool const more = k + 1 < layer_count && !all_bytes_opaque(layer.alpha);
             if (more) {
                 next = normal_weight(load_u32(layers[k + 1] + offset), layer.alpha);
             }
@@ -273,18 +298,136 @@ __attribute__((noinline)) void finish_normal_run_vector(
     }
 }
 
+// Neighbouring vectors of pixels, `group` of them from `offset` on, through
+// layers [0, layer_count) side by side. Each step of one vector waits for the
+// step before it (its alpha and its colours), so a vector alone leaves most
+// of the processor idle; the other vectors' independent steps fill it. All
+// take the general step until all are opaque, which gives an opaque vector
+// the bytes of the opaque step (its products lie at least 1 / 510 from a
+// half, so it never stops), and then the opaque step. Where one stops at a
+// layer, each goes on alone as normal_run_vector. Answers in `stops` what
+// normal_run_vector answers for each.
+template <int group>
+ROW_KERNEL_INLINE void normal_run_vector_group(VU (&pixels)[group], std::uint8_t const* const* layers,
+    int layer_count, std::ptrdiff_t offset, int (&stops)[group])
+{
+    auto offset_of = [&](int v) { return offset + std::ptrdiff_t(v) * lanes * 4; };
+    UnpackedPixels unpacked[group];
+    // Alpha bytes are all 255 exactly where their and is.
+    VI opaque = splat_i(255);
+    for (int v = 0; v < group; ++v) {
+        unpacked[v] = unpack_pixels(pixels[v]);
+        opaque &= unpacked[v].a;
+    }
+    int k = 0;
+    if (!all_bytes_opaque(opaque)) {
+        RoundingPixels rounding[group];
+        NormalWeight next[group];
+        for (int v = 0; v < group; ++v) {
+            rounding[v] = rounding_pixels(unpacked[v]);
+            next[v] = normal_weight(load_u32(layers[0] + offset_of(v)), rounding[v].a);
+        }
+        for (;;) {
+            NormalWeight layer[group];
+            VI all_opaque = splat_i(255);
+            for (int v = 0; v < group; ++v) {
+                layer[v] = next[v];
+                all_opaque &= layer[v].alpha;
+            }
+            bool const more = k + 1 < layer_count && !all_bytes_opaque(all_opaque);
+            if (more) {
+                for (int v = 0; v < group; ++v) {
+                    next[v] = normal_weight(load_u32(layers[k + 1] + offset_of(v)), layer[v].alpha);
+                }
+            }
+            bool drawn[group];
+            bool every = true;
+            for (int v = 0; v < group; ++v) {
+                drawn[v] = normal_over_any_rounding(layer[v], rounding[v]);
+                every = every && drawn[v];
+            }
+            if (!every) {
+                // The rare vector near a half: each on its own from here.
+                for (int v = 0; v < group; ++v) {
+                    pixels[v] = pack_pixels(unpacked_pixels(rounding[v]));
+                    stops[v] = drawn[v] ? normal_run_vector(pixels[v], layers, k + 1, layer_count, offset_of(v)) : k;
+                }
+                return;
+            }
+            ++k;
+            if (!more) {
+                break;
+            }
+        }
+        for (int v = 0; v < group; ++v) {
+            unpacked[v] = unpacked_pixels(rounding[v]);
+        }
+    }
+    for (int v = 0; v < group; ++v) {
+        stops[v] = layer_count;
+    }
+    if (k == layer_count) {
+        for (int v = 0; v < group; ++v) {
+            pixels[v] = pack_pixels(unpacked[v]);
+        }
+        return;
+    }
+    OpaquePairs opaque_pixels[group];
+    for (int v = 0; v < group; ++v) {
+        opaque_pixels[v] = opaque_pairs(unpacked[v]);
+    }
+    for (; k < layer_count; ++k) {
+        for (int v = 0; v < group; ++v) {
+            normal_over_opaque_pairs(load_u32(layers[k] + offset_of(v)), opaque_pixels[v]);
+        }
+    }
+    for (int v = 0; v < group; ++v) {
+        pixels[v] = pixels_of(opaque_pixels[v]);
+    }
+}
+
+// The vectors the run draws side by side.
+constexpr int normal_run_group = 2;
+
+// How far ahead of the pixels being drawn the layers' rows are asked into the
+// cache. The run reads twenty and more rows side by side, more streams than
+// the processor's own prefetcher follows, and each vector takes long enough
+// that a few lines ahead cover the memory's latency.
+constexpr std::ptrdiff_t normal_run_prefetch_bytes = 512;
+
 void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
 {
     if (count <= 0 || layer_count <= 0) {
         return;
     }
-    std::ptrdiff_t const i = run_vectors_in_blocks(
+    std::ptrdiff_t const i = run_vector_groups_in_blocks<normal_run_group>(
         count,
         [&](std::ptrdiff_t at) {
             VU out = load_u32(pixels + at * 4);
             int const stop = normal_run_vector(out, layers, 0, layer_count, at * 4);
             __builtin_memcpy(pixels + at * 4, &out, sizeof out);
             return stop < layer_count ? stop : -1;
+        },
+        [&](std::ptrdiff_t at, int (&stops)[normal_run_group]) {
+            VU group[normal_run_group];
+            for (int v = 0; v < normal_run_group; ++v) {
+                group[v] = load_u32(pixels + (at + std::ptrdiff_t(v) * lanes) * 4);
+            }
+            // Each cache line of the layers' rows that starts in the span
+            // this far ahead, within the row.
+            std::ptrdiff_t const from = at * 4 + normal_run_prefetch_bytes;
+            std::ptrdiff_t const span_end = from + std::ptrdiff_t(normal_run_group) * lanes * 4;
+            std::ptrdiff_t const end = span_end < count * 4 ? span_end : count * 4;
+            for (std::ptrdiff_t b = (from + 63) & ~std::ptrdiff_t(63); b < end; b += 64) {
+                for (int k = 0; k < layer_count; ++k) {
+                    __builtin_prefetch(layers[k] + b);
+                }
+            }
+            normal_run_vector_group(group, layers, layer_count, at * 4, stops);
+            for (int v = 0; v < normal_run_group; ++v) {
+                __builtin_memcpy(pixels + (at + std::ptrdiff_t(v) * lanes) * 4, &group[v], sizeof group[v]);
+                stops[v] = stops[v] < layer_count ? stops[v] : -1;
+            }
         },
         [&](std::ptrdiff_t at, int stop) {
             finish_normal_run_vector(pixels + at * 4, layers, stop, layer_count, at * 4);

@@ -290,34 +290,57 @@ ROW_KERNEL_INLINE bool unit_alpha_chunk(std::uint8_t* p, std::uint8_t const* sou
     }
 }
 
-// Every whole vector of a row of `count` pixels, first to last: draw(i)
-// draws the vector at pixel i and answers -1, or a value of at least 0 when
-// it left the vector for the float road, which finish(i, value) then runs.
-// Those are run after each block of vectors: a call inside the loop would
-// make the compiler keep no constant in a register across it. Answers the
-// first pixel past the whole vectors.
-template <class Draw, class Finish>
-ROW_KERNEL_INLINE std::ptrdiff_t run_vectors_in_blocks(std::ptrdiff_t count, Draw&& draw, Finish&& finish)
+// Every whole vector of a row of `count` pixels, first to last, `group`
+// vectors at a time: draw_group(i, stops) draws the vectors from pixel i on
+// and sets each one's stop, -1, or a value of at least 0 when it left the
+// vector for the float road, which finish(i, value) then runs; draw_one(i)
+// draws each of the last vectors of a row that make no group and answers its
+// stop. The finishes are run after each block of vectors: a call inside the
+// loop would make the compiler keep no constant in a register across it.
+// Answers the first pixel past the whole vectors.
+template <int group, class DrawOne, class DrawGroup, class Finish>
+ROW_KERNEL_INLINE std::ptrdiff_t run_vector_groups_in_blocks(
+    std::ptrdiff_t count, DrawOne&& draw_one, DrawGroup&& draw_group, Finish&& finish)
 {
     constexpr int block = 128;
     std::ptrdiff_t left[block];
     int values[block];
     std::ptrdiff_t i = 0;
     while (i + lanes <= count) {
-        std::ptrdiff_t const block_end = i + std::ptrdiff_t(block - 1) * lanes;
-        std::ptrdiff_t const end = block_end < count - lanes ? block_end : count - lanes;
+        // At most block - group vectors in groups, and the last ones.
+        std::ptrdiff_t const block_end = i + std::ptrdiff_t(block - 2 * group) * lanes;
         int pending = 0;
-        for (; i <= end; i += lanes) {
-            int const value = draw(i);
-            left[pending] = i;
-            values[pending] = value;
-            pending += value >= 0 ? 1 : 0;
+        for (; i + group * lanes <= count && i <= block_end; i += group * lanes) {
+            int stops[group];
+            draw_group(i, stops);
+            for (int v = 0; v < group; ++v) {
+                left[pending] = i + std::ptrdiff_t(v) * lanes;
+                values[pending] = stops[v];
+                pending += stops[v] >= 0 ? 1 : 0;
+            }
+        }
+        if (i + group * lanes > count) {
+            for (; i + lanes <= count; i += lanes) {
+                int const value = draw_one(i);
+                left[pending] = i;
+                values[pending] = value;
+                pending += value >= 0 ? 1 : 0;
+            }
         }
         for (int k = 0; k < pending; ++k) {
             finish(left[k], values[k]);
         }
     }
     return i;
+}
+
+// The same a vector at a time: draw(i) draws the vector at pixel i and
+// answers its stop.
+template <class Draw, class Finish>
+ROW_KERNEL_INLINE std::ptrdiff_t run_vectors_in_blocks(std::ptrdiff_t count, Draw&& draw, Finish&& finish)
+{
+    return run_vector_groups_in_blocks<1>(
+        count, draw, [&](std::ptrdiff_t at, int (&stops)[1]) { stops[0] = draw(at); }, finish);
 }
 
 template <int DestinationBytes, class Blend>

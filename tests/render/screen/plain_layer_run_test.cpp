@@ -1,8 +1,8 @@
 // Consecutive plain Normal layers are blended in one pass; they must leave
 // exactly the bytes of the layers blended one at a time. The kernel is held
 // to the single-layer rows in every kernel build, over every kind of
-// backdrop vector (empty, opaque, mixed) and enough pixels that lanes near a
-// half reach the float road; the walk is held to the layer-by-layer node step
+// backdrop vector (empty, opaque, mixed), rows of an odd number of vectors in
+// every build and enough pixels that lanes near a half reach the float road; the walk is held to the layer-by-layer node step
 // on documents whose plain runs lie between layers that cannot join them,
 // with odd sizes, offsets and partial cover, into RGBA8 and RGB8 images, and
 // the banded render to the same on one thread and on several.
@@ -61,7 +61,7 @@ TEST(PlainLayerRunTest, KernelMatchesTheLayersOneAtATimeInEveryBuild)
 {
     for (RowKernels const* kernels : test::row_kernel_builds()) {
         for (int layer_count : {1, 2, 3, 7, 20}) {
-            for (int count : {1, 5, 8, 17, 4099}) {
+            for (int count : {1, 5, 8, 17, 2076, 4099}) {
                 SCOPED_TRACE(std::string(kernels->name) + " layers " + std::to_string(layer_count) + " pixels "
                     + std::to_string(count));
                 std::vector<std::vector<std::uint8_t>> layers;
