@@ -16,6 +16,10 @@ endfunction()
 function(velmor_add_area_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # A *_program/ folder holds a program of its own (with its main), which the
+  # area's CMakeLists builds apart.
+  list(FILTER sources EXCLUDE REGEX "_program/")
+  list(FILTER headers EXCLUDE REGEX "_program/")
   if(NOT sources)
     return()
   endif()

@@ -1,10 +1,10 @@
 #include "formats/raw/develop_session.h"
 
-#include "formats/raw/libraw_decoder.h"
 #include "formats/raw/raw_decoder_process.h"
 #include "formats/raw/raw_decoder_wire.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -88,19 +88,24 @@ wire::DecoderSettings settings_for(DevelopParams const& params, CameraMatrix con
 } // namespace
 
 struct DevelopSession::State {
-    std::vector<std::uint8_t> bytes; // the decoder process reads its copy in place
+    std::vector<std::uint8_t> bytes; // sent to every decoder process the session starts
     RawFileInfo info;
     CameraMatrix cam_xyz{};
     std::unique_ptr<DecoderProcess> decoder; // none after a crash until the next develop
 
-    void start_decoder(bool with_thumbnail, char const* stage)
+    // Starts the decoder and hands it the file. A process that dies on the
+    // way (or never reads) is found by the first frame the caller waits for.
+    void start_decoder(bool with_thumbnail, char const* stage, Deadline deadline)
     {
         try {
-            decoder = std::make_unique<DecoderProcess>(
-                [this, with_thumbnail](int fd) { run_libraw_decoder(fd, bytes, with_thumbnail); });
+            decoder = std::make_unique<DecoderProcess>(decoder_program_path());
         } catch (std::runtime_error const& error) {
             throw std::runtime_error(std::string("Camera raw ") + stage + " failed: " + error.what() + ".");
         }
+        std::uint32_t const flags = with_thumbnail ? 1u : 0u;
+        std::array<std::uint8_t, wire::open_flags_bytes> flag_bytes{};
+        std::memcpy(flag_bytes.data(), &flags, sizeof flags);
+        (void)decoder->write(wire::Kind::open, flag_bytes, bytes, deadline);
     }
 
     void stop_decoder()
@@ -186,7 +191,7 @@ DevelopSession::DevelopSession(std::vector<std::uint8_t> file_bytes) : state_(st
     }
     auto const limit = decoder_time_limits().open;
     Deadline const deadline = deadline_after(limit);
-    s.start_decoder(true, "open");
+    s.start_decoder(true, "open", deadline);
     wire::DecoderMetadata const m = s.receive_metadata(deadline, limit);
     RawFileInfo& info = s.info;
     info.make = m.make;
@@ -243,7 +248,7 @@ DevelopedImage DevelopSession::develop(const DevelopParams& params)
     Deadline const deadline = deadline_after(limit);
     if (!s.decoder) {
         // The last process died; this one opens the same bytes again.
-        s.start_decoder(false, "develop");
+        s.start_decoder(false, "develop", deadline);
         try {
             (void)s.receive_metadata(deadline, limit);
         } catch (std::runtime_error const&) {

@@ -9,7 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,39 +89,6 @@ bool write_exact(int fd, std::uint8_t const* from, std::size_t size, Deadline co
     return true;
 }
 
-// In the child, before anything else runs there.
-void become_plain_child(int fd)
-{
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    for (int signal = 1; signal < 32; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP) {
-            sigaction(signal, &plain, nullptr);
-        }
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    // The socket becomes descriptor 3 and every later one is closed.
-    if (fd != 3) {
-        dup2(fd, 3);
-    }
-    if (close_range(4, ~0U, 0) != 0) {
-        long const limit = std::min(sysconf(_SC_OPEN_MAX), 1L << 16);
-        for (int other = 4; other < limit; ++other) {
-            close(other);
-        }
-    }
-    // Named for a process list, and the first the system ends when memory
-    // runs out: a decoder that swells on a hostile file goes before the editor.
-    prctl(PR_SET_NAME, "velmor-raw", 0, 0, 0);
-    if (int const score = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
-        (void)!write(score, "1000", 4);
-        close(score);
-    }
-}
-
 } // namespace
 
 FrameRead read_frame(int fd, Frame& frame, Deadline const* deadline)
@@ -155,33 +122,81 @@ bool write_frame(int fd, wire::Kind kind, std::span<const std::uint8_t> first, s
            write_exact(fd, second.data(), second.size(), deadline);
 }
 
-DecoderProcess::DecoderProcess(std::function<void(int fd)> const& child_main)
+void settle_as_decoder_child()
 {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    for (int signal = 1; signal < 32; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP) {
+            sigaction(signal, &plain, nullptr);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    if (close_range(decoder_child_socket + 1, ~0U, 0) != 0) {
+        long const limit = std::min(sysconf(_SC_OPEN_MAX), 1L << 16);
+        for (int other = decoder_child_socket + 1; other < limit; ++other) {
+            close(other);
+        }
+    }
+    if (int const score = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
+        (void)!write(score, "1000", 4);
+        close(score);
+    }
+}
+
+DecoderProcess::DecoderProcess(std::string const& program, std::vector<std::string> const& arguments)
+{
+    auto const failure = [](int error) {
+        return std::runtime_error(std::string("the decoder process could not be started (") + std::strerror(error) +
+                                  ")");
+    };
     int ends[2] = {-1, -1};
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        throw std::runtime_error(std::string("the decoder process could not be started (") + std::strerror(errno) + ")");
+        throw failure(errno);
     }
     // Larger buffers carry a developed image in fewer turns; the system may
     // hold them to its own bound.
     int const buffer = 1 << 20;
     setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    pid_t const pid = fork();
-    if (pid < 0) {
-        int const error = errno;
-        close(ends[0]);
-        close(ends[1]);
-        throw std::runtime_error(std::string("the decoder process could not be started (") + std::strerror(error) + ")");
+
+    // The child's end becomes its descriptor 3 without the close-on-exec
+    // flag (a dup2 onto itself clears it too); everything past it closes.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], decoder_child_socket);
+    posix_spawn_file_actions_addclosefrom_np(&actions, decoder_child_socket + 1);
+    // Signals the editor ignores or blocks would otherwise stay so in the
+    // child across the exec.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
-    if (pid == 0) {
-        become_plain_child(ends[1]);
-        try {
-            child_main(3);
-        } catch (...) {
-        }
-        _exit(0);
-    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int const spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(ends[1]);
+    if (spawned != 0) {
+        close(ends[0]);
+        throw failure(spawned);
+    }
     fd_ = ends[0];
     pid_ = pid;
 }
@@ -201,7 +216,13 @@ FrameRead DecoderProcess::read(Frame& frame, Deadline deadline)
 
 bool DecoderProcess::write(wire::Kind kind, std::span<const std::uint8_t> payload, Deadline deadline)
 {
-    return fd_ >= 0 && write_frame(fd_, kind, payload, {}, &deadline);
+    return write(kind, payload, {}, deadline);
+}
+
+bool DecoderProcess::write(wire::Kind kind, std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+                           Deadline deadline)
+{
+    return fd_ >= 0 && write_frame(fd_, kind, first, second, &deadline);
 }
 
 void DecoderProcess::stop()

@@ -1,24 +1,23 @@
 #pragma once
 
-// A child process of the editor that runs one function over one end of a
-// socket pair, and the framed reads and writes of raw_decoder_wire.h on
-// either end. The camera raw decoder runs in one, so that its crash, abort
-// or hang ends the child and becomes an error in the editor.
+// A child process of the editor that runs a program of its own over one end
+// of a socket pair, and the framed reads and writes of raw_decoder_wire.h on
+// either end. The camera raw decoder runs in one (the velmor-raw program),
+// so that its crash, abort or hang ends the child and becomes an error in
+// the editor.
 //
-// The child is forked without exec from a process that may have many
-// threads: it may only run the decoder, malloc and plain reads and writes.
-// It starts with every signal at its default action and unblocked (a crash
-// there ends it quietly, without the editor's or a sanitizer's handlers) and
-// with every descriptor closed but its socket (so its death is an end of
-// file for the session that started it, and for no one else's). It is named
-// velmor-raw and is the first process the system's out-of-memory killer
-// picks.
+// The child is a fresh program, started with exec: a fork alone would copy
+// the editor's threads' locks (the allocator's, the decoder's OpenMP pool's)
+// in whatever state they were, and the child could wait on them for ever.
+// It starts with every signal at its default action and unblocked and with
+// every descriptor closed but the standard three and its socket, which is
+// descriptor 3 (so its death is an end of file for the session that started
+// it, and for no one else's).
 
 #include "formats/raw/raw_decoder_wire.h"
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,18 +47,34 @@ FrameRead read_frame(int fd, Frame& frame, Deadline const* deadline);
 bool write_frame(int fd, wire::Kind kind, std::span<const std::uint8_t> first,
                  std::span<const std::uint8_t> second = {}, Deadline const* deadline = nullptr);
 
+// Where the velmor-raw program is: beside the running program's folder, as
+// an installed or a built tree lays it out (<root>/bin/velmor and
+// <root>/libexec/velmor/velmor-raw), else where this build made it.
+std::string decoder_program_path();
+
+// The child's first call, in its main(): every signal back at its default
+// action (a crash there ends it quietly, without a sanitizer's handlers),
+// every descriptor past its socket closed, and the process made the first
+// the system's out-of-memory killer picks, so that a decoder that swells on
+// a hostile file goes before the editor.
+void settle_as_decoder_child();
+inline constexpr int decoder_child_socket = 3;
+
 class DecoderProcess {
 public:
-    // Forks the child, which runs `child_main` with its socket and then
-    // leaves with _exit. Throws std::runtime_error (with the system's reason)
-    // when no child can be made.
-    explicit DecoderProcess(std::function<void(int fd)> const& child_main);
+    // Starts `program` with `arguments`, its socket at descriptor 3. Throws
+    // std::runtime_error (with the system's reason) when no child can be
+    // made or the program cannot be run.
+    explicit DecoderProcess(std::string const& program, std::vector<std::string> const& arguments = {});
     ~DecoderProcess(); // stop()
     DecoderProcess(DecoderProcess const&) = delete;
     DecoderProcess& operator=(DecoderProcess const&) = delete;
 
     FrameRead read(Frame& frame, Deadline deadline);
+    // One frame whose payload is the two parts one after the other.
     bool write(wire::Kind kind, std::span<const std::uint8_t> payload, Deadline deadline);
+    bool write(wire::Kind kind, std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+               Deadline deadline);
 
     // Kills the child and waits for it; its wait status afterwards. Safe to
     // call again.

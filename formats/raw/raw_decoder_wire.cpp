@@ -26,7 +26,8 @@ bool known_kind(std::uint32_t kind)
     case Kind::metadata:
     case Kind::thumbnail:
     case Kind::image:
-    case Kind::develop: return true;
+    case Kind::develop:
+    case Kind::open: return true;
     }
     return false;
 }
@@ -63,6 +64,7 @@ std::uint64_t max_payload(Kind kind)
     case Kind::thumbnail: return max_thumbnail_bytes;
     case Kind::image: return image_header_bytes + max_image_pixels * 3 * 2;
     case Kind::develop: return max_settings_bytes;
+    case Kind::open: return open_flags_bytes + max_file_bytes;
     }
     return 0;
 }

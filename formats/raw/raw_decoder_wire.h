@@ -31,6 +31,7 @@ enum class Kind : std::uint32_t {
     image = 5,     // a develop: ImageHeader then 16-bit samples
     // session to decoder
     develop = 16, // DecoderSettings
+    open = 17,    // a u32 (1: send the thumbnail too), then the whole file
 };
 
 inline constexpr std::uint32_t frame_magic = 0x31575256; // "VRW1"
@@ -43,6 +44,8 @@ inline constexpr std::size_t max_thumbnail_bytes = std::size_t{256} << 20;
 inline constexpr std::uint32_t max_image_side = 65535;
 inline constexpr std::uint64_t max_image_pixels = std::uint64_t{1} << 28;
 inline constexpr std::size_t image_header_bytes = 12;
+inline constexpr std::uint64_t max_file_bytes = std::uint64_t{16} << 30;
+inline constexpr std::size_t open_flags_bytes = 4;
 
 struct Header {
     Kind kind{};

@@ -1,9 +1,9 @@
 // Camera raw files: open, unpack and, for small sensors, one quick develop.
-// The decoder runs in the session's own child process, forked for every
-// input: a crash or hang of LibRaw (which is not instrumented) ends that
-// child and is an error here, while everything the editor does with what the
-// child sends back (its frames, the metadata, the 16-bit image and its tone
-// mapping) runs in this process under the sanitizers.
+// The decoder runs in the session's own child process (velmor-raw), started
+// for every input: a crash or hang of LibRaw (which is not instrumented)
+// ends that child and is an error here, while everything the editor does
+// with what the child sends back (its frames, the metadata, the 16-bit image
+// and its tone mapping) runs in this process under the sanitizers.
 #include "formats/raw/develop_session.h"
 
 #include <chrono>

@@ -35,6 +35,8 @@ TEST(RawDecoderWire, HeadersAreCheckedForMagicKindAndLength)
     EXPECT_THROW(decode_header(encode_header(Kind::image, std::numeric_limits<std::uint64_t>::max())), WireError);
     EXPECT_THROW(decode_header(encode_header(Kind::develop, 1 << 20)), WireError);
     EXPECT_NO_THROW(decode_header(encode_header(Kind::image, image_header_bytes + max_image_pixels * 6)));
+    EXPECT_NO_THROW(decode_header(encode_header(Kind::open, open_flags_bytes + max_file_bytes)));
+    EXPECT_THROW(decode_header(encode_header(Kind::open, open_flags_bytes + max_file_bytes + 1)), WireError);
 }
 
 TEST(RawDecoderWire, MetadataRoundTripsAndRefusesShortLongAndOutOfRangePayloads)

@@ -1,4 +1,4 @@
-#include "formats/raw/libraw_decoder.h"
+#include "formats/raw/decoder_program/libraw_decoder.h"
 
 #include "formats/raw/raw_decoder_process.h"
 #include "formats/raw/raw_decoder_wire.h"

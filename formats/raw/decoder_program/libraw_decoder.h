@@ -6,7 +6,8 @@
 namespace velmor::raw {
 
 // The decoder process's whole work, the only code of the editor that calls
-// LibRaw; it runs in the child a DevelopSession starts (raw_decoder_process.h).
+// LibRaw; it runs in the velmor-raw program a DevelopSession starts
+// (raw_decoder_process.h), never in the editor's own process.
 // Opens `bytes` and answers on `fd`: an opened frame, a metadata frame once
 // the sensor data is unpacked, and a thumbnail frame when asked for; then
 // one image or failed frame for each develop frame, until the session closes
