@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,6 +34,11 @@ inline QDialog* shown_dialog(QString const& object_name)
 // shows leaves the callback unrun (the caller's expectations then fail).
 // Keep the handle for as long as the dialog may appear, and no longer: a
 // later test's dialog must never meet this callback.
+//
+// A callback that returns with its dialog still open (a QTRY wait inside it
+// timed out and returned early) would leave the caller blocked for ever: the
+// dialog gets a few seconds to close on its own, then fails the test and is
+// rejected, so that the caller returns and its own expectations report.
 [[nodiscard]] inline std::unique_ptr<QTimer> when_dialog_shown(
     QString const& object_name, std::function<void(QDialog&)> callback)
 {
@@ -42,7 +48,17 @@ inline QDialog* shown_dialog(QString const& object_name)
     QObject::connect(raw, &QTimer::timeout, [raw, object_name, callback] {
         if (QDialog* dialog = shown_dialog(object_name)) {
             raw->stop();
+            QPointer<QDialog> const guarded(dialog);
             callback(*dialog);
+            if (guarded && guarded->isVisible()) {
+                QTimer::singleShot(10000, guarded, [guarded, object_name] {
+                    if (guarded && guarded->isVisible()) {
+                        ADD_FAILURE() << "the dialog " << object_name.toStdString()
+                                      << " was still open 10 s after its callback returned";
+                        guarded->reject();
+                    }
+                });
+            }
         }
     });
     timer->start();
