@@ -43,7 +43,9 @@ protected:
     PreferencesOutcome run(std::function<void(QDialog&)> script, PreferencesValues values = {})
     {
         message_boxes.clear();
-        QTimer::singleShot(0, [&] {
+        // Both timers are tied to this fixture: one still queued when the
+        // test ends must not run in the next test of the process.
+        QTimer::singleShot(0, &timer_context, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(dialog);
             ASSERT_EQ(dialog->objectName(), QStringLiteral("velmorPreferencesDialog"));
@@ -51,7 +53,7 @@ protected:
             if (dialog->isVisible()) {
                 dialog->accept();
             }
-            QTimer::singleShot(0, [this] { close_message_box(); });
+            QTimer::singleShot(0, &timer_context, [this] { close_message_box(); });
         });
         PreferencesRequest request;
         request.values = values;
@@ -67,6 +69,7 @@ protected:
     }
 
     QList<QString> message_boxes;
+    QObject timer_context;
 };
 
 TEST_F(PreferencesDialog, InterfaceScaleShowsTheNearestItemAndWritesOnlyAChange)
