@@ -69,6 +69,10 @@ TEST(ScreenColorPick, UnderAVirtualXServer)
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", ":" + QString::fromLatin1(display));
     environment.insert(child_marker, "1");
+    // A sharded run of this program would otherwise give the child a shard
+    // that holds none of the one test it is asked for.
+    environment.remove("GTEST_TOTAL_SHARDS");
+    environment.remove("GTEST_SHARD_INDEX");
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
