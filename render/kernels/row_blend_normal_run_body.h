@@ -415,16 +415,15 @@ ROW_KERNEL_INLINE void normal_run_vector_group(VU (&pixels)[group], std::uint8_t
 constexpr int normal_run_group = 2;
 
 // How far ahead of the pixels being drawn the layers' rows are asked into the
-// cache. The run reads twenty and more rows side by side, more streams than
-// the processor's own prefetcher follows, and each vector takes long enough
-// that a few lines ahead cover the memory's latency.
+// cache. A pass reads up to normal_run_pass_layers rows side by side, more
+// streams than the processor's own prefetcher follows, and each vector takes
+// long enough that a few lines ahead cover the memory's latency.
 constexpr std::ptrdiff_t normal_run_prefetch_bytes = 512;
 
-void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
+// Layers [0, layer_count) over `count` pixels in one pass.
+void normal_layers_into_rgba8_pass(
+    std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
 {
-    if (count <= 0 || layer_count <= 0) {
-        return;
-    }
     std::ptrdiff_t const i = run_vector_groups_in_blocks<normal_run_group>(
         count,
         [&](std::ptrdiff_t at) {
@@ -461,5 +460,30 @@ void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* l
     int const n = int(count - i);
     for (int k = 0; k < layer_count && n > 0; ++k) {
         run_unit_alpha_row<4>(pixels + i * 4, layers[k] + i * 4, n, LaneBlend<BlendMode::normal>{});
+    }
+}
+
+// The most layers one pass reads side by side. The layers of a document are
+// separate allocations that often start at the same offset within a page, so
+// the same pixel of every layer falls in one set of the first-level cache,
+// which holds eight to twelve lines: more layers than that, and the lines
+// prefetched for a pixel evict each other before their use. A run of more
+// layers takes several passes, each over the pixels the one before left:
+// the same bytes, as each pass gives those of its layers one at a time.
+constexpr int normal_run_pass_layers = 8;
+
+void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
+{
+    if (count <= 0 || layer_count <= 0) {
+        return;
+    }
+    // As few passes as keep each within the limit, the layers shared out
+    // evenly among them.
+    int const passes = (layer_count + normal_run_pass_layers - 1) / normal_run_pass_layers;
+    int first = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        int const end = int(std::int64_t(layer_count) * (pass + 1) / passes);
+        normal_layers_into_rgba8_pass(pixels, layers + first, end - first, count);
+        first = end;
     }
 }
