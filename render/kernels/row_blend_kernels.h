@@ -87,8 +87,9 @@ struct RowKernels {
         BlendMode mode);
     // layer_into_rgba8 of each of `layer_count` layers in turn, every one
     // Normal without a mask at opacity and fill 1, in one pass over the
-    // pixels: layers[k] points at layer k's four-byte pixels for these
-    // `count` pixels. The same bytes as the layers one at a time.
+    // pixels for every few layers: layers[k] points at layer k's four-byte
+    // pixels for these `count` pixels. The same bytes as the layers one at a
+    // time.
     void (*normal_layers_into_rgba8)(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count,
         int count);
     // mix_pixels(stored pixel, result, weight) for every pixel whose weight is

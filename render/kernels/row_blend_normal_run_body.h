@@ -78,20 +78,9 @@ ROW_KERNEL_INLINE VF rounding_channel_at(VU pixels, int shift)
     return as_rounding_float(channel_at(pixels, shift));
 }
 
-// Whether any lane of v lies above `limit`, and whether every lane of bytes
-// v is 255: in the AVX-512 build one comparison into a mask register each,
-// where the general form builds a vector of the comparison first and tests it.
-ROW_KERNEL_INLINE bool any_lane_above(VI v, std::int32_t limit)
-{
-#if ROW_KERNEL_AVX512
-    __m512i x;
-    __builtin_memcpy(&x, &v, sizeof x);
-    return _mm512_cmpgt_epi32_mask(x, _mm512_set1_epi32(limit)) != 0;
-#else
-    return any_lane(v > limit);
-#endif
-}
-
+// Whether every lane of bytes v is 255: in the AVX-512 build one comparison
+// into a mask register, where the general form builds a vector of the
+// comparison first and tests it.
 ROW_KERNEL_INLINE bool all_bytes_opaque(VI v)
 {
 #if ROW_KERNEL_AVX512
@@ -125,34 +114,70 @@ ROW_KERNEL_INLINE NormalWeight normal_weight(VU src, VI da)
     return {src, to_float(scaled) / to_float(total), div255_u16(total + 127)};
 }
 
+// The distance of a product q from its nearest whole number, given d and
+// the sum d + q rounded to its nearest whole number: in the AVX-512 build q
+// less its nearest whole number (halves to even) in one instruction, the same
+// difference exactly as q - (rounded - d) is elsewhere (the two nearest
+// numbers differ only where q lies at a half, which the test below refuses),
+// its sign left to the test; elsewhere its size, as the bits of a positive
+// float (ordered as whole numbers are).
+#if ROW_KERNEL_AVX512
+typedef __m512 ProductDistance;
+
+ROW_KERNEL_INLINE ProductDistance product_distance(VF q, VF, VF)
+{
+    __m512 x;
+    __builtin_memcpy(&x, &q, sizeof x);
+    return _mm512_reduce_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+
+// Whether the largest of three distances exceeds `limit`: range control 0b11
+// keeps the operand of the larger size, sign control 0b10 clears its sign.
+ROW_KERNEL_INLINE bool any_distance_above(
+    ProductDistance red, ProductDistance green, ProductDistance blue, float limit)
+{
+    __m512 const farthest = _mm512_range_ps(_mm512_range_ps(red, green, 0x0b), blue, 0x0b);
+    return _mm512_cmp_ps_mask(farthest, _mm512_set1_ps(limit), _CMP_GT_OQ) != 0;
+}
+#else
+typedef VI ProductDistance;
+
+ROW_KERNEL_INLINE ProductDistance product_distance(VF q, VF rounded, VF d)
+{
+    return (VI)(q - (rounded - d)) & splat_i(0x7fffffff);
+}
+
+ROW_KERNEL_INLINE bool any_distance_above(
+    ProductDistance red, ProductDistance green, ProductDistance blue, float limit)
+{
+    std::int32_t limit_bits;
+    __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
+    return any_lane(larger(larger(red, green), blue) > limit_bits);
+}
+#endif
+
 // normal_over_any_exact on pixels in rounding form, lane by lane the same
 // product q, the same nearest whole number of it and the same distance from
 // it: false, with `pixels` left as they were, when a lane comes too near a
 // half.
 ROW_KERNEL_INLINE bool normal_over_any_rounding(NormalWeight const& layer, RoundingPixels& pixels)
 {
-    // The distance of a lane's product from its nearest whole number, as the
-    // bits of a positive float (ordered as whole numbers are).
-    auto channel = [&](VF d, int shift, VI& distance) {
+    auto channel = [&](VF d, int shift, ProductDistance& distance) {
         // s - d exactly, then the sum d + q rounded to its nearest whole
         // number (no lane that is kept lies at a half), and q's distance
         // from that number, both differences exact.
         VF const q = (rounding_channel_at(layer.src, shift) - d) * layer.weight;
         VF const rounded = d + q;
-        distance = (VI)(q - (rounded - d)) & splat_i(0x7fffffff);
+        distance = product_distance(q, rounded, d);
         return rounded;
     };
-    VI red_distance;
-    VI green_distance;
-    VI blue_distance;
+    ProductDistance red_distance;
+    ProductDistance green_distance;
+    ProductDistance blue_distance;
     VF const red = channel(pixels.r, 0, red_distance);
     VF const green = channel(pixels.g, 8, green_distance);
     VF const blue = channel(pixels.b, 16, blue_distance);
-    VI const farthest = larger(larger(red_distance, green_distance), blue_distance);
-    float const limit = 0.5f - normal_near_half;
-    std::int32_t limit_bits;
-    __builtin_memcpy(&limit_bits, &limit, sizeof limit_bits);
-    if (any_lane_above(farthest, limit_bits)) {
+    if (any_distance_above(red_distance, green_distance, blue_distance, 0.5f - normal_near_half)) {
         return false;
     }
     pixels = {red, green, blue, layer.alpha};
@@ -390,16 +415,15 @@ ROW_KERNEL_INLINE void normal_run_vector_group(VU (&pixels)[group], std::uint8_t
 constexpr int normal_run_group = 2;
 
 // How far ahead of the pixels being drawn the layers' rows are asked into the
-// cache. The run reads twenty and more rows side by side, more streams than
-// the processor's own prefetcher follows, and each vector takes long enough
-// that a few lines ahead cover the memory's latency.
+// cache. A pass reads up to normal_run_pass_layers rows side by side, more
+// streams than the processor's own prefetcher follows, and each vector takes
+// long enough that a few lines ahead cover the memory's latency.
 constexpr std::ptrdiff_t normal_run_prefetch_bytes = 512;
 
-void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
+// Layers [0, layer_count) over `count` pixels in one pass.
+void normal_layers_into_rgba8_pass(
+    std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
 {
-    if (count <= 0 || layer_count <= 0) {
-        return;
-    }
     std::ptrdiff_t const i = run_vector_groups_in_blocks<normal_run_group>(
         count,
         [&](std::ptrdiff_t at) {
@@ -436,5 +460,30 @@ void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* l
     int const n = int(count - i);
     for (int k = 0; k < layer_count && n > 0; ++k) {
         run_unit_alpha_row<4>(pixels + i * 4, layers[k] + i * 4, n, LaneBlend<BlendMode::normal>{});
+    }
+}
+
+// The most layers one pass reads side by side. The layers of a document are
+// separate allocations that often start at the same offset within a page, so
+// the same pixel of every layer falls in one set of the first-level cache,
+// which holds eight to twelve lines: more layers than that, and the lines
+// prefetched for a pixel evict each other before their use. A run of more
+// layers takes several passes, each over the pixels the one before left:
+// the same bytes, as each pass gives those of its layers one at a time.
+constexpr int normal_run_pass_layers = 8;
+
+void normal_layers_into_rgba8(std::uint8_t* pixels, std::uint8_t const* const* layers, int layer_count, int count)
+{
+    if (count <= 0 || layer_count <= 0) {
+        return;
+    }
+    // As few passes as keep each within the limit, the layers shared out
+    // evenly among them.
+    int const passes = (layer_count + normal_run_pass_layers - 1) / normal_run_pass_layers;
+    int first = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        int const end = int(std::int64_t(layer_count) * (pass + 1) / passes);
+        normal_layers_into_rgba8_pass(pixels, layers + first, end - first, count);
+        first = end;
     }
 }
