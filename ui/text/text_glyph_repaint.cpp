@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -40,14 +41,21 @@ struct PaintedText {
     std::vector<PaintedRun> runs;
 };
 
+std::atomic<bool> forgetting_at_application_end{false};
+
+void forget_as_the_application_ends()
+{
+    forgetting_at_application_end = false;
+    forget_text_glyph_repaint();
+}
+
+// Fonts must be let go of while the application that loaded them lives;
+// the toolkit runs its post routines once per application.
 void forget_at_application_end()
 {
-    // Fonts must be let go of while the application that loaded them lives.
-    static bool const registered = [] {
-        qAddPostRoutine(forget_text_glyph_repaint);
-        return true;
-    }();
-    (void)registered;
+    if (!forgetting_at_application_end.exchange(true)) {
+        qAddPostRoutine(forget_as_the_application_ends);
+    }
 }
 
 PaintedText& last_painted_text()
