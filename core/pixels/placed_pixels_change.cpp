@@ -42,6 +42,40 @@ bool bytes_differ(std::uint8_t const* a, std::uint8_t const* b, std::size_t coun
     return present != nullptr && std::any_of(present, present + count, [](std::uint8_t v) { return v != 0; });
 }
 
+// How many pixels from the start of two spans of `count` pixels agree, in
+// blocks the library compares far faster than pixel by pixel.
+int equal_leading_pixels(std::uint8_t const* a, std::uint8_t const* b, int count, std::size_t pixel_bytes)
+{
+    constexpr int block = 64;
+    int x = 0;
+    while (x + block <= count && std::memcmp(a + std::size_t(x) * pixel_bytes, b + std::size_t(x) * pixel_bytes,
+                                     std::size_t(block) * pixel_bytes) == 0) {
+        x += block;
+    }
+    while (x < count
+        && std::memcmp(a + std::size_t(x) * pixel_bytes, b + std::size_t(x) * pixel_bytes, pixel_bytes) == 0) {
+        ++x;
+    }
+    return x;
+}
+
+// The same from the end of the spans.
+int equal_trailing_pixels(std::uint8_t const* a, std::uint8_t const* b, int count, std::size_t pixel_bytes)
+{
+    constexpr int block = 64;
+    int x = count;
+    while (x - block >= 0
+        && std::memcmp(a + std::size_t(x - block) * pixel_bytes, b + std::size_t(x - block) * pixel_bytes,
+               std::size_t(block) * pixel_bytes) == 0) {
+        x -= block;
+    }
+    while (x > 0
+        && std::memcmp(a + std::size_t(x - 1) * pixel_bytes, b + std::size_t(x - 1) * pixel_bytes, pixel_bytes) == 0) {
+        --x;
+    }
+    return count - x;
+}
+
 } // namespace
 
 Rect placed_pixels_change(PixelBuffer const& before, Rect before_placement, PixelBuffer const& after,
@@ -70,8 +104,15 @@ Rect placed_pixels_change(PixelBuffer const& before, Rect before_placement, Pixe
             continue;
         }
         auto differs = [&](int x) { return bytes_differ(old_row.at(x, pixel_bytes), new_row.at(x, pixel_bytes), pixel_bytes); };
+        bool const both = old_row.bytes != nullptr && new_row.bytes != nullptr;
+        int const shared = both ? std::min(old_row.right, new_row.right) - std::max(old_row.left, new_row.left) : 0;
         int first = area.x;
         int const end = area.x + area.width;
+        // Rows that start together agree up to their first differing pixel;
+        // before them both are empty.
+        if (both && old_row.left == new_row.left && shared > 0) {
+            first = old_row.left + equal_leading_pixels(old_row.bytes, new_row.bytes, shared, pixel_bytes);
+        }
         while (first < end && !differs(first)) {
             ++first;
         }
@@ -79,6 +120,13 @@ Rect placed_pixels_change(PixelBuffer const& before, Rect before_placement, Pixe
             continue;
         }
         int last = end - 1;
+        if (both && old_row.right == new_row.right && shared > 0) {
+            int const right = old_row.right;
+            last = right - 1
+                - equal_trailing_pixels(old_row.at(right - shared, pixel_bytes), new_row.at(right - shared, pixel_bytes),
+                    shared, pixel_bytes);
+            last = std::max(last, first);
+        }
         while (last > first && !differs(last)) {
             --last;
         }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmor::ui {
 
@@ -97,9 +98,39 @@ void write_text_layer_metadata(Layer& layer, TextLayerData const& data, QColor c
     }
 }
 
+namespace {
+
+// What the snapshot is made of: the editor asks for the same snapshot
+// twice per keystroke, for the preview and for the caret's layout.
+struct HtmlSnapshotInputs {
+    QString text;
+    QString runs;
+    QString family;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+    int anti_alias = 0;
+    QColor color;
+
+    bool operator==(HtmlSnapshotInputs const&) const = default;
+};
+
+struct LastHtmlSnapshot {
+    HtmlSnapshotInputs inputs;
+    QString html;
+    bool made = false;
+};
+
+} // namespace
+
 QString text_layer_html(QString const& text, QString const& runs, TextLayerData const& data, QColor const& color)
 {
     QString const family = data.font_family.isEmpty() ? application_font_family() : data.font_family;
+    HtmlSnapshotInputs inputs{text, runs, family, data.size, data.bold, data.italic, data.anti_alias, color};
+    thread_local LastHtmlSnapshot last;
+    if (last.made && last.inputs == inputs) {
+        return last.html;
+    }
     QFont const font = make_text_run_font(family, std::max(data.size, 1), data.bold, data.italic, data.anti_alias);
     QTextDocument styled;
     styled.setDocumentMargin(0);
@@ -112,7 +143,10 @@ QString text_layer_html(QString const& text, QString const& runs, TextLayerData 
     snapshot.setDefaultFont(styled.defaultFont());
     snapshot.setDefaultTextOption(styled.defaultTextOption());
     snapshot.setHtml(styled.toHtml());
-    return snapshot.toHtml();
+    last.html = snapshot.toHtml();
+    last.inputs = std::move(inputs);
+    last.made = true;
+    return last.html;
 }
 
 std::optional<std::array<double, 6>> text_layer_transform(Layer const& layer)

@@ -4,6 +4,7 @@
 #include "ui/text/font_matching.h"
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_font_ascent.h"
+#include "ui/text/text_glyph_repaint.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_paint_image.h"
 #include "ui/text/text_run_strings.h"
@@ -421,13 +422,16 @@ RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor cons
     if (image.isNull()) {
         return result;
     }
-    {
+    bool const smooth = data.anti_alias > 0;
+    QPen const pen(color.isValid() ? color : QColor(Qt::black));
+    if (!draw_lines && placement.isIdentity()) {
+        paint_text_document(image, document, bounds, QPointF(-left, -top), pen, smooth);
+    } else {
         QPainter painter(&image);
-        bool const smooth = data.anti_alias > 0;
         painter.setRenderHint(QPainter::Antialiasing, smooth);
         painter.setRenderHint(QPainter::TextAntialiasing, smooth);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        painter.setPen(color.isValid() ? color : QColor(Qt::black));
+        painter.setPen(pen);
         painter.translate(-left, -top);
         if (!placement.isIdentity()) {
             painter.setTransform(placement, true);

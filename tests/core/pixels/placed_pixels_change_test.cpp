@@ -1,5 +1,7 @@
 #include "core/pixels/placed_pixels_change.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,37 @@ TEST(PlacedPixelsChange, CoversExactlyTheDifferingBytesWithOutsideCountingAsZero
     EXPECT_EQ(placed_pixels_change(base, at, gray, at), at) << "formats differ";
     EXPECT_EQ(placed_pixels_change(base, Rect{100, 50, 4, 4}, base, at), (Rect{100, 50, 10, 6}))
         << "a placement that does not fit its buffer";
+}
+
+// Long rows are compared in blocks: a difference inside a later block, or
+// one pixel before or after a block's edge, is still found exactly.
+TEST(PlacedPixelsChange, FindsDifferencesDeepInsideLongRows)
+{
+    PixelBuffer const base = filled(300, 4, 255);
+    Rect const at{10, 20, 300, 4};
+    struct Case {
+        char const* name;
+        int first_x;
+        int last_x;
+    };
+    for (Case const& c : {Case{"inside the third block", 170, 170}, Case{"at a block's last pixel", 127, 127},
+             Case{"at a block's first pixel", 128, 128}, Case{"near both ends", 1, 298}, Case{"at both ends", 0, 299}}) {
+        PixelBuffer after = base;
+        after.pixel(c.first_x, 1)[0] = 7;
+        after.pixel(c.last_x, 2)[2] = 7;
+        EXPECT_EQ(placed_pixels_change(base, at, after, at), (Rect{10 + c.first_x, 21, c.last_x - c.first_x + 1, 2}))
+            << c.name;
+        // The same rows grown by transparent columns on the right.
+        PixelBuffer wider = filled(340, 4, 0);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                std::copy_n(after.pixel(x, y), 4, wider.pixel(x, y));
+            }
+        }
+        EXPECT_EQ(placed_pixels_change(base, at, wider, Rect{10, 20, 340, 4}),
+            (Rect{10 + c.first_x, 21, c.last_x - c.first_x + 1, 2}))
+            << c.name << ", grown";
+    }
 }
 
 } // namespace
