@@ -10,8 +10,10 @@
 #include "render/effects/bevel_height_map.h"
 #include "render/effects/shadow_glow_effects.h"
 #include "render/cache/style_mask_cache.h"
+#include "render/targets/target_operations.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,16 @@ struct BevelShading {
 BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, BevelEffect const& effect,
     StyleMaskProvider const* provider, int index, PatternStore const* patterns,
     std::vector<StrokeEffect> const* strokes);
+
+// bevel_shading of a layer's own pixels.
+inline BevelShading layer_bevel_shading(Layer const& layer, PixelBuffer const& pixels, Rect render_rect,
+    Rect layer_rect, BevelEffect const& effect, std::optional<Rect> const& placement,
+    StyleMaskProvider const* provider, int index, PatternStore const* patterns,
+    std::vector<StrokeEffect> const* strokes)
+{
+    EffectMaskSource const source{layer, pixels, layer_rect, placement};
+    return bevel_shading(source, render_rect, effect, provider, index, patterns, strokes);
+}
 
 // Linear Burn and Linear Dodge shading goes inside the blend: the colour is
 // faded toward the mode's neutral colour (white for Linear Burn, black for
@@ -68,8 +80,8 @@ void render_bevel_emboss(Blend&& blend, Layer const& layer, PixelBuffer const& p
     StyleMaskProvider const* provider, int index, PatternStore const* patterns,
     std::vector<StrokeEffect> const* strokes)
 {
-    EffectMaskSource const source{layer, pixels, layer_rect, placement};
-    BevelShading const shading = bevel_shading(source, render_rect, effect, provider, index, patterns, strokes);
+    BevelShading const shading = layer_bevel_shading(
+        layer, pixels, render_rect, layer_rect, effect, placement, provider, index, patterns, strokes);
     Rect const r = shading.rect;
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
@@ -80,6 +92,61 @@ void render_bevel_emboss(Blend&& blend, Layer const& layer, PixelBuffer const& p
             } else if (shading.shadow[i] > 0.0f) {
                 paint_bevel_pixel(blend, r.x + x, r.y + y, effect.shadow_color, effect.shadow_blend_mode,
                     shading.shadow[i], layer.opacity());
+            }
+        }
+    }
+}
+
+// Draws one bevel's shading (of a layer at `layer_opacity`) into the target a
+// row at a time through its row blend: the highlight pass, then the shadow
+// pass, each leaving the other's pixels at an amount of 0. A pixel gets one
+// or the other, so the bytes are those render_bevel_emboss gives through
+// blend_pixel, without a call per pixel.
+template <class Target>
+void draw_bevel_shading_rows(Target& target, BevelShading const& shading, BevelEffect const& effect, float layer_opacity)
+{
+    Rect const r = shading.rect;
+    std::size_t const area = r.empty() ? 0 : std::size_t(r.width) * std::size_t(r.height);
+    if (area == 0 || shading.highlight.size() < area || shading.shadow.size() < area) {
+        return;
+    }
+    std::vector<std::uint8_t> colors(std::size_t(r.width) * 3);
+    std::vector<float> amounts(std::size_t(r.width));
+    for (bool const highlight : {true, false}) {
+        RgbColor const color = highlight ? effect.highlight_color : effect.shadow_color;
+        BlendMode const mode = highlight ? effect.highlight_blend_mode : effect.shadow_blend_mode;
+        bool const fades = bevel_mode_fades_color(mode) && layer_opacity > 0.0f;
+        for (std::size_t i = 0; i < colors.size(); i += 3) {
+            colors[i] = color.r;
+            colors[i + 1] = color.g;
+            colors[i + 2] = color.b;
+        }
+        for (int y = 0; y < r.height; ++y) {
+            std::size_t const row = std::size_t(y) * std::size_t(r.width);
+            float const* lit = shading.highlight.data() + row;
+            float const* shaded = shading.shadow.data() + row;
+            bool any = false;
+            for (int x = 0; x < r.width; ++x) {
+                float amount = 0.0f;
+                if (lit[x] > 0.0f) {
+                    amount = highlight ? lit[x] : 0.0f;
+                } else if (!highlight && shaded[x] > 0.0f) {
+                    amount = shaded[x];
+                }
+                if (amount > 0.0f && fades) {
+                    RgbColor const faded
+                        = bevel_color_faded_toward_neutral(color, mode, clamp_unit(amount / layer_opacity));
+                    std::uint8_t* c = colors.data() + std::size_t(x) * 3;
+                    c[0] = faded.r;
+                    c[1] = faded.g;
+                    c[2] = faded.b;
+                    amount = layer_opacity;
+                }
+                amounts[std::size_t(x)] = amount;
+                any = any || amount > 0.0f;
+            }
+            if (any) {
+                blend_row(target, r.x, r.y + y, colors.data(), 3, amounts.data(), r.width, mode);
             }
         }
     }
