@@ -125,7 +125,6 @@ void draw_bevel_shading_rows(Target& target, BevelShading const& shading, BevelE
             std::size_t const row = std::size_t(y) * std::size_t(r.width);
             float const* lit = shading.highlight.data() + row;
             float const* shaded = shading.shadow.data() + row;
-            bool any = false;
             for (int x = 0; x < r.width; ++x) {
                 float amount = 0.0f;
                 if (lit[x] > 0.0f) {
@@ -143,10 +142,21 @@ void draw_bevel_shading_rows(Target& target, BevelShading const& shading, BevelE
                     amount = layer_opacity;
                 }
                 amounts[std::size_t(x)] = amount;
-                any = any || amount > 0.0f;
             }
-            if (any) {
-                blend_row(target, r.x, r.y + y, colors.data(), 3, amounts.data(), r.width, mode);
+            // Only the runs that draw reach the row blend: a shape's flat
+            // inside, between its lit and shaded edges, gets nothing.
+            int x = 0;
+            while (x < r.width) {
+                if (!(amounts[std::size_t(x)] > 0.0f)) {
+                    ++x;
+                    continue;
+                }
+                int const first = x;
+                while (x < r.width && amounts[std::size_t(x)] > 0.0f) {
+                    ++x;
+                }
+                blend_row(target, r.x + first, r.y + y, colors.data() + std::size_t(first) * 3, 3,
+                    amounts.data() + first, x - first, mode);
             }
         }
     }
