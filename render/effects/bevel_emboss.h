@@ -97,11 +97,11 @@ void render_bevel_emboss(Blend&& blend, Layer const& layer, PixelBuffer const& p
     }
 }
 
-// Draws one bevel's shading (of a layer at `layer_opacity`) into the target a
-// row at a time through its row blend: the highlight pass, then the shadow
-// pass, each leaving the other's pixels at an amount of 0. A pixel gets one
-// or the other, so the bytes are those render_bevel_emboss gives through
-// blend_pixel, without a call per pixel.
+// Draws one bevel's shading (of a layer at `layer_opacity`) into the target
+// through its row blend, one run of highlight or of shadow at a time; a
+// pixel gets one or the other, so the bytes are those render_bevel_emboss
+// gives through blend_pixel, without a call per pixel. A shape's flat
+// inside, between its lit and shaded edges, reaches no blend at all.
 template <class Target>
 void draw_bevel_shading_rows(Target& target, BevelShading const& shading, BevelEffect const& effect, float layer_opacity)
 {
@@ -110,32 +110,45 @@ void draw_bevel_shading_rows(Target& target, BevelShading const& shading, BevelE
     if (area == 0 || shading.highlight.size() < area || shading.shadow.size() < area) {
         return;
     }
-    std::vector<std::uint8_t> colors(std::size_t(r.width) * 3);
-    std::vector<float> amounts(std::size_t(r.width));
-    for (bool const highlight : {true, false}) {
-        RgbColor const color = highlight ? effect.highlight_color : effect.shadow_color;
-        BlendMode const mode = highlight ? effect.highlight_blend_mode : effect.shadow_blend_mode;
-        bool const fades = bevel_mode_fades_color(mode) && layer_opacity > 0.0f;
-        for (std::size_t i = 0; i < colors.size(); i += 3) {
-            colors[i] = color.r;
-            colors[i + 1] = color.g;
-            colors[i + 2] = color.b;
+    struct Side {
+        RgbColor color;
+        BlendMode mode;
+        bool fades;
+        std::vector<std::uint8_t> colors;
+    };
+    auto side_of = [&](RgbColor color, BlendMode mode) {
+        Side side{color, mode, bevel_mode_fades_color(mode) && layer_opacity > 0.0f,
+            std::vector<std::uint8_t>(std::size_t(r.width) * 3)};
+        for (std::size_t i = 0; i < side.colors.size(); i += 3) {
+            side.colors[i] = color.r;
+            side.colors[i + 1] = color.g;
+            side.colors[i + 2] = color.b;
         }
-        for (int y = 0; y < r.height; ++y) {
-            std::size_t const row = std::size_t(y) * std::size_t(r.width);
-            float const* lit = shading.highlight.data() + row;
-            float const* shaded = shading.shadow.data() + row;
-            for (int x = 0; x < r.width; ++x) {
-                float amount = 0.0f;
-                if (lit[x] > 0.0f) {
-                    amount = highlight ? lit[x] : 0.0f;
-                } else if (!highlight && shaded[x] > 0.0f) {
-                    amount = shaded[x];
-                }
-                if (amount > 0.0f && fades) {
+        return side;
+    };
+    Side lit_side = side_of(effect.highlight_color, effect.highlight_blend_mode);
+    Side shaded_side = side_of(effect.shadow_color, effect.shadow_blend_mode);
+    std::vector<float> amounts(std::size_t(r.width));
+    for (int y = 0; y < r.height; ++y) {
+        std::size_t const row = std::size_t(y) * std::size_t(r.width);
+        float const* lit = shading.highlight.data() + row;
+        float const* shaded = shading.shadow.data() + row;
+        int x = 0;
+        while (x < r.width) {
+            bool const is_lit = lit[x] > 0.0f;
+            if (!is_lit && !(shaded[x] > 0.0f)) {
+                ++x;
+                continue;
+            }
+            Side& side = is_lit ? lit_side : shaded_side;
+            float const* plane = is_lit ? lit : shaded;
+            int const first = x;
+            for (; x < r.width && (is_lit ? lit[x] > 0.0f : !(lit[x] > 0.0f) && shaded[x] > 0.0f); ++x) {
+                float amount = plane[x];
+                if (side.fades) {
                     RgbColor const faded
-                        = bevel_color_faded_toward_neutral(color, mode, clamp_unit(amount / layer_opacity));
-                    std::uint8_t* c = colors.data() + std::size_t(x) * 3;
+                        = bevel_color_faded_toward_neutral(side.color, side.mode, clamp_unit(amount / layer_opacity));
+                    std::uint8_t* c = side.colors.data() + std::size_t(x) * 3;
                     c[0] = faded.r;
                     c[1] = faded.g;
                     c[2] = faded.b;
@@ -143,21 +156,8 @@ void draw_bevel_shading_rows(Target& target, BevelShading const& shading, BevelE
                 }
                 amounts[std::size_t(x)] = amount;
             }
-            // Only the runs that draw reach the row blend: a shape's flat
-            // inside, between its lit and shaded edges, gets nothing.
-            int x = 0;
-            while (x < r.width) {
-                if (!(amounts[std::size_t(x)] > 0.0f)) {
-                    ++x;
-                    continue;
-                }
-                int const first = x;
-                while (x < r.width && amounts[std::size_t(x)] > 0.0f) {
-                    ++x;
-                }
-                blend_row(target, r.x + first, r.y + y, colors.data() + std::size_t(first) * 3, 3,
-                    amounts.data() + first, x - first, mode);
-            }
+            blend_row(target, r.x + first, r.y + y, side.colors.data() + std::size_t(first) * 3, 3,
+                amounts.data() + first, x - first, side.mode);
         }
     }
 }
