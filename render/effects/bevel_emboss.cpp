@@ -165,6 +165,12 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
             float const r = height.at(x + 1, y);
             float const u = height.at(x, y - 1);
             float const d = height.at(x, y + 1);
+            // Flat ground faces straight up and is lit exactly as much as no
+            // relief at all: nothing is drawn there unless a gloss contour
+            // maps that level to a shade.
+            if (!gloss && l == r && u == d) {
+                continue;
+            }
             float const gx = sign * steepness * (l - r);
             float const gy = sign * steepness * (u - d);
             float const z = std::max(std::sqrt(gx * gx + gy * gy + 1.0f), 0.0001f);

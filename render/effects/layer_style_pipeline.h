@@ -166,8 +166,10 @@ void run_layer_style_pipeline(Target& target, StyledLayerInputs const& in, bool 
                 continue;
             }
             run_style_step(target, step, layer, clip, [&] {
-                render_bevel_emboss(blend, layer, pixels, clip, in.layer_rect, bevel, in.mask_placement,
-                    in.style_masks, int(i), in.patterns, &style.strokes);
+                draw_bevel_shading_rows(target,
+                    layer_bevel_shading(layer, pixels, clip, in.layer_rect, bevel, in.mask_placement, in.style_masks,
+                        int(i), in.patterns, &style.strokes),
+                    bevel, layer.opacity());
             });
         }
     };

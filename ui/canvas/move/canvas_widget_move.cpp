@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmor::ui {
 
@@ -34,6 +35,25 @@ void visit_movable(Document const& document, Layer const& layer, unsigned inheri
         return;
     }
     ids.push_back(layer.id());
+}
+
+// The region grown to whole blocks of a display mip level, so that every
+// block the level averages is rendered whole.
+QRegion region_widened_to_mip_blocks(QRegion const& region, int level)
+{
+    if (level <= 0) {
+        return region;
+    }
+    int const block = 1 << level;
+    QRegion widened;
+    for (QRect const& rect : region) {
+        int const left = rect.left() / block * block;
+        int const top = rect.top() / block * block;
+        int const right = (rect.right() / block + 1) * block - 1;
+        int const bottom = (rect.bottom() / block + 1) * block - 1;
+        widened += QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    return widened;
 }
 
 std::int64_t area(QRect const& rect)
@@ -321,19 +341,8 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         return;
     }
     ensure_render_cache();
-    QRegion region = moving_layers_dirty_region(QPoint(), delta) & whole;
-    if (int const level = display_mip_level_for_zoom(view_.zoom()); level > 0) {
-        int const block = 1 << level;
-        QRegion widened;
-        for (QRect const& rect : region) {
-            int const left = rect.left() / block * block;
-            int const top = rect.top() / block * block;
-            int const right = (rect.right() / block + 1) * block - 1;
-            int const bottom = (rect.bottom() / block + 1) * block - 1;
-            widened += QRect(QPoint(left, top), QPoint(right, bottom));
-        }
-        region = widened & whole;
-    }
+    int const level = display_mip_level_for_zoom(view_.zoom());
+    QRegion const region = region_widened_to_mip_blocks(moving_layers_dirty_region(QPoint(), delta), level) & whole;
     QRegion repaint;
     for (RenderedDocumentPatch const& patch : move_.preview_patches) {
         repaint += patch.rect;
@@ -346,11 +355,29 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         move_.preview_patches.clear();
         move_.preview_valid = false;
     } else {
+        // Only where the layers lay a step ago or lie now does the document
+        // change between two steps; the rest of the region (where they lay at
+        // the press) already shows the document without them in the patches
+        // of the step before, so those pixels are kept rather than rendered.
+        QRegion fresh = region;
+        std::vector<RenderedDocumentPatch> kept;
+        if (move_.preview_valid) {
+            QRegion covered;
+            for (RenderedDocumentPatch const& patch : move_.preview_patches) {
+                covered += patch.rect;
+            }
+            fresh = (region_widened_to_mip_blocks(moving_layers_dirty_region(move_.preview_delta, delta), level)
+                        & region)
+                + (region - covered);
+            kept = patch_parts_within(move_.preview_patches, region - fresh);
+        }
         auto const bounds = moving_layer_bounds(delta);
-        move_.preview_patches = render_patches_in_parallel(*document_, region,
+        move_.preview_patches = render_patches_in_parallel(*document_, fresh,
             [&bounds](Document const& document, QRegion const& part) {
                 return qimage_patches_from_document_region_with_layer_bounds(document, part, true, bounds);
             });
+        move_.preview_patches.insert(move_.preview_patches.end(), std::make_move_iterator(kept.begin()),
+            std::make_move_iterator(kept.end()));
         move_.preview_valid = true;
         move_.preview_delta = delta;
     }

@@ -57,4 +57,20 @@ std::vector<RenderedDocumentPatch> render_patches_in_parallel(
     return patches;
 }
 
+std::vector<RenderedDocumentPatch> patch_parts_within(
+    std::vector<RenderedDocumentPatch> const& patches, QRegion const& region)
+{
+    std::vector<RenderedDocumentPatch> parts;
+    if (region.isEmpty()) {
+        return parts;
+    }
+    for (RenderedDocumentPatch const& patch : patches) {
+        QRegion const overlap = region & patch.rect;
+        for (QRect const& rect : overlap) {
+            parts.push_back({rect, patch.image.copy(rect.translated(-patch.rect.topLeft()))});
+        }
+    }
+    return parts;
+}
+
 } // namespace velmor::ui

@@ -20,4 +20,9 @@ using PatchRenderer = std::function<std::vector<RenderedDocumentPatch>(Document 
 std::vector<RenderedDocumentPatch> render_patches_in_parallel(
     Document const& document, QRegion const& region, PatchRenderer const& render);
 
+// Copies of the parts of `patches` that lie inside `region`, one patch per
+// rectangle of each overlap; what no patch covers is left out.
+std::vector<RenderedDocumentPatch> patch_parts_within(
+    std::vector<RenderedDocumentPatch> const& patches, QRegion const& region);
+
 } // namespace velmor::ui

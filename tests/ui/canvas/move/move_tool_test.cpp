@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegion>
+
+#include <cstring>
+#include <random>
+
 namespace {
 
 using namespace velmor;
@@ -60,6 +65,83 @@ TEST(MoveTool, PreviewsLeaveTheDocumentAloneAndTheReleaseRecordsOneStep)
     // The reused preview patches leave the cache as a full render would.
     EXPECT_EQ(f.canvas.render_cache_diagnostics().move_preview_patch_reuses, 1);
     EXPECT_EQ(f.canvas.render_cache_image(), qimage_from_document(f.document, true));
+}
+
+// The cache with the preview patches laid over it, as the canvas shows it.
+QImage cache_with_preview(CanvasWidget const& canvas)
+{
+    QImage shown = canvas.render_cache_image().copy();
+    for (RenderedDocumentPatch const& patch : canvas.move_state().preview_patches) {
+        QImage const part = patch.image.convertToFormat(shown.format());
+        for (int y = 0; y < patch.rect.height(); ++y) {
+            std::memcpy(shown.scanLine(patch.rect.y() + y) + 4 * patch.rect.x(), part.constScanLine(y),
+                std::size_t(patch.rect.width()) * 4);
+        }
+    }
+    return shown;
+}
+
+// Whether no two patches share a pixel.
+bool patches_apart(std::vector<RenderedDocumentPatch> const& patches)
+{
+    QRegion united;
+    qint64 area = 0;
+    for (RenderedDocumentPatch const& patch : patches) {
+        area += qint64(patch.rect.width()) * patch.rect.height();
+        united += patch.rect;
+    }
+    qint64 united_area = 0;
+    for (QRect const& rect : united) {
+        united_area += qint64(rect.width()) * rect.height();
+    }
+    return area == united_area;
+}
+
+TEST(MoveTool, EveryPreviewStepShowsWhatAFullRenderOfTheMovedLayerGives)
+{
+    // A shadowed multiply layer over noise, dragged away, across its start and
+    // back, at 100 % and at a zoom whose display mips widen the patches.
+    test::test_application();
+    for (double const zoom : {1.0, 0.3}) {
+        SCOPED_TRACE(zoom);
+        std::mt19937 random(7);
+        Document document = test::two_layer_document(300, 200, random);
+        Layer& top = document.add_pixel_layer("Note", test::filled_rgba8(300, 200, 0, 0, 0, 0));
+        top.pixels() = test::filled_rgba8(40, 30, 240, 220, 60, 255);
+        top.set_bounds(Rect{100, 60, 40, 30});
+        top.set_blend_mode(BlendMode::multiply);
+        DropShadowEffect shadow;
+        shadow.distance = 6.0f;
+        shadow.size = 5.0f;
+        top.layer_style().drop_shadows = {shadow};
+        std::uint64_t const id = top.id();
+        CanvasWidget canvas;
+        canvas.resize(500, 400);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_snap_enabled(false);
+        canvas.set_selected_layer_ids({id});
+        canvas.set_zoom_centered(zoom);
+        canvas.show();
+        canvas.ensure_render_cache();
+        auto at = [&](int x, int y) { return canvas.widget_position(QPoint(x, y)); };
+        send_mouse(canvas, QEvent::MouseButtonPress, at(110, 70), Qt::LeftButton, Qt::LeftButton);
+        QPoint const path[] = {{145, 80}, {150, 86}, {158, 95}, {131, 71}, {104, 62}, {90, 55}, {97, 66}, {170, 120}};
+        for (QPoint const point : path) {
+            send_mouse(canvas, QEvent::MouseMove, at(point.x(), point.y()), Qt::NoButton, Qt::LeftButton);
+            QPoint const delta = canvas.move_state().delta;
+            SCOPED_TRACE(testing::Message() << "delta " << delta.x() << ", " << delta.y());
+            ASSERT_TRUE(canvas.move_state().preview_valid);
+            EXPECT_TRUE(patches_apart(canvas.move_state().preview_patches));
+            Document moved = document;
+            moved.find_layer(id)->set_bounds(Rect{100 + delta.x(), 60 + delta.y(), 40, 30});
+            EXPECT_EQ(cache_with_preview(canvas), qimage_from_document(moved, true));
+        }
+        QPoint const last = path[std::size(path) - 1];
+        send_mouse(canvas, QEvent::MouseButtonRelease, at(last.x(), last.y()), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(canvas.render_cache_diagnostics().move_preview_patch_reuses, 1);
+        EXPECT_EQ(canvas.render_cache_image(), qimage_from_document(document, true));
+    }
 }
 
 TEST(MoveTool, ClicksAndSnapsBackRecordNothing)
