@@ -85,25 +85,29 @@ void DocumentSessions::push_undo_snapshot(DocumentSession& session, QString cons
 
     // The copy shares every pixel byte with the live document and is made
     // here, before any event can run: whatever a timer or queued call does to
-    // the live document during the wait below cannot reach the snapshot. The
-    // worker owns its copy alone and only hands it back.
+    // the live document during a wait cannot reach the snapshot. It costs a
+    // few layer records, so it is taken on the spot; only the test delay
+    // (which stands for a slow store) runs on a worker and waits with the
+    // Processing overlay, as any long step of the window does.
     Document copy = session.document;
-    int const delay_ms = undo_snapshot_test_delay_ms();
-    std::future<Document> task = std::async(std::launch::async, [copy = std::move(copy), delay_ms]() mutable {
-        if (delay_ms > 0) {
+    if (int const delay_ms = undo_snapshot_test_delay_ms(); delay_ms > 0) {
+        std::future<Document> task = std::async(std::launch::async, [copy = std::move(copy), delay_ms]() mutable {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            return std::move(copy);
+        });
+        auto ready = [&task] { return task.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; };
+        if (session.canvas != nullptr) {
+            session.canvas->wait_for_processing_operation(ready, true);
+            session.canvas->hide_processing_overlay();
+        } else {
+            task.wait();
         }
-        return std::move(copy);
-    });
-    auto ready = [&task] { return task.wait_for(std::chrono::milliseconds(16)) == std::future_status::ready; };
-    if (session.canvas != nullptr) {
-        session.canvas->wait_for_processing_operation(ready, true);
+        copy = task.get();
+    } else if (session.canvas != nullptr) {
         session.canvas->hide_processing_overlay();
-    } else {
-        task.wait();
     }
     SelectionSnapshot selection = selection_of(session.canvas);
-    HistorySnapshot snapshot{task.get(), revision, std::move(selection)};
+    HistorySnapshot snapshot{std::move(copy), revision, std::move(selection)};
 
     session.undo_stack.push_back(std::move(snapshot));
     drop_oldest_beyond_limit(session.undo_stack);
