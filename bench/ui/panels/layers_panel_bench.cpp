@@ -2,10 +2,13 @@
 // layers sharing one buffer, folders, text and adjustment layers). A rebuild
 // after one property change, a rebuild for another document (a tab switch),
 // the thumbnail refresh with every layer and with one layer changed, and the
-// rows after a dropped layer moved.
+// rows after a dropped layer moved. Then a document of 40 layers under the
+// window's own style sheet, as the panel sits in the window: a tab switch
+// there rebuilds every row, and polishing the rows is most of its cost.
 #include "ui/panels/layers/layer_list_rows.h"
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/panels/layers/layer_thumbnails.h"
+#include "ui/main_window/frame/window_style_sheet.h"
 
 #include "core/adjust/adjustment_layer.h"
 #include "core/model/layer_metadata_flags.h"
@@ -14,6 +17,8 @@
 #include "bench/ui/support/bench_application.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -164,5 +169,65 @@ void BM_LayerRowsAfterDropReorder(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayerRowsAfterDropReorder)->Unit(benchmark::kMillisecond);
+
+Document forty_layers(unsigned long long first_id)
+{
+    Document document(1200, 800, PixelFormat::rgba8());
+    PixelBuffer shared(1200, 800, PixelFormat::rgba8());
+    shared.clear(96);
+    unsigned long long id = first_id;
+    // 4 folders of 6 layers and 16 loose layers: 40 rows.
+    for (int f = 0; f < 4; ++f) {
+        Layer folder(id++, "Folder " + std::to_string(f + 1), LayerKind::group);
+        for (int i = 0; i < 6; ++i) {
+            folder.add_child(Layer(id++, "Part " + std::to_string(i + 1), shared));
+        }
+        document.add_layer(std::move(folder));
+    }
+    for (int i = 0; i < 16; ++i) {
+        Layer layer(id++, "Layer " + std::to_string(i + 1), shared);
+        layer.set_opacity(0.75f);
+        document.add_layer(std::move(layer));
+    }
+    document.set_active_layer(document.layers().back().id());
+    return document;
+}
+
+void BM_RebuildLayerRowsForOtherDocumentInWindow(benchmark::State& state)
+{
+    velmor::bench::application();
+    QWidget window;
+    window.setStyleSheet(main_window_style_sheet());
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new LayerListWidget(&window);
+    configure_layer_list(list);
+    layout->addWidget(list);
+    window.resize(320, 900);
+    window.show();
+    LayerThumbnailCache cache;
+    std::set<unsigned long long> collapsed;
+    Document const first = forty_layers(1);
+    Document const second = forty_layers(100000);
+    auto rebuild = [&](Document const& document) {
+        LayerListRebuildInputs inputs;
+        inputs.document = &document;
+        inputs.collapsed_groups = &collapsed;
+        inputs.callbacks.content_thumbnail = [&cache](Layer const& layer) { return cache.content(layer); };
+        inputs.callbacks.mask_thumbnail = [&cache](Layer const& layer) { return cache.mask(layer); };
+        rebuild_layer_list_rows(list, inputs);
+    };
+    rebuild(first);
+    rebuild(second); // thumbnails of both cached, as after a first visit
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        rebuild(flip ? first : second);
+        // Deleted rows go at the next event loop turn, as between two tab
+        // switches in the window.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["rows"] = list->count();
+}
+BENCHMARK(BM_RebuildLayerRowsForOtherDocumentInWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -246,7 +246,9 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
     bool const visible = state.parent_visible && layer.visible();
     QVariant const revision = QVariant::fromValue<qulonglong>(layer.content_revision());
 
-    auto* root = new QWidget(list);
+    // Made in the viewport, where the list puts item widgets: moving a row
+    // there later would resolve its font, palette and style all over again.
+    auto* root = new QWidget(list != nullptr ? list->viewport() : nullptr);
     root->setObjectName(QStringLiteral("layerRowWidget"));
     root->setAttribute(Qt::WA_StyledBackground, true);
     root->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);

@@ -72,8 +72,8 @@ QString layer_row_details(Layer const& layer, LayerRowState const& state);
 // 44 for a plain row; 70 + 26 n with a smart-filter stack of n entries.
 int layer_row_height(Layer const& layer);
 
-// The row widget "layerRowWidget", a child of the list; the caller sets it
-// on the item. When the list is a LayerListWidget it filters the events of
+// The row widget "layerRowWidget", a child of the list's viewport; the
+// caller sets it on the item. When the list is a LayerListWidget it filters the events of
 // the row and its children.
 QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QListWidget* list,
     LayerRowState const& state, LayerRowCallbacks const& callbacks);
