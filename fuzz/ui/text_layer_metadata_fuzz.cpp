@@ -12,6 +12,7 @@
 #include "ui/text/font_matching.cpp"
 #include "ui/text/text_document_scaling.cpp"
 #include "ui/text/text_font_ascent.cpp"
+#include "ui/text/text_glyph_repaint.cpp"
 #include "ui/text/text_layer_metadata.cpp"
 #include "ui/text/text_metadata_values.cpp"
 #include "ui/text/text_paint_image.cpp"
