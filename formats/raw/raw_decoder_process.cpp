@@ -132,15 +132,6 @@ void settle_as_decoder_child()
             sigaction(signal, &plain, nullptr);
         }
     }
-    sigset_t none;
-    sigemptyset(&none);
-    pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    if (close_range(decoder_child_socket + 1, ~0U, 0) != 0) {
-        long const limit = std::min(sysconf(_SC_OPEN_MAX), 1L << 16);
-        for (int other = decoder_child_socket + 1; other < limit; ++other) {
-            close(other);
-        }
-    }
     if (int const score = open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
         (void)!write(score, "1000", 4);
         close(score);

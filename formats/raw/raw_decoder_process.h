@@ -53,10 +53,11 @@ bool write_frame(int fd, wire::Kind kind, std::span<const std::uint8_t> first,
 std::string decoder_program_path();
 
 // The child's first call, in its main(): every signal back at its default
-// action (a crash there ends it quietly, without a sanitizer's handlers),
-// every descriptor past its socket closed, and the process made the first
-// the system's out-of-memory killer picks, so that a decoder that swells on
-// a hostile file goes before the editor.
+// action (a crash there ends it quietly, without the handlers a sanitizer
+// runtime installs at start), and the process made the first the system's
+// out-of-memory killer picks, so that a decoder that swells on a hostile
+// file goes before the editor. Descriptors and the signal mask are already
+// settled by the spawn.
 void settle_as_decoder_child();
 inline constexpr int decoder_child_socket = 3;
 

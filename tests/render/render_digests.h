@@ -10,10 +10,14 @@
 
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,21 @@ inline std::string digest_text(std::uint64_t digest)
     char text[24];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
     return text;
+}
+
+// For each seed, a document made over transparency and then over paper
+// must render the recorded digests, listed seed by seed in that order.
+inline void expect_recorded_seed_digests(std::span<char const* const> recorded,
+    std::function<Document(int seed, bool opaque)> const& make, std::initializer_list<int> band_splits)
+{
+    int const seeds = int(recorded.size()) / 2;
+    for (int seed = 0; seed < seeds; ++seed) {
+        for (bool opaque : {false, true}) {
+            std::string const digest = digest_text(digest_renders(make(seed, opaque), band_splits));
+            int const index = seed * 2 + (opaque ? 1 : 0);
+            EXPECT_EQ(digest, recorded[index]) << "seed " << seed << (opaque ? " over paper" : "");
+        }
+    }
 }
 
 } // namespace velmor::test

@@ -107,12 +107,5 @@ TEST(BevelDigests, BeveledDocumentsRenderTheRecordedBytes)
         "9553ac269c99acc5",
         "817bfc33942df385",
     };
-    constexpr int seeds = int(std::size(recorded)) / 2;
-    for (int seed = 0; seed < seeds; ++seed) {
-        for (bool opaque : {false, true}) {
-            std::string const digest = test::digest_text(test::digest_renders(beveled_noise_document(seed, opaque), {1, 3}));
-            int const index = seed * 2 + (opaque ? 1 : 0);
-            EXPECT_EQ(digest, recorded[index]) << "seed " << seed << (opaque ? " over paper" : "");
-        }
-    }
+    test::expect_recorded_seed_digests(recorded, beveled_noise_document, {1, 3});
 }

@@ -96,12 +96,5 @@ TEST(ShadowGlowDigests, StyledDocumentsRenderTheRecordedBytes)
         "a69184350183daca",
         "6e398c70fd7f16ad",
     };
-    constexpr int seeds = int(std::size(recorded)) / 2;
-    for (int seed = 0; seed < seeds; ++seed) {
-        for (bool opaque : {false, true}) {
-            std::string const digest = test::digest_text(test::digest_renders(styled_noise_document(seed, opaque), {1, 3}));
-            int const index = seed * 2 + (opaque ? 1 : 0);
-            EXPECT_EQ(digest, recorded[index]) << "seed " << seed << (opaque ? " over paper" : "");
-        }
-    }
+    test::expect_recorded_seed_digests(recorded, styled_noise_document, {1, 3});
 }
