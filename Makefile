@@ -14,7 +14,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program and its camera raw decoder: the suites and benchmarks are
+# built by `make test` and `make bench`, so the first start does not wait for them.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmor velmor-raw
 	$(BUILD_DIR)/app/velmor
 
 test: configure

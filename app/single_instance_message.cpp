@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <unistd.h>
+
 namespace velmor::app {
 
 QString const screenshot_command_prefix = QStringLiteral("velmor-cmd:screenshot\n");
@@ -26,11 +28,10 @@ bool read_u32(QByteArray const& bytes, qsizetype& offset, quint32& value)
 
 QString single_instance_server_name()
 {
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty()) {
-        user = qEnvironmentVariable("USER");
-    }
-    return QStringLiteral("Velmor-SingleInstance-") + user;
+    // The user id, not USER or USERNAME: those can be unset or set to anything,
+    // and then two people (or a shell with a bare environment) would share one
+    // name and a new start would hand its files to someone else's window.
+    return QStringLiteral("Velmor-SingleInstance-") + QString::number(::getuid());
 }
 
 QString screenshot_command(QString const& path, QString const& widget_name, QString const& rect_text)

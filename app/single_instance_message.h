@@ -8,8 +8,8 @@
 
 namespace velmor::app {
 
-// The running copy's socket name: "Velmor-SingleInstance-" and the user name
-// (USERNAME, else USER).
+// The running copy's socket name: "Velmor-SingleInstance-" and the numeric
+// user id, so each user of the machine has a name of their own.
 QString single_instance_server_name();
 
 // Starts an entry of the forwarded list that asks for a screenshot:

@@ -1,6 +1,7 @@
 // The program itself, started as a user starts it, each run with private
-// configuration, runtime and temporary folders and its own user name, so the
-// single-instance socket of one test never meets another's.
+// configuration, runtime and temporary folders (the toolkit puts local sockets
+// in the temporary folder), so the single-instance socket of one test never
+// meets another's. USER starts unset: the socket must not depend on it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,6 @@ protected:
         QDir(home.path()).mkpath("first");
         QDir(home.path()).mkpath("second");
         QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        user = "velmor-test-" + QUuid::createUuid().toString(QUuid::Id128);
     }
 
     QProcessEnvironment environment(bool single_instance = true) const
@@ -42,7 +41,11 @@ protected:
         env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
         env.insert("TMPDIR", home.filePath("tmp")); // where the toolkit puts local sockets
         env.remove("USERNAME");
-        env.insert("USER", user);
+        if (user.isEmpty()) {
+            env.remove("USER");
+        } else {
+            env.insert("USER", user);
+        }
         env.remove("QT_SCALE_FACTOR");
         env.remove("VELMOR_NO_SINGLE_INSTANCE");
         if (!single_instance) {
@@ -59,7 +62,7 @@ protected:
         ASSERT_TRUE(process.waitForStarted(5000));
     }
 
-    QString socket_path() const { return home.filePath("tmp/Velmor-SingleInstance-" + user); }
+    QString socket_path() const { return home.filePath("tmp/Velmor-SingleInstance-" + QString::number(::getuid())); }
 
     bool wait_for_file(QString const& path, int milliseconds) const
     {
@@ -216,6 +219,8 @@ TEST_F(ProgramProcess, SecondCopyForwardsItsRequestAndEnds)
     start(running, {}, "first");
     ASSERT_TRUE(wait_for_file(socket_path(), 10000));
 
+    // The same person in a shell that names them otherwise: still one window.
+    user = "someone-else";
     QProcess second;
     start(second, {"--screenshot", "forwarded.png"}, "second");
     ASSERT_TRUE(second.waitForFinished(5000));

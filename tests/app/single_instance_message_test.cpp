@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -137,18 +139,20 @@ TEST(ForwardedMessage, PlansScreenshotsBeforeRaisingAndOpening)
     EXPECT_EQ(look_alike.files.size(), 1);
 }
 
-TEST(ForwardedMessage, ServerNameTakesUsernameThenUser)
+TEST(ForwardedMessage, ServerNameIsTheUserIdWhateverTheEnvironmentSays)
 {
     QByteArray const saved_username = qgetenv("USERNAME");
     QByteArray const saved_user = qgetenv("USER");
-    qputenv("USER", "ada");
-    qputenv("USERNAME", "grace");
-    EXPECT_EQ(velmor::app::single_instance_server_name(), QStringLiteral("Velmor-SingleInstance-grace"));
-    qputenv("USERNAME", "");
-    EXPECT_EQ(velmor::app::single_instance_server_name(), QStringLiteral("Velmor-SingleInstance-ada"));
-    qunsetenv("USERNAME");
-    qunsetenv("USER");
-    EXPECT_EQ(velmor::app::single_instance_server_name(), QStringLiteral("Velmor-SingleInstance-"));
+    QString const expected = QStringLiteral("Velmor-SingleInstance-") + QString::number(::getuid());
+    struct Case {
+        char const* username;
+        char const* user;
+    };
+    for (Case const& c : {Case{"grace", "ada"}, Case{"", "ada"}, Case{nullptr, nullptr}, Case{"root", "root"}}) {
+        c.username ? qputenv("USERNAME", c.username) : qunsetenv("USERNAME");
+        c.user ? qputenv("USER", c.user) : qunsetenv("USER");
+        EXPECT_EQ(velmor::app::single_instance_server_name(), expected) << (c.user ? c.user : "(unset)");
+    }
     qputenv("USERNAME", saved_username);
     qputenv("USER", saved_user);
 }

@@ -275,6 +275,10 @@ void show_startup_splash(
     centre_on_reference(*splash, parent);
     splash->show();
     splash->raise();
+    // Paint now rather than after the main window's first paint, which the
+    // event loop takes first and which can take a few hundred milliseconds:
+    // until then the mapped splash would be an empty black rectangle.
+    splash->repaint();
     splash->begin_update_check(parent, true, std::move(on_update_available));
     if (on_closed) {
         // Closing, not destruction: when the parent window is torn down it takes the splash
