@@ -7,6 +7,10 @@
 #include "ui/libraries/gradients/gradient_library.h"
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/libraries/styles/style_library.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QTest>
 
@@ -18,6 +22,18 @@ namespace {
 
 using namespace velmor;
 using namespace velmor::ui;
+
+// The libraries live beside the settings file, which every test of the
+// process shares: each case starts from a machine where none was written yet,
+// whatever ran before it.
+void start_without_libraries()
+{
+    test::test_application();
+    QString const folder = QFileInfo(app_settings().fileName()).absolutePath();
+    for (char const* name : {"/patterns", "/styles", "/gradients"}) {
+        QDir(folder + QLatin1String(name)).removeRecursively();
+    }
+}
 
 struct Adoptions {
     int count = 0;
@@ -34,7 +50,7 @@ struct Adoptions {
 
 TEST(PresetLibraryLoad, AFirstStartsLibrariesAreMadeOnAWorkerAndHandedToTheGuiThreadOnce)
 {
-    test::test_application();
+    start_without_libraries();
     QObject window;
     Adoptions adoptions;
     auto* load = new PresetLibraryLoad(&window, {true, true, true}, {}, adoptions.recorder());
@@ -74,7 +90,7 @@ TEST(PresetLibraryLoad, AFirstStartsLibrariesAreMadeOnAWorkerAndHandedToTheGuiTh
 
 TEST(PresetLibraryLoad, OnlyTheWantedLibrariesAreMadeAndAnUnadoptedLoadKeepsNone)
 {
-    test::test_application();
+    start_without_libraries();
     QObject window;
     Adoptions adoptions;
     auto* gone = new PresetLibraryLoad(&window, {false, true, false}, {2, 2, 1}, adoptions.recorder());
