@@ -7,6 +7,10 @@ namespace velmor::ui {
 CurvesDialogHooks curves_canvas_hooks(CanvasWidget* canvas, std::function<QColor(QPoint)> sampler)
 {
     CurvesDialogHooks hooks;
+    if (canvas == nullptr || !sampler) {
+        // Nothing to lend or sample: the dialog keeps its canvas tools off.
+        return hooks;
+    }
     hooks.begin_sampling = [canvas, sampler](CurvesCanvasMode mode, std::function<void(CurvesCanvasSample const&)> on_sample) {
         canvas->clear_transient_read_interaction();
         if (mode == CurvesCanvasMode::none || !on_sample) {
@@ -15,7 +19,7 @@ CurvesDialogHooks curves_canvas_hooks(CanvasWidget* canvas, std::function<QColor
         canvas->set_transient_read_interaction(
             [sampler, on_sample](CanvasReadGesture gesture) {
                 CurvesCanvasSample sample;
-                if (gesture.phase == 0 && sampler) {
+                if (gesture.phase == 0) {
                     sample.color = sampler(gesture.document_point);
                 }
                 sample.document_point = gesture.document_point;

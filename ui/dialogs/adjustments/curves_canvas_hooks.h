@@ -40,7 +40,8 @@ struct CurvesDialogHooks {
 };
 
 // Hooks over a canvas, which must outlive every dialog that uses them;
-// `sampler` gives the colour at a document point.
+// `sampler` gives the colour at a document point. Without a canvas or a
+// sampler all three hooks are empty.
 CurvesDialogHooks curves_canvas_hooks(CanvasWidget* canvas, std::function<QColor(QPoint)> sampler);
 
 } // namespace velmor::ui

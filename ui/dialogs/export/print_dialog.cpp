@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -316,11 +317,24 @@ void save_print_pdf(QDialog& dialog, PrintDialogState& state, QPageLayout* calle
     refresh_print_dialog(state);
     // The dialog adds the suffix to a bare name before it asks about
     // replacing a file, so an existing PDF is never replaced unasked.
-    QString const path = get_save_file_name(&dialog, PrintDialogText::tr("Save Print PDF"), print_pdf_initial_path(),
+    QString path = get_save_file_name(&dialog, PrintDialogText::tr("Save Print PDF"), print_pdf_initial_path(),
         PrintDialogText::tr("PDF Document (*.pdf)"), nullptr, QStringLiteral("savePrintPdfFileDialog"), {},
         QStringLiteral("pdf"));
     if (path.isEmpty()) {
         return;
+    }
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        // A name with another extension ("proof.png") keeps it and gets ".pdf"
+        // after it; the dialog confirmed only the name without, so the file
+        // about to be replaced is asked about here.
+        path += QStringLiteral(".pdf");
+        if (QFileInfo::exists(path)
+            && show_warning_message(&dialog, PrintDialogText::tr("Save Print PDF"),
+                   PrintDialogText::tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QStringLiteral("printPdfReplaceMessageBox"))
+                != QMessageBox::Yes) {
+            return;
+        }
     }
     try {
         if (!write_print_pdf(path, *state.document, state.settings, state.layout)) {

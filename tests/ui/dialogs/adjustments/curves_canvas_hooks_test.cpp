@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -56,6 +57,26 @@ TEST(CurvesCanvasHooks, LendTheCanvasMouseAndShowClipping)
     EXPECT_EQ(canvas.curves_clipping_preview_mode(), CurvesClippingMode::Highlights);
     hooks.show_clipping(std::nullopt, CurvesChannel::red);
     EXPECT_FALSE(canvas.curves_clipping_preview_mode());
+}
+
+// Without a canvas, or without a way to sample it, the dialog gets no hooks
+// at all and leaves its canvas tools off rather than reaching for nothing.
+TEST(CurvesCanvasHooks, AreEmptyWithoutACanvasOrASampler)
+{
+    test::test_application();
+    CanvasWidget canvas;
+    struct Case {
+        char const* name;
+        CanvasWidget* canvas;
+        std::function<QColor(QPoint)> sampler;
+    };
+    for (Case const& c : {Case{"no canvas", nullptr, [](QPoint) { return QColor(1, 2, 3); }},
+             Case{"no sampler", &canvas, {}}}) {
+        CurvesDialogHooks const hooks = curves_canvas_hooks(c.canvas, c.sampler);
+        EXPECT_FALSE(hooks.begin_sampling) << c.name;
+        EXPECT_FALSE(hooks.end_sampling) << c.name;
+        EXPECT_FALSE(hooks.show_clipping) << c.name;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/formats/support/format_test_support.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/window_click.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 
 #include <QAbstractButton>
@@ -222,6 +223,48 @@ TEST_F(PrintDialogs, SavePdfAddsTheSuffixAndHandsTheLayoutBack)
     }));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("SECOND.PDF")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("SECOND.PDF.pdf")));
+}
+
+// A name with another extension is kept whole and gets ".pdf" after it; a PDF
+// of that name that exists already is replaced only when the user agrees.
+TEST_F(PrintDialogs, SavePdfAddsTheSuffixAfterAnotherExtension)
+{
+    QTemporaryDir folder;
+    Document const document = print_dialog_document(30, 20, 72, 72);
+    auto press_save_pdf = [](QDialog& dialog) {
+        test::click_through_window(print_child<QPushButton>(dialog, "printDialogPdfButton"));
+    };
+    test::ModalAnswers answers;
+    answers.choose_file(folder.filePath("proof.png"));
+    EXPECT_TRUE(drive_print_dialog(document, std::nullopt, nullptr, press_save_pdf));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("proof.png.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("proof.png")));
+
+    struct Case {
+        char const* name;
+        QMessageBox::StandardButton answer;
+        bool replaced;
+    };
+    for (Case const c : {Case{"kept", QMessageBox::No, false}, Case{"replaced", QMessageBox::Yes, true}}) {
+        QString const existing = folder.filePath(QStringLiteral("%1.tif.pdf").arg(QLatin1String(c.name)));
+        {
+            QFile file(existing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        test::ModalAnswers replace;
+        replace.choose_file(folder.filePath(QStringLiteral("%1.tif").arg(QLatin1String(c.name))));
+        replace.press(c.answer);
+        bool const saved = drive_print_dialog(document, std::nullopt, nullptr, [&](QDialog& dialog) {
+            press_save_pdf(dialog);
+            EXPECT_EQ(dialog.isVisible(), !c.replaced) << c.name;
+        });
+        EXPECT_EQ(saved, c.replaced) << c.name;
+        EXPECT_EQ(replace.names, (std::vector<QString>{QStringLiteral("savePrintPdfFileDialog"),
+                                     QStringLiteral("printPdfReplaceMessageBox")}))
+            << c.name;
+        EXPECT_EQ(QFileInfo(existing).size() > 100, c.replaced) << c.name;
+    }
 }
 
 // What the user sets off centre reaches the file: a reader of the saved PDF
