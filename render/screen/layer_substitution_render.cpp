@@ -35,6 +35,17 @@ std::optional<std::size_t> cut_index(std::vector<Layer> const& layers, unsigned 
     return std::nullopt;
 }
 
+// Whether a top-level layer from `first` upward knocks out, shown or not.
+bool knocks_out_from(std::vector<Layer> const& layers, std::size_t first)
+{
+    for (std::size_t i = first; i < layers.size(); ++i) {
+        if (render_detail::knocks_out_in_list(layers, i, render_detail::clipping_group_end(layers, i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsigned long long layer_id)
@@ -42,7 +53,9 @@ LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsig
 {
     std::vector<Layer> const& layers = document.layers();
     std::optional<std::size_t> const index = cut_index(layers, layer_id);
-    if (!index || render_detail::layers_use_underlying_blend_if(layers)
+    // A layer above the cut that knocks out needs the list's empty backdrop,
+    // which the kept render of the layers beneath no longer holds.
+    if (!index || render_detail::layers_use_underlying_blend_if(layers) || knocks_out_from(layers, *index)
         || render_detail::layers_have_layer_styles(
             std::vector<Layer>(layers.begin() + static_cast<std::ptrdiff_t>(*index), layers.end()))
         || document.width() < 1

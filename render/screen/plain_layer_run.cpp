@@ -16,7 +16,7 @@ bool is_plain_layer(Layer const& layer, WalkContext const& context)
     return layer.kind() == LayerKind::pixel && layer_visible_in_render(layer, context.overrides)
         && layer.opacity() == 1.0f && layer.fill_opacity() == 1.0f && layer.blend_mode() == BlendMode::normal
         && !layer.clipped() && !layer_has_enabled_mask(layer) && !blend_if_active(layer)
-        && layer.layer_style().empty() && layer_blend_channels(layer).all()
+        && layer.layer_style().empty() && layer_blend_channels(layer).all() && !layer_knocks_out(layer)
         && find_override(context.overrides, layer.id()) == nullptr && !layer.pixels().empty()
         && layer.pixels().format() == PixelFormat::rgba8();
 }

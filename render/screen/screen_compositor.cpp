@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace velmor::render_detail {
 
@@ -103,63 +104,67 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
         return;
     }
 
-    switch (layer.kind()) {
-    case LayerKind::group: {
-        if (profile != nullptr) {
-            ++profile->group_layers;
-        }
-        if (layer.blend_mode() != BlendMode::pass_through || blend_if_active(layer)) {
-            composite_isolated_group(target, layer, context);
-        } else if (layer.opacity() < 1.0f || layer_has_enabled_mask(layer)) {
-            composite_faded_pass_through_group(target, layer, context);
-        } else {
-            composite_screen_layers(target, layer.children(), walk, path);
-        }
-        record("group", context.clip, true);
-        return;
-    }
-    case LayerKind::adjustment: {
-        LayerBoundsOverride const* over = find_override(context.overrides, layer.id());
-        Rect const bounds = over != nullptr ? over->bounds : layer.bounds();
-        Rect const work = bounds.empty() ? context.clip : intersect_rect(context.clip, bounds);
-        if (skipped_for_empty_clip(work)) {
+    // A layer that leaves channels out of its blend is drawn whole, and those
+    // channels then get back what lay beneath, as in every other walk.
+    composite_in_blend_channels(target, layer, context, [&] {
+        switch (layer.kind()) {
+        case LayerKind::group: {
+            if (profile != nullptr) {
+                ++profile->group_layers;
+            }
+            if (layer.blend_mode() != BlendMode::pass_through || blend_if_active(layer)) {
+                composite_isolated_group(target, layer, context);
+            } else if (layer.opacity() < 1.0f || layer_has_enabled_mask(layer)) {
+                composite_faded_pass_through_group(target, layer, context);
+            } else {
+                composite_screen_layers(target, layer.children(), walk, path);
+            }
+            record("group", context.clip, true);
             return;
         }
-        if (profile != nullptr) {
-            ++profile->adjustment_layers;
-            profile->pixel_area += rect_area(work);
-        }
-        composite_adjustment_layer(target, layer, context);
-        record("adjustment", work, true);
-        return;
-    }
-    case LayerKind::pixel: {
-        Rect const work = intersect_rect(
-            context.clip, layer_bounds_with_effects(layer, layer_bounds_with_override(layer, context.overrides)));
-        if (skipped_for_empty_clip(work)) {
+        case LayerKind::adjustment: {
+            LayerBoundsOverride const* over = find_override(context.overrides, layer.id());
+            Rect const bounds = over != nullptr ? over->bounds : layer.bounds();
+            Rect const work = bounds.empty() ? context.clip : intersect_rect(context.clip, bounds);
+            if (skipped_for_empty_clip(work)) {
+                return;
+            }
+            if (profile != nullptr) {
+                ++profile->adjustment_layers;
+                profile->pixel_area += rect_area(work);
+            }
+            composite_adjustment_layer(target, layer, context);
+            record("adjustment", work, true);
             return;
         }
-        if (profile != nullptr) {
-            ++profile->pixel_layers;
-            profile->pixel_area += rect_area(work);
-            target.set_label(path);
+        case LayerKind::pixel: {
+            Rect const work = intersect_rect(
+                context.clip, layer_bounds_with_effects(layer, layer_bounds_with_override(layer, context.overrides)));
+            if (skipped_for_empty_clip(work)) {
+                return;
+            }
+            if (profile != nullptr) {
+                ++profile->pixel_layers;
+                profile->pixel_area += rect_area(work);
+                target.set_label(path);
+            }
+            // Styled layers are drawn afresh like any other, never from a kept
+            // image of the layer: its effects would have blended into transparency
+            // and its alpha been rounded to bytes, so the layer would show other
+            // bytes than where a band or patch edge cuts it, or than the file
+            // writers give. What makes styles costly, their masks, stays cached.
+            composite_pixel_layer(target, layer, context, nullptr);
+            record(style_is_shown(layer.layer_style()) ? "pixel_style" : "pixel", work, true);
+            return;
         }
-        // Styled layers are drawn afresh like any other, never from a kept
-        // image of the layer: its effects would have blended into transparency
-        // and its alpha been rounded to bytes, so the layer would show other
-        // bytes than where a band or patch edge cuts it, or than the file
-        // writers give. What makes styles costly, their masks, stays cached.
-        composite_pixel_layer(target, layer, context, nullptr);
-        record(style_is_shown(layer.layer_style()) ? "pixel_style" : "pixel", work, true);
-        return;
-    }
-    default:
-        if (profile != nullptr) {
-            ++profile->skipped_unsupported;
+        default:
+            if (profile != nullptr) {
+                ++profile->skipped_unsupported;
+            }
+            record("skip_unsupported", context.clip, true);
+            return;
         }
-        record("skip_unsupported", context.clip, true);
-        return;
-    }
+    });
 }
 
 void composite_screen_layers(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
@@ -172,6 +177,8 @@ void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<La
     std::size_t first, std::size_t end, ScreenWalk const& walk, std::string const& parent_path)
 {
     std::size_t const n = std::min(end, layers.size());
+    WalkContext const& context = walk.context;
+    std::optional<BackdropSnapshot> const initial = list_knockout_backdrop(target, layers, first, n, context);
     std::size_t i = first;
     while (i < n) {
         Layer const& layer = layers[i];
@@ -186,6 +193,10 @@ void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<La
             }
         }
         std::size_t const j = clipping_group_end(layers, i);
+        if (composite_knockout_step(target, layers, i, j, context, initial)) {
+            ++i;
+            continue;
+        }
         if (j == i + 1) {
             composite_screen_layer(target, layer, walk, parent_path);
             ++i;

@@ -26,12 +26,15 @@ void composite_screen_layer(ui::QImageRenderTarget& target, Layer const& layer, 
     std::string const& parent_path);
 
 // The screen's walk of a layer list: clipping groups are composited as one,
-// every other layer through the node step.
+// layers that knock out over the list's backdrop, every other layer through
+// the node step.
 void composite_screen_layers(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
     ScreenWalk const& walk, std::string const& parent_path = {});
 
 // The same walk over layers [first, end) of the list only; `first` must be
-// where the whole walk starts a step (not inside a clipping group).
+// where the whole walk starts a step (not inside a clipping group). A layer
+// that knocks out is drawn over what lay beneath layer `first`, which is the
+// list's own backdrop only when the range starts the list.
 void composite_screen_layer_range(ui::QImageRenderTarget& target, std::vector<Layer> const& layers,
     std::size_t first, std::size_t end, ScreenWalk const& walk, std::string const& parent_path = {});
 

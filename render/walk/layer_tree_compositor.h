@@ -539,16 +539,14 @@ void composite_layer_in_all_channels(Target& target, Layer const& layer, WalkCon
     }
 }
 
-template <class Target>
-void composite_layer(Target& target, Layer const& layer, WalkContext const& context,
-    BackdropSnapshot const* snapshot)
+// Runs `draw()`, which draws the layer in every channel, and gives the
+// channels the layer leaves out of its blend back what lay beneath.
+template <class Target, typename Draw>
+void composite_in_blend_channels(Target& target, Layer const& layer, WalkContext const& context, Draw&& draw)
 {
-    if (!layer_draws(layer, context)) {
-        return;
-    }
     BlendChannels const channels = layer_blend_channels(layer);
     if (channels.all()) {
-        composite_layer_in_all_channels(target, layer, context, snapshot);
+        draw();
         return;
     }
     Rect rect = intersect_rect(context.clip, target.rect());
@@ -556,8 +554,18 @@ void composite_layer(Target& target, Layer const& layer, WalkContext const& cont
         rect = intersect_rect(rect,
             layer_bounds_with_effects(layer, layer_bounds_with_override(layer, context.overrides)));
     }
-    composite_with_blend_channels(
-        target, channels, rect, [&] { composite_layer_in_all_channels(target, layer, context, snapshot); });
+    composite_with_blend_channels(target, channels, rect, draw);
+}
+
+template <class Target>
+void composite_layer(Target& target, Layer const& layer, WalkContext const& context,
+    BackdropSnapshot const* snapshot)
+{
+    if (!layer_draws(layer, context)) {
+        return;
+    }
+    composite_in_blend_channels(
+        target, layer, context, [&] { composite_layer_in_all_channels(target, layer, context, snapshot); });
 }
 
 
@@ -569,26 +577,58 @@ inline bool knocks_out_in_list(std::vector<Layer> const& layers, std::size_t i, 
     return clipping_end == i + 1 && layer.kind() == LayerKind::pixel && !layer.clipped() && layer_knocks_out(layer);
 }
 
+// Whether any layer of [first, end) of the list knocks out to the list's
+// backdrop and draws.
+inline bool layer_list_knocks_out(
+    std::vector<Layer> const& layers, std::size_t first, std::size_t end, WalkContext const& context)
+{
+    for (std::size_t k = first; k < std::min(end, layers.size()); ++k) {
+        if (knocks_out_in_list(layers, k, clipping_group_end(layers, k)) && layer_draws(layers[k], context)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What lay beneath layers [first, end) of the list before the first of them
+// drew, taken only when one of them knocks out to it.
+template <class Target>
+std::optional<BackdropSnapshot> list_knockout_backdrop(Target const& target, std::vector<Layer> const& layers,
+    std::size_t first, std::size_t end, WalkContext const& context)
+{
+    if (!layer_list_knocks_out(layers, first, end, context)) {
+        return std::nullopt;
+    }
+    return take_backdrop_snapshot(target, intersect_rect(context.clip, target.rect()));
+}
+
+// The walk's step for layer i of a list whose backdrop was kept: a layer that
+// knocks out is drawn over that backdrop; returns false, drawing nothing, for
+// any other layer.
+template <class Target>
+bool composite_knockout_step(Target& target, std::vector<Layer> const& layers, std::size_t i, std::size_t j,
+    WalkContext const& context, std::optional<BackdropSnapshot> const& initial)
+{
+    Layer const& layer = layers[i];
+    if (!initial || !knocks_out_in_list(layers, i, j) || !layer_draws(layer, context)) {
+        return false;
+    }
+    composite_knockout_layer(target, layer, layer_bounds_with_override(layer, context.overrides),
+        mask_bounds_override(layer, context.overrides), *initial,
+        [&](ScratchTarget& scratch) { composite_layer(scratch, layer, context, nullptr); });
+    return true;
+}
+
 template <class Target>
 void composite_layers(Target& target, std::vector<Layer> const& layers, WalkContext const& context)
 {
     std::size_t const n = layers.size();
-    // What lay beneath the list before its first layer drew, taken only when
-    // a layer knocks out to it.
-    std::optional<BackdropSnapshot> initial;
-    for (std::size_t k = 0; k < n && !initial; ++k) {
-        if (knocks_out_in_list(layers, k, clipping_group_end(layers, k)) && layer_draws(layers[k], context)) {
-            initial = take_backdrop_snapshot(target, intersect_rect(context.clip, target.rect()));
-        }
-    }
+    std::optional<BackdropSnapshot> const initial = list_knockout_backdrop(target, layers, 0, n, context);
     std::size_t i = 0;
     while (i < n) {
         Layer const& layer = layers[i];
         std::size_t const j = clipping_group_end(layers, i);
-        if (initial && knocks_out_in_list(layers, i, j) && layer_draws(layer, context)) {
-            composite_knockout_layer(target, layer, layer_bounds_with_override(layer, context.overrides),
-                mask_bounds_override(layer, context.overrides), *initial,
-                [&](ScratchTarget& scratch) { composite_layer(scratch, layer, context, nullptr); });
+        if (composite_knockout_step(target, layers, i, j, context, initial)) {
             ++i;
             continue;
         }

@@ -8,6 +8,8 @@
 #include "render/flatten/compositor.h"
 #include "render/flatten/flatten_rgba8.h"
 #include "render/screen/document_render.h"
+#include "render/targets/qimage_render_target.h"
+#include "render/walk/layer_tree_compositor.h"
 
 #include "tests/render/layered_test_document.h"
 #include "tests/render/render_digests.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,9 +143,9 @@ Document digest_normal_stack()
 TEST(CompositeDigests, RandomDocumentsRenderTheRecordedBytes)
 {
     char const* const recorded[] = {
-        "aae550103bc81e35",
-        "3a0a4835efeb45a0",
-        "afd67aa589c33170",
+        "1a43a0b070808c53",
+        "723a604c2e2363da",
+        "63ac6166e72f5e4f",
         "d2b4b26e39e4e1a9",
         "f9374d77e8f0b20f",
         "a6da29d7c4342d66",
@@ -151,11 +154,11 @@ TEST(CompositeDigests, RandomDocumentsRenderTheRecordedBytes)
         "14ec5e3e899406e7",
         "0e724d07f6f5b089",
         "024c66be38884825",
-        "34b6182ace3d5321",
-        "e9c67c125bc9f697",
+        "f7186461628f53e3",
+        "daeb7352537265a2",
         "8ba08fb7eda093d9",
         "ec2f27fae6032dec",
-        "7a2723819f7f0d05",
+        "512c7bcc319ad11e",
         "92646c9a2a3d4a2d",
         "6b095200cbb3e219",
         "e954154fb23e4d2a",
@@ -166,17 +169,17 @@ TEST(CompositeDigests, RandomDocumentsRenderTheRecordedBytes)
         "90fbd83b343d8da8",
         "17c0c5f4ff760844",
         "e6d1085ee7e4cb92",
-        "45b0e409a5611d7a",
-        "b356cf5153342765",
+        "d930ba420d7641f3",
+        "021fae843f304511",
         "ce09e694381d8fa5",
         "126625de01928097",
-        "19a95c5a0928b50a",
-        "836e4319bb36988b",
+        "1c9d4ba1dece67b1",
+        "826a67b6b95aa6b0",
         "06db2a1c10f73a8c",
-        "9a4e72a9bbfccc2a",
+        "798b328dcf1c8e2c",
         "f0a1ff0b801c00a9",
         "b071a07f49eca449",
-        "fda6a3e981dc5210",
+        "7e2bafb451ca6d5f",
         "af87723089e99920",
         "7da20e55bf399ee7",
         "3a40bbc75702291a",
@@ -196,5 +199,40 @@ TEST(CompositeDigests, RandomDocumentsRenderTheRecordedBytes)
     ASSERT_EQ(std::size(recorded), digests.size()) << all;
     for (std::size_t i = 0; i < digests.size(); ++i) {
         EXPECT_EQ(digests[i], recorded[i]) << "document " << i;
+    }
+}
+
+// The same documents on the screen, with alpha and over white, give the
+// bytes of the shared walk that the flatteners take (the RGBA flattening;
+// over white, that walk on the screen's own target): one picture, knockout,
+// clipping groups and all.
+TEST(CompositeDigests, RandomDocumentsShowOnTheScreenTheBytesOfTheSharedWalk)
+{
+    auto differing_rows = [](QImage const& a, QImage const& b) {
+        std::size_t const row = std::size_t(a.width()) * std::size_t(a.depth() / 8);
+        int rows = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            rows += std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0;
+        }
+        return rows;
+    };
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Document const document = digest_document(seed);
+        QRect const whole(0, 0, document.width(), document.height());
+        QImage const with_alpha = render_detail::render_document_rect_with_workers(document, whole, true, nullptr, 1);
+        ASSERT_EQ(with_alpha.format(), QImage::Format_RGBA8888);
+        PixelBuffer const flat = flatten_document_rgba8(document);
+        QImage const flattened(flat.data().data(), document.width(), document.height(),
+            qsizetype(flat.stride_bytes()), QImage::Format_RGBA8888);
+        EXPECT_EQ(differing_rows(with_alpha, flattened), 0) << "seed " << seed << " with alpha";
+
+        QImage const over_white = render_detail::render_document_rect_with_workers(document, whole, false, nullptr, 1);
+        ASSERT_EQ(over_white.format(), QImage::Format_RGB888);
+        QImage walked(document.width(), document.height(), QImage::Format_RGB888);
+        walked.fill(Qt::white);
+        ui::QImageRenderTarget target(&walked, 0, 0);
+        render_detail::composite_layers(target, document.layers(),
+            render_detail::WalkContext{Rect::from_size(document.width(), document.height())});
+        EXPECT_EQ(differing_rows(over_white, walked), 0) << "seed " << seed << " over white";
     }
 }

@@ -61,6 +61,10 @@ TEST(LayerSubstitutionRender, RendersFromTheCutGiveTheFullRendersBytes)
             [](Document& d) { d.find_layer(1)->layer_style().drop_shadows.emplace_back(); }},
         {"Blend If on underlying colour", 61, 83, 16, false,
             [](Document& d) { d.find_layer(2)->set_blend_if(underlying_red_range(), true); }},
+        {"a layer above that knocks out to the empty backdrop", 61, 83, 3, false,
+            [](Document& d) { d.find_layer(16)->unknown_psd_blocks().push_back(UnknownPsdBlock{"knko", {1, 0, 0, 0}}); }},
+        {"a layer beneath that knocks out", 61, 83, 16, true,
+            [](Document& d) { d.find_layer(2)->unknown_psd_blocks().push_back(UnknownPsdBlock{"knko", {1, 0, 0, 0}}); }},
     };
     for (Case const& c : cases) {
         Document document = cut_document(c.width, c.height);

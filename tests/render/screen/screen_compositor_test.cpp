@@ -132,3 +132,59 @@ TEST(ScreenCompositor, DrawsTheSameBytesAsTheBufferWalk)
     ASSERT_EQ(profile.entries.size(), 1u);
     EXPECT_EQ(profile.entries[0].outcome, "group");
 }
+
+// The advanced blending options that a layered file keeps: a layer or group
+// that leaves channels out of its blend, and layers that knock out to the
+// list's backdrop. The screen walk, profiled or not, gives the buffer walk's
+// bytes for each.
+TEST(ScreenCompositor, LeftOutChannelsAndKnockoutDrawAsInTheBufferWalk)
+{
+    auto leave_out = [](Layer layer, std::vector<std::uint8_t> channels) {
+        std::vector<std::uint8_t> block;
+        for (std::uint8_t c : channels) {
+            block.insert(block.end(), {0, 0, 0, c});
+        }
+        layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"brst", block});
+        return layer;
+    };
+    auto knock_out = [](Layer layer) {
+        layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"knko", {1, 0, 0, 0}});
+        return layer;
+    };
+    Layer const under = test::pixel_layer(1, test::pixel_row({{200, 40, 90, 255}, {20, 220, 60, 160}, {0, 0, 0, 0}}));
+    Layer const over = test::pixel_layer(2, test::solid_row(3, {30, 90, 240, 200}));
+    Layer glow = test::pixel_layer(2, test::solid_row(3, {30, 90, 240, 255}));
+    glow.set_fill_opacity(0.3f);
+    InnerGlowEffect inner;
+    inner.size = 2.0f;
+    glow.layer_style().inner_glows = {inner};
+    Layer screen_child = test::pixel_layer(4, test::solid_row(3, {90, 90, 30, 255}));
+    screen_child.set_blend_mode(BlendMode::screen);
+    struct Case {
+        char const* name;
+        std::vector<Layer> layers;
+    };
+    std::vector<Case> const cases{
+        {"a layer that leaves blue out", {under, leave_out(over, {2})}},
+        {"a styled layer that leaves blue out", {under, leave_out(glow, {2})}},
+        {"a group that leaves red and green out", {under, leave_out(test::group_of(3, {screen_child}), {0, 1})}},
+        {"a Screen layer that knocks out", {under, knock_out(screen_child)}},
+        {"a layer that knocks out inside a group", {under, test::group_of(3, {over, knock_out(screen_child)})}},
+    };
+    for (Case const& c : cases) {
+        PixelBuffer const flat = flatten_document_rgba8(test::document_of(3, c.layers));
+        for (bool profiled : {false, true}) {
+            QImage image(3, 1, QImage::Format_RGBA8888);
+            image.fill(Qt::transparent);
+            RenderProfile profile;
+            ui::QImageRenderTarget target(&image, 0, 0);
+            render_detail::composite_screen_layers(target, c.layers,
+                ScreenWalk{render_detail::WalkContext{Rect{0, 0, 3, 1}, nullptr, false, nullptr, nullptr},
+                    profiled ? &profile : nullptr});
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(image_pixel(image, x), test::pixel_at(flat, x)) << c.name << (profiled ? ", profiled" : "")
+                                                                          << " at " << x;
+            }
+        }
+    }
+}

@@ -1,6 +1,12 @@
 #include "tests/ui/main_window/commands/layers/layer_command_window.h"
 
 #include "core/model/layer_locks.h"
+#include "formats/psd/document_io.h"
+
+#include <QAction>
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -125,3 +131,60 @@ TEST_F(LayerMergeCommands, MergeVisibleRefusesLayersItCannotFlattenAndChangesNot
 }
 
 } // namespace
+
+namespace {
+
+// The mean difference per colour byte over a rect between a picture and
+// the canvas's straight-alpha RGBA8888 image shown over white.
+double mean_difference_from_canvas(QImage const& canvas, Rect r, std::function<std::uint8_t const*(int, int)> other)
+{
+    double total = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        uchar const* row = canvas.constScanLine(y);
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            int const a = row[x * 4 + 3];
+            std::uint8_t const* p = other(x, y);
+            for (int c = 0; c < 3; ++c) {
+                total += std::abs((row[x * 4 + c] * a + 255 * (255 - a) + 127) / 255 - int(p[c]));
+            }
+        }
+    }
+    return total / (3.0 * r.width * r.height);
+}
+
+} // namespace
+
+// The layer of layer_effects.psd that blends into red and green only: the
+// canvas shows its inner glow as Merge Visible to New Layer bakes it and as
+// the file's own picture has it, blue where the grey beneath keeps its blue.
+TEST_F(LayerMergeCommands, TheCanvasShowsWhatMergeVisibleBakesAndTheFileStored)
+{
+    QString const path = QStringLiteral(VELMOR_FIXTURES_DIR "/psd/layer_effects.psd");
+    psd::ReadOptions options;
+    options.keep_merged_composite = true;
+    Document const read = psd::DocumentIo::read_file(path.toStdString(), options);
+    ASSERT_TRUE(read.metadata().composite.has_value());
+    PixelBuffer const stored = *read.metadata().composite;
+    ASSERT_TRUE(window->open_document_path(path));
+    Layer const* glow = nullptr;
+    for (Layer const& l : document().layers()) {
+        glow = l.name() == "Inner Glow" ? &l : glow;
+    }
+    ASSERT_NE(glow, nullptr);
+    Rect const area = glow->bounds();
+
+    canvas()->ensure_render_cache();
+    QImage const shown = canvas()->render_cache_image().convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(shown.size(), QSize(document().width(), document().height()));
+    EXPECT_LT(mean_difference_from_canvas(shown, area, [&](int x, int y) { return stored.pixel(x, y); }), 2.0);
+
+    QAction* merge = window->findChild<QAction*>(QStringLiteral("layerMergeVisibleAction"));
+    ASSERT_NE(merge, nullptr);
+    merge->trigger();
+    ASSERT_TRUE(document().active_layer_id().has_value());
+    Layer const& merged = *document().find_layer(*document().active_layer_id());
+    ASSERT_EQ(merged.bounds(), Rect::from_size(document().width(), document().height()));
+    // The merged layer is opaque here, over the file's grey background.
+    EXPECT_LT(mean_difference_from_canvas(shown, area, [&](int x, int y) { return merged.pixels().pixel(x, y); }),
+        2.0);
+}
