@@ -5543,16 +5543,8 @@ Open in Generative Upscale...</source>
         <translation>レイヤー(&amp;L)</translation>
     </message>
     <message>
-        <source>&amp;Type</source>
-        <translation>文字(&amp;T)</translation>
-    </message>
-    <message>
         <source>&amp;Select</source>
         <translation>選択範囲(&amp;S)</translation>
-    </message>
-    <message>
-        <source>&amp;Filter</source>
-        <translation>フィルター(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Plugins</source>
@@ -5583,32 +5575,16 @@ Open in Generative Upscale...</source>
         <translation>別名で保存(&amp;A)...</translation>
     </message>
     <message>
-        <source>Export &amp;Flat Image...</source>
-        <translation>統合画像を書き出し(&amp;F)...</translation>
-    </message>
-    <message>
         <source>Page Set&amp;up...</source>
         <translation>ページ設定(&amp;U)...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>プリント(&amp;P)...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
     </message>
     <message>
-        <source>Close &amp;All</source>
-        <translation>すべて閉じる(&amp;A)</translation>
-    </message>
-    <message>
         <source>&amp;Undo</source>
         <translation>取り消し(&amp;U)</translation>
-    </message>
-    <message>
-        <source>&amp;Redo</source>
-        <translation>やり直し(&amp;R)</translation>
     </message>
     <message>
         <source>Cu&amp;t</source>
@@ -5627,16 +5603,8 @@ Open in Generative Upscale...</source>
         <translation>ペースト(&amp;P)</translation>
     </message>
     <message>
-        <source>Free &amp;Transform...</source>
-        <translation>自由変形(&amp;T)...</translation>
-    </message>
-    <message>
         <source>Select &amp;All</source>
         <translation>すべてを選択(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Selection</source>
-        <translation>選択を解除(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Reselect</source>
@@ -5669,10 +5637,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>&amp;Border...</source>
         <translation>境界線(&amp;B)...</translation>
-    </message>
-    <message>
-        <source>Load Layer &amp;Transparency</source>
-        <translation>レイヤーの透明部分を読み込む(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Stroke Selection</source>
@@ -5715,28 +5679,8 @@ Open in Generative Upscale...</source>
         <translation>マスクのオーバーレイを表示(&amp;O)</translation>
     </message>
     <message>
-        <source>&amp;Delete Layer Mask</source>
-        <translation>レイヤーマスクを削除(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Link Layer &amp;Mask</source>
-        <translation>レイヤーマスクをリンク(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Disable Layer Mask</source>
-        <translation>レイヤーマスクを使用しない(&amp;D)</translation>
-    </message>
-    <message>
         <source>&amp;Invert Layer Mask</source>
         <translation>レイヤーマスクを反転(&amp;I)</translation>
-    </message>
-    <message>
-        <source>&amp;Apply Layer Mask</source>
-        <translation>レイヤーマスクを適用(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Edit Adjustment...</source>
-        <translation>調整を編集(&amp;E)...</translation>
     </message>
     <message>
         <source>Edit Layer &amp;Styles...</source>
@@ -5771,44 +5715,16 @@ Open in Generative Upscale...</source>
         <translation>表示レイヤーを新規レイヤーに結合(&amp;V)</translation>
     </message>
     <message>
-        <source>Merge &amp;Down</source>
-        <translation>下のレイヤーと結合(&amp;D)</translation>
-    </message>
-    <message>
         <source>&amp;Rename Layer...</source>
         <translation>レイヤー名を変更(&amp;R)...</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Layer</source>
-        <translation>レイヤーを削除(&amp;D)</translation>
-    </message>
-    <message>
-        <source>&amp;Fill Layer / Selection</source>
-        <translation>レイヤー / 選択範囲を塗りつぶす(&amp;F)</translation>
-    </message>
-    <message>
-        <source>Fill With &amp;Background Color</source>
-        <translation>背景色で塗りつぶす(&amp;B)</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Layer / Selection</source>
-        <translation>レイヤー / 選択範囲を消去(&amp;C)</translation>
     </message>
     <message>
         <source>Flip Layer &amp;Horizontal</source>
         <translation>レイヤーを左右反転(&amp;H)</translation>
     </message>
     <message>
-        <source>Flip Layer &amp;Vertical</source>
-        <translation>レイヤーを上下反転(&amp;V)</translation>
-    </message>
-    <message>
         <source>Move Layer &amp;Up</source>
         <translation>レイヤーを上へ(&amp;U)</translation>
-    </message>
-    <message>
-        <source>Move Layer &amp;Down</source>
-        <translation>レイヤーを下へ(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Adjustments</source>
@@ -5837,14 +5753,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>&amp;Canvas Size...</source>
         <translation>カンバスサイズ(&amp;C)...</translation>
-    </message>
-    <message>
-        <source>&amp;Crop to Selection</source>
-        <translation>選択範囲で切り抜き(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Rotate 90 &amp;Clockwise</source>
-        <translation>90° 時計回りに回転(&amp;C)</translation>
     </message>
     <message>
         <source>Rotate 90 Counterclockwise</source>
@@ -5877,10 +5785,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>&amp;Grid</source>
         <translation>グリッド(&amp;G)</translation>
-    </message>
-    <message>
-        <source>&amp;Guides</source>
-        <translation>ガイド(&amp;G)</translation>
     </message>
     <message>
         <source>&amp;Snap</source>
@@ -7813,14 +7717,6 @@ Clipped to the layer below</source>
         <translation>彩度を下げる(&amp;D)</translation>
     </message>
     <message>
-        <source>Auto &amp;Contrast</source>
-        <translation>自動コントラスト(&amp;C)</translation>
-    </message>
-    <message>
-        <source>&amp;Brightness/Contrast...</source>
-        <translation>明るさ・コントラスト(&amp;B)...</translation>
-    </message>
-    <message>
         <source>&amp;Threshold</source>
         <translation>2 階調化(&amp;T)</translation>
     </message>
@@ -7923,10 +7819,6 @@ Clipped to the layer below</source>
     <message>
         <source>The command failed unexpectedly.</source>
         <translation>コマンドが予期せず失敗しました。</translation>
-    </message>
-    <message>
-        <source>Seamless &amp;Tile Preview</source>
-        <translation>シームレスタイルのプレビュー(&amp;T)</translation>
     </message>
     <message>
         <source>1280 x 720 (HD)</source>
@@ -9793,6 +9685,146 @@ Y: %2
     <message>
         <source>Text Color</source>
         <translation>テキストのカラー</translation>
+    </message>
+    <message>
+        <source>Pan canvas</source>
+        <translation>カンバスをパン</translation>
+    </message>
+    <message>
+        <source>Zoom canvas (drag)</source>
+        <translation>カンバスをズーム (ドラッグ)</translation>
+    </message>
+    <message>
+        <source>Pick color</source>
+        <translation>スポイトでカラーを取得</translation>
+    </message>
+    <message>
+        <source>Set clone source</source>
+        <translation>コピー元を設定</translation>
+    </message>
+    <message>
+        <source>Swap colors</source>
+        <translation>描画色と背景色を入れ替え</translation>
+    </message>
+    <message>
+        <source>Toggle eraser</source>
+        <translation>消しゴムの切り替え</translation>
+    </message>
+    <message>
+        <source>Increase brush size</source>
+        <translation>ブラシを大きく</translation>
+    </message>
+    <message>
+        <source>Decrease brush size</source>
+        <translation>ブラシを小さく</translation>
+    </message>
+    <message>
+        <source>T&amp;ype</source>
+        <translation>文字(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Fil&amp;ter</source>
+        <translation>フィルター(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Re&amp;do</source>
+        <translation>やり直し(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Free Transform...</source>
+        <translation>自由変形(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Clear Selectio&amp;n</source>
+        <translation>選択を解除(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Load La&amp;yer Transparency</source>
+        <translation>レイヤーの透明部分を読み込む(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Export Flat &amp;Image...</source>
+        <translation>統合画像を書き出し(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Prin&amp;t...</source>
+        <translation>プリント(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Close A&amp;ll</source>
+        <translation>すべて閉じる(&amp;L)</translation>
+    </message>
+    <message>
+        <source>A&amp;uto Contrast</source>
+        <translation>自動コントラスト(&amp;U)</translation>
+    </message>
+    <message>
+        <source>B&amp;rightness/Contrast...</source>
+        <translation>明るさ・コントラスト(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>C&amp;rop to Selection</source>
+        <translation>選択範囲で切り抜き(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Rotate 90 Clock&amp;wise</source>
+        <translation>90° 時計回りに回転(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Delete Layer Mas&amp;k</source>
+        <translation>レイヤーマスクを削除(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Link Layer Mask</source>
+        <translation>レイヤーマスクをリンク(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Disa&amp;ble Layer Mask</source>
+        <translation>レイヤーマスクを使用しない(&amp;B)</translation>
+    </message>
+    <message>
+        <source>A&amp;pply Layer Mask</source>
+        <translation>レイヤーマスクを適用(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Edit Ad&amp;justment...</source>
+        <translation>調整を編集(&amp;J)...</translation>
+    </message>
+    <message>
+        <source>Merge Do&amp;wn</source>
+        <translation>下のレイヤーと結合(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Delete La&amp;yer</source>
+        <translation>レイヤーを削除(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Fill Layer / Selection</source>
+        <translation>レイヤー / 選択範囲を塗りつぶす</translation>
+    </message>
+    <message>
+        <source>Fill With Back&amp;ground Color</source>
+        <translation>背景色で塗りつぶす(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Clear Layer / Selection</source>
+        <translation>レイヤー / 選択範囲を消去</translation>
+    </message>
+    <message>
+        <source>Flip Layer Vertical</source>
+        <translation>レイヤーを上下反転</translation>
+    </message>
+    <message>
+        <source>Move Layer Down</source>
+        <translation>レイヤーを下へ</translation>
+    </message>
+    <message>
+        <source>G&amp;uides</source>
+        <translation>ガイド(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Seamless Tile &amp;Preview</source>
+        <translation>シームレスタイルのプレビュー(&amp;P)</translation>
     </message>
 </context>
 <context>
