@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>Cancelled %1</source>
-        <translation>%1 をキャンセルしました</translation>
+        <translation>%1をキャンセルしました</translation>
     </message>
     <message>
         <source>Filters are unavailable in Quick Mask mode</source>
@@ -65,12 +65,12 @@
     <message>
         <source>Applying %1...
 %2</source>
-        <translation>%1 を適用中...
+        <translation>%1を適用中...
 %2</translation>
     </message>
     <message>
         <source>%1 made no changes</source>
-        <translation>%1 による変更はありませんでした</translation>
+        <translation>%1による変更はありませんでした</translation>
     </message>
     <message>
         <source>Filter: %1</source>
@@ -78,7 +78,7 @@
     </message>
     <message>
         <source>Applied %1</source>
-        <translation>%1 を適用しました</translation>
+        <translation>%1を適用しました</translation>
     </message>
     <message>
         <source>Filter failed</source>
@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>Edit %1 adjustment</source>
-        <translation>%1 の調整を編集</translation>
+        <translation>%1の調整を編集</translation>
     </message>
     <message>
         <source>Updated adjustment layer</source>
@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>Added %1 as editable Smart Filters</source>
-        <translation>%1 を編集可能なスマートフィルターとして追加しました</translation>
+        <translation>%1を編集可能なスマートフィルターとして追加しました</translation>
     </message>
     <message>
         <source>This Smart Filter descriptor cannot be edited safely</source>
@@ -142,19 +142,19 @@
     </message>
     <message>
         <source>Rasterize Smart Object?</source>
-        <translation>スマートオブジェクトをラスタライズしますか?</translation>
+        <translation>スマートオブジェクトをラスタライズしますか？</translation>
     </message>
     <message>
         <source>This Look includes effects without an editable Photoshop Smart Filter mapping. Rasterize the Smart Object and apply the complete Look destructively?</source>
-        <translation>このルックには、編集可能な Photoshop のスマートフィルターに対応しない効果が含まれています。スマートオブジェクトをラスタライズして、ルック全体を元に戻せない形で適用しますか?</translation>
+        <translation>このルックには、編集可能な Photoshop のスマートフィルターに対応しない効果が含まれています。スマートオブジェクトをラスタライズして、ルック全体を元に戻せない形で適用しますか？</translation>
     </message>
     <message>
         <source>Rasterized Smart Object and applied %1</source>
-        <translation>スマートオブジェクトをラスタライズして %1 を適用しました</translation>
+        <translation>スマートオブジェクトをラスタライズして%1を適用しました</translation>
     </message>
     <message>
         <source>Applying %1...</source>
-        <translation>%1 を適用中...</translation>
+        <translation>%1を適用中...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -823,11 +823,11 @@ Mixed selection</source>
     </message>
     <message>
         <source>Decrease %1</source>
-        <translation>%1 を下げる</translation>
+        <translation>%1を下げる</translation>
     </message>
     <message>
         <source>Increase %1</source>
-        <translation>%1 を上げる</translation>
+        <translation>%1を上げる</translation>
     </message>
     <message>
         <source>%1 / %2</source>
@@ -1485,11 +1485,11 @@ Mixed selection</source>
     </message>
     <message>
         <source>Pixels/Inch</source>
-        <translation>pixel/inch</translation>
+        <translation>ピクセル/インチ</translation>
     </message>
     <message>
         <source>Pixels/Centimeter</source>
-        <translation>pixel/cm</translation>
+        <translation>ピクセル/cm</translation>
     </message>
     <message>
         <source>Resample:</source>
@@ -2692,7 +2692,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Mode:</source>
-        <translation>モード:</translation>
+        <translation>描画モード:</translation>
     </message>
     <message>
         <source>%</source>
@@ -4460,7 +4460,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Expanded selection by %1 px</source>
-        <translation>選択範囲を %1 px 拡張しました</translation>
+        <translation>選択範囲を %1 px 拡大しました</translation>
     </message>
     <message>
         <source>Contracted selection by %1 px</source>
@@ -5097,7 +5097,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>%1 Blend If range</source>
-        <translation>%1 のブレンド条件の範囲</translation>
+        <translation>%1のブレンド条件の範囲</translation>
     </message>
     <message>
         <source>Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a joined handle.</source>
@@ -5105,19 +5105,19 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>%1 black transition start</source>
-        <translation>%1 の黒の境界の開始</translation>
+        <translation>%1の黒の境界の開始</translation>
     </message>
     <message>
         <source>%1 black transition end</source>
-        <translation>%1 の黒の境界の終了</translation>
+        <translation>%1の黒の境界の終了</translation>
     </message>
     <message>
         <source>%1 white transition start</source>
-        <translation>%1 の白の境界の開始</translation>
+        <translation>%1の白の境界の開始</translation>
     </message>
     <message>
         <source>%1 white transition end</source>
-        <translation>%1 の白の境界の終了</translation>
+        <translation>%1の白の境界の終了</translation>
     </message>
     <message>
         <source>Black</source>
@@ -5145,7 +5145,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Add %1</source>
-        <translation>%1 を追加</translation>
+        <translation>%1を追加</translation>
     </message>
     <message>
         <source>Style Presets</source>
@@ -5441,6 +5441,13 @@ Open in Generative Upscale...</source>
     </message>
 </context>
 <context>
+    <name>velmor::ui::LayersPanel</name>
+    <message>
+        <source>Fill</source>
+        <translation>塗りの不透明度</translation>
+    </message>
+</context>
+<context>
     <name>velmor::ui::MainWindow</name>
     <message>
         <source>&amp;File</source>
@@ -5492,7 +5499,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>English</source>
-        <translation>英語</translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>Japanese</source>
@@ -5584,7 +5591,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation>取り消し(&amp;U)</translation>
+        <translation>元に戻す(&amp;U)</translation>
     </message>
     <message>
         <source>Cu&amp;t</source>
@@ -5628,7 +5635,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>&amp;Expand...</source>
-        <translation>拡張(&amp;E)...</translation>
+        <translation>拡大(&amp;E)...</translation>
     </message>
     <message>
         <source>Con&amp;tract...</source>
@@ -5676,7 +5683,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Show Mask &amp;Overlay</source>
-        <translation>マスクのオーバーレイを表示(&amp;O)</translation>
+        <translation>マスクオーバーレイを表示(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Invert Layer Mask</source>
@@ -5704,7 +5711,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Rasterize (including layer style)</source>
-        <translation>ラスタライズ（レイヤースタイルを含む）</translation>
+        <translation>ラスタライズ (レイヤースタイルを含む)</translation>
     </message>
     <message>
         <source>&amp;Duplicate Layer</source>
@@ -5848,7 +5855,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>&amp;English</source>
-        <translation>英語(&amp;E)</translation>
+        <translation>English(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;About Velmor</source>
@@ -5896,7 +5903,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Apply %1 to the active layer</source>
-        <translation>アクティブレイヤーに %1 を適用します</translation>
+        <translation>アクティブレイヤーに%1を適用します</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -7054,7 +7061,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Mode</source>
-        <translation>モード</translation>
+        <translation>描画モード</translation>
     </message>
     <message>
         <source>Supported Files</source>
@@ -7506,15 +7513,15 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Make a selection before expanding</source>
-        <translation>拡張する前に選択範囲を作成してください</translation>
+        <translation>拡大する前に選択範囲を作成してください</translation>
     </message>
     <message>
         <source>Expand Selection</source>
-        <translation>選択範囲を拡張</translation>
+        <translation>選択範囲を拡大</translation>
     </message>
     <message>
         <source>Expand by</source>
-        <translation>拡張量</translation>
+        <translation>拡大量</translation>
     </message>
     <message>
         <source>Layers</source>
@@ -7666,15 +7673,15 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>L</source>
-        <translation>L</translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>C</source>
-        <translation>C</translation>
+        <translation>中</translation>
     </message>
     <message>
         <source>R</source>
-        <translation>R</translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>I&amp;mport</source>
@@ -7790,7 +7797,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Applied %1</source>
-        <translation>%1 を適用しました</translation>
+        <translation>%1を適用しました</translation>
     </message>
     <message>
         <source>%1 plug-in action(s) available under Plug-ins &gt; Legacy Photoshop Plug-ins.
@@ -7926,7 +7933,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, and E for the eraser.</source>
-        <translation>タブレットドライバーでペンボタンを「右クリック」と「中クリック」に設定してください。ペンがカンバス上にあるとき、右クリックで上のボタンの操作、中クリックで下のボタンの操作が実行されます。「スクロール」や「パン」に設定したボタンはドライバーが処理するため、これらの操作を実行できません。タブレットのパッドのボタン (エクスプレスキー) もドライバー専用です。取り消し、やり直し、ブラシサイズの [ と ]、消しゴムの E などのキーボードショートカットを割り当ててください。</translation>
+        <translation>タブレットドライバーでペンボタンを「右クリック」と「中クリック」に設定してください。ペンがカンバス上にあるとき、右クリックで上のボタンの操作、中クリックで下のボタンの操作が実行されます。「スクロール」や「パン」に設定したボタンはドライバーが処理するため、これらの操作を実行できません。タブレットのパッドのボタン (エクスプレスキー) もドライバー専用です。元に戻す、やり直し、ブラシサイズの [ と ]、消しゴムの E などのキーボードショートカットを割り当ててください。</translation>
     </message>
     <message>
         <source>Minimum tilt roundness:</source>

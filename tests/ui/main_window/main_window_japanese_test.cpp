@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSlider>
 #include <QStatusBar>
@@ -288,14 +289,15 @@ QStringList japanese_in_english(std::vector<ShownText> const& texts)
 }
 
 // English left in the Japanese window: a shown text, or a piece of one,
-// that is the English source of a text the catalogue translates.
+// that is the English source of a text the catalogue translates. A single
+// letter is also a key's name ("C" on a shortcut chip) and is left out.
 QStringList english_in_japanese(std::vector<ShownText> const& texts)
 {
     static QSet<QString> const sources = translated_sources();
     QStringList faults;
     for (ShownText const& shown : texts) {
         for (QString const& piece : pieces(shown.text)) {
-            if (!piece.isEmpty() && sources.contains(piece) && piece != QLatin1String("English")) {
+            if (piece.size() > 1 && sources.contains(piece)) {
                 faults << shown.where + QStringLiteral(": ") + piece;
                 break;
             }
@@ -649,6 +651,112 @@ TEST_F(MainWindowJapanese, NoTwoEntriesOfAMenuShareAnAccessKey)
     switch_to("ja");
     faults = shared_access_keys(window->menuBar());
     EXPECT_TRUE(faults.isEmpty()) << "Japanese:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every entry of every menu reads in Japanese (a name the program keeps in
+// English, such as a plug-in's, has no mnemonic and is not the program's), and
+// the shortcuts the menus show spell key names as the toolkit's own English
+// names: the toolkit's Japanese file misspells some ("Backspae").
+TEST_F(MainWindowJapanese, EveryMenuEntryReadsInJapaneseWithTheToolkitsKeyNames)
+{
+    switch_to("ja");
+    static QSet<QString> const sources = translated_sources();
+    QStringList english;
+    QStringList misspelt;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* entry : menu->actions()) {
+            if (entry->isSeparator()) {
+                continue;
+            }
+            if (!has_japanese_script(entry->text()) && sources.contains(entry->text())) {
+                english << entry->text();
+            }
+            for (QKeySequence const& keys : entry->shortcuts()) {
+                QStringList const shown = keys.toString(QKeySequence::NativeText).split(QLatin1Char('+'));
+                QStringList const own = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+                for (qsizetype i = 0; i < shown.size() && i < own.size(); ++i) {
+                    if (!has_japanese_script(shown[i]) && shown[i] != own[i]) {
+                        misspelt << QStringLiteral("%1: %2 for %3").arg(entry->text(), shown[i], own[i]);
+                    }
+                }
+            }
+            if (entry->menu() != nullptr) {
+                walk(entry->menu());
+            }
+        }
+    };
+    for (QAction* entry : window->menuBar()->actions()) {
+        ASSERT_TRUE(has_japanese_script(entry->text())) << entry->text().toStdString();
+        walk(entry->menu());
+    }
+    EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(misspelt.isEmpty()) << misspelt.join(QLatin1Char('\n')).toStdString();
+    auto* clear = window->findChild<QAction*>(QStringLiteral("layerClearAction"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->toolTip().contains(QLatin1String("Backspace"))) << clear->toolTip().toStdString();
+}
+
+// "境界線 を追加": no space before a particle, also where a name is filled in;
+// and a tip names its key once ("(Q) (Q)" when the access key was kept).
+bool space_before_particle(QString const& text)
+{
+    static QRegularExpression const pattern(
+        QStringLiteral("[\\x{3041}-\\x{30ff}\\x{3400}-\\x{9fff}] (を|が|に|は|で|と|の|へ|も|から|まで|より)"));
+    return pattern.match(text).hasMatch();
+}
+
+bool key_named_twice(QString const& text)
+{
+    static QRegularExpression const pattern(QStringLiteral("\\(([^()]+)\\)\\s*\\(\\1\\)"));
+    return pattern.match(text).hasMatch();
+}
+
+TEST_F(MainWindowJapanese, MessagesAndTipsSpaceAsJapaneseDoes)
+{
+    window->resize(1600, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    switch_to("ja");
+    window->findChild<QAction*>(QStringLiteral("layerNewAction"))->trigger();
+    QStringList faults;
+    auto check = [&](QString const& where, QString const& text) {
+        if (space_before_particle(text) || key_named_twice(text)) {
+            faults << where + QStringLiteral(": ") + text;
+        }
+    };
+    auto check_widgets = [&](QWidget* root) {
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            check(widget->objectName(), widget->toolTip());
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                check(widget->objectName(), label->text());
+            }
+        }
+    };
+    check_widgets(window.get());
+    for (QAction* action : window->findChildren<QAction*>()) {
+        check(action->objectName(), action->toolTip());
+    }
+    {
+        auto driver = velmor::test::when_dialog_shown(QStringLiteral("velmorLevelsDialog"), [&](QDialog& dialog) {
+            click(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+        });
+        window->findChild<QAction*>(QStringLiteral("imageAdjustLevelsAction"))->trigger();
+    }
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(ja("レベル補正")))
+        << window->statusBar()->currentMessage().toStdString();
+    check(QStringLiteral("status line"), window->statusBar()->currentMessage());
+    {
+        auto driver = velmor::test::when_dialog_shown(QStringLiteral("velmorLayerStyleDialog"), [&](QDialog& dialog) {
+            check_widgets(&dialog);
+            dialog.reject();
+        });
+        window->findChild<QAction*>(QStringLiteral("layerBlendingOptionsAction"))->trigger();
+    }
+    auto* quick_mask = window->findChild<QAbstractButton*>(QStringLiteral("quickMaskButton"));
+    ASSERT_NE(quick_mask, nullptr);
+    EXPECT_TRUE(quick_mask->toolTip().contains(QLatin1String("(Q)"))) << quick_mask->toolTip().toStdString();
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
