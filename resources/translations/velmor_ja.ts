@@ -3350,6 +3350,30 @@ Open in Generative Upscale...</source>
 <context>
     <name>QWidget</name>
     <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>彩度</translation>
+    </message>
+    <message>
+        <source>Val</source>
+        <translation>明度</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>B</translation>
+    </message>
+    <message>
         <source>Choose which palette the swatches below show</source>
         <translation>下のスウォッチに表示するパレットを選択します</translation>
     </message>

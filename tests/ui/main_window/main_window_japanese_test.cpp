@@ -12,6 +12,8 @@
 #include "ui/shell/settings/app_settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -223,7 +225,7 @@ private:
 
 // What the window and an open dialog show, with the names the user gave
 // left out (layer names are data, in whatever language they were made).
-std::vector<ShownText> window_texts(MainWindow& window, QDialog* dialog)
+std::vector<ShownText> window_texts(MainWindow& window, std::initializer_list<QWidget*> dialogs)
 {
     ShownTexts shown;
     for (QAction* entry : window.menuBar()->actions()) {
@@ -239,8 +241,10 @@ std::vector<ShownText> window_texts(MainWindow& window, QDialog* dialog)
     }
     shown.add(QStringLiteral("status line"), window.statusBar()->currentMessage());
     shown.add_widgets(window.statusBar(), QStringLiteral("status bar"));
-    if (dialog != nullptr) {
-        shown.add_widgets(dialog, dialog->objectName());
+    for (QWidget* dialog : dialogs) {
+        if (dialog != nullptr) {
+            shown.add_widgets(dialog, dialog->objectName());
+        }
     }
     QSet<QString> names;
     std::function<void(std::vector<velmor::Layer> const&)> collect = [&](std::vector<velmor::Layer> const& layers) {
@@ -568,35 +572,54 @@ TEST_F(MainWindowJapanese, ASwitchLeavesNoTextOfTheOtherLanguageAnywhere)
     QTest::qWait(0);
     ASSERT_EQ(LocalizationManager::instance().current_language(), "ja");
     trigger("layerNewAction");
-    QStringList faults = english_in_japanese(window_texts(*window, nullptr));
+    QStringList faults = english_in_japanese(window_texts(*window, {}));
     EXPECT_TRUE(faults.isEmpty()) << report(faults, "English texts in the Japanese window").toStdString();
     EXPECT_TRUE(info->text().contains(ja("選択範囲"))) << info->text().toStdString();
+
+    // The foreground colour panel, opened from its swatch, stays open through
+    // the switches below.
+    auto* swatch = window->findChild<QAbstractButton*>(QStringLiteral("foregroundColorButton"));
+    ASSERT_NE(swatch, nullptr);
+    click(swatch);
+    QPointer<QWidget> panel;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("velmorColorDialog") && top->isVisible()) {
+                panel = top;
+            }
+        }
+        return panel != nullptr;
+    }));
+    faults = english_in_japanese(window_texts(*window, {panel}));
+    EXPECT_TRUE(faults.isEmpty()) << report(faults, "English texts in the Japanese colour panel").toStdString();
 
     // Preferences, built in Japanese, switches to English and back while open.
     bool shown = false;
     {
         auto driver = velmor::test::when_dialog_shown(QStringLiteral("velmorPreferencesDialog"), [&](QDialog& dialog) {
             shown = true;
-            QStringList inside = english_in_japanese(window_texts(*window, &dialog));
+            QStringList inside = english_in_japanese(window_texts(*window, {&dialog, panel}));
             EXPECT_TRUE(inside.isEmpty()) << report(inside, "English texts in Japanese Preferences").toStdString();
             auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("preferencesLanguageCombo"));
             ASSERT_NE(combo, nullptr);
             choose_in_combo(combo, QStringLiteral("en"));
             QTest::qWait(0);
             EXPECT_EQ(LocalizationManager::instance().current_language(), "en");
-            inside = japanese_in_english(window_texts(*window, &dialog));
+            inside = japanese_in_english(window_texts(*window, {&dialog, panel}));
             EXPECT_TRUE(inside.isEmpty()) << report(inside, "Japanese texts in the English window").toStdString();
             EXPECT_FALSE(has_japanese_script(info->text())) << info->text().toStdString();
             choose_in_combo(combo, QStringLiteral("ja"));
             QTest::qWait(0);
             EXPECT_EQ(LocalizationManager::instance().current_language(), "ja");
-            inside = english_in_japanese(window_texts(*window, &dialog));
+            inside = english_in_japanese(window_texts(*window, {&dialog, panel}));
             EXPECT_TRUE(inside.isEmpty()) << report(inside, "English texts in the Japanese window").toStdString();
             click(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         });
         trigger("filePreferencesAction");
     }
     ASSERT_TRUE(shown);
+    ASSERT_NE(panel, nullptr);
+    panel->close();
 }
 
 // The access key of a menu entry: the letter after a single "&".
