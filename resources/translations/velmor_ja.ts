@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>Cancelled %1</source>
-        <translation>%1 をキャンセルしました</translation>
+        <translation>%1をキャンセルしました</translation>
     </message>
     <message>
         <source>Filters are unavailable in Quick Mask mode</source>
@@ -65,12 +65,12 @@
     <message>
         <source>Applying %1...
 %2</source>
-        <translation>%1 を適用中...
+        <translation>%1を適用中...
 %2</translation>
     </message>
     <message>
         <source>%1 made no changes</source>
-        <translation>%1 による変更はありませんでした</translation>
+        <translation>%1による変更はありませんでした</translation>
     </message>
     <message>
         <source>Filter: %1</source>
@@ -78,7 +78,7 @@
     </message>
     <message>
         <source>Applied %1</source>
-        <translation>%1 を適用しました</translation>
+        <translation>%1を適用しました</translation>
     </message>
     <message>
         <source>Filter failed</source>
@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>Edit %1 adjustment</source>
-        <translation>%1 の調整を編集</translation>
+        <translation>%1の調整を編集</translation>
     </message>
     <message>
         <source>Updated adjustment layer</source>
@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>Added %1 as editable Smart Filters</source>
-        <translation>%1 を編集可能なスマートフィルターとして追加しました</translation>
+        <translation>%1を編集可能なスマートフィルターとして追加しました</translation>
     </message>
     <message>
         <source>This Smart Filter descriptor cannot be edited safely</source>
@@ -142,19 +142,19 @@
     </message>
     <message>
         <source>Rasterize Smart Object?</source>
-        <translation>スマートオブジェクトをラスタライズしますか?</translation>
+        <translation>スマートオブジェクトをラスタライズしますか？</translation>
     </message>
     <message>
         <source>This Look includes effects without an editable Photoshop Smart Filter mapping. Rasterize the Smart Object and apply the complete Look destructively?</source>
-        <translation>このルックには、編集可能な Photoshop のスマートフィルターに対応しない効果が含まれています。スマートオブジェクトをラスタライズして、ルック全体を元に戻せない形で適用しますか?</translation>
+        <translation>このルックには、編集可能な Photoshop のスマートフィルターに対応しない効果が含まれています。スマートオブジェクトをラスタライズして、ルック全体を元に戻せない形で適用しますか？</translation>
     </message>
     <message>
         <source>Rasterized Smart Object and applied %1</source>
-        <translation>スマートオブジェクトをラスタライズして %1 を適用しました</translation>
+        <translation>スマートオブジェクトをラスタライズして%1を適用しました</translation>
     </message>
     <message>
         <source>Applying %1...</source>
-        <translation>%1 を適用中...</translation>
+        <translation>%1を適用中...</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -823,11 +823,11 @@ Mixed selection</source>
     </message>
     <message>
         <source>Decrease %1</source>
-        <translation>%1 を下げる</translation>
+        <translation>%1を下げる</translation>
     </message>
     <message>
         <source>Increase %1</source>
-        <translation>%1 を上げる</translation>
+        <translation>%1を上げる</translation>
     </message>
     <message>
         <source>%1 / %2</source>
@@ -1485,11 +1485,11 @@ Mixed selection</source>
     </message>
     <message>
         <source>Pixels/Inch</source>
-        <translation>pixel/inch</translation>
+        <translation>ピクセル/インチ</translation>
     </message>
     <message>
         <source>Pixels/Centimeter</source>
-        <translation>pixel/cm</translation>
+        <translation>ピクセル/cm</translation>
     </message>
     <message>
         <source>Resample:</source>
@@ -2692,7 +2692,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Mode:</source>
-        <translation>モード:</translation>
+        <translation>描画モード:</translation>
     </message>
     <message>
         <source>%</source>
@@ -3349,6 +3349,30 @@ Open in Generative Upscale...</source>
 </context>
 <context>
     <name>QWidget</name>
+    <message>
+        <source>Hue</source>
+        <translation>色相</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>彩度</translation>
+    </message>
+    <message>
+        <source>Val</source>
+        <translation>明度</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>B</translation>
+    </message>
     <message>
         <source>Choose which palette the swatches below show</source>
         <translation>下のスウォッチに表示するパレットを選択します</translation>
@@ -4460,7 +4484,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Expanded selection by %1 px</source>
-        <translation>選択範囲を %1 px 拡張しました</translation>
+        <translation>選択範囲を %1 px 拡大しました</translation>
     </message>
     <message>
         <source>Contracted selection by %1 px</source>
@@ -5097,7 +5121,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>%1 Blend If range</source>
-        <translation>%1 のブレンド条件の範囲</translation>
+        <translation>%1のブレンド条件の範囲</translation>
     </message>
     <message>
         <source>Use Page Up or Page Down to select a handle, arrow keys to move it, and Alt/Option-drag to split a joined handle.</source>
@@ -5105,19 +5129,19 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>%1 black transition start</source>
-        <translation>%1 の黒の境界の開始</translation>
+        <translation>%1の黒の境界の開始</translation>
     </message>
     <message>
         <source>%1 black transition end</source>
-        <translation>%1 の黒の境界の終了</translation>
+        <translation>%1の黒の境界の終了</translation>
     </message>
     <message>
         <source>%1 white transition start</source>
-        <translation>%1 の白の境界の開始</translation>
+        <translation>%1の白の境界の開始</translation>
     </message>
     <message>
         <source>%1 white transition end</source>
-        <translation>%1 の白の境界の終了</translation>
+        <translation>%1の白の境界の終了</translation>
     </message>
     <message>
         <source>Black</source>
@@ -5145,7 +5169,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Add %1</source>
-        <translation>%1 を追加</translation>
+        <translation>%1を追加</translation>
     </message>
     <message>
         <source>Style Presets</source>
@@ -5441,6 +5465,13 @@ Open in Generative Upscale...</source>
     </message>
 </context>
 <context>
+    <name>velmor::ui::LayersPanel</name>
+    <message>
+        <source>Fill</source>
+        <translation>塗りの不透明度</translation>
+    </message>
+</context>
+<context>
     <name>velmor::ui::MainWindow</name>
     <message>
         <source>&amp;File</source>
@@ -5492,7 +5523,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>English</source>
-        <translation>英語</translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>Japanese</source>
@@ -5543,16 +5574,8 @@ Open in Generative Upscale...</source>
         <translation>レイヤー(&amp;L)</translation>
     </message>
     <message>
-        <source>&amp;Type</source>
-        <translation>文字(&amp;T)</translation>
-    </message>
-    <message>
         <source>&amp;Select</source>
         <translation>選択範囲(&amp;S)</translation>
-    </message>
-    <message>
-        <source>&amp;Filter</source>
-        <translation>フィルター(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Plugins</source>
@@ -5583,32 +5606,16 @@ Open in Generative Upscale...</source>
         <translation>別名で保存(&amp;A)...</translation>
     </message>
     <message>
-        <source>Export &amp;Flat Image...</source>
-        <translation>統合画像を書き出し(&amp;F)...</translation>
-    </message>
-    <message>
         <source>Page Set&amp;up...</source>
         <translation>ページ設定(&amp;U)...</translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation>プリント(&amp;P)...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
     </message>
     <message>
-        <source>Close &amp;All</source>
-        <translation>すべて閉じる(&amp;A)</translation>
-    </message>
-    <message>
         <source>&amp;Undo</source>
-        <translation>取り消し(&amp;U)</translation>
-    </message>
-    <message>
-        <source>&amp;Redo</source>
-        <translation>やり直し(&amp;R)</translation>
+        <translation>元に戻す(&amp;U)</translation>
     </message>
     <message>
         <source>Cu&amp;t</source>
@@ -5627,16 +5634,8 @@ Open in Generative Upscale...</source>
         <translation>ペースト(&amp;P)</translation>
     </message>
     <message>
-        <source>Free &amp;Transform...</source>
-        <translation>自由変形(&amp;T)...</translation>
-    </message>
-    <message>
         <source>Select &amp;All</source>
         <translation>すべてを選択(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Selection</source>
-        <translation>選択を解除(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Reselect</source>
@@ -5660,7 +5659,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>&amp;Expand...</source>
-        <translation>拡張(&amp;E)...</translation>
+        <translation>拡大(&amp;E)...</translation>
     </message>
     <message>
         <source>Con&amp;tract...</source>
@@ -5669,10 +5668,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>&amp;Border...</source>
         <translation>境界線(&amp;B)...</translation>
-    </message>
-    <message>
-        <source>Load Layer &amp;Transparency</source>
-        <translation>レイヤーの透明部分を読み込む(&amp;T)</translation>
     </message>
     <message>
         <source>&amp;Stroke Selection</source>
@@ -5712,31 +5707,11 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Show Mask &amp;Overlay</source>
-        <translation>マスクのオーバーレイを表示(&amp;O)</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Layer Mask</source>
-        <translation>レイヤーマスクを削除(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Link Layer &amp;Mask</source>
-        <translation>レイヤーマスクをリンク(&amp;M)</translation>
-    </message>
-    <message>
-        <source>&amp;Disable Layer Mask</source>
-        <translation>レイヤーマスクを使用しない(&amp;D)</translation>
+        <translation>マスクオーバーレイを表示(&amp;O)</translation>
     </message>
     <message>
         <source>&amp;Invert Layer Mask</source>
         <translation>レイヤーマスクを反転(&amp;I)</translation>
-    </message>
-    <message>
-        <source>&amp;Apply Layer Mask</source>
-        <translation>レイヤーマスクを適用(&amp;A)</translation>
-    </message>
-    <message>
-        <source>&amp;Edit Adjustment...</source>
-        <translation>調整を編集(&amp;E)...</translation>
     </message>
     <message>
         <source>Edit Layer &amp;Styles...</source>
@@ -5760,7 +5735,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Rasterize (including layer style)</source>
-        <translation>ラスタライズ（レイヤースタイルを含む）</translation>
+        <translation>ラスタライズ (レイヤースタイルを含む)</translation>
     </message>
     <message>
         <source>&amp;Duplicate Layer</source>
@@ -5771,44 +5746,16 @@ Open in Generative Upscale...</source>
         <translation>表示レイヤーを新規レイヤーに結合(&amp;V)</translation>
     </message>
     <message>
-        <source>Merge &amp;Down</source>
-        <translation>下のレイヤーと結合(&amp;D)</translation>
-    </message>
-    <message>
         <source>&amp;Rename Layer...</source>
         <translation>レイヤー名を変更(&amp;R)...</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Layer</source>
-        <translation>レイヤーを削除(&amp;D)</translation>
-    </message>
-    <message>
-        <source>&amp;Fill Layer / Selection</source>
-        <translation>レイヤー / 選択範囲を塗りつぶす(&amp;F)</translation>
-    </message>
-    <message>
-        <source>Fill With &amp;Background Color</source>
-        <translation>背景色で塗りつぶす(&amp;B)</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Layer / Selection</source>
-        <translation>レイヤー / 選択範囲を消去(&amp;C)</translation>
     </message>
     <message>
         <source>Flip Layer &amp;Horizontal</source>
         <translation>レイヤーを左右反転(&amp;H)</translation>
     </message>
     <message>
-        <source>Flip Layer &amp;Vertical</source>
-        <translation>レイヤーを上下反転(&amp;V)</translation>
-    </message>
-    <message>
         <source>Move Layer &amp;Up</source>
         <translation>レイヤーを上へ(&amp;U)</translation>
-    </message>
-    <message>
-        <source>Move Layer &amp;Down</source>
-        <translation>レイヤーを下へ(&amp;D)</translation>
     </message>
     <message>
         <source>&amp;Adjustments</source>
@@ -5837,14 +5784,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>&amp;Canvas Size...</source>
         <translation>カンバスサイズ(&amp;C)...</translation>
-    </message>
-    <message>
-        <source>&amp;Crop to Selection</source>
-        <translation>選択範囲で切り抜き(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Rotate 90 &amp;Clockwise</source>
-        <translation>90° 時計回りに回転(&amp;C)</translation>
     </message>
     <message>
         <source>Rotate 90 Counterclockwise</source>
@@ -5877,10 +5816,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>&amp;Grid</source>
         <translation>グリッド(&amp;G)</translation>
-    </message>
-    <message>
-        <source>&amp;Guides</source>
-        <translation>ガイド(&amp;G)</translation>
     </message>
     <message>
         <source>&amp;Snap</source>
@@ -5944,7 +5879,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>&amp;English</source>
-        <translation>英語(&amp;E)</translation>
+        <translation>English(&amp;E)</translation>
     </message>
     <message>
         <source>&amp;About Velmor</source>
@@ -5992,7 +5927,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Apply %1 to the active layer</source>
-        <translation>アクティブレイヤーに %1 を適用します</translation>
+        <translation>アクティブレイヤーに%1を適用します</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -7150,7 +7085,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Mode</source>
-        <translation>モード</translation>
+        <translation>描画モード</translation>
     </message>
     <message>
         <source>Supported Files</source>
@@ -7602,15 +7537,15 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Make a selection before expanding</source>
-        <translation>拡張する前に選択範囲を作成してください</translation>
+        <translation>拡大する前に選択範囲を作成してください</translation>
     </message>
     <message>
         <source>Expand Selection</source>
-        <translation>選択範囲を拡張</translation>
+        <translation>選択範囲を拡大</translation>
     </message>
     <message>
         <source>Expand by</source>
-        <translation>拡張量</translation>
+        <translation>拡大量</translation>
     </message>
     <message>
         <source>Layers</source>
@@ -7762,15 +7697,15 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>L</source>
-        <translation>L</translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>C</source>
-        <translation>C</translation>
+        <translation>中</translation>
     </message>
     <message>
         <source>R</source>
-        <translation>R</translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>I&amp;mport</source>
@@ -7811,14 +7746,6 @@ Clipped to the layer below</source>
     <message>
         <source>&amp;Desaturate</source>
         <translation>彩度を下げる(&amp;D)</translation>
-    </message>
-    <message>
-        <source>Auto &amp;Contrast</source>
-        <translation>自動コントラスト(&amp;C)</translation>
-    </message>
-    <message>
-        <source>&amp;Brightness/Contrast...</source>
-        <translation>明るさ・コントラスト(&amp;B)...</translation>
     </message>
     <message>
         <source>&amp;Threshold</source>
@@ -7894,7 +7821,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Applied %1</source>
-        <translation>%1 を適用しました</translation>
+        <translation>%1を適用しました</translation>
     </message>
     <message>
         <source>%1 plug-in action(s) available under Plug-ins &gt; Legacy Photoshop Plug-ins.
@@ -7923,10 +7850,6 @@ Clipped to the layer below</source>
     <message>
         <source>The command failed unexpectedly.</source>
         <translation>コマンドが予期せず失敗しました。</translation>
-    </message>
-    <message>
-        <source>Seamless &amp;Tile Preview</source>
-        <translation>シームレスタイルのプレビュー(&amp;T)</translation>
     </message>
     <message>
         <source>1280 x 720 (HD)</source>
@@ -8034,7 +7957,7 @@ Clipped to the layer below</source>
     </message>
     <message>
         <source>Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, and E for the eraser.</source>
-        <translation>タブレットドライバーでペンボタンを「右クリック」と「中クリック」に設定してください。ペンがカンバス上にあるとき、右クリックで上のボタンの操作、中クリックで下のボタンの操作が実行されます。「スクロール」や「パン」に設定したボタンはドライバーが処理するため、これらの操作を実行できません。タブレットのパッドのボタン (エクスプレスキー) もドライバー専用です。取り消し、やり直し、ブラシサイズの [ と ]、消しゴムの E などのキーボードショートカットを割り当ててください。</translation>
+        <translation>タブレットドライバーでペンボタンを「右クリック」と「中クリック」に設定してください。ペンがカンバス上にあるとき、右クリックで上のボタンの操作、中クリックで下のボタンの操作が実行されます。「スクロール」や「パン」に設定したボタンはドライバーが処理するため、これらの操作を実行できません。タブレットのパッドのボタン (エクスプレスキー) もドライバー専用です。元に戻す、やり直し、ブラシサイズの [ と ]、消しゴムの E などのキーボードショートカットを割り当ててください。</translation>
     </message>
     <message>
         <source>Minimum tilt roundness:</source>
@@ -9793,6 +9716,146 @@ Y: %2
     <message>
         <source>Text Color</source>
         <translation>テキストのカラー</translation>
+    </message>
+    <message>
+        <source>Pan canvas</source>
+        <translation>カンバスをパン</translation>
+    </message>
+    <message>
+        <source>Zoom canvas (drag)</source>
+        <translation>カンバスをズーム (ドラッグ)</translation>
+    </message>
+    <message>
+        <source>Pick color</source>
+        <translation>スポイトでカラーを取得</translation>
+    </message>
+    <message>
+        <source>Set clone source</source>
+        <translation>コピー元を設定</translation>
+    </message>
+    <message>
+        <source>Swap colors</source>
+        <translation>描画色と背景色を入れ替え</translation>
+    </message>
+    <message>
+        <source>Toggle eraser</source>
+        <translation>消しゴムの切り替え</translation>
+    </message>
+    <message>
+        <source>Increase brush size</source>
+        <translation>ブラシを大きく</translation>
+    </message>
+    <message>
+        <source>Decrease brush size</source>
+        <translation>ブラシを小さく</translation>
+    </message>
+    <message>
+        <source>T&amp;ype</source>
+        <translation>文字(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Fil&amp;ter</source>
+        <translation>フィルター(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Re&amp;do</source>
+        <translation>やり直し(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Free Transform...</source>
+        <translation>自由変形(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>Clear Selectio&amp;n</source>
+        <translation>選択を解除(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Load La&amp;yer Transparency</source>
+        <translation>レイヤーの透明部分を読み込む(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Export Flat &amp;Image...</source>
+        <translation>統合画像を書き出し(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Prin&amp;t...</source>
+        <translation>プリント(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Close A&amp;ll</source>
+        <translation>すべて閉じる(&amp;L)</translation>
+    </message>
+    <message>
+        <source>A&amp;uto Contrast</source>
+        <translation>自動コントラスト(&amp;U)</translation>
+    </message>
+    <message>
+        <source>B&amp;rightness/Contrast...</source>
+        <translation>明るさ・コントラスト(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>C&amp;rop to Selection</source>
+        <translation>選択範囲で切り抜き(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Rotate 90 Clock&amp;wise</source>
+        <translation>90° 時計回りに回転(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Delete Layer Mas&amp;k</source>
+        <translation>レイヤーマスクを削除(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Link Layer Mask</source>
+        <translation>レイヤーマスクをリンク(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Disa&amp;ble Layer Mask</source>
+        <translation>レイヤーマスクを使用しない(&amp;B)</translation>
+    </message>
+    <message>
+        <source>A&amp;pply Layer Mask</source>
+        <translation>レイヤーマスクを適用(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Edit Ad&amp;justment...</source>
+        <translation>調整を編集(&amp;J)...</translation>
+    </message>
+    <message>
+        <source>Merge Do&amp;wn</source>
+        <translation>下のレイヤーと結合(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Delete La&amp;yer</source>
+        <translation>レイヤーを削除(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Fill Layer / Selection</source>
+        <translation>レイヤー / 選択範囲を塗りつぶす</translation>
+    </message>
+    <message>
+        <source>Fill With Back&amp;ground Color</source>
+        <translation>背景色で塗りつぶす(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Clear Layer / Selection</source>
+        <translation>レイヤー / 選択範囲を消去</translation>
+    </message>
+    <message>
+        <source>Flip Layer Vertical</source>
+        <translation>レイヤーを上下反転</translation>
+    </message>
+    <message>
+        <source>Move Layer Down</source>
+        <translation>レイヤーを下へ</translation>
+    </message>
+    <message>
+        <source>G&amp;uides</source>
+        <translation>ガイド(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Seamless Tile &amp;Preview</source>
+        <translation>シームレスタイルのプレビュー(&amp;P)</translation>
     </message>
 </context>
 <context>

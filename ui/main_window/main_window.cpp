@@ -7,6 +7,7 @@
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
 #include "ui/shell/localization/window_retranslation.h"
 #include "ui/shell/status/zoom_status_bar.h"
@@ -92,6 +93,9 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("velmorMainWindow"));
     setWindowTitle(QStringLiteral("Velmor"));
+    // The manager notes where each looked-up text came from from its first
+    // use on; the first History row is made below.
+    (void)LocalizationManager::instance();
     layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks(*this));
 
     // Before the first document: every refresh of the panels goes through it.
@@ -408,10 +412,16 @@ void MainWindow::retranslate_ui()
     }
     rebuild_recent_files_menu();
     rebuild_recent_folders_menu();
+    document_sessions_->retranslate_history();
     refresh_layer_list();
     refresh_layer_controls();
     refresh_channel_panel();
     refresh_document_info();
+    // The Info read-out is written as the pointer moves; it is written again
+    // for where the pointer is now.
+    if (canvas_ != nullptr) {
+        canvas_->refresh_info_display();
+    }
     refresh_color_buttons();
     refresh_text_color_button();
     update_undo_redo_actions();

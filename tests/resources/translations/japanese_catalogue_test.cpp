@@ -2,6 +2,8 @@
 // scripts/update-translations.sh runs it, must find a finished translation for
 // every text, and the finished ones must keep what the program fills in.
 #include <QFile>
+#include <QKeySequence>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -170,11 +173,13 @@ TEST(JapaneseCatalogue, TheCommittedFileIsWhatLupdateWrites)
 
 // What the program fills into a text (%1, %n) or reads from it (the mnemonic)
 // must survive translation, or the Japanese window shows a bare "%1" or
-// loses a number, and the menu loses its keyboard access.
+// loses a number, and the menu loses its keyboard access. The access key is
+// the English one: the English keys are chosen so that no two entries of a
+// menu share one, and another letter could meet a neighbour's.
 TEST(JapaneseCatalogue, FinishedTranslationsKeepPlaceholdersAndMnemonics)
 {
     static QRegularExpression const placeholder(QStringLiteral("%(\\d+|n)"));
-    static QRegularExpression const mnemonic(QStringLiteral("(?<!&)&(?!&)[^&\\s]"));
+    static QRegularExpression const mnemonic(QStringLiteral("(?<!&)&(?!&)([^&\\s])"));
     auto placeholders = [](QString const& text) {
         QSet<QString> found;
         for (QRegularExpressionMatch const& match : placeholder.globalMatch(text)) {
@@ -190,17 +195,122 @@ TEST(JapaneseCatalogue, FinishedTranslationsKeepPlaceholdersAndMnemonics)
             continue;
         }
         QSet<QString> const wanted = placeholders(message.source);
-        bool const wants_mnemonic = mnemonic.match(message.source).hasMatch();
+        QRegularExpressionMatch const source_key = mnemonic.match(message.source);
         for (QString const& form : message.translations) {
             if (placeholders(form) != wanted) {
                 faults
                     << QStringLiteral("placeholders differ: %1 | %2 -> %3").arg(message.context, message.source, form);
             }
-            if (wants_mnemonic && !mnemonic.match(form).hasMatch()) {
+            QRegularExpressionMatch const key = mnemonic.match(form);
+            if (source_key.hasMatch() && !key.hasMatch()) {
                 faults << QStringLiteral("mnemonic lost: %1 | %2 -> %3").arg(message.context, message.source, form);
+            } else if (key.hasMatch()
+                && (!source_key.hasMatch()
+                    || key.captured(1).compare(source_key.captured(1), Qt::CaseInsensitive) != 0)) {
+                faults << QStringLiteral("another access key: %1 | %2 -> %3").arg(message.context, message.source, form);
             }
         }
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Kana and CJK ideographs (with the long-vowel mark), not punctuation.
+bool japanese_letter(QChar c)
+{
+    char16_t const u = c.unicode();
+    return (u >= 0x3041 && u <= 0x30ff) || (u >= 0x3400 && u <= 0x9fff);
+}
+
+// "境界線 を追加": Japanese puts no space before a particle. (A space after a
+// Latin word or a number is the writing rule, and stays.)
+TEST(JapaneseCatalogue, NoSpaceStandsBetweenAJapaneseWordAndItsParticle)
+{
+    static QStringList const particles{QStringLiteral("を"), QStringLiteral("が"), QStringLiteral("に"),
+        QStringLiteral("は"), QStringLiteral("で"), QStringLiteral("と"), QStringLiteral("の"), QStringLiteral("へ"),
+        QStringLiteral("も"), QStringLiteral("から"), QStringLiteral("まで"), QStringLiteral("より")};
+    std::vector<CatalogueMessage> const messages = read_catalogue(catalogue_path);
+    ASSERT_FALSE(messages.empty());
+    QStringList faults;
+    for (CatalogueMessage const& message : messages) {
+        for (QString const& form : message.translations) {
+            for (qsizetype at = form.indexOf(QLatin1Char(' ')); at > 0; at = form.indexOf(QLatin1Char(' '), at + 1)) {
+                if (!japanese_letter(form[at - 1])) {
+                    continue;
+                }
+                for (QString const& particle : particles) {
+                    if (QStringView(form).mid(at + 1).startsWith(particle)) {
+                        faults << QStringLiteral("%1 | %2 -> %3").arg(message.context, message.source, form);
+                    }
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+int edit_distance(QString const& a, QString const& b)
+{
+    std::vector<int> row(static_cast<std::size_t>(b.size()) + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j) {
+        row[static_cast<std::size_t>(j)] = static_cast<int>(j);
+    }
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            int const above = row[static_cast<std::size_t>(j)];
+            int const cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[static_cast<std::size_t>(j)]
+                = std::min({above + 1, row[static_cast<std::size_t>(j - 1)] + 1, diagonal + cost});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// Key names stay as the toolkit spells them ("Backspace", "Ctrl+Shift+S"): a
+// key combination names only keys the toolkit knows, and no Latin word is
+// one or two letters off a key name ("Backspae").
+TEST(JapaneseCatalogue, KeyNamesAreTheToolkitsOwn)
+{
+    QSet<QString> names{QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Alt"), QStringLiteral("Meta")};
+    QMetaEnum const keys = QMetaEnum::fromType<Qt::Key>();
+    for (int index = 0; index < keys.keyCount(); ++index) {
+        QString const name = QKeySequence(keys.value(index)).toString(QKeySequence::PortableText);
+        if (!name.isEmpty() && !name.contains(QLatin1Char('+'))) {
+            names.insert(name);
+        }
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("Backspace")));
+    static QRegularExpression const combination(QStringLiteral("\\b(?:[A-Za-z]+\\+)+[A-Za-z0-9]+\\b"));
+    static QRegularExpression const word(QStringLiteral("\\b[A-Za-z]{5,}\\b"));
+    std::vector<CatalogueMessage> const messages = read_catalogue(catalogue_path);
+    ASSERT_FALSE(messages.empty());
+    QStringList faults;
+    for (CatalogueMessage const& message : messages) {
+        for (QString const& form : message.translations) {
+            for (QRegularExpressionMatch const& match : combination.globalMatch(form)) {
+                for (QString const& part : match.captured(0).split(QLatin1Char('+'))) {
+                    if (!names.contains(part)) {
+                        faults << QStringLiteral("unknown key %1: %2 | %3").arg(part, message.context, form);
+                    }
+                }
+            }
+            for (QRegularExpressionMatch const& match : word.globalMatch(form)) {
+                QString const found = match.captured(0);
+                if (names.contains(found) || message.source.contains(found)) {
+                    continue;
+                }
+                for (QString const& name : names) {
+                    if (name.size() >= 5 && edit_distance(found, name) <= 2) {
+                        faults << QStringLiteral("%1 for %2: %3 | %4").arg(found, name, message.context, form);
+                    }
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -5,17 +5,32 @@
 
 #include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
+#include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFontComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSlider>
 #include <QStatusBar>
@@ -27,7 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,14 +68,20 @@ public:
     mutable QSet<QString> asked;
 };
 
-// The (context, source) pairs of the committed catalogue, finished or not.
-QSet<QString> catalogue_keys()
+struct CatalogueEntry {
+    QString context;
+    QString source;
+    QString translation; // empty when unfinished; a plural's forms run together
+};
+
+// The committed catalogue's messages, finished or not.
+std::vector<CatalogueEntry> catalogue_entries()
 {
-    QSet<QString> keys;
+    std::vector<CatalogueEntry> entries;
     QFile file(QStringLiteral(VELMOR_SOURCE_DIR "/resources/translations/velmor_ja.ts"));
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "The Japanese catalogue could not be read.";
-        return keys;
+        return entries;
     }
     QXmlStreamReader xml(&file);
     QString context;
@@ -68,8 +92,20 @@ QSet<QString> catalogue_keys()
         if (xml.name() == u"name") {
             context = xml.readElementText();
         } else if (xml.name() == u"source") {
-            keys.insert(context + QLatin1Char('|') + xml.readElementText());
+            entries.push_back({context, xml.readElementText(), {}});
+        } else if (xml.name() == u"translation" && !entries.empty()) {
+            entries.back().translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
+    }
+    return entries;
+}
+
+// The (context, source) pairs of the committed catalogue, finished or not.
+QSet<QString> catalogue_keys()
+{
+    QSet<QString> keys;
+    for (CatalogueEntry const& entry : catalogue_entries()) {
+        keys.insert(entry.context + QLatin1Char('|') + entry.source);
     }
     return keys;
 }
@@ -83,6 +119,218 @@ bool program_context(QString const& key)
     static QStringList const borrowed{
         QStringLiteral("QObject"), QStringLiteral("QWidget"), QStringLiteral("QMainWindow")};
     return !context.startsWith(QLatin1Char('Q')) || borrowed.contains(context);
+}
+
+// The program's English source texts whose Japanese differs: one of them
+// shown in the Japanese window is a text the switch left behind.
+QSet<QString> translated_sources()
+{
+    QSet<QString> sources;
+    for (CatalogueEntry const& entry : catalogue_entries()) {
+        if (!entry.translation.isEmpty() && entry.translation != entry.source) {
+            sources.insert(entry.source);
+        }
+    }
+    return sources;
+}
+
+// Kana, CJK ideographs, CJK punctuation and full-width forms.
+bool has_japanese_script(QString const& text)
+{
+    for (QChar const c : text) {
+        char16_t const u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x30ff) || (u >= 0x3400 && u <= 0x9fff) || (u >= 0xff00 && u <= 0xffef)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ShownText {
+    QString where;
+    QString text;
+};
+
+// Every text a person can read: each entry of every menu and submenu, and
+// the texts and tool tips of a window's widgets, a tab widget's other pages
+// included (they are one click away).
+class ShownTexts {
+public:
+    void add(QString const& where, QString const& text)
+    {
+        if (!text.trimmed().isEmpty()) {
+            texts.push_back({where, text});
+        }
+    }
+    void add_menu(QMenu* menu, QString const& path)
+    {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            QString const where = path + QStringLiteral(" > ") + action->text();
+            add(where, action->text());
+            if (action->menu() != nullptr) {
+                add_menu(action->menu(), where);
+            }
+        }
+    }
+    void add_widgets(QWidget* root, QString const& where)
+    {
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* widget : widgets) {
+            if (!readable(widget, root)) {
+                continue;
+            }
+            QString const at = where + QLatin1Char('/') + widget->objectName();
+            add(at + QStringLiteral(" (tip)"), widget->toolTip());
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                add(at, label->text());
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                add(at, button->text());
+            } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                add(at, combo->currentText());
+            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                add(at, group->title());
+            } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    add(at, tabs->tabText(i));
+                }
+            } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+                for (int i = 0; i < list->count(); ++i) {
+                    add(at, list->item(i)->text());
+                }
+            } else if (auto* dock = qobject_cast<QDockWidget*>(widget)) {
+                add(at, dock->windowTitle());
+            }
+        }
+    }
+    std::vector<ShownText> texts;
+
+private:
+    static bool readable(QWidget* widget, QWidget* root)
+    {
+        if (widget->isVisibleTo(root) || widget == root) {
+            return true;
+        }
+        for (QWidget* page = widget; page != nullptr && page != root; page = page->parentWidget()) {
+            if (qobject_cast<QStackedWidget*>(page->parentWidget()) != nullptr) {
+                return widget == page || widget->isVisibleTo(page);
+            }
+        }
+        return false;
+    }
+};
+
+// What the window and an open dialog show, with the names the user gave
+// left out (layer names are data, in whatever language they were made).
+std::vector<ShownText> window_texts(MainWindow& window, std::initializer_list<QWidget*> dialogs)
+{
+    ShownTexts shown;
+    for (QAction* entry : window.menuBar()->actions()) {
+        shown.add(QStringLiteral("menu bar"), entry->text());
+        if (entry->menu() != nullptr) {
+            shown.add_menu(entry->menu(), entry->text());
+        }
+    }
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+        if (dock->isVisible()) {
+            shown.add_widgets(dock, dock->objectName());
+        }
+    }
+    shown.add(QStringLiteral("status line"), window.statusBar()->currentMessage());
+    shown.add_widgets(window.statusBar(), QStringLiteral("status bar"));
+    for (QWidget* dialog : dialogs) {
+        if (dialog != nullptr) {
+            shown.add_widgets(dialog, dialog->objectName());
+        }
+    }
+    QSet<QString> names;
+    std::function<void(std::vector<velmor::Layer> const&)> collect = [&](std::vector<velmor::Layer> const& layers) {
+        for (velmor::Layer const& layer : layers) {
+            names.insert(QString::fromStdString(layer.name()));
+            collect(layer.children());
+        }
+    };
+    collect(window.document().layers());
+    names.remove(QString());
+    std::vector<ShownText> texts;
+    for (ShownText text : shown.texts) {
+        for (QString const& name : names) {
+            text.text.replace(name, QStringLiteral("<name>"));
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// A shown text that comes in pieces ("X: 3\nY: 4", "Layer: a | b") is
+// checked piece by piece as well.
+QStringList pieces(QString const& text)
+{
+    QStringList parts{text};
+    for (QString const& line : text.split(QLatin1Char('\n'))) {
+        parts << line;
+        parts << line.split(QStringLiteral(" | "));
+        parts << line.split(QStringLiteral("  "), Qt::SkipEmptyParts);
+    }
+    return parts;
+}
+
+// Japanese left in the English window; the language list names Japanese in
+// its own script on purpose.
+QStringList japanese_in_english(std::vector<ShownText> const& texts)
+{
+    QStringList faults;
+    for (ShownText const& shown : texts) {
+        if (has_japanese_script(shown.text) && shown.text != ja("日本語")) {
+            faults << shown.where + QStringLiteral(": ") + shown.text;
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// English left in the Japanese window: a shown text, or a piece of one,
+// that is the English source of a text the catalogue translates. A single
+// letter is also a key's name ("C" on a shortcut chip) and is left out.
+QStringList english_in_japanese(std::vector<ShownText> const& texts)
+{
+    static QSet<QString> const sources = translated_sources();
+    QStringList faults;
+    for (ShownText const& shown : texts) {
+        for (QString const& piece : pieces(shown.text)) {
+            if (piece.size() > 1 && sources.contains(piece)) {
+                faults << shown.where + QStringLiteral(": ") + piece;
+                break;
+            }
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// A click delivered to the top-level window at the control's centre, so it
+// passes the hit test and every event filter on the way.
+void click(QWidget* control, QPoint at = {})
+{
+    QWidget* top = control->window();
+    QPoint const local = at.isNull() ? control->rect().center() : at;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, local));
+}
+
+// Opens the combo's list with a click and clicks the item with that data.
+void choose_in_combo(QComboBox* combo, QVariant const& data)
+{
+    click(combo);
+    QAbstractItemView* view = combo->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible() && view->window()->windowHandle() != nullptr; })) {
+        ADD_FAILURE() << "the list of " << combo->objectName().toStdString() << " did not open";
+        return;
+    }
+    QRect const item = view->visualRect(combo->model()->index(combo->findData(data), 0));
+    click(view->viewport(), item.center());
 }
 
 class MainWindowJapanese : public ::testing::Test {
@@ -282,6 +530,256 @@ TEST_F(MainWindowJapanese, EveryTextTheWindowAsksForIsInTheCatalogue)
     EXPECT_TRUE(unknown.isEmpty()) << unknown.size() << " texts the window shows are not in velmor_ja.ts "
                                    << "(context | source):\n"
                                    << unknown.mid(0, 60).join(QLatin1Char('\n')).toStdString();
+}
+
+// A switch changes every text a person can read at once, there and back:
+// the menus with all their submenus, the docks with the layer rows, History
+// and the Info read-out, the status line, and an open Preferences dialog,
+// whichever language each was built in.
+TEST_F(MainWindowJapanese, ASwitchLeavesNoTextOfTheOtherLanguageAnywhere)
+{
+    window->resize(1600, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto trigger = [&](char const* name) {
+        auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+    for (char const* dock : {"history", "info", "properties"}) {
+        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(dock) + "DockCollapseButton");
+        ASSERT_NE(button, nullptr) << dock;
+        click(button);
+    }
+    trigger("layerNewAction");
+    trigger("editSelectAllAction");
+    auto* history = window->findChild<QListWidget*>(QStringLiteral("historyList"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_GE(history->count(), 3);
+    QWidget* canvas = window->active_canvas();
+    ASSERT_NE(canvas, nullptr);
+    QTest::mouseMove(window->windowHandle(), canvas->mapTo(window.get(), canvas->rect().center()));
+    auto* info = window->findChild<QLabel*>(QStringLiteral("canvasInfoLabel"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->text().contains(QLatin1String("Selection:"))) << info->text().toStdString();
+
+    auto report = [](QStringList const& faults, char const* what) {
+        return QStringLiteral("%1 %2:\n%3").arg(faults.size()).arg(QLatin1String(what), faults.join(QLatin1Char('\n')));
+    };
+    // Japanese from the shortcut-only language action; then a layer, a row
+    // and a History row made in Japanese.
+    trigger("preferencesLanguageJapaneseAction");
+    QTest::qWait(0);
+    ASSERT_EQ(LocalizationManager::instance().current_language(), "ja");
+    trigger("layerNewAction");
+    QStringList faults = english_in_japanese(window_texts(*window, {}));
+    EXPECT_TRUE(faults.isEmpty()) << report(faults, "English texts in the Japanese window").toStdString();
+    EXPECT_TRUE(info->text().contains(ja("選択範囲"))) << info->text().toStdString();
+
+    // The foreground colour panel, opened from its swatch, stays open through
+    // the switches below.
+    auto* swatch = window->findChild<QAbstractButton*>(QStringLiteral("foregroundColorButton"));
+    ASSERT_NE(swatch, nullptr);
+    click(swatch);
+    QPointer<QWidget> panel;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("velmorColorDialog") && top->isVisible()) {
+                panel = top;
+            }
+        }
+        return panel != nullptr;
+    }));
+    faults = english_in_japanese(window_texts(*window, {panel}));
+    EXPECT_TRUE(faults.isEmpty()) << report(faults, "English texts in the Japanese colour panel").toStdString();
+
+    // Preferences, built in Japanese, switches to English and back while open.
+    bool shown = false;
+    {
+        auto driver = velmor::test::when_dialog_shown(QStringLiteral("velmorPreferencesDialog"), [&](QDialog& dialog) {
+            shown = true;
+            QStringList inside = english_in_japanese(window_texts(*window, {&dialog, panel}));
+            EXPECT_TRUE(inside.isEmpty()) << report(inside, "English texts in Japanese Preferences").toStdString();
+            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("preferencesLanguageCombo"));
+            ASSERT_NE(combo, nullptr);
+            choose_in_combo(combo, QStringLiteral("en"));
+            QTest::qWait(0);
+            EXPECT_EQ(LocalizationManager::instance().current_language(), "en");
+            inside = japanese_in_english(window_texts(*window, {&dialog, panel}));
+            EXPECT_TRUE(inside.isEmpty()) << report(inside, "Japanese texts in the English window").toStdString();
+            EXPECT_FALSE(has_japanese_script(info->text())) << info->text().toStdString();
+            choose_in_combo(combo, QStringLiteral("ja"));
+            QTest::qWait(0);
+            EXPECT_EQ(LocalizationManager::instance().current_language(), "ja");
+            inside = english_in_japanese(window_texts(*window, {&dialog, panel}));
+            EXPECT_TRUE(inside.isEmpty()) << report(inside, "English texts in the Japanese window").toStdString();
+            click(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        });
+        trigger("filePreferencesAction");
+    }
+    ASSERT_TRUE(shown);
+    ASSERT_NE(panel, nullptr);
+    panel->close();
+}
+
+// The access key of a menu entry: the letter after a single "&".
+QChar access_key(QString const& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toUpper();
+        }
+    }
+    return {};
+}
+
+// Alt with a letter opens one menu of the bar, and a letter in an open menu
+// picks one entry: two entries with one key make the key ambiguous.
+QStringList shared_access_keys(QMenuBar* bar)
+{
+    QStringList faults;
+    std::function<void(QList<QAction*> const&, QString const&)> check = [&](QList<QAction*> const& entries,
+                                                                             QString const& where) {
+        std::map<QChar, QStringList> holders;
+        for (QAction* entry : entries) {
+            if (entry->isSeparator() || !entry->isVisible()) {
+                continue;
+            }
+            QChar const key = access_key(entry->text());
+            if (!key.isNull()) {
+                holders[key] << entry->text();
+            }
+            if (entry->menu() != nullptr) {
+                check(entry->menu()->actions(), where + QStringLiteral(" > ") + entry->text());
+            }
+        }
+        for (auto const& [key, texts] : holders) {
+            if (texts.size() > 1) {
+                faults << QStringLiteral("%1: %2 share %3").arg(where, texts.join(QStringLiteral(", ")), QString(key));
+            }
+        }
+    };
+    check(bar->actions(), QStringLiteral("menu bar"));
+    return faults;
+}
+
+TEST_F(MainWindowJapanese, NoTwoEntriesOfAMenuShareAnAccessKey)
+{
+    QStringList faults = shared_access_keys(window->menuBar());
+    EXPECT_TRUE(faults.isEmpty()) << "English:\n" << faults.join(QLatin1Char('\n')).toStdString();
+    switch_to("ja");
+    faults = shared_access_keys(window->menuBar());
+    EXPECT_TRUE(faults.isEmpty()) << "Japanese:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every entry of every menu reads in Japanese (a name the program keeps in
+// English, such as a plug-in's, has no mnemonic and is not the program's), and
+// the shortcuts the menus show spell key names as the toolkit's own English
+// names: the toolkit's Japanese file misspells some ("Backspae").
+TEST_F(MainWindowJapanese, EveryMenuEntryReadsInJapaneseWithTheToolkitsKeyNames)
+{
+    switch_to("ja");
+    static QSet<QString> const sources = translated_sources();
+    QStringList english;
+    QStringList misspelt;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* entry : menu->actions()) {
+            if (entry->isSeparator()) {
+                continue;
+            }
+            if (!has_japanese_script(entry->text()) && sources.contains(entry->text())) {
+                english << entry->text();
+            }
+            for (QKeySequence const& keys : entry->shortcuts()) {
+                QStringList const shown = keys.toString(QKeySequence::NativeText).split(QLatin1Char('+'));
+                QStringList const own = keys.toString(QKeySequence::PortableText).split(QLatin1Char('+'));
+                for (qsizetype i = 0; i < shown.size() && i < own.size(); ++i) {
+                    if (!has_japanese_script(shown[i]) && shown[i] != own[i]) {
+                        misspelt << QStringLiteral("%1: %2 for %3").arg(entry->text(), shown[i], own[i]);
+                    }
+                }
+            }
+            if (entry->menu() != nullptr) {
+                walk(entry->menu());
+            }
+        }
+    };
+    for (QAction* entry : window->menuBar()->actions()) {
+        ASSERT_TRUE(has_japanese_script(entry->text())) << entry->text().toStdString();
+        walk(entry->menu());
+    }
+    EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(misspelt.isEmpty()) << misspelt.join(QLatin1Char('\n')).toStdString();
+    auto* clear = window->findChild<QAction*>(QStringLiteral("layerClearAction"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->toolTip().contains(QLatin1String("Backspace"))) << clear->toolTip().toStdString();
+}
+
+// "境界線 を追加": no space before a particle, also where a name is filled in;
+// and a tip names its key once ("(Q) (Q)" when the access key was kept).
+bool space_before_particle(QString const& text)
+{
+    static QRegularExpression const pattern(
+        QStringLiteral("[\\x{3041}-\\x{30ff}\\x{3400}-\\x{9fff}] (を|が|に|は|で|と|の|へ|も|から|まで|より)"));
+    return pattern.match(text).hasMatch();
+}
+
+bool key_named_twice(QString const& text)
+{
+    static QRegularExpression const pattern(QStringLiteral("\\(([^()]+)\\)\\s*\\(\\1\\)"));
+    return pattern.match(text).hasMatch();
+}
+
+TEST_F(MainWindowJapanese, MessagesAndTipsSpaceAsJapaneseDoes)
+{
+    window->resize(1600, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    switch_to("ja");
+    window->findChild<QAction*>(QStringLiteral("layerNewAction"))->trigger();
+    QStringList faults;
+    auto check = [&](QString const& where, QString const& text) {
+        if (space_before_particle(text) || key_named_twice(text)) {
+            faults << where + QStringLiteral(": ") + text;
+        }
+    };
+    auto check_widgets = [&](QWidget* root) {
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
+            check(widget->objectName(), widget->toolTip());
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                check(widget->objectName(), label->text());
+            }
+        }
+    };
+    check_widgets(window.get());
+    for (QAction* action : window->findChildren<QAction*>()) {
+        check(action->objectName(), action->toolTip());
+    }
+    {
+        auto driver = velmor::test::when_dialog_shown(QStringLiteral("velmorLevelsDialog"), [&](QDialog& dialog) {
+            click(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+        });
+        window->findChild<QAction*>(QStringLiteral("imageAdjustLevelsAction"))->trigger();
+    }
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(ja("レベル補正")))
+        << window->statusBar()->currentMessage().toStdString();
+    check(QStringLiteral("status line"), window->statusBar()->currentMessage());
+    {
+        auto driver = velmor::test::when_dialog_shown(QStringLiteral("velmorLayerStyleDialog"), [&](QDialog& dialog) {
+            check_widgets(&dialog);
+            dialog.reject();
+        });
+        window->findChild<QAction*>(QStringLiteral("layerBlendingOptionsAction"))->trigger();
+    }
+    auto* quick_mask = window->findChild<QAbstractButton*>(QStringLiteral("quickMaskButton"));
+    ASSERT_NE(quick_mask, nullptr);
+    EXPECT_TRUE(quick_mask->toolTip().contains(QLatin1String("(Q)"))) << quick_mask->toolTip().toStdString();
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

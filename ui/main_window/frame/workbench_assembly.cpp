@@ -154,7 +154,7 @@ void MainWindow::create_tool_palette()
     tools.create_tool_palette();
     for (QAction* menu_action : menuBar()->actions()) {
         QMenu* menu = menu_action->menu();
-        if (menu != nullptr && (menu->objectName() == QLatin1String("typeMenu") || menu->title() == tr("&Type"))) {
+        if (menu != nullptr && (menu->objectName() == QLatin1String("typeMenu") || menu->title() == tr("T&ype"))) {
             menu->addAction(tools.type_tool_action());
             break;
         }

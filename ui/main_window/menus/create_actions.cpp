@@ -31,8 +31,8 @@ void MainWindow::create_actions()
     QMenu* view = nullptr;
     QMenu* help = nullptr;
     Title const titles[] = {{QT_TR_NOOP("&File"), &file}, {QT_TR_NOOP("&Edit"), &edit}, {QT_TR_NOOP("&Image"), &image},
-        {QT_TR_NOOP("&Layer"), &layer}, {QT_TR_NOOP("&Type"), &type_menu_}, {QT_TR_NOOP("&Select"), &select},
-        {QT_TR_NOOP("&Filter"), &filter}, {QT_TR_NOOP("&Plugins"), &plugins}, {QT_TR_NOOP("&View"), &view},
+        {QT_TR_NOOP("&Layer"), &layer}, {QT_TR_NOOP("T&ype"), &type_menu_}, {QT_TR_NOOP("&Select"), &select},
+        {QT_TR_NOOP("Fil&ter"), &filter}, {QT_TR_NOOP("&Plugins"), &plugins}, {QT_TR_NOOP("&View"), &view},
         {QT_TR_NOOP("&Window"), &window_menu_}, {QT_TR_NOOP("&Help"), &help}};
     for (Title const& title : titles) {
         *title.keep = menuBar()->addMenu(tr(title.source));

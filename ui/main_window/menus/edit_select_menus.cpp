@@ -36,7 +36,7 @@ void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
             Icon::of_style(QStyle::SP_ArrowBack)},
         [this](bool) { undo(); });
     QAction* const redo_action = add_menu_row(*this, edit,
-        {QT_TR_NOOP("&Redo"), nullptr, "edit.redo", portable_keys({"Ctrl+Shift+Z", "Ctrl+Y"}), false, false, false,
+        {QT_TR_NOOP("Re&do"), nullptr, "edit.redo", portable_keys({"Ctrl+Shift+Z", "Ctrl+Y"}), false, false, false,
             true, Icon::of_style(QStyle::SP_ArrowForward)},
         [this](bool) { redo(); });
     document_sessions_->set_undo_redo_actions(undo_action, redo_action);
@@ -58,11 +58,11 @@ void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
             Icon::of_code("paste")},
         [this](bool) { paste_clipboard(); });
     add_menu_row(*this, edit,
-        {QT_TR_NOOP("Free &Transform..."), "editFreeTransformAction", "edit.free_transform", portable_keys({"Ctrl+T"}),
+        {QT_TR_NOOP("&Free Transform..."), "editFreeTransformAction", "edit.free_transform", portable_keys({"Ctrl+T"}),
             true, false, false, true, Icon::of_code("TR")},
         [this](bool) { transform_active_layer_dialog(); });
     add_menu_row(*this, edit,
-        {QT_TR_NOOP("Warp Transform"), "editWarpTransformAction", "edit.warp_transform", {}, true, false, false, false,
+        {QT_TR_NOOP("Warp Transform"), "editWarpTransformAction", "edit.warp_transform", {}, true, false, false, true,
             Icon::of_code("WP")},
         [this](bool) { warp_transform_active_layer(); });
     edit->addSeparator();
@@ -72,7 +72,7 @@ void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
         {QT_TR_NOOP("Select &All"), "editSelectAllAction", nullptr, {}, true, true, false, true, Icon::of_code("SA")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Select All"), &CanvasWidget::select_all); });
     QAction* deselect = add_menu_row(*this, edit,
-        {QT_TR_NOOP("&Clear Selection"), "editDeselectAction", nullptr, {}, true, true, false, true,
+        {QT_TR_NOOP("Clear Selectio&n"), "editDeselectAction", nullptr, {}, true, true, false, true,
             Icon::of_code("DS")},
         [this](bool) { run_selection_step(QT_TR_NOOP("Deselect"), &CanvasWidget::clear_selection); });
     QAction* reselect = add_menu_row(*this, edit,
@@ -122,7 +122,7 @@ void MainWindow::build_edit_and_select_menus(QMenu* edit, QMenu* select)
         {QT_TR_NOOP("&Border..."), "selectBorderAction", nullptr, {}, true, true, false, true, Icon::of_code("BD")},
         [this](bool) { border_selection_dialog(); });
     QAction* transparency = add_menu_row(*this, nullptr,
-        {QT_TR_NOOP("Load Layer &Transparency"), "selectLayerTransparencyAction", nullptr, {}, true, true, false, true,
+        {QT_TR_NOOP("Load La&yer Transparency"), "selectLayerTransparencyAction", nullptr, {}, true, true, false, true,
             Icon::of_code("AL")},
         [this](bool) {
             run_selection_step(QT_TR_NOOP("Load Layer Transparency"), &CanvasWidget::select_active_layer_opaque_pixels);

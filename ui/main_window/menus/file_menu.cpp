@@ -33,7 +33,7 @@ void MainWindow::build_file_menu(QMenu* menu)
     recent_folders_menu->setProperty("velmor.recentFoldersMenu", true);
     recent_files_menu->setProperty("velmor.recentFilesMenu", true);
 
-    QMenu* import = add_submenu(*this, menu, QT_TR_NOOP("I&mport"), "fileImportMenu", false, false);
+    QMenu* import = add_submenu(*this, menu, QT_TR_NOOP("I&mport"), "fileImportMenu", false, true);
     QAction* scanner = add_menu_row(*this, import, {QT_TR_NOOP("From &Scanner..."), "fileImportScannerAction"},
         [this](bool) { import_from_scanner(); });
     QAction* sheet
@@ -55,7 +55,7 @@ void MainWindow::build_file_menu(QMenu* menu)
             Icon::of_style(QStyle::SP_DialogSaveButton)},
         [this](bool) { save_document_as(); });
     QAction* export_flat = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Export &Flat Image..."), "fileExportFlatAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Export Flat &Image..."), "fileExportFlatAction", nullptr, {}, true, false, false, true,
             Icon::of_style(QStyle::SP_DriveHDIcon)},
         [this](bool) { export_flat_image(); });
     QAction* export_sheet = add_menu_row(*this, menu,
@@ -66,7 +66,7 @@ void MainWindow::build_file_menu(QMenu* menu)
             Icon::of_style(QStyle::SP_FileDialogDetailedView)},
         [this](bool) { page_setup(); });
     QAction* print = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Print..."), "filePrintAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Prin&t..."), "filePrintAction", nullptr, {}, true, false, false, true,
             Icon::of_style(QStyle::SP_FileDialogContentsView)},
         [this](bool) { print_document(); });
     menu->addSeparator();
@@ -79,7 +79,7 @@ void MainWindow::build_file_menu(QMenu* menu)
             }
         });
     QAction* close_all = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Close &All"), "fileCloseAllAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Close A&ll"), "fileCloseAllAction", nullptr, {}, true, false, false, true,
             Icon::of_style(QStyle::SP_DialogCloseButton)},
         [this](bool) { close_all_document_tabs(); });
     menu->addSeparator();

@@ -6,6 +6,7 @@
 #include "ui/main_window/menus/menu_action_helpers.h"
 #include "ui/main_window/menus/menu_rows.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,10 +23,12 @@ using Icon = MenuIcon;
 void MainWindow::add_filter_adjustment_action(
     QMenu* menu, char const* text, char const* object_name, QString const& filter_id, QKeySequence const& keys)
 {
-    QString const translated = tr(text);
-    QAction* action = menu->addAction(translated);
+    QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(object_name));
-    action->setIcon(simple_icon(icon_code_from_text(translated), menu_icon_tint));
+    bind_action_text(action, text);
+    // The icon's letters come from the English name, so it is the same
+    // picture in every language.
+    action->setIcon(simple_icon(icon_code_from_text(QString::fromLatin1(text)), menu_icon_tint));
     register_hotkey(action, filter_id, keys);
     connect_guarded_trigger(action, this, [this, filter_id](bool) { apply_filter(filter_id); }, status_report(*this));
     register_document_action(action);
@@ -78,10 +81,10 @@ void MainWindow::build_image_menu(QMenu* menu)
         [this](bool) { color_balance_dialog(); });
     add_filter_adjustment_action(adjustments, QT_TR_NOOP("&Desaturate"), "imageAdjustDesaturateAction",
         QStringLiteral("velmor.filters.desaturate"), QKeySequence(QStringLiteral("Ctrl+Shift+U")));
-    add_filter_adjustment_action(adjustments, QT_TR_NOOP("Auto &Contrast"), "imageAdjustAutoContrastAction",
+    add_filter_adjustment_action(adjustments, QT_TR_NOOP("A&uto Contrast"), "imageAdjustAutoContrastAction",
         QStringLiteral("velmor.filters.auto_contrast"), QKeySequence(QStringLiteral("Ctrl+Alt+Shift+L")));
     adjustments->addSeparator();
-    add_filter_adjustment_action(adjustments, QT_TR_NOOP("&Brightness/Contrast..."),
+    add_filter_adjustment_action(adjustments, QT_TR_NOOP("B&rightness/Contrast..."),
         "imageAdjustBrightnessContrastAction", QStringLiteral("velmor.filters.brightness_contrast"), QKeySequence());
     add_filter_adjustment_action(adjustments, QT_TR_NOOP("&Threshold"), "imageAdjustThresholdAction",
         QStringLiteral("velmor.filters.threshold"), QKeySequence());
@@ -98,12 +101,12 @@ void MainWindow::build_image_menu(QMenu* menu)
             false, false, false, true},
         [this](bool) { resize_canvas_dialog(); });
     QAction* crop = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Crop to Selection"), "imageCropToSelectionAction", "image.crop_to_selection",
+        {QT_TR_NOOP("C&rop to Selection"), "imageCropToSelectionAction", "image.crop_to_selection",
             portable_keys({"C"}), false, false, false, true},
         [this](bool) { crop_to_selection(); });
     menu->addSeparator();
     QAction* clockwise = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Rotate 90 &Clockwise"), "imageRotateClockwiseAction", "image.rotate_cw", portable_keys({"Ctrl+]"}),
+        {QT_TR_NOOP("Rotate 90 Clock&wise"), "imageRotateClockwiseAction", "image.rotate_cw", portable_keys({"Ctrl+]"}),
             false, false, false, true},
         [this](bool) { rotate_canvas_clockwise(); });
     QAction* counterclockwise = add_menu_row(*this, menu,

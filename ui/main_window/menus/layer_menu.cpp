@@ -71,19 +71,19 @@ void MainWindow::build_layer_menu(QMenu* menu)
             Icon::of_code("mask", QColor(255, 120, 120))},
         [this](bool checked) { set_mask_overlay_shown(checked); });
     QAction* const view_layer_mask_action = add_menu_row(*this, menu,
-        {QT_TR_NOOP("View Layer Mask"), "layerViewMaskAction", nullptr, {}, false, false, true, false,
+        {QT_TR_NOOP("View Layer Mask"), "layerViewMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("mask", QColor(235, 235, 235))},
         [this](bool checked) { set_layer_mask_view_shown(checked); });
     QAction* const delete_layer_mask_action = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Delete Layer Mask"), "layerDeleteMaskAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Delete Layer Mas&k"), "layerDeleteMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("mask", QColor(255, 150, 150))},
         [this](bool) { delete_active_layer_mask(); });
     add_menu_row(*this, menu,
-        {QT_TR_NOOP("Link Layer &Mask"), "layerLinkMaskAction", nullptr, {}, false, false, true, true,
+        {QT_TR_NOOP("&Link Layer Mask"), "layerLinkMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("link", QColor(210, 220, 230))},
         [this](bool checked) { set_active_layer_mask_linked(checked); });
     add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Disable Layer Mask"), "layerDisableMaskAction", nullptr, {}, false, false, true, true,
+        {QT_TR_NOOP("Disa&ble Layer Mask"), "layerDisableMaskAction", nullptr, {}, false, false, true, true,
             Icon::of_code("off", QColor(255, 190, 120))},
         [this](bool checked) { set_active_layer_mask_disabled(checked); });
     QAction* const invert_layer_mask_action = add_menu_row(*this, menu,
@@ -91,7 +91,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
             Icon::of_code("inv", QColor(210, 220, 230))},
         [this](bool) { invert_active_layer_mask(); });
     QAction* const apply_layer_mask_action = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Apply Layer Mask"), "layerApplyMaskAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("A&pply Layer Mask"), "layerApplyMaskAction", nullptr, {}, false, false, false, true,
             Icon::of_code("ok", QColor(160, 220, 165))},
         [this](bool) { apply_active_layer_mask(); });
     // Re-texted by the layer controls' refresh ("Release Clipping Mask").
@@ -101,7 +101,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
         [this](bool) { toggle_active_layer_clipping(); });
     menu->addSeparator();
     QAction* edit_adjustment = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Edit Adjustment..."), "layerEditAdjustmentAction", nullptr, {}, false, false, false, true,
+        {QT_TR_NOOP("Edit Ad&justment..."), "layerEditAdjustmentAction", nullptr, {}, false, false, false, true,
             Icon::of_code("ADJ", QColor(190, 220, 255))},
         [this](bool) { edit_active_adjustment_layer(); });
     QAction* const layer_style_action = add_menu_row(*this, nullptr,
@@ -110,7 +110,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
         [this](bool) { edit_active_layer_style(); });
     menu->addAction(layer_style_action);
 
-    QMenu* smart = add_submenu(*this, menu, QT_TR_NOOP("Smart Objects"), "layerSmartObjectsMenu", false, false);
+    QMenu* smart = add_submenu(*this, menu, QT_TR_NOOP("Smart Objects"), "layerSmartObjectsMenu", false, true);
     struct SmartRow {
         char const* text;
         char const* object_name;
@@ -143,7 +143,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
     smart->addSeparator();
     QAction* const smart_object_to_normal_action = add_menu_row(*this, nullptr,
         {QT_TR_NOOP("Convert to Normal Layer (Rasterize)"), "layerSmartObjectToNormalAction", nullptr, {}, false, false,
-            false, false, Icon::of_code("RA", QColor(220, 220, 160))},
+            false, true, Icon::of_code("RA", QColor(220, 220, 160))},
         [this](bool) {
             if (has_active_document()) {
                 rasterize_active_layers();
@@ -161,23 +161,23 @@ void MainWindow::build_layer_menu(QMenu* menu)
             Icon::of_code("merge")},
         [this](bool) { merge_visible_to_new_layer(); });
     QAction* merge = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Merge &Down"), "layerMergeDownAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Merge Do&wn"), "layerMergeDownAction", nullptr, {}, true, false, false, true,
             Icon::of_code("merge", QColor(160, 220, 255))},
         [this](bool) { merge_down(); });
     QAction* rename = add_menu_row(*this, menu,
         {QT_TR_NOOP("&Rename Layer..."), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("RN")},
         [this](bool) { rename_active_layer(); });
     QAction* remove = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Delete Layer"), "layerDeleteAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Delete La&yer"), "layerDeleteAction", nullptr, {}, true, false, false, true,
             Icon::of_code("trash")},
         [this](bool) { delete_active_layer(); });
     menu->addSeparator();
     QAction* fill = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Fill Layer / Selection"), "layerFillForegroundAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Fill Layer / Selection"), "layerFillForegroundAction", nullptr, {}, true, false, false, true,
             Icon::of_code("fill")},
         [this](bool) { fill_active_layer(); });
     QAction* fill_background = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Fill With &Background Color"), "layerFillBackgroundAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Fill With Back&ground Color"), "layerFillBackgroundAction", nullptr, {}, true, false, false, true,
             Icon::of_code("fill", QColor(160, 190, 255))},
         [this](bool) {
             if (canvas_ != nullptr) {
@@ -185,7 +185,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
             }
         });
     QAction* clear = add_menu_row(*this, menu,
-        {QT_TR_NOOP("&Clear Layer / Selection"), "layerClearAction", nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Clear Layer / Selection"), "layerClearAction", nullptr, {}, true, false, false, true,
             Icon::of_code("clear")},
         [this](bool) { clear_active_layer(); });
     menu->addSeparator();
@@ -193,7 +193,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
         {QT_TR_NOOP("Flip Layer &Horizontal"), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FH")},
         [this](bool) { flip_active_layer_horizontal(); });
     QAction* flip_v = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Flip Layer &Vertical"), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FV")},
+        {QT_TR_NOOP("Flip Layer Vertical"), nullptr, nullptr, {}, true, false, false, true, Icon::of_code("FV")},
         [this](bool) { flip_active_layer_vertical(); });
     menu->addSeparator();
     QAction* up = add_menu_row(*this, menu,
@@ -201,7 +201,7 @@ void MainWindow::build_layer_menu(QMenu* menu)
             Icon::of_style(QStyle::SP_ArrowUp)},
         [this](bool) { move_active_layer(1); });
     QAction* down = add_menu_row(*this, menu,
-        {QT_TR_NOOP("Move Layer &Down"), nullptr, nullptr, {}, true, false, false, true,
+        {QT_TR_NOOP("Move Layer Down"), nullptr, nullptr, {}, true, false, false, true,
             Icon::of_style(QStyle::SP_ArrowDown)},
         [this](bool) { move_active_layer(-1); });
 

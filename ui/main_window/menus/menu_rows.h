@@ -39,7 +39,7 @@ struct MenuRow {
     bool document = false;             // usable only with a document open
     bool quick_mask_blocked = false;
     bool checkable = false;
-    bool bound = false;                // follows a language change
+    bool bound = true;                 // follows a language change
     MenuIcon icon;
 };
 

@@ -21,10 +21,10 @@ void MainWindow::populate_new_adjustment_layer_menu(QMenu* menu, QString const& 
         void (MainWindow::*command)();
     };
     static constexpr Entry entries[] = {
-        {"&Levels...", "LevelsAdjustment", "LVL", &MainWindow::new_levels_adjustment_layer},
-        {"&Curves...", "CurvesAdjustment", "CRV", &MainWindow::new_curves_adjustment_layer},
-        {"&Hue/Saturation...", "HueSaturationAdjustment", "HSL", &MainWindow::new_hue_saturation_adjustment_layer},
-        {"Color &Balance...", "ColorBalanceAdjustment", "CB", &MainWindow::new_color_balance_adjustment_layer},
+        {QT_TR_NOOP("&Levels..."), "LevelsAdjustment", "LVL", &MainWindow::new_levels_adjustment_layer},
+        {QT_TR_NOOP("&Curves..."), "CurvesAdjustment", "CRV", &MainWindow::new_curves_adjustment_layer},
+        {QT_TR_NOOP("&Hue/Saturation..."), "HueSaturationAdjustment", "HSL", &MainWindow::new_hue_saturation_adjustment_layer},
+        {QT_TR_NOOP("Color &Balance..."), "ColorBalanceAdjustment", "CB", &MainWindow::new_color_balance_adjustment_layer},
     };
     bool const named = !prefix.isEmpty();
     for (Entry const& entry : entries) {

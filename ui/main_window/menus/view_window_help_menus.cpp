@@ -76,7 +76,7 @@ void MainWindow::build_view_menu(QMenu* menu)
         {{QT_TR_NOOP("&Grid"), "viewToggleGridAction", "view.grid", portable_keys({"Ctrl+'"}), true, false, true, true,
              Icon::of_code("GRD")},
             &ViewAidSettings::grid_visible, &view_actions_.grid},
-        {{QT_TR_NOOP("&Guides"), "viewToggleGuidesAction", "view.guides", portable_keys({"Ctrl+;"}), true, false, true,
+        {{QT_TR_NOOP("G&uides"), "viewToggleGuidesAction", "view.guides", portable_keys({"Ctrl+;"}), true, false, true,
              true, Icon::of_code("GDE")},
             &ViewAidSettings::guides_visible, &view_actions_.guides},
         {{QT_TR_NOOP("&Snap"), "viewToggleSnapAction", "view.snap", portable_keys({"Ctrl+Shift+;"}), true, false, true,
@@ -134,8 +134,8 @@ void MainWindow::build_view_menu(QMenu* menu)
     menu->addSeparator();
     tile_preview_action_ = add_menu_row(
         *this, menu,
-        {QT_TR_NOOP("Seamless &Tile Preview"), "viewTilePreviewAction", "view.tile_preview", {}, false, false, true,
-            false},
+        {QT_TR_NOOP("Seamless Tile &Preview"), "viewTilePreviewAction", "view.tile_preview", {}, false, false, true,
+            true},
         [this](bool checked) { set_tile_preview_visible(checked, tile_preview_action_); }, true);
 }
 

@@ -6,7 +6,9 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/hotkeys/hotkey_editor_panel.h"
-#include "ui/shell/localization/localization_manager.h"
+#include "ui/shell/localization/dialog_retranslation.h"
+#include "ui/shell/localization/language_preferences.h"
+#include "ui/shell/localization/translation_binding.h"
 #include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -58,10 +60,35 @@ Page add_preferences_page(QTabWidget* tabs)
     return page;
 }
 
-void finish_page(QTabWidget* tabs, Page const& page, QString const& title)
+// The tab's title follows a language switch: its source stays on the page.
+void finish_page(QTabWidget* tabs, Page const& page, char const* title)
 {
     page.layout->addStretch(1);
-    tabs->addTab(page.scroll, title);
+    page.scroll->setProperty("velmor.tabTitle", QByteArray(title));
+    tabs->addTab(page.scroll, WindowTexts::tr(title));
+}
+
+void retranslate_tab_titles(QTabWidget* tabs)
+{
+    for (int index = 0; index < tabs->count(); ++index) {
+        QByteArray const title = tabs->widget(index)->property("velmor.tabTitle").toByteArray();
+        if (!title.isEmpty()) {
+            tabs->setTabText(index, WindowTexts::tr(title.constData()));
+        }
+    }
+}
+
+// A label (or a form row's caption) that follows a language switch.
+QLabel* bound_label(QWidget* parent, char const* source)
+{
+    auto* label = new QLabel(parent);
+    bind_widget_text(label, source);
+    return label;
+}
+
+void add_row(QFormLayout* form, char const* caption, QWidget* field)
+{
+    form->addRow(bound_label(form->parentWidget(), caption), field);
 }
 
 QFormLayout* add_panel(Page const& page, char const* object_name)
@@ -81,8 +108,9 @@ QFormLayout* add_panel(Page const& page, char const* object_name)
 
 QCheckBox* make_check(QWidget* parent, char const* text, char const* object_name, bool checked)
 {
-    auto* box = new QCheckBox(WindowTexts::tr(text), parent);
+    auto* box = new QCheckBox(parent);
     box->setObjectName(QString::fromLatin1(object_name));
+    bind_widget_text(box, text);
     box->setChecked(checked);
     return box;
 }
@@ -113,10 +141,17 @@ void select_data(QComboBox* combo, QVariant const& value)
 
 void fill_pen_button_combo(QComboBox* combo, PenButtonAction current)
 {
-    static char const* const texts[] = {"None", "Pan canvas", "Zoom canvas (drag)", "Pick color", "Set clone source",
-        "Swap colors", "Undo", "Redo", "Toggle eraser", "Increase brush size", "Decrease brush size"};
+    static char const* const texts[] = {QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "None"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Pan canvas"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Zoom canvas (drag)"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Pick color"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Set clone source"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Swap colors"), QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Undo"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Redo"), QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Toggle eraser"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Increase brush size"),
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Decrease brush size")};
     for (int value = 0; value < 11; ++value) {
-        combo->addItem(WindowTexts::tr(texts[value]), value);
+        add_bound_item(combo, texts[value], value);
     }
     select_data(combo, static_cast<int>(current));
 }
@@ -238,11 +273,9 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     Page const application = add_preferences_page(tabs);
     QFormLayout* form = add_panel(application, "preferencesApplicationGroup");
     QWidget* panel = form->parentWidget();
-    QComboBox* language = make_combo(panel, "preferencesLanguageCombo");
-    language->addItem(WindowTexts::tr("English"), QStringLiteral("en"));
-    language->addItem(QStringLiteral("日本語"), QStringLiteral("ja"));
-    select_data(language, LocalizationManager::instance().current_language());
-    form->addRow(WindowTexts::tr("Language:"), language);
+    // Each language in its own script, so the way back is found in any.
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Language:"),
+        create_language_combo(panel, request.language_switched));
 
     QComboBox* scale = make_combo(panel, "preferencesGuiScaleCombo");
     for (int percent : {100, 125, 150, 175, 200}) {
@@ -250,7 +283,7 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     }
     int const stored_scale = settings.value(QStringLiteral("preferences/guiScalePercent"), 100).toInt();
     select_data(scale, std::clamp(stored_scale, 100, 200));
-    form->addRow(WindowTexts::tr("Interface scale:"), scale);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Interface scale:"), scale);
 
     QCheckBox* updates = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Check for updates on startup"),
         "preferencesCheckForUpdatesCheck", settings.value(QStringLiteral("updates/checkOnStartup"), true).toBool());
@@ -259,52 +292,51 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show import warnings and notes in a popup (status bar otherwise)"),
         "preferencesShowPsdImportWarningsCheck",
         settings.value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool());
-    psd_warnings->setToolTip(
-        WindowTexts::tr("When enabled, opening a file shows the PSD compatibility report and an Import "
+    bind_tooltip(psd_warnings, QT_TRANSLATE_NOOP("velmor::ui::MainWindow","When enabled, opening a file shows the PSD compatibility report and an Import "
                         "Notes popup. When disabled, import notes appear only in the status bar."));
     form->addRow(psd_warnings);
     QCheckBox* raw_develop = make_check(panel,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show the develop dialog when opening camera raw files"),
         "preferencesShowRawDevelopCheck",
         settings.value(QStringLiteral("imports/showRawDevelopDialog"), true).toBool());
-    raw_develop->setToolTip(
-        WindowTexts::tr("When disabled, camera raw files open immediately with neutral develop settings "
+    bind_tooltip(raw_develop, QT_TRANSLATE_NOOP("velmor::ui::MainWindow","When disabled, camera raw files open immediately with neutral develop settings "
                         "(as-shot white balance, no adjustments)."));
     form->addRow(raw_develop);
     QComboBox* indexed = make_combo(panel, "preferencesIndexedOpenCombo");
-    indexed->addItem(WindowTexts::tr("Ask every time"), QStringLiteral("ask"));
-    indexed->addItem(WindowTexts::tr("Always use the palette"), QStringLiteral("always"));
-    indexed->addItem(WindowTexts::tr("Always edit as RGB"), QStringLiteral("never"));
+    add_bound_item(indexed, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Ask every time"), QStringLiteral("ask"));
+    add_bound_item(indexed, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Always use the palette"), QStringLiteral("always"));
+    add_bound_item(indexed, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Always edit as RGB"), QStringLiteral("never"));
     select_data(indexed, settings.value(QStringLiteral("imports/adoptIndexedPalette"), QStringLiteral("ask")).toString());
-    form->addRow(WindowTexts::tr("Opening indexed images:"), indexed);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Opening indexed images:"), indexed);
 
     form = add_panel(application, "preferencesDevelopmentGroup");
     panel = form->parentWidget();
-    auto* heading = new QLabel(WindowTexts::tr("Development"), panel);
+    QLabel* heading = bound_label(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Development"));
     QFont bold = heading->font();
     bold.setWeight(QFont::Bold);
     heading->setFont(bold);
     form->addRow(heading);
     auto* explanation
-        = new QLabel(WindowTexts::tr("The profiling stress test builds a large scripted scene to measure rendering "
-                                     "performance. It closes all open documents and takes several minutes. "
-                                     "Primarily a development tool."),
-            panel);
+        = bound_label(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow",
+                                 "The profiling stress test builds a large scripted scene to measure rendering "
+                                 "performance. It closes all open documents and takes several minutes. "
+                                 "Primarily a development tool."));
     explanation->setWordWrap(true);
     form->addRow(explanation);
     QComboBox* stress = make_combo(panel, "preferencesStressSizeCombo");
-    stress->addItem(WindowTexts::tr("Quick (1024 px)"), stress_preset_token(StressPreset::quick));
-    stress->addItem(WindowTexts::tr("Small (2048 px)"), stress_preset_token(StressPreset::small));
-    stress->addItem(WindowTexts::tr("Standard (4096 px)"), stress_preset_token(StressPreset::standard));
-    stress->addItem(WindowTexts::tr("Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::huge));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Quick (1024 px)"), stress_preset_token(StressPreset::quick));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Small (2048 px)"), stress_preset_token(StressPreset::small));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Standard (4096 px)"), stress_preset_token(StressPreset::standard));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::huge));
     select_data(stress,
         settings.value(QStringLiteral("development/stressPreset"), stress_preset_token(StressPreset::quick)).toString());
-    form->addRow(WindowTexts::tr("Stress test size:"), stress);
-    auto* run_stress = new QPushButton(WindowTexts::tr("Run Profiling Stress Test..."), panel);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Stress test size:"), stress);
+    auto* run_stress = new QPushButton(panel);
+    bind_widget_text(run_stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Run Profiling Stress Test..."));
     run_stress->setObjectName(QStringLiteral("preferencesRunStressTestButton"));
     run_stress->setAutoDefault(false);
     form->addRow(run_stress);
-    finish_page(tabs, application, WindowTexts::tr("Application"));
+    finish_page(tabs, application, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Application"));
 
     // Pen.
     Page const pen_page = add_preferences_page(tabs);
@@ -318,35 +350,33 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         "preferencesPenPressureSizeCheck", pen_input.pressure_size);
     form->addRow(pen.pressure_size);
     pen.size_minimum = make_percent_spin(panel, "preferencesPenPressureSizeMinSpin", pen_input.pressure_size_min_percent);
-    form->addRow(WindowTexts::tr("Minimum size:"), pen.size_minimum);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Minimum size:"), pen.size_minimum);
     pen.pressure_opacity = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Pressure controls opacity"),
         "preferencesPenPressureOpacityCheck", pen_input.pressure_opacity);
     form->addRow(pen.pressure_opacity);
     pen.opacity_minimum =
         make_percent_spin(panel, "preferencesPenPressureOpacityMinSpin", pen_input.pressure_opacity_min_percent);
-    form->addRow(WindowTexts::tr("Minimum opacity:"), pen.opacity_minimum);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Minimum opacity:"), pen.opacity_minimum);
     pen.eraser_tip = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Use eraser tip as Eraser"),
         "preferencesPenEraserTipCheck", pen_input.use_eraser_tip);
     form->addRow(pen.eraser_tip);
     QCheckBox* wheel = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Scroll wheel zooms the canvas"),
         "preferencesPenWheelZoomCheck", request.values.wheel_zooms);
-    wheel->setToolTip(
-        WindowTexts::tr("Also applies to a pen button set to Scroll. Hold Ctrl or Shift while scrolling to pan."));
+    bind_tooltip(wheel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow","Also applies to a pen button set to Scroll. Hold Ctrl or Shift while scrolling to pan."));
     form->addRow(wheel);
     pen.primary = make_combo(panel, "preferencesPenPrimaryButtonCombo");
     fill_pen_button_combo(pen.primary, pen_input.primary_button);
-    form->addRow(WindowTexts::tr("Upper pen button:"), pen.primary);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Upper pen button:"), pen.primary);
     pen.secondary = make_combo(panel, "preferencesPenSecondaryButtonCombo");
     fill_pen_button_combo(pen.secondary, pen_input.secondary_button);
-    form->addRow(WindowTexts::tr("Lower pen button:"), pen.secondary);
-    auto* hint = new QLabel(
-        WindowTexts::tr(
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lower pen button:"), pen.secondary);
+    QLabel* hint = bound_label(panel,
+        QT_TRANSLATE_NOOP("velmor::ui::MainWindow",
             "Set the pen buttons to Right Mouse Click and Middle Mouse Click in your tablet driver: while the pen is "
             "over the canvas, a right click triggers the Upper action and a middle click the Lower one. Buttons set to "
             "Scroll or Pan are handled by the driver and cannot trigger these actions. Tablet pad buttons (express "
             "keys) are also driver-only: map them to keyboard shortcuts such as Undo, Redo, [ and ] for brush size, "
-            "and E for the eraser."),
-        panel);
+            "and E for the eraser."));
     hint->setObjectName(QStringLiteral("preferencesPenPadButtonsHint"));
     hint->setWordWrap(true);
     hint->setEnabled(false);
@@ -355,12 +385,12 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         "preferencesPenTiltShapeCheck", pen_input.tilt_shape);
     form->addRow(pen.tilt);
     pen.tilt_minimum = make_percent_spin(panel, "preferencesPenTiltMinRoundnessSpin", pen_input.tilt_min_roundness_percent);
-    form->addRow(WindowTexts::tr("Minimum tilt roundness:"), pen.tilt_minimum);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Minimum tilt roundness:"), pen.tilt_minimum);
     update_pen_control_states(pen);
     for (QCheckBox* box : {pen.enabled, pen.pressure_size, pen.pressure_opacity, pen.tilt}) {
         QObject::connect(box, &QCheckBox::toggled, &dialog, [pen] { update_pen_control_states(pen); });
     }
-    finish_page(tabs, pen_page, WindowTexts::tr("Pen"));
+    finish_page(tabs, pen_page, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Pen"));
 
     // Grid and Guides.
     Page const grid_page = add_preferences_page(tabs);
@@ -372,7 +402,7 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         units->addItem(measurement_unit_name(unit), measurement_unit_settings_token(unit));
     }
     select_data(units, measurement_unit_settings_token(aids.ruler_unit));
-    form->addRow(WindowTexts::tr("Ruler units:"), units);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Ruler units:"), units);
     QGridLayout* grid = nullptr;
     QWidget* visibility = make_grid_row(panel, "preferencesVisibilityRow", grid);
     QCheckBox* rulers = make_check(visibility, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Show rulers"),
@@ -387,39 +417,39 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     grid->addWidget(grid_visible, 0, 1);
     grid->addWidget(guides, 1, 0);
     grid->addWidget(lock_guides, 1, 1);
-    form->addRow(WindowTexts::tr("Default visibility:"), visibility);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Default visibility:"), visibility);
     auto* spacing = new QDoubleSpinBox(panel);
     spacing->setObjectName(QStringLiteral("preferencesGridSpacingSpin"));
     spacing->setRange(0.03125, 10000.0);
     spacing->setDecimals(3);
     spacing->setSuffix(WindowTexts::tr(" px"));
     spacing->setValue(request.values.grid_spacing32 * 0.03125);
-    form->addRow(WindowTexts::tr("Grid spacing:"), spacing);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid spacing:"), spacing);
     auto* subdivisions = new QSpinBox(panel);
     subdivisions->setObjectName(QStringLiteral("preferencesGridSubdivisionsSpin"));
     subdivisions->setRange(1, 64);
     subdivisions->setValue(aids.grid_subdivisions);
-    form->addRow(WindowTexts::tr("Grid subdivisions:"), subdivisions);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid subdivisions:"), subdivisions);
     QComboBox* style = make_combo(panel, "preferencesGridStyleCombo");
-    style->addItem(WindowTexts::tr("Lines"), 0);
-    style->addItem(WindowTexts::tr("Dots"), 1);
+    add_bound_item(style, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lines"), 0);
+    add_bound_item(style, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Dots"), 1);
     style->setCurrentIndex(aids.grid_style > 0 ? 1 : 0);
-    form->addRow(WindowTexts::tr("Grid style:"), style);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid style:"), style);
     auto* grid_button = new QPushButton(panel);
     grid_button->setObjectName(QStringLiteral("preferencesGridColorButton"));
     grid_button->setAutoDefault(false);
     set_color_button(grid_button, grid_color);
-    form->addRow(WindowTexts::tr("Grid color:"), grid_button);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid color:"), grid_button);
     auto* guide_button = new QPushButton(panel);
     guide_button->setObjectName(QStringLiteral("preferencesGuideColorButton"));
     guide_button->setAutoDefault(false);
     set_color_button(guide_button, guide_color);
-    form->addRow(WindowTexts::tr("Guide color:"), guide_button);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Guide color:"), guide_button);
     auto* preview = new QLabel(panel);
     preview->setObjectName(QStringLiteral("preferencesGridOverlayPreview"));
     preview->setFixedSize(218, 86);
     preview->setAlignment(Qt::AlignCenter);
-    form->addRow(WindowTexts::tr("Overlay preview:"), preview);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Overlay preview:"), preview);
     auto redraw = [&] {
         preview->setPixmap(render_grid_overlay_preview(
             grid_color, guide_color, subdivisions->value(), style->currentData().toInt()));
@@ -440,7 +470,7 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         [&] { choose_color(grid_color, grid_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid Color")); });
     QObject::connect(guide_button, &QPushButton::clicked, &dialog,
         [&] { choose_color(guide_color, guide_button, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Guide Color")); });
-    finish_page(tabs, grid_page, WindowTexts::tr("Grid and Guides"));
+    finish_page(tabs, grid_page, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Grid and Guides"));
 
     // Snapping.
     Page const snap_page = add_preferences_page(tabs);
@@ -448,7 +478,7 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     panel = form->parentWidget();
     QCheckBox* snap = make_check(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Enable snapping"),
         "preferencesSnapCheck", aids.snap_enabled);
-    form->addRow(WindowTexts::tr("Snap:"), snap);
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Snap:"), snap);
     QWidget* targets = make_grid_row(panel, "preferencesSnapTargetsRow", grid);
     QCheckBox* snap_guides = make_check(targets, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Guides"),
         "preferencesSnapGuidesCheck", aids.snap_to_guides);
@@ -468,8 +498,8 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     grid->addWidget(snap_document, 1, 0, 1, 2);
     grid->addWidget(snap_layers, 2, 0, 1, 2);
     grid->addWidget(snap_selection, 3, 0, 1, 2);
-    form->addRow(WindowTexts::tr("Snap targets:"), targets);
-    finish_page(tabs, snap_page, WindowTexts::tr("Snapping"));
+    add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Snap targets:"), targets);
+    finish_page(tabs, snap_page, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Snapping"));
 
     // Hotkeys.
     HotkeyEditorPanel* hotkeys = nullptr;
@@ -477,25 +507,25 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
         Page const hotkey_page = add_preferences_page(tabs);
         hotkeys = new HotkeyEditorPanel(*request.hotkeys, request.menu_bar, hotkey_page.layout->parentWidget());
         hotkey_page.layout->addWidget(hotkeys);
-        finish_page(tabs, hotkey_page, WindowTexts::tr("Hotkeys"));
+        finish_page(tabs, hotkey_page, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Hotkeys"));
     }
 
-    // The two controls that act at once.
-    QObject::connect(language, &QComboBox::currentIndexChanged, &dialog, [&] {
-        QString const code = language->currentData().toString();
-        if (code.isEmpty()) {
-            return;
+    // The language combo switches at once, while the dialog stays open; what
+    // the dialog shows follows.
+    QLabel* const title_label = dialog.findChild<QLabel*>(QStringLiteral("dialogChromeTitleLabel"));
+    if (title_label != nullptr) {
+        bind_widget_text(title_label, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Preferences"));
+    }
+    retranslate_on_language_change(&dialog, [&dialog, tabs, units, spacing] {
+        dialog.setWindowTitle(WindowTexts::tr("Preferences"));
+        retranslate_tab_titles(tabs);
+        QSignalBlocker const blocker(units);
+        for (int index = 0; index < units->count(); ++index) {
+            units->setItemText(index,
+                measurement_unit_name(measurement_unit_from_settings_token(
+                    units->itemData(index).toString(), MeasurementUnit::Pixels)));
         }
-        if (LocalizationManager::instance().set_language(code, true)) {
-            if (request.language_switched) {
-                request.language_switched();
-            }
-            return;
-        }
-        // The translation files are missing and English stays: the combo
-        // says which language is in force, not which one was asked for.
-        QSignalBlocker const blocker(language);
-        select_data(language, LocalizationManager::instance().current_language());
+        spacing->setSuffix(WindowTexts::tr(" px"));
     });
     QObject::connect(run_stress, &QPushButton::clicked, &dialog, [&] {
         QString const token = stress->currentData().toString();

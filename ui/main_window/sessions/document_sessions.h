@@ -132,6 +132,8 @@ public:
     void redo();
     bool roll_back_undo_snapshot(DocumentSession& session);
     void update_history(QString const& label);
+    // The rows' labels in the language in force.
+    void retranslate_history();
     void update_undo_redo_actions();
     // A new session's canvas fitted and its history begun with one label.
     void begin_history_of_new_session(QString const& label);

@@ -9,6 +9,7 @@
 #include "ui/shell/helpers/call_if_set.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/ui_profile.h"
+#include "ui/shell/localization/text_origins.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 namespace velmor::ui {
 
 namespace {
+
+constexpr int history_origin_role = Qt::UserRole + 1;
 
 int undo_snapshot_test_delay_ms()
 {
@@ -250,10 +253,30 @@ bool DocumentSessions::roll_back_undo_snapshot(DocumentSession& session)
 void DocumentSessions::update_history(QString const& label)
 {
     if (history_list_ != nullptr) {
-        history_list_->insertItem(0, label);
+        auto* item = new QListWidgetItem(label);
+        // The row keeps where its label came from, so a language switch can
+        // show it in the new language.
+        if (std::optional<TextOrigin> origin = find_text_origin(label)) {
+            item->setData(history_origin_role, QVariant::fromValue(*origin));
+        }
+        history_list_->insertItem(0, item);
         history_list_->setCurrentRow(0);
     }
     services_.refresh_document_info();
+}
+
+void DocumentSessions::retranslate_history()
+{
+    if (history_list_ == nullptr) {
+        return;
+    }
+    for (int row = 0; row < history_list_->count(); ++row) {
+        QListWidgetItem* item = history_list_->item(row);
+        QVariant const origin = item->data(history_origin_role);
+        if (origin.canConvert<TextOrigin>()) {
+            item->setText(translate_origin(origin.value<TextOrigin>()));
+        }
+    }
 }
 
 void DocumentSessions::update_undo_redo_actions()

@@ -313,7 +313,7 @@ QString tool_info_line(ToolInfoState const& state)
 
 QString empty_canvas_info_text()
 {
-    return QStringLiteral("X: -\nY: -\nRGB: -\nRect: -");
+    return canvas_info_text(CanvasInfoState{});
 }
 
 QString canvas_info_text(CanvasInfoState const& state)

@@ -6,6 +6,7 @@
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/helpers/layer_predicates.h"
 #include "ui/shell/helpers/layer_row_styles.h"
+#include "ui/shell/localization/localization_manager.h"
 
 #include <QDataStream>
 #include <QLabel>
@@ -43,6 +44,9 @@ QByteArray row_signature(Layer const& layer, LayerRowState const& state)
     out << state.depth << state.parent_visible << state.expanded << static_cast<quint32>(state.inherited_lock_flags)
         << state.content_target << state.mask_target << state.smart_filter_mask_target
         << state.smart_filter_mask_editing_supported << state.clip_badge << state.active;
+    // The row's tips and details are translated: a row built in another
+    // language is built again.
+    out << LocalizationManager::instance().current_language();
     return bytes;
 }
 

@@ -22,17 +22,18 @@ namespace velmor::ui {
 namespace {
 
 // The panel's captions and tips follow a language change like the dock title.
-QLabel* bound_label(QWidget* panel, char const* source)
+QLabel* bound_label(QWidget* panel, char const* source, char const* context = default_translation_context)
 {
     auto* label = new QLabel(panel);
-    bind_widget_text(label, source);
+    bind_translated_text(label, source, context);
+    apply_bound_translation(label);
     return label;
 }
 
 std::pair<QSlider*, QSpinBox*> add_percent_row(QWidget* panel, QGridLayout* grid, int row, char const* label,
-    char const* slider_name, char const* spin_name)
+    char const* slider_name, char const* spin_name, char const* context = default_translation_context)
 {
-    grid->addWidget(bound_label(panel, label), row, 0);
+    grid->addWidget(bound_label(panel, label, context), row, 0);
     auto* slider = new QSlider(Qt::Horizontal, panel);
     slider->setObjectName(QString::fromLatin1(slider_name));
     slider->setRange(0, 100);
@@ -131,8 +132,10 @@ LayersPanelWidgets create_layers_panel(QWidget* container)
     grid->addWidget(widgets.blend_combo, 0, 1, 1, 2);
     std::tie(widgets.opacity_slider, widgets.opacity_spin) = add_percent_row(panel, grid, 1,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Opacity"), "layerOpacitySlider", "layerOpacitySpin");
+    // Fill opacity, not the Fill tool or command, which share the English word.
     std::tie(widgets.fill_slider, widgets.fill_spin) = add_percent_row(panel, grid, 2,
-        QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Fill"), "layerFillOpacitySlider", "layerFillOpacitySpin");
+        QT_TRANSLATE_NOOP("velmor::ui::LayersPanel", "Fill"), "layerFillOpacitySlider", "layerFillOpacitySpin",
+        "velmor::ui::LayersPanel");
     grid->addWidget(bound_label(panel, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Lock")), 3, 0);
     auto* locks = new QHBoxLayout;
     locks->setContentsMargins(0, 0, 0, 0);

@@ -5,9 +5,12 @@
 #include "ui/shell/color/color_picker_private.h"
 #include "ui/shell/dialogs/dialog_chrome.h"
 #include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/localization/dialog_retranslation.h"
+#include "ui/shell/localization/text_origins.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -33,6 +36,16 @@ VelmorColorPicker* build_color_window(QDialog& dialog, QColor const& initial, QS
     dialog.resize(540, 450);
     auto* outer = new QVBoxLayout(&dialog);
     QVBoxLayout* content = install_dark_dialog_chrome(dialog, outer, title, DialogChromeCloseMode::Close);
+    // The caller's title ("Foreground Color") follows a language switch too.
+    if (std::optional<TextOrigin> const origin = find_text_origin(title)) {
+        retranslate_on_language_change(&dialog, [&dialog, origin = *origin] {
+            QString const shown = translate_origin(origin);
+            dialog.setWindowTitle(shown);
+            if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("dialogChromeTitleLabel"))) {
+                label->setText(shown);
+            }
+        });
+    }
     auto* picker = new VelmorColorPicker(normalized_picker_color(initial), &dialog);
     content->addWidget(picker, 1);
     auto callback = std::make_shared<std::function<void(QColor)>>(std::move(on_change));

@@ -6,6 +6,8 @@
 #include "ui/shell/color/color_picker_widgets.h"
 #include "ui/shell/color/screen_color_overlay.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/localization/dialog_retranslation.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +39,21 @@ QString const last_tab_key = QStringLiteral("colorPanel/lastTab");
 struct ColorPickerTexts {
     Q_DECLARE_TR_FUNCTIONS(QWidget)
 };
+
+// A text or tip bound to its source, so that it follows a language switch.
+template <typename Widget>
+Widget* with_text(Widget* widget, char const* source)
+{
+    bind_translated_text(widget, source, "QWidget");
+    apply_bound_translation(widget);
+    return widget;
+}
+
+void with_tip(QWidget* widget, char const* source)
+{
+    bind_translated_tooltip(widget, source, "QWidget");
+    apply_bound_translation(widget);
+}
 
 QString upper_hex(QColor const& color)
 {
@@ -438,7 +455,7 @@ void VelmorColorPickerPrivate::build_ui()
 
     palette_combo = new QComboBox(left);
     palette_combo->setObjectName(QStringLiteral("velmorColorPaletteCombo"));
-    palette_combo->setToolTip(ColorPickerTexts::tr("Choose which palette the swatches below show"));
+    with_tip(palette_combo, QT_TRANSLATE_NOOP("QWidget", "Choose which palette the swatches below show"));
     left_box->addWidget(palette_combo);
 
     auto* scroll = new QScrollArea(left);
@@ -456,11 +473,11 @@ void VelmorColorPickerPrivate::build_ui()
     scroll->setWidget(palette_grid);
     left_box->addWidget(scroll, 1);
 
-    auto* pick_button = new QPushButton(ColorPickerTexts::tr("Pick Screen Color"), left);
+    auto* pick_button = with_text(new QPushButton(left), QT_TRANSLATE_NOOP("QWidget", "Pick Screen Color"));
     pick_button->setObjectName(QStringLiteral("velmorPickScreenColorButton"));
     QObject::connect(pick_button, &QPushButton::clicked, owner, [this] { start_screen_pick(); });
     left_box->addWidget(pick_button);
-    left_box->addWidget(new QLabel(ColorPickerTexts::tr("Custom colors"), left));
+    left_box->addWidget(with_text(new QLabel(left), QT_TRANSLATE_NOOP("QWidget", "Custom colors")));
 
     auto* custom_grid = new QGridLayout;
     custom_grid->setContentsMargins(0, 0, 0, 0);
@@ -480,10 +497,10 @@ void VelmorColorPickerPrivate::build_ui()
     }
     left_box->addLayout(custom_grid);
 
-    set_custom_button = new QPushButton(ColorPickerTexts::tr("Set Custom Color"), left);
+    set_custom_button = with_text(new QPushButton(left), QT_TRANSLATE_NOOP("QWidget", "Set Custom Color"));
     set_custom_button->setObjectName(QStringLiteral("velmorSetCustomColorButton"));
-    set_custom_button->setToolTip(
-        ColorPickerTexts::tr("Set the selected custom color box to the current color (click a box to select it)"));
+    with_tip(set_custom_button,
+        QT_TRANSLATE_NOOP("QWidget", "Set the selected custom color box to the current color (click a box to select it)"));
     QObject::connect(set_custom_button, &QPushButton::clicked, owner, [this] { set_selected_custom_color(); });
     left_box->addWidget(set_custom_button);
     refresh_custom_controls();
@@ -503,7 +520,7 @@ void VelmorColorPickerPrivate::build_ui()
     square_box->addWidget(plane);
     square_box->addWidget(hue_slider);
     square_box->addStretch();
-    tabs->addTab(square_page, ColorPickerTexts::tr("Square"));
+    tabs->addTab(square_page, QString());
 
     auto* wheel_page = new QWidget;
     auto* wheel_box = new QHBoxLayout(wheel_page);
@@ -512,7 +529,7 @@ void VelmorColorPickerPrivate::build_ui()
     wheel = new ColorWheelWidget(this, wheel_page);
     wheel->setObjectName(QStringLiteral("velmorColorWheel"));
     wheel_box->addWidget(wheel);
-    tabs->addTab(wheel_page, ColorPickerTexts::tr("Wheel"));
+    tabs->addTab(wheel_page, QString());
 
     auto* sliders_page = new QWidget;
     auto* sliders_grid = new QGridLayout(sliders_page);
@@ -525,14 +542,14 @@ void VelmorColorPickerPrivate::build_ui()
         char const* name;
         ColorChannelSlider::Channel channel;
     };
-    SliderRow const rows[] = {{"Hue", "velmorChannelSliderHue", ColorChannelSlider::hue},
-        {"Sat", "velmorChannelSliderSat", ColorChannelSlider::saturation},
-        {"Val", "velmorChannelSliderVal", ColorChannelSlider::value},
-        {"Red", "velmorChannelSliderRed", ColorChannelSlider::red},
-        {"Green", "velmorChannelSliderGreen", ColorChannelSlider::green},
-        {"Blue", "velmorChannelSliderBlue", ColorChannelSlider::blue}};
+    SliderRow const rows[] = {{QT_TRANSLATE_NOOP("QWidget", "Hue"), "velmorChannelSliderHue", ColorChannelSlider::hue},
+        {QT_TRANSLATE_NOOP("QWidget", "Sat"), "velmorChannelSliderSat", ColorChannelSlider::saturation},
+        {QT_TRANSLATE_NOOP("QWidget", "Val"), "velmorChannelSliderVal", ColorChannelSlider::value},
+        {QT_TRANSLATE_NOOP("QWidget", "Red"), "velmorChannelSliderRed", ColorChannelSlider::red},
+        {QT_TRANSLATE_NOOP("QWidget", "Green"), "velmorChannelSliderGreen", ColorChannelSlider::green},
+        {QT_TRANSLATE_NOOP("QWidget", "Blue"), "velmorChannelSliderBlue", ColorChannelSlider::blue}};
     for (int row = 0; row < 6; ++row) {
-        auto* label = new QLabel(ColorPickerTexts::tr(rows[row].label), sliders_page);
+        auto* label = with_text(new QLabel(sliders_page), rows[row].label);
         label->setMinimumWidth(40);
         auto* slider = new ColorChannelSlider(this, rows[row].channel, sliders_page);
         slider->setObjectName(QLatin1String(rows[row].name));
@@ -541,7 +558,8 @@ void VelmorColorPickerPrivate::build_ui()
         sliders_grid->addWidget(slider, row, 1);
     }
     sliders_grid->setRowStretch(6, 1);
-    tabs->addTab(sliders_page, ColorPickerTexts::tr("Sliders"));
+    tabs->addTab(sliders_page, QString());
+    retranslate_texts();
     tabs->tabBar()->setStyleSheet(tab_bar_style);
     tabs->setCurrentIndex(std::clamp(app_settings().value(last_tab_key, 0).toInt(), 0, tabs->count() - 1));
     QObject::connect(tabs, &QTabWidget::currentChanged, owner, [](int index) { app_settings().setValue(last_tab_key, index); });
@@ -551,7 +569,7 @@ void VelmorColorPickerPrivate::build_ui()
     values_row->setSpacing(10);
     preview = new ColorPreviewFrame(this, right);
     preview->setObjectName(QStringLiteral("velmorColorPreview"));
-    preview->setToolTip(ColorPickerTexts::tr("Current color: drag it to a custom color slot, or drop a color here"));
+    with_tip(preview, QT_TRANSLATE_NOOP("QWidget", "Current color: drag it to a custom color slot, or drop a color here"));
     values_row->addWidget(preview);
     auto* spins = new QGridLayout;
     spins->setContentsMargins(0, 0, 0, 0);
@@ -564,22 +582,22 @@ void VelmorColorPickerPrivate::build_ui()
     red_spin = create_spin(right, QStringLiteral("velmorColorRedSpin"), 255);
     green_spin = create_spin(right, QStringLiteral("velmorColorGreenSpin"), 255);
     blue_spin = create_spin(right, QStringLiteral("velmorColorBlueSpin"), 255);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("Hue:"), right), 0, 0);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "Hue:")), 0, 0);
     spins->addWidget(hue_spin, 0, 1);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("Red:"), right), 0, 3);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "Red:")), 0, 3);
     spins->addWidget(red_spin, 0, 4);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("Sat:"), right), 1, 0);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "Sat:")), 1, 0);
     spins->addWidget(saturation_spin, 1, 1);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("Green:"), right), 1, 3);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "Green:")), 1, 3);
     spins->addWidget(green_spin, 1, 4);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("Val:"), right), 2, 0);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "Val:")), 2, 0);
     spins->addWidget(value_spin, 2, 1);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("Blue:"), right), 2, 3);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "Blue:")), 2, 3);
     spins->addWidget(blue_spin, 2, 4);
     html_edit = new QLineEdit(right);
     html_edit->setObjectName(QStringLiteral("velmorColorHtmlEdit"));
     html_edit->setMinimumWidth(90);
-    spins->addWidget(new QLabel(ColorPickerTexts::tr("HTML:"), right), 3, 0);
+    spins->addWidget(with_text(new QLabel(right), QT_TRANSLATE_NOOP("QWidget", "HTML:")), 3, 0);
     spins->addWidget(html_edit, 3, 1, 1, 4);
     values_row->addLayout(spins);
     values_row->addStretch();
@@ -594,7 +612,22 @@ void VelmorColorPickerPrivate::build_ui()
     populate_palette_combo();
     select_initial_palette();
     QObject::connect(palette_combo, &QComboBox::currentIndexChanged, owner, [this](int row) { palette_choice_changed(row); });
+    // The panel stays open across a language switch and follows it.
+    retranslate_on_language_change(owner, [this] { retranslate_texts(); });
     live_color_pickers().push_back(this);
+}
+
+void VelmorColorPickerPrivate::retranslate_texts()
+{
+    static char const* const tab_titles[]
+        = {QT_TRANSLATE_NOOP("QWidget", "Square"), QT_TRANSLATE_NOOP("QWidget", "Wheel"),
+            QT_TRANSLATE_NOOP("QWidget", "Sliders")};
+    for (int tab = 0; tab < tabs->count() && tab < 3; ++tab) {
+        tabs->setTabText(tab, ColorPickerTexts::tr(tab_titles[tab]));
+    }
+    if (palette_combo->count() > 0) {
+        retranslate_palette_combo();
+    }
 }
 
 void VelmorColorPickerPrivate::connect_controls()

@@ -53,15 +53,47 @@ void VelmorColorPickerPrivate::populate_palette_combo()
 {
     QSignalBlocker const block(palette_combo);
     palette_combo->clear();
-    palette_combo->addItem(VelmorColorPicker::tr("Basic colors"), basic_key);
-    palette_combo->addItem(VelmorColorPicker::tr("Current palette"), current_key);
+    palette_combo->addItem(QString(), basic_key);
+    palette_combo->addItem(QString(), current_key);
     for (BuiltinPalettePreset const& preset : builtin_palette_presets()) {
-        palette_combo->addItem(VelmorColorPicker::tr(preset.name), QString::fromUtf8(preset.id));
+        palette_combo->addItem(QString(), QString::fromUtf8(preset.id));
     }
     palette_combo->insertSeparator(palette_combo->count());
-    palette_combo->addItem(VelmorColorPicker::tr("Load Palette File..."), load_key);
-    palette_combo->addItem(VelmorColorPicker::tr("Save Palette As..."), save_key);
+    palette_combo->addItem(QString(), load_key);
+    palette_combo->addItem(QString(), save_key);
+    retranslate_palette_combo();
     set_current_palette_row_enabled();
+}
+
+// Each row's text from its key, in the language in force: the combo is made
+// once and follows a language switch.
+void VelmorColorPickerPrivate::retranslate_palette_combo()
+{
+    QSignalBlocker const block(palette_combo);
+    for (int row = 0; row < palette_combo->count(); ++row) {
+        QString const key = palette_combo->itemData(row, Qt::UserRole).toString();
+        QString text;
+        if (key == basic_key) {
+            text = VelmorColorPicker::tr("Basic colors");
+        } else if (key == current_key) {
+            text = VelmorColorPicker::tr("Current palette");
+        } else if (key == load_key) {
+            text = VelmorColorPicker::tr("Load Palette File...");
+        } else if (key == save_key) {
+            text = VelmorColorPicker::tr("Save Palette As...");
+        } else if (key == file_key) {
+            text = VelmorColorPicker::tr("File: %1").arg(file_palette_name);
+        } else {
+            for (BuiltinPalettePreset const& preset : builtin_palette_presets()) {
+                if (key == QLatin1String(preset.id)) {
+                    text = VelmorColorPicker::tr(preset.name);
+                }
+            }
+        }
+        if (!key.isEmpty()) {
+            palette_combo->setItemText(row, text);
+        }
+    }
 }
 
 void VelmorColorPickerPrivate::set_current_palette_row_enabled()

@@ -110,6 +110,8 @@ public:
 
     // Palettes.
     void populate_palette_combo();
+    void retranslate_palette_combo();
+    void retranslate_texts();
     void set_current_palette_row_enabled();
     void select_initial_palette();
     void palette_choice_changed(int row);

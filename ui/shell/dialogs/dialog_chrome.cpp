@@ -1,6 +1,7 @@
 #include "ui/shell/dialogs/dialog_chrome.h"
 
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -138,8 +139,10 @@ QVBoxLayout* install_dark_dialog_chrome(
     close_button->setFixedSize(46, 34);
     close_button->setIconSize(QSize(16, 16));
     close_button->setIcon(close_cross_icon());
-    close_button->setToolTip(applies ? QCoreApplication::translate("QObject", "Apply and Close")
-                                     : QCoreApplication::translate("QObject", "Close"));
+    // Bound, so a dialog that follows a language switch re-texts it too.
+    bind_translated_tooltip(close_button, applies ? QT_TRANSLATE_NOOP("QObject", "Apply and Close")
+                                                  : QT_TRANSLATE_NOOP("QObject", "Close"), "QObject");
+    apply_bound_translation(close_button);
     QObject::connect(close_button, &QToolButton::clicked, &dialog, [&dialog, applies] {
         if (applies) {
             dialog.accept();

@@ -3,6 +3,7 @@
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/hotkeys/hotkey_capture_edit.h"
 
+#include <QEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -110,6 +111,7 @@ void set_flag(QWidget* widget, char const* property)
 HotkeyEditorPanel::HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_bar, QWidget* parent)
     : QWidget(parent)
     , registry_(registry)
+    , menu_bar_(menu_bar)
     , staged_overrides_(registry.overrides())
 {
     setObjectName(QStringLiteral("hotkeyEditorPanel"));
@@ -124,24 +126,21 @@ HotkeyEditorPanel::HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_ba
     search_layout->setSpacing(8);
     search_edit_ = new QLineEdit(search_row);
     search_edit_->setObjectName(QStringLiteral("hotkeySearchEdit"));
-    search_edit_->setPlaceholderText(HotkeyEditorTexts::tr("Search commands or shortcuts..."));
     search_edit_->setClearButtonEnabled(true);
     search_layout->addWidget(search_edit_, 1);
-    auto* reset_all = new QPushButton(HotkeyEditorTexts::tr("Reset All"), search_row);
+    auto* reset_all = new QPushButton(search_row);
+    reset_all_ = reset_all;
     reset_all->setObjectName(QStringLiteral("hotkeyResetAllButton"));
-    reset_all->setToolTip(HotkeyEditorTexts::tr("Restore every hotkey to its default"));
     search_layout->addWidget(reset_all);
     layout->addWidget(search_row);
 
     build_rows(menu_bar);
 
-    auto* help = new QLabel(
-        HotkeyEditorTexts::tr(
-            "Click a shortcut to change it. Backspace clears it. Esc cancels. Changes apply when you click OK."),
-        this);
-    help->setWordWrap(true);
-    set_flag(help, "hotkeyDim");
-    layout->addWidget(help);
+    help_ = new QLabel(this);
+    help_->setWordWrap(true);
+    set_flag(help_, "hotkeyDim");
+    layout->addWidget(help_);
+    set_fixed_texts();
 
     connect(search_edit_, &QLineEdit::textChanged, this, [this] { filter_rows(); });
     connect(reset_all, &QPushButton::clicked, this, [this] {
@@ -151,6 +150,41 @@ HotkeyEditorPanel::HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_ba
         });
     });
     refresh_rows();
+}
+
+void HotkeyEditorPanel::set_fixed_texts()
+{
+    search_edit_->setPlaceholderText(HotkeyEditorTexts::tr("Search commands or shortcuts..."));
+    reset_all_->setText(HotkeyEditorTexts::tr("Reset All"));
+    reset_all_->setToolTip(HotkeyEditorTexts::tr("Restore every hotkey to its default"));
+    help_->setText(HotkeyEditorTexts::tr(
+        "Click a shortcut to change it. Backspace clears it. Esc cancels. Changes apply when you click OK."));
+}
+
+void HotkeyEditorPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+// The rows name their commands after the menus' texts and the key names of
+// the language in force: after a switch they are built again, the staged
+// edits kept. A capture or a conflict question in progress is dropped.
+void HotkeyEditorPanel::retranslate()
+{
+    end_capture_widget();
+    remove_conflict_banner();
+    set_fixed_texts();
+    for (QFrame* panel : panel_titles_.keys()) {
+        discard_widget(panel);
+    }
+    panel_titles_.clear();
+    rows_.clear();
+    build_rows(menu_bar_);
+    refresh_rows();
+    filter_rows();
 }
 
 void HotkeyEditorPanel::commit()
@@ -243,7 +277,7 @@ QFrame* HotkeyEditorPanel::add_category_panel(QString const& title, bool built_i
     layout->addWidget(heading);
     // Before the help text, which stays last.
     auto* page_layout = static_cast<QVBoxLayout*>(this->layout());
-    page_layout->addWidget(panel);
+    page_layout->insertWidget(help_ != nullptr ? page_layout->indexOf(help_) : page_layout->count(), panel);
     panel_titles_.insert(panel, title);
     return panel;
 }

@@ -3,6 +3,8 @@
 #include "ui/shell/hotkeys/hotkey_registry.h"
 
 #include <QHash>
+#include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -15,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QToolButton;
 
 namespace velmor::ui {
@@ -44,6 +47,8 @@ public:
     HotkeyEditorPanel(HotkeyRegistry& registry, QMenuBar* menu_bar, QWidget* parent = nullptr);
 
     void commit();
+    // Builds the rows again in the language in force.
+    void retranslate();
 
     HotkeyOverrides const& staged_overrides() const { return staged_overrides_; }
     HotkeyResolution const& resolution() const { return resolution_; }
@@ -65,6 +70,9 @@ public:
         QString const& holder_id);
     void remove_conflict_banner();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct Entry {
         HotkeyCommand const* command;
@@ -80,13 +88,17 @@ private:
     Row& add_command_row(QFrame* panel, HotkeyCommand const* command, QString const& label);
     void add_built_in_row(QFrame* panel, QString const& keys, QString const& description);
     void defer(std::function<void()> work);
+    void set_fixed_texts();
 
     HotkeyRegistry& registry_;
+    QPointer<QMenuBar> menu_bar_;
     HotkeyOverrides staged_overrides_;
     HotkeyResolution resolution_;
     std::vector<Row> rows_;
     QHash<QFrame*, QString> panel_titles_;
     QLineEdit* search_edit_ = nullptr;
+    QPushButton* reset_all_ = nullptr;
+    QLabel* help_ = nullptr;
     HotkeyCaptureEdit* capture_edit_ = nullptr;
     QFrame* conflict_banner_ = nullptr;
     std::optional<std::pair<QString, int>> capture_target_;

@@ -1,5 +1,7 @@
 #include "ui/shell/localization/localization_manager.h"
 
+#include "ui/shell/localization/text_origins.h"
+#include "ui/shell/localization/toolkit_translator.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
@@ -52,6 +54,7 @@ LocalizationManager::LocalizationManager()
     : language_entries_{{QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("English")},
           {QStringLiteral("ja"), QStringLiteral("Japanese"), QString::fromUtf8("日本語")}}
 {
+    install_source_recorder();
 }
 
 // The translators are children of the application object and go with it; they
@@ -60,7 +63,7 @@ LocalizationManager::LocalizationManager()
 QTranslator* LocalizationManager::app_translator()
 {
     if (app_translator_.isNull()) {
-        app_translator_ = new QTranslator(QCoreApplication::instance());
+        app_translator_ = new_remembering_translator(QCoreApplication::instance());
     }
     return app_translator_;
 }
@@ -68,7 +71,7 @@ QTranslator* LocalizationManager::app_translator()
 QTranslator* LocalizationManager::qt_translator()
 {
     if (qt_translator_.isNull()) {
-        qt_translator_ = new QTranslator(QCoreApplication::instance());
+        qt_translator_ = new_toolkit_translator(QCoreApplication::instance());
     }
     return qt_translator_;
 }
@@ -82,6 +85,10 @@ QString LocalizationManager::normalized_language(QString code) const
 bool LocalizationManager::set_language(QString code, bool persist)
 {
     code = normalized_language(code);
+    // Every text looked up is remembered with its source, so that texts kept
+    // as shown (History) can follow a switch; made here when the manager
+    // came before the application object.
+    install_source_recorder();
     bool const loaded = !app_translator_.isNull() && !app_translator_->isEmpty();
     if (code == current_code_ && (code == QLatin1String("en") || loaded)) {
         if (persist) {

@@ -73,7 +73,7 @@ TEST_F(MenuBar, ElevenMenusInOrderWithoutIconsAndOnlyTheFilterMenuNamed)
     for (QAction* entry : window->menuBar()->actions()) {
         titles.append(entry->text());
     }
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Image", "&Layer", "&Type", "&Select", "&Filter", "&Plugins",
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Image", "&Layer", "T&ype", "&Select", "Fil&ter", "&Plugins",
                           "&View", "&Window", "&Help"}));
     for (int index = 0; index < titles.size(); ++index) {
         EXPECT_EQ(menu(index)->objectName(), index == 6 ? QStringLiteral("filterMenu") : QString()) << index;
@@ -326,7 +326,7 @@ TEST_F(MenuBar, TheLastStandInsAreBuiltCommands)
     EXPECT_FALSE(window->statusBar()->currentMessage().endsWith(QStringLiteral(" is not available yet.")));
 }
 
-TEST_F(MenuBar, ALanguageChangeRetranslatesTheBoundTextsOnly)
+TEST_F(MenuBar, ALanguageChangeRetranslatesEveryEntry)
 {
     test::JapaneseTranslationFolder folder;
     ASSERT_TRUE(folder.ready());
@@ -338,10 +338,11 @@ TEST_F(MenuBar, ALanguageChangeRetranslatesTheBoundTextsOnly)
     EXPECT_EQ(window->findChild<QMenu*>(QStringLiteral("filterBlurMenu"))->title(), QString::fromUtf8("ぼかし"));
     EXPECT_EQ(action("filterConvertForSmartFiltersAction")->statusTip(),
         QString::fromUtf8("編集可能なフィルターのためにアクティブレイヤーをスマートオブジェクトに変換します"));
-    // Texts outside the bound table keep the language they were built in.
-    EXPECT_EQ(action("imageAdjustInvertAction")->text(), QStringLiteral("&Invert"));
-    EXPECT_EQ(action("editWarpTransformAction")->text(), QStringLiteral("Warp Transform"));
-    EXPECT_EQ(action("layerViewMaskAction")->text(), QStringLiteral("View Layer Mask"));
+    // Also the entries outside the action table: a half-switched menu reads
+    // in two languages.
+    EXPECT_EQ(action("imageAdjustInvertAction")->text(), QString::fromUtf8("階調の反転(&I)"));
+    EXPECT_EQ(action("editWarpTransformAction")->text(), QString::fromUtf8("ワープ変形"));
+    EXPECT_EQ(action("layerViewMaskAction")->text(), QString::fromUtf8("レイヤーマスクを表示"));
     EXPECT_EQ(action("preferencesLanguageJapaneseAction")->text(), QString::fromUtf8("日本語"));
     EXPECT_TRUE(action("preferencesLanguageJapaneseAction")->isChecked());
     LocalizationManager::instance().set_language(QStringLiteral("en"), false);
@@ -350,7 +351,7 @@ TEST_F(MenuBar, ALanguageChangeRetranslatesTheBoundTextsOnly)
     EXPECT_TRUE(action("preferencesLanguageEnglishAction")->isChecked());
 }
 
-TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
+TEST_F(MenuBar, TheActionTextTableAndEveryOtherEntryAreBound)
 {
     // Each source text of the menus' part of the table, in table order; a
     // text that stands twice ("Guides", "Grid") is bound twice.
@@ -361,22 +362,22 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
         "Open Recent &Folder",
         "&Save",
         "Save &As...",
-        "Export &Flat Image...",
+        "Export Flat &Image...",
         "Page Set&up...",
-        "&Print...",
+        "Prin&t...",
         "&Close",
-        "Close &All",
+        "Close A&ll",
         "&Preferences...",
         "&Quit",
         "&Undo",
-        "&Redo",
+        "Re&do",
         "Cu&t",
         "&Copy",
         "Copy Merged",
         "&Paste",
-        "Free &Transform...",
+        "&Free Transform...",
         "Select &All",
-        "&Clear Selection",
+        "Clear Selectio&n",
         "&Reselect",
         "&Inverse",
         "Edit in &Quick Mask Mode",
@@ -385,7 +386,7 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
         "&Expand...",
         "Con&tract...",
         "&Border...",
-        "Load Layer &Transparency",
+        "Load La&yer Transparency",
         "&Stroke Selection",
         "Define Brush Tip from Selection",
         "&New Layer",
@@ -396,12 +397,12 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
         "Add Layer &Mask",
         "&Edit Layer Mask",
         "Show Mask &Overlay",
-        "&Delete Layer Mask",
-        "Link Layer &Mask",
-        "&Disable Layer Mask",
+        "Delete Layer Mas&k",
+        "&Link Layer Mask",
+        "Disa&ble Layer Mask",
         "&Invert Layer Mask",
-        "&Apply Layer Mask",
-        "&Edit Adjustment...",
+        "A&pply Layer Mask",
+        "Edit Ad&justment...",
         "Edit Layer &Styles...",
         "Copy Layer Style",
         "Paste Layer Style",
@@ -410,16 +411,16 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
         "Rasterize (including layer style)",
         "&Duplicate Layer",
         "Merge &Visible to New Layer",
-        "Merge &Down",
+        "Merge Do&wn",
         "&Rename Layer...",
-        "&Delete Layer",
-        "&Fill Layer / Selection",
-        "Fill With &Background Color",
-        "&Clear Layer / Selection",
+        "Delete La&yer",
+        "Fill Layer / Selection",
+        "Fill With Back&ground Color",
+        "Clear Layer / Selection",
         "Flip Layer &Horizontal",
-        "Flip Layer &Vertical",
+        "Flip Layer Vertical",
         "Move Layer &Up",
-        "Move Layer &Down",
+        "Move Layer Down",
         "&Adjustments",
         "&Levels...",
         "&Curves...",
@@ -427,8 +428,8 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
         "Color &Balance...",
         "&Image Size...",
         "&Canvas Size...",
-        "&Crop to Selection",
-        "Rotate 90 &Clockwise",
+        "C&rop to Selection",
+        "Rotate 90 Clock&wise",
         "Rotate 90 Counterclockwise",
         "&Scan Legacy Photoshop Plug-ins...",
         "Legacy Photoshop Plug-ins",
@@ -439,7 +440,7 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
         "Show Selection &Edges",
         "&Rulers",
         "&Grid",
-        "&Guides",
+        "G&uides",
         "&Snap",
         "Lock Guides",
         "Snap &To",
@@ -472,11 +473,13 @@ TEST_F(MenuBar, TheActionTextTableIsBoundAndTheRestKeepsItsBuildText)
     for (auto const& [text, count] : wanted) {
         EXPECT_GE(bound[text], count) << text.toStdString();
     }
-    for (char const* unbound : {"I&mport", "Place &Embedded...", "Export Layers as Sprite S&heet...", "Warp Transform",
-             "View Layer Mask", "Smart Objects", "Convert to Smart Object", "Seamless &Tile Preview", "&Invert",
-             "&RGB Color", "Create Clipping Mask"}) {
-        EXPECT_EQ(bound.count(QString::fromUtf8(unbound)), 0u) << unbound;
+    for (char const* also : {"I&mport", "Place &Embedded...", "Export Layers as Sprite S&heet...", "Warp Transform",
+             "View Layer Mask", "Smart Objects", "Convert to Smart Object", "Seamless Tile &Preview", "&Invert",
+             "&RGB Color"}) {
+        EXPECT_EQ(bound.count(QString::fromUtf8(also)), 1u) << also;
     }
+    // Its own refresh re-texts it ("Release Clipping Mask").
+    EXPECT_EQ(bound.count(QStringLiteral("Create Clipping Mask")), 0u);
 }
 
 TEST_F(MenuBar, FilterEntriesApplyToTheActiveLayerAsOneStepAndRespectLocks)

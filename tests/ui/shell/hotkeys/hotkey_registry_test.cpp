@@ -142,6 +142,9 @@ TEST_F(HotkeyRegistryTest, CleanActionTextAndTooltips)
     Case const cases[] = {
         {"&Open...", "Open..."}, {"Save && &Close", "Save & Close"}, {"&&", "&"}, {" & & ", ""}, {"End&", "End"},
         {"  Levels  ", "Levels"},
+        // A Japanese text's access-key suffix goes whole; an English "(&N)" too.
+        {"\xe9\x96\x8b\xe3\x81\x8f(&O)...", "\xe9\x96\x8b\xe3\x81\x8f..."}, {"Layer (&N)", "Layer"},
+        {"Save (&&A)", "Save (&A)"},
     };
     for (Case const& c : cases) {
         QAction a(c.text);
