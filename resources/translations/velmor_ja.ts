@@ -10326,6 +10326,10 @@ Y: %2
         <source>Save PDF...</source>
         <translation>PDF を保存...</translation>
     </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 は既に存在します。置き換えますか？</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::SpriteSheetDialogs</name>

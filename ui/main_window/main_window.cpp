@@ -301,6 +301,11 @@ MainWindow::MainWindow(QWidget* parent)
     refresh_document_info();
     refresh_palette_panel();
     statusBar()->showMessage(tr("Ready"));
+    // Everything above was built in the current language. A translator
+    // installed meanwhile (the localization manager's first use installs its
+    // source recorder) posted a language change that would otherwise arrive
+    // with the first events and redo every text, panel and the status line.
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
 }
 
 void MainWindow::build_sessions_and_floating_windows()
