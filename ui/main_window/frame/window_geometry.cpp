@@ -5,6 +5,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QApplication>
@@ -195,7 +196,16 @@ void MainWindow::set_window_screen_size(QSize size)
 
 void MainWindow::set_right_dock_stack_width(int width)
 {
-    int const used = right_dock_stack_width_for(this->width(), width);
+    // Never narrower than a section's content needs (the Layers panel's
+    // action row, say), or that section would be squeezed while the others
+    // are pinned narrower.
+    int needed = 0;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+        if (dockWidgetArea(dock) == Qt::RightDockWidgetArea) {
+            needed = std::max(needed, dock->property(dock_needed_width_property).toInt());
+        }
+    }
+    int const used = std::max(right_dock_stack_width_for(this->width(), width), needed);
     for (char const* name : right_dock_names) {
         if (auto* dock = findChild<QDockWidget*>(QLatin1String(name))) {
             dock->setFixedWidth(used);
