@@ -37,6 +37,7 @@ public:
         : QWidget(parent)
         , depth(std::max(depth, 0))
     {
+        setObjectName(QStringLiteral("layerTreeIndent"));
         setFixedWidth(22 * this->depth);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         setAttribute(Qt::WA_TransparentForMouseEvents, true);

@@ -39,6 +39,7 @@ class PatternLibrary;
 class StyleLibrary;
 class WindowServices;
 struct DocumentSession;
+struct LayerRowCallbacks;
 struct LayerPanelState;
 
 // What the layer commands need of the window beyond `WindowServices`: the
@@ -113,6 +114,8 @@ public:
     // The Layers panel.
     void create_layers_panel_controls();
     void refresh_layer_list();
+    // What the rows' buttons call; every rebuild hands these to the rows.
+    LayerRowCallbacks layer_row_callbacks();
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
@@ -196,6 +199,9 @@ public:
     PatternLibrary* pattern_library();
     StyleLibrary* style_library();
     GradientLibrary* gradient_library();
+
+    // What the window filled in for this family.
+    LayerWindowHooks const& hooks() const { return hooks_; }
 
 private:
     // What Copy Layer Style took, for any document to paste.
