@@ -93,6 +93,9 @@ public:
     void set_channel_panel_availability(bool document_available, bool creation_available);
     void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
 
+    // What the window filled in for this family.
+    ChannelWindowHooks const& hooks() const { return hooks_; }
+
 private:
     // New Channel and Save Selection as Channel: only the pixels differ.
     void add_saved_channel(bool from_selection);
