@@ -68,16 +68,6 @@ protected:
         settle();
         return true;
     }
-    static Layer masked(Layer layer)
-    {
-        LayerMask mask;
-        mask.bounds = layer.bounds();
-        mask.pixels = PixelBuffer(mask.bounds.width, mask.bounds.height, PixelFormat::gray8());
-        std::fill(mask.pixels.data().begin(), mask.pixels.data().end(), std::uint8_t{255});
-        layer.set_mask(std::move(mask));
-        set_layer_mask_linked(layer, true);
-        return layer;
-    }
     static Layer styled(Layer layer)
     {
         layer.layer_style().drop_shadows.push_back(DropShadowEffect{});
@@ -93,7 +83,7 @@ protected:
         folder.add_child(pixel_layer(4, "Inside", Rect{0, 0, 8, 8}, 0, 0, 255));
         folder = styled(std::move(folder));
         open(64, 48,
-            {styled(masked(pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40))), std::move(clipped),
+            {styled(with_white_mask(pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40))), std::move(clipped),
                 std::move(folder)});
         window->refresh_layer_list();
         window->refresh_layer_controls();

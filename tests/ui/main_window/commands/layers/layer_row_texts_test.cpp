@@ -28,16 +28,6 @@ protected:
         ui::LocalizationManager::instance().set_language(QStringLiteral("en"), false);
         QTest::qWait(0);
     }
-    static Layer masked(Layer layer)
-    {
-        LayerMask mask;
-        mask.bounds = layer.bounds();
-        mask.pixels = PixelBuffer(mask.bounds.width, mask.bounds.height, PixelFormat::gray8());
-        std::fill(mask.pixels.data().begin(), mask.pixels.data().end(), std::uint8_t{255});
-        layer.set_mask(std::move(mask));
-        set_layer_mask_linked(layer, true);
-        return layer;
-    }
     // The rows a user meets at the top of the tree: a masked, styled layer,
     // a clipped one, an adjustment layer with its mask, a locked background
     // and a folder with a layer inside.
@@ -45,7 +35,7 @@ protected:
     {
         Layer background = pixel_layer(6, "Background", Rect{0, 0, 64, 48}, 255, 255, 255);
         set_layer_lock_flags(background, 7);
-        Layer paint = masked(pixel_layer(1, "Layer 1", Rect{0, 0, 16, 16}, 200, 40, 40));
+        Layer paint = with_white_mask(pixel_layer(1, "Layer 1", Rect{0, 0, 16, 16}, 200, 40, 40));
         paint.layer_style().drop_shadows.push_back(DropShadowEffect{});
         Layer clipped = pixel_layer(2, "Layer 2", Rect{0, 0, 8, 8}, 0, 200, 0);
         clipped.set_clipped(true);
@@ -54,7 +44,7 @@ protected:
         AdjustmentSettings settings;
         settings.kind = AdjustmentKind::levels;
         configure_adjustment_layer(levels, settings);
-        levels = masked(std::move(levels));
+        levels = with_white_mask(std::move(levels));
         Layer folder(4, "Group 1", LayerKind::group);
         folder.add_child(pixel_layer(5, "Layer 3", Rect{0, 0, 8, 8}, 0, 0, 255));
         open(64, 48, {std::move(background), std::move(paint), std::move(clipped), std::move(levels), std::move(folder)});
