@@ -37,9 +37,9 @@ int polished_height_hint(QWidget* title)
 }
 
 // Every dock of the column is at least as wide as the widest need among
-// them. A collapsed dock is no wider than its minimum, so a narrower minimum
-// on one of them would pull the column in while it is closed and let it out
-// again when it opens.
+// them (or exactly as wide as the user dragged the column). A collapsed dock
+// is no wider than its minimum, so a narrower minimum on one of them would
+// pull the column in while it is closed and let it out again when it opens.
 void align_column_widths(QDockWidget* dock)
 {
     auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
@@ -52,6 +52,14 @@ void align_column_widths(QDockWidget* dock)
                 column << other;
             }
         }
+    }
+    // A width the user chose by the column's handle holds as it is.
+    int const chosen = window != nullptr ? window->property(right_dock_stack_width_property).toInt() : 0;
+    if (chosen > 0) {
+        for (QDockWidget* member : column) {
+            member->setFixedWidth(chosen);
+        }
+        return;
     }
     int widest = 0;
     for (QDockWidget* member : column) {

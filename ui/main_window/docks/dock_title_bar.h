@@ -12,6 +12,10 @@ namespace velmor::ui {
 // (at least 280), kept while it is collapsed; the column is never narrower.
 inline constexpr char dock_needed_width_property[] = "velmor.dockNeededWidth";
 
+// The window's dynamic property holding the width the user dragged the dock
+// column to; while set, it is every column dock's fixed width.
+inline constexpr char right_dock_stack_width_property[] = "velmor.rightDockStackWidth";
+
 // Gives the dock its title bar: a collapse button ("v" expanded, ">"
 // collapsed) and the dock's title, named key + "DockTitle",
 // key + "DockCollapseButton" and key + "DockTitleLabel". The dock is at least

@@ -196,16 +196,14 @@ void MainWindow::set_window_screen_size(QSize size)
 
 void MainWindow::set_right_dock_stack_width(int width)
 {
-    // Never narrower than a section's content needs (the Layers panel's
-    // action row, say), or that section would be squeezed while the others
-    // are pinned narrower.
-    int needed = 0;
-    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
-        if (dockWidgetArea(dock) == Qt::RightDockWidgetArea) {
-            needed = std::max(needed, dock->property(dock_needed_width_property).toInt());
-        }
+    int const used = right_dock_stack_width_for(this->width(), width);
+    // The width the user gave the column now holds for every dock in it,
+    // open or closed, the Palette dock's too (dock_title_bar).
+    setProperty(right_dock_stack_width_property, used);
+    if (auto* palette = findChild<QDockWidget*>(QStringLiteral("paletteDock"))) {
+        palette->setFixedWidth(used);
+        palette->updateGeometry();
     }
-    int const used = std::max(right_dock_stack_width_for(this->width(), width), needed);
     for (char const* name : right_dock_names) {
         if (auto* dock = findChild<QDockWidget*>(QLatin1String(name))) {
             dock->setFixedWidth(used);

@@ -147,6 +147,19 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
     }
     EXPECT_TRUE(collapse_button("channels")->isChecked()) << "opening Layers opens its tabbed pair";
     EXPECT_EQ(layers->width(), width);
+
+    // A width the user drags the column to holds through the same toggles,
+    // the Palette dock's included.
+    window->set_right_dock_stack_width(300);
+    for (char const* key : keys) {
+        for (bool open : {true, false}) {
+            set_open(key, open);
+            for (char const* name : {"layersDock", "historyDock", "propertiesDock", "infoDock", "paletteDock"}) {
+                EXPECT_EQ(dock(name)->width(), 300) << name << " after " << key << (open ? " opened" : " closed");
+            }
+        }
+    }
+    set_open("layers", true);
 }
 
 } // namespace
