@@ -40,6 +40,7 @@ class StyleLibrary;
 class WindowServices;
 struct DocumentSession;
 struct LayerRowCallbacks;
+enum class LayerCtrlClickTarget;
 struct LayerPanelState;
 
 // What the layer commands need of the window beyond `WindowServices`: the
@@ -119,6 +120,11 @@ public:
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
+    // A click on a row's thumbnail (the edit target, Alt and Shift as the
+    // thumbnails' tool tips say) and a Control-click, which loads it as the
+    // selection.
+    void handle_layer_thumbnail_click(QListWidgetItem* item, LayerCtrlClickTarget target, Qt::KeyboardModifiers modifiers);
+    void load_layer_thumbnail_as_selection(QListWidgetItem* item, LayerCtrlClickTarget target);
     // Pos is in the list viewport's coordinates.
     void show_layer_context_menu(QPoint const& pos);
     void refresh_layer_clipping_action_state();

@@ -193,6 +193,38 @@ TEST_F(LayerRowClicks, TheThumbnailsChooseWhatThePaintToolsEdit)
     EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerPixels);
     EXPECT_TRUE(control(1, "layerContentThumbnail")->property("layerTargetActive").toBool());
     EXPECT_FALSE(control(1, "layerMaskThumbnail")->property("layerTargetActive").toBool());
+    ASSERT_TRUE(click(1, "layerMaskThumbnail"));
+    ASSERT_TRUE(click(1, "layerMaskThumbnail"));
+    EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerPixels) << "a second click returns to the pixels";
+}
+
+TEST_F(LayerRowClicks, AltShiftAndControlOnTheThumbnailsDoWhatTheirTipsSay)
+{
+    open_rows();
+    document().set_active_layer(3);
+    window->refresh_layer_list();
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::AltModifier));
+    EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerMask);
+    EXPECT_EQ(canvas()->mask_display_mode(), ui::MaskDisplayMode::ChannelOnly) << "Alt shows the mask alone";
+    EXPECT_EQ(status(), "Showing the layer mask. Alt-click the mask thumbnail to return.");
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::AltModifier));
+    EXPECT_EQ(canvas()->mask_display_mode(), ui::MaskDisplayMode::Off) << "and back";
+    EXPECT_EQ(status(), "Editing layer mask");
+
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ShiftModifier));
+    EXPECT_TRUE(layer(1).mask()->disabled) << "Shift switches the mask off";
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ShiftModifier));
+    EXPECT_FALSE(layer(1).mask()->disabled) << "and on";
+
+    window->layer_list()->clearSelection();
+    ASSERT_FALSE(canvas()->has_selection());
+    ASSERT_TRUE(click(1, "layerContentThumbnail", Qt::ControlModifier));
+    EXPECT_EQ(canvas()->selection_region().boundingRect(), QRect(0, 0, 16, 16)) << "Control loads the layer's pixels";
+    EXPECT_TRUE(window->selected_layer_ids().empty()) << "and leaves the rows' selection alone";
+    canvas()->clear_selection();
+    ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ControlModifier));
+    EXPECT_EQ(canvas()->selection_region().boundingRect(), QRect(0, 0, 64, 48))
+        << "and the mask, white beyond its bounds as well";
 }
 
 TEST_F(LayerRowClicks, TheSmartObjectBadgeOpensTheContents)
@@ -244,6 +276,31 @@ TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
     EXPECT_FALSE(stack()->enabled) << "the stack's eye";
     ASSERT_TRUE(click(smart, "layerSmartFiltersVisibilityButton"));
     EXPECT_TRUE(stack()->enabled);
+
+    // The shared mask's thumbnail: Shift switches it, Control selects it.
+    {
+        SmartFilterStack with_mask = *stack();
+        with_mask.mask.bounds = Rect{0, 0, 8, 8};
+        with_mask.mask.pixels = PixelBuffer(8, 8, PixelFormat::gray8());
+        std::fill(with_mask.mask.pixels.data().begin(), with_mask.mask.pixels.data().end(), std::uint8_t{255});
+        with_mask.mask.fill_value = 0;
+        with_mask.mask.enabled = true;
+        document().find_layer(smart)->set_smart_filter_stack(std::move(with_mask));
+        window->refresh_layer_list();
+        settle();
+    }
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail", Qt::ShiftModifier));
+    EXPECT_FALSE(stack()->mask.enabled) << "Shift switches the shared mask off";
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail", Qt::ShiftModifier));
+    EXPECT_TRUE(stack()->mask.enabled);
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail", Qt::ControlModifier));
+    EXPECT_EQ(status(), "Loaded the Smart Filter mask as a selection");
+    EXPECT_TRUE(canvas()->has_selection());
+    canvas()->clear_selection();
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail"));
+    EXPECT_TRUE(canvas()->editing_smart_filter_mask()) << "a plain click edits the shared mask";
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail"));
+    EXPECT_FALSE(canvas()->editing_smart_filter_mask()) << "a second returns to the pixels";
 
     {
         bool shown = false;
