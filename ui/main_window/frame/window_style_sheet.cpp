@@ -98,7 +98,7 @@ QToolButton#layerMaskLinkButton, QToolButton#layerClippingBadgeButton {
     min-width: 22px; max-width: 22px; min-height: 22px; max-height: 22px; }
 QToolButton[layerLockControl="true"] { min-width: 24px; max-width: 24px; min-height: 24px; max-height: 24px; }
 QToolButton[layerLockControl="true"]:checked { background: #3b3420; border: 1px solid #c9a944; }
-QToolButton[layerLockControl="true"][mixed="true"] { background: #2f3136; }
+QToolButton[layerLockControl="true"][mixed="true"] { background: #2f3136; border: 1px solid #7b8490; }
 QToolButton[layerActionButton="true"] { min-width: 40px; max-width: 40px; min-height: 34px; max-height: 34px; }
 QToolButton[channelActionButton="true"] { min-width: 34px; max-width: 34px; min-height: 30px; max-height: 30px; }
 QWidget[layerDropActive="true"] { background: #2e3f50; border: 2px solid #31a8ff; }
