@@ -28,11 +28,9 @@
 #include <map>
 
 namespace velmor::ui {
-namespace {
-
-// What the layer commands reach of the window and of the other families.
-LayerWindowHooks layer_window_hooks(MainWindow& window)
+LayerWindowHooks MainWindow::layer_window_hooks()
 {
+    MainWindow& window = *this;
     LayerWindowHooks hooks;
     hooks.dock_content_container = [&window](QString const& name) { return window.dock_content_container(name); };
     hooks.register_document_widget = [&window](QWidget* widget) { window.register_document_widget(widget); };
@@ -54,6 +52,7 @@ LayerWindowHooks layer_window_hooks(MainWindow& window)
     hooks.request_warp_text_dialog = [&window] { window.request_warp_text_dialog(); };
     hooks.set_layer_edit_target_ui
         = [&window](LayerEditTarget target, bool show_status) { window.set_layer_edit_target_ui(target, show_status); };
+    hooks.refresh_edit_target_chip = [&window] { window.refresh_edit_target_chip(); };
     hooks.edit_active_adjustment_layer = [&window] { window.edit_active_adjustment_layer(); };
     hooks.populate_new_adjustment_layer_menu
         = [&window](QMenu* menu, QString const& prefix) { window.populate_new_adjustment_layer_menu(menu, prefix); };
@@ -85,14 +84,12 @@ LayerWindowHooks layer_window_hooks(MainWindow& window)
     return hooks;
 }
 
-} // namespace
-
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("velmorMainWindow"));
     setWindowTitle(QStringLiteral("Velmor"));
-    layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks(*this));
+    layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks());
 
     // Before the first document: every refresh of the panels goes through it.
     ChannelWindowHooks channel_hooks;

@@ -58,7 +58,7 @@ TEST_F(WindowCallbackRecords, EveryCallbackTheAssembledWindowFillsIsSet)
 {
     ui::MainWindow& w = *window;
     expect_filled("LayerRowCallbacks", w.layer_commands().layer_row_callbacks());
-    expect_filled("LayerWindowHooks", w.layer_commands().hooks());
+    expect_filled("LayerWindowHooks", w.layer_window_hooks());
     expect_filled("ChannelWindowHooks", w.channel_commands().hooks());
     expect_filled("DocumentCommandHooks", w.document_commands().hooks());
     expect_filled("SetupSessionHooks", w.setup_commands().hooks());

@@ -66,6 +66,7 @@ struct LayerWindowHooks {
     std::function<bool()> commit_active_text_editor;
     std::function<void()> request_warp_text_dialog;
     std::function<void(LayerEditTarget, bool)> set_layer_edit_target_ui;
+    std::function<void()> refresh_edit_target_chip;
     std::function<void()> edit_active_adjustment_layer;
     std::function<void(QMenu*, QString const&)> populate_new_adjustment_layer_menu;
 
@@ -205,9 +206,6 @@ public:
     PatternLibrary* pattern_library();
     StyleLibrary* style_library();
     GradientLibrary* gradient_library();
-
-    // What the window filled in for this family.
-    LayerWindowHooks const& hooks() const { return hooks_; }
 
 private:
     // What Copy Layer Style took, for any document to paste.

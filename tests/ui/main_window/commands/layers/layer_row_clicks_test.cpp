@@ -10,6 +10,7 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -207,9 +208,16 @@ TEST_F(LayerRowClicks, AltShiftAndControlOnTheThumbnailsDoWhatTheirTipsSay)
     EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerMask);
     EXPECT_EQ(canvas()->mask_display_mode(), ui::MaskDisplayMode::ChannelOnly) << "Alt shows the mask alone";
     EXPECT_EQ(status(), "Showing the layer mask. Alt-click the mask thumbnail to return.");
+    auto checked = [](char const* action) {
+        auto* found = window->findChild<QAction*>(QLatin1String(action));
+        return found != nullptr && found->isChecked();
+    };
+    EXPECT_TRUE(checked("layerViewMaskAction")) << "the Layer menu follows";
+    EXPECT_TRUE(checked("layerEditMaskAction"));
     ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::AltModifier));
     EXPECT_EQ(canvas()->mask_display_mode(), ui::MaskDisplayMode::Off) << "and back";
     EXPECT_EQ(status(), "Editing layer mask");
+    EXPECT_FALSE(checked("layerViewMaskAction"));
 
     ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ShiftModifier));
     EXPECT_TRUE(layer(1).mask()->disabled) << "Shift switches the mask off";
@@ -250,7 +258,8 @@ TEST_F(LayerRowClicks, TheSmartObjectBadgeOpensTheContents)
 
 TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
 {
-    open(64, 48, {pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40)});
+    open(64, 48, {pixel_layer(2, "Other", Rect{0, 0, 8, 8}, 0, 0, 255), pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40)});
+    std::uint64_t const other = 2;
     document().set_active_layer(1);
     window->convert_to_smart_object();
     std::uint64_t const smart = *document().active_layer_id();
@@ -301,6 +310,12 @@ TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
     EXPECT_TRUE(canvas()->editing_smart_filter_mask()) << "a plain click edits the shared mask";
     ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail"));
     EXPECT_FALSE(canvas()->editing_smart_filter_mask()) << "a second returns to the pixels";
+    // Another layer made active by its row leaves this layer's mask alone.
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail"));
+    ASSERT_TRUE(canvas()->editing_smart_filter_mask());
+    ASSERT_TRUE(click(other, "layerRowName"));
+    EXPECT_EQ(document().active_layer_id(), other);
+    EXPECT_FALSE(canvas()->editing_smart_filter_mask()) << "the tools no longer paint into another layer's mask";
 
     {
         bool shown = false;
