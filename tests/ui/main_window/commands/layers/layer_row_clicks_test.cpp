@@ -219,6 +219,17 @@ TEST_F(LayerRowClicks, AltShiftAndControlOnTheThumbnailsDoWhatTheirTipsSay)
     EXPECT_EQ(status(), "Editing layer mask");
     EXPECT_FALSE(checked("layerViewMaskAction"));
 
+    auto* chip = window->findChild<QWidget*>(QStringLiteral("maskEditModeChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_FALSE(chip->isHidden()) << "the status bar says the mask is being edited";
+    layer(1).mask().reset(); // the mask went away (an undo, say): the next refresh repairs the target
+    window->refresh_layer_controls();
+    EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerPixels);
+    EXPECT_TRUE(chip->isHidden()) << "and the chip follows";
+    open_rows();
+    document().set_active_layer(1);
+    window->refresh_layer_list();
+
     ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ShiftModifier));
     EXPECT_TRUE(layer(1).mask()->disabled) << "Shift switches the mask off";
     ASSERT_TRUE(click(1, "layerMaskThumbnail", Qt::ShiftModifier));
