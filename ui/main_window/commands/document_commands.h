@@ -90,9 +90,6 @@ public:
     void rotate_canvas_clockwise();
     void rotate_canvas_counterclockwise();
 
-    // What the window filled in for this family.
-    DocumentCommandHooks const& hooks() const { return hooks_; }
-
 private:
     // Copy's work; true when this very call put a pixel copy on the clipboards.
     bool copy_selection_made_pixel_copy();

@@ -59,8 +59,8 @@ TEST_F(WindowCallbackRecords, EveryCallbackTheAssembledWindowFillsIsSet)
     ui::MainWindow& w = *window;
     expect_filled("LayerRowCallbacks", w.layer_commands().layer_row_callbacks());
     expect_filled("LayerWindowHooks", w.layer_window_hooks());
-    expect_filled("ChannelWindowHooks", w.channel_commands().hooks());
-    expect_filled("DocumentCommandHooks", w.document_commands().hooks());
+    expect_filled("ChannelWindowHooks", w.channel_window_hooks());
+    expect_filled("DocumentCommandHooks", w.document_command_hooks());
     expect_filled("SetupSessionHooks", w.setup_commands().hooks());
     expect_filled("FileWindowHooks", w.file_commands().hooks());
     expect_filled("SessionWindowHooks", w.document_sessions().hooks());

@@ -48,6 +48,7 @@ struct ChannelWindowHooks {
     std::function<void()> refresh_options_bar;
     std::function<void()> refresh_color_buttons;
     std::function<void()> refresh_zoom_field;
+    std::function<void()> refresh_palette_panel;
     std::function<void()> schedule_palette_compliance_check;
     std::function<bool(DocumentSession const&)> session_is_modified;
     std::function<CanvasTool()> current_tool;
@@ -92,9 +93,6 @@ public:
     // set_channel_creation_available.
     void set_channel_panel_availability(bool document_available, bool creation_available);
     void set_layer_edit_target_ui(LayerEditTarget target, bool show_status);
-
-    // What the window filled in for this family.
-    ChannelWindowHooks const& hooks() const { return hooks_; }
 
 private:
     // New Channel and Save Selection as Channel: only the pixels differ.
