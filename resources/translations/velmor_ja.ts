@@ -6526,6 +6526,14 @@ Download the new package, quit Velmor, and install it.</source>
         <translation>マスクオーバーレイを非表示にしました</translation>
     </message>
     <message>
+        <source>Load Smart Filter mask selection</source>
+        <translation>スマートフィルターマスクを選択範囲として読み込み</translation>
+    </message>
+    <message>
+        <source>Loaded the Smart Filter mask as a selection</source>
+        <translation>スマートフィルターマスクを選択範囲として読み込みました</translation>
+    </message>
+    <message>
         <source>Showing the Smart Filter mask. Alt-click the mask thumbnail to return.</source>
         <translation>スマートフィルターマスクを表示中です。元に戻すには Alt キーを押しながらマスクのサムネールをクリックします。</translation>
     </message>

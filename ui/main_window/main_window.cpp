@@ -29,11 +29,9 @@
 #include <map>
 
 namespace velmor::ui {
-namespace {
-
-// What the layer commands reach of the window and of the other families.
-LayerWindowHooks layer_window_hooks(MainWindow& window)
+LayerWindowHooks MainWindow::layer_window_hooks()
 {
+    MainWindow& window = *this;
     LayerWindowHooks hooks;
     hooks.dock_content_container = [&window](QString const& name) { return window.dock_content_container(name); };
     hooks.register_document_widget = [&window](QWidget* widget) { window.register_document_widget(widget); };
@@ -55,6 +53,7 @@ LayerWindowHooks layer_window_hooks(MainWindow& window)
     hooks.request_warp_text_dialog = [&window] { window.request_warp_text_dialog(); };
     hooks.set_layer_edit_target_ui
         = [&window](LayerEditTarget target, bool show_status) { window.set_layer_edit_target_ui(target, show_status); };
+    hooks.refresh_edit_target_chip = [&window] { window.refresh_edit_target_chip(); };
     hooks.edit_active_adjustment_layer = [&window] { window.edit_active_adjustment_layer(); };
     hooks.populate_new_adjustment_layer_menu
         = [&window](QMenu* menu, QString const& prefix) { window.populate_new_adjustment_layer_menu(menu, prefix); };
@@ -86,7 +85,44 @@ LayerWindowHooks layer_window_hooks(MainWindow& window)
     return hooks;
 }
 
-} // namespace
+ChannelWindowHooks MainWindow::channel_window_hooks()
+{
+    ChannelWindowHooks hooks;
+    hooks.dock_content_container = [this](QString const& name) { return dock_content_container(name); };
+    hooks.register_hotkey = [this](QAction* action, QString const& id, QKeySequence const& key,
+                                QString const& category) { register_hotkey(action, id, key, category); };
+    hooks.on_retranslate = [this](std::function<void()> apply) { retranslators_.push_back(std::move(apply)); };
+    hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
+    hooks.edit_target_chip = [this] { return status_bar_.mask_edit_chip; };
+    hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    hooks.refresh_options_bar = [this] { refresh_options_bar(); };
+    hooks.refresh_color_buttons = [this] { refresh_color_buttons(); };
+    hooks.refresh_zoom_field = [this] { refresh_zoom_field(); };
+    hooks.refresh_palette_panel = [this] { refresh_palette_panel(); };
+    hooks.schedule_palette_compliance_check = [this] { schedule_palette_compliance_check(); };
+    hooks.session_is_modified = [this](DocumentSession const& session) { return session_is_modified(session); };
+    hooks.current_tool = [this] { return current_tool_; };
+    return hooks;
+}
+
+DocumentCommandHooks MainWindow::document_command_hooks()
+{
+    DocumentCommandHooks hooks;
+    hooks.palette_panel = [this] { return palette_panel(); };
+    hooks.copy_selected_palette_color = [this] { copy_selected_palette_color(); };
+    hooks.paste_clipboard_color_to_palette = [this] { paste_clipboard_color_to_palette(); };
+    hooks.update_history = [this](QString const& label) { update_history(label); };
+    hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
+    hooks.set_current_tool = [this](CanvasTool tool) { current_tool_ = tool; };
+    hooks.delete_layers = [this](std::vector<std::uint64_t> ids) { delete_layers(std::move(ids)); };
+    hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    hooks.refresh_options_bar = [this] { refresh_options_bar(); };
+    hooks.restore_channel_target = [this](LayerEditTarget target, std::optional<std::uint64_t> channel,
+                                       MaskDisplayMode mode) {
+        restore_channel_target_after_document_reset(target, channel, mode);
+    };
+    return hooks;
+}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -96,39 +132,11 @@ MainWindow::MainWindow(QWidget* parent)
     // The manager notes where each looked-up text came from from its first
     // use on; the first History row is made below.
     (void)LocalizationManager::instance();
-    layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks(*this));
+    layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks());
 
     // Before the first document: every refresh of the panels goes through it.
-    ChannelWindowHooks channel_hooks;
-    channel_hooks.dock_content_container = [this](QString const& name) { return dock_content_container(name); };
-    channel_hooks.register_hotkey = [this](QAction* action, QString const& id, QKeySequence const& key,
-                                        QString const& category) { register_hotkey(action, id, key, category); };
-    channel_hooks.on_retranslate = [this](std::function<void()> apply) { retranslators_.push_back(std::move(apply)); };
-    channel_hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
-    channel_hooks.edit_target_chip = [this] { return status_bar_.mask_edit_chip; };
-    channel_hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
-    channel_hooks.refresh_options_bar = [this] { refresh_options_bar(); };
-    channel_hooks.refresh_color_buttons = [this] { refresh_color_buttons(); };
-    channel_hooks.refresh_zoom_field = [this] { refresh_zoom_field(); };
-    channel_hooks.schedule_palette_compliance_check = [this] { schedule_palette_compliance_check(); };
-    channel_hooks.session_is_modified = [this](DocumentSession const& session) { return session_is_modified(session); };
-    channel_hooks.current_tool = [this] { return current_tool_; };
-    channels_ = new ChannelCommands(*this, *this, std::move(channel_hooks));
-    DocumentCommandHooks document_hooks;
-    document_hooks.palette_panel = [this] { return palette_panel(); };
-    document_hooks.copy_selected_palette_color = [this] { copy_selected_palette_color(); };
-    document_hooks.paste_clipboard_color_to_palette = [this] { paste_clipboard_color_to_palette(); };
-    document_hooks.update_history = [this](QString const& label) { update_history(label); };
-    document_hooks.action_for_command = [this](QString const& id) { return action_for_command(id); };
-    document_hooks.set_current_tool = [this](CanvasTool tool) { current_tool_ = tool; };
-    document_hooks.delete_layers = [this](std::vector<std::uint64_t> ids) { delete_layers(std::move(ids)); };
-    document_hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
-    document_hooks.refresh_options_bar = [this] { refresh_options_bar(); };
-    document_hooks.restore_channel_target = [this](LayerEditTarget target, std::optional<std::uint64_t> channel,
-                                                MaskDisplayMode mode) {
-        restore_channel_target_after_document_reset(target, channel, mode);
-    };
-    documents_ = new DocumentCommands(*this, *this, std::move(document_hooks));
+    channels_ = new ChannelCommands(*this, *this, channel_window_hooks());
+    documents_ = new DocumentCommands(*this, *this, document_command_hooks());
     SetupSessionHooks setup_hooks;
     setup_hooks.reset_document = [this](int width, int height, QColor const& background, QString const& label,
                                      double resolution) { reset_document(width, height, background, label, resolution); };

@@ -853,6 +853,12 @@ public:
     // Layer commands and layers panel (the layer commands' own members)
     // ---------------------------------------------------------------------
     LayerCommands& layer_commands() { return *layers_; }
+    // What the layer commands reach of the window and of the other families
+    // (the commands fill what is left empty with nothing).
+    LayerWindowHooks layer_window_hooks();
+    // The same for the channel and info commands and the document commands.
+    ChannelWindowHooks channel_window_hooks();
+    DocumentCommandHooks document_command_hooks();
     void layer_via_copy() { layers_->layer_via_copy(); }
     void layer_via_cut() { layers_->layer_via_cut(); }
     bool add_layer_from_selected_pixels(bool cut) { return layers_->add_layer_from_selected_pixels(cut); }

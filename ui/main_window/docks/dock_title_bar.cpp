@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QToolButton>
 
 #include <algorithm>
@@ -35,6 +36,65 @@ int polished_height_hint(QWidget* title)
     return title->sizeHint().height();
 }
 
+// Every dock of the column is at least as wide as the widest need among
+// them (or exactly as wide as the user dragged the column). A collapsed dock
+// is no wider than its minimum, so a narrower minimum on one of them would
+// pull the column in while it is closed and let it out again when it opens.
+void align_column_widths(QDockWidget* dock)
+{
+    auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
+    Qt::DockWidgetArea const area = window != nullptr ? window->dockWidgetArea(dock) : Qt::NoDockWidgetArea;
+    QList<QDockWidget*> column{dock};
+    if (area != Qt::NoDockWidgetArea) {
+        column.clear();
+        for (QDockWidget* other : window->findChildren<QDockWidget*>()) {
+            if (window->dockWidgetArea(other) == area && !other->isFloating()) {
+                column << other;
+            }
+        }
+    }
+    // A width the user chose by the column's handle holds as it is.
+    int const chosen = window != nullptr ? window->property(right_dock_stack_width_property).toInt() : 0;
+    if (chosen > 0) {
+        for (QDockWidget* member : column) {
+            member->setFixedWidth(chosen);
+        }
+        return;
+    }
+    int widest = 0;
+    for (QDockWidget* member : column) {
+        widest = std::max(widest, member->property(dock_needed_width_property).toInt());
+    }
+    for (QDockWidget* member : column) {
+        if (member->minimumWidth() < widest) {
+            member->setMinimumWidth(widest);
+        }
+    }
+}
+
+// Docks tabbed together share one place in the column, which is as high as
+// the highest minimum among them: one closed alone would leave an empty block
+// of its partner's height. The pair opens and closes as one section.
+void follow_tabbed_docks(QDockWidget* dock, bool expanded)
+{
+    auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
+    if (window == nullptr) {
+        return;
+    }
+    for (QDockWidget* partner : window->tabifiedDockWidgets(dock)) {
+        QWidget* title = partner->titleBarWidget();
+        if (title == nullptr) {
+            continue;
+        }
+        for (auto* button : title->findChildren<QToolButton*>()) {
+            // Equal states emit nothing, so the partners' echoes stop here.
+            if (button->property("dockCollapseButton").toBool() && button->isChecked() != expanded) {
+                button->setChecked(expanded);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void apply_dock_panel_expanded(
@@ -47,6 +107,13 @@ void apply_dock_panel_expanded(
         expanded ? QT_TRANSLATE_NOOP("QObject", "Collapse panel") : QT_TRANSLATE_NOOP("QObject", "Expand panel"),
         "QObject");
     apply_bound_translation(button);
+    // The dock is as wide as its content needs whether open or closed, and
+    // never narrower later: a column that followed the sections' contents
+    // would change its width as they open and close, moving the rows under
+    // the pointer.
+    int const needed = std::max(dock_minimum_width, content->minimumSizeHint().width());
+    dock->setProperty(dock_needed_width_property, std::max(needed, dock->property(dock_needed_width_property).toInt()));
+    align_column_widths(dock);
     int const collapsed = polished_height_hint(dock->titleBarWidget()) + collapsed_extra_height;
     // A dock without a minimum of its own is pinned as well while collapsed:
     // otherwise its layout squeezes it to the bare title.
@@ -93,6 +160,7 @@ void install_dock_title_bar(
 
     QObject::connect(button, &QToolButton::toggled, dock, [dock, content, button, min_height, max_height](bool on) {
         apply_dock_panel_expanded(dock, content, button, min_height, max_height, on);
+        follow_tabbed_docks(dock, on);
     });
     dock->setTitleBarWidget(title);
     apply_dock_panel_expanded(dock, content, button, min_height, max_height, expanded);

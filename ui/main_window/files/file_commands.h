@@ -142,6 +142,9 @@ public:
     void page_setup();
     void print_document();
 
+    // What the window filled in for this family.
+    FileWindowHooks const& hooks() const { return hooks_; }
+
 private:
     bool open_one_document(QString const& path, bool name_file_in_failure);
     // Refusals shared by drags and drops: nothing under the edit lock or for

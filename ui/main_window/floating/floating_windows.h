@@ -66,6 +66,9 @@ public:
     void update_float_dock_highlight(QPoint global_position);
     void maybe_dock_float_at(DocumentFloatWindow* window, QPoint global_position);
 
+    // What the window filled in for this family.
+    FloatingWindowHooks const& hooks() const { return hooks_; }
+
 private:
     void poll_float_dock_drop();
     void move_every_session(bool to_float);

@@ -5,6 +5,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QApplication>
@@ -196,6 +197,13 @@ void MainWindow::set_window_screen_size(QSize size)
 void MainWindow::set_right_dock_stack_width(int width)
 {
     int const used = right_dock_stack_width_for(this->width(), width);
+    // The width the user gave the column now holds for every dock in it,
+    // open or closed, the Palette dock's too (dock_title_bar).
+    setProperty(right_dock_stack_width_property, used);
+    if (auto* palette = findChild<QDockWidget*>(QStringLiteral("paletteDock"))) {
+        palette->setFixedWidth(used);
+        palette->updateGeometry();
+    }
     for (char const* name : right_dock_names) {
         if (auto* dock = findChild<QDockWidget*>(QLatin1String(name))) {
             dock->setFixedWidth(used);

@@ -57,12 +57,48 @@ QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit
 QListView::item { min-height: 48px; border: 1px solid transparent; }
 QListView#layerList::item:!selected { border: none; }
 QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }
+QListView#layerList::item, QListView#layerList::item:selected { color: transparent; }
 QLabel#layerRowName { color: #f0f3f8; font-size: 12px; }
 QLabel#layerRowDetails { color: #aeb6c2; font-size: 10px; }
-QLabel[layerTargetActive="true"] { border: 2px solid #31a8ff; }
+QLabel[layerTargetActive="true"] { border: 2px solid #31a8ff; padding: 0; }
+)css"
+    // A layer row paints its own colour (selected, folder, plain): the plain
+    // widgets inside it stay clear, or the sheet's general background would
+    // cover that colour. Its buttons keep the sizes they are made with; the
+    // general tool-button minimum would blow the badges up to 28 pixels, over
+    // the row's right end. Sizes below exclude the 1 px border.
+    R"css(
+QWidget#layerMainRow, QWidget#layerSmartFiltersRow, QWidget#layerSmartFilterEntryRow, QWidget#layerTreeIndent {
+    background: transparent; }
+QToolButton#layerFolderDisclosureButton { background: transparent; color: #d9e0ea; border: 1px solid transparent;
+    border-radius: 3px; padding: 0; min-width: 16px; max-width: 16px; min-height: 18px; max-height: 18px; }
+QToolButton#layerFolderDisclosureButton:hover, QToolButton#layerFolderDisclosureButton:checked:hover {
+    background: #30343a; border-color: #59636f; }
+QToolButton#layerFolderDisclosureButton:checked { background: transparent; border-color: transparent; }
+QToolButton#layerFolderDisclosureButton:disabled { color: transparent; background: transparent; border-color: transparent; }
+QToolButton#layerVisibilityCheck { background: transparent; color: #f2f6fb; border: 1px solid transparent;
+    border-radius: 3px; padding: 0; min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px; }
+QToolButton#layerVisibilityCheck:checked, QToolButton#layerVisibilityCheck:!checked {
+    background: transparent; border-color: transparent; }
+QToolButton#layerVisibilityCheck:hover, QToolButton#layerVisibilityCheck:checked:hover {
+    background: #30343a; border-color: #59636f; }
+QToolButton#layerFolderDisclosureButton[layerDragActive="true"]:hover,
+QToolButton#layerVisibilityCheck[layerDragActive="true"]:hover,
+QToolButton#layerVisibilityCheck[layerDragActive="true"]:checked:hover { background: transparent; border-color: transparent; }
+QLabel#layerLockBadge { background: transparent; border: none; padding: 0; }
+QToolButton#layerMaskLinkButton, QToolButton#layerFxBadgeButton, QToolButton#layerSmartObjectBadgeButton,
+QToolButton#layerClippingBadgeButton { background: transparent; border: 1px solid transparent; border-radius: 3px; padding: 0; }
+QToolButton#layerMaskLinkButton:hover, QToolButton#layerMaskLinkButton:checked:hover, QToolButton#layerFxBadgeButton:hover,
+QToolButton#layerSmartObjectBadgeButton:hover, QToolButton#layerClippingBadgeButton:hover {
+    background: #30343a; border-color: #59636f; }
+QToolButton#layerMaskLinkButton:checked { background: transparent; border-color: transparent; }
+QToolButton#layerFxBadgeButton, QToolButton#layerSmartObjectBadgeButton {
+    min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px; }
+QToolButton#layerMaskLinkButton, QToolButton#layerClippingBadgeButton {
+    min-width: 22px; max-width: 22px; min-height: 22px; max-height: 22px; }
 QToolButton[layerLockControl="true"] { min-width: 24px; max-width: 24px; min-height: 24px; max-height: 24px; }
 QToolButton[layerLockControl="true"]:checked { background: #3b3420; border: 1px solid #c9a944; }
-QToolButton[layerLockControl="true"][mixed="true"] { background: #2f3136; }
+QToolButton[layerLockControl="true"][mixed="true"] { background: #2f3136; border: 1px solid #7b8490; }
 QToolButton[layerActionButton="true"] { min-width: 40px; max-width: 40px; min-height: 34px; max-height: 34px; }
 QToolButton[channelActionButton="true"] { min-width: 34px; max-width: 34px; min-height: 30px; max-height: 30px; }
 QWidget[layerDropActive="true"] { background: #2e3f50; border: 2px solid #31a8ff; }

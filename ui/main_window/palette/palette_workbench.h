@@ -90,6 +90,9 @@ public:
     // The last compliance check found every layer clean.
     bool compliant() const { return compliant_; }
 
+    // What the window filled in for this family.
+    PaletteWindowServices const& services() const { return services_; }
+
 private:
     Document* document() const;
     CanvasWidget* canvas() const;

@@ -141,6 +141,9 @@ public:
     // one label.
     void start_session_history(QString const& label);
 
+    // What the window filled in for this family.
+    SessionWindowHooks const& hooks() const { return hooks_; }
+
 private:
     DocumentSession* find_session(std::function<bool(DocumentSession const&)> const& matches) const;
     void bring_preview_lock_canvas_back();

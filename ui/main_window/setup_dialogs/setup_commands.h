@@ -57,6 +57,9 @@ public:
     // is on (off by default).
     void show_compatibility_report_after_open(QString const& path);
 
+    // What the window filled in for this family.
+    SetupSessionHooks const& hooks() const { return hooks_; }
+
 private:
     // The geometry commands work on the active document, never under the lock.
     bool may_change_geometry();

@@ -92,6 +92,9 @@ public:
     // The blend mode and opacity of entry `index`, shown live on the layer.
     void edit_smart_filter_blending(std::uint64_t layer_id, std::size_t index);
 
+    // What the window filled in for this family.
+    SmartObjectWindowServices const& services() const { return services_; }
+
 private:
     // The active layer when it is a linked smart object; says so otherwise.
     bool active_linked_layer(std::uint64_t& layer_id, std::string& source_uuid, bool need_external_source);

@@ -47,6 +47,9 @@ public:
     // it are rendered again from it.
     void refresh_linked_parent_after_save(DocumentSession& child);
 
+    // What the window filled in for this family.
+    SmartObjectTabServices const& services() const { return services_; }
+
 private:
     WindowServices& window_;
     SmartObjectTabServices services_;

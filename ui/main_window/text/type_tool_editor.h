@@ -124,6 +124,9 @@ public:
     // warp of a text layer, on the document of the canvas that asks.
     TextLayerRendering& text_layer_rendering() { return text_layers_; }
 
+    // What the window filled in for this family.
+    TypeToolServices const& services() const { return services_; }
+
 private:
     CanvasWidget* canvas() const;
     Document* document() const;

@@ -160,6 +160,9 @@ public:
     TypeControls const& type_controls() const { return type_; }
     ToolOptionsMemory const& tool_memory() const { return memory_; }
 
+    // What the window filled in for this family.
+    ToolWindowServices const& services() const { return services_; }
+
 private:
     CanvasWidget* canvas() const;
     void status(QString const& text) const;

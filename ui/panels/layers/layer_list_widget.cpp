@@ -9,6 +9,7 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,9 +29,13 @@
 namespace velmor::ui {
 namespace {
 
+// Presses on these reach the buttons themselves instead of selecting or
+// dragging the row. The folder arrow is among them: without it, a collapsed
+// folder could never be opened from the panel.
 QStringList const& control_button_names()
 {
-    static QStringList const names{QStringLiteral("layerFxBadgeButton"), QStringLiteral("layerMaskLinkButton"),
+    static QStringList const names{QStringLiteral("layerFolderDisclosureButton"),
+        QStringLiteral("layerFxBadgeButton"), QStringLiteral("layerMaskLinkButton"),
         QStringLiteral("layerVisibilityCheck"), QStringLiteral("layerClippingBadgeButton"),
         QStringLiteral("layerSmartFilterEditButton"), QStringLiteral("layerSmartFilterMoreButton"),
         QStringLiteral("layerSmartObjectBadgeButton"), QStringLiteral("layerSmartFilterVisibilityButton"),
@@ -621,6 +626,20 @@ bool LayerListWidget::on_control_button(QWidget* widget) const
     return false;
 }
 
+// The window keeps the space bar for panning the canvas wherever the focus
+// is, so a row's button reached with Tab is pressed with Return or Enter.
+bool LayerListWidget::press_focused_row_button(QWidget* widget, QKeyEvent* event)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button == nullptr || !button->hasFocus() || !button->isEnabled() || !on_control_button(button)
+        || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || event->isAutoRepeat()
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
 QPoint LayerListWidget::to_viewport(QWidget* source, QPointF local) const
 {
     if (source == viewport()) {
@@ -776,6 +795,8 @@ bool LayerListWidget::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (type == QEvent::Leave && widget == clip_cursor_widget) {
         clear_clip_boundary_cursor();
+    } else if (type == QEvent::KeyPress && press_focused_row_button(widget, static_cast<QKeyEvent*>(event))) {
+        return true;
     }
     return QAbstractItemView::eventFilter(watched, event);
 }

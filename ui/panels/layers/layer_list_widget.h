@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
 class QScrollBar;
 
 namespace velmor::ui {
@@ -139,6 +140,7 @@ private:
     void handle_drag_over(QDragMoveEvent* event);
     bool handle_mouse_event(QWidget* source, QMouseEvent* event);
     bool on_control_button(QWidget* widget) const;
+    bool press_focused_row_button(QWidget* widget, QKeyEvent* event);
     QPoint to_viewport(QWidget* source, QPointF local) const;
     void clear_press_state();
     void run_with_updates_suspended(std::function<void()> const& change);

@@ -37,6 +37,7 @@ public:
         : QWidget(parent)
         , depth(std::max(depth, 0))
     {
+        setObjectName(QStringLiteral("layerTreeIndent"));
         setFixedWidth(22 * this->depth);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -287,7 +288,11 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
     });
     row_layout->addWidget(eye, 0, Qt::AlignVCenter);
 
-    row_layout->addWidget(new LayerTreeIndentWidget(state.depth, main_row));
+    auto* indent = new LayerTreeIndentWidget(state.depth, main_row);
+    // A top-level row's indent has no width; shown, it would still take the
+    // layout's spacing twice, room the name and details need.
+    indent->setVisible(state.depth > 0);
+    row_layout->addWidget(indent);
 
     if (state.clip_badge) {
         auto* clip = new QToolButton(main_row);

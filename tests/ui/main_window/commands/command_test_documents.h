@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,18 @@ inline Layer pixel_layer(unsigned long long id, std::string name, Rect bounds, s
 {
     Layer layer(id, std::move(name), filled_rgba8(bounds.width, bounds.height, r, g, b, a));
     layer.set_bounds(bounds);
+    return layer;
+}
+
+// The layer with a white mask over its bounds, linked to it.
+inline Layer with_white_mask(Layer layer)
+{
+    LayerMask mask;
+    mask.bounds = layer.bounds();
+    mask.pixels = PixelBuffer(mask.bounds.width, mask.bounds.height, PixelFormat::gray8());
+    std::fill(mask.pixels.data().begin(), mask.pixels.data().end(), std::uint8_t{255});
+    layer.set_mask(std::move(mask));
+    set_layer_mask_linked(layer, true);
     return layer;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/shown_window_suite.h"
 
 #include <QDockWidget>
@@ -10,6 +11,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace {
 
@@ -94,6 +97,69 @@ TEST_F(Docks, TheHandleDragWidensTheColumn)
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, press - QPoint(40, 0));
     EXPECT_EQ(layers->width(), right_dock_stack_width_for(window->width(), start + 40));
     EXPECT_EQ(dock("infoDock")->width(), layers->width());
+}
+
+// Every section of the column as the user opens and closes it by its arrow:
+// the room a closed section gives up goes to the sections below it, and the
+// column keeps its width, so nothing moves sideways under the pointer.
+TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
+{
+    char const* const keys[] = {"layers", "history", "properties", "info", "palette"};
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    };
+    auto set_open = [&](char const* key, bool open) {
+        QToolButton* button = collapse_button(key);
+        ASSERT_NE(button, nullptr) << key;
+        if (button->isChecked() != open) {
+            ASSERT_TRUE(test::click_as_user(button)) << key;
+        }
+        settle();
+        ASSERT_EQ(button->isChecked(), open) << key;
+    };
+    QDockWidget* layers = dock("layersDock");
+    QDockWidget* history = dock("historyDock");
+    int const width = layers->width();
+
+    set_open("history", true);
+    int const history_open_height = history->height();
+    set_open("layers", false);
+    int const title = layers->titleBarWidget()->sizeHint().height() + 8;
+    EXPECT_LE(layers->height(), title) << "a closed Layers section is its title alone";
+    EXPECT_LE(history->geometry().top() - layers->geometry().bottom(), 40)
+        << "History follows right under the closed Layers section (its tab bar between)";
+    EXPECT_GT(history->height(), history_open_height + 100) << "History took the room Layers gave up";
+    EXPECT_FALSE(collapse_button("channels")->isChecked()) << "the tabbed pair closes as one section";
+
+    // Open and close each section in turn: the column's width never moves.
+    for (char const* key : keys) {
+        for (bool open : {true, false, true}) {
+            set_open(key, open);
+            EXPECT_EQ(layers->width(), width) << key << (open ? " opened" : " closed");
+            EXPECT_EQ(history->width(), width) << key << (open ? " opened" : " closed");
+        }
+    }
+    for (char const* key : keys) {
+        set_open(key, std::string_view(key) == "layers");
+    }
+    EXPECT_TRUE(collapse_button("channels")->isChecked()) << "opening Layers opens its tabbed pair";
+    EXPECT_EQ(layers->width(), width);
+
+    // A width the user drags the column to holds through the same toggles,
+    // the Palette dock's included.
+    window->set_right_dock_stack_width(300);
+    for (char const* key : keys) {
+        for (bool open : {true, false}) {
+            set_open(key, open);
+            for (char const* name : {"layersDock", "historyDock", "propertiesDock", "infoDock", "paletteDock"}) {
+                EXPECT_EQ(dock(name)->width(), 300) << name << " after " << key << (open ? " opened" : " closed");
+            }
+        }
+    }
+    set_open("layers", true);
 }
 
 } // namespace

@@ -117,6 +117,16 @@ TEST_F(PaletteCommands, SetPaletteKeepsTheFirst256AndIgnoresAnEmptyList)
     EXPECT_EQ(panel()->color_count(), 0);
 }
 
+// Part 16.151 step 1: every refresh of the document's read-outs shows the
+// palette the document holds now, whichever command changed it.
+TEST_F(PaletteCommands, RefreshingTheDocumentInfoShowsTheDocumentsPalette)
+{
+    EXPECT_EQ(panel()->color_count(), 0);
+    document().indexed_palette() = IndexedPalette{distinct_palette_colors(5), 4};
+    window->refresh_document_info();
+    EXPECT_EQ(panel()->color_count(), 5);
+}
+
 TEST_F(PaletteCommands, OutsidePaletteModeTheIndexDepthFollowsTheCount)
 {
     struct Case {

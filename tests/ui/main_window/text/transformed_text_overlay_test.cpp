@@ -39,6 +39,9 @@ protected:
     void SetUp() override
     {
         window->reset_document(1000, 600, Qt::white, "Overlay document", 72);
+        // The new document's fit to the view runs from the event loop: the
+        // zoom is set after it, or the fit replaces it.
+        QCoreApplication::processEvents();
         canvas()->set_zoom_centered(1.0);
         canvas()->set_primary_color(Qt::black);
         window->add_text_at(QPoint(100, 100), QRect());

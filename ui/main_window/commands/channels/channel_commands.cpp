@@ -44,7 +44,7 @@ ChannelCommands::ChannelCommands(QWidget& window, WindowServices& services, Chan
         hooks_.commit_active_text_editor = [] { return false; };
     }
     for (std::function<void()>* hook : {&hooks_.refresh_options_bar, &hooks_.refresh_color_buttons,
-             &hooks_.refresh_zoom_field, &hooks_.schedule_palette_compliance_check}) {
+             &hooks_.refresh_zoom_field, &hooks_.refresh_palette_panel, &hooks_.schedule_palette_compliance_check}) {
         if (!*hook) {
             *hook = [] {};
         }

@@ -48,6 +48,7 @@ struct ChannelWindowHooks {
     std::function<void()> refresh_options_bar;
     std::function<void()> refresh_color_buttons;
     std::function<void()> refresh_zoom_field;
+    std::function<void()> refresh_palette_panel;
     std::function<void()> schedule_palette_compliance_check;
     std::function<bool(DocumentSession const&)> session_is_modified;
     std::function<CanvasTool()> current_tool;

@@ -43,8 +43,9 @@ ToolInfoState tool_info_state(CanvasWidget const& canvas, CanvasTool tool, QWidg
 
 void ChannelCommands::refresh_document_info()
 {
-    hooks_.refresh_zoom_field();
+    hooks_.refresh_palette_panel();
     hooks_.schedule_palette_compliance_check();
+    hooks_.refresh_zoom_field();
     if (properties_panel_ == nullptr) {
         return;
     }

@@ -39,6 +39,8 @@ class PatternLibrary;
 class StyleLibrary;
 class WindowServices;
 struct DocumentSession;
+struct LayerRowCallbacks;
+enum class LayerCtrlClickTarget;
 struct LayerPanelState;
 
 // What the layer commands need of the window beyond `WindowServices`: the
@@ -64,6 +66,7 @@ struct LayerWindowHooks {
     std::function<bool()> commit_active_text_editor;
     std::function<void()> request_warp_text_dialog;
     std::function<void(LayerEditTarget, bool)> set_layer_edit_target_ui;
+    std::function<void()> refresh_edit_target_chip;
     std::function<void()> edit_active_adjustment_layer;
     std::function<void(QMenu*, QString const&)> populate_new_adjustment_layer_menu;
 
@@ -113,9 +116,16 @@ public:
     // The Layers panel.
     void create_layers_panel_controls();
     void refresh_layer_list();
+    // What the rows' buttons call; every rebuild hands these to the rows.
+    LayerRowCallbacks layer_row_callbacks();
     void refresh_layer_controls();
     void refresh_layer_thumbnails();
     void reveal_layer_in_layer_list(std::uint64_t layer_id);
+    // A click on a row's thumbnail (the edit target, Alt and Shift as the
+    // thumbnails' tool tips say) and a Control-click, which loads it as the
+    // selection.
+    void handle_layer_thumbnail_click(QListWidgetItem* item, LayerCtrlClickTarget target, Qt::KeyboardModifiers modifiers);
+    void load_layer_thumbnail_as_selection(QListWidgetItem* item, LayerCtrlClickTarget target);
     // Pos is in the list viewport's coordinates.
     void show_layer_context_menu(QPoint const& pos);
     void refresh_layer_clipping_action_state();

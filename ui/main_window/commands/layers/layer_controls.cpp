@@ -202,11 +202,17 @@ void LayerCommands::refresh_layer_controls()
         = canvas != nullptr && ((has_mask && canvas->layer_edit_target() == LayerEditTarget::LayerMask) || editing_filter_mask);
     set_layer_action_state("layerEditMaskAction", !edit_locked && (has_mask || editable_filter_mask),
         editing_mask);
-    set_layer_action_state("layerMaskOverlayAction", has_mask || editable_filter_mask);
-    set_layer_action_state("layerViewMaskAction", has_mask || editable_filter_mask);
+    // The two views of the mask show which one the canvas is in, however it
+    // got there (the menu, Alt on a mask thumbnail, the Channels panel).
+    MaskDisplayMode const display = canvas != nullptr ? canvas->mask_display_mode() : MaskDisplayMode::Off;
+    set_layer_action_state("layerMaskOverlayAction", has_mask || editable_filter_mask,
+        editing_mask && display == MaskDisplayMode::Overlay);
+    set_layer_action_state("layerViewMaskAction", has_mask || editable_filter_mask,
+        editing_mask && display == MaskDisplayMode::ChannelOnly);
     if (canvas != nullptr) {
         update_layer_target_styles(w.list, layer->id(), static_cast<int>(canvas->layer_edit_target()));
     }
+    hooks_.refresh_edit_target_chip();
     state.controls_updating = was_updating;
     services_.refresh_document_info();
 }

@@ -56,21 +56,9 @@ QPixmap LayerCommands::cached_layer_mask_thumbnail(Layer const& layer)
     return layer_panel_ ? layer_panel_->thumbnails.mask(layer) : render_layer_mask_thumbnail(*layer.mask());
 }
 
-void LayerCommands::refresh_layer_list()
+LayerRowCallbacks LayerCommands::layer_row_callbacks()
 {
-    LayerListWidget* list = layer_list();
-    if (list == nullptr) {
-        return;
-    }
-    LayerPanelState& state = *layer_panel_;
-    state.list_refreshing = true;
-    LayerListRebuildInputs inputs;
-    if (services_.has_active_document()) {
-        inputs.document = &std::as_const(services_.document());
-        inputs.collapsed_groups = &services_.session().collapsed_group_ids;
-        inputs.edit_target = canvas() != nullptr ? static_cast<int>(canvas()->layer_edit_target()) : 0;
-    }
-    LayerRowCallbacks& callbacks = inputs.callbacks;
+    LayerRowCallbacks callbacks;
     callbacks.content_thumbnail = [this](Layer const& layer) { return cached_layer_content_thumbnail(layer); };
     callbacks.mask_thumbnail = [this](Layer const& layer) { return cached_layer_mask_thumbnail(layer); };
     callbacks.on_toggle_folder = [this](std::uint64_t id) { toggle_layer_folder_expanded(id); };
@@ -102,10 +90,27 @@ void LayerCommands::refresh_layer_list()
         activate(id);
         toggle_active_layer_clipping();
     };
-    callbacks.on_open_smart_object = [this, activate](std::uint64_t id) {
-        if (activate(id)) {
-            hooks_.open_smart_object_contents();
+    // A folder's badge shows its style but opens nothing: the style dialog
+    // edits one layer's own effects.
+    callbacks.on_edit_layer_style = [this, activate](std::uint64_t id) {
+        if (!services_.has_active_document()) {
+            return;
         }
+        Layer const* layer = std::as_const(services_.document()).find_layer(id);
+        if (layer == nullptr || layer->kind() == LayerKind::group) {
+            return;
+        }
+        reveal_layer_in_layer_list(id);
+        activate(id);
+        edit_active_layer_style();
+    };
+    callbacks.on_open_smart_object = [this, activate](std::uint64_t id) {
+        if (!services_.has_active_document() || services_.document().find_layer(id) == nullptr) {
+            return;
+        }
+        reveal_layer_in_layer_list(id);
+        activate(id);
+        hooks_.open_smart_object_contents();
     };
     callbacks.on_smart_filters_enabled
         = [this](std::uint64_t id, bool on) { hooks_.set_smart_filter_stack_enabled(id, on); };
@@ -121,6 +126,24 @@ void LayerCommands::refresh_layer_list()
         = [this](std::uint64_t id, std::size_t index, int delta) { hooks_.move_smart_filter(id, index, delta); };
     callbacks.on_delete_smart_filter
         = [this](std::uint64_t id, std::size_t index) { hooks_.delete_smart_filter(id, index); };
+    return callbacks;
+}
+
+void LayerCommands::refresh_layer_list()
+{
+    LayerListWidget* list = layer_list();
+    if (list == nullptr) {
+        return;
+    }
+    LayerPanelState& state = *layer_panel_;
+    state.list_refreshing = true;
+    LayerListRebuildInputs inputs;
+    if (services_.has_active_document()) {
+        inputs.document = &std::as_const(services_.document());
+        inputs.collapsed_groups = &services_.session().collapsed_group_ids;
+        inputs.edit_target = canvas() != nullptr ? static_cast<int>(canvas()->layer_edit_target()) : 0;
+    }
+    inputs.callbacks = layer_row_callbacks();
     int const current_row = rebuild_layer_list_rows(list, inputs);
     (void)current_row;
     state.list_refreshing = false;

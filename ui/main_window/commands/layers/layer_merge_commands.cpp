@@ -5,6 +5,7 @@
 
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
 #include "core/model/smart_object_metadata.h"
 #include "formats/bridge/image_bridge.h"
@@ -14,6 +15,7 @@
 #include "ui/canvas/paint_tools/paint_tool_helpers.h"
 #include "ui/main_window/commands/layers/layer_text_data.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QCoreApplication>
 #include <QStatusBar>
@@ -60,10 +62,24 @@ std::optional<Layer> contributing_copy(std::vector<Layer> const& layers, Layer c
     if (layer.kind() == LayerKind::group || layer.kind() == LayerKind::adjustment) {
         return layer;
     }
-    if (layer.kind() == LayerKind::pixel && !layer.pixels().empty()) {
+    if (layer.kind() != LayerKind::pixel) {
+        return std::nullopt;
+    }
+    if (!layer.pixels().empty()) {
         return layer;
     }
-    return std::nullopt;
+    // A text layer without pixels draws its text where its bounds begin.
+    if (!layer.metadata().contains(layer_text_key)) {
+        return std::nullopt;
+    }
+    std::optional<PixelBuffer> rendered = render_text_layer_from_metadata(layer);
+    if (!rendered || rendered->empty()) {
+        return std::nullopt;
+    }
+    Layer copy = layer;
+    Rect const origin = layer.bounds().empty() ? Rect{} : layer.bounds();
+    set_layer_pixels_preserving_origin(copy, std::move(*rendered), origin);
+    return copy;
 }
 
 } // namespace

@@ -121,23 +121,12 @@ void LayerCommands::create_layers_panel_controls()
             }
             toggle_active_layer_clipping();
         });
-    list->set_thumbnail_click_callback([this](QListWidgetItem* item, LayerCtrlClickTarget target, Qt::KeyboardModifiers) {
-        if (!services_.has_active_document() || item == nullptr) {
-            return;
-        }
-        std::uint64_t const id = item->data(layer_id_role).toULongLong();
-        if (services_.document().find_layer(id) == nullptr) {
-            return;
-        }
-        if (services_.document().active_layer_id() != id) {
-            services_.document().set_active_layer(id);
-        }
-        if (canvas() != nullptr) {
-            canvas()->set_layer_edit_target(target == LayerCtrlClickTarget::Mask ? LayerEditTarget::LayerMask
-                                                                                : LayerEditTarget::LayerPixels);
-        }
-        refresh_layer_controls();
-    });
+    list->set_thumbnail_click_callback(
+        [this](QListWidgetItem* item, LayerCtrlClickTarget target, Qt::KeyboardModifiers modifiers) {
+            handle_layer_thumbnail_click(item, target, modifiers);
+        });
+    list->set_ctrl_click_callback(
+        [this](QListWidgetItem* item, LayerCtrlClickTarget target) { load_layer_thumbnail_as_selection(item, target); });
     list->set_item_double_click_callback([this](QListWidgetItem*) {
         edit_active_layer_on_double_click(*this, services_, hooks_.edit_active_adjustment_layer);
     });

@@ -218,6 +218,14 @@ TEST_F(LayerCommandsTest, LockButtonsShowAMixedSelection)
     EXPECT_FALSE(transparent->isChecked());
     EXPECT_TRUE(transparent->property("mixed").toBool());
     EXPECT_EQ(transparent->toolTip(), "Lock transparent pixels\nMixed selection");
+    // The look the style sheet gives each state: its border and its middle.
+    auto look = [&] {
+        QImage const shot = transparent->grab().toImage();
+        double const scale = shot.devicePixelRatio();
+        int const y = int(transparent->height() / 2 * scale);
+        return std::pair{QColor(shot.pixel(0, y)).name(), QColor(shot.pixel(int(3 * scale), int(3 * scale))).name()};
+    };
+    EXPECT_EQ(look(), (std::pair<QString, QString>{"#7b8490", "#2f3136"})) << "mixed";
 
     window->set_active_layer_lock_flag(1, true);
     EXPECT_EQ(status(), "Layer lock enabled");
@@ -225,6 +233,7 @@ TEST_F(LayerCommandsTest, LockButtonsShowAMixedSelection)
     window->refresh_layer_controls();
     EXPECT_TRUE(transparent->isChecked());
     EXPECT_FALSE(transparent->property("mixed").toBool());
+    EXPECT_EQ(look(), (std::pair<QString, QString>{"#c9a944", "#3b3420"})) << "checked";
 }
 
 TEST_F(LayerCommandsTest, ClippingNeedsAPixelLayerBelow)

@@ -1,7 +1,9 @@
 #include "tests/ui/main_window/commands/layers/layer_command_window.h"
 
 #include "core/model/layer_locks.h"
+#include "core/model/layer_metadata_flags.h"
 #include "formats/psd/document_io.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QAction>
 
@@ -62,6 +64,23 @@ TEST_F(LayerMergeCommands, AHiddenLayerBelowIsDroppedAndTheUpperKeepsItsId)
     ASSERT_EQ(document().layers().size(), 1u);
     EXPECT_EQ(document().layers().front().id(), 2u);
     EXPECT_EQ(document().layers().front().bounds(), (Rect{2, 2, 3, 3}));
+}
+
+// Part 16.141, merge sources: a text layer without pixels contributes its
+// text, drawn where its bounds begin, at (0, 0) when it has no bounds.
+TEST_F(LayerMergeCommands, ATextLayerWithoutPixelsMergesItsRenderedText)
+{
+    Layer text(2, "Caption", LayerKind::pixel);
+    text.metadata()[layer_text_key] = "Hello";
+    std::optional<PixelBuffer> const rendered = ui::render_text_layer_from_metadata(text);
+    ASSERT_TRUE(rendered && !rendered->empty());
+    open(400, 300, {pixel_layer(1, "Bottom", Rect{0, 0, 4, 4}, 0, 0, 255), std::move(text)});
+    window->merge_down();
+    EXPECT_EQ(status(), "Merged layer down");
+    ASSERT_EQ(document().layers().size(), 1u);
+    Layer const& merged = document().layers().front();
+    EXPECT_EQ(merged.id(), 1u);
+    EXPECT_EQ(merged.bounds(), (Rect{0, 0, std::max(4, rendered->width()), std::max(4, rendered->height())}));
 }
 
 TEST_F(LayerMergeCommands, OneSelectedGroupFlattensIntoAPixelLayerWithItsIdAndName)

@@ -1,0 +1,89 @@
+#pragma once
+
+// Input as a person gives it: the event goes to the top-level window at the
+// control's position, so it passes the window's hit test and every event
+// filter on the way (the Layers list's, the window's own), as a real click
+// does. An event sent straight to a widget proves only that widget.
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace velmor::test {
+
+// Where a click at `at` (the control's own coordinates; its centre when
+// empty) lands in the control's top-level window.
+inline QPoint window_position_of(QWidget const& control, std::optional<QPoint> at = std::nullopt)
+{
+    QWidget const* window = control.window();
+    return control.mapTo(window, at.value_or(control.rect().center()));
+}
+
+// The window handle that takes the event; null when the control is not on a
+// shown window, where no person could reach it.
+inline QWindow* window_handle_of(QWidget const* control)
+{
+    if (control == nullptr || !control->isVisible()) {
+        return nullptr;
+    }
+    QWidget* window = control->window();
+    return window != nullptr ? window->windowHandle() : nullptr;
+}
+
+// A left click (or another button, with modifiers) at the control's centre or
+// at `at` in its coordinates. Returns false when the control is not on a
+// shown window, so the caller's assertion says why nothing happened.
+[[nodiscard]] inline bool click_as_user(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
+    Qt::KeyboardModifiers modifiers = {}, std::optional<QPoint> at = std::nullopt)
+{
+    QWindow* handle = window_handle_of(control);
+    if (handle == nullptr) {
+        return false;
+    }
+    QTest::mouseClick(handle, button, modifiers, window_position_of(*control, at));
+    return true;
+}
+
+// A double click as a person gives it: press, release, and a second press
+// soon enough to be a double click, then its release.
+[[nodiscard]] inline bool double_click_as_user(QWidget* control, Qt::MouseButton button = Qt::LeftButton,
+    Qt::KeyboardModifiers modifiers = {}, std::optional<QPoint> at = std::nullopt)
+{
+    QWindow* handle = window_handle_of(control);
+    if (handle == nullptr) {
+        return false;
+    }
+    QTest::mouseDClick(handle, button, modifiers, window_position_of(*control, at));
+    return true;
+}
+
+// The pointer moved over the control, as hover does (tool tips, hover frames).
+[[nodiscard]] inline bool move_as_user(QWidget* control, std::optional<QPoint> at = std::nullopt)
+{
+    QWindow* handle = window_handle_of(control);
+    if (handle == nullptr) {
+        return false;
+    }
+    QTest::mouseMove(handle, window_position_of(*control, at));
+    return true;
+}
+
+// A key pressed while the control has the keyboard focus; the event goes to
+// the control's window, which hands it to the focus widget.
+[[nodiscard]] inline bool press_key_as_user(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWindow* handle = window_handle_of(control);
+    if (handle == nullptr) {
+        return false;
+    }
+    control->setFocus(Qt::TabFocusReason);
+    if (!control->hasFocus()) {
+        return false;
+    }
+    QTest::keyClick(handle, key, modifiers);
+    return true;
+}
+
+} // namespace velmor::test
