@@ -255,17 +255,20 @@ Bytes group_divider_payload(const Layer& group)
 }
 
 // The nested-folder copy of the divider that some writers add beside it:
-// it comes back where the file had it, saying what the divider says (the
-// type from whether the group is open, the blend key when it has one), its
-// other bytes as they were.
+// it comes back where the file had it, saying what the divider says
+// (whether the group is open, its blend key when it has one), its other
+// bytes as they were.
 Bytes nested_divider_payload(const Layer& group, const UnknownPsdBlock& kept)
 {
     Bytes data = kept.data;
     if (data.size() < 4) {
         return data;
     }
-    data[0] = data[1] = data[2] = 0;
-    data[3] = layer_group_expanded(group) ? 1 : 2;
+    // Only an open or closed folder's type follows the group; any other
+    // value it held stays as the file had it.
+    if (data[0] == 0 && data[1] == 0 && data[2] == 0 && (data[3] == 1 || data[3] == 2)) {
+        data[3] = layer_group_expanded(group) ? 1 : 2;
+    }
     if (data.size() >= 12 && (std::equal(data.begin() + 4, data.begin() + 8, "8BIM") ||
                               std::equal(data.begin() + 4, data.begin() + 8, "8B64"))) {
         const BlockKey key = written_blend_key(group);
