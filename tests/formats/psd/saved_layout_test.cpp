@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -220,6 +221,15 @@ const LayoutRule rules[] = {
          ASSERT_TRUE(settings);
          EXPECT_EQ(settings->kind, AdjustmentKind::curves);
          EXPECT_EQ(settings->curves.red, (CurvePoints{{0, 0}, {62, 29}, {188, 198}, {255, 255}})) << "the cyan curve";
+
+         std::vector<std::string> notes;
+         ReadOptions read;
+         read.warnings = &notes;
+         const ByteList original = test::read_fixture_bytes("adjustments/curves_cmyk.psd");
+         DocumentIo::read(Bytes(original.begin(), original.end()), read);
+         const std::string black = "Layer 'Curves 1' adjusts the black ink on its own; its levels or curves for the "
+                                   "other inks now apply to red, green and blue, and the black ink's were left out.";
+         EXPECT_EQ(std::count(notes.begin(), notes.end(), black), 1) << "Curves 1 has a black-ink curve";
      }},
 
     {"alpha identifiers list the merged transparency as 0, so the resource is never empty", nullptr,
