@@ -211,7 +211,8 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     }
     add_saved_channels(document, extra);
 
-    const bool no_records = saved_without_layer_records(document);
+    // Merged transparency is told by a negative record count: it needs records.
+    const bool no_records = !merged_transparency && saved_without_layer_records(document);
     const std::vector<EncodedLayer> records =
         no_records ? std::vector<EncodedLayer>{} : encode_layer_records(document.layers(), psb, thread_count(options.threads));
     if (records.size() > 32767) {
