@@ -18,6 +18,9 @@ packages=(
   libheif-examples libraw-bin dcraw nodejs npm
   # the print tests open the written PDF in an independent reader
   poppler-utils
+  # the PSD save tests read every saved fixture in GIMP's loader too: about
+  # two minutes of a cold two-core run that takes about 27 in all
+  gimp
   # TIFF and WebP export through the toolkit's image plugins
   qt6-image-formats-plugins
   # the screen colour pick test reads a virtual X server's screen

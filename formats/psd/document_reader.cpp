@@ -273,6 +273,9 @@ Document DocumentIo::read(ByteSpan bytes, ReadOptions options)
             *options.stored_picture = stored_picture_of(composite);
         }
         adopt_composite(document, std::move(composite));
+        for (Layer& layer : document.layers()) {
+            layer.metadata()[kept_composite_layer] = layer.name();
+        }
     } else if (header.channels < colors + alpha) {
         throw std::runtime_error("PSD merged transparency flag has no matching composite channel");
     } else if (options.keep_merged_composite || options.stored_picture) {

@@ -5,6 +5,7 @@
 #include "core/model/pattern_store.h"
 #include "formats/psd/composite_image.h"
 #include "formats/psd/document_io.h"
+#include "formats/psd/layers/layer_tree_reader.h"
 #include "formats/psd/primitives/file_bytes.h"
 #include "formats/psd/header.h"
 #include "formats/psd/image_resources.h"
@@ -161,6 +162,25 @@ MergedComposite layered_file_picture(const Document& document, const MergedCompo
     return merged_flatten_composite(document);
 }
 
+// A document read from a file without layer records whose one layer still
+// adds nothing to the merged picture: saved, it has no records either, as
+// the file it came from had none.
+bool saved_without_layer_records(const Document& document)
+{
+    if (document.layers().size() != 1) {
+        return false;
+    }
+    const Layer& layer = document.layers().front();
+    const auto given = layer.metadata().find(kept_composite_layer);
+    const PixelBuffer& pixels = layer.pixels();
+    return given != layer.metadata().end() && given->second == layer.name() && layer.kind() == LayerKind::pixel &&
+           pixels.format() == PixelFormat::rgb8() && pixels.width() == document.width() &&
+           pixels.height() == document.height() && layer.bounds() == Rect::from_size(document.width(), document.height()) &&
+           layer.visible() && layer.opacity() == 1.0f && layer.fill_opacity() == 1.0f &&
+           layer.blend_mode() == BlendMode::normal && !layer.clipped() && !layer.mask() && layer.layer_style().empty() &&
+           layer.unknown_psd_blocks().empty() && !layer.smart_filter_stack();
+}
+
 } // namespace
 
 void check_write_dimensions(const Document& document, bool psb)
@@ -191,7 +211,10 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     }
     add_saved_channels(document, extra);
 
-    const std::vector<EncodedLayer> records = encode_layer_records(document.layers(), psb, thread_count(options.threads));
+    // Merged transparency is told by a negative record count: it needs records.
+    const bool no_records = !merged_transparency && saved_without_layer_records(document);
+    const std::vector<EncodedLayer> records =
+        no_records ? std::vector<EncodedLayer>{} : encode_layer_records(document.layers(), psb, thread_count(options.threads));
     if (records.size() > 32767) {
         throw std::runtime_error("PSD files hold at most 32,767 layer records, counting two for every group");
     }
@@ -216,7 +239,9 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     const std::size_t info_offset = reserve_section_length(writer, psb);
     const std::size_t info_start = writer.size();
     const auto count = static_cast<std::int16_t>(records.size());
-    write_i16(writer, static_cast<std::int16_t>(merged_transparency ? -count : count));
+    if (!no_records) {
+        write_i16(writer, static_cast<std::int16_t>(merged_transparency ? -count : count));
+    }
     bool omit_placed_blocks = true;
     for (const UnknownPsdBlock& block : document.metadata().global_psd_blocks) {
         if (is_link_key(block.key)) {
@@ -242,6 +267,10 @@ Bytes DocumentIo::write_layered_rgb8(const Document& document, WriteOptions opti
     write_section_length(writer, info_offset, writer.size() - info_start, psb);
     write_length_prefixed_block(writer, document.metadata().raw_global_layer_mask_info);
     write_global_blocks(writer, document, psb);
+    const std::size_t empty_section = (psb ? 8 : 4) + 4; // no layer information, no global mask
+    if (no_records && writer.size() - section_offset - (psb ? 8 : 4) == empty_section) {
+        writer.bytes().resize(section_offset + (psb ? 8 : 4));
+    }
     write_section_length(writer, section_offset, writer.size() - section_offset - (psb ? 8 : 4), psb);
 
     if (extra.planes.empty()) {

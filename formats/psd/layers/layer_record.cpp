@@ -152,6 +152,7 @@ LayerRecord read_layer_record(BigEndianReader& reader, bool psb, const CmykColor
         }
     }
     if (record.name.empty()) {
+        record.unnamed = true;
         record.name = "Layer";
     }
     return record;

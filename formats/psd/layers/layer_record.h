@@ -50,6 +50,7 @@ struct LayerRecord {
     bool clipping = false;
     std::uint8_t flags = 0;
     std::string name;
+    bool unnamed = false; // neither a Pascal nor a Unicode name: `name` is the one it is shown under
     std::uint32_t section_divider_type = 0;
     std::optional<LayerMaskData> mask; // set when the record has mask data
     std::vector<UnknownPsdBlock> blocks;

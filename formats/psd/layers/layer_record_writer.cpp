@@ -220,17 +220,23 @@ void add_mask_channels(const Layer& layer, EncodedLayer& record)
     }
 }
 
-// A levels or curves block read from a CMYK file lists C, M, Y, K: written
-// under its own key in RGB files it would be read as R, G, B. It travels
-// wrapped in the program's own block (key, then payload) instead.
-std::optional<Bytes> cmyk_adjustment_block(const Layer& layer, const UnknownPsdBlock& block)
+// The switch that hides effects under the mask: a kept block comes back as
+// the file had it, with its flag byte taken from the style (a file may say
+// "off" outright); without one it is written only when on.
+std::optional<Bytes> mask_hides_effects_payload(const Layer& layer)
 {
-    if (!metadata_value(layer, kept_cmyk_adjustment)) {
+    const std::uint8_t on = layer.layer_style().mask_hides_effects ? 1 : 0;
+    if (const UnknownPsdBlock* kept = first_kept(layer, "lmgm"); kept && !kept->data.empty()) {
+        Bytes data = kept->data;
+        if ((data[0] != 0) != (on != 0)) {
+            data[0] = on;
+        }
+        return data;
+    }
+    if (on == 0) {
         return std::nullopt;
     }
-    Bytes wrapped(block.key.begin(), block.key.end());
-    wrapped.insert(wrapped.end(), block.data.begin(), block.data.end());
-    return wrapped;
+    return Bytes{1, 0, 0, 0};
 }
 
 // The group's divider block: its type and blend key, then whatever the
@@ -248,6 +254,29 @@ Bytes group_divider_payload(const Layer& group)
     return std::move(divider.bytes());
 }
 
+// The nested-folder copy of the divider that some writers add beside it:
+// it comes back where the file had it, saying what the divider says
+// (whether the group is open, its blend key when it has one), its other
+// bytes as they were.
+Bytes nested_divider_payload(const Layer& group, const UnknownPsdBlock& kept)
+{
+    Bytes data = kept.data;
+    if (data.size() < 4) {
+        return data;
+    }
+    // Only an open or closed folder's type follows the group; any other
+    // value it held stays as the file had it.
+    if (data[0] == 0 && data[1] == 0 && data[2] == 0 && (data[3] == 1 || data[3] == 2)) {
+        data[3] = layer_group_expanded(group) ? 1 : 2;
+    }
+    if (data.size() >= 12 && (std::equal(data.begin() + 4, data.begin() + 8, "8BIM") ||
+                              std::equal(data.begin() + 4, data.begin() + 8, "8B64"))) {
+        const BlockKey key = written_blend_key(group);
+        std::copy(key.begin(), key.end(), data.begin() + 8);
+    }
+    return data;
+}
+
 bool is_group_end_divider(const UnknownPsdBlock& block)
 {
     if ((block.key != "lsct" && block.key != "lsdk") || block.data.size() < 4) {
@@ -255,6 +284,24 @@ bool is_group_end_divider(const UnknownPsdBlock& block)
     }
     BigEndianReader reader(block.data);
     return reader.read_u32() == 3;
+}
+
+// A record the file left unnamed stays unnamed while the layer keeps the
+// name it was shown under.
+std::string written_name(const Layer& layer)
+{
+    const auto shown = metadata_value(layer, kept_unnamed);
+    return shown && *shown == layer.name() ? std::string() : layer.name();
+}
+
+std::string group_end_name(const Layer* group)
+{
+    if (group) {
+        if (auto kept = metadata_value(*group, kept_group_end_name)) {
+            return *kept;
+        }
+    }
+    return "</Layer group>";
 }
 
 // The record that closes a group describes nothing this program edits: the
@@ -268,7 +315,7 @@ void write_group_end_blocks(const Layer* group, WriteBlock& write_block)
     const std::vector<UnknownPsdBlock> kept = group ? kept_group_end_blocks(*group) : std::vector<UnknownPsdBlock>{};
     const bool kept_divider = std::any_of(kept.begin(), kept.end(), is_group_end_divider);
     if (kept.empty()) {
-        write_block(make_key("luni"), unicode_string_payload("</Layer group>"), false);
+        write_block(make_key("luni"), unicode_string_payload(group_end_name(group)), false);
     }
     if (!kept_divider) {
         BigEndianWriter divider;
@@ -474,7 +521,7 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
     } else {
         extra.write_u32(0);
     }
-    const std::string name = group_end ? std::string("</Layer group>") : layer->name();
+    const std::string name = group_end ? group_end_name(record.closed_group) : written_name(*layer);
     write_pascal_string(extra, name, 4);
 
     // Every block occupies an even number of bytes, and its length counts
@@ -531,8 +578,8 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
             lspf.write_u32(protection);
             block("lspf", lspf.bytes());
         }
-        if (layer->layer_style().mask_hides_effects) {
-            block("lmgm", Bytes{1, 0, 0, 0});
+        if (const std::optional<Bytes> switch_block = mask_hides_effects_payload(*layer)) {
+            block("lmgm", *switch_block);
         }
         std::optional<Bytes> type_tool;
         if (should_write_generated_text_block(record)) {
@@ -554,16 +601,14 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
             if (type_tool && (key == "TySh" || key == "tySh")) {
                 continue;
             }
-            if (key == "levl" || key == "curv") {
-                if (auto wrapped = cmyk_adjustment_block(*layer, kept)) {
-                    padded_block(make_key("vmCA"), *wrapped, false);
-                    continue;
-                }
-            }
             if (adjustment && (key == "vmAD" || key == "levl" || key == "curv" || key == "hue2" || key == "blnc")) {
                 continue;
             }
-            if (group && (key == "lsct" || key == "lsdk")) {
+            if (group && key == "lsdk") {
+                padded_block(make_key("lsdk"), nested_divider_payload(*layer, kept), kept.long_length);
+                continue;
+            }
+            if (group && key == "lsct") {
                 continue;
             }
             if (key == "iOpa" && kept.data.size() == 4) {

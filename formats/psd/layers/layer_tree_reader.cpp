@@ -75,6 +75,19 @@ bool unwrap_cmyk_adjustments(LayerRecord& record, const LayerInfoContext& contex
     return found;
 }
 
+// Whether a CMYK file's levels or curves block changes the black ink: a
+// levels record 4 that is not neutral, or a curve for channel 4.
+bool adjusts_black_ink(const UnknownPsdBlock& block)
+{
+    const Bytes& data = block.data;
+    if (block.key == "levl") {
+        constexpr std::size_t black = 2 + 4 * 10;
+        static constexpr std::uint8_t neutral[10] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 100};
+        return data.size() >= black + 10 && !std::equal(neutral, neutral + 10, data.begin() + black);
+    }
+    return data.size() >= 7 && (data[6] & 0x10) != 0;
+}
+
 std::optional<AdjustmentSettings> adjustment_of(const LayerRecord& record, const LayerInfoContext& context,
                                                 bool cmyk_adjustments)
 {
@@ -84,12 +97,13 @@ std::optional<AdjustmentSettings> adjustment_of(const LayerRecord& record, const
     bool curves_seen = false;
     for (const UnknownPsdBlock& block : record.blocks) {
         if (block.key == "levl" || block.key == "curv") {
-            if (cmyk_adjustments) {
-                // Their records are in C, M, Y, K order: read as R, G, B they
-                // would change other colours than the file meant.
+            if (cmyk_adjustments && adjusts_black_ink(block)) {
+                // Records 0 to 3 (all inks, C, M, Y) work on the stored ink
+                // values as red, green and blue do on RGB ones, and become
+                // them; the black ink has no channel of its own in RGB.
                 warn(context, "Layer '" + record.name +
-                                  "' holds a CMYK levels or curves adjustment; it was kept unchanged and is not applied.");
-                continue;
+                                  "' adjusts the black ink on its own; its levels or curves for the other inks now "
+                                  "apply to red, green and blue, and the black ink's were left out.");
             }
             if (block.key == "levl") {
                 photoshop = parse_photoshop_levels_adjustment(block.data);
@@ -205,11 +219,17 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
     if (masked && !record.mask->parameters.empty()) {
         layer.metadata()[kept_mask_parameters] = hex_string(record.mask->parameters);
     }
-    if (cmyk_adjustments) {
-        layer.metadata()[kept_cmyk_adjustment] = "true";
+    if (record.unnamed) {
+        layer.metadata()[kept_unnamed] = record.name;
     }
     apply_type_layer_metadata(layer, record);
     layer.unknown_psd_blocks() = record.blocks;
+    if (cmyk_adjustments && layer.kind() == LayerKind::adjustment) {
+        // The ink records became the settings, which the save writes for
+        // red, green and blue; kept, they would come back for the inks.
+        std::erase_if(layer.unknown_psd_blocks(),
+                      [](const UnknownPsdBlock& block) { return block.key == "levl" || block.key == "curv"; });
+    }
     apply_placed_layer_record(layer, record, context.warnings);
     return std::move(layer);
 }
@@ -220,11 +240,16 @@ std::vector<Layer> build_tree(std::vector<BuiltLayer> built)
         std::vector<Layer> layers;
         Bytes boundary_ranges;
         std::vector<UnknownPsdBlock> boundary_blocks;
+        bool opened_by_divider = false;
+        std::string end_name; // of that divider
     };
     std::vector<Frame> frames(1);
     for (BuiltLayer& item : built) {
         if (item.divider == 3) {
-            frames.push_back(Frame{{}, item.layer.raw_psd_blending_ranges(), item.layer.unknown_psd_blocks()});
+            const auto unnamed = item.layer.metadata().find(kept_unnamed);
+            const bool shown_as_read = unnamed != item.layer.metadata().end() && unnamed->second == item.layer.name();
+            frames.push_back(Frame{{}, item.layer.raw_psd_blending_ranges(), item.layer.unknown_psd_blocks(), true,
+                                   shown_as_read ? std::string() : item.layer.name()});
             continue;
         }
         if (item.divider == 1 || item.divider == 2) {
@@ -240,6 +265,9 @@ std::vector<Layer> build_tree(std::vector<BuiltLayer> built)
             }
             group.raw_psd_group_boundary_blending_ranges() = std::move(popped.boundary_ranges);
             keep_group_end_blocks(group, popped.boundary_blocks);
+            if (popped.opened_by_divider && popped.end_name != "</Layer group>") {
+                group.metadata()[kept_group_end_name] = popped.end_name;
+            }
             set_layer_group_expanded(group, item.divider == 1);
             frames.back().layers.push_back(std::move(group));
             continue;

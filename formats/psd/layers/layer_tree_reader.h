@@ -20,9 +20,18 @@ inline constexpr const char* kept_blend_key_mode = "velmor.psd.blend_key_mode"; 
 inline constexpr const char* kept_record_flags = "velmor.psd.record_flags";     // the flags byte
 inline constexpr const char* kept_protection_flags = "velmor.psd.protection_flags";
 inline constexpr const char* kept_record_origin = "velmor.psd.record_origin";   // "left top x y": the file's and the clamped position
-inline constexpr const char* kept_cmyk_adjustment = "velmor.psd.cmyk_adjustment"; // levl/curv in C, M, Y, K order
 inline constexpr const char* kept_mask_flags = "velmor.psd.mask_flags";
 inline constexpr const char* kept_mask_parameters = "velmor.psd.mask_parameters"; // hex
+// The name a record that the file left unnamed was shown under: while the
+// layer still has it, the record is saved unnamed again.
+inline constexpr const char* kept_unnamed = "velmor.psd.unnamed";
+// The name of the divider record that closes a group, when it is not the
+// usual "</Layer group>".
+inline constexpr const char* kept_group_end_name = "velmor.psd.group_end_name";
+// On the one layer made from the merged picture of a file without layer
+// records: the name it was given. While it still adds nothing to that
+// picture, the file is saved without layer records again.
+inline constexpr const char* kept_composite_layer = "velmor.psd.composite_layer";
 
 // The flags byte a record gets when the layer kept none: bit 3 says bit 4
 // is meaningful.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/adjust/adjustment_layer.h"
+#include "core/model/layer_metadata_flags.h"
 #include "formats/psd/layers/channel_data.h"
 #include "tests/formats/psd/psd_document_builders.h"
 #include "tests/formats/psd/support/psd_layout.h"
@@ -140,7 +142,96 @@ Document transparent_document()
     return document;
 }
 
+// A collapsed pass-through group as read from a file whose writer adds the
+// nested-folder copy of the divider beside it (open, in that file), both
+// with a sub-type after the blend key.
+Document nested_folder_document()
+{
+    Document document(4, 4, PixelFormat::rgb8());
+    Layer group(document.allocate_layer_id(), "Inner", LayerKind::group);
+    Layer paint(document.allocate_layer_id(), "Paint", gradient_pixels(4, 4, PixelFormat::rgb8(), 3));
+    paint.set_bounds(Rect::from_size(4, 4));
+    group.add_child(paint);
+    group.set_blend_mode(BlendMode::pass_through);
+    set_layer_group_expanded(group, false);
+    const Bytes divider = {0, 0, 0, 1, '8', 'B', 'I', 'M', 'p', 'a', 's', 's', 0, 0, 0, 1};
+    group.unknown_psd_blocks() = {UnknownPsdBlock{"lsct", divider}, UnknownPsdBlock{"lsdk", divider}};
+    document.add_layer(group);
+    return document;
+}
+
+// A file without layer records, read, and its one layer then changed the
+// way `edit` does.
+std::function<Document()> edited_background(std::function<void(Layer&)> edit)
+{
+    return [edit] {
+        const ByteList bytes = test::read_fixture_bytes("0layers.psd");
+        Document document = DocumentIo::read(Bytes(bytes.begin(), bytes.end()), ReadOptions{});
+        edit(document.layers().front());
+        return document;
+    };
+}
+
 const LayoutRule rules[] = {
+    {"a nested folder's divider block comes back beside the divider, saying what the divider says", nullptr,
+     nested_folder_document,
+     [](const SavedPair& pair) {
+         const LayoutRecord& group = pair.saved.record("Inner");
+         const ByteList collapsed = {0, 0, 0, 2, '8', 'B', 'I', 'M', 'p', 'a', 's', 's', 0, 0, 0, 1};
+         ASSERT_TRUE(group.block("lsct") && group.block("lsdk"));
+         EXPECT_EQ(group.block("lsct")->payload, collapsed);
+         EXPECT_EQ(group.block("lsdk")->payload, collapsed);
+     }},
+    {"a file without layer records stays without them", "0layers.psd", nullptr,
+     [](const SavedPair& pair) {
+         EXPECT_TRUE(pair.saved.records.empty());
+         const Document reopened = DocumentIo::read(pair.bytes, ReadOptions{});
+         ASSERT_EQ(reopened.layers().size(), 1u);
+         EXPECT_EQ(reopened.layers().front().name(), "Background");
+     }},
+    {"its one layer, once it adds something to the picture, is saved as a record", nullptr,
+     edited_background([](Layer& layer) { layer.set_opacity(0.5f); }),
+     [](const SavedPair& pair) {
+         ASSERT_EQ(pair.saved.records.size(), 1u);
+         EXPECT_EQ(pair.saved.records.front().name, "Background");
+     }},
+    {"renamed, it is saved as a record under its new name", nullptr,
+     edited_background([](Layer& layer) { layer.set_name("Paper"); }),
+     [](const SavedPair& pair) {
+         ASSERT_EQ(pair.saved.records.size(), 1u);
+         EXPECT_EQ(pair.saved.records.front().name, "Paper");
+     }},
+    {"a CMYK file's curves come back as curves of red, green and blue, without the black ink's",
+     "adjustments/curves_cmyk.psd", nullptr,
+     [](const SavedPair& pair) {
+         const LayoutBlock* before = pair.original->record("Curves 1").block("curv");
+         const LayoutBlock* after = pair.saved.record("Curves 1").block("curv");
+         ASSERT_TRUE(before && after);
+         ASSERT_GE(after->payload.size(), 7u);
+         EXPECT_EQ(before->payload[6], 0x13) << "all inks, cyan and black";
+         EXPECT_EQ(after->payload[6], 0x03) << "all channels and red";
+         const Document reopened = DocumentIo::read(pair.bytes, ReadOptions{});
+         const Layer* curves = nullptr;
+         for (const Layer& layer : reopened.layers()) {
+             curves = layer.name() == "Curves 1" ? &layer : curves;
+         }
+         ASSERT_TRUE(curves);
+         ASSERT_EQ(curves->kind(), LayerKind::adjustment);
+         const std::optional<AdjustmentSettings> settings = adjustment_settings_from_layer(*curves);
+         ASSERT_TRUE(settings);
+         EXPECT_EQ(settings->kind, AdjustmentKind::curves);
+         EXPECT_EQ(settings->curves.red, (CurvePoints{{0, 0}, {62, 29}, {188, 198}, {255, 255}})) << "the cyan curve";
+
+         std::vector<std::string> notes;
+         ReadOptions read;
+         read.warnings = &notes;
+         const ByteList original = test::read_fixture_bytes("adjustments/curves_cmyk.psd");
+         DocumentIo::read(Bytes(original.begin(), original.end()), read);
+         const std::string black = "Layer 'Curves 1' adjusts the black ink on its own; its levels or curves for the "
+                                   "other inks now apply to red, green and blue, and the black ink's were left out.";
+         EXPECT_EQ(std::count(notes.begin(), notes.end(), black), 1) << "Curves 1 has a black-ink curve";
+     }},
+
     {"alpha identifiers list the merged transparency as 0, so the resource is never empty", nullptr,
      transparent_document,
      [](const SavedPair& pair) {

@@ -1,5 +1,6 @@
 #include "tests/formats/psd/support/psd_layout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -55,6 +56,11 @@ public:
         need(size);
         at_ += size;
     }
+    std::uint8_t peek() const
+    {
+        need(1);
+        return bytes_[at_];
+    }
     std::size_t at() const { return at_; }
     std::size_t left() const { return end_ - at_; }
 
@@ -76,27 +82,52 @@ std::int32_t signed32(Cursor& cursor)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(cursor.number(4)));
 }
 
+// One block: signature, key, the length field (eight bytes for the long
+// form) and the payload it counts.
+LayoutBlock read_block(Cursor& cursor, bool psb, const char* what)
+{
+    const std::string signature = cursor.text(4);
+    if (signature != "8BIM" && signature != "8B64") {
+        throw std::runtime_error(std::string(what) + " signature missing at byte " + std::to_string(cursor.at() - 4));
+    }
+    LayoutBlock block;
+    block.key = cursor.text(4);
+    const bool long_length = signature == "8B64" || (psb && tagged_block_length_is_u64(block.key));
+    block.length = cursor.number(long_length ? 8 : 4);
+    block.payload = cursor.take(block.length);
+    return block;
+}
+
 // Blocks follow each other by their length fields alone, as strict readers
 // step through them: a length that leaves out padding derails the walk.
-std::vector<LayoutBlock> read_blocks(Cursor& extra, bool psb)
+std::vector<LayoutBlock> read_blocks(Cursor& extra, bool psb, BlockSpacing spacing)
 {
     std::vector<LayoutBlock> blocks;
     while (extra.left() > 0) {
-        const std::string signature = extra.text(4);
-        if (signature != "8BIM" && signature != "8B64") {
-            throw std::runtime_error("tagged block signature missing at byte " + std::to_string(extra.at() - 4));
+        if (spacing == BlockSpacing::tolerant && extra.left() < 12) {
+            break; // padding at the end of the record
         }
-        LayoutBlock block;
-        block.key = extra.text(4);
-        const bool long_length = signature == "8B64" || (psb && tagged_block_length_is_u64(block.key));
-        block.length = extra.number(long_length ? 8 : 4);
-        block.payload = extra.take(block.length);
-        blocks.push_back(std::move(block));
+        blocks.push_back(read_block(extra, psb, "tagged block"));
+        if (spacing == BlockSpacing::tolerant && blocks.back().length % 2 != 0 && extra.left() > 0 && extra.peek() == 0) {
+            extra.skip(1);
+        }
     }
     return blocks;
 }
 
-LayoutRecord read_record(Cursor& cursor, bool psb)
+// The document-wide blocks: each padded to a multiple of four bytes that
+// its length does not count.
+std::vector<LayoutBlock> read_global_blocks(Cursor& section, bool psb)
+{
+    std::vector<LayoutBlock> blocks;
+    while (section.left() >= 12) {
+        blocks.push_back(read_block(section, psb, "document-wide block"));
+        section.skip(std::min<std::uint64_t>((4 - blocks.back().length % 4) % 4, section.left()));
+    }
+    return blocks;
+}
+
+LayoutRecord read_record(Cursor& cursor, bool psb, BlockSpacing spacing)
 {
     LayoutRecord record;
     record.top = signed32(cursor);
@@ -121,7 +152,7 @@ LayoutRecord read_record(Cursor& cursor, bool psb)
     const auto name_length = extra.number(1);
     record.name = extra.text(name_length);
     extra.skip((4 - (name_length + 1) % 4) % 4);
-    record.blocks = read_blocks(extra, psb);
+    record.blocks = read_blocks(extra, psb, spacing);
     return record;
 }
 
@@ -167,7 +198,7 @@ LayoutRecord const& PsdLayout::record(std::string const& name) const
     throw std::runtime_error("no layer record named " + name);
 }
 
-PsdLayout parse_psd_layout(std::vector<std::uint8_t> const& file)
+PsdLayout parse_psd_layout(std::vector<std::uint8_t> const& file, BlockSpacing spacing)
 {
     Cursor cursor(file, 0, file.size());
     if (cursor.text(4) != "8BPS") {
@@ -196,14 +227,22 @@ PsdLayout parse_psd_layout(std::vector<std::uint8_t> const& file)
     if (layer_and_mask.left() == 0) {
         return layout;
     }
-    Cursor info = layer_and_mask.section(layer_and_mask.number(length_size));
+    const std::uint64_t info_length = layer_and_mask.number(length_size);
+    Cursor info = layer_and_mask.section(info_length);
+    if (info_length % 2 != 0 && layer_and_mask.left() > 0) {
+        layer_and_mask.skip(1);
+    }
+    if (layer_and_mask.left() >= 4) {
+        layer_and_mask.skip(layer_and_mask.number(4)); // global layer mask information
+        layout.global_blocks = read_global_blocks(layer_and_mask, layout.psb);
+    }
     if (info.left() == 0) {
         return layout;
     }
     layout.record_count = static_cast<std::int16_t>(info.number(2));
     const int count = layout.record_count < 0 ? -layout.record_count : layout.record_count;
     for (int i = 0; i < count; ++i) {
-        layout.records.push_back(read_record(info, layout.psb));
+        layout.records.push_back(read_record(info, layout.psb, spacing));
     }
     for (LayoutRecord& record : layout.records) {
         for (LayoutChannel& channel : record.channels) {

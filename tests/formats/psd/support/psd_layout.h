@@ -50,13 +50,19 @@ struct PsdLayout {
     std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>> resources; // in file order
     std::int16_t record_count = 0; // as written: negative with merged transparency
     std::vector<LayoutRecord> records;
+    std::vector<LayoutBlock> global_blocks; // the document-wide blocks after the global layer mask information
 
     std::optional<std::vector<std::uint8_t>> resource(std::uint16_t id) const;
     // The first record with that Pascal name.
     LayoutRecord const& record(std::string const& name) const;
 };
 
-PsdLayout parse_psd_layout(std::vector<std::uint8_t> const& file);
+// How tagged blocks follow each other. Strict: by their length fields
+// alone. As written elsewhere: some writers pad an odd payload with a zero
+// byte their length does not count, which tolerant readers step over.
+enum class BlockSpacing { strict, tolerant };
+
+PsdLayout parse_psd_layout(std::vector<std::uint8_t> const& file, BlockSpacing spacing = BlockSpacing::strict);
 std::vector<std::uint8_t> read_fixture_bytes(std::filesystem::path const& relative);
 
 } // namespace velmor::psd::test

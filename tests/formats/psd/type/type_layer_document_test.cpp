@@ -203,6 +203,23 @@ TEST(TypeLayerDocument, PreviewsAreKeptAndPlaceholdersOnlyReplaceMissingPixels)
     EXPECT_EQ(cleared_layer->metadata().at("velmor.text.raster_status"), "psd_raster_preview");
     EXPECT_FALSE(std::ranges::any_of(cleared_layer->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
 
+    // A large shadow does not turn the stored preview into bitmap glyphs:
+    // the pixels are the text as the saving program drew it.
+    Document shadowed = DocumentIo::read_file(fixture("layers/type-layer.psd"), {});
+    Layer* lettered = first_text_layer(shadowed.layers());
+    ASSERT_TRUE(lettered);
+    DropShadowEffect shadow;
+    shadow.size = 64.0f;
+    shadow.distance = 20.0f;
+    lettered->layer_style().drop_shadows.push_back(shadow);
+    const PixelBuffer lettering = lettered->pixels();
+    Document shadowed_again = reopened(shadowed);
+    Layer* kept = first_text_layer(shadowed_again.layers());
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->layer_style().drop_shadows.size(), 1u);
+    EXPECT_TRUE(std::ranges::equal(kept->pixels().data(), lettering.data()));
+    EXPECT_EQ(kept->metadata().at("velmor.text.raster_status"), "psd_raster_preview");
+
     Document empty_document(40, 30, PixelFormat::rgba8());
     Layer empty(empty_document.allocate_layer_id(), "empty", PixelBuffer(0, 0, PixelFormat::rgba8()));
     empty.set_bounds(Rect{3, 4, 0, 0});

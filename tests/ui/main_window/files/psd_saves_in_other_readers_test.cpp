@@ -226,8 +226,7 @@ TEST_P(PsdSavesInOtherReaders, AgPsdReadsTheSameLayersFromTheSavedFile)
 TEST_P(PsdSavesInOtherReaders, GimpReadsTheSavedFileWhereverItReadsTheOriginal)
 {
     if (!test::peer_installed("gimp")) {
-        GTEST_SKIP() << "GIMP is not installed: its loader takes seconds a file, so it is not one of the test peers "
-                        "of scripts/install-deps.sh; install the gimp package to run this comparison";
+        GTEST_SKIP() << "GIMP is not installed (scripts/install-deps.sh)";
     }
     std::vector<PeerFixture> const fixtures = saved_part();
     std::map<std::string, int> const layers = test::gimp_top_level_layer_counts(originals_and_saved(fixtures));
