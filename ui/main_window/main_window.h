@@ -614,7 +614,9 @@ public:
         if (tools_ != nullptr) {
             tools_->refresh_options_bar();
         }
+        refresh_text_character_dialog();
     }
+    void refresh_text_character_dialog();
     void refresh_color_buttons()
     {
         if (tools_ != nullptr) {

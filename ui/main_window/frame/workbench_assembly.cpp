@@ -108,6 +108,15 @@ TypeToolEditor& MainWindow::type_tool_editor()
     return *type_tool_;
 }
 
+// The Character dialog follows the active layer and the end of an edit, not
+// only the editor's cursor.
+void MainWindow::refresh_text_character_dialog()
+{
+    if (type_tool_ != nullptr) {
+        type_tool_->sync_text_character_dialog_from_editor();
+    }
+}
+
 ToolWorkbench& MainWindow::tool_workbench()
 {
     if (tools_ == nullptr) {
