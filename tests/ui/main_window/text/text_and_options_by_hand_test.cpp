@@ -130,6 +130,24 @@ TEST_F(TextAndOptionsByHand, ACommittedEditOfATextLayerIsReportedAsAnUpdate)
     EXPECT_EQ(window->document().find_layer(id)->metadata().at("velmor.text"), "Hello again");
 }
 
+TEST_F(TextAndOptionsByHand, AfterAnEditTheAlignmentButtonsShowWhatTheNextTextGets)
+{
+    key(Qt::Key_T);
+    click_document(QPoint(200, 100));
+    ASSERT_NE(editor(), nullptr);
+    type_text(QStringLiteral("Right"));
+    auto* right = named<QPushButton>("textAlignRightButton");
+    auto* left = named<QPushButton>("textAlignLeftButton");
+    test::click_in_window(right);
+    ASSERT_NE(editor(), nullptr) << "an alignment button keeps the edit open";
+    EXPECT_TRUE(right->isChecked());
+    editor()->setFocus();
+    key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(editor(), nullptr);
+    EXPECT_TRUE(left->isChecked()) << "new text starts left-aligned, and the buttons say so";
+    EXPECT_FALSE(right->isChecked());
+}
+
 TEST_F(TextAndOptionsByHand, ACancelledFreeTransformTakesItsHintAlong)
 {
     painted_block();
