@@ -148,6 +148,36 @@ TEST_F(TextAndOptionsByHand, AfterAnEditTheAlignmentButtonsShowWhatTheNextTextGe
     EXPECT_FALSE(right->isChecked());
 }
 
+TEST_F(TextAndOptionsByHand, TheWarpModeButtonKeepsAWarpPendingUnderTheFreeTransform)
+{
+    Layer* made = painted_block();
+    std::uint64_t const id = made->id();
+    Rect const bounds = made->bounds();
+    std::size_t const steps = window->session().undo_stack.size();
+    key(Qt::Key_V);
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(canvas()->free_transform_active());
+    auto* mode = named<QPushButton>("transformWarpModeButton");
+    test::click_in_window(mode);
+    ASSERT_TRUE(canvas()->warp_transform_active());
+    auto* style = named<QComboBox>("warpStyleCombo");
+    test::click_in_window(style);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(style->currentData().toString(), "warpArc");
+
+    test::click_in_window(mode);
+    EXPECT_TRUE(canvas()->free_transform_active()) << "back in the free transform";
+    EXPECT_EQ(window->session().undo_stack.size(), steps) << "the warp is not applied yet";
+    test::click_in_window(named<QPushButton>("freeTransformCancelButton"));
+    EXPECT_FALSE(canvas()->free_transform_active());
+    EXPECT_FALSE(canvas()->warp_transform_active());
+    EXPECT_EQ(window->session().undo_stack.size(), steps) << "one cancel dropped the warp too";
+    EXPECT_EQ(window->document().find_layer(id)->bounds(), bounds);
+}
+
 TEST_F(TextAndOptionsByHand, ACancelledFreeTransformTakesItsHintAlong)
 {
     painted_block();
