@@ -28,10 +28,11 @@ void return_keys_after_options_commit(QWidget* options_content, std::function<vo
         return;
     }
     // Editing also finishes when the focus leaves a field; only an Enter,
-    // which leaves the focus where it was, hands the keys on.
-    auto committed_in = [focus_work_area](QWidget* field) {
-        return [field, focus_work_area] {
-            if (field->hasFocus()) {
+    // which leaves the focus where it was, hands the keys on. Fields of a
+    // popup or panel opened from the bar keep theirs.
+    auto committed_in = [options_content, focus_work_area](QWidget* field) {
+        return [options_content, field, focus_work_area] {
+            if (field->hasFocus() && field->window() == options_content->window()) {
                 focus_work_area();
             }
         };
@@ -47,10 +48,11 @@ void return_keys_after_options_commit(QWidget* options_content, std::function<vo
     for (QComboBox* combo : options_content->findChildren<QComboBox*>()) {
         // Queued: a pick from the list returns the focus to the combo as
         // the list closes.
-        QObject::connect(combo, &QComboBox::activated, combo, [combo, focus_work_area] {
-            QTimer::singleShot(0, combo, [combo, focus_work_area] {
+        QObject::connect(combo, &QComboBox::activated, combo, [options_content, combo, focus_work_area] {
+            QTimer::singleShot(0, combo, [options_content, combo, focus_work_area] {
                 QWidget* focus = combo->window()->focusWidget();
-                if (focus == combo || (focus != nullptr && combo->isAncestorOf(focus))) {
+                if (combo->window() == options_content->window()
+                    && (focus == combo || (focus != nullptr && combo->isAncestorOf(focus)))) {
                     focus_work_area();
                 }
             });
