@@ -28,6 +28,10 @@ enum TextFormatProperty : int {
     // character, double: glyph scales, used inside (0.01, 100)
     TextHorizontalScaleProperty = QTextFormat::UserProperty + 37,
     TextVerticalScaleProperty = QTextFormat::UserProperty + 38,
+    // character, double: the pixel size before the rounding of the last
+    // document scaling (the editor's zoom), so that scaling back gives the
+    // size it started from; used while it rounds to the font's pixel size
+    TextUnroundedPixelSizeProperty = QTextFormat::UserProperty + 39,
 };
 
 inline constexpr double default_auto_leading_factor = 1.2;

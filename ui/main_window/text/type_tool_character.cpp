@@ -143,11 +143,12 @@ void TypeToolEditor::sync_text_character_dialog_from_editor()
     QSignalBlocker const b5(vertical_scale_spin_);
     auto_leading_check_->setChecked(automatic);
     leading_spin_->setEnabled(enabled && !automatic);
-    if (!leading_valid || automatic) {
-        leading = 1.2 * text_format_exact_size(format);
-    }
+    // In the layer's own pixels: the editor's whole-pixel font sizes are
+    // the layer's at the zoom, so its auto leading is taken from the size
+    // the commit brings back, not from the zoomed pixels.
+    leading = !leading_valid || automatic ? 1.2 * text_format_exact_size_scaled(format, 1.0 / z) : leading / z;
     double const ppi = document() != nullptr ? text_size_ppi(*document()) : 72.0;
-    leading_spin_->setValue(std::clamp(leading / z * s * 72.0 / ppi, leading_spin_->minimum(), leading_spin_->maximum()));
+    leading_spin_->setValue(std::clamp(leading * s * 72.0 / ppi, leading_spin_->minimum(), leading_spin_->maximum()));
     double const tracking = finite_property_or(format, TextTrackingProperty, 0.0);
     tracking_spin_->setValue(std::clamp(int(std::round(tracking)), -1000, 1000));
     horizontal_scale_spin_->setValue(

@@ -260,6 +260,40 @@ TEST_F(TextAndOptionsByHand, TheCharacterDialogShowsTheSelectedTextLayersValuesW
     EXPECT_TRUE(ran);
 }
 
+TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillShowsTheLayersValues)
+{
+    // The start document's size and resolution: 48-pixel text is 11.52 pt.
+    window->reset_document(1024, 768, Qt::white, "By hand", 300);
+    named<QDoubleSpinBox>("textSizeSpin")->setValue(11.52);
+    Layer* made = text_typed_at(QPoint(300, 300), QStringLiteral("Spacing"));
+    ASSERT_NE(made, nullptr);
+    Rect const bounds = made->bounds();
+    bool ran = false;
+    auto const driver = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+        ran = true;
+        auto* leading = dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin");
+        double const idle = leading->value();
+        EXPECT_NEAR(idle, 1.2 * 11.52, 0.006) << "auto leading, 1.2 times the layer's size";
+        for (double zoom : {0.82, 0.37, 2.3}) {
+            canvas()->set_zoom_centered(zoom);
+            QCoreApplication::processEvents();
+            click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+            ASSERT_NE(editor(), nullptr) << zoom;
+            EXPECT_DOUBLE_EQ(leading->value(), idle)
+                << "at zoom " << canvas()->zoom() << " the editor's whole-pixel font is not the layer's size";
+            editor()->setFocus();
+            key(Qt::Key_End);
+            type_text("x");
+            key(Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_DOUBLE_EQ(leading->value(), idle) << "re-edited at zoom " << zoom << ", the size stays";
+            ASSERT_EQ(editor(), nullptr);
+        }
+        dialog.close();
+    });
+    test::click_in_window(named<QPushButton>("textCharacterButton"));
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)
 {
     Layer* made = painted_block();
