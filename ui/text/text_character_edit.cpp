@@ -55,8 +55,7 @@ double text_format_exact_size_scaled(QTextCharFormat const& format, double facto
     }
     QVariant const unrounded = format.property(TextUnroundedPixelSizeProperty);
     double const kept = unrounded.toDouble(&ok);
-    double const pixels = unrounded.isValid() && ok && std::isfinite(kept) && kept > 0
-            && held_text_pixel_size(kept) == font.pixelSize()
+    double const pixels = unrounded.isValid() && ok && unrounded_pixel_size_holds(kept, font.pixelSize())
         ? kept
         : double(font.pixelSize());
     return held_text_pixel_size(pixels * factor) / text_format_glyph_scale(format, TextVerticalScaleProperty);

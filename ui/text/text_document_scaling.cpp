@@ -106,8 +106,7 @@ void scale_text_document(QTextDocument* document, double factor)
             // (48 at zoom 0.37 is 18, and 18 back is 49): the size before
             // the rounding is kept and scaled while the font still has it.
             double const unrounded = format_double_or(format, TextUnroundedPixelSizeProperty, 0.0);
-            bool const kept = old_pixels > 0 && positive_finite_factor(unrounded)
-                && held_text_pixel_size(unrounded) == old_pixels;
+            bool const kept = unrounded_pixel_size_holds(unrounded, old_pixels);
             scale_font_size(font, factor);
             if (old_pixels > 0) {
                 double const scaled = (kept ? unrounded : double(old_pixels)) * factor;

@@ -306,6 +306,7 @@ void fill_text_editor_content(
         apply_text_runs_to_document(editor->document(), start.runs, run_font, start.color, start.anti_alias, zoom);
         finish_paragraphs();
         QTextCharFormat typing = base_text_char_format(widget_font, start.color);
+        typing.setProperty(TextUnroundedPixelSizeProperty, zoom * std::max(start.size, 1));
         if (std::optional<double> const leading = first_leading(editor->document())) {
             typing.setProperty(TextLeadingProperty, *leading);
         }
@@ -323,7 +324,8 @@ void fill_text_editor_content(
         return;
     }
     editor->setPlainText(text);
-    QTextCharFormat const base = base_text_char_format(widget_font, start.color);
+    QTextCharFormat base = base_text_char_format(widget_font, start.color);
+    base.setProperty(TextUnroundedPixelSizeProperty, zoom * std::max(start.size, 1));
     QTextCursor cursor(editor->document());
     cursor.select(QTextCursor::Document);
     cursor.setCharFormat(base);

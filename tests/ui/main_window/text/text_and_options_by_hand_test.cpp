@@ -5,6 +5,7 @@
 #include "tests/ui/main_window/shown_window_suite.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/text/text_layer_char_format.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -265,7 +266,7 @@ TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillSho
     // The start document's size and resolution: 48-pixel text is 11.52 pt.
     window->reset_document(1024, 768, Qt::white, "By hand", 300);
     named<QDoubleSpinBox>("textSizeSpin")->setValue(11.52);
-    Layer* made = text_typed_at(QPoint(300, 300), QStringLiteral("Spacing"));
+    Layer* made = text_typed_at(QPoint(460, 360), QStringLiteral("Spacing"));
     ASSERT_NE(made, nullptr);
     Rect const bounds = made->bounds();
     bool ran = false;
@@ -274,7 +275,7 @@ TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillSho
         auto* leading = dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin");
         double const idle = leading->value();
         EXPECT_NEAR(idle, 1.2 * 11.52, 0.006) << "auto leading, 1.2 times the layer's size";
-        for (double zoom : {0.82, 0.37, 2.3}) {
+        for (double zoom : {0.82, 0.37, 1.7}) {
             canvas()->set_zoom_centered(zoom);
             QCoreApplication::processEvents();
             click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
@@ -292,6 +293,42 @@ TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillSho
     });
     test::click_in_window(named<QPushButton>("textCharacterButton"));
     EXPECT_TRUE(ran);
+}
+
+TEST_F(TextAndOptionsByHand, TextTypedOnAZoomedOutViewGetsTheSizeChosen)
+{
+    window->reset_document(4000, 3000, Qt::white, "By hand", 72);
+    auto pixel_size = [](Layer const* layer) {
+        std::optional<QTextCharFormat> const format = text_layer_first_char_format(*layer);
+        return format ? format->font().pixelSize() : -1;
+    };
+    int row = 0;
+    for (double zoom : {0.25, 0.37, 0.82}) {
+        canvas()->set_zoom_centered(zoom);
+        QCoreApplication::processEvents();
+        // The size typed into the options bar, then the text.
+        key(Qt::Key_T);
+        auto* size = named<QDoubleSpinBox>("textSizeSpin");
+        test::click_in_window(size);
+        size->selectAll();
+        type_text(QStringLiteral("24"));
+        key(Qt::Key_Return);
+        Layer* made = text_typed_at(QPoint(1800, 1300 + 150 * row++), QStringLiteral("Sized"));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(pixel_size(made), 24) << "typed at zoom " << canvas()->zoom();
+
+        // Its size, chosen again while it is being edited.
+        Rect const bounds = made->bounds();
+        click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        test::click_in_window(size);
+        size->selectAll();
+        type_text(QStringLiteral("30"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(pixel_size(active_layer()), 30) << "resized at zoom " << canvas()->zoom();
+    }
 }
 
 TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)
