@@ -9794,6 +9794,10 @@ Y: %2
         <source>Text Color</source>
         <translation>テキストのカラー</translation>
     </message>
+    <message>
+        <source>Updated text layer</source>
+        <translation>テキストレイヤーを更新しました</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::PaletteConvertDialog</name>
@@ -10262,6 +10266,10 @@ Y: %2
     <message>
         <source>Save PDF...</source>
         <translation>PDF を保存...</translation>
+    </message>
+    <message>
+        <source>No printer is installed. Save PDF... writes the page as a PDF file.</source>
+        <translation>プリンターがインストールされていません。「PDF を保存...」でページを PDF ファイルに書き出せます。</translation>
     </message>
 </context>
 <context>
