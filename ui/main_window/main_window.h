@@ -614,7 +614,9 @@ public:
         if (tools_ != nullptr) {
             tools_->refresh_options_bar();
         }
+        refresh_type_controls_from_editor();
     }
+    void refresh_type_controls_from_editor();
     void refresh_color_buttons()
     {
         if (tools_ != nullptr) {

@@ -16,6 +16,11 @@ namespace velmor::ui {
 // size when positive, else pixel size / vertical scale, else the point size,
 // else 12.
 double text_format_exact_size(QTextCharFormat const& format);
+// The same size once the format's document is scaled by `factor` (the
+// editor's zoom undone at commit): a stored exact size scales exactly, a
+// whole pixel size (from the size before its last rounding, while kept) is
+// rounded to whole pixels again, as the document scaling does.
+double text_format_exact_size_scaled(QTextCharFormat const& format, double factor);
 // A glyph scale property when finite and inside (0.01, 100), else 1.
 double text_format_glyph_scale(QTextCharFormat const& format, int property);
 

@@ -102,8 +102,19 @@ void scale_text_document(QTextDocument* document, double factor)
             double const old_points = font.pointSizeF();
             double const leading = format_double_or(format, TextLeadingProperty, 0.0);
             double const exact = format_double_or(format, TextExactSizeProperty, 0.0);
+            // A whole pixel size scaled to whole pixels and back would drift
+            // (48 at zoom 0.37 is 18, and 18 back is 49): the size before
+            // the rounding is kept and scaled while the font still has it.
+            double const unrounded = format_double_or(format, TextUnroundedPixelSizeProperty, 0.0);
+            bool const kept = unrounded_pixel_size_holds(unrounded, old_pixels);
             scale_font_size(font, factor);
-            bool changed = font.pixelSize() != old_pixels || std::abs(font.pointSizeF() - old_points) >= 1e-4;
+            if (old_pixels > 0) {
+                double const scaled = (kept ? unrounded : double(old_pixels)) * factor;
+                font.setPixelSize(held_text_pixel_size(scaled));
+                format.setProperty(TextUnroundedPixelSizeProperty, scaled);
+            }
+            // The kept size changes with every scaling of a pixel-sized run.
+            bool changed = old_pixels > 0 || std::abs(font.pointSizeF() - old_points) >= 1e-4;
             if (positive_finite_factor(leading)) {
                 double const scaled = leading * factor;
                 format.setProperty(TextLeadingProperty, scaled);

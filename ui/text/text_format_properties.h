@@ -28,6 +28,10 @@ enum TextFormatProperty : int {
     // character, double: glyph scales, used inside (0.01, 100)
     TextHorizontalScaleProperty = QTextFormat::UserProperty + 37,
     TextVerticalScaleProperty = QTextFormat::UserProperty + 38,
+    // character, double: the pixel size before the rounding of the last
+    // document scaling (the editor's zoom), so that scaling back gives the
+    // size it started from; used while it rounds to the font's pixel size
+    TextUnroundedPixelSizeProperty = QTextFormat::UserProperty + 39,
 };
 
 inline constexpr double default_auto_leading_factor = 1.2;
@@ -45,6 +49,28 @@ inline int held_text_pixel_size(double value)
         return 1;
     }
     return int(std::clamp(std::round(value), 1.0, double(max_text_pixel_size)));
+}
+
+// The inline editor shows no text below 8 pixels, however far the view is
+// zoomed out; the layer keeps its own size.
+inline constexpr int min_editor_text_pixel_size = 8;
+
+// The pixel size the inline editor shows a size at, given in view pixels
+// before rounding.
+inline int editor_text_pixel_size(double unrounded)
+{
+    return std::max(held_text_pixel_size(unrounded), min_editor_text_pixel_size);
+}
+
+// Whether a kept size before rounding is still the one a font's pixel size
+// was made from (rounded, or raised to the editor's least size).
+inline bool unrounded_pixel_size_holds(double unrounded, int pixels)
+{
+    if (!(std::isfinite(unrounded) && unrounded > 0) || pixels <= 0) {
+        return false;
+    }
+    int const rounded = held_text_pixel_size(unrounded);
+    return rounded == pixels || (pixels == min_editor_text_pixel_size && rounded < pixels);
 }
 
 } // namespace velmor::ui

@@ -358,6 +358,11 @@ void apply_text_runs_to_document(QTextDocument* document, QString const& runs, Q
         if (std::abs(size - nearest) > 1e-4 || std::abs(vertical - 1.0) > 1e-4) {
             format.setProperty(TextExactSizeProperty, exact);
         }
+        if (std::abs(m - 1.0) > 1e-9) {
+            // The zoomed size before its rounding: the zoom undone gives the
+            // run's own size back.
+            format.setProperty(TextUnroundedPixelSizeProperty, m * size * vertical);
+        }
         if (std::abs(horizontal - 1.0) > 1e-4) {
             format.setProperty(TextHorizontalScaleProperty, horizontal);
         }

@@ -1,5 +1,7 @@
 #include "formats/psd/presets/asl_file.h"
 
+#include "core/presets/preset_display_name.h"
+
 #include "formats/psd/descriptors/descriptor_io.h"
 #include "formats/psd/layer_styles/layer_style_reader.h"
 #include "formats/psd/layer_styles/layer_style_writer.h"
@@ -29,21 +31,6 @@ constexpr std::array<ChannelKey, 4> channel_keys{{
     {"Grn ", &LayerBlendIf::green_source, &LayerBlendIf::green_underlying},
     {"Bl  ", &LayerBlendIf::blue_source, &LayerBlendIf::blue_underlying},
 }};
-
-// Preset names such as "$$$/Presets/Styles/Glow=Soft Glow" are localisation
-// keys with the English text after the first "="; without one, the last
-// path element is the best name there is.
-std::string localized_style_name(std::string name)
-{
-    if (name.rfind("$$$/", 0) != 0) {
-        return name;
-    }
-    const std::size_t equals = name.find('=');
-    if (equals != std::string::npos && equals + 1 < name.size()) {
-        return name.substr(equals + 1);
-    }
-    return name.substr(name.rfind('/') + 1);
-}
 
 const ChannelKey* blend_if_channel(const DescriptorObject& element)
 {
@@ -139,7 +126,7 @@ std::optional<AslStyle> decode_record(ByteSpan bytes, const std::string& record_
     }
     const DescriptorObject information = read_descriptor(reader);
     AslStyle style;
-    style.name = localized_style_name(std::string(descriptor_text(information, "Nm  ").value_or("")));
+    style.name = preset_display_name(descriptor_text(information, "Nm  ").value_or(""));
     style.id = std::string(descriptor_text(information, "Idnt").value_or(""));
     if (style.name.empty()) {
         style.name = record_label;

@@ -445,6 +445,8 @@ void CanvasWidget::cancel_free_transform()
     update_tool_cursor();
     update();
     notify_transform_controls_changed();
+    // The opening hint tells how to drive a session that is gone now.
+    show_status(QString());
 }
 
 void CanvasWidget::commit_free_transform()

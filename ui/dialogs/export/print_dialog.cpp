@@ -156,7 +156,10 @@ void fill_printer_combo(QComboBox& combo, QPushButton& print)
     if (printers.isEmpty()) {
         combo.addItem(PrintDialogText::tr("No printers installed"), QString());
         combo.setEnabled(false);
+        // A disabled button alone does not say why it is; the tip does, and
+        // points at the output that still works.
         print.setEnabled(false);
+        print.setToolTip(PrintDialogText::tr("No printer is installed. Save PDF... writes the page as a PDF file."));
         return;
     }
     int chosen = -1;

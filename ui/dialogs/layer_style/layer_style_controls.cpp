@@ -418,7 +418,7 @@ void fill_pattern_picker(PatternSources const& sources, PatternPickerCombo* pick
         for (PatternResource const& pattern : sources.store->patterns) {
             QString const name = QString::fromStdString(pattern.name);
             QString const id = QString::fromStdString(pattern.id);
-            QString const text = name.isEmpty() ? id : name;
+            QString const text = name.isEmpty() ? id : shown_pattern_name(name);
             picker->add_pattern_item(pattern_tile_icon(pattern.pixels), text, text, id, name, {});
         }
     }
@@ -451,7 +451,8 @@ void fill_pattern_picker(PatternSources const& sources, PatternPickerCombo* pick
         picker->setCurrentIndex(found);
         return;
     }
-    QString const shown = pattern_name.empty() ? QString::fromStdString(pattern_id) : QString::fromStdString(pattern_name);
+    QString const shown = pattern_name.empty() ? QString::fromStdString(pattern_id)
+                                               : shown_pattern_name(QString::fromStdString(pattern_name));
     QString const missing = QObject::tr("%1 (missing)").arg(shown);
     picker->add_pattern_item({}, missing, missing, QString::fromStdString(pattern_id),
         QString::fromStdString(pattern_name), {});

@@ -376,7 +376,7 @@ void LayerStyleDialog::build_banners(QVBoxLayout* content, Layer const& layer)
         if (id.empty() || pattern_id_is_available(sources, id)) {
             return;
         }
-        QString const text = QString::fromStdString(name.empty() ? id : name);
+        QString const text = name.empty() ? QString::fromStdString(id) : shown_pattern_name(QString::fromStdString(name));
         if (!missing.contains(text)) {
             missing.push_back(text);
         }

@@ -1,6 +1,7 @@
 #include "ui/libraries/patterns/pattern_library_entry.h"
 
 #include "core/presets/builtin_patterns.h"
+#include "core/presets/preset_display_name.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -28,6 +29,11 @@ QString photo_patterns_folder_name()
     return QObject::tr("Textures");
 }
 
+QString shown_pattern_name(QString const& stored)
+{
+    return QString::fromStdString(preset_display_name(stored.toStdString()));
+}
+
 QString pattern_library_entry_display_name(PatternLibraryEntry const& entry)
 {
     std::string const id = entry.pattern_id.toStdString();
@@ -40,7 +46,7 @@ QString pattern_library_entry_display_name(PatternLibraryEntry const& entry)
     if (factory_name != nullptr && entry.name == QLatin1String(factory_name)) {
         return QCoreApplication::translate("QObject", factory_name);
     }
-    return entry.name;
+    return shown_pattern_name(entry.name);
 }
 
 std::optional<PixelBuffer> pattern_pixels_from_image(QImage const& image)

@@ -28,8 +28,12 @@ struct PatternLibraryEntry {
 QString default_patterns_folder_name();
 QString photo_patterns_folder_name();
 
+// A stored pattern name as the user reads it: a Photoshop localisation key
+// shows its English text.
+QString shown_pattern_name(QString const& stored);
+
 // A factory pattern that keeps its factory name shows it translated; any
-// other entry its stored name.
+// other entry its stored name as shown_pattern_name shows it.
 QString pattern_library_entry_display_name(PatternLibraryEntry const& entry);
 
 // The tile repeated at half size over a grey checkerboard, in a square of at

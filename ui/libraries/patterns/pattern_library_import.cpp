@@ -74,7 +74,7 @@ QString PatternLibrary::import_pat(QString const& path, QString& error, QList<QS
             name = tr("Pattern %1").arg(n);
         }
         if (pattern.pixels.empty() || pattern.pixels.format() != PixelFormat::rgba8()) {
-            warnings << tr("Skipped pattern \"%1\" because its pixels could not be decoded.").arg(name);
+            warnings << tr("Skipped pattern \"%1\" because its pixels could not be decoded.").arg(shown_pattern_name(name));
             continue;
         }
         QString const file_id = QString::fromStdString(pattern.id);

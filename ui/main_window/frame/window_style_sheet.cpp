@@ -110,6 +110,7 @@ QWidget#propertiesPanel, QWidget#propertiesScrollArea { background: #28292b; }
 QLabel#canvasInfoLabel, QLabel#documentInfoLabel { background: #24272b; border: 1px solid #3e454d; font-size: 11px; color: #d7dde6; }
 QPushButton { background: #3a3a3a; border: 1px solid #666666; padding: 4px 8px; }
 QPushButton:hover { background: #4a4a4a; }
+QPushButton:disabled { background: #2e2e2e; border-color: #444444; color: #777777; }
 QStatusBar { background: #252525; color: #cfcfcf; }
 QLabel, QCheckBox { color: #e1e1e1; background: transparent; }
 QCheckBox { border: none; }

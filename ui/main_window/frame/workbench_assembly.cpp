@@ -108,6 +108,16 @@ TypeToolEditor& MainWindow::type_tool_editor()
     return *type_tool_;
 }
 
+// The alignment buttons and the Character dialog follow the end of an edit
+// and the active layer, not only the editor's cursor.
+void MainWindow::refresh_type_controls_from_editor()
+{
+    if (type_tool_ != nullptr) {
+        type_tool_->sync_text_alignment_buttons_from_editor();
+        type_tool_->sync_text_character_dialog_from_editor();
+    }
+}
+
 ToolWorkbench& MainWindow::tool_workbench()
 {
     if (tools_ == nullptr) {

@@ -11,6 +11,7 @@
 #include "ui/text/text_rasterizer.h"
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_format_properties.h"
+#include "ui/text/text_layer_char_format.h"
 #include "ui/text/text_layer_geometry.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_metadata_values.h"
@@ -136,17 +137,9 @@ void read_text_edit_start_from_layer(Layer const& layer, TextEditStart& start)
     if (auto const it = m.find(text_anti_alias_key); it != m.end()) {
         start.anti_alias = std::clamp(leading_decimal_integer(it->second), 0, max_text_anti_alias);
     }
-    start.photoshop_layout = false;
-    start.display_scale = 1.0;
-    if (auto const it = m.find(text_layout_key); it != m.end() && it->second == "photoshop") {
-        start.photoshop_layout = true;
-        if (std::optional<std::array<double, 6>> const t = text_layer_transform(layer)) {
-            double const length = std::hypot((*t)[2], (*t)[3]);
-            if (std::isfinite(length) && length > 0.01) {
-                start.display_scale = length;
-            }
-        }
-    }
+    auto const layout = m.find(text_layout_key);
+    start.photoshop_layout = layout != m.end() && layout->second == "photoshop";
+    start.display_scale = text_layer_size_display_scale(layer);
 }
 
 TextEditOpening analyse_text_layer_opening(Layer const& layer, TextEditStart& start, QPointF click)
@@ -313,6 +306,7 @@ void fill_text_editor_content(
         apply_text_runs_to_document(editor->document(), start.runs, run_font, start.color, start.anti_alias, zoom);
         finish_paragraphs();
         QTextCharFormat typing = base_text_char_format(widget_font, start.color);
+        typing.setProperty(TextUnroundedPixelSizeProperty, zoom * std::max(start.size, 1));
         if (std::optional<double> const leading = first_leading(editor->document())) {
             typing.setProperty(TextLeadingProperty, *leading);
         }
@@ -330,7 +324,8 @@ void fill_text_editor_content(
         return;
     }
     editor->setPlainText(text);
-    QTextCharFormat const base = base_text_char_format(widget_font, start.color);
+    QTextCharFormat base = base_text_char_format(widget_font, start.color);
+    base.setProperty(TextUnroundedPixelSizeProperty, zoom * std::max(start.size, 1));
     QTextCursor cursor(editor->document());
     cursor.select(QTextCursor::Document);
     cursor.setCharFormat(base);

@@ -10,6 +10,7 @@
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_character_edit.h"
 #include "ui/text/text_format_properties.h"
+#include "ui/text/text_layer_char_format.h"
 #include "ui/text/text_layer_metadata.h"
 
 #include <QCheckBox>
@@ -110,11 +111,27 @@ void TypeToolEditor::sync_text_character_dialog_from_editor()
              auto_leading_check_, tracking_spin_, horizontal_scale_spin_, vertical_scale_spin_}) {
         control->setEnabled(enabled);
     }
-    if (!enabled) {
-        leading_spin_->setEnabled(false);
-        return;
+    // Without an edit there is nothing to apply a change to, but the values
+    // shown are still the active text layer's, as they would be once edited.
+    QTextCharFormat format;
+    double z = 1.0;
+    double s = 1.0;
+    if (enabled) {
+        format = text_editor_char_format_at_cursor(editor);
+        CanvasWidget* view = canvas();
+        z = std::max(view != nullptr ? view->zoom() : 1.0, 0.01);
+        s = text_editor_size_display_scale(editor);
+    } else {
+        Document* doc = document();
+        Layer const* layer = doc != nullptr && doc->active_layer_id() ? doc->find_layer(*doc->active_layer_id()) : nullptr;
+        std::optional<QTextCharFormat> const stored = layer != nullptr ? text_layer_first_char_format(*layer) : std::nullopt;
+        if (!stored) {
+            leading_spin_->setEnabled(false);
+            return;
+        }
+        format = *stored;
+        s = text_layer_size_display_scale(*layer);
     }
-    QTextCharFormat const format = text_editor_char_format_at_cursor(editor);
     double leading = finite_property_or(format, TextLeadingProperty, 0.0);
     bool const leading_valid = leading > 0;
     QVariant const auto_value = format.property(TextAutoLeadingProperty);
@@ -125,15 +142,13 @@ void TypeToolEditor::sync_text_character_dialog_from_editor()
     QSignalBlocker const b4(horizontal_scale_spin_);
     QSignalBlocker const b5(vertical_scale_spin_);
     auto_leading_check_->setChecked(automatic);
-    leading_spin_->setEnabled(!automatic);
-    if (!leading_valid || automatic) {
-        leading = 1.2 * text_format_exact_size(format);
-    }
-    CanvasWidget* view = canvas();
-    double const z = std::max(view != nullptr ? view->zoom() : 1.0, 0.01);
-    double const s = text_editor_size_display_scale(editor);
+    leading_spin_->setEnabled(enabled && !automatic);
+    // In the layer's own pixels: the editor's whole-pixel font sizes are
+    // the layer's at the zoom, so its auto leading is taken from the size
+    // the commit brings back, not from the zoomed pixels.
+    leading = !leading_valid || automatic ? 1.2 * text_format_exact_size_scaled(format, 1.0 / z) : leading / z;
     double const ppi = document() != nullptr ? text_size_ppi(*document()) : 72.0;
-    leading_spin_->setValue(std::clamp(leading / z * s * 72.0 / ppi, leading_spin_->minimum(), leading_spin_->maximum()));
+    leading_spin_->setValue(std::clamp(leading * s * 72.0 / ppi, leading_spin_->minimum(), leading_spin_->maximum()));
     double const tracking = finite_property_or(format, TextTrackingProperty, 0.0);
     tracking_spin_->setValue(std::clamp(int(std::round(tracking)), -1000, 1000));
     horizontal_scale_spin_->setValue(

@@ -245,7 +245,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
 
     // The editor.
     auto* editor = new InlineTextEdit(view);
-    QFont font = make_text_run_font(start.family, std::max(int(std::round(zoom * start.size)), 8), start.bold,
+    QFont font = make_text_run_font(start.family, editor_text_pixel_size(zoom * start.size), start.bold,
         start.italic, start.anti_alias);
     editor->setFont(font);
     editor->document()->setDocumentMargin(0);

@@ -11,6 +11,7 @@
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_editor_placement.h"
+#include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_run_strings.h"
 
@@ -96,7 +97,7 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
     int const size = std::max(int_property_or(editor, "velmor.documentTextSize", 1), 1);
     int const anti_alias = std::clamp(int_property_or(editor, "velmor.documentTextAntiAlias", 3), 0, max_text_anti_alias);
     QFont font = editor->font();
-    font.setPixelSize(std::max(int(std::round(k * size)), 8));
+    font.setPixelSize(editor_text_pixel_size(k * size));
     apply_text_anti_alias_mode(font, anti_alias);
     // The style sheet names the pixel size too: its polish otherwise puts
     // the application's font size back over the editor's own.
@@ -109,7 +110,9 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
     if (editor->toPlainText().isEmpty()
         || (!cursor.hasSelection() && cursor.block().isValid() && cursor.block().length() <= 1)) {
         editor->document()->setDefaultFont(font);
-        editor->setCurrentCharFormat(base_text_char_format(font, color));
+        QTextCharFormat typing = base_text_char_format(font, color);
+        typing.setProperty(TextUnroundedPixelSizeProperty, k * size);
+        editor->setCurrentCharFormat(typing);
         editor->viewport()->update();
     }
     int const w = std::max(int_property_or(editor, "velmor.documentTextWidth", min_text_box_side), min_text_box_side);

@@ -12,6 +12,7 @@
 #include "ui/text/font_picker_combo.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_editor_formats.h"
+#include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_run_strings.h"
 
@@ -153,9 +154,10 @@ void TypeToolEditor::apply_text_size_to_active_editor()
         int const pixels = text_points_to_pixels(spin->value(), *document());
         size = std::max(int(std::round(pixels / text_editor_size_display_scale(editor))), 1);
     }
-    int const view_size = std::max(int(std::round(view->zoom() * size)), 8);
+    int const view_size = editor_text_pixel_size(view->zoom() * size);
     QTextCharFormat format;
     format.setProperty(QTextFormat::FontPixelSize, view_size);
+    format.setProperty(TextUnroundedPixelSizeProperty, view->zoom() * size);
     merge_text_editor_char_format(editor, format);
     QFont font = editor->font();
     font.setPixelSize(view_size);

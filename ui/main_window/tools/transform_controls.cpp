@@ -268,9 +268,9 @@ TransformControls build_transform_controls(OptionsBarBuilder const& builder)
     QObject::connect(c.warp_mode_button, &QPushButton::clicked, owner, [hooks] {
         if (CanvasWidget* canvas = hooks.active_canvas()) {
             if (canvas->warp_transform_active()) {
-                // The warp is committed before the free transform opens on its result.
-                canvas->finish_warp_transform();
-                canvas->begin_free_transform();
+                // The warp stays pending under the free transform, so that
+                // one apply or one cancel settles both.
+                canvas->switch_warp_to_free_transform();
             } else if (canvas->free_transform_active()) {
                 canvas->begin_warp_transform();
             }

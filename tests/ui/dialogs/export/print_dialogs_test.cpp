@@ -3,6 +3,7 @@
 #include "ui/dialogs/export/print_preview_pane.h"
 
 #include "tests/formats/support/format_test_support.h"
+#include "tests/support/click_as_a_person.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/window_click.h"
 #include "tests/ui/libraries/support/modal_answers.h"
@@ -120,7 +121,13 @@ TEST_F(PrintDialogs, WithoutPrintersOnlySavingAPdfIsOffered)
         EXPECT_EQ(printers->count(), 1);
         EXPECT_EQ(printers->currentText(), QStringLiteral("No printers installed"));
         EXPECT_FALSE(printers->isEnabled());
-        EXPECT_FALSE(print_child<QPushButton>(dialog, "printDialogPrintButton")->isEnabled());
+        QPushButton* print = print_child<QPushButton>(dialog, "printDialogPrintButton");
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_EQ(print->toolTip(),
+            QStringLiteral("No printer is installed. Save PDF... writes the page as a PDF file."))
+            << "the disabled button says why";
+        test::click_in_window(print);
+        EXPECT_TRUE(dialog.isVisible()) << "a click on it neither prints nor closes";
         EXPECT_TRUE(print_child<QPushButton>(dialog, "printDialogPdfButton")->isEnabled());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
     });

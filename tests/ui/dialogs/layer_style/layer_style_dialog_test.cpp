@@ -1,5 +1,6 @@
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
 
+#include "tests/support/click_as_a_person.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 #include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
 
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -446,6 +448,55 @@ TEST(LayerStyleDialog, ShowingAPageKeepsAnUnlistedPatternAndACustomContour)
     EXPECT_EQ(run.result->layer_style.pattern_overlays.front().pattern_id, "p-unknown");
     EXPECT_EQ(run.result->layer_style.pattern_overlays.front().pattern_name, "Unknown");
     EXPECT_EQ(run.result->layer_style.bevels.front().contour, layer.layer_style().bevels.front().contour);
+}
+
+// Photoshop's own patterns carry localisation keys as names; the user reads
+// the English text after the "=", or the last path element without one,
+// while the effect keeps the stored name.
+TEST(LayerStyleDialog, PatternNamesThatAreLocalisationKeysShowTheirText)
+{
+    Layer layer(13, "Watery", LayerKind::pixel);
+    BevelEffect bevel;
+    bevel.use_texture = true;
+    bevel.texture_pattern_id = "p-water";
+    bevel.texture_pattern_name = "$$$/Patterns/Defaults/Water=Water";
+    layer.layer_style().bevels.push_back(bevel);
+    PatternOverlayEffect overlay;
+    overlay.pattern_id = "p-gone";
+    overlay.pattern_name = "$$$/Patterns/Defaults/Dots1";
+    layer.layer_style().pattern_overlays.push_back(overlay);
+    PatternStore store;
+    store.adopt({"p-water", "$$$/Patterns/Defaults/Water=Water", PixelBuffer(2, 2, PixelFormat::rgba8()), 1});
+    StyleDialogRun const run = run_style_dialog(
+        layer,
+        [](LayerStyleDialog& dialog, StyleDialogRun&) {
+            auto* banner = dialog.findChild<QLabel*>("layerStyleMissingPatternWarning");
+            ASSERT_NE(banner, nullptr);
+            EXPECT_TRUE(banner->text().contains("Pattern \"Dots1\" is not embedded")) << banner->text().toStdString();
+
+            QListWidget* list = category_list(dialog);
+            QListWidgetItem* texture_row = list->item(style_row_of(dialog, LayerStyleEffectKind::BevelTexture, 0));
+            ASSERT_NE(texture_row, nullptr);
+            test::click_in_window(list->viewport(), list->visualItemRect(texture_row).center());
+            auto* texture = style_child<PatternPickerCombo>(dialog, "layerStyleBevelTexturePatternCombo");
+            ASSERT_TRUE(texture->isVisible()) << "the click opened the Texture page";
+            EXPECT_EQ(texture->currentText(), "Water");
+            texture->showPopup();
+            ASSERT_NE(texture->open_popup(), nullptr);
+            auto* tree = texture->open_popup()->findChild<QTreeWidget*>();
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(tree->currentItem()->text(0), "Water");
+            texture->hidePopup();
+
+            select_style_row(dialog, LayerStyleEffectKind::PatternOverlay, 0);
+            EXPECT_EQ(style_child<QComboBox>(dialog, "layerStylePatternOverlayPatternCombo")->currentText(),
+                "Dots1 (missing)");
+            accept_style_dialog(dialog);
+        },
+        &store);
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_EQ(run.result->layer_style.bevels.front().texture_pattern_name, "$$$/Patterns/Defaults/Water=Water");
+    EXPECT_EQ(run.result->layer_style.pattern_overlays.front().pattern_name, "$$$/Patterns/Defaults/Dots1");
 }
 
 } // namespace

@@ -228,3 +228,23 @@ TEST_F(PatternManagerTest, PreviewZoomsByWheelWithinItsLimitsAndResetsOnDoubleCl
     EXPECT_EQ(preview.property("previewPanOffset").toPoint(), QPoint(10, -5));
     QTest::mouseRelease(&preview, Qt::RightButton, Qt::NoModifier, QPoint(60, 45));
 }
+
+TEST_F(PatternManagerTest, APatternNamedByALocalisationKeyShowsItsText)
+{
+    library->add_pattern("$$$/Patterns/Defaults/Water=Water", solid(4, 5), "Imported");
+    QString const opened_as = [&] {
+        QString name;
+        run(
+            [&](QDialog& dialog) {
+                auto* tree = child<QTreeWidget>(dialog, "patternManagerTree");
+                ASSERT_NE(tree->currentItem(), nullptr);
+                EXPECT_EQ(tree->currentItem()->text(0), "Water");
+                EXPECT_EQ(tree->currentItem()->toolTip(0), "Water (4\u00d74)");
+                click(dialog, "patternManagerOpenImageButton");
+            },
+            library->entries().front().pattern_id, [&](QString const& shown, PixelBuffer const&) { name = shown; });
+        return name;
+    }();
+    EXPECT_EQ(opened_as, "Water");
+    EXPECT_EQ(library->entries().front().name, "$$$/Patterns/Defaults/Water=Water") << "the stored name is kept";
+}

@@ -11,6 +11,8 @@
 #include "ui/shell/icons/app_icons.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -291,6 +293,38 @@ TEST(WindowLook, StatusMessageFollowsTheActiveDocument)
     tabs->setCurrentIndex(0);
     tabs->setCurrentIndex(1);
     EXPECT_EQ(window.statusBar()->currentMessage(), "Ready");
+}
+
+// A disabled button must not look like one that works: the window's button
+// rule would otherwise draw both alike.
+TEST(WindowLook, ADisabledPushButtonLooksDisabled)
+{
+    test::test_application();
+    test::clear_test_settings();
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QDialog dialog(&window);
+    QPushButton enabled(QStringLiteral("Print"), &dialog);
+    QPushButton disabled(QStringLiteral("Print"), &dialog);
+    disabled.setEnabled(false);
+    disabled.move(0, 60);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QImage const on = enabled.grab().toImage();
+    QImage const off = disabled.grab().toImage();
+    QPoint const fill(3, on.height() / 2);
+    EXPECT_GT(largest_channel_difference(on.pixelColor(fill), off.pixelColor(fill)), 8);
+    auto brightest = [](QImage const& image) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                most = std::max(most, qGray(image.pixel(x, y)));
+            }
+        }
+        return most;
+    };
+    EXPECT_LT(brightest(off) + 40, brightest(on)) << "the text is dimmed";
 }
 
 } // namespace

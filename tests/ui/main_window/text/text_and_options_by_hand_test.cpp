@@ -1,0 +1,391 @@
+// The type tool, the Character dialog and the options bar as a person meets
+// them in a shown window: clicks go to the window at the control's or the
+// canvas point's position, keys to the window's focus.
+#include "tests/support/click_as_a_person.h"
+#include "tests/ui/main_window/shown_window_suite.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/text/text_layer_char_format.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+class TextAndOptionsByHand : public test::ShownWindowSuite<TextAndOptionsByHand> {
+protected:
+    void SetUp() override
+    {
+        window->reset_document(600, 400, Qt::white, "By hand", 72);
+        canvas()->set_zoom_centered(1.0);
+        canvas()->set_primary_color(Qt::black);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        canvas()->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (QTextEdit* open = editor()) {
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+        if (canvas()->warp_transform_active()) {
+            canvas()->cancel_warp_transform();
+        }
+        canvas()->cancel_free_transform();
+        if (QWidget* dialog = window->findChild<QDialog*>("textCharacterDialog")) {
+            dialog->close();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    static CanvasWidget* canvas() { return window->active_canvas(); }
+    static QString status() { return window->statusBar()->currentMessage(); }
+    static QTextEdit* editor()
+    {
+        auto* open = canvas()->findChild<QTextEdit*>("inlineTextEditor");
+        return open != nullptr && open->isVisible() ? open : nullptr;
+    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window->windowHandle(), k, modifiers);
+        QCoreApplication::processEvents();
+    }
+    static void type_text(QString const& text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCoreApplication::processEvents();
+    }
+    static void click_document(QPoint document_point)
+    {
+        test::click_in_window(canvas(), canvas()->widget_position(document_point));
+        QCoreApplication::processEvents();
+    }
+    template <typename T>
+    static T* named(char const* name)
+    {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static Layer* active_layer()
+    {
+        std::optional<std::uint64_t> const id = window->document().active_layer_id();
+        return id ? window->document().find_layer(*id) : nullptr;
+    }
+    // The active "Paint Layer" holds an opaque block for the transforms.
+    static Layer* painted_block()
+    {
+        Layer* layer = active_layer();
+        PixelBuffer block(120, 90, PixelFormat::rgba8());
+        block.clear(200);
+        layer->set_pixels(block);
+        layer->set_bounds(Rect{140, 120, 120, 90});
+        canvas()->document_changed();
+        return layer;
+    }
+    // The Type tool by its key, a click, the text typed, and Ctrl+Return.
+    static Layer* text_typed_at(QPoint at, QString const& text)
+    {
+        key(Qt::Key_T);
+        EXPECT_EQ(window->current_tool(), CanvasTool::Type);
+        click_document(at);
+        EXPECT_NE(editor(), nullptr) << "a click with the Type tool opens an editor";
+        type_text(text);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        return active_layer();
+    }
+};
+
+TEST_F(TextAndOptionsByHand, ACommittedEditOfATextLayerIsReportedAsAnUpdate)
+{
+    Layer* made = text_typed_at(QPoint(100, 100), QStringLiteral("Hello"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(status(), "Created text layer");
+    std::uint64_t const id = made->id();
+    std::size_t const layers = window->document().layers().size();
+    Rect const bounds = made->bounds();
+
+    click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id) << "the click opened the layer";
+    key(Qt::Key_End, Qt::ControlModifier);
+    type_text(QStringLiteral(" again"));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(status(), "Updated text layer");
+    EXPECT_EQ(window->document().layers().size(), layers) << "no second layer";
+    EXPECT_EQ(window->document().find_layer(id)->metadata().at("velmor.text"), "Hello again");
+}
+
+TEST_F(TextAndOptionsByHand, AfterAnEditTheAlignmentButtonsShowWhatTheNextTextGets)
+{
+    key(Qt::Key_T);
+    click_document(QPoint(200, 100));
+    ASSERT_NE(editor(), nullptr);
+    type_text(QStringLiteral("Right"));
+    auto* right = named<QPushButton>("textAlignRightButton");
+    auto* left = named<QPushButton>("textAlignLeftButton");
+    test::click_in_window(right);
+    ASSERT_NE(editor(), nullptr) << "an alignment button keeps the edit open";
+    EXPECT_TRUE(right->isChecked());
+    editor()->setFocus();
+    key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(editor(), nullptr);
+    EXPECT_TRUE(left->isChecked()) << "new text starts left-aligned, and the buttons say so";
+    EXPECT_FALSE(right->isChecked());
+}
+
+TEST_F(TextAndOptionsByHand, TheWarpModeButtonKeepsAWarpPendingUnderTheFreeTransform)
+{
+    Layer* made = painted_block();
+    std::uint64_t const id = made->id();
+    Rect const bounds = made->bounds();
+    std::size_t const steps = window->session().undo_stack.size();
+    key(Qt::Key_V);
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(canvas()->free_transform_active());
+    auto* mode = named<QPushButton>("transformWarpModeButton");
+    test::click_in_window(mode);
+    ASSERT_TRUE(canvas()->warp_transform_active());
+    auto* style = named<QComboBox>("warpStyleCombo");
+    test::click_in_window(style);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(style->currentData().toString(), "warpArc");
+
+    test::click_in_window(mode);
+    EXPECT_TRUE(canvas()->free_transform_active()) << "back in the free transform";
+    EXPECT_EQ(window->session().undo_stack.size(), steps) << "the warp is not applied yet";
+    test::click_in_window(named<QPushButton>("freeTransformCancelButton"));
+    EXPECT_FALSE(canvas()->free_transform_active());
+    EXPECT_FALSE(canvas()->warp_transform_active());
+    EXPECT_EQ(window->session().undo_stack.size(), steps) << "one cancel dropped the warp too";
+    EXPECT_EQ(window->document().find_layer(id)->bounds(), bounds);
+}
+
+TEST_F(TextAndOptionsByHand, ACancelledFreeTransformTakesItsHintAlong)
+{
+    painted_block();
+    key(Qt::Key_V);
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(canvas()->free_transform_active());
+    EXPECT_EQ(status(), "Drag handles to transform. Shift keeps aspect ratio.");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(canvas()->free_transform_active());
+    EXPECT_EQ(status(), QString()) << "the hint of a closed session is gone";
+
+    // The options bar's cancel button ends it the same way.
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(canvas()->free_transform_active());
+    test::click_in_window(named<QPushButton>("freeTransformCancelButton"));
+    EXPECT_FALSE(canvas()->free_transform_active());
+    EXPECT_EQ(status(), QString());
+}
+
+// Leading in points, tracking, and both glyph scales as the dialog shows them.
+struct CharacterValues {
+    bool automatic = false;
+    double leading = 0;
+    int tracking = 0;
+    int horizontal = 0;
+    int vertical = 0;
+
+    bool operator==(CharacterValues const&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, CharacterValues const& v)
+{
+    return out << (v.automatic ? "auto " : "") << v.leading << " pt, " << v.tracking << ", " << v.horizontal << " %, "
+               << v.vertical << " %";
+}
+
+TEST_F(TextAndOptionsByHand, TheCharacterDialogShowsTheSelectedTextLayersValuesWhenNotEditing)
+{
+    Layer* made = text_typed_at(QPoint(100, 120), QStringLiteral("Spacing"));
+    ASSERT_NE(made, nullptr);
+    Rect const bounds = made->bounds();
+    bool ran = false;
+    // The dialog runs its own event loop: it is driven from inside it.
+    auto const driver = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+        ran = true;
+        auto shown = [&dialog] {
+            return CharacterValues{dialog.findChild<QCheckBox*>("textCharacterAutoLeading")->isChecked(),
+                dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin")->value(),
+                dialog.findChild<QSpinBox*>("textCharacterTrackingSpin")->value(),
+                dialog.findChild<QSpinBox*>("textCharacterHScaleSpin")->value(),
+                dialog.findChild<QSpinBox*>("textCharacterVScaleSpin")->value()};
+        };
+        QSpinBox* horizontal = dialog.findChild<QSpinBox*>("textCharacterHScaleSpin");
+        CharacterValues const idle = shown();
+        EXPECT_FALSE(horizontal->isEnabled()) << "nothing to apply a change to";
+        EXPECT_EQ(idle.horizontal, 100);
+        EXPECT_EQ(idle.vertical, 100);
+        EXPECT_TRUE(idle.automatic);
+        EXPECT_GT(idle.leading, 1.0) << "1.2 times the layer's size, not the field's minimum";
+
+        // The same values once the layer is being edited (at zoom 1, where
+        // the editor's whole-pixel font sizes are the layer's).
+        canvas()->set_zoom_centered(1.0);
+        click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_TRUE(horizontal->isEnabled());
+        EXPECT_EQ(shown(), idle);
+
+        // A change made while editing is the layer's once committed.
+        horizontal->setValue(150);
+        editor()->setFocus();
+        key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(shown().horizontal, 150) << "the committed layer's scale";
+        EXPECT_FALSE(horizontal->isEnabled());
+
+        dialog.close();
+    });
+    test::click_in_window(named<QPushButton>("textCharacterButton"));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillShowsTheLayersValues)
+{
+    // The start document's size and resolution: 48-pixel text is 11.52 pt.
+    window->reset_document(1024, 768, Qt::white, "By hand", 300);
+    named<QDoubleSpinBox>("textSizeSpin")->setValue(11.52);
+    Layer* made = text_typed_at(QPoint(460, 360), QStringLiteral("Spacing"));
+    ASSERT_NE(made, nullptr);
+    Rect const bounds = made->bounds();
+    bool ran = false;
+    auto const driver = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+        ran = true;
+        auto* leading = dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin");
+        double const idle = leading->value();
+        EXPECT_NEAR(idle, 1.2 * 11.52, 0.006) << "auto leading, 1.2 times the layer's size";
+        for (double zoom : {0.82, 0.37, 1.7}) {
+            canvas()->set_zoom_centered(zoom);
+            QCoreApplication::processEvents();
+            click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+            ASSERT_NE(editor(), nullptr) << zoom;
+            EXPECT_DOUBLE_EQ(leading->value(), idle)
+                << "at zoom " << canvas()->zoom() << " the editor's whole-pixel font is not the layer's size";
+            editor()->setFocus();
+            key(Qt::Key_End);
+            type_text("x");
+            key(Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_DOUBLE_EQ(leading->value(), idle) << "re-edited at zoom " << zoom << ", the size stays";
+            ASSERT_EQ(editor(), nullptr);
+        }
+        dialog.close();
+    });
+    test::click_in_window(named<QPushButton>("textCharacterButton"));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(TextAndOptionsByHand, TextTypedOnAZoomedOutViewGetsTheSizeChosen)
+{
+    window->reset_document(4000, 3000, Qt::white, "By hand", 72);
+    auto pixel_size = [](Layer const* layer) {
+        std::optional<QTextCharFormat> const format = text_layer_first_char_format(*layer);
+        return format ? format->font().pixelSize() : -1;
+    };
+    int row = 0;
+    for (double zoom : {0.25, 0.37, 0.82}) {
+        canvas()->set_zoom_centered(zoom);
+        QCoreApplication::processEvents();
+        // The size typed into the options bar, then the text.
+        key(Qt::Key_T);
+        auto* size = named<QDoubleSpinBox>("textSizeSpin");
+        test::click_in_window(size);
+        size->selectAll();
+        type_text(QStringLiteral("24"));
+        key(Qt::Key_Return);
+        Layer* made = text_typed_at(QPoint(1800, 1300 + 150 * row++), QStringLiteral("Sized"));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(pixel_size(made), 24) << "typed at zoom " << canvas()->zoom();
+
+        // Its size, chosen again while it is being edited.
+        Rect const bounds = made->bounds();
+        click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        test::click_in_window(size);
+        size->selectAll();
+        type_text(QStringLiteral("30"));
+        key(Qt::Key_Return);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(pixel_size(active_layer()), 30) << "resized at zoom " << canvas()->zoom();
+    }
+}
+
+TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)
+{
+    Layer* made = painted_block();
+    key(Qt::Key_V);
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(canvas()->free_transform_active());
+
+    // A value typed into a field and committed with Enter: the next keys
+    // are the canvas's again.
+    auto* angle = named<QDoubleSpinBox>("freeTransformRotationSpin");
+    test::click_in_window(angle);
+    ASSERT_TRUE(angle->hasFocus());
+    angle->selectAll();
+    type_text(QStringLiteral("10"));
+    key(Qt::Key_Return);
+    EXPECT_NEAR(angle->value(), 10.0, 1e-9);
+    EXPECT_TRUE(canvas()->hasFocus()) << "the keys are the canvas's again";
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(canvas()->free_transform_active());
+
+    // A warp style chosen from the list, then Enter applies the warp.
+    key(Qt::Key_T, Qt::ControlModifier);
+    test::click_in_window(named<QPushButton>("transformWarpModeButton"));
+    ASSERT_TRUE(canvas()->warp_transform_active());
+    auto* style = named<QComboBox>("warpStyleCombo");
+    test::click_in_window(style);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+    }
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return canvas()->hasFocus(); }, 2000)) << "the pick hands the keys back";
+    EXPECT_EQ(style->currentData().toString(), "warpArcLower");
+    std::uint64_t const id = made->id();
+    std::size_t const steps = window->session().undo_stack.size();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(canvas()->warp_transform_active()) << "Enter applied the warp";
+    EXPECT_EQ(window->session().undo_stack.size(), steps + 1);
+    ASSERT_NE(window->document().find_layer(id), nullptr);
+
+    // A tool key after a committed field chooses the tool.
+    key(Qt::Key_B);
+    EXPECT_EQ(window->current_tool(), CanvasTool::Brush);
+    auto* size = window->findChild<QAbstractSpinBox*>("brushSizeSpin");
+    if (size != nullptr && size->isVisible()) {
+        test::click_in_window(size);
+        size->selectAll();
+        type_text(QStringLiteral("30"));
+        key(Qt::Key_Return);
+        key(Qt::Key_V);
+        EXPECT_EQ(window->current_tool(), CanvasTool::Move) << "V went to the window, not into the field";
+    } else {
+        ADD_FAILURE() << "no brush size field on the options bar";
+    }
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "ui/main_window/tools/options_bar_focus.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace velmor::ui {
+
+namespace {
+
+bool inside_compound_control(QWidget const* widget, QWidget const* top)
+{
+    for (QWidget const* up = widget->parentWidget(); up != nullptr && up != top; up = up->parentWidget()) {
+        if (qobject_cast<QAbstractSpinBox const*>(up) != nullptr || qobject_cast<QComboBox const*>(up) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void return_keys_after_options_commit(QWidget* options_content, std::function<void()> focus_work_area)
+{
+    if (options_content == nullptr || !focus_work_area) {
+        return;
+    }
+    // Editing also finishes when the focus leaves a field; only an Enter,
+    // which leaves the focus where it was, hands the keys on. Fields of a
+    // popup or panel opened from the bar keep theirs.
+    auto committed_in = [options_content, focus_work_area](QWidget* field) {
+        return [options_content, field, focus_work_area] {
+            if (field->hasFocus() && field->window() == options_content->window()) {
+                focus_work_area();
+            }
+        };
+    };
+    for (QAbstractSpinBox* spin : options_content->findChildren<QAbstractSpinBox*>()) {
+        QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin, committed_in(spin));
+    }
+    for (QLineEdit* edit : options_content->findChildren<QLineEdit*>()) {
+        if (!inside_compound_control(edit, options_content)) {
+            QObject::connect(edit, &QLineEdit::editingFinished, edit, committed_in(edit));
+        }
+    }
+    for (QComboBox* combo : options_content->findChildren<QComboBox*>()) {
+        // Queued: a pick from the list returns the focus to the combo as
+        // the list closes.
+        QObject::connect(combo, &QComboBox::activated, combo, [options_content, combo, focus_work_area] {
+            QTimer::singleShot(0, combo, [options_content, combo, focus_work_area] {
+                QWidget* focus = combo->window()->focusWidget();
+                if (combo->window() == options_content->window()
+                    && (focus == combo || (focus != nullptr && combo->isAncestorOf(focus)))) {
+                    focus_work_area();
+                }
+            });
+        });
+    }
+}
+
+} // namespace velmor::ui
