@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,13 +29,6 @@ struct LevelsText {
     Q_DECLARE_TR_FUNCTIONS(QObject)
 };
 
-bool levels_are_default(LevelsAdjustment const& adjustment)
-{
-    LevelsRecord const identity;
-    return adjustment.master == identity && adjustment.red == identity && adjustment.green == identity
-        && adjustment.blue == identity;
-}
-
 // The controls of one Levels dialog and the values they edit.
 struct LevelsDialogState {
     LevelsAdjustment working;
@@ -44,7 +36,6 @@ struct LevelsDialogState {
     bool updating = false;
     PixelBuffer const* source = nullptr;
 
-    QComboBox* preset_combo = nullptr;
     QComboBox* channel_combo = nullptr;
     LevelsInputGraph* input_graph = nullptr;
     LevelsOutputRange* output_range = nullptr;
@@ -99,26 +90,11 @@ struct LevelsDialogState {
         output_range->white_output = record.white_output;
         input_graph->update();
         output_range->update();
-        preset_combo->setCurrentIndex(levels_are_default(working) ? 0 : 1);
         updating = false;
     }
 
     AdjustmentPreviewRequest<LevelsAdjustment> request() const { return {preview->isChecked(), read_controls()}; }
 };
-
-// "Default" is the one preset; "Custom" only names values that match no
-// preset, so it is shown but cannot be chosen.
-QComboBox* levels_preset_combo(QWidget* parent)
-{
-    auto* preset = new QComboBox(parent);
-    preset->setObjectName(QStringLiteral("levelsPresetCombo"));
-    preset->addItem(LevelsText::tr("Default"));
-    preset->addItem(LevelsText::tr("Custom"));
-    if (auto* model = qobject_cast<QStandardItemModel*>(preset->model())) {
-        model->item(1)->setFlags(model->item(1)->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-    }
-    return preset;
-}
 
 QSpinBox* levels_spin(QWidget* parent, char const* name, int minimum, int maximum)
 {
@@ -221,8 +197,10 @@ std::optional<LevelsAdjustment> request_levels_settings(QWidget* parent,
 
     auto* preset_row = new QHBoxLayout;
     preset_row->addWidget(new QLabel(LevelsText::tr("Preset:"), dialog));
-    state.preset_combo = levels_preset_combo(dialog);
-    preset_row->addWidget(state.preset_combo, 1);
+    auto* preset = new QComboBox(dialog);
+    preset->setObjectName(QStringLiteral("levelsPresetCombo"));
+    preset->addItem(LevelsText::tr("Default"));
+    preset_row->addWidget(preset, 1);
     left->addLayout(preset_row);
 
     auto* channel_row = new QHBoxLayout;
@@ -298,15 +276,6 @@ std::optional<LevelsAdjustment> request_levels_settings(QWidget* parent,
              state.black_output, state.white_output}) {
         QObject::connect(spin, &QSpinBox::valueChanged, dialog, spin_changed);
     }
-    QObject::connect(state.preset_combo, &QComboBox::currentIndexChanged, dialog, [&state, &scheduler](int index) {
-        if (state.updating || index != 0) {
-            return;
-        }
-        LevelsAdjustment defaults;
-        defaults.channel = state.channel;
-        state.sync(defaults);
-        scheduler.schedule(state.request());
-    });
     QObject::connect(state.channel_combo, &QComboBox::currentIndexChanged, dialog, [&state, &scheduler](int index) {
         if (state.updating) {
             return;

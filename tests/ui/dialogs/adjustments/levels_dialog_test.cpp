@@ -1,6 +1,5 @@
 #include "ui/dialogs/adjustments/levels_dialog.h"
 
-#include "tests/support/click_as_a_person.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 
 #include <QCheckBox>
@@ -246,64 +245,6 @@ TEST(LevelsDialog, AutoAndCancel)
         ASSERT_FALSE(previews.empty()) << c.what;
         EXPECT_FALSE(previews.back().first) << c.what;
     }
-}
-
-// Values that match no preset read "Custom"; choosing "Default" brings the
-// default levels back, and the combo follows what the controls hold.
-TEST(LevelsDialog, ThePresetComboNamesCustomValuesAndDefaultResetsThem)
-{
-    velmor::test::test_application();
-    QWidget parent;
-    LevelsAdjustment initial;
-    initial.master.white_input = 200;
-    initial.green.gamma_percent = 150;
-    std::vector<LevelsAdjustment> previews;
-    when_adjustment_dialog_shown("velmorLevelsDialog", [&previews](QDialog& dialog) {
-        auto* preset = dialog.findChild<QComboBox*>("levelsPresetCombo");
-        ASSERT_NE(preset, nullptr);
-        EXPECT_EQ(preset->currentText(), "Custom") << "the values match no preset";
-
-        // Open the list and step up to "Default", as the keyboard would.
-        velmor::test::click_in_window(preset);
-        QWidget* popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QTest::keyClick(popup->windowHandle(), Qt::Key_Up);
-        QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
-        EXPECT_EQ(preset->currentText(), "Default");
-        EXPECT_EQ(levels_spin_named(dialog, "levelsWhiteInputSpin")->value(), 255);
-        EXPECT_TRUE(QTest::qWaitFor([&previews] { return !previews.empty() && previews.back() == LevelsAdjustment{}; }, 5000))
-            << "the defaults are previewed";
-
-        // Typing a value makes the state custom again.
-        QSpinBox* white = levels_spin_named(dialog, "levelsWhiteInputSpin");
-        velmor::test::click_in_window(white);
-        white->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), "180");
-        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
-        EXPECT_EQ(white->value(), 180);
-        EXPECT_EQ(preset->currentText(), "Custom");
-
-        // "Custom" is a state, not a choice.
-        velmor::test::click_in_window(preset);
-        popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
-        QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
-        EXPECT_EQ(preset->currentText(), "Custom");
-        EXPECT_EQ(white->value(), 180);
-        click_dialog_button(dialog, QDialogButtonBox::AcceptRole);
-    });
-    std::optional<LevelsAdjustment> const result = request_levels_settings(
-        &parent, [&](bool, LevelsAdjustment const& a) { previews.push_back(a); }, initial, nullptr);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->master.white_input, 180);
-    EXPECT_EQ(result->green.gamma_percent, 100) << "Default reset every channel";
-
-    when_adjustment_dialog_shown("velmorLevelsDialog", [](QDialog& dialog) {
-        EXPECT_EQ(dialog.findChild<QComboBox*>("levelsPresetCombo")->currentText(), "Default");
-        click_dialog_button(dialog, QDialogButtonBox::RejectRole);
-    });
-    request_levels_settings(&parent, {}, LevelsAdjustment{}, nullptr);
 }
 
 } // namespace
