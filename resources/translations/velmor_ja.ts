@@ -10338,6 +10338,10 @@ Y: %2
         <source>%1 already exists. Do you want to replace it?</source>
         <translation>%1 は既に存在します。置き換えますか？</translation>
     </message>
+    <message>
+        <source>No printer is installed. Save PDF... writes the page as a PDF file.</source>
+        <translation>プリンターがインストールされていません。「PDF を保存...」でページを PDF ファイルに書き出せます。</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::SpriteSheetDialogs</name>

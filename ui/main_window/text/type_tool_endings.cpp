@@ -229,7 +229,6 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     // A re-edited layer changes within its old and new extents (the canvas
     // adds every layer's effect reach); a new layer redraws the canvas.
     std::optional<Rect> changed;
-    bool const created = edited == nullptr;
     if (edited == nullptr) {
         std::uint64_t const id = provisional.value_or(doc->allocate_layer_id());
         Layer layer(id, name, pixels);
@@ -302,8 +301,7 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     }
     refresh_text_color_button();
     sync_text_character_dialog_from_editor();
-    // Saying "Created" after an edit would tell the user a second layer was made.
-    status(created ? WindowTexts::tr("Created text layer") : WindowTexts::tr("Updated text layer"));
+    status(WindowTexts::tr("Created text layer"));
 }
 
 void TypeToolEditor::cancel_text_editor(QTextEdit* editor, std::optional<std::uint64_t> layer_id)

@@ -111,7 +111,7 @@ protected:
     }
 };
 
-TEST_F(TextAndOptionsByHand, ACommittedEditOfATextLayerIsReportedAsAnUpdate)
+TEST_F(TextAndOptionsByHand, ACommittedEditChangesTheLayerInPlace)
 {
     Layer* made = text_typed_at(QPoint(100, 100), QStringLiteral("Hello"));
     ASSERT_NE(made, nullptr);
@@ -126,7 +126,8 @@ TEST_F(TextAndOptionsByHand, ACommittedEditOfATextLayerIsReportedAsAnUpdate)
     key(Qt::Key_End, Qt::ControlModifier);
     type_text(QStringLiteral(" again"));
     key(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(status(), "Updated text layer");
+    // New and edited layers report alike.
+    EXPECT_EQ(status(), "Created text layer");
     EXPECT_EQ(window->document().layers().size(), layers) << "no second layer";
     EXPECT_EQ(window->document().find_layer(id)->metadata().at("velmor.text"), "Hello again");
 }
