@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
@@ -105,6 +106,17 @@ protected:
         QString const path = folder.filePath(name);
         EXPECT_TRUE(image.save(path, format));
         return path;
+    }
+    // The entry of the File menu, as the menu bar offers it.
+    static QAction* file_menu_entry(QString const& object_name)
+    {
+        QMenu* file = window->menuBar()->actions().value(0)->menu();
+        for (QAction* entry : file != nullptr ? file->actions() : QList<QAction*>()) {
+            if (entry->objectName() == object_name) {
+                return entry;
+            }
+        }
+        return nullptr;
     }
     static QByteArray bytes_of(QString const& path)
     {
@@ -212,6 +224,45 @@ TEST_F(FileCommands, SavingAdoptsTheFileAndAFailureChangesNothing)
     EXPECT_EQ(tab_text(), "picture.psd*");
     EXPECT_EQ(bytes_of(path), saved);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.psd"});
+}
+
+// File > Save of a linked file being edited writes that file, flattened
+// once the linked file's own question is answered, instead of sending the
+// user to Save As with a Photoshop name.
+TEST_F(FileCommands, SaveWritesALinkedFileFlatAfterItsOwnQuestion)
+{
+    QTemporaryDir folder;
+    QString const linked = save_picture(folder, "linked.png");
+    QByteArray const before = bytes_of(linked);
+    std::int64_t const parent = window->session().id;
+    window->add_document_session(window->document(), "linked.png", linked);
+    window->session().smart_object_parent = MainWindow::SmartObjectParentLink{parent, "no-such-source", true};
+    window->push_undo_snapshot("New Layer");
+    window->document().add_pixel_layer("Layer 2", PixelBuffer(16, 16, PixelFormat::rgba8()));
+    QStringList file_dialogs;
+    QTimer refuse_file_dialogs;
+    refuse_file_dialogs.setInterval(5);
+    QObject::connect(&refuse_file_dialogs, &QTimer::timeout, [&file_dialogs] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            file_dialogs << dialog->objectName();
+            dialog->reject();
+        }
+    });
+    refuse_file_dialogs.start();
+    QAction* save = file_menu_entry("fileSaveAction");
+    ASSERT_NE(save, nullptr);
+    {
+        BoxAnswerer boxes({{"flattenLayersMessageBox", QMessageBox::Save}});
+        save->trigger();
+        EXPECT_EQ(boxes.seen, QStringList{"flattenLayersMessageBox"});
+        EXPECT_EQ(boxes.texts.value(0),
+            "This file format cannot store layers. Continue saving and flatten the linked file?");
+    }
+    EXPECT_TRUE(file_dialogs.isEmpty()) << file_dialogs.join(", ").toStdString();
+    EXPECT_NE(bytes_of(linked), before);
+    EXPECT_EQ(window->session().path, linked);
+    EXPECT_EQ(tab_text(), "linked.png");
+    window->close_active_document();
 }
 
 TEST_F(FileCommands, TheCanvasLooksForLinkedFilesBesideTheDocumentsFileWhereverItIsSaved)
