@@ -569,6 +569,20 @@ TEST_F(FileCommands, AFlatExportOverTheSessionsOwnFileLeavesItUnsaved)
     EXPECT_EQ(tab_text(), "own.png*");
 }
 
+// Taking up an indexed file's palette comes before the open reports itself:
+// the status bar ends on the file's first import note, not on the palette.
+TEST_F(FileCommands, AnAdoptedPaletteLeavesTheImportNoteInTheStatusBar)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    settings.setValue("imports/adoptIndexedPalette", "always");
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/aseprite/indexed.aseprite")));
+    settings.remove("imports/adoptIndexedPalette");
+    EXPECT_TRUE(window->document().palette_editing().has_value());
+    EXPECT_EQ(status(),
+        "Opened indexed.aseprite. Imported the first frame only (4 frames in the file); animation import is not "
+        "supported yet");
+}
+
 TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
 {
     QString const gif = QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/dispose_none.gif");
