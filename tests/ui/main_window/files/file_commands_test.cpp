@@ -371,6 +371,31 @@ TEST_F(FileCommands, DropsOpenByContentAndRefuseFolders)
     EXPECT_EQ(window->session().title, "picture.dat");
 }
 
+// The toolkit offers no public way to start a drag through the window
+// system, so the drag goes to the widget under the pointer, the canvas, and
+// finds its way up to the document area as the platform's drag would.
+TEST_F(FileCommands, AFileDroppedOnTheCanvasOpens)
+{
+    QTemporaryDir folder;
+    QString const png = save_picture(folder, "dropped.png");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(png)});
+    CanvasWidget* canvas = window->active_canvas();
+    QPointF const at = QRectF(canvas->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    std::size_t const before = window->sessions().size();
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    for (int i = 0; i < 500 && window->sessions().size() == before; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(window->sessions().size(), before + 1);
+    EXPECT_EQ(window->session().title, "dropped.png");
+}
+
 TEST_F(FileCommands, AFakeScannerFileOpensAsAnUnsavedScan)
 {
     QTemporaryDir folder;
