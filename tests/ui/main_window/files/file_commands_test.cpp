@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -478,6 +479,60 @@ TEST_F(FileCommands, RecentMenusListEntriesAndRangesInTheFileMenu)
     EXPECT_TRUE(window->recent_files().isEmpty());
     EXPECT_FALSE(files->isEnabled());
     delete files;
+}
+
+// The File menu's own Open Recent File menu, used with the mouse: a
+// right-click on an entry offers its context menu and opens nothing; a click
+// on an entry whose file has gone drops it with a message.
+TEST_F(FileCommands, RecentEntriesAnswerTheMouseInTheFileMenu)
+{
+    QTemporaryDir folder;
+    QString const kept = save_picture(folder, "kept.png");
+    QString const gone = save_picture(folder, "gone.png");
+    window->add_recent_file(kept);
+    window->add_recent_file(gone);
+    QFile::remove(gone);
+    auto* recent = window->findChild<QMenu*>("fileOpenRecentMenu");
+    ASSERT_NE(recent, nullptr);
+    recent->popup(window->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    auto entry_at = [recent](QString const& path) {
+        for (QAction* action : recent->actions()) {
+            if (action->data().toString() == path) {
+                return recent->actionGeometry(action).center();
+            }
+        }
+        ADD_FAILURE() << "no entry for " << path.toStdString();
+        return QPoint();
+    };
+
+    std::size_t const sessions = window->sessions().size();
+    QGuiApplication::clipboard()->clear();
+    bool offered = false;
+    QTimer::singleShot(0, [&offered] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->objectName(), "recentFileContextMenu");
+        QAction* copy = popup->findChild<QAction*>("recentFileCopyPathAction");
+        ASSERT_NE(copy, nullptr);
+        offered = true;
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(copy).center());
+    });
+    QTest::mouseClick(recent->windowHandle(), Qt::RightButton, {}, entry_at(kept));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(kept));
+    EXPECT_EQ(status(), "File path copied");
+    EXPECT_EQ(window->sessions().size(), sessions) << "the right-click opened the entry";
+
+    recent->popup(window->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    QTest::mouseClick(recent->windowHandle(), Qt::LeftButton, {}, entry_at(gone));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), "Recent file is missing");
+    EXPECT_EQ(window->recent_files(), QStringList{kept});
+    EXPECT_EQ(window->sessions().size(), sessions);
+    recent->close();
 }
 
 TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
