@@ -537,26 +537,35 @@ TEST_F(FileCommands, RecentEntriesAnswerTheMouseInTheFileMenu)
 
 TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
 {
-    QAction action;
-    action.setCheckable(true);
-    action.setChecked(true);
-    window->set_tile_preview_visible(true, &action);
+    // The View menu's entry, as the menu bar offers it.
+    QAction* action = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* entry : top->menu() != nullptr ? top->menu()->actions() : QList<QAction*>()) {
+            if (entry->objectName() == "viewTilePreviewAction") {
+                action = entry;
+            }
+        }
+    }
+    ASSERT_NE(action, nullptr);
+    ASSERT_FALSE(action->isChecked());
+    action->trigger();
     QWidget* first = window->tile_preview_window();
     ASSERT_NE(first, nullptr);
-    window->set_tile_preview_visible(true, &action);
+    EXPECT_TRUE(first->isVisible());
+    window->set_tile_preview_visible(true, action);
     EXPECT_EQ(window->tile_preview_window(), first);
     EXPECT_EQ(window->findChildren<TilePreviewWindow*>().size(), 1);
     EXPECT_FALSE(first->findChild<TileViewWidget*>("tilePreviewView")->image().isNull());
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(action.isChecked());
+    EXPECT_FALSE(action->isChecked());
     EXPECT_EQ(window->tile_preview_window(), nullptr);
 
-    action.setChecked(true);
-    window->set_tile_preview_visible(true, &action);
+    action->trigger();
     ASSERT_NE(window->tile_preview_window(), nullptr);
-    window->set_tile_preview_visible(false, &action);
+    action->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(action->isChecked());
     EXPECT_EQ(window->tile_preview_window(), nullptr);
 }
 
