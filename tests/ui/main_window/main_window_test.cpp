@@ -82,7 +82,7 @@ TEST(MainWindow, OpensLayeredAndOtherFormatsThroughTheProgramsOwnReaders)
     MessageBoxCloser boxes;
     window.open_command_line_files({folder.filePath("damaged.psd")});
     EXPECT_EQ(window.sessions().size(), 3u);
-    EXPECT_EQ(boxes.texts, QStringList{"openFailedMessageBox: Unsupported PSD/PSB version"});
+    EXPECT_EQ(boxes.texts, QStringList{"openFailedMessageBox: Unsupported PSD/PSB version."});
 }
 
 TEST(MainWindow, AFailedFileAmongSeveralIsNamedBeforeTheReadersSentence)
@@ -105,7 +105,7 @@ TEST(MainWindow, AFailedFileAmongSeveralIsNamedBeforeTheReadersSentence)
         {fixtures + "/psd/2layers.psd", folder.filePath("broken.psd"), fixtures + "/images/tga/200x32_l_bl_raw.tga"});
     EXPECT_EQ(window.sessions().size(), 3u) << "the files around the broken one still open";
     EXPECT_EQ(boxes.texts,
-        QStringList{"openFailedMessageBox: Could not open “broken.psd”: Invalid PSD image resources length"});
+        QStringList{"openFailedMessageBox: Could not open “broken.psd”: Invalid PSD image resources length."});
 }
 
 TEST(MainWindow, SavesDebugScreenshotsOfTheWindowAWidgetOrARegion)

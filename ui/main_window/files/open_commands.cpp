@@ -82,6 +82,9 @@ bool FileCommands::open_one_document(QString const& path, bool name_file_in_fail
         return false;
     }
     hooks_.begin_history_of_new_session(WindowTexts::tr("Open"));
+    // The palette question comes before the open reports itself, so the
+    // status bar ends on what was opened and its first note.
+    hooks_.refresh_palette_after_open();
     add_recent_file(path);
     QFileInfo const info(path);
     if (info.absoluteDir().exists()) {
@@ -89,7 +92,6 @@ bool FileCommands::open_one_document(QString const& path, bool name_file_in_fail
     }
     add_recent_folder(info.absolutePath());
     services_.show_status(open_status_message(path, result.title, result.notes));
-    hooks_.refresh_palette_after_open();
     if (!result.notes.isEmpty() && app_settings().value(QStringLiteral("imports/showPsdWarningsAndInfo"), false).toBool()) {
         QStringList bullets;
         for (QString const& note : result.notes) {

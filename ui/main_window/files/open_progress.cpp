@@ -76,6 +76,11 @@ void show_open_failed_message(QWidget* parent, QString const& message, QString c
             break;
         }
     }
+    // Readers and the toolkit report in terse phrases; the box speaks in
+    // whole sentences.
+    if (!text.isEmpty() && !QStringLiteral(".!?\u3002").contains(text.back())) {
+        text += QLatin1Char('.');
+    }
     if (!file_name.isEmpty()) {
         text = WindowTexts::tr("Could not open “%1”: %2").arg(file_name, text);
     }

@@ -45,15 +45,16 @@ bool FileCommands::save_document()
     if (active.path.isEmpty()) {
         return save_document_as();
     }
+    // A linked file being edited is written where it lies, whatever its
+    // format: its parent's layers read it from there, and the flatten
+    // question names the linked file.
+    bool const linked_child = active.smart_object_parent.has_value();
     QString const extension = lower_suffix(active.path);
-    if (extension_is_read_only_format(extension)) {
-        return save_document_as();
-    }
-    if (save_is_flattening(active.document, extension)) {
+    if (!linked_child
+        && (extension_is_read_only_format(extension) || save_is_flattening(active.document, extension))) {
         return save_document_as();
     }
     std::int64_t const id = active.id;
-    bool const linked_child = active.smart_object_parent.has_value();
     if (!save_document_to_path(active.path, std::nullopt, false)) {
         return false;
     }

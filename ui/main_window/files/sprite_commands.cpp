@@ -10,6 +10,7 @@
 #include "ui/dialogs/export/sprite_sheet_dialogs.h"
 #include "ui/dialogs/export/tile_preview_window.h"
 #include "ui/main_window/files/file_format_table.h"
+#include "ui/main_window/files/save_decisions.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
@@ -122,6 +123,10 @@ void FileCommands::export_sprite_sheet()
         sheet_document.print_settings() = target->document.print_settings();
         write_flat_image_file(sheet_document, path, extension, *chosen);
         remember_save_directory_for_path(path);
+        // The session's own file now holds the sheet, not the document.
+        if (!target->path.isEmpty() && paths_name_same_file(target->path, path)) {
+            services_.mark_session_modified(*target);
+        }
         services_.show_status(WindowTexts::tr("Exported sprite sheet %1").arg(path));
     } catch (std::exception const& error) {
         show_critical_message(services_.dialog_parent(), WindowTexts::tr("Export failed"),

@@ -24,11 +24,13 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -105,6 +107,17 @@ protected:
         QString const path = folder.filePath(name);
         EXPECT_TRUE(image.save(path, format));
         return path;
+    }
+    // The entry of the File menu, as the menu bar offers it.
+    static QAction* file_menu_entry(QString const& object_name)
+    {
+        QMenu* file = window->menuBar()->actions().value(0)->menu();
+        for (QAction* entry : file != nullptr ? file->actions() : QList<QAction*>()) {
+            if (entry->objectName() == object_name) {
+                return entry;
+            }
+        }
+        return nullptr;
     }
     static QByteArray bytes_of(QString const& path)
     {
@@ -214,6 +227,45 @@ TEST_F(FileCommands, SavingAdoptsTheFileAndAFailureChangesNothing)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.psd"});
 }
 
+// File > Save of a linked file being edited writes that file, flattened
+// once the linked file's own question is answered, instead of sending the
+// user to Save As with a Photoshop name.
+TEST_F(FileCommands, SaveWritesALinkedFileFlatAfterItsOwnQuestion)
+{
+    QTemporaryDir folder;
+    QString const linked = save_picture(folder, "linked.png");
+    QByteArray const before = bytes_of(linked);
+    std::int64_t const parent = window->session().id;
+    window->add_document_session(window->document(), "linked.png", linked);
+    window->session().smart_object_parent = MainWindow::SmartObjectParentLink{parent, "no-such-source", true};
+    window->push_undo_snapshot("New Layer");
+    window->document().add_pixel_layer("Layer 2", PixelBuffer(16, 16, PixelFormat::rgba8()));
+    QStringList file_dialogs;
+    QTimer refuse_file_dialogs;
+    refuse_file_dialogs.setInterval(5);
+    QObject::connect(&refuse_file_dialogs, &QTimer::timeout, [&file_dialogs] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            file_dialogs << dialog->objectName();
+            dialog->reject();
+        }
+    });
+    refuse_file_dialogs.start();
+    QAction* save = file_menu_entry("fileSaveAction");
+    ASSERT_NE(save, nullptr);
+    {
+        BoxAnswerer boxes({{"flattenLayersMessageBox", QMessageBox::Save}});
+        save->trigger();
+        EXPECT_EQ(boxes.seen, QStringList{"flattenLayersMessageBox"});
+        EXPECT_EQ(boxes.texts.value(0),
+            "This file format cannot store layers. Continue saving and flatten the linked file?");
+    }
+    EXPECT_TRUE(file_dialogs.isEmpty()) << file_dialogs.join(", ").toStdString();
+    EXPECT_NE(bytes_of(linked), before);
+    EXPECT_EQ(window->session().path, linked);
+    EXPECT_EQ(tab_text(), "linked.png");
+    window->close_active_document();
+}
+
 TEST_F(FileCommands, TheCanvasLooksForLinkedFilesBesideTheDocumentsFileWhereverItIsSaved)
 {
     QTemporaryDir first;
@@ -320,6 +372,31 @@ TEST_F(FileCommands, DropsOpenByContentAndRefuseFolders)
     EXPECT_EQ(window->session().title, "picture.dat");
 }
 
+// The toolkit offers no public way to start a drag through the window
+// system, so the drag goes to the widget under the pointer, the canvas, and
+// finds its way up to the document area as the platform's drag would.
+TEST_F(FileCommands, AFileDroppedOnTheCanvasOpens)
+{
+    QTemporaryDir folder;
+    QString const png = save_picture(folder, "dropped.png");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(png)});
+    CanvasWidget* canvas = window->active_canvas();
+    QPointF const at = QRectF(canvas->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    std::size_t const before = window->sessions().size();
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    for (int i = 0; i < 500 && window->sessions().size() == before; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(window->sessions().size(), before + 1);
+    EXPECT_EQ(window->session().title, "dropped.png");
+}
+
 TEST_F(FileCommands, AFakeScannerFileOpensAsAnUnsavedScan)
 {
     QTemporaryDir folder;
@@ -404,28 +481,91 @@ TEST_F(FileCommands, RecentMenusListEntriesAndRangesInTheFileMenu)
     delete files;
 }
 
+// The File menu's own Open Recent File menu, used with the mouse: a
+// right-click on an entry offers its context menu and opens nothing; a click
+// on an entry whose file has gone drops it with a message.
+TEST_F(FileCommands, RecentEntriesAnswerTheMouseInTheFileMenu)
+{
+    QTemporaryDir folder;
+    QString const kept = save_picture(folder, "kept.png");
+    QString const gone = save_picture(folder, "gone.png");
+    window->add_recent_file(kept);
+    window->add_recent_file(gone);
+    QFile::remove(gone);
+    auto* recent = window->findChild<QMenu*>("fileOpenRecentMenu");
+    ASSERT_NE(recent, nullptr);
+    recent->popup(window->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    auto entry_at = [recent](QString const& path) {
+        for (QAction* action : recent->actions()) {
+            if (action->data().toString() == path) {
+                return recent->actionGeometry(action).center();
+            }
+        }
+        ADD_FAILURE() << "no entry for " << path.toStdString();
+        return QPoint();
+    };
+
+    std::size_t const sessions = window->sessions().size();
+    QGuiApplication::clipboard()->clear();
+    bool offered = false;
+    QTimer::singleShot(0, [&offered] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->objectName(), "recentFileContextMenu");
+        QAction* copy = popup->findChild<QAction*>("recentFileCopyPathAction");
+        ASSERT_NE(copy, nullptr);
+        offered = true;
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(copy).center());
+    });
+    QTest::mouseClick(recent->windowHandle(), Qt::RightButton, {}, entry_at(kept));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(kept));
+    EXPECT_EQ(status(), "File path copied");
+    EXPECT_EQ(window->sessions().size(), sessions) << "the right-click opened the entry";
+
+    recent->popup(window->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    QTest::mouseClick(recent->windowHandle(), Qt::LeftButton, {}, entry_at(gone));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), "Recent file is missing");
+    EXPECT_EQ(window->recent_files(), QStringList{kept});
+    EXPECT_EQ(window->sessions().size(), sessions);
+    recent->close();
+}
+
 TEST_F(FileCommands, OneTilePreviewFollowsItsAction)
 {
-    QAction action;
-    action.setCheckable(true);
-    action.setChecked(true);
-    window->set_tile_preview_visible(true, &action);
+    // The View menu's entry, as the menu bar offers it.
+    QAction* action = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* entry : top->menu() != nullptr ? top->menu()->actions() : QList<QAction*>()) {
+            if (entry->objectName() == "viewTilePreviewAction") {
+                action = entry;
+            }
+        }
+    }
+    ASSERT_NE(action, nullptr);
+    ASSERT_FALSE(action->isChecked());
+    action->trigger();
     QWidget* first = window->tile_preview_window();
     ASSERT_NE(first, nullptr);
-    window->set_tile_preview_visible(true, &action);
+    EXPECT_TRUE(first->isVisible());
+    window->set_tile_preview_visible(true, action);
     EXPECT_EQ(window->tile_preview_window(), first);
     EXPECT_EQ(window->findChildren<TilePreviewWindow*>().size(), 1);
     EXPECT_FALSE(first->findChild<TileViewWidget*>("tilePreviewView")->image().isNull());
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(action.isChecked());
+    EXPECT_FALSE(action->isChecked());
     EXPECT_EQ(window->tile_preview_window(), nullptr);
 
-    action.setChecked(true);
-    window->set_tile_preview_visible(true, &action);
+    action->trigger();
     ASSERT_NE(window->tile_preview_window(), nullptr);
-    window->set_tile_preview_visible(false, &action);
+    action->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(action->isChecked());
     EXPECT_EQ(window->tile_preview_window(), nullptr);
 }
 
@@ -516,6 +656,20 @@ TEST_F(FileCommands, AFlatExportOverTheSessionsOwnFileLeavesItUnsaved)
     window->export_flat_image();
     EXPECT_EQ(QImage(path).width(), 12) << "written at twice the size";
     EXPECT_EQ(tab_text(), "own.png*");
+}
+
+// Taking up an indexed file's palette comes before the open reports itself:
+// the status bar ends on the file's first import note, not on the palette.
+TEST_F(FileCommands, AnAdoptedPaletteLeavesTheImportNoteInTheStatusBar)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    settings.setValue("imports/adoptIndexedPalette", "always");
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/aseprite/indexed.aseprite")));
+    settings.remove("imports/adoptIndexedPalette");
+    EXPECT_TRUE(window->document().palette_editing().has_value());
+    EXPECT_EQ(status(),
+        "Opened indexed.aseprite. Imported the first frame only (4 frames in the file); animation import is not "
+        "supported yet");
 }
 
 TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)

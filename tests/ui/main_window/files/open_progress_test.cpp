@@ -70,21 +70,23 @@ TEST(OpenProgress, ShowsTheFailureWithoutAStoreMarker)
 {
     test::test_application();
     QMainWindow window;
-    QString title;
-    QString text;
-    QString name;
-    QTimer::singleShot(0, &window, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            text = box->text();
-            name = box->objectName();
-            box->accept();
-        }
-    });
-    show_open_failed_message(&window, "[heif-package-missing]  Install the HEIF codec.  ");
-    EXPECT_EQ(title, "Open failed");
-    EXPECT_EQ(text, "Install the HEIF codec.");
-    EXPECT_EQ(name, "openFailedMessageBox");
+    auto shown = [&window](QString const& message, QString const& file_name = {}) {
+        QStringList seen;
+        QTimer::singleShot(0, &window, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() << box->text() << box->objectName();
+                box->accept();
+            }
+        });
+        show_open_failed_message(&window, message, file_name);
+        return seen;
+    };
+    EXPECT_EQ(shown("[heif-package-missing]  Install the HEIF codec.  "),
+        (QStringList{"Open failed", "Install the HEIF codec.", "openFailedMessageBox"}));
+    // A reader's terse text still reaches the user as a sentence.
+    EXPECT_EQ(shown("Unsupported image format").value(1), "Unsupported image format.");
+    EXPECT_EQ(shown("Is the file complete?").value(1), "Is the file complete?");
+    EXPECT_EQ(shown("BMP file is too short", "a.bmp").value(1), "Could not open “a.bmp”: BMP file is too short.");
 }
 
 TEST(OpenProgress, SummarisesImportNotesInTheStatusLine)

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QSpinBox>
@@ -132,6 +133,30 @@ TEST_F(SpriteCommands, ExportWritesTheVisibleLayersAsOnePaddedSheet)
     // pixels around and between them.
     EXPECT_EQ(written.size(), QSize(38, 38));
     EXPECT_EQ(window->statusBar()->currentMessage(), "Exported sprite sheet " + path);
+}
+
+// A sheet written over the document's own file leaves that file without the
+// document's layers: the document must still count as unsaved, so closing it
+// asks before anything is lost.
+TEST_F(SpriteCommands, ASheetOverTheDocumentsOwnFileLeavesItUnsaved)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath("hero.png");
+    QImage own(16, 16, QImage::Format_RGBA8888);
+    own.fill(Qt::white);
+    ASSERT_TRUE(own.save(path));
+    window->session().path = path;
+    window->session().title = "hero.png";
+    window->document().add_pixel_layer("Second", PixelBuffer(16, 16, PixelFormat::rgba8()));
+    ASSERT_FALSE(window->isWindowModified());
+    SpriteModalAnswers answers({{"spriteSheetExportDialog", set_sprite_spins({})},
+        {"spriteSheetExportFileDialog", choose_sprite_file(path)},
+        {"", [](QDialog& dialog) { static_cast<QMessageBox&>(dialog).button(QMessageBox::Yes)->click(); }},
+        {"exportScaleOptionsDialog", set_sprite_spins({})}});
+    window->export_sprite_sheet();
+    ASSERT_EQ(window->statusBar()->currentMessage(), "Exported sprite sheet " + path);
+    EXPECT_GT(QImage(path).width(), 16);
+    EXPECT_TRUE(window->isWindowModified());
 }
 
 } // namespace
