@@ -4025,6 +4025,10 @@ Open in Generative Upscale...</source>
         <source>The settings of the brush tip &quot;%1&quot; could not be read; it keeps its defaults.</source>
         <translation>ブラシ先端「%1」の設定を読み込めなかったため、初期設定のままになります。</translation>
     </message>
+    <message>
+        <source>Could not import brushes from &quot;%1&quot;.</source>
+        <translation>「%1」からブラシを読み込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::BrushTipManager</name>
@@ -4777,6 +4781,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>Could not write the GRD file.</source>
         <translation>GRD ファイルを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Could not import gradients from &quot;%1&quot;.</source>
+        <translation>「%1」からグラデーションを読み込めませんでした。</translation>
     </message>
 </context>
 <context>

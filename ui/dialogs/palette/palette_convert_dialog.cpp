@@ -9,6 +9,7 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/dialogs/reason_sentence.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -524,7 +525,7 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
                     state->file_name.clear();
                     show_warning_message(&dialog, PaletteConvertText::tr("Load Palette"),
                         PaletteConvertText::tr("Could not load the palette file.\n%1")
-                            .arg(QString::fromUtf8(error.what())));
+                            .arg(reason_sentence(QString::fromUtf8(error.what()))));
                 }
             }
             source_combo->setItemText(file_index,

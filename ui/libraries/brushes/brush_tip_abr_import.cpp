@@ -4,6 +4,7 @@
 #include "ui/libraries/brushes/brush_tip_library.h"
 
 #include "formats/psd/presets/abr_file.h"
+#include "ui/shell/dialogs/reason_sentence.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +67,8 @@ QString BrushTipLibrary::import_abr(QString const& path, QString& error, QList<Q
         return {};
     }
     if (!result) {
-        error = QString::fromUtf8(reader_error.c_str());
+        error = tr("Could not import brushes from \"%1\".").arg(file_name) + QLatin1Char(' ')
+            + reason_sentence(QString::fromUtf8(reader_error.c_str()));
         return {};
     }
     for (std::string const& warning : result->warnings) {

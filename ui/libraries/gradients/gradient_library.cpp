@@ -6,6 +6,7 @@
 #include "ui/libraries/shared/library_entry_sidecar.h"
 #include "ui/libraries/shared/library_entry_order.h"
 #include "ui/libraries/shared/library_files.h"
+#include "ui/shell/dialogs/reason_sentence.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QDir>
@@ -402,7 +403,8 @@ QString GradientLibrary::import_grd(QString const& path, QString& error, QList<Q
     std::string reader_error;
     auto const read = read_grd_bytes(file.readAll(), reader_error);
     if (!read) {
-        error = from_utf8(reader_error);
+        error = tr("Could not import gradients from \"%1\".").arg(QFileInfo(path).fileName()) + QLatin1Char(' ')
+            + reason_sentence(from_utf8(reader_error));
         return {};
     }
     for (std::string const& warning : read->warnings) {

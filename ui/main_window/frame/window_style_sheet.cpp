@@ -38,6 +38,8 @@ QToolBar#Options QLineEdit, QToolBar#Options QAbstractSpinBox, QToolBar#Options 
     min-height: 24px; max-height: 24px; background: #292929; border: 1px solid #171717; border-top-color: #5d5d5d; }
 QToolBar#Options QPushButton { background: #303030; padding: 0px 8px; }
 QToolBar#Options QToolButton { min-height: 24px; max-height: 24px; }
+QToolBar#Options QToolButton#brushTipPicker, QToolButton#brushTipPicker { min-height: 18px; max-height: 18px; }
+QToolButton#brushDynamicsButton[dynamicsActive="true"] { border: 1px solid #6bb3ff; }
 QToolBar#Options QPushButton[optionsSessionButton="true"] { padding: 1px 2px; }
 QToolBar#Options QPushButton:checked { background: #1667b7; }
 QToolBar#Options QCheckBox::indicator { width: 14px; height: 14px; }

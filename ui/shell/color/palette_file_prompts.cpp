@@ -7,6 +7,7 @@
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/dialogs/reason_sentence.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -105,7 +106,7 @@ std::optional<LoadedPaletteFile> prompt_load_palette_file(QWidget* parent)
         return load_palette_file_or_throw(path);
     } catch (std::exception const& error) {
         show_warning_message(parent, PaletteFileTexts::tr("Load Palette"),
-            PaletteFileTexts::tr("Could not load the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+            PaletteFileTexts::tr("Could not load the palette file.\n%1").arg(reason_sentence(QString::fromUtf8(error.what()))));
         return std::nullopt;
     }
 }
@@ -162,7 +163,7 @@ std::optional<QString> prompt_save_palette_file(QWidget* parent, std::vector<Rgb
         return QFileInfo(save_palette_file_or_throw(chosen, selected_filter, colors)).fileName();
     } catch (std::exception const& error) {
         show_warning_message(parent, PaletteFileTexts::tr("Save Palette"),
-            PaletteFileTexts::tr("Could not save the palette file.\n%1").arg(QString::fromUtf8(error.what())));
+            PaletteFileTexts::tr("Could not save the palette file.\n%1").arg(reason_sentence(QString::fromUtf8(error.what()))));
         return std::nullopt;
     }
 }

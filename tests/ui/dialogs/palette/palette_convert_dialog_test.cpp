@@ -2,6 +2,7 @@
 
 #include "core/pixels/pixel_buffer.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/libraries/support/modal_answers.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/dialogs/palette/palette_convert_view.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -105,6 +107,36 @@ TEST_F(PaletteConvertDialogTest, ExactColoursAbove256BlankThePreviewAndGiveNothi
     });
     EXPECT_FALSE(request_palette_convert_settings(nullptr, convert_test_image(20, 20, 300), std::nullopt));
     EXPECT_EQ(info, QStringLiteral("The image has more than 256 colors; choose Optimized instead."));
+}
+
+// A palette file that does not read says so in sentences, and "From file..."
+// then gives no palette.
+TEST_F(PaletteConvertDialogTest, AnUnreadablePaletteFileIsReportedInSentences)
+{
+    QTemporaryDir folder;
+    QString const path = folder.filePath(QStringLiteral("broken.pal"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("JASC-PAL\n0100\nnot a count\n");
+    file.close();
+    test::ModalAnswers answers;
+    QString item;
+    auto driver = test::when_dialog_shown(QStringLiteral("paletteConvertDialog"), [&](QDialog& dialog) {
+        auto* source = convert_child<QComboBox>(dialog, "paletteConvertSourceCombo");
+        int const last = source->count() - 1;
+        answers.choose_file(path);
+        answers.press(QMessageBox::Ok);
+        source->setCurrentIndex(last);
+        emit source->activated(last);
+        item = source->itemText(last);
+        dialog.reject();
+    });
+    EXPECT_FALSE(request_palette_convert_settings(nullptr, convert_test_image(4, 4, 3), std::nullopt));
+    EXPECT_TRUE(answers.done());
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_TRUE(answers.texts[0].startsWith(QStringLiteral("Could not load the palette file.\n")));
+    EXPECT_TRUE(answers.texts[0].endsWith(QLatin1Char('.'))) << answers.texts[0].toStdString();
+    EXPECT_EQ(item, QStringLiteral("From file..."));
 }
 
 TEST_F(PaletteConvertDialogTest, TheCurrentPaletteAndTheSettingsComeBack)

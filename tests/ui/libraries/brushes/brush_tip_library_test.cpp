@@ -348,7 +348,9 @@ TEST_F(BrushTipLibraryTest, AbrImportFailuresSaySoAndAddNothing)
 
     write("junk.abr", "this is not a brush file at all");
     EXPECT_TRUE(library.import_abr(path("junk.abr"), error, notes).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    // The reader's reason follows as a sentence of its own.
+    EXPECT_TRUE(error.startsWith("Could not import brushes from \"junk.abr\". ")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith('.')) << error.toStdString();
     EXPECT_TRUE(notes.isEmpty());
     EXPECT_TRUE(library.entries().empty());
     EXPECT_FALSE(QDir(path("library")).exists());

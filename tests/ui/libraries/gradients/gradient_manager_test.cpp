@@ -239,5 +239,5 @@ TEST_F(GradientManagerTest, ImportAndRestoreRefreshTheTree)
         EXPECT_EQ(tree->topLevelItemCount(), 5);
     });
     ASSERT_EQ(answers.texts.size(), 1u);
-    EXPECT_EQ(answers.texts[0], "Not a Photoshop GRD file");
+    EXPECT_EQ(answers.texts[0], "Could not import gradients from \"junk.grd\". Not a Photoshop GRD file.");
 }

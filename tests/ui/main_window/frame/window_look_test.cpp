@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/canvas/canvas_widget.h"
@@ -16,10 +17,12 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -208,6 +211,48 @@ TEST(WindowLook, OptionsBarLabelsAreCentredOnTheirFields)
                 << tool_name(tool).toStdString() << " " << label->property("text").toString().toStdString();
         }
     }
+}
+
+// The brush tip picker sits at the bar's tip height, and the Dynamics button
+// wears a blue frame as soon as the tip it edits carries dynamics, so a
+// person sees at a glance that strokes will vary.
+TEST(WindowLook, BrushTipPickerHeightAndDynamicsFrameComeFromTheSheet)
+{
+    if (!test::run_on_wide_test_screen()) {
+        return;
+    }
+    std::unique_ptr<MainWindow> const shown = shown_wide_window();
+    MainWindow& window = *shown;
+    window.activate_tool(CanvasTool::Brush);
+    QTest::qWait(0);
+    auto* picker = window.findChild<QToolButton*>(QStringLiteral("brushTipPicker"));
+    auto* dynamics = window.findChild<QToolButton*>(QStringLiteral("brushDynamicsButton"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(dynamics, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_TRUE(dynamics->isVisible());
+    EXPECT_EQ(picker->height(), 20);
+
+    QColor const frame(0x6b, 0xb3, 0xff);
+    auto edge_colour = [&] {
+        QImage const picture = dynamics->grab().toImage();
+        return picture.pixelColor(0, picture.height() / 2);
+    };
+    EXPECT_GT(largest_channel_difference(edge_colour(), frame), 40) << "no frame while the tip has no dynamics";
+
+    ASSERT_TRUE(test::click_as_user(dynamics));
+    QFrame* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        popup = dynamics->findChild<QFrame*>(QStringLiteral("brushDynamicsPopup"));
+        return popup != nullptr && popup->isVisible();
+    }));
+    auto* jitter = popup->findChild<QSpinBox*>(QStringLiteral("dynamicsSizeJitterSpin"));
+    ASSERT_NE(jitter, nullptr);
+    jitter->setValue(40);
+    popup->close();
+    QTest::qWait(0);
+    EXPECT_TRUE(dynamics->property("dynamicsActive").toBool());
+    EXPECT_LE(largest_channel_difference(edge_colour(), frame), 10);
 }
 
 struct AskingBox {

@@ -334,6 +334,7 @@ TEST_F(PaletteCommands, AnUnreadablePaletteFileWarnsAndChangesNothing)
     emit panel()->load_from_file_requested();
     EXPECT_TRUE(warning.text.startsWith(QStringLiteral("Could not load the palette file.\n"))) << warning.text.toStdString();
     EXPECT_GT(warning.text.size(), QStringLiteral("Could not load the palette file.\n").size());
+    EXPECT_TRUE(warning.text.endsWith(QLatin1Char('.'))) << "the reason is a sentence too";
     EXPECT_EQ(undo_steps(), before);
     EXPECT_EQ(document().indexed_palette()->colors, distinct_palette_colors(3));
 }

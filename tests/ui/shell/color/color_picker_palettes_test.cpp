@@ -281,6 +281,7 @@ TEST_F(PaletteTest, AFailedLoadReportsAndReturnsToThePreviousChoice)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].startsWith("Could not load the palette file.\n")) << messages_[0].toStdString();
     EXPECT_GT(messages_[0].size(), QString("Could not load the palette file.\n").size());
+    EXPECT_TRUE(messages_[0].endsWith('.')) << messages_[0].toStdString();
 }
 
 TEST_F(PaletteTest, SaveOffersTheShownPaletteAndReturnsTheCombo)
