@@ -1,6 +1,7 @@
 #include "formats/psd/descriptors/descriptor_items.h"
 
 #include "formats/psd/descriptors/descriptor_io.h"
+#include "formats/psd/type/type_layer_types.h"
 
 namespace velmor::psd {
 
@@ -78,6 +79,11 @@ void write_descriptor_object_item(BigEndianWriter& writer, std::string_view key,
     write_descriptor_unit_float_item(writer, "Top ", top);
     write_descriptor_unit_float_item(writer, "Rght", right);
     write_descriptor_unit_float_item(writer, "Btom", bottom);
+}
+
+void write_descriptor_object_item(BigEndianWriter& writer, std::string_view key, PsdTextBoundsD const& bounds)
+{
+    write_descriptor_object_item(writer, key, bounds.left, bounds.top, bounds.right, bounds.bottom);
 }
 
 } // namespace velmor::psd

@@ -14,6 +14,8 @@
 
 namespace velmor::psd {
 
+struct PsdTextBoundsD;
+
 void write_descriptor_object_header(BigEndianWriter& writer, std::string_view class_name,
     std::string_view class_id, std::uint32_t item_count);
 // The key and the type key; the caller writes the payload.
@@ -33,5 +35,7 @@ void write_descriptor_raw_item(BigEndianWriter& writer, std::string_view key, st
 // "Top ", "Rght", "Btom".
 void write_descriptor_object_item(BigEndianWriter& writer, std::string_view key, double left, double top,
     double right, double bottom);
+// The same "bounds" object of a text rectangle.
+void write_descriptor_object_item(BigEndianWriter& writer, std::string_view key, PsdTextBoundsD const& bounds);
 
 } // namespace velmor::psd

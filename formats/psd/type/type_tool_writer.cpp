@@ -446,10 +446,8 @@ std::optional<Bytes> photoshop_type_tool_payload_for_layer(const Layer& layer, c
     write_descriptor_enum_item(writer, "textGridding", "textGridding", "None");
     write_descriptor_enum_item(writer, "Ornt", "Ornt", "Hrzn");
     write_descriptor_enum_item(writer, "AntA", "Annt", "AnCr");
-    write_descriptor_object_item(writer, "bounds", geometry.bounds.left, geometry.bounds.top, geometry.bounds.right,
-                                 geometry.bounds.bottom);
-    write_descriptor_object_item(writer, "boundingBox", geometry.bounding_box.left, geometry.bounding_box.top,
-                                 geometry.bounding_box.right, geometry.bounding_box.bottom);
+    write_descriptor_object_item(writer, "bounds", geometry.bounds);
+    write_descriptor_object_item(writer, "boundingBox", geometry.bounding_box);
     write_descriptor_raw_item(writer, "EngineData", engine_data);
     write_descriptor_long_item(writer, "TextIndex", std::max(0, geometry.text_index));
     writer.write_u16(1);

@@ -1,5 +1,6 @@
 #include "formats/psd/descriptors/descriptor_io.h"
 #include "formats/psd/descriptors/descriptor_items.h"
+#include "formats/psd/type/type_layer_types.h"
 
 #include "tests/formats/psd/support/descriptor_bytes.h"
 #include "tests/formats/psd/support/fixture_blocks.h"
@@ -430,4 +431,13 @@ TEST(DescriptorItems, StreamingWritersEmitTheItemsAModelWouldWrite)
     EXPECT_EQ(b.key_order[1].key, "Top ");
     EXPECT_EQ(descriptor_number(b, "Btom", 0), 4.0);
     EXPECT_EQ(descriptor_value(b, "Left")->unit, "#Pnt");
+}
+
+TEST(DescriptorItems, BoundsItemOfATextRectangleIsTheSameObject)
+{
+    BigEndianWriter from_numbers;
+    write_descriptor_object_item(from_numbers, "boundingBox", -1.5, 2, 300.25, 40);
+    BigEndianWriter from_rectangle;
+    write_descriptor_object_item(from_rectangle, "boundingBox", PsdTextBoundsD{-1.5, 2, 300.25, 40});
+    EXPECT_EQ(from_rectangle.bytes(), from_numbers.bytes());
 }
