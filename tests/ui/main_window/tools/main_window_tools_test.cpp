@@ -1,14 +1,17 @@
 #include "ui/main_window/main_window.h"
 
+#include "core/model/layer_metadata_flags.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/tool_workbench.h"
+#include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -289,6 +292,203 @@ TEST_F(MainWindowTools, TheGradientPreviewShowsTheToolsGradient)
     canvas->set_gradient_method(GradientMethod::linear);
     canvas->set_primary_color(QColor(Qt::black));
     window->refresh_gradient_controls_from_canvas();
+}
+
+} // namespace
+
+namespace {
+
+// A press at a widget's point, delivered to the window so that it passes the
+// hit test and every event filter on the way.
+void click_in_window(QWidget* window, QWidget* widget, QPoint point)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, point));
+    QApplication::processEvents();
+}
+
+// A 200 x 150 document whose active layer holds an opaque 120 x 90 block at
+// (40, 30), shown in the Layers panel; returns the block layer's id.
+std::uint64_t open_block_document(MainWindow* window)
+{
+    window->reset_document(200, 150, QColor(Qt::white), "New document", 72.0);
+    PixelBuffer pixels(200, 150, PixelFormat::rgba8());
+    for (int y = 30; y < 120; ++y) {
+        for (int x = 40; x < 160; ++x) {
+            std::uint8_t* p = pixels.pixel(x, y);
+            p[0] = 200;
+            p[3] = 255;
+        }
+    }
+    std::uint64_t const block = window->document().add_pixel_layer("Block", pixels).id();
+    window->document().set_active_layer(block);
+    window->refresh_layer_list();
+    window->active_canvas()->document_changed(QRect(0, 0, 200, 150));
+    QApplication::processEvents();
+    return block;
+}
+
+// Free Transform from the Edit menu, its bottom-right corner dragged 20 by 10
+// widget pixels outwards.
+void open_dragged_free_transform(MainWindow* window)
+{
+    window->findChild<QAction*>(QStringLiteral("editFreeTransformAction"))->trigger();
+    QApplication::processEvents();
+    CanvasWidget* canvas = window->active_canvas();
+    QPoint const corner = canvas->mapTo(window, canvas->transform_handle_position(TransformHandle::BottomRight).toPoint());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window->windowHandle(), corner + QPoint(20, 10));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, corner + QPoint(20, 10));
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTools, TheMoveToolsTransformBoxShowsAtOnceAndFeedsTheTransformFields)
+{
+    std::uint64_t const block = open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+
+    // Choosing Move with the option on frames the active layer without a press.
+    find<QAction>("toolMoveAction")->trigger();
+    QApplication::processEvents();
+    auto* option = find<QCheckBox>("moveShowTransformControlsCheck");
+    ASSERT_TRUE(option->isChecked());
+    ASSERT_TRUE(canvas->move_transform_controls_rect());
+    EXPECT_EQ(*canvas->move_transform_controls_rect(), QRectF(40, 30, 120, 90));
+
+    click_in_window(window, option, option->rect().center());
+    EXPECT_FALSE(canvas->show_transform_controls());
+    EXPECT_FALSE(canvas->move_transform_controls_rect());
+    EXPECT_FALSE(find<QWidget>("freeTransformXSpin")->isEnabled());
+    click_in_window(window, option, option->rect().center());
+    ASSERT_TRUE(canvas->move_transform_controls_rect());
+
+    // The box stands for an untransformed transform: its centre and 100 %.
+    std::optional<TransformControlsState> const state = canvas->transform_controls_state();
+    ASSERT_TRUE(state);
+    EXPECT_FALSE(state->free_transform_active);
+    EXPECT_EQ(QPointF(state->reference_x, state->reference_y), QPointF(100, 75));
+    EXPECT_EQ(state->scale_x, 100.0);
+    for (char const* name : {"freeTransformXSpin", "freeTransformYSpin", "freeTransformScaleXSpin",
+             "freeTransformRotationSpin"}) {
+        EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(find<QDoubleSpinBox>("freeTransformXSpin")->value(), 100.0);
+    EXPECT_FALSE(find<QWidget>("freeTransformApplyButton")->isEnabled());
+
+    // A corner of the box opens a free transform with that corner held.
+    QPoint const corner = canvas->transform_handle_position(TransformHandle::BottomRight,
+        *canvas->move_transform_controls_rect(), 0).toPoint();
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, canvas->mapTo(window, corner));
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->free_transform_active());
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, canvas->mapTo(window, corner));
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->transform_controls_state());
+    EXPECT_TRUE(canvas->transform_controls_state()->free_transform_active);
+
+    auto* cancel = find<QWidget>("freeTransformCancelButton");
+    click_in_window(window, cancel, cancel->rect().center());
+    EXPECT_FALSE(canvas->free_transform_active());
+    EXPECT_EQ(window->document().find_layer(block)->bounds(), (Rect{0, 0, 200, 150}));
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, AMarqueeDraggedTowardsAGuideEndsOnIt)
+{
+    window->reset_document(200, 150, QColor(Qt::white), "New document", 72.0);
+    CanvasWidget* canvas = window->active_canvas();
+    canvas->add_guide(GuideOrientation::vertical, 32 * 60);
+    find<QAction>("toolMarqueeAction")->trigger();
+    QApplication::processEvents();
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(20.5, 20.5));
+    QTest::mouseMove(window->windowHandle(), at(40.5, 60.5));
+    QTest::mouseMove(window->windowHandle(), at(58.5, 110.5));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(58.5, 110.5));
+    QApplication::processEvents();
+    // The selection's right edge lies on the guide: its last column is 59.
+    EXPECT_EQ(canvas->selected_document_region().boundingRect(), QRect(QPoint(20, 20), QPoint(59, 110)))
+        << "at zoom " << canvas->zoom();
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, ADoubleClickOnATextLayerCommitsTheOpenTransformAndLiftsAChannelView)
+{
+    std::uint64_t const block = open_block_document(window);
+    Document& document = window->document();
+    Layer& words = document.add_pixel_layer("Words", PixelBuffer(200, 150, PixelFormat::rgba8()));
+    words.metadata()[layer_text_key] = "Hello";
+    std::uint64_t const text = words.id();
+    document.set_active_layer(block);
+    window->refresh_layer_list();
+    CanvasWidget* canvas = window->active_canvas();
+    find<QAction>("toolMarqueeAction")->trigger();
+    QApplication::processEvents();
+    auto at = [&](QPointF point) { return canvas->mapTo(window, canvas->widget_position_f(point).toPoint()); };
+
+    // A free transform on the block, its corner dragged out.
+    open_dragged_free_transform(window);
+    ASSERT_TRUE(canvas->free_transform_active());
+
+    // Taking up the text layer first applies the transform to the block.
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(20.5, 140.5)));
+    QApplication::processEvents();
+    EXPECT_FALSE(canvas->free_transform_active());
+    EXPECT_EQ(*window->document().active_layer_id(), text);
+    EXPECT_GT(window->document().find_layer(block)->bounds().width, 0);
+    EXPECT_NE(window->document().find_layer(block)->bounds(), (Rect{0, 0, 200, 150}));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    // Looking at the red channel blocks Cut; taking up a layer goes back to
+    // its pixels, and the block lifts.
+    canvas->set_component_channel_preview(LayerEditTarget::RedComponent);
+    window->update_document_action_state();
+    ASSERT_FALSE(find<QAction>("editCutAction")->isEnabled());
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(190.5, 10.5)));
+    QApplication::processEvents();
+    EXPECT_EQ(canvas->layer_edit_target(), LayerEditTarget::LayerPixels);
+    EXPECT_TRUE(find<QAction>("editCutAction")->isEnabled());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, ChoosingAnotherLayerInThePanelAppliesTheOpenTransform)
+{
+    std::uint64_t const block = open_block_document(window);
+    std::uint64_t const other
+        = window->document().add_pixel_layer("Other", PixelBuffer(200, 150, PixelFormat::rgba8())).id();
+    window->document().set_active_layer(block);
+    window->refresh_layer_list();
+    CanvasWidget* canvas = window->active_canvas();
+    open_dragged_free_transform(window);
+    ASSERT_TRUE(canvas->free_transform_active());
+
+    LayerListWidget* layers = window->layer_list();
+    QRect const row = layers->visualItemRect(layers->item_for_layer_id(other));
+    ASSERT_TRUE(layers->viewport()->isVisible());
+    click_in_window(window, layers->viewport(), row.center());
+    EXPECT_EQ(*window->document().active_layer_id(), other);
+    EXPECT_FALSE(canvas->free_transform_active());
+    EXPECT_NE(window->document().find_layer(block)->bounds(), (Rect{0, 0, 200, 150}));
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
 } // namespace
