@@ -4,6 +4,7 @@
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/tool_workbench.h"
+#include "ui/canvas/cursors/tool_cursors.h"
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -486,6 +487,46 @@ TEST_F(MainWindowTools, ChoosingAnotherLayerInThePanelAppliesTheOpenTransform)
     EXPECT_EQ(*window->document().active_layer_id(), other);
     EXPECT_FALSE(canvas->free_transform_active());
     EXPECT_NE(window->document().find_layer(block)->bounds(), (Rect{0, 0, 200, 150}));
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, AltShowsTheSubtractCursorButLeavesARunningMarqueeItsMode)
+{
+    window->reset_document(200, 150, QColor(Qt::white), "New document", 72.0);
+    CanvasWidget* canvas = window->active_canvas();
+    find<QAction>("toolMarqueeAction")->trigger();
+    QApplication::processEvents();
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+    auto same_cursor = [&](SelectionMode mode) {
+        return canvas->cursor().pixmap().toImage() == selection_crosshair_cursor(mode).pixmap().toImage();
+    };
+
+    // Hovering, Alt turns the crosshair into the subtracting one.
+    QTest::mouseMove(window->windowHandle(), at(50.5, 50.5));
+    QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(same_cursor(SelectionMode::Subtract));
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(same_cursor(SelectionMode::New));
+
+    // Shift during a drag squares the marquee; the mode stays New.
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(20.5, 20.5));
+    QTest::mouseMove(window->windowHandle(), at(60.5, 40.5));
+    QTest::keyPress(window->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QAction>("selectionNewModeAction")->isChecked());
+    EXPECT_FALSE(find<QAction>("selectionAddModeAction")->isChecked());
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, at(60.5, 40.5));
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(find<QAction>("selectionNewModeAction")->isChecked());
 
     window->sessions().back()->saved_revision = window->sessions().back()->revision;
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
