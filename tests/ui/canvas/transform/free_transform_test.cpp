@@ -293,14 +293,36 @@ TEST(FreeTransform, TakingUpAnotherLayerAppliesTheOpenTransformFirst)
     f.canvas.set_active_layer_changed_callback([&activated](std::uint64_t id) { activated.push_back(id); });
     ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(150, 100), 120, 120, 0));
 
-    // A double-click on the text layer, away from the box, takes it up.
+    // A double-click on the text layer, away from the box, leaves the box.
     QPoint const away = f.at(QPointF(350.5, 250.5));
     send_mouse(f.canvas, QEvent::MouseButtonDblClick, away, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.canvas.free_transform_active());
+    EXPECT_TRUE(activated.empty());
+    // Taken up some other way (the Move tool's auto-select once the box is
+    // gone), the text layer comes after the transform is applied.
+    f.canvas.activate_layer(*f.document.find_layer(text));
     EXPECT_FALSE(f.canvas.free_transform_active());
     EXPECT_EQ(f.labels, QStringList{"Free Transform"});
     EXPECT_NE(f.top().bounds(), (Rect{0, 0, 400, 300}));
     EXPECT_EQ(*f.document.active_layer_id(), text);
     EXPECT_EQ(activated, std::vector<std::uint64_t>{text});
+}
+
+TEST(FreeTransform, ADoubleClickOnATransformedTextLayersBoxAppliesItAndEditsTheText)
+{
+    TransformFixture f;
+    f.top().metadata()[layer_text_key] = "Hello";
+    std::vector<QPoint> requests;
+    f.canvas.set_text_requested_callback([&requests](QPoint point, QRect) { requests.push_back(point); });
+    ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(150, 100), 120, 120, 0));
+    // Off the box nothing happens; on it the transform is applied first.
+    send_mouse(f.canvas, QEvent::MouseButtonDblClick, f.at(QPointF(350.5, 250.5)), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.canvas.free_transform_active());
+    EXPECT_TRUE(requests.empty());
+    send_mouse(f.canvas, QEvent::MouseButtonDblClick, f.at(QPointF(150, 100)), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(f.canvas.free_transform_active());
+    EXPECT_EQ(f.labels, QStringList{"Free Transform"});
+    EXPECT_EQ(requests, std::vector<QPoint>{QPoint(150, 100)});
 }
 
 // The background an open free transform keeps at the present view must give

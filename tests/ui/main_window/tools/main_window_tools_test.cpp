@@ -421,7 +421,7 @@ TEST_F(MainWindowTools, AMarqueeDraggedTowardsAGuideEndsOnIt)
 
 namespace {
 
-TEST_F(MainWindowTools, ADoubleClickOnATextLayerCommitsTheOpenTransformAndLiftsAChannelView)
+TEST_F(MainWindowTools, ADoubleClickOnATextLayerEditsItUnlessAnotherLayerIsBeingTransformed)
 {
     std::uint64_t const block = open_block_document(window);
     Document& document = window->document();
@@ -435,19 +435,16 @@ TEST_F(MainWindowTools, ADoubleClickOnATextLayerCommitsTheOpenTransformAndLiftsA
     QApplication::processEvents();
     auto at = [&](QPointF point) { return canvas->mapTo(window, canvas->widget_position_f(point).toPoint()); };
 
-    // A free transform on the block, its corner dragged out.
+    // While the block is being transformed, a double-click on the text
+    // layer leaves the transform and the active layer as they are.
     open_dragged_free_transform(window);
     ASSERT_TRUE(canvas->free_transform_active());
-
-    // Taking up the text layer first applies the transform to the block.
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at(QPointF(20.5, 140.5)));
     QApplication::processEvents();
-    EXPECT_FALSE(canvas->free_transform_active());
-    EXPECT_EQ(*window->document().active_layer_id(), text);
-    EXPECT_GT(window->document().find_layer(block)->bounds().width, 0);
-    EXPECT_NE(window->document().find_layer(block)->bounds(), (Rect{0, 0, 200, 150}));
-    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-    QApplication::processEvents();
+    EXPECT_TRUE(canvas->free_transform_active());
+    EXPECT_EQ(*window->document().active_layer_id(), block);
+    click_in_window(window, find<QWidget>("freeTransformCancelButton"), find<QWidget>("freeTransformCancelButton")->rect().center());
+    ASSERT_FALSE(canvas->free_transform_active());
 
     // Looking at the red channel blocks Cut; taking up a layer goes back to
     // its pixels, and the block lifts.
@@ -528,6 +525,47 @@ TEST_F(MainWindowTools, AltShowsTheSubtractCursorButLeavesARunningMarqueeItsMode
     QApplication::processEvents();
     EXPECT_TRUE(find<QAction>("selectionNewModeAction")->isChecked());
 
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, TheQuickMaskRefusesTheToolsThatCannotPaintGrey)
+{
+    std::uint64_t const block = open_block_document(window);
+    Layer& words = window->document().add_pixel_layer("Words", PixelBuffer(200, 150, PixelFormat::rgba8()));
+    words.metadata()[layer_text_key] = "Hello";
+    window->document().set_active_layer(block);
+    window->refresh_layer_list();
+    CanvasWidget* canvas = window->active_canvas();
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+    find<QAction>("toolMoveAction")->trigger();
+    find<QAction>("selectQuickMaskAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->quick_mask_active());
+
+    // The Move tool, still chosen, moves no layer.
+    window->statusBar()->clearMessage();
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(100.5, 75.5));
+    QTest::mouseMove(window->windowHandle(), at(110.5, 85.5));
+    QTest::mouseMove(window->windowHandle(), at(120.5, 95.5));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(120.5, 95.5));
+    QApplication::processEvents();
+    EXPECT_EQ(status(), QStringLiteral("This tool is unavailable in Quick Mask mode"));
+    EXPECT_EQ(window->document().find_layer(block)->bounds(), (Rect{0, 0, 200, 150}));
+
+    // Nor does a double-click take up the text layer.
+    window->statusBar()->clearMessage();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at(20.5, 140.5));
+    QApplication::processEvents();
+    EXPECT_EQ(status(), QStringLiteral("This tool is unavailable in Quick Mask mode"));
+    EXPECT_EQ(*window->document().active_layer_id(), block);
+
+    find<QAction>("selectQuickMaskAction")->trigger();
+    QApplication::processEvents();
     window->sessions().back()->saved_revision = window->sessions().back()->revision;
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
