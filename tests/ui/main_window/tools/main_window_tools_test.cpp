@@ -571,3 +571,55 @@ TEST_F(MainWindowTools, TheQuickMaskRefusesTheToolsThatCannotPaintGrey)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, TheMoveToolsBoxTakesUpItsLayerAndAPressAwayOnlyPutsItAway)
+{
+    std::uint64_t const block = open_block_document(window);
+    Document& document = window->document();
+    document.layers().front().set_visible(false); // nothing under the pointer but the block
+    Layer& layer = *document.find_layer(block);
+    for (int y = 50; y < 100; ++y) {
+        for (int x = 60; x < 140; ++x) {
+            layer.pixels().pixel(x, y)[3] = 0; // a clear hole inside the box
+        }
+    }
+    CanvasWidget* canvas = window->active_canvas();
+    canvas->document_changed(QRect(0, 0, 200, 150));
+    find<QAction>("toolMoveAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(find<QCheckBox>("moveAutoSelectCheck")->isChecked());
+    ASSERT_TRUE(canvas->move_transform_controls_rect());
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+    auto drag = [&](QPointF from, QPointF to) {
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(from.x(), from.y()));
+        QTest::mouseMove(window->windowHandle(), at((from.x() + to.x()) / 2, (from.y() + to.y()) / 2));
+        QTest::mouseMove(window->windowHandle(), at(to.x(), to.y()));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(to.x(), to.y()));
+        QApplication::processEvents();
+    };
+    auto left = [&] { return window->document().find_layer(block)->bounds().x; };
+
+    // From the hole, inside the box, the framed layer moves.
+    drag({100.5, 75.5}, {110.5, 85.5});
+    EXPECT_EQ(left(), 10);
+
+    // Without Auto-Select a press away from the box puts it away and moves
+    // nothing; the next press moves the layer again.
+    auto* auto_select = find<QCheckBox>("moveAutoSelectCheck");
+    click_in_window(window, auto_select, auto_select->rect().center());
+    ASSERT_FALSE(canvas->auto_select_layer());
+    ASSERT_TRUE(canvas->move_transform_controls_rect());
+    drag({190.5, 145.5}, {180.5, 145.5});
+    EXPECT_FALSE(canvas->move_transform_controls_rect());
+    EXPECT_EQ(left(), 10);
+    drag({190.5, 145.5}, {180.5, 145.5});
+    EXPECT_EQ(left(), 0);
+
+    click_in_window(window, auto_select, auto_select->rect().center());
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+} // namespace
