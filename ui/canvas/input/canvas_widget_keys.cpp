@@ -256,10 +256,7 @@ bool CanvasWidget::eventFilter(QObject* watched, QEvent* event)
                 update_tool_cursor();
                 pointer_.alt_override.reset();
             } else if (is_selection_tool(tool_)) {
-                SelectionMode const mode = alt && (modifiers & Qt::ShiftModifier) != 0 ? SelectionMode::Intersect
-                    : alt                                                             ? SelectionMode::Subtract
-                    : (modifiers & Qt::ShiftModifier) != 0                            ? SelectionMode::Add
-                                                                                      : SelectionMode::New;
+                SelectionMode const mode = selection_operation(modifiers);
                 apply_selection_cursor_for_mode(mode);
                 if (selection_mode_changed_callback_) {
                     selection_mode_changed_callback_(mode);

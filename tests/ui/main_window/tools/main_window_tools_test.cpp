@@ -504,7 +504,11 @@ TEST_F(MainWindowTools, AltShowsTheSubtractCursorButLeavesARunningMarqueeItsMode
         return canvas->cursor().pixmap().toImage() == selection_crosshair_cursor(mode).pixmap().toImage();
     };
 
-    // Hovering, Alt turns the crosshair into the subtracting one.
+    // Over a selection, Alt turns the crosshair into the subtracting one.
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(120.5, 60.5));
+    QTest::mouseMove(window->windowHandle(), at(150.5, 80.5));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(180.5, 100.5));
+    ASSERT_FALSE(canvas->selected_document_region().isEmpty());
     QTest::mouseMove(window->windowHandle(), at(50.5, 50.5));
     QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
     QApplication::processEvents();
