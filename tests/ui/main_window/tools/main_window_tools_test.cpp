@@ -504,6 +504,15 @@ TEST_F(MainWindowTools, AltShowsTheSubtractCursorButLeavesARunningMarqueeItsMode
         return canvas->cursor().pixmap().toImage() == selection_crosshair_cursor(mode).pixmap().toImage();
     };
 
+    // Without a selection Alt has nothing to subtract from: the mode stays.
+    QTest::mouseMove(window->windowHandle(), at(50.5, 50.5));
+    QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(same_cursor(SelectionMode::New));
+    EXPECT_TRUE(find<QAction>("selectionNewModeAction")->isChecked());
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    QApplication::processEvents();
+
     // Over a selection, Alt turns the crosshair into the subtracting one.
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(120.5, 60.5));
     QTest::mouseMove(window->windowHandle(), at(150.5, 80.5));
