@@ -635,4 +635,38 @@ TEST_F(MainWindowTools, TheMoveToolsBoxTakesUpItsLayerAndAPressAwayOnlyPutsItAwa
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
+TEST_F(MainWindowTools, APanPutsAwayTheMoveToolsHoverOutline)
+{
+    open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    find<QAction>("toolMoveAction")->trigger();
+    QApplication::processEvents();
+    for (char const* name : {"moveAutoSelectCheck", "moveShowTransformControlsCheck"}) {
+        auto* check = find<QCheckBox>(name);
+        if (check->isChecked()) {
+            click_in_window(window, check, check->rect().center());
+        }
+        ASSERT_FALSE(check->isChecked()) << name;
+    }
+    QPoint const over_block = canvas->mapTo(window, canvas->widget_position_f(QPointF(100.5, 75.5)).toPoint());
+    QTest::mouseMove(window->windowHandle(), over_block);
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->move_hover_outline());
+
+    // The middle button pans with any tool; the outline goes with the press.
+    QTest::mousePress(window->windowHandle(), Qt::MiddleButton, {}, over_block);
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->panning());
+    EXPECT_FALSE(canvas->move_hover_outline());
+    QTest::mouseRelease(window->windowHandle(), Qt::MiddleButton, {}, over_block);
+    QApplication::processEvents();
+
+    for (char const* name : {"moveAutoSelectCheck", "moveShowTransformControlsCheck"}) {
+        auto* check = find<QCheckBox>(name);
+        click_in_window(window, check, check->rect().center());
+    }
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
 } // namespace
