@@ -165,12 +165,10 @@ void CanvasWidget::active_edit_target_changed_impl(QRegion const& region, Docume
         notify_document_changed(reason);
         return;
     }
-    if (editing_grayscale_target()) {
-        if (!mask_display_.image.isNull()) {
-            if (DocumentChannel const* channel = active_document_channel_const()) {
-                mask_display_.revision = channel->content_revision();
-            }
-            refresh_mask_display_image(region);
+    if (editing_grayscale_target() && !mask_display_.image.isNull()) {
+        if (DocumentChannel const* channel = active_document_channel_const()) {
+            // Patched region by region below rather than rebuilt.
+            mask_display_.revision = channel->content_revision();
         }
     }
     document_changed_impl(region, false, reason);

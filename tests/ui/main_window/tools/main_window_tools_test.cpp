@@ -669,4 +669,31 @@ TEST_F(MainWindowTools, APanPutsAwayTheMoveToolsHoverOutline)
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
+TEST_F(MainWindowTools, ClearingALayerMaskShowsInItsOverlay)
+{
+    std::uint64_t const block = open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    find<QAction>("layerAddMaskAction")->trigger();
+    QApplication::processEvents();
+    if (!find<QAction>("layerEditMaskAction")->isChecked()) {
+        find<QAction>("layerEditMaskAction")->trigger();
+    }
+    find<QAction>("layerMaskOverlayAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->layer_edit_target(), LayerEditTarget::LayerMask);
+    ASSERT_NE(canvas->mask_display_mode(), MaskDisplayMode::Off);
+    canvas->grab();
+    ASSERT_EQ(canvas->mask_display_image().pixelColor(100, 75).alpha(), 0); // all revealed: no tint
+
+    find<QAction>("editSelectAllAction")->trigger();
+    find<QAction>("layerClearAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(window->document().find_layer(block)->mask()->pixels.pixel(100, 75)[0], 0);
+    canvas->grab();
+    EXPECT_GT(canvas->mask_display_image().pixelColor(100, 75).alpha(), 0); // hidden now: tinted
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
 } // namespace
