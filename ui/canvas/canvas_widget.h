@@ -689,7 +689,9 @@ private:
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
     void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
     void draw_spot_channel_inks(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
+    void draw_move_preview(QPainter& painter) const;
     void draw_move_overlays(QPainter& painter) const;
+    void draw_clone_source_marker(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
     void schedule_waited_render();
     bool document_pixels_render_on_worker() const;

@@ -696,4 +696,52 @@ TEST_F(MainWindowTools, ClearingALayerMaskShowsInItsOverlay)
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
+TEST_F(MainWindowTools, AnAltClickWithTheCloneToolMarksItsSource)
+{
+    open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    find<QAction>("toolCloneAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->tool(), CanvasTool::CloneStamp);
+    QPointF const centre = canvas->widget_position_f(QPointF(20.5, 20.5)); // white background
+    QPoint const pixel(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
+    QPoint const beside = pixel + QPoint(6, 1); // the dark edge of the cross's right arm
+    ASSERT_GT(qGray(canvas->grab().toImage().pixel(beside)), 200);
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::AltModifier, canvas->mapTo(window, centre.toPoint()));
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->clone_source(), QPoint(20, 20));
+    QImage const frame = canvas->grab().toImage();
+    EXPECT_LT(qGray(frame.pixel(beside)), 128);
+    EXPECT_GT(qGray(frame.pixel(pixel + QPoint(6, 0))), 200); // its light core
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+TEST_F(MainWindowTools, GuidesStayOverALayerWhileItIsDragged)
+{
+    open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    canvas->add_guide(GuideOrientation::horizontal, 32 * 75);
+    find<QAction>("toolMoveAction")->trigger();
+    QApplication::processEvents();
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(100.5, 60.5));
+    QTest::mouseMove(window->windowHandle(), at(106.5, 62.5));
+    QTest::mouseMove(window->windowHandle(), at(112.5, 64.5));
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->move_state().dragging);
+    ASSERT_FALSE(canvas->move_state().outline_mode);
+    QImage const frame = canvas->grab().toImage();
+    QPoint const on_guide = canvas->widget_position(QPoint(150, 75));
+    QColor const block = frame.pixelColor(on_guide + QPoint(0, 4));
+    EXPECT_EQ(block.red(), 200);
+    EXPECT_NE(frame.pixelColor(on_guide), block);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(112.5, 64.5));
+    QApplication::processEvents();
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
 } // namespace
