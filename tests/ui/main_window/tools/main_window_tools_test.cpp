@@ -744,4 +744,28 @@ TEST_F(MainWindowTools, GuidesStayOverALayerWhileItIsDragged)
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
+TEST_F(MainWindowTools, QuickSelectsOutlineFollowsItsOwnSize)
+{
+    open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    canvas->set_zoom_centered(1.0);
+    find<QAction>("toolQuickSelectAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->tool(), CanvasTool::QuickSelect);
+    ASSERT_LT(canvas->brush_size(), 100);
+    auto* size = find<QSpinBox>("quickSelectSizeSpin");
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, "200");
+    QTest::keyClick(size, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(canvas->quick_select_size(), 200);
+    // 200 widget pixels are more than a cursor holds: the canvas draws the outline.
+    EXPECT_EQ(canvas->brush_outline_display_size(), QSize(200, 200));
+    EXPECT_TRUE(canvas->brush_outline_uses_overlay());
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
 } // namespace
