@@ -328,6 +328,18 @@ std::uint64_t open_block_document(MainWindow* window)
     return block;
 }
 
+// Layer > Add Layer Mask, and its edits going to the mask.
+void add_and_edit_layer_mask(MainWindow* window)
+{
+    window->findChild<QAction*>(QStringLiteral("layerAddMaskAction"))->trigger();
+    QApplication::processEvents();
+    auto* edit = window->findChild<QAction*>(QStringLiteral("layerEditMaskAction"));
+    if (!edit->isChecked()) {
+        edit->trigger();
+    }
+    QApplication::processEvents();
+}
+
 // Free Transform from the Edit menu, its bottom-right corner dragged 20 by 10
 // widget pixels outwards.
 void open_dragged_free_transform(MainWindow* window)
@@ -673,11 +685,7 @@ TEST_F(MainWindowTools, ClearingALayerMaskShowsInItsOverlay)
 {
     std::uint64_t const block = open_block_document(window);
     CanvasWidget* canvas = window->active_canvas();
-    find<QAction>("layerAddMaskAction")->trigger();
-    QApplication::processEvents();
-    if (!find<QAction>("layerEditMaskAction")->isChecked()) {
-        find<QAction>("layerEditMaskAction")->trigger();
-    }
+    add_and_edit_layer_mask(window);
     find<QAction>("layerMaskOverlayAction")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(canvas->layer_edit_target(), LayerEditTarget::LayerMask);
@@ -763,6 +771,96 @@ TEST_F(MainWindowTools, QuickSelectsOutlineFollowsItsOwnSize)
     // 200 widget pixels are more than a cursor holds: the canvas draws the outline.
     EXPECT_EQ(canvas->brush_outline_display_size(), QSize(200, 200));
     EXPECT_TRUE(canvas->brush_outline_uses_overlay());
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+namespace {
+
+void type_into(QSpinBox* spin, QString const& text)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// A rectangle dragged with the Marquee under a feather of 8 pixels.
+void drag_feathered_marquee(MainWindow* window, QPointF from, QPointF to)
+{
+    CanvasWidget* canvas = window->active_canvas();
+    auto at = [&](QPointF p) { return canvas->mapTo(window, canvas->widget_position_f(p).toPoint()); };
+    window->findChild<QAction*>(QStringLiteral("toolMarqueeAction"))->trigger();
+    QApplication::processEvents();
+    type_into(window->findChild<QSpinBox*>(QStringLiteral("selectionFeatherSpin")), "8");
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(window->windowHandle(), at((from + to) / 2));
+    QTest::mouseMove(window->windowHandle(), at(to));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(to));
+    QApplication::processEvents();
+}
+
+// The painting tool named by its action, at 300 pixels, hard and opaque.
+void take_large_hard_brush(MainWindow* window, char const* tool_action)
+{
+    window->findChild<QAction*>(QString::fromLatin1(tool_action))->trigger();
+    QApplication::processEvents();
+    type_into(window->findChild<QSpinBox*>(QStringLiteral("brushSizeSpin")), "300");
+    type_into(window->findChild<QSpinBox*>(QStringLiteral("brushSoftnessSpin")), "0");
+    type_into(window->findChild<QSpinBox*>(QStringLiteral("brushOpacitySpin")), "100");
+}
+
+} // namespace
+
+TEST_F(MainWindowTools, ABrushOnALayerMaskFadesAtAFeatheredSelectionsEdge)
+{
+    std::uint64_t const block = open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    add_and_edit_layer_mask(window);
+    ASSERT_EQ(canvas->layer_edit_target(), LayerEditTarget::LayerMask);
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+
+    drag_feathered_marquee(window, {60.5, 40.5}, {140.5, 110.5});
+    int const edge = canvas->selection_alpha_at(QPoint(60, 75));
+    ASSERT_GT(edge, 0);
+    ASSERT_LT(edge, 255); // feathered
+
+    take_large_hard_brush(window, "toolBrushAction");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(100.5, 75.5));
+    QApplication::processEvents();
+
+    LayerMask const& mask = *window->document().find_layer(block)->mask();
+    auto value = [&](int x, int y) { return int(mask.pixels.pixel(x - mask.bounds.x, y - mask.bounds.y)[0]); };
+    EXPECT_EQ(value(100, 75), 0);                 // painted black inside
+    EXPECT_NEAR(value(60, 75), 255 - edge, 1);    // as far as the selection reaches at its edge
+    EXPECT_EQ(value(20, 75), 255);                // untouched outside
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
+TEST_F(MainWindowTools, TheCloneToolFadesAtAFeatheredSelectionsEdge)
+{
+    std::uint64_t const block = open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    auto at = [&](double x, double y) { return canvas->mapTo(window, canvas->widget_position_f(QPointF(x, y)).toPoint()); };
+    drag_feathered_marquee(window, {10.5, 10.5}, {50.5, 50.5});
+    int const edge = canvas->selection_alpha_at(QPoint(10, 30));
+    ASSERT_GT(edge, 0);
+    ASSERT_LT(edge, 255);
+
+    take_large_hard_brush(window, "toolCloneAction");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::AltModifier, at(100.5, 75.5));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(30.5, 30.5));
+    QApplication::processEvents();
+
+    Layer const& layer = *window->document().find_layer(block);
+    auto alpha = [&](int x, int y) { return int(layer.pixels().pixel(x - layer.bounds().x, y - layer.bounds().y)[3]); };
+    EXPECT_EQ(alpha(30, 30), 255);          // the block copied in whole inside
+    EXPECT_NEAR(alpha(10, 30), edge, 1);    // and only as far as the selection reaches at its edge
+    EXPECT_NEAR(alpha(5, 30), canvas->selection_alpha_at(QPoint(5, 30)), 1);
 
     window->sessions().back()->saved_revision = window->sessions().back()->revision;
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
