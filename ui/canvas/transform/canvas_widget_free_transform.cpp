@@ -444,6 +444,7 @@ void CanvasWidget::cancel_free_transform()
     clear_pending_warp();
     update_tool_cursor();
     update();
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
 }
 
@@ -458,6 +459,7 @@ void CanvasWidget::commit_free_transform()
         clear_pending_warp();
         update_tool_cursor();
         update();
+        frame_move_transform_controls_target(); // the Move tool takes its layer up again
         notify_transform_controls_changed();
     };
     if (document_ == nullptr || !f.layer_id || f.source_image.isNull()) {
@@ -559,6 +561,7 @@ void CanvasWidget::commit_free_transform()
                          .united(QRect(new_bounds.x, new_bounds.y, new_bounds.width, new_bounds.height)));
     show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
                        : QCoreApplication::translate("velmor::ui::CanvasWidget", "Transformed layer"));
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
 }
 

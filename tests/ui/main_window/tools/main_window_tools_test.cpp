@@ -866,4 +866,47 @@ TEST_F(MainWindowTools, TheCloneToolFadesAtAFeatheredSelectionsEdge)
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
 }
 
+TEST_F(MainWindowTools, TheMoveToolsBoxComesBackAfterTheTransformItOpened)
+{
+    open_block_document(window);
+    CanvasWidget* canvas = window->active_canvas();
+    find<QAction>("toolMoveAction")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(find<QCheckBox>("moveShowTransformControlsCheck")->isChecked());
+    ASSERT_TRUE(canvas->move_transform_controls_rect());
+
+    // A corner of the box dragged outwards and applied with Return.
+    QPoint const corner = canvas->mapTo(window,
+        canvas->transform_handle_position(TransformHandle::BottomRight, *canvas->move_transform_controls_rect(), 0)
+            .toPoint());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window->windowHandle(), corner + QPoint(10, 6));
+    QTest::mouseMove(window->windowHandle(), corner + QPoint(20, 12));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, corner + QPoint(20, 12));
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->free_transform_active());
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(canvas->free_transform_active());
+    EXPECT_TRUE(canvas->move_transform_controls_rect()) << "the box is gone after Return";
+
+    // And after Escape.
+    QPoint const again = canvas->mapTo(window,
+        canvas->transform_handle_position(TransformHandle::BottomRight, *canvas->move_transform_controls_rect(), 0)
+            .toPoint());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, again);
+    QTest::mouseMove(window->windowHandle(), again + QPoint(10, 6));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, again + QPoint(10, 6));
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->free_transform_active());
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(canvas->free_transform_active());
+    EXPECT_TRUE(canvas->move_transform_controls_rect()) << "the box is gone after Escape";
+
+    window->sessions().back()->saved_revision = window->sessions().back()->revision;
+    ASSERT_TRUE(window->close_document_session(*window->sessions().back()));
+}
+
 } // namespace
