@@ -478,6 +478,12 @@ public:
     std::optional<QRectF> move_transform_controls_rect() const;
     std::optional<QRectF> transform_controls_rect_for_layer(Layer const& layer) const;
     void set_move_transform_controls_layer(std::optional<std::uint64_t> id);
+    // The single panel-selected layer, or the active layer when none is
+    // selected; none when several are.
+    std::optional<std::uint64_t> move_transform_controls_target() const;
+    // Shows the controls around the target at once while the Move tool is
+    // chosen with the option on.
+    void frame_move_transform_controls_target();
     TransformHandle move_transform_controls_handle_at(QPoint widget) const;
 
     // Warp of one pixel layer through a 4 x 4 mesh.
@@ -636,6 +642,8 @@ public:
     SnapContext snap_context() const;
     QPoint snapped_document_point(QPoint point) const;
     QPointF snapped_document_point_f(QPointF point) const;
+    // Snaps the marquee's moving edge rather than the pointer itself.
+    QPoint snapped_marquee_current_point(QPoint anchor, QPoint current) const;
     QPoint snapped_rect_delta(QRect rect, QPoint delta) const;
     QPoint snapped_move_delta(QPoint delta) const;
 
@@ -681,7 +689,9 @@ private:
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
     void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
     void draw_spot_channel_inks(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
+    void draw_move_preview(QPainter& painter) const;
     void draw_move_overlays(QPainter& painter) const;
+    void draw_clone_source_marker(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
     void schedule_waited_render();
     bool document_pixels_render_on_worker() const;

@@ -28,9 +28,7 @@ int at_least_three(long value)
 
 int CanvasWidget::active_outline_brush_size() const
 {
-    // The quick-select brush arrives with the selection tools; it follows the
-    // brush size until then.
-    return brush_.size;
+    return tool_ == CanvasTool::QuickSelect ? selection_tools_.quick_select_size : brush_.size;
 }
 
 QSize CanvasWidget::brush_outline_display_size() const

@@ -163,6 +163,9 @@ void CanvasWidget::set_tool(CanvasTool tool)
     selection_tools_.current_mode = selection_mode_for_tool(tool);
     update_tool_cursor();
     if (changed) {
+        if (tool == CanvasTool::Move) {
+            frame_move_transform_controls_target();
+        }
         update();
         notify_transform_controls_changed();
         notify_selection_mode_changed();
@@ -190,11 +193,25 @@ void CanvasWidget::set_edit_locked(bool locked)
 
 void CanvasWidget::set_selected_layer_ids(std::vector<std::uint64_t> ids)
 {
-    if (move_.transform_controls_layer && !(ids.size() == 1 && ids.front() == *move_.transform_controls_layer)) {
+    std::optional<QRectF> const previous_controls = move_transform_controls_rect();
+    auto only = [&ids](std::optional<std::uint64_t> const& layer) {
+        return layer && ids.size() == 1 && ids.front() == *layer;
+    };
+    // A transform keeps going only while its own layer stays the one chosen;
+    // the panel telling the same selection again changes nothing.
+    bool const changed = ids != selected_layer_ids_;
+    if (changed && free_transform_.active && !only(free_transform_.layer_id)) {
+        commit_free_transform();
+    }
+    if (changed && warp_.active && !only(warp_.layer_id)) {
+        commit_warp_transform();
+    }
+    if (move_.transform_controls_layer && !only(move_.transform_controls_layer)) {
         move_.transform_controls_layer.reset();
     }
     selected_layer_ids_ = std::move(ids);
     clear_guide_selection();
+    update_move_transform_controls_dirty(previous_controls);
     notify_transform_controls_changed();
 }
 

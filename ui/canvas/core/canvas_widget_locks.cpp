@@ -122,6 +122,11 @@ void CanvasWidget::activate_layer(Layer const& layer)
     // layer tree, but the reference must not be used after the model changes.
     std::uint64_t const id = layer.id();
     clear_smart_filter_mask_edit_target();
+    std::optional<QRectF> const previous_controls = move_transform_controls_rect();
+    // The commit may resample the layer tree; only the id is used from here.
+    if (free_transform_.active && free_transform_.layer_id != id) {
+        commit_free_transform();
+    }
     if (move_.transform_controls_layer && *move_.transform_controls_layer != id) {
         move_.transform_controls_layer.reset();
     }
@@ -131,9 +136,11 @@ void CanvasWidget::activate_layer(Layer const& layer)
     }
     edit_target_ = LayerEditTarget::LayerPixels;
     edit_channel_id_ = 0;
+    update_tool_cursor();
     if (active_layer_changed_callback_) {
         active_layer_changed_callback_(id);
     }
+    update_move_transform_controls_dirty(previous_controls);
     update();
 }
 

@@ -64,12 +64,21 @@ void CanvasWidget::set_clone_aligned(bool aligned)
 
 void CanvasWidget::set_show_transform_controls(bool show)
 {
+    std::optional<QRectF> const previous = move_transform_controls_rect();
+    bool const turned_on = show && !show_transform_controls_;
+    bool const turned_off = !show && show_transform_controls_;
     show_transform_controls_ = show;
+    if (turned_off) {
+        cancel_free_transform();
+    }
     if (!show) {
         move_.transform_controls_layer.reset();
     }
+    if (turned_on) {
+        move_.transform_controls_layer = move_transform_controls_target();
+    }
+    update_move_transform_controls_dirty(previous);
     clear_move_hover_outline();
-    update();
     notify_transform_controls_changed();
 }
 

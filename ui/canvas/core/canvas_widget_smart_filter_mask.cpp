@@ -23,6 +23,7 @@ bool CanvasWidget::set_smart_filter_mask_edit_target(std::uint64_t owner, PixelB
     edit_channel_id_ = 0;
     mask_display_mode_ = mode;
     mask_display_.drop();
+    clear_brush_stroke_tracking();
     update_tool_cursor();
     update();
     return true;
@@ -89,8 +90,13 @@ void CanvasWidget::clear_smart_filter_mask_edit_target()
         return;
     }
     cancel_smart_filter_mask_edit();
+    if (pointer_.stroke_in_progress) {
+        reset_brush_smoothing();
+        reset_axis_constrained_stroke();
+    }
     pointer_.stroke_in_progress = false;
     pointer_.shape_drag_active = false;
+    clear_brush_stroke_tracking();
     smart_filter_mask_.mask = PixelBuffer(0, 0, PixelFormat::gray8());
     smart_filter_mask_.owner_id = 0;
     smart_filter_mask_.before_edit.reset();
@@ -159,12 +165,10 @@ void CanvasWidget::active_edit_target_changed_impl(QRegion const& region, Docume
         notify_document_changed(reason);
         return;
     }
-    if (editing_grayscale_target()) {
-        if (!mask_display_.image.isNull()) {
-            if (DocumentChannel const* channel = active_document_channel_const()) {
-                mask_display_.revision = channel->content_revision();
-            }
-            refresh_mask_display_image(region);
+    if (editing_grayscale_target() && !mask_display_.image.isNull()) {
+        if (DocumentChannel const* channel = active_document_channel_const()) {
+            // Patched region by region below rather than rebuilt.
+            mask_display_.revision = channel->content_revision();
         }
     }
     document_changed_impl(region, false, reason);

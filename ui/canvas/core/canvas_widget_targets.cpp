@@ -53,6 +53,8 @@ void CanvasWidget::set_layer_edit_target(LayerEditTarget target)
         mask_display_mode_ = MaskDisplayMode::ChannelOnly;
         mask_display_.drop();
     }
+    // A stroke's coverage and snapshot belong to the buffer it began on.
+    clear_brush_stroke_tracking();
     update_tool_cursor();
     update();
 }
@@ -75,6 +77,7 @@ void CanvasWidget::set_document_channel_edit_target(std::uint64_t channel_id, Ma
         edit_channel_id_ = channel_id;
         mask_display_mode_ = mode == MaskDisplayMode::Off ? MaskDisplayMode::ChannelOnly : mode;
         mask_display_.drop();
+        clear_brush_stroke_tracking();
         update_tool_cursor();
         update();
         return;
@@ -187,6 +190,11 @@ std::optional<GrayscaleEditTarget> CanvasWidget::active_grayscale_edit_target(QR
     }
     Rect const whole = Rect::from_size(document_->width(), document_->height());
     if (quick_mask_.active) {
+        PixelBuffer const& pixels = quick_mask_.pixels;
+        if (pixels.format() != PixelFormat::gray8() || pixels.width() != whole.width
+            || pixels.height() != whole.height) {
+            return std::nullopt;
+        }
         return GrayscaleEditTarget{&quick_mask_.pixels, whole};
     }
     if (edit_target_ == LayerEditTarget::LayerMask) {

@@ -86,6 +86,7 @@ bool CanvasWidget::begin_pan_at_global_position(QPoint global)
     if (document_size().isEmpty()) {
         return false;
     }
+    clear_move_hover_outline();
     last_pan_point_ = mapFromGlobal(global);
     panning_ = true;
     setCursor(Qt::ClosedHandCursor);
@@ -97,6 +98,7 @@ bool CanvasWidget::pan_to_global_position(QPoint global)
     if (!panning_) {
         return false;
     }
+    clear_move_hover_outline();
     QPoint const point = mapFromGlobal(global);
     QPointF const before = view_.pan();
     view_.set_pan(before + QPointF(point - last_pan_point_));

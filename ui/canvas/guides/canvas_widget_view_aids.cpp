@@ -148,6 +148,20 @@ QPointF CanvasWidget::snapped_document_point_f(QPointF point) const
     return QPointF(snapped_document_point(rounded));
 }
 
+QPoint CanvasWidget::snapped_marquee_current_point(QPoint anchor, QPoint current) const
+{
+    if (document_ == nullptr || !aids_.snap_enabled) {
+        return current;
+    }
+    SnapContext context = snap_context();
+    // A New marquee is already the selection while it is drawn; its own edges
+    // would hold it where it is, so the selection from before the drag counts.
+    if (selection_tools_.marquee_active) {
+        context.selection = selection_tools_.edit_base.region;
+    }
+    return snapped_marquee_point(context, marquee_selection_rect(anchor, current), anchor, current);
+}
+
 QPoint CanvasWidget::snapped_rect_delta(QRect rect, QPoint delta) const
 {
     return velmor::ui::snapped_rect_delta(snap_context(), rect, delta);

@@ -138,6 +138,32 @@ QPoint snapped_document_point(SnapContext const& context, QPoint point)
     return {static_cast<int>(std::round(result[0])), static_cast<int>(std::round(result[1]))};
 }
 
+QPoint snapped_marquee_point(SnapContext const& context, QRect rect, QPoint anchor, QPoint current)
+{
+    if (!snapping_applies(context) || !rect.isValid()) {
+        return current;
+    }
+    SnapTargets targets;
+    append_snap_target_candidates(context, targets);
+    double const threshold = snap_threshold(context.zoom);
+    double result[2] = {double(current.x()), double(current.y())};
+    for (int axis = 0; axis < 2; ++axis) {
+        bool const backwards = axis == 0 ? current.x() < anchor.x() : current.y() < anchor.y();
+        std::array<double, 3> const edges = features(rect, axis);
+        double const edge = backwards ? edges[0] : edges[2];
+        double best = threshold;
+        double snapped = edge;
+        for (double candidate : axis == 0 ? targets.xs : targets.ys) {
+            visit_snap_candidate(edge, candidate, best, snapped);
+        }
+        if (std::optional<double> grid = grid_snap_candidate(context, axis, edge)) {
+            visit_snap_candidate(edge, *grid, best, snapped);
+        }
+        result[axis] += snapped - edge;
+    }
+    return {static_cast<int>(std::round(result[0])), static_cast<int>(std::round(result[1]))};
+}
+
 QPoint snapped_rect_delta(SnapContext const& context, QRect rect, QPoint delta)
 {
     if (!snapping_applies(context) || !rect.isValid()) {

@@ -40,6 +40,10 @@ std::optional<double> grid_snap_candidate(SnapContext const& context, int axis, 
 void append_snap_target_candidates(SnapContext const& context, SnapTargets& targets);
 
 QPoint snapped_document_point(SnapContext const& context, QPoint point);
+// The pointer position of a marquee drag that brings the edge of `rect` it
+// moves (left or top when `current` lies before `anchor`, else right + 1 or
+// bottom + 1) onto the nearest target; the grid wins a tie.
+QPoint snapped_marquee_point(SnapContext const& context, QRect rect, QPoint anchor, QPoint current);
 // The delta that brings an edge or the centre of `rect` moved by `delta` onto
 // the nearest target.
 QPoint snapped_rect_delta(SnapContext const& context, QRect rect, QPoint delta);

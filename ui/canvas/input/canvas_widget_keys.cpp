@@ -232,7 +232,12 @@ bool CanvasWidget::eventFilter(QObject* watched, QEvent* event)
     if (key_event && isVisible()) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool const modifier_key = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Alt;
-        if (modifier_key && !key->isAutoRepeat() && !spacebar_held_ && !panning_) {
+        // A running selection drag keeps the mode it was pressed with; Shift
+        // and Alt then shape the drag rather than choose a mode.
+        SelectionToolState const& s = selection_tools_;
+        bool const selection_drag = s.marquee_active || s.lasso_active || s.move_active || s.quick_select_active
+            || magnetic_.open;
+        if (modifier_key && !key->isAutoRepeat() && !spacebar_held_ && !panning_ && !selection_drag) {
             Qt::KeyboardModifier const bit = key->key() == Qt::Key_Shift ? Qt::ShiftModifier : Qt::AltModifier;
             Qt::KeyboardModifiers modifiers = key->modifiers();
             modifiers.setFlag(bit, event->type() == QEvent::KeyPress);
@@ -250,12 +255,12 @@ bool CanvasWidget::eventFilter(QObject* watched, QEvent* event)
                 pointer_.alt_override = alt;
                 update_tool_cursor();
                 pointer_.alt_override.reset();
-            } else if (is_selection_tool(tool_) && selection_mode_changed_callback_) {
-                SelectionMode const mode = alt && (modifiers & Qt::ShiftModifier) != 0 ? SelectionMode::Intersect
-                    : alt                                                             ? SelectionMode::Subtract
-                    : (modifiers & Qt::ShiftModifier) != 0                            ? SelectionMode::Add
-                                                                                      : SelectionMode::New;
-                selection_mode_changed_callback_(mode);
+            } else if (is_selection_tool(tool_)) {
+                SelectionMode const mode = selection_operation(modifiers);
+                apply_selection_cursor_for_mode(mode);
+                if (selection_mode_changed_callback_) {
+                    selection_mode_changed_callback_(mode);
+                }
             }
         }
     }

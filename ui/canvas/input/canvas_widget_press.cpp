@@ -1,5 +1,6 @@
 #include "ui/canvas/canvas_widget.h"
 
+#include "core/model/layer_metadata_flags.h"
 #include "ui/canvas/core/canvas_pixel_helpers.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,9 @@ bool pans_with_any_tool(Qt::MouseButtons buttons)
     return (buttons & (Qt::RightButton | Qt::MiddleButton)) != 0;
 }
 
-bool refused_on_smart_filter_mask(CanvasTool tool)
+// The tools that neither the quick mask nor a smart filter's mask can take:
+// they select, move or sample colour pixels rather than paint grey.
+bool refused_on_mask_targets(CanvasTool tool)
 {
     switch (tool) {
     case CanvasTool::Move:
@@ -162,7 +165,11 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
     QPoint const document_point = document_position(point);
     QPointF const document_point_f = document_position_f(event->position());
     CanvasTool const t = effective_tool_for_input();
-    if (button == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_smart_filter_mask(t)) {
+    if (button == Qt::LeftButton && quick_mask_.active && refused_on_mask_targets(t)) {
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode"));
+        return;
+    }
+    if (button == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_mask_targets(t)) {
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
         return;
     }
@@ -219,10 +226,6 @@ void CanvasWidget::mousePressEvent(QMouseEvent* event)
         if (!grab_move_transform_controls_handle(point, document_point_f)) {
             move_press(point, document_point);
         }
-        return;
-    }
-    if (is_selection_tool(tool_) && quick_mask_.active) {
-        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode"));
         return;
     }
     if (is_selection_tool(tool_) && selection_tool_press(point, document_point, modifiers)) {
@@ -311,26 +314,48 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
         show_edit_locked_message();
         return;
     }
-    if (event->button() == Qt::LeftButton && magnetic_.open) {
+    bool const left = event->button() == Qt::LeftButton;
+    if (left && quick_mask_.active && refused_on_mask_targets(tool_)) {
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable in Quick Mask mode"));
+        return;
+    }
+    if (left && edit_target_ == LayerEditTarget::SmartFilterMask && refused_on_mask_targets(tool_)) {
+        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
+        return;
+    }
+    if (left && magnetic_.open) {
         finish_magnetic_lasso((event->modifiers() & Qt::AltModifier) == 0);
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton && edit_target_ == LayerEditTarget::SmartFilterMask
-        && refused_on_smart_filter_mask(tool_)) {
-        show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "This tool is unavailable while editing a Smart Filter mask"));
-        return;
-    }
-    QPoint const document_point = document_position(rounded_to_pixel(event->position()));
-    if (event->button() != Qt::LeftButton || !document_contains(document_point)) {
+    QPoint const widget = rounded_to_pixel(event->position());
+    QPoint const document_point = document_position(widget);
+    if (!left || !document_contains(document_point)) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    if (Layer const* text = topmost_text_layer_at(document_point)) {
-        activate_layer(*text);
+    auto edit_text = [this, document_point](Layer const& text) {
+        activate_layer(text);
         if (text_requested_callback_) {
             text_requested_callback_(document_point, QRect());
         }
+    };
+    if (free_transform_.active) {
+        // A double-click on the box of a transformed text layer applies the
+        // transform and edits the text; anything else leaves the box alone.
+        std::optional<std::uint64_t> const id = free_transform_.layer_id;
+        Layer const* layer = id && document_ != nullptr ? document_->find_layer(*id) : nullptr;
+        if (layer != nullptr && layer_is_text(*layer) && transform_handle_at(widget) != TransformHandle::None) {
+            finish_free_transform();
+            if (Layer const* text = document_->find_layer(*id)) {
+                edit_text(*text);
+            }
+        }
+        event->accept();
+        return;
+    }
+    if (Layer const* text = topmost_text_layer_at(document_point)) {
+        edit_text(*text);
         event->accept();
         return;
     }

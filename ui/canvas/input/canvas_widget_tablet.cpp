@@ -164,6 +164,42 @@ bool CanvasWidget::dispatch_tablet_as_mouse(QTabletEvent* event, PenInputSample 
     Qt::MouseButtons const held = sample.buttons;
     QPointF const position = sample.widget_position;
     bool const barrel_held = holds(held, Qt::RightButton) || holds(held, Qt::MiddleButton);
+    QPoint const rounded(static_cast<int>(std::round(position.x())), static_cast<int>(std::round(position.y())));
+
+    // Alt with the primary barrel button sizes the brush, whatever the
+    // button's own action; the drag owns the pen until that button lets go.
+    if (outline_.adjust_active) {
+        if (type == QEvent::TabletMove) {
+            if (holds(held, Qt::RightButton)) {
+                update_brush_adjust_drag(rounded);
+            } else {
+                end_brush_adjust_drag(true);
+                pen_.gesture = false;
+            }
+            return true;
+        }
+        if (type == QEvent::TabletRelease) {
+            if (b == Qt::RightButton || !holds(held, Qt::RightButton)) {
+                end_brush_adjust_drag(true);
+            }
+            if (!barrel_held) {
+                pen_.gesture = false;
+            }
+            return true;
+        }
+        if (b == Qt::RightButton && holds(held, Qt::RightButton)) {
+            return true;
+        }
+        end_brush_adjust_drag(true);
+        pen_.gesture = false;
+    }
+    if (type == QEvent::TabletPress && b == Qt::RightButton && (sample.modifiers & Qt::AltModifier) != 0 && !edit_locked_
+        && !spacebar_held_ && !pointer_.stroke_in_progress && !pointer_.shape_drag_active && !free_transform_.active
+        && tool_supports_brush_adjust_drag(tool_)) {
+        pen_.gesture = true;
+        begin_brush_adjust_drag(rounded, true);
+        return true;
+    }
 
     if (type == QEvent::TabletRelease && panning_) {
         pen_.gesture = false;

@@ -248,7 +248,14 @@ void CanvasWidget::move_press(QPoint widget, QPoint document_point)
     std::vector<std::uint64_t> ids = movable_layer_ids();
     std::vector<std::uint64_t> drag;
     std::optional<std::uint64_t> frame;
-    if (auto_select_layer_ && pick != nullptr) {
+    std::optional<QRectF> const controls = move_transform_controls_rect();
+    bool const inside = controls && controls->contains(QPointF(document_point) + QPointF(0.5, 0.5));
+    if (auto_select_layer_ && pick == nullptr) {
+        // A press on a clear part of the box still takes up the framed layer.
+        if (inside && selected_layer_ids_.size() <= 1) {
+            drag = ids;
+        }
+    } else if (auto_select_layer_) {
         bool const picked_listed = std::find(ids.begin(), ids.end(), pick->id()) != ids.end();
         if (selected_layer_ids_.empty() || !picked_listed) {
             std::uint64_t const id = pick->id();
@@ -261,7 +268,7 @@ void CanvasWidget::move_press(QPoint widget, QPoint document_point)
                 frame = pick->id();
             }
         }
-    } else if (!auto_select_layer_) {
+    } else {
         drag = ids;
         if (selected_layer_ids_.size() <= 1) {
             std::optional<std::uint64_t> const single = selected_layer_ids_.empty()
@@ -273,8 +280,16 @@ void CanvasWidget::move_press(QPoint widget, QPoint document_point)
             }
         }
     }
-    if (show_transform_controls_ && frame) {
-        move_.transform_controls_layer = frame;
+    if (show_transform_controls_ && (auto_select_layer_ || selected_layer_ids_.size() <= 1)) {
+        if (frame) {
+            set_move_transform_controls_layer(frame);
+        } else if (!inside) {
+            // The first press away from a shown box only puts it away.
+            set_move_transform_controls_layer(std::nullopt);
+            if (controls) {
+                return;
+            }
+        }
     }
     if (drag.empty()) {
         if (under != nullptr && layer_effectively_locks_position(*under)) {

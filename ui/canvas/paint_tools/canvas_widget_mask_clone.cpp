@@ -71,8 +71,8 @@ QRect CanvasWidget::draw_mask_brush_segment(QPointF from, QPointF to, bool erase
                 }
                 QPointF const c = closest_segment_point(from, to, x, y);
                 float k = brush_footprint_coverage(r, input.softness, input.roundness, x - c.x(), y - c.y(), input.angle);
-                if (clips && !selection_lookup()->contains(x, y)) {
-                    k = 0.0f;
+                if (clips) {
+                    k *= selection_alpha_at(QPoint(x, y)) / 255.0f; // a feathered edge fades
                 }
                 paint(*target->pixels, target->bounds, x, y, k);
             }
@@ -95,7 +95,7 @@ QRect CanvasWidget::draw_mask_brush_segment(QPointF from, QPointF to, bool erase
         if (!area.contains(x, y) || !selection_allows(QPoint(x, y))) {
             return;
         }
-        float const k = clips ? (selection_lookup()->contains(x, y) ? 1.0f : 0.0f) : 1.0f;
+        float const k = clips ? selection_alpha_at(QPoint(x, y)) / 255.0f : 1.0f;
         paint(*target->pixels, target->bounds, x, y, k);
     });
     return changed;
@@ -151,8 +151,12 @@ QRect CanvasWidget::clone_brush_segment(QPoint from, QPoint to)
         if (!selection_allows(QPoint(x, y))) {
             return;
         }
-        if (selected && !selection_lookup()->contains(x, y)) {
-            return;
+        if (selected) {
+            int const alpha = selection_alpha_at(QPoint(x, y)); // a feathered edge fades
+            if (alpha <= 0) {
+                return;
+            }
+            k *= alpha / 255.0f;
         }
         if (palette != nullptr) {
             if (k < palette->coverage_threshold) {

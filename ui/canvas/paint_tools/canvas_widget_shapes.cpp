@@ -251,8 +251,8 @@ QRect CanvasWidget::render_mask_shape(QRect rect, bool erase, ShapeKind kind)
                 continue;
             }
             float f = brush_.opacity / 100.0f * shape_pixel_coverage(params, x, y);
-            if (clips && !selection_lookup()->contains(x, y)) {
-                f = 0.0f;
+            if (clips) {
+                f *= selection_alpha_at(QPoint(x, y)) / 255.0f; // a feathered edge fades
             }
             if (f <= 0.0f) {
                 continue;
@@ -306,8 +306,8 @@ QRect CanvasWidget::draw_mask_gradient(QPoint start, QPoint end)
             }
             EditColor const g = gradient_color_at(stops, opacity, gradient_reverse_, t);
             float f = g.a / 255.0f;
-            if (clips && !selection_lookup()->contains(x, y)) {
-                f = 0.0f;
+            if (clips) {
+                f *= selection_alpha_at(QPoint(x, y)) / 255.0f;
             }
             if (f <= 0.0f) {
                 continue;

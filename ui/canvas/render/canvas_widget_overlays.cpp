@@ -9,10 +9,11 @@ namespace velmor::ui {
 
 namespace {
 
-void draw_document_outline(QPainter& painter, CanvasWidget const& canvas, QRect document_rect, QColor colour)
+// The dashed outline of a layer being moved or hovered.
+void draw_document_outline(QPainter& painter, CanvasWidget const& canvas, QRect document_rect)
 {
     QRectF const widget = canvas.widget_rect_for_document_rect(QRectF(document_rect));
-    QPen pen(colour, 1);
+    QPen pen(QColor(95, 170, 255), 1, Qt::DashLine);
     pen.setCosmetic(true);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -21,25 +22,51 @@ void draw_document_outline(QPainter& painter, CanvasWidget const& canvas, QRect 
 
 } // namespace
 
+void CanvasWidget::draw_move_preview(QPainter& painter) const
+{
+    if (!move_.dragging || move_.outline_mode || !move_.preview_valid) {
+        return;
+    }
+    // The preview patches show the moved layers in place of the cache, under
+    // the grid, the guides and the selection like the document itself.
+    for (RenderedDocumentPatch const& patch : move_.preview_patches) {
+        QRectF const target = widget_rect_for_document_rect(QRectF(patch.rect));
+        painter.drawImage(uses_pixel_aligned_view(view_.zoom()) ? QRectF(target.toRect()) : target, patch.image);
+    }
+}
+
 void CanvasWidget::draw_move_overlays(QPainter& painter) const
 {
     painter.save();
-    if (move_.dragging && !move_.outline_mode && move_.preview_valid) {
-        // The preview patches show the moved layers in place of the cache.
-        for (RenderedDocumentPatch const& patch : move_.preview_patches) {
-            QRectF const target = widget_rect_for_document_rect(QRectF(patch.rect));
-            painter.drawImage(uses_pixel_aligned_view(view_.zoom()) ? QRectF(target.toRect()) : target, patch.image);
-        }
-    }
     if (move_.dragging) {
         for (MovingLayer const& layer : move_.layers) {
             QRect const outline = moving_layer_outline_rect(layer, move_.delta);
             if (outline.isValid()) {
-                draw_document_outline(painter, *this, outline, QColor(60, 160, 255));
+                draw_document_outline(painter, *this, outline);
             }
         }
-    } else if (move_.hover_outline) {
-        draw_document_outline(painter, *this, *move_.hover_outline, QColor(60, 160, 255));
+    } else if (move_.hover_outline && tool_ == CanvasTool::Move) {
+        draw_document_outline(painter, *this, *move_.hover_outline);
+    }
+    painter.restore();
+}
+
+void CanvasWidget::draw_clone_source_marker(QPainter& painter) const
+{
+    if (tool_ != CanvasTool::CloneStamp || !clone_source_) {
+        return;
+    }
+    QPointF const c = widget_position_f(QPointF(clone_source_->x() + 0.5, clone_source_->y() + 0.5));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    for (QPen const& pen : {QPen(QColor(20, 23, 28, 200), 3.0), QPen(QColor(245, 248, 252, 235), 1.4)}) {
+        painter.setPen(pen);
+        painter.drawEllipse(QRectF(c.x() - 7, c.y() - 7, 14, 14));
+        painter.drawLine(QPointF(c.x() - 10, c.y()), QPointF(c.x() - 2, c.y()));
+        painter.drawLine(QPointF(c.x() + 2, c.y()), QPointF(c.x() + 10, c.y()));
+        painter.drawLine(QPointF(c.x(), c.y() - 10), QPointF(c.x(), c.y() - 2));
+        painter.drawLine(QPointF(c.x(), c.y() + 2), QPointF(c.x(), c.y() + 10));
     }
     painter.restore();
 }

@@ -75,12 +75,16 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             && (!transform.composited_preview.isNull() || !transform.background_image.isNull());
         if (!transform_covers) {
             draw_document_image(painter, target, aligned, exposed);
+            draw_move_preview(painter);
         }
         draw_spot_channel_inks(painter, target, aligned_view, aligned);
         draw_mask_display_overlay(painter, target, aligned_view, aligned);
         draw_quick_mask_overlay(painter, target);
     }
     painter.restore();
+    if (!free_transform_.active) {
+        draw_move_overlays(painter);
+    }
     draw_free_transform(painter);
     draw_warp_transform(painter);
     draw_move_transform_controls(painter);
@@ -93,11 +97,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     draw_grid_overlay(painter, *document_, aids_, view_, target, exposed);
     draw_guides_overlay(painter, *document_, aids_, view_, selected_guide_, guide_drag_);
     draw_selection_overlay(painter);
-    draw_move_overlays(painter);
-    draw_zoom_preview(painter);
     draw_shape_preview(painter, exposed);
     draw_drag_size_readout(painter);
     draw_text_rect_preview(painter);
+    draw_clone_source_marker(painter);
+    draw_zoom_preview(painter);
     draw_brush_hover_outline(painter);
     draw_brush_adjust_overlay(painter);
     if (aids_.rulers_visible) {

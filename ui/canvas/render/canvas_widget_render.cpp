@@ -127,6 +127,15 @@ void CanvasWidget::document_changed_impl(
     ++async_render_generation_;
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();
+    if (mask_display_mode_ != MaskDisplayMode::Off) {
+        // The mask view follows the change; the colour components are read
+        // from the composite and wait for it.
+        if (region.isEmpty() || is_component_target(edit_target_)) {
+            mask_display_.drop();
+        } else {
+            refresh_mask_display_image(region);
+        }
+    }
     if (document_ == nullptr || !isVisible() || region.isEmpty() || cache_.stale() || cache_.image().isNull()) {
         cache_.mark_stale();
         notify_document_changed(reason);

@@ -197,7 +197,7 @@ bool CanvasWidget::selection_tool_move(QPoint widget, QPoint document_point, Qt:
         s.marquee_current = s.reposition_current + d;
     } else {
         update_selection_square_constraint(modifiers);
-        s.marquee_current = snapped_document_point(document_point);
+        s.marquee_current = snapped_marquee_current_point(s.marquee_start, document_point);
     }
     if (s.combine_mode == SelectionMode::New) {
         combine_selection_from_region(marquee_selection_region(s.marquee_start, s.marquee_current));
@@ -283,7 +283,7 @@ bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, 
     }
     if (!s.repositioning) {
         update_selection_square_constraint(modifiers);
-        s.marquee_current = snapped_document_point(document_point);
+        s.marquee_current = snapped_marquee_current_point(s.marquee_start, document_point);
     }
     s.repositioning = false;
     QRect const r = marquee_selection_rect(s.marquee_start, s.marquee_current);

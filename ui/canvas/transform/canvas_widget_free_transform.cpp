@@ -444,6 +444,7 @@ void CanvasWidget::cancel_free_transform()
     clear_pending_warp();
     update_tool_cursor();
     update();
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
     // The opening hint tells how to drive a session that is gone now.
     show_status(QString());
@@ -460,6 +461,7 @@ void CanvasWidget::commit_free_transform()
         clear_pending_warp();
         update_tool_cursor();
         update();
+        frame_move_transform_controls_target(); // the Move tool takes its layer up again
         notify_transform_controls_changed();
     };
     if (document_ == nullptr || !f.layer_id || f.source_image.isNull()) {
@@ -561,6 +563,7 @@ void CanvasWidget::commit_free_transform()
                          .united(QRect(new_bounds.x, new_bounds.y, new_bounds.width, new_bounds.height)));
     show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
                        : QCoreApplication::translate("velmor::ui::CanvasWidget", "Transformed layer"));
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
 }
 
@@ -590,19 +593,28 @@ QPointF CanvasWidget::transform_reference_position(QRectF box, double angle) con
 std::optional<TransformControlsState> CanvasWidget::transform_controls_state() const
 {
     FreeTransformState const& f = free_transform_;
-    if (!f.active || f.box.width() <= 0 || f.box.height() <= 0 || f.source_rect.width() <= 0
-        || f.source_rect.height() <= 0) {
+    bool const session = f.active && f.box.width() > 0;
+    // Without a session the Move tool's box stands for an untransformed
+    // one, so typed values can open a transform from it.
+    std::optional<QRectF> const controls = session ? std::nullopt : move_transform_controls_rect();
+    if (!session && !controls) {
+        return std::nullopt;
+    }
+    QRectF const box = session ? f.box : *controls;
+    QRectF const source = session ? f.source_rect : *controls;
+    double const angle = session ? f.angle : 0.0;
+    if (box.width() <= 0 || box.height() <= 0 || source.width() <= 0 || source.height() <= 0) {
         return std::nullopt;
     }
     TransformControlsState state;
-    state.free_transform_active = true;
+    state.free_transform_active = session;
     state.reference = transform_reference_;
-    QPointF const reference = transform_reference_position(f.box, f.angle);
+    QPointF const reference = transform_reference_position(box, angle);
     state.reference_x = reference.x();
     state.reference_y = reference.y();
-    state.scale_x = f.box.width() / f.source_rect.width() * 100.0 * f.flip_x;
-    state.scale_y = f.box.height() / f.source_rect.height() * 100.0 * f.flip_y;
-    state.angle = f.angle;
+    state.scale_x = box.width() / source.width() * 100.0 * (session ? f.flip_x : 1.0);
+    state.scale_y = box.height() / source.height() * 100.0 * (session ? f.flip_y : 1.0);
+    state.angle = angle;
     state.interpolation = transform_interpolation_;
     return state;
 }

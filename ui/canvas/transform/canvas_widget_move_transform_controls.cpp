@@ -40,14 +40,10 @@ std::optional<QRectF> CanvasWidget::move_transform_controls_rect() const
         || free_transform_.active || free_transform_.handle_drag || warp_.active) {
         return std::nullopt;
     }
-    std::optional<std::uint64_t> target;
-    if (selected_layer_ids_.size() == 1) {
-        target = selected_layer_ids_.front();
-    } else if (selected_layer_ids_.empty()) {
-        target = document_->active_layer_id();
-    }
-    // The controls frame the layer the Move tool took up (a press on it);
-    // a press elsewhere puts them away.
+    std::optional<std::uint64_t> const target = move_transform_controls_target();
+    // The controls frame the layer the Move tool took up (a press on it, or
+    // the target when the controls were turned on); a press elsewhere puts
+    // them away.
     if (!target || move_.transform_controls_layer != target) {
         return std::nullopt;
     }
@@ -56,6 +52,27 @@ std::optional<QRectF> CanvasWidget::move_transform_controls_rect() const
         return std::nullopt;
     }
     return transform_controls_rect_for_layer(*layer);
+}
+
+std::optional<std::uint64_t> CanvasWidget::move_transform_controls_target() const
+{
+    if (document_ == nullptr) {
+        return std::nullopt;
+    }
+    if (selected_layer_ids_.size() == 1) {
+        return selected_layer_ids_.front();
+    }
+    if (selected_layer_ids_.empty()) {
+        return document_->active_layer_id();
+    }
+    return std::nullopt;
+}
+
+void CanvasWidget::frame_move_transform_controls_target()
+{
+    if (document_ != nullptr && tool_ == CanvasTool::Move && show_transform_controls_) {
+        set_move_transform_controls_layer(move_transform_controls_target());
+    }
 }
 
 void CanvasWidget::set_move_transform_controls_layer(std::optional<std::uint64_t> id)

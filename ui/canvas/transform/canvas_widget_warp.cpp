@@ -336,6 +336,7 @@ void CanvasWidget::cancel_warp_transform()
     update_tool_cursor();
     update();
     show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform cancelled"));
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
 }
 
@@ -398,6 +399,7 @@ void CanvasWidget::commit_warp_transform()
         update_tool_cursor();
         document_changed(old_rect);
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform cancelled"));
+        frame_move_transform_controls_target(); // the Move tool takes its layer up again
         notify_transform_controls_changed();
         return;
     }
@@ -416,6 +418,7 @@ void CanvasWidget::commit_warp_transform()
     document_changed(old_rect.united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
     show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
                        : QCoreApplication::translate("velmor::ui::CanvasWidget", "Warped layer"));
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
 }
 
@@ -555,6 +558,7 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
         clear_pending_warp();
         update_tool_cursor();
         update();
+        frame_move_transform_controls_target(); // the Move tool takes its layer up again
         notify_transform_controls_changed();
     };
     Layer* layer = document_ != nullptr && f.layer_id ? document_->find_layer(*f.layer_id) : nullptr;
@@ -583,6 +587,7 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
                          .united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
     show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
                        : QCoreApplication::translate("velmor::ui::CanvasWidget", "Warped layer"));
+    frame_move_transform_controls_target(); // the Move tool takes its layer up again
     notify_transform_controls_changed();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "core/model/smart_object_metadata.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/shell/startup/startup_splash.h"
 
@@ -50,11 +51,13 @@ bool is_channel_view(LayerEditTarget target)
     return value >= 2 && value <= 5;
 }
 
-// Only an 8-bit colour pixel layer can become a smart object for filters.
+// Only an 8-bit colour pixel layer can become a smart object for filters;
+// one that already is a smart object takes its filters as it stands.
 bool layer_converts_for_smart_filters(Layer const& layer)
 {
     PixelFormat const format = layer.pixels().format();
-    return layer.kind() == LayerKind::pixel && format.bit_depth == BitDepth::bits_8 && format.channels > 2;
+    return layer.kind() == LayerKind::pixel && !layer_is_smart_object(layer) && format.bit_depth == BitDepth::bits_8
+        && format.channels > 2;
 }
 
 } // namespace

@@ -84,7 +84,9 @@ void MainWindow::configure_canvas(CanvasWidget* canvas)
         }
         reveal_layer_in_layer_list(layer_id);
         refresh_layer_controls();
-        refresh_options_bar();
+        // The canvas has gone back to the layer's pixels, so channel-view
+        // blocks lift; the action state ends by refreshing the options bar.
+        update_document_action_state();
     });
     canvas->set_status_callback([this](QString const& text) { statusBar()->showMessage(text); });
     canvas->set_ruler_unit_change_requested_callback(

@@ -4,9 +4,13 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_event_helpers.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -177,6 +181,73 @@ TEST(SmartFilterMaskTarget, RefusedCommitsRestoreTheBytesAndUnchangedEditsReport
     EXPECT_FALSE(f.canvas.begin_edit("Brush stroke"));
     EXPECT_EQ(f.statuses.last(), "The Smart Filter mask is no longer available");
     EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
+}
+
+TEST(EditTargets, EveryTargetChangeStartsTheStrokeTrackingAfresh)
+{
+    GateFixture f;
+    std::uint64_t const layer = *f.document.active_layer_id();
+    std::uint64_t const channel = f.document.allocate_channel_id();
+    f.document.add_channel(DocumentChannel(channel, "Alpha 1", DocumentChannelKind::alpha, gray(100, 100, 0)));
+    f.canvas.resize(200, 200);
+    f.canvas.show();
+    f.canvas.set_zoom_centered(1.0);
+    f.canvas.set_tool(CanvasTool::Brush);
+    auto fresh = [&f] {
+        StrokeTracking const& t = f.canvas.stroke_tracking();
+        return !t.snapshot && t.visited.empty() && !t.has_last_dab && t.carried_distance == 0.0;
+    };
+    auto stroke = [&f](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        test::send_mouse(f.canvas, type, f.canvas.widget_position(at), button, buttons);
+    };
+    struct Case {
+        char const* name;
+        std::function<void()> before;
+        std::function<void()> change;
+    };
+    std::vector<Case> const cases = {
+        {"layer mask", [] {}, [&f] { f.canvas.set_layer_edit_target(LayerEditTarget::LayerMask); }},
+        {"alpha channel", [] {}, [&f, channel] { f.canvas.set_document_channel_edit_target(channel, MaskDisplayMode::Overlay); }},
+        {"smart-filter mask", [] {},
+            [&f, layer] { f.canvas.set_smart_filter_mask_edit_target(layer, gray(100, 100, 0), MaskDisplayMode::Overlay); }},
+    };
+    for (Case const& c : cases) {
+        f.canvas.set_layer_edit_target(LayerEditTarget::LayerPixels);
+        c.before();
+        stroke(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+        stroke(QEvent::MouseMove, QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
+        ASSERT_FALSE(fresh()) << c.name;
+        c.change();
+        EXPECT_TRUE(fresh()) << c.name;
+        stroke(QEvent::MouseButtonRelease, QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
+    }
+
+    // Leaving a smart-filter mask mid-stroke ends the stroke: its smoothing
+    // and Shift axis go with it.
+    f.canvas.set_layer_edit_target(LayerEditTarget::LayerPixels);
+    ASSERT_TRUE(f.canvas.set_smart_filter_mask_edit_target(layer, gray(100, 100, 0), MaskDisplayMode::Overlay));
+    stroke(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    stroke(QEvent::MouseMove, QPoint(40, 30), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(f.canvas.stroke_tracking().smoothing_active || !f.canvas.stroke_tracking().axis_start.isNull());
+    f.canvas.clear_smart_filter_mask_edit_target();
+    EXPECT_TRUE(fresh());
+    EXPECT_FALSE(f.canvas.stroke_tracking().smoothing_active);
+    EXPECT_TRUE(f.canvas.stroke_tracking().axis_start.isNull());
+    stroke(QEvent::MouseButtonRelease, QPoint(40, 30), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST(EditTargets, AQuickMaskOfAnotherSizeIsNoTarget)
+{
+    GateFixture f;
+    f.canvas.set_quick_mask_active(true);
+    ASSERT_TRUE(f.canvas.active_grayscale_edit_target(QRect(0, 0, 10, 10)));
+    // An undo step taken on the document before a resize carries a mask of
+    // the old size.
+    SelectionSnapshot stale;
+    stale.quick_mask = gray(10, 10, 255);
+    f.canvas.apply_selection_snapshot(stale);
+    EXPECT_FALSE(f.canvas.active_grayscale_edit_target(QRect(0, 0, 10, 10)));
+    f.canvas.set_quick_mask_active(false);
 }
 
 TEST(EditTargets, HitTestsSkipFaintPixelsAndPositionLockedGroups)

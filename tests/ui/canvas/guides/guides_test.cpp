@@ -74,6 +74,43 @@ TEST(Snapping, WithinEightWidgetPixelsTheLaterCandidateWins)
     EXPECT_EQ(snapped_rect_delta(context, QRect(10, 10, 20, 20), QPoint(85, 0)), QPoint(90, 0)); // right edge to 120
 }
 
+TEST(Snapping, AMarqueeSnapsTheEdgeItMovesAndTheGridWinsATie)
+{
+    test::test_application();
+    Document document(200, 100, PixelFormat::rgba8());
+    document.guides() = {Guide{GuideOrientation::vertical, 32 * 60}, Guide{GuideOrientation::vertical, 32 * 15}};
+    document.grid_settings().horizontal_cycle = 32 * 64;
+    ViewAidSettings settings;
+    settings.snap_to_layers = settings.snap_to_selection = settings.snap_to_document = false;
+    SnapContext const context{&document, &settings, 1.0, QRegion()};
+    struct Case {
+        QRect rect;
+        QPoint anchor;
+        QPoint current;
+        QPoint out;
+    };
+    for (Case const c : {
+             // Inclusive corners: the far edge is one past the pointer, so the
+             // pointer stops a pixel before the guide.
+             Case{QRect(QPoint(20, 20), QPoint(58, 40)), {20, 20}, {58, 40}, {59, 40}},
+             // A square held by the other axis: its edge at 50 is 10 from the
+             // guide, though the pointer at 55 is only 5.
+             Case{QRect(20, 20, 30, 30), {20, 20}, {55, 50}, {55, 50}},
+             // Dragging left moves the left edge.
+             Case{QRect(QPoint(17, 20), QPoint(40, 40)), {40, 20}, {17, 40}, {15, 40}},
+         }) {
+        EXPECT_EQ(snapped_marquee_point(context, c.rect, c.anchor, c.current), c.out)
+            << c.current.x() << "," << c.current.y();
+    }
+    // A grid line as near as the guide wins.
+    settings.grid_visible = true;
+    settings.grid_subdivisions = 1;
+    document.guides() = {Guide{GuideOrientation::vertical, 32 * 62}};
+    EXPECT_EQ(snapped_marquee_point(context, QRect(QPoint(20, 20), QPoint(62, 40)), {20, 20}, {62, 40}).x(), 63);
+    settings.snap_enabled = false;
+    EXPECT_EQ(snapped_marquee_point(context, QRect(QPoint(20, 20), QPoint(58, 40)), {20, 20}, {58, 40}), QPoint(58, 40));
+}
+
 TEST(Guides, RulerDragsCreateMoveAndClearGuidesWithTheirLabels)
 {
     GuideFixture f;

@@ -37,10 +37,10 @@ struct TabletFixture {
         canvas.show();
     }
     void send(QPointingDevice const& device, QEvent::Type type, QPoint at, double pressure, Qt::MouseButton button,
-        Qt::MouseButtons buttons)
+        Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTabletEvent event(type, &device, QPointF(at), QPointF(canvas.mapToGlobal(at)), pressure, 10.0f, -5.0f, 0.0f,
-            0.0, 0.0f, Qt::NoModifier, button, buttons);
+            0.0, 0.0f, modifiers, button, buttons);
         QApplication::sendEvent(&canvas, &event);
     }
     QApplication& application = test::test_application();
@@ -137,6 +137,27 @@ TEST(CanvasTablet, BarrelButtonsPanPickAndReportActions)
     f.send(*pen, QEvent::TabletRelease, at, 0.0, Qt::MiddleButton, Qt::NoButton);
     EXPECT_EQ(actions, std::vector<PenButtonAction>{PenButtonAction::Undo});
     EXPECT_EQ(f.statuses.last(), "Select the Clone tool to set a clone source");
+    EXPECT_TRUE(f.labels.isEmpty());
+}
+
+TEST(CanvasTablet, AltWithThePrimaryBarrelButtonSizesTheBrushWhateverTheButtonDoes)
+{
+    TabletFixture f;
+    auto pen = tablet_device(QPointingDevice::PointerType::Pen, true, 75);
+    CanvasWidget::PenInputSettings settings;
+    settings.primary_button = PenButtonAction::Zoom;
+    f.canvas.set_pen_input_settings(settings);
+    QPoint const at = f.canvas.widget_position(QPoint(30, 30));
+    int const size = f.canvas.brush_size();
+    double const zoom = f.canvas.zoom();
+    f.send(*pen, QEvent::TabletPress, at, 0.3, Qt::RightButton, Qt::RightButton, Qt::AltModifier);
+    EXPECT_TRUE(f.canvas.brush_adjust_drag_active());
+    f.send(*pen, QEvent::TabletMove, at + QPoint(10, 0), 0.3, Qt::NoButton, Qt::RightButton, Qt::AltModifier);
+    EXPECT_GT(f.canvas.brush_size(), size);
+    f.send(*pen, QEvent::TabletRelease, at + QPoint(10, 0), 0.0, Qt::RightButton, Qt::NoButton, Qt::AltModifier);
+    EXPECT_FALSE(f.canvas.brush_adjust_drag_active());
+    EXPECT_GT(f.canvas.brush_size(), size); // kept
+    EXPECT_EQ(f.canvas.zoom(), zoom);       // and no zoom drag meanwhile
     EXPECT_TRUE(f.labels.isEmpty());
 }
 

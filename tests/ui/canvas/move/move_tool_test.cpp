@@ -119,6 +119,8 @@ TEST(MoveTool, EveryPreviewStepShowsWhatAFullRenderOfTheMovedLayerGives)
         canvas.resize(500, 400);
         canvas.set_document(&document);
         canvas.set_tool(CanvasTool::Move);
+        // At 30 % the transform box's handles would cover the small layer.
+        canvas.set_show_transform_controls(false);
         canvas.set_snap_enabled(false);
         canvas.set_selected_layer_ids({id});
         canvas.set_zoom_centered(zoom);

@@ -101,8 +101,9 @@ TEST(SelectionClip, AGradientThroughEachSelectionLeavesTheRegionWalksBytes)
     }
 }
 
-// The mask tools clip by the selection's pixels: where it allows, a clipped
-// edit writes what the unclipped one does, elsewhere the mask keeps its value.
+// The mask tools clip by the selection's pixels: where it allows fully, a
+// clipped edit writes what the unclipped one does, where it does not the mask
+// keeps its value, and a feathered edge goes part of the way.
 TEST(SelectionClip, MaskToolsThroughEachSelectionChangeWhatTheRegionWalkAllows)
 {
     std::vector<std::pair<std::string, std::function<void(CanvasWidget&)>>> const tools = {
@@ -132,17 +133,30 @@ TEST(SelectionClip, MaskToolsThroughEachSelectionChangeWhatTheRegionWalkAllows)
             QRegion const region = f.canvas.selection_region();
             int mismatches = 0;
             int changed = 0;
+            int faded = 0;
             for (int y = 0; y < 80; ++y) {
                 for (int x = 0; x < 100; ++x) {
                     bool const allowed
                         = region_walk_allows(f.canvas, x, y) && (region.isEmpty() || region.contains(QPoint(x, y)));
-                    std::uint8_t const want = allowed ? *unclipped.layer().mask()->pixels.pixel(x, y) : 17;
-                    mismatches += *f.layer().mask()->pixels.pixel(x, y) != want ? 1 : 0;
+                    int const alpha = region.isEmpty() ? 255 : f.canvas.selection_alpha_at(QPoint(x, y));
+                    int const full = *unclipped.layer().mask()->pixels.pixel(x, y);
+                    int const got = *f.layer().mask()->pixels.pixel(x, y);
+                    if (!allowed || alpha == 0) {
+                        mismatches += got != 17 ? 1 : 0;
+                    } else if (alpha == 255) {
+                        mismatches += got != full ? 1 : 0;
+                    } else {
+                        mismatches += got < std::min(17, full) || got > std::max(17, full) ? 1 : 0;
+                        faded += got != 17 && got != full ? 1 : 0;
+                    }
                     changed += *f.layer().mask()->pixels.pixel(x, y) != 17 ? 1 : 0;
                 }
             }
             EXPECT_EQ(mismatches, 0) << tool << " through " << shape.name;
             EXPECT_GT(changed, 0) << tool << " through " << shape.name << " painted nothing";
+            if (f.canvas.selection_has_partial_alpha()) {
+                EXPECT_GT(faded, 0) << tool << " through " << shape.name << " has no feathered edge";
+            }
         }
     }
 }

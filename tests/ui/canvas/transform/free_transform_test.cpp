@@ -221,8 +221,14 @@ TEST(FreeTransform, NumericScaleBeyondTheLimitIsRefusedAndTextLayersCarryTheirTr
 TEST(FreeTransform, GrabbingAMoveToolHandleOpensAFreeTransformWithThatHandleHeld)
 {
     TransformFixture f;
+    // Choosing Move with the option on frames the active layer at once; a
+    // press outside the document puts the controls away and a click on the
+    // layer takes it up again.
+    EXPECT_TRUE(f.canvas.move_transform_controls_rect());
+    QPoint const away = f.at(QPointF(-20, -20));
+    send_mouse(f.canvas, QEvent::MouseButtonPress, away, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(f.canvas, QEvent::MouseButtonRelease, away, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(f.canvas.move_transform_controls_rect());
-    // A click on the layer takes it up and frames its opaque pixels.
     QPoint const inside = f.at(QPointF(100, 100));
     send_mouse(f.canvas, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
     send_mouse(f.canvas, QEvent::MouseButtonRelease, inside, Qt::LeftButton, Qt::NoButton);
@@ -259,6 +265,64 @@ TEST(FreeTransform, GrabbingAMoveToolHandleOpensAFreeTransformWithThatHandleHeld
     send_mouse(f.canvas, QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
     send_mouse(f.canvas, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
     EXPECT_FALSE(f.canvas.move_transform_controls_rect());
+}
+
+TEST(FreeTransform, TurningTheMoveControlsOffDropsAnOpenTransformUnapplied)
+{
+    TransformFixture f;
+    ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(150, 100), 200, 200, 0));
+    ASSERT_TRUE(f.canvas.free_transform_active());
+    f.canvas.set_show_transform_controls(false);
+    EXPECT_FALSE(f.canvas.free_transform_active());
+    EXPECT_TRUE(f.labels.isEmpty());
+    EXPECT_EQ(f.top().bounds(), (Rect{0, 0, 400, 300}));
+    // Turning it on again frames the active layer without a press.
+    f.canvas.set_show_transform_controls(true);
+    ASSERT_TRUE(f.canvas.move_transform_controls_rect());
+    EXPECT_EQ(*f.canvas.move_transform_controls_rect(), QRectF(50, 50, 200, 100));
+}
+
+TEST(FreeTransform, TakingUpAnotherLayerAppliesTheOpenTransformFirst)
+{
+    TransformFixture f;
+    Layer& words = f.document.add_pixel_layer("Words", test::filled_rgba8(400, 300, 0, 0, 0, 0));
+    words.metadata()[layer_text_key] = "Hello";
+    std::uint64_t const text = words.id();
+    f.document.set_active_layer(f.top_id);
+    std::vector<std::uint64_t> activated;
+    f.canvas.set_active_layer_changed_callback([&activated](std::uint64_t id) { activated.push_back(id); });
+    ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(150, 100), 120, 120, 0));
+
+    // A double-click on the text layer, away from the box, leaves the box.
+    QPoint const away = f.at(QPointF(350.5, 250.5));
+    send_mouse(f.canvas, QEvent::MouseButtonDblClick, away, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.canvas.free_transform_active());
+    EXPECT_TRUE(activated.empty());
+    // Taken up some other way (the Move tool's auto-select once the box is
+    // gone), the text layer comes after the transform is applied.
+    f.canvas.activate_layer(*f.document.find_layer(text));
+    EXPECT_FALSE(f.canvas.free_transform_active());
+    EXPECT_EQ(f.labels, QStringList{"Free Transform"});
+    EXPECT_NE(f.top().bounds(), (Rect{0, 0, 400, 300}));
+    EXPECT_EQ(*f.document.active_layer_id(), text);
+    EXPECT_EQ(activated, std::vector<std::uint64_t>{text});
+}
+
+TEST(FreeTransform, ADoubleClickOnATransformedTextLayersBoxAppliesItAndEditsTheText)
+{
+    TransformFixture f;
+    f.top().metadata()[layer_text_key] = "Hello";
+    std::vector<QPoint> requests;
+    f.canvas.set_text_requested_callback([&requests](QPoint point, QRect) { requests.push_back(point); });
+    ASSERT_TRUE(f.canvas.set_transform_controls_state(QPointF(150, 100), 120, 120, 0));
+    // Off the box nothing happens; on it the transform is applied first.
+    send_mouse(f.canvas, QEvent::MouseButtonDblClick, f.at(QPointF(350.5, 250.5)), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(f.canvas.free_transform_active());
+    EXPECT_TRUE(requests.empty());
+    send_mouse(f.canvas, QEvent::MouseButtonDblClick, f.at(QPointF(150, 100)), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(f.canvas.free_transform_active());
+    EXPECT_EQ(f.labels, QStringList{"Free Transform"});
+    EXPECT_EQ(requests, std::vector<QPoint>{QPoint(150, 100)});
 }
 
 // The background an open free transform keeps at the present view must give

@@ -1,7 +1,10 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
+#include "core/model/smart_object_metadata.h"
 #include "ui/canvas/canvas_widget.h"
+
+#include <QMenu>
 
 #include <QAction>
 #include <QStatusBar>
@@ -190,6 +193,47 @@ TEST_F(ActionState, ChannelViewsAndQuickMaskBlockTheirCommands)
     canvas->set_quick_mask_active(false);
     window->update_document_action_state();
     EXPECT_TRUE(cut->isEnabled());
+}
+
+TEST_F(ActionState, ConvertForSmartFiltersWantsAPlainEightBitPixelLayer)
+{
+    auto* filter_menu = window->findChild<QMenu*>(QStringLiteral("filterMenu"));
+    QAction* convert = nullptr;
+    for (QAction* entry : filter_menu != nullptr ? filter_menu->actions() : window->findChildren<QAction*>()) {
+        if (entry->objectName() == QStringLiteral("filterConvertForSmartFiltersAction")) {
+            convert = entry;
+        }
+    }
+    ASSERT_NE(convert, nullptr);
+    Document& document = window->document();
+    int const w = document.width();
+    int const h = document.height();
+    std::uint64_t const plain_layer = document.add_pixel_layer("Plain", PixelBuffer(w, h, PixelFormat::rgba8())).id();
+    Layer& smart = document.add_pixel_layer("Placed", PixelBuffer(w, h, PixelFormat::rgba8()));
+    smart.metadata()[smart_object_key] = "5c0a0b0c-0000-4000-8000-000000000001";
+    std::uint64_t const smart_layer = smart.id();
+    std::uint64_t const deep_layer = document.add_pixel_layer("Deep", PixelBuffer(w, h, PixelFormat::rgb16())).id();
+    struct Case {
+        std::uint64_t layer;
+        bool enabled;
+    };
+    for (Case const c : {Case{plain_layer, true}, Case{smart_layer, false}, Case{deep_layer, false}}) {
+        document.set_active_layer(c.layer);
+        window->refresh_layer_controls();
+        EXPECT_EQ(convert->isEnabled(), c.enabled) << document.find_layer(c.layer)->name();
+    }
+    // Disabled, the menu entry does nothing, not even a refusal.
+    document.set_active_layer(smart_layer);
+    window->refresh_layer_controls();
+    window->statusBar()->clearMessage();
+    std::size_t const layers = document.layers().size();
+    convert->trigger();
+    EXPECT_EQ(window->document().layers().size(), layers);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    for (std::uint64_t id : {plain_layer, smart_layer, deep_layer}) {
+        window->document().remove_layer(id);
+    }
+    window->refresh_layer_controls();
 }
 
 TEST_F(ActionState, WithoutADocumentEveryDocumentCommandIsOff)

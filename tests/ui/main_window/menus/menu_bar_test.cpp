@@ -8,6 +8,8 @@
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/canvas/canvas_widget.h"
 #include "core/model/layer_locks.h"
+#include "core/model/smart_object_metadata.h"
+#include "ui/main_window/menus/legacy_plugins/legacy_plugin_menu.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QAction>
@@ -294,6 +296,39 @@ TEST_F(MenuBar, ScanReportsWindowsBinariesAndGreyscaleRunsAsOneUndoStepUnlessLoc
     });
     action("pluginsScanLegacyAction")->trigger();
     EXPECT_TRUE(box_text.startsWith(QStringLiteral("0 plug-in action(s) available"))) << box_text.toStdString();
+}
+
+TEST_F(MenuBar, LegacyShimsLeaveASmartObjectsPixelsAlone)
+{
+    QTemporaryDir folder;
+    QString const greyscale = folder.filePath(QStringLiteral("Greyscale.8bf"));
+    {
+        QFile file(greyscale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an executable");
+    }
+    ASSERT_TRUE(window->register_legacy_plugin_path(greyscale, nullptr));
+    QAction* entry = find_legacy_plugin_entry(*window->legacy_plugins_menu(),
+        QStringLiteral("legacy.photoshop.Greyscale"));
+    ASSERT_TRUE(entry);
+
+    // A placed smart object is a pixel layer that carries its source's uuid.
+    Document& document = window->document();
+    Layer& smart = document.add_pixel_layer("Placed", PixelBuffer(document.width(), document.height(), PixelFormat::rgba8()));
+    smart.metadata()[smart_object_key] = "5c0a0b0c-0000-4000-8000-000000000001";
+    std::uint8_t* pixel = smart.pixels().pixel(0, 0);
+    pixel[0] = 255;
+    pixel[3] = 255;
+    unsigned long long const id = smart.id();
+    std::size_t const steps = window->session().undo_stack.size();
+
+    entry->trigger();
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+        QStringLiteral("Rasterize Text and Smart Object layers before editing their pixels"));
+    EXPECT_EQ(window->session().undo_stack.size(), steps);
+    EXPECT_EQ(window->document().find_layer(id)->pixels().pixel(0, 0)[0], 255);
+    EXPECT_EQ(window->document().find_layer(id)->pixels().pixel(0, 0)[1], 0);
+    window->document().remove_layer(id);
 }
 
 TEST_F(MenuBar, TheLastStandInsAreBuiltCommands)

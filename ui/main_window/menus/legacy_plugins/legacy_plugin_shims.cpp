@@ -2,6 +2,7 @@
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
+#include "core/model/smart_object_metadata.h"
 #include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,9 @@ std::optional<QString> legacy_plugin_refusal(Document const& document, LegacyPlu
     if (!carries_pixels || !is_editable_8bit_pixels(layer->pixels().format())) {
         return WindowTexts::tr("Select an editable 8-bit pixel layer before running the plug-in");
     }
-    if (layer->kind() != LayerKind::pixel || layer_is_text(*layer)) {
+    // A placed smart object is a pixel layer whose pixels are a rendering of
+    // its contents; writing them in place would be lost at the next render.
+    if (layer->kind() != LayerKind::pixel || layer_is_text(*layer) || layer_is_smart_object(*layer)) {
         return WindowTexts::tr("Rasterize Text and Smart Object layers before editing their pixels");
     }
     if (layer_effectively_locks_image_pixels(document.layers(), id)) {
