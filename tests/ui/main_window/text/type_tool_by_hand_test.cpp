@@ -1,0 +1,151 @@
+// The Type tool as a person reaches it: the tool's action, clicks on the
+// canvas and on the options bar's text controls, each delivered to the shown
+// window at the control's position.
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/support/window_click.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/window_suite.h"
+#include "ui/canvas/canvas_widget.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+class TypeToolByHand : public test::WindowSuite<TypeToolByHand> {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::WindowSuite<TypeToolByHand>::SetUpTestSuite();
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void SetUp() override
+    {
+        window->reset_document(600, 400, Qt::white, "Typed by hand", 72);
+        canvas()->set_zoom_centered(1.0);
+        canvas()->set_primary_color(Qt::black);
+        auto* type_tool = window->findChild<QAction*>(QStringLiteral("toolTypeAction"));
+        ASSERT_NE(type_tool, nullptr);
+        type_tool->trigger();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window->cancel_active_text_editor();
+        QCoreApplication::processEvents();
+    }
+
+    static CanvasWidget* canvas() { return window->active_canvas(); }
+    static QTextEdit* editor() { return canvas()->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")); }
+    static QString status() { return window->statusBar()->currentMessage(); }
+    static QAbstractButton* button(char const* name) { return window->findChild<QAbstractButton*>(QLatin1String(name)); }
+    static std::size_t layer_count() { return window->document().layers().size(); }
+
+    // A click on the canvas at a document point, through the window.
+    static void click_document(QPoint document_point)
+    {
+        QPoint const at = canvas()->widget_position_for_document_point(document_point);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, canvas()->mapTo(window, at));
+        QCoreApplication::processEvents();
+    }
+    static void type_new_text(QPoint at, QString const& text)
+    {
+        click_document(at);
+        ASSERT_NE(editor(), nullptr) << "a Type click opens the editor";
+        QTest::keyClicks(editor(), text);
+    }
+};
+
+TEST_F(TypeToolByHand, TheApplyAndCancelButtonsEndTheEdit)
+{
+    std::size_t const before = layer_count();
+    type_new_text(QPoint(100, 100), QStringLiteral("Applied"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Applied")) << "the first keystroke replaced the placeholder";
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+    EXPECT_EQ(layer_count(), before + 1);
+
+    type_new_text(QPoint(300, 200), QStringLiteral("Dropped"));
+    test::click_through_window(button("textCancelButton"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
+    EXPECT_EQ(layer_count(), before + 1) << "the provisional layer is gone";
+}
+
+TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Heavy"));
+    editor()->selectAll();
+    QAbstractButton* bold = button("textBoldButton");
+    bool const was_bold = bold->isChecked();
+    test::click_through_window(bold);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "a text option keeps the edit open";
+    EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), was_bold ? 400 : 700);
+    test::click_through_window(bold);
+
+    test::click_through_window(button("textAlignCenterButton"));
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->alignment().testFlag(Qt::AlignHCenter));
+    test::click_through_window(button("textAlignLeftButton"));
+
+    bool character_shown = false;
+    auto character = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+        character_shown = true;
+        EXPECT_NE(editor(), nullptr) << "the Character dialog keeps the edit open";
+        dialog.close();
+    });
+    test::click_through_window(button("textCharacterButton"));
+    QTRY_VERIFY(character_shown);
+    character.reset();
+    QCoreApplication::processEvents();
+    EXPECT_NE(editor(), nullptr);
+}
+
+TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
+{
+    std::size_t const before = layer_count();
+    type_new_text(QPoint(100, 100), QStringLiteral("First"));
+    click_document(QPoint(400, 300));
+    EXPECT_EQ(editor(), nullptr) << "the click ends the edit and starts no other";
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+    EXPECT_EQ(layer_count(), before + 1);
+
+    click_document(QPoint(400, 300));
+    EXPECT_NE(editor(), nullptr) << "the next click starts new text";
+}
+
+TEST_F(TypeToolByHand, TheWarpButtonCommitsTheEditAndWarpsTheLayer)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Bent"));
+    bool warp_shown = false;
+    auto warping = test::when_dialog_shown("warpTextDialog", [&](QDialog& dialog) {
+        warp_shown = true;
+        EXPECT_EQ(editor(), nullptr) << "the edit is committed before the dialog opens";
+        dialog.reject();
+    });
+    test::click_through_window(button("textWarpButton"));
+    QTRY_VERIFY(warp_shown);
+    warping.reset();
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+}
+
+} // namespace
