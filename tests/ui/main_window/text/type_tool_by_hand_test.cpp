@@ -13,6 +13,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -118,6 +123,42 @@ TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
     character.reset();
     QCoreApplication::processEvents();
     EXPECT_NE(editor(), nullptr);
+}
+
+TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Faced"));
+    editor()->selectAll();
+    auto* combo = window->findChild<QFontComboBox*>(QStringLiteral("textFontCombo"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->count(), 1);
+    int const other_row = combo->currentIndex() == 0 ? 1 : 0;
+    QString const other = combo->itemText(other_row);
+    // The combo's text is a field to type in; its arrow opens the list.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    QRect const arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, combo->mapTo(window, arrow.center()));
+    QCoreApplication::processEvents();
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("textFontPickerSearchEdit"));
+    ASSERT_NE(search, nullptr) << "the click opens the font popup";
+    ASSERT_NE(editor(), nullptr) << "the popup keeps the edit open";
+    QTest::keyClicks(search, other);
+    auto* list = window->findChild<QListView*>(QStringLiteral("textFontPickerList"));
+    ASSERT_NE(list, nullptr);
+    // The typed name may match longer names too: pick the exact row.
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->index(row, 0).data().toString() == other) {
+            list->setCurrentIndex(list->model()->index(row, 0));
+        }
+    }
+    QTest::keyClick(search, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "picking a family keeps the edit open";
+    EXPECT_EQ(combo->currentText(), other);
+    EXPECT_EQ(editor()->property("velmor.documentTextFamily").toString(), combo->currentFont().family());
+    EXPECT_TRUE(editor()->property("velmor.textEditorChanged").toBool());
 }
 
 TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
