@@ -161,6 +161,40 @@ TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
     EXPECT_TRUE(editor()->property("velmor.textEditorChanged").toBool());
 }
 
+// Keys typed into the window while the editor has the focus.
+TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Keyed"));
+    editor()->selectAll();
+    QAbstractButton* bold = button("textBoldButton");
+    QAbstractButton* italic = button("textItalicButton");
+    bool const was_bold = bold->isChecked();
+    bool const was_italic = italic->isChecked();
+    QTest::keyClick(window->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(bold->isChecked(), !was_bold);
+    EXPECT_EQ(italic->isChecked(), !was_italic);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), was_bold ? 400 : 700);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontItalic(), !was_italic);
+    QTest::keyClick(window->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+
+    std::size_t const before = layer_count();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+    EXPECT_EQ(layer_count(), before);
+
+    type_new_text(QPoint(300, 250), QStringLiteral("Gone"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
+    EXPECT_EQ(layer_count(), before);
+}
+
 TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
 {
     std::size_t const before = layer_count();
