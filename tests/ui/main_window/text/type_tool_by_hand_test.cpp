@@ -195,6 +195,60 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
     EXPECT_EQ(layer_count(), before);
 }
 
+TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
+{
+    auto drag = [](QPoint from, QPoint to) {
+        QPoint const a = canvas()->mapTo(window, canvas()->widget_position_for_document_point(from));
+        QPoint const b = canvas()->mapTo(window, canvas()->widget_position_for_document_point(to));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(window->windowHandle(), (a + b) / 2);
+        QTest::mouseMove(window->windowHandle(), b);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
+        QCoreApplication::processEvents();
+    };
+    drag(QPoint(50, 60), QPoint(250, 160));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 50);
+    EXPECT_EQ(editor()->property("velmor.documentTextY").toInt(), 60);
+    // The canvas reports the rectangle spanning both end points.
+    QRect const dragged(QPoint(50, 60), QPoint(250, 160));
+    EXPECT_EQ(editor()->property("velmor.documentTextWidth").toInt(), dragged.width());
+    EXPECT_EQ(editor()->property("velmor.documentTextHeight").toInt(), dragged.height());
+    window->cancel_active_text_editor();
+    QCoreApplication::processEvents();
+
+    drag(QPoint(300, 60), QPoint(310, 100));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("point"))
+        << "a drag narrower than 16 pixels gives point text";
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 300);
+}
+
+TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Again"));
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    std::uint64_t const id = *window->document().active_layer_id();
+    Rect const bounds = window->document().find_layer(id)->bounds();
+    QPoint const inside(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+
+    click_document(inside);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Again"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), nullptr);
+
+    QPoint const at = canvas()->mapTo(window, canvas()->widget_position_for_document_point(inside));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
+}
+
 TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
 {
     std::size_t const before = layer_count();
