@@ -249,6 +249,42 @@ TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
     EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
 }
 
+// Undo from the Edit menu after re-editing a text layer gives the layer back
+// as it was before the edit: its text, its pixels, shown, and no preview.
+TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Old"));
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    std::uint64_t const id = *window->document().active_layer_id();
+    Rect const bounds = window->document().find_layer(id)->bounds();
+    std::size_t const layers = layer_count();
+
+    click_document(QPoint(bounds.x + 1, bounds.y + 1));
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QTest::keyClicks(editor(), QStringLiteral("Newer text"));
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->document().find_layer(id)->metadata().at("velmor.text"), "Newer text");
+
+    QAction* undo = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("&Undo")) {
+            undo = action;
+        }
+    }
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    Layer const* back = window->document().find_layer(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->metadata().at("velmor.text"), "Old");
+    EXPECT_TRUE(back->visible());
+    EXPECT_EQ(back->bounds(), bounds);
+    EXPECT_EQ(layer_count(), layers) << "no preview layer came back";
+}
+
 TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
 {
     std::size_t const before = layer_count();
