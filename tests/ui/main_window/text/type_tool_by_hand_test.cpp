@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCursor>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
@@ -23,6 +24,8 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -283,6 +286,27 @@ TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
     EXPECT_TRUE(back->visible());
     EXPECT_EQ(back->bounds(), bounds);
     EXPECT_EQ(layer_count(), layers) << "no preview layer came back";
+}
+
+TEST_F(TypeToolByHand, DraggingACornerHandleMakesABox)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Boxed"));
+    auto* handle = canvas()->findChild<QWidget*>(QStringLiteral("textBoxResizeHandleBottomRight"));
+    ASSERT_NE(handle, nullptr);
+    int const width = editor()->property("velmor.documentTextWidth").toInt();
+    QPoint const from = handle->mapTo(window, handle->rect().center());
+    QPoint const to = from + QPoint(-40, 50);
+    QCursor::setPos(window->mapToGlobal(from));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window->windowHandle(), from + QPoint(-20, 25));
+    QTest::mouseMove(window->windowHandle(), to);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "a handle drag keeps the edit";
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
+    // The pointer moved 40 view pixels: that many document pixels over the zoom.
+    EXPECT_EQ(editor()->property("velmor.documentTextWidth").toInt(), width + int(std::lround(-40 / canvas()->zoom())));
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 100) << "the opposite corner stays";
 }
 
 TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
