@@ -13,6 +13,17 @@ void set_text_format_family(QTextCharFormat& format, QString const& family)
     format.setProperty(TextFamilyProperty, resolve_font_family(family));
 }
 
+std::optional<QColor> text_format_foreground_color(QTextCharFormat const& format)
+{
+    QBrush const brush = format.foreground();
+    if (brush.style() == Qt::NoBrush || !brush.color().isValid()) {
+        return std::nullopt;
+    }
+    QColor color = brush.color();
+    color.setAlpha(255);
+    return color;
+}
+
 void merge_text_editor_char_format(QTextEdit* editor, QTextCharFormat const& format)
 {
     if (editor == nullptr) {

@@ -89,6 +89,7 @@ TypeToolEditor& MainWindow::type_tool_editor()
         hooks.closing = [this] { return closing(); };
         hooks.refresh_options_bar = [this] { refresh_options_bar(); };
         hooks.refresh_text_color_button = [this] { refresh_text_color_button(); };
+        hooks.refresh_color_buttons = [this] { refresh_color_buttons(); };
         hooks.show_text_color_panel = [this](std::function<void(QColor)> on_change) {
             tool_workbench().show_text_color_panel(std::move(on_change));
         };

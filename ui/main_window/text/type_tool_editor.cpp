@@ -19,6 +19,7 @@
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/missing_font_prompt.h"
 #include "ui/text/text_document_scaling.h"
+#include "ui/text/text_editor_formats.h"
 #include "ui/text/text_editor_fitting.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_geometry.h"
@@ -496,11 +497,8 @@ void TypeToolEditor::sync_text_options_from_active_editor()
         set_text_smoothing_combo_value(
             smoothing, std::clamp(editor->property("velmor.documentTextAntiAlias").toInt(), 0, max_text_anti_alias));
     }
-    QBrush const brush = format.foreground();
-    if (brush.style() != Qt::NoBrush && brush.color().isValid()) {
-        QColor color = brush.color();
-        color.setAlpha(255);
-        editor->setProperty("velmor.documentTextColor", color);
+    if (std::optional<QColor> const color = text_format_foreground_color(format)) {
+        editor->setProperty("velmor.documentTextColor", *color);
     }
     refresh_text_color_button();
     sync_text_character_dialog_from_editor();

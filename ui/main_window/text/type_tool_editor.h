@@ -44,6 +44,8 @@ struct TypeToolServices {
     std::function<bool()> closing;
     std::function<void()> refresh_options_bar;
     std::function<void()> refresh_text_color_button;
+    // The foreground and background swatches, and the text colour button.
+    std::function<void()> refresh_color_buttons;
     // Opens the window's colour panel for the text colour, reporting each
     // colour picked while it is open.
     std::function<void(std::function<void(QColor)>)> show_text_color_panel;

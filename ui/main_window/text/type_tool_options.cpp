@@ -285,7 +285,10 @@ void TypeToolEditor::choose_text_color()
                 apply_text_color_to_active_editor();
             }
         }
-        refresh_text_color_button();
+        // The pick became the foreground colour too: its swatch shows it.
+        if (services_.refresh_color_buttons) {
+            services_.refresh_color_buttons();
+        }
         status(QCoreApplication::translate("velmor::ui::MainWindow", "Text color changed"));
     });
 }

@@ -19,6 +19,7 @@
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
+#include "ui/text/text_editor_formats.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -222,11 +223,8 @@ QColor ToolWorkbench::current_text_color() const
         cursor.setPosition(first);
         cursor.setPosition(first + 1, QTextCursor::KeepAnchor);
     }
-    QBrush const brush = cursor.charFormat().foreground();
-    if (brush.style() != Qt::NoBrush && brush.color().isValid()) {
-        QColor opaque = brush.color();
-        opaque.setAlpha(255);
-        return opaque;
+    if (std::optional<QColor> const color = text_format_foreground_color(cursor.charFormat())) {
+        return *color;
     }
     QColor const stored = editor->property("velmor.documentTextColor").value<QColor>();
     return stored.isValid() ? stored : active->primary_color();

@@ -275,4 +275,44 @@ TEST_F(TransformedTextOverlay, FocusMovingToTheCanvasUnderTheOverlayKeepsTheEdit
     EXPECT_EQ(editor(), nullptr) << "elsewhere on the canvas the edit is committed";
 }
 
+// The same clicks, double click and corner drag as a person makes them:
+// delivered to the shown window at the canvas points.
+TEST_F(TransformedTextOverlay, ClicksAndDragsThroughTheWindowReachTheOverlay)
+{
+    edit_with_transform(overlay_rotated_30);
+    ASSERT_NE(overlay(), nullptr);
+    QTextEdit* open = editor();
+    // The pointer is where the click is: the focus handling asks it.
+    auto at = [](QPointF canvas_point) {
+        QCursor::setPos(canvas()->mapToGlobal(canvas_point.toPoint()));
+        return canvas()->mapTo(window, canvas_point.toPoint());
+    };
+    int const middle = open->cursorRect(QTextCursor(open->document())).bottom() - 1;
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at(canvas_point_of_text(rotated_30(), QPointF(1, middle))));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), open) << "a click on the transformed text keeps the edit";
+    EXPECT_EQ(open->textCursor().position(), 0);
+
+    QTextCursor in_world(open->document());
+    in_world.setPosition(8);
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+        at(canvas_point_of_text(rotated_30(), open->cursorRect(in_world).center())));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), open);
+    EXPECT_EQ(open->textCursor().selectedText(), QStringLiteral("world"));
+
+    QPointF const corner = overlay()->property("velmor.transformedTextResizeHandleCenters").toList()[3].toPointF();
+    QPointF const further = canvas_point_of_text(rotated_30(),
+        QPointF(open->property("velmor.documentTextWidth").toInt() + 60, open->property("velmor.documentTextHeight").toInt() + 20));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(corner));
+    QTest::mouseMove(window->windowHandle(), at((corner + further) / 2));
+    QTest::mouseMove(window->windowHandle(), at(further));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(further));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), open) << "a handle drag keeps the edit";
+    EXPECT_EQ(open->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
+    EXPECT_TRUE(open->property("velmor.textEditorChanged").toBool());
+}
+
 } // namespace

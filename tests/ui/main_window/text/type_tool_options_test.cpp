@@ -74,6 +74,9 @@ TEST_F(TypeToolTextColor, EachPickColoursTheTextWhileThePanelIsOpen)
         EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Text color changed"));
         EXPECT_EQ(window->findChild<QPushButton*>("textColorButton")->toolTip(),
             QStringLiteral("Text color %1").arg(color.name().toUpper()));
+        EXPECT_EQ(window->findChild<QPushButton*>("foregroundColorButton")->toolTip(),
+            QStringLiteral("Foreground color %1").arg(color.name().toUpper()))
+            << "the foreground swatch shows the colour the text took";
     }
     EXPECT_NE(editor(), nullptr) << "the edit stays open";
 
@@ -97,6 +100,8 @@ TEST_F(TypeToolTextColor, PicksAfterTheEditEndedOnlySetTheForeground)
 
     pick(QColor(0, 0, 255));
     EXPECT_EQ(canvas()->primary_color(), QColor(0, 0, 255));
+    EXPECT_EQ(window->findChild<QPushButton*>("foregroundColorButton")->toolTip(),
+        QStringLiteral("Foreground color #0000FF"));
     if (typed) {
         EXPECT_NE(typed->property("velmor.documentTextColor").value<QColor>(), QColor(0, 0, 255));
     }

@@ -271,6 +271,51 @@ TEST_F(TypeTool, CancellingAnEditShowsTheLayerAgainAndTheLivePreviewComesAndGoes
     EXPECT_EQ(meta(*document().find_layer(id), "velmor.text"), "Preview me");
 }
 
+// A text layer still showing the picture a PSD file stored keeps it until
+// the first change; the same layer hidden is edited as ordinary text.
+TEST_F(TypeTool, AStoredPsdPreviewStaysUntilTheFirstChange)
+{
+    Layer* layer = committed_text(QPoint(150, 150), QStringLiteral("Stored"));
+    std::uint64_t const id = layer->id();
+    auto stored = [id]() -> Layer& { return *document().find_layer(id); };
+    stored().metadata()["velmor.text.raster_status"] = "psd_raster_preview";
+    stored().metadata()["velmor.psd.text.index"] = "0";
+    Rect const bounds = stored().bounds();
+    std::vector<std::uint8_t> const pixels(stored().pixels().data().begin(), stored().pixels().data().end());
+    std::size_t const steps = undo_steps();
+
+    window->add_text_at(QPoint(bounds.x + 1, bounds.y + 1), QRect());
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->property("velmor.sourceRasterPreview").toBool());
+    EXPECT_TRUE(editor()->property("velmor.previewPaintsText").toBool()) << "the editor draws only the caret";
+    EXPECT_TRUE(stored().visible()) << "the stored picture stays on screen";
+    commit_with_keys();
+    EXPECT_EQ(undo_steps(), steps) << "an unchanged stored picture is no edit";
+    EXPECT_EQ(meta(stored(), "velmor.text.raster_status"), "psd_raster_preview");
+    EXPECT_EQ(meta(stored(), "velmor.psd.text.index"), "0");
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), stored().pixels().data().begin()));
+
+    window->add_text_at(QPoint(bounds.x + 1, bounds.y + 1), QRect());
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClick(editor(), 's');
+    EXPECT_FALSE(editor()->property("velmor.sourceRasterPreview").toBool());
+    EXPECT_FALSE(stored().visible()) << "the live preview takes over";
+    commit_with_keys();
+    EXPECT_EQ(undo_steps(), steps + 1);
+    EXPECT_TRUE(stored().visible());
+    EXPECT_EQ(meta(stored(), "velmor.text"), "Storeds");
+    EXPECT_EQ(meta(stored(), "velmor.text.raster_status"), "velmor_raster");
+    EXPECT_EQ(meta(stored(), "velmor.psd.text.index"), "<absent>");
+
+    stored().metadata()["velmor.text.raster_status"] = "psd_raster_preview";
+    stored().set_visible(false);
+    window->add_text_at(QPoint(stored().bounds().x + 1, stored().bounds().y + 1), QRect());
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_FALSE(editor()->property("velmor.sourceRasterPreview").toBool()) << "a hidden layer shows no picture";
+    EXPECT_FALSE(editor()->property("velmor.textPreviewEnabled").toBool());
+}
+
 TEST_F(TypeTool, TheEditorFollowsTheZoomAndTheHandlesResizeTheBox)
 {
     window->add_text_at(QPoint(100, 100), QRect());

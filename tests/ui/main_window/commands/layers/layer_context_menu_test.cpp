@@ -354,6 +354,22 @@ TEST_F(LayerContextMenuTest, TheAdjustmentEntriesOpenTheirDialogs)
     EXPECT_EQ(status(), "Added Levels adjustment layer");
 }
 
+// Warp Text from a text layer's row opens the warp dialog on that layer.
+TEST_F(LayerContextMenuTest, WarpTextOnATextRowOpensTheWarpDialog)
+{
+    open_layers({plain(1, "Bottom"), text_layer(2, "Title", Rect{0, 0, 16, 16})});
+    bool shown = false;
+    {
+        auto cancel = when_dialog_shown("warpTextDialog", [&](QDialog& dialog) {
+            shown = true;
+            dialog.reject();
+        });
+        right_click(row_position(2), "Warp Text...");
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(document().active_layer_id(), 2U);
+}
+
 // A layer's picture as the compositor gets it.
 struct LayerLook {
     Rect bounds;

@@ -1,0 +1,340 @@
+// The Type tool as a person reaches it: the tool's action, clicks on the
+// canvas and on the options bar's text controls, each delivered to the shown
+// window at the control's position.
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/support/window_click.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/window_suite.h"
+#include "ui/canvas/canvas_widget.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+class TypeToolByHand : public test::WindowSuite<TypeToolByHand> {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::WindowSuite<TypeToolByHand>::SetUpTestSuite();
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void SetUp() override
+    {
+        window->reset_document(600, 400, Qt::white, "Typed by hand", 72);
+        canvas()->set_zoom_centered(1.0);
+        canvas()->set_primary_color(Qt::black);
+        auto* type_tool = window->findChild<QAction*>(QStringLiteral("toolTypeAction"));
+        ASSERT_NE(type_tool, nullptr);
+        type_tool->trigger();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window->cancel_active_text_editor();
+        QCoreApplication::processEvents();
+    }
+
+    static CanvasWidget* canvas() { return window->active_canvas(); }
+    static QTextEdit* editor() { return canvas()->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor")); }
+    static QString status() { return window->statusBar()->currentMessage(); }
+    static QAbstractButton* button(char const* name) { return window->findChild<QAbstractButton*>(QLatin1String(name)); }
+    static std::size_t layer_count() { return window->document().layers().size(); }
+
+    // A click on the canvas at a document point, through the window.
+    static void click_document(QPoint document_point)
+    {
+        QPoint const at = canvas()->widget_position_for_document_point(document_point);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, canvas()->mapTo(window, at));
+        QCoreApplication::processEvents();
+    }
+    static void type_new_text(QPoint at, QString const& text)
+    {
+        click_document(at);
+        ASSERT_NE(editor(), nullptr) << "a Type click opens the editor";
+        QTest::keyClicks(editor(), text);
+    }
+};
+
+TEST_F(TypeToolByHand, TheApplyAndCancelButtonsEndTheEdit)
+{
+    std::size_t const before = layer_count();
+    type_new_text(QPoint(100, 100), QStringLiteral("Applied"));
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Applied")) << "the first keystroke replaced the placeholder";
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+    EXPECT_EQ(layer_count(), before + 1);
+
+    type_new_text(QPoint(300, 200), QStringLiteral("Dropped"));
+    test::click_through_window(button("textCancelButton"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
+    EXPECT_EQ(layer_count(), before + 1) << "the provisional layer is gone";
+}
+
+TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Heavy"));
+    editor()->selectAll();
+    QAbstractButton* bold = button("textBoldButton");
+    bool const was_bold = bold->isChecked();
+    test::click_through_window(bold);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "a text option keeps the edit open";
+    EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), was_bold ? 400 : 700);
+    test::click_through_window(bold);
+
+    test::click_through_window(button("textAlignCenterButton"));
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->alignment().testFlag(Qt::AlignHCenter));
+    test::click_through_window(button("textAlignLeftButton"));
+
+    bool character_shown = false;
+    auto character = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+        character_shown = true;
+        EXPECT_NE(editor(), nullptr) << "the Character dialog keeps the edit open";
+        dialog.close();
+    });
+    test::click_through_window(button("textCharacterButton"));
+    QTRY_VERIFY(character_shown);
+    character.reset();
+    QCoreApplication::processEvents();
+    EXPECT_NE(editor(), nullptr);
+}
+
+TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Faced"));
+    editor()->selectAll();
+    auto* combo = window->findChild<QFontComboBox*>(QStringLiteral("textFontCombo"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->count(), 1);
+    int const other_row = combo->currentIndex() == 0 ? 1 : 0;
+    QString const other = combo->itemText(other_row);
+    // The combo's text is a field to type in; its arrow opens the list.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    QRect const arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, combo->mapTo(window, arrow.center()));
+    QCoreApplication::processEvents();
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("textFontPickerSearchEdit"));
+    ASSERT_NE(search, nullptr) << "the click opens the font popup";
+    ASSERT_NE(editor(), nullptr) << "the popup keeps the edit open";
+    QTest::keyClicks(search, other);
+    auto* list = window->findChild<QListView*>(QStringLiteral("textFontPickerList"));
+    ASSERT_NE(list, nullptr);
+    // The typed name may match longer names too: pick the exact row.
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->index(row, 0).data().toString() == other) {
+            list->setCurrentIndex(list->model()->index(row, 0));
+        }
+    }
+    QTest::keyClick(search, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "picking a family keeps the edit open";
+    EXPECT_EQ(combo->currentText(), other);
+    EXPECT_EQ(editor()->property("velmor.documentTextFamily").toString(), combo->currentFont().family());
+    EXPECT_TRUE(editor()->property("velmor.textEditorChanged").toBool());
+}
+
+// Keys typed into the window while the editor has the focus.
+TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Keyed"));
+    editor()->selectAll();
+    QAbstractButton* bold = button("textBoldButton");
+    QAbstractButton* italic = button("textItalicButton");
+    bool const was_bold = bold->isChecked();
+    bool const was_italic = italic->isChecked();
+    QTest::keyClick(window->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(bold->isChecked(), !was_bold);
+    EXPECT_EQ(italic->isChecked(), !was_italic);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), was_bold ? 400 : 700);
+    EXPECT_EQ(editor()->textCursor().charFormat().fontItalic(), !was_italic);
+    QTest::keyClick(window->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+
+    std::size_t const before = layer_count();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+    EXPECT_EQ(layer_count(), before);
+
+    type_new_text(QPoint(300, 250), QStringLiteral("Gone"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
+    EXPECT_EQ(layer_count(), before);
+}
+
+TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
+{
+    auto drag = [](QPoint from, QPoint to) {
+        QPoint const a = canvas()->mapTo(window, canvas()->widget_position_for_document_point(from));
+        QPoint const b = canvas()->mapTo(window, canvas()->widget_position_for_document_point(to));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(window->windowHandle(), (a + b) / 2);
+        QTest::mouseMove(window->windowHandle(), b);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
+        QCoreApplication::processEvents();
+    };
+    drag(QPoint(50, 60), QPoint(250, 160));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 50);
+    EXPECT_EQ(editor()->property("velmor.documentTextY").toInt(), 60);
+    // The canvas reports the rectangle spanning both end points.
+    QRect const dragged(QPoint(50, 60), QPoint(250, 160));
+    EXPECT_EQ(editor()->property("velmor.documentTextWidth").toInt(), dragged.width());
+    EXPECT_EQ(editor()->property("velmor.documentTextHeight").toInt(), dragged.height());
+    window->cancel_active_text_editor();
+    QCoreApplication::processEvents();
+
+    drag(QPoint(300, 60), QPoint(310, 100));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("point"))
+        << "a drag narrower than 16 pixels gives point text";
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 300);
+}
+
+TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Again"));
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    std::uint64_t const id = *window->document().active_layer_id();
+    Rect const bounds = window->document().find_layer(id)->bounds();
+    QPoint const inside(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+
+    click_document(inside);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Again"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), nullptr);
+
+    QPoint const at = canvas()->mapTo(window, canvas()->widget_position_for_document_point(inside));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), id);
+}
+
+// Undo from the Edit menu after re-editing a text layer gives the layer back
+// as it was before the edit: its text, its pixels, shown, and no preview.
+TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Old"));
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    std::uint64_t const id = *window->document().active_layer_id();
+    Rect const bounds = window->document().find_layer(id)->bounds();
+    std::size_t const layers = layer_count();
+
+    click_document(QPoint(bounds.x + 1, bounds.y + 1));
+    ASSERT_NE(editor(), nullptr);
+    editor()->selectAll();
+    QTest::keyClicks(editor(), QStringLiteral("Newer text"));
+    test::click_through_window(button("textApplyButton"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->document().find_layer(id)->metadata().at("velmor.text"), "Newer text");
+
+    QAction* undo = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("&Undo")) {
+            undo = action;
+        }
+    }
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    Layer const* back = window->document().find_layer(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->metadata().at("velmor.text"), "Old");
+    EXPECT_TRUE(back->visible());
+    EXPECT_EQ(back->bounds(), bounds);
+    EXPECT_EQ(layer_count(), layers) << "no preview layer came back";
+}
+
+TEST_F(TypeToolByHand, DraggingACornerHandleMakesABox)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Boxed"));
+    auto* handle = canvas()->findChild<QWidget*>(QStringLiteral("textBoxResizeHandleBottomRight"));
+    ASSERT_NE(handle, nullptr);
+    int const width = editor()->property("velmor.documentTextWidth").toInt();
+    QPoint const from = handle->mapTo(window, handle->rect().center());
+    QPoint const to = from + QPoint(-40, 50);
+    QCursor::setPos(window->mapToGlobal(from));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window->windowHandle(), from + QPoint(-20, 25));
+    QTest::mouseMove(window->windowHandle(), to);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "a handle drag keeps the edit";
+    EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
+    // The pointer moved 40 view pixels: that many document pixels over the zoom.
+    EXPECT_EQ(editor()->property("velmor.documentTextWidth").toInt(), width + int(std::lround(-40 / canvas()->zoom())));
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 100) << "the opposite corner stays";
+}
+
+TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
+{
+    std::size_t const before = layer_count();
+    type_new_text(QPoint(100, 100), QStringLiteral("First"));
+    click_document(QPoint(400, 300));
+    EXPECT_EQ(editor(), nullptr) << "the click ends the edit and starts no other";
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+    EXPECT_EQ(layer_count(), before + 1);
+
+    click_document(QPoint(400, 300));
+    EXPECT_NE(editor(), nullptr) << "the next click starts new text";
+}
+
+TEST_F(TypeToolByHand, TheWarpButtonCommitsTheEditAndWarpsTheLayer)
+{
+    type_new_text(QPoint(100, 100), QStringLiteral("Bent"));
+    bool warp_shown = false;
+    auto warping = test::when_dialog_shown("warpTextDialog", [&](QDialog& dialog) {
+        warp_shown = true;
+        EXPECT_EQ(editor(), nullptr) << "the edit is committed before the dialog opens";
+        dialog.reject();
+    });
+    test::click_through_window(button("textWarpButton"));
+    QTRY_VERIFY(warp_shown);
+    warping.reset();
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+}
+
+} // namespace
