@@ -10,7 +10,6 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -26,9 +25,13 @@ protected:
     {
         test::test_application<app::VelmorApplication>();
         test::clear_test_settings();
-        // A name of this test's own, so parallel runs never meet.
-        qunsetenv("USERNAME");
-        qputenv("USER", ("velmor-test-" + QUuid::createUuid().toString(QUuid::Id128)).toUtf8());
+        // The socket is named by the user id, which every test process
+        // shares: a temporary folder of this test's own holds it, so parallel
+        // runs never meet.
+        ASSERT_TRUE(socket_folder.isValid());
+        had_tmpdir = qEnvironmentVariableIsSet("TMPDIR");
+        saved_tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", socket_folder.path().toUtf8());
         window = std::make_unique<ui::MainWindow>();
         server = std::make_unique<QLocalServer>();
         ASSERT_TRUE(app::start_single_instance_server(*server, *window));
@@ -57,7 +60,12 @@ protected:
     {
         server.reset(); // before the window, as at shut-down
         window.reset();
+        had_tmpdir ? qputenv("TMPDIR", saved_tmpdir) : qunsetenv("TMPDIR");
     }
+
+    QTemporaryDir socket_folder;
+    QByteArray saved_tmpdir;
+    bool had_tmpdir = false;
 
     std::unique_ptr<ui::MainWindow> window;
     std::unique_ptr<QLocalServer> server;
