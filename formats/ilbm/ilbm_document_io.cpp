@@ -100,8 +100,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
             body = data.subspan(std::size_t(start), std::size_t(size));
         }
         // 64-bit positions: a size near 2^32 plus its pad byte cannot wrap.
+        // A chunk shorter than what its handler read is damaged, and what
+        // follows it cannot be trusted: the walk ends there.
         std::uint64_t const next = start + size + (size & 1);
-        if (next > data.size()) {
+        if (next > data.size() || next < start + fields.position()) {
             break;
         }
         offset = next;
