@@ -68,7 +68,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         std::uint8_t const* chunk = data.data() + offset;
         std::uint64_t const size = psd::BigEndianReader(data.subspan(std::size_t(offset) + 4, 4)).read_u32();
         std::uint64_t const start = offset + 8;
-        if (size > end - start) {
+        // The form size only bounds where chunks may start: a chunk that
+        // begins inside the form is read as long as the file holds it, since
+        // some writers understate the form size.
+        if (size > data.size() - start) {
             break; // a chunk running past the end ends the walk quietly
         }
         // Fields are read from the chunk on, so a short chunk reads into the

@@ -213,6 +213,14 @@ TEST(IlbmRead, RefusalsNameTheProblem)
     wrapped.insert(wrapped.begin() + 12, junk.begin(), junk.end());
     EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(wrapped, nullptr); }), "IFF ILBM file is missing its BMHD or BODY chunk");
 
+    // A form size that ends inside the BODY: the chunk starts within the
+    // form and the file holds it whole, so it is read.
+    Bytes understated = make_ilbm(ok, body);
+    psd::BigEndianWriter short_form;
+    short_form.write_u32(std::uint32_t(understated.size() - 8 - body.size()));
+    std::copy(short_form.bytes().begin(), short_form.bytes().end(), understated.begin() + 4);
+    EXPECT_EQ(red_at(DocumentIo::read(understated, nullptr), 1, 0), ramp(2)[1].r);
+
     // A CAMG shorter than its 32-bit value: its reading ran into the next
     // chunk, so the walk ends there and the BODY after it is never reached.
     Bytes short_camg = make_ilbm(ok, body);
