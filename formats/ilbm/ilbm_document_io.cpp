@@ -68,7 +68,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         std::uint8_t const* chunk = data.data() + offset;
         std::uint64_t const size = psd::BigEndianReader(data.subspan(std::size_t(offset) + 4, 4)).read_u32();
         std::uint64_t const start = offset + 8;
-        if (size > end - start) {
+        // The form size only bounds where chunks may start: a chunk that
+        // begins inside the form is read as long as the file holds it, since
+        // some writers understate the form size.
+        if (size > data.size() - start) {
             break; // a chunk running past the end ends the walk quietly
         }
         // Fields are read from the chunk on, so a short chunk reads into the
@@ -100,8 +103,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
             body = data.subspan(std::size_t(start), std::size_t(size));
         }
         // 64-bit positions: a size near 2^32 plus its pad byte cannot wrap.
+        // A chunk shorter than what its handler read is damaged, and what
+        // follows it cannot be trusted: the walk ends there.
         std::uint64_t const next = start + size + (size & 1);
-        if (next > data.size()) {
+        if (next > data.size() || next < start + fields.position()) {
             break;
         }
         offset = next;

@@ -212,6 +212,25 @@ TEST(IlbmRead, RefusalsNameTheProblem)
     Bytes junk{'J', 'U', 'N', 'K', 0xFF, 0xFF, 0xFF, 0xFF};
     wrapped.insert(wrapped.begin() + 12, junk.begin(), junk.end());
     EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(wrapped, nullptr); }), "IFF ILBM file is missing its BMHD or BODY chunk");
+
+    // A form size that ends inside the BODY: the chunk starts within the
+    // form and the file holds it whole, so it is read.
+    Bytes understated = make_ilbm(ok, body);
+    psd::BigEndianWriter short_form;
+    short_form.write_u32(std::uint32_t(understated.size() - 8 - body.size()));
+    std::copy(short_form.bytes().begin(), short_form.bytes().end(), understated.begin() + 4);
+    EXPECT_EQ(red_at(DocumentIo::read(understated, nullptr), 1, 0), ramp(2)[1].r);
+
+    // A CAMG shorter than its 32-bit value: its reading ran into the next
+    // chunk, so the walk ends there and the BODY after it is never reached.
+    Bytes short_camg = make_ilbm(ok, body);
+    Bytes const camg{'C', 'A', 'M', 'G', 0, 0, 0, 2, 0, 0};
+    std::size_t const body_at = short_camg.size() - body.size() - (body.size() % 2) - 8;
+    short_camg.insert(short_camg.begin() + std::ptrdiff_t(body_at), camg.begin(), camg.end());
+    psd::BigEndianWriter form_size;
+    form_size.write_u32(std::uint32_t(short_camg.size() - 8));
+    std::copy(form_size.bytes().begin(), form_size.bytes().end(), short_camg.begin() + 4);
+    EXPECT_EQ(runtime_error_of([&] { DocumentIo::read(short_camg, nullptr); }), "IFF ILBM file is missing its BMHD or BODY chunk");
 }
 
 // Rows of RGB pixels as 24 deep planes (red bits 0-7, green, blue), plus an
