@@ -45,23 +45,25 @@ bool FileCommands::save_document()
     if (active.path.isEmpty()) {
         return save_document_as();
     }
+    if (active.smart_object_parent) {
+        // A linked file is written where its parent finds it; a format that
+        // cannot hold the layers asks to flatten the linked file instead of
+        // offering another name.
+        std::int64_t const id = active.id;
+        if (!save_document_to_path(active.path, std::nullopt, false)) {
+            return false;
+        }
+        // The parent's layers show the linked file just written.
+        if (DocumentSession* saved = hooks_.session_with_id(id)) {
+            hooks_.refresh_external_smart_object_after_save(*saved);
+        }
+        return true;
+    }
     QString const extension = lower_suffix(active.path);
-    if (extension_is_read_only_format(extension)) {
+    if (extension_is_read_only_format(extension) || save_is_flattening(active.document, extension)) {
         return save_document_as();
     }
-    if (save_is_flattening(active.document, extension)) {
-        return save_document_as();
-    }
-    std::int64_t const id = active.id;
-    bool const linked_child = active.smart_object_parent.has_value();
-    if (!save_document_to_path(active.path, std::nullopt, false)) {
-        return false;
-    }
-    // The parent's layers show the linked file just written.
-    if (DocumentSession* saved = hooks_.session_with_id(id); saved != nullptr && linked_child) {
-        hooks_.refresh_external_smart_object_after_save(*saved);
-    }
-    return true;
+    return save_document_to_path(active.path, std::nullopt, false);
 }
 
 bool FileCommands::save_document_as()

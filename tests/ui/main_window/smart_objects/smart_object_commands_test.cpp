@@ -20,6 +20,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -538,6 +540,60 @@ TEST_F(SmartObjectCommandsWindow, ContentsOfAClosedDocumentSaveAsACopy)
     EXPECT_FALSE(window->session().smart_object_parent);
     EXPECT_EQ(window->session().path, copy);
     EXPECT_TRUE(QFileInfo(copy).isFile());
+}
+
+// A linked file opened from its parent is saved where it lives, even in a
+// format that cannot hold the layers added to it: the flatten question names
+// the linked file, and the parent then shows what was written.
+TEST_F(SmartObjectCommandsWindow, SavingALayeredLinkedPngWritesTheLinkedFileAndUpdatesTheParent)
+{
+    LinkedFixtureCopy fixture;
+    QString const linked_png = fixture.dir.filePath("linked-layer.png");
+    commands_put_file(linked_png, commands_png(24, 12));
+    QByteArray const before = commands_file_bytes(linked_png);
+    open(fixture.read(), fixture.document_path());
+    std::int64_t const parent_id = window->session().id;
+    activate("linked-png");
+    std::uint64_t const layer_id = *document().active_layer_id();
+    window->open_smart_object_contents();
+    ASSERT_NE(window->session().id, parent_id);
+    ASSERT_TRUE(window->session().smart_object_parent && window->session().smart_object_parent->linked_file);
+    Layer added(document().allocate_layer_id(), "Patch", test::filled_rgba8(6, 6, 0, 0, 255, 255));
+    added.set_bounds(Rect{2, 2, 6, 6});
+    document().add_layer(std::move(added));
+    window->mark_session_modified(window->session());
+
+    QString question;
+    bool save_as_shown = false;
+    auto const flatten = test::when_dialog_shown(QStringLiteral("flattenLayersMessageBox"), [&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        box->button(QMessageBox::Save)->click();
+    });
+    auto const save_as = test::when_dialog_shown(QStringLiteral("saveAsFileDialog"), [&](QDialog& dialog) {
+        save_as_shown = true;
+        dialog.reject();
+    });
+    QMenu* file_menu = window->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file_menu, nullptr);
+    QAction* save = nullptr;
+    for (QAction* entry : file_menu->actions()) {
+        if (entry->objectName() == QLatin1String("fileSaveAction")) {
+            save = entry;
+        }
+    }
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+
+    EXPECT_FALSE(save_as_shown) << "the linked file has its place already";
+    EXPECT_EQ(question, "This file format cannot store layers. Continue saving and flatten the linked file?");
+    EXPECT_NE(commands_file_bytes(linked_png), before);
+    EXPECT_EQ(status(), "Saved linked-layer.png and updated Poster.psd");
+    ui::MainWindow::DocumentSession& parent = *window->session_with_id(parent_id);
+    Layer const& shown = *parent.document.find_layer(layer_id);
+    EXPECT_EQ(shown.metadata().at(smart_object_raster_status_key), "velmor_raster");
+    fixture.expect_linked_file_untouched();
 }
 
 } // namespace
