@@ -7,6 +7,7 @@
 #include "core/model/smart_object_store.h"
 #include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/window_click.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -594,6 +597,39 @@ TEST_F(SmartObjectCommandsWindow, SavingALayeredLinkedPngWritesTheLinkedFileAndU
     Layer const& shown = *parent.document.find_layer(layer_id);
     EXPECT_EQ(shown.metadata().at(smart_object_raster_status_key), "velmor_raster");
     fixture.expect_linked_file_untouched();
+}
+
+// The badge of a smart object's row is how a person opens its contents: the
+// click makes that layer the active one and opens the contents in a tab.
+TEST_F(SmartObjectCommandsWindow, ClickingASmartObjectsBadgeOpensItsContents)
+{
+    QTemporaryDir dir;
+    commands_put_file(dir.filePath("photo.png"), commands_png(30, 20));
+    open(Document(100, 60, PixelFormat::rgba8()));
+    std::int64_t const parent_id = window->session().id;
+    window->place_embedded_file_with_path(dir.filePath("photo.png"));
+    std::uint64_t const smart_id = *document().active_layer_id();
+    Layer above(document().allocate_layer_id(), "Above", test::filled_rgba8(10, 10, 0, 0, 255, 255));
+    std::uint64_t const above_id = document().add_layer(std::move(above)).id();
+    document().set_active_layer(above_id);
+    window->refresh_layer_list();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    ui::LayerListWidget* list = window->layer_list();
+    ASSERT_NE(list, nullptr);
+    QWidget* row = list->itemWidget(list->item_for_layer_id(smart_id));
+    ASSERT_NE(row, nullptr);
+    auto* badge = row->findChild<QToolButton*>(QStringLiteral("layerSmartObjectBadgeButton"));
+    ASSERT_NE(badge, nullptr);
+    list->scrollToItem(list->item_for_layer_id(smart_id));
+    QTest::qWait(0);
+    test::click_through_window(badge);
+
+    EXPECT_NE(window->session().id, parent_id);
+    EXPECT_EQ(window->session().title, "photo.png (embedded in Poster.psd)");
+    EXPECT_EQ(window->session_with_id(parent_id)->document.active_layer_id(), smart_id);
+    window->hide();
 }
 
 } // namespace
