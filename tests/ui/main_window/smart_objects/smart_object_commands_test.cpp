@@ -632,4 +632,42 @@ TEST_F(SmartObjectCommandsWindow, ClickingASmartObjectsBadgeOpensItsContents)
     window->hide();
 }
 
+// The Layer menu's Smart Objects entries reach their commands: on a plain
+// pixel layer each says what it needs.
+TEST_F(SmartObjectCommandsWindow, TheSmartObjectsMenuEntriesReachTheirCommands)
+{
+    Document doc(40, 30, PixelFormat::rgba8());
+    Layer plain(doc.allocate_layer_id(), "Plain", test::filled_rgba8(40, 30, 9, 9, 9, 255));
+    std::uint64_t const id = doc.add_layer(std::move(plain)).id();
+    doc.set_active_layer(id);
+    open(std::move(doc));
+    QMenu* smart = window->menuBar()->findChild<QMenu*>(QStringLiteral("layerSmartObjectsMenu"));
+    ASSERT_NE(smart, nullptr);
+    struct Case {
+        char const* action;
+        char const* status;
+    };
+    Case const cases[] = {
+        {"layerSmartObjectEditAction", "Select a smart object layer first"},
+        {"layerSmartObjectReplaceAction", "Select a smart object layer first"},
+        {"layerSmartObjectExportAction", "Select a smart object layer first"},
+        {"layerSmartObjectViaCopyAction", "Select a smart object layer first"},
+        {"layerSmartObjectUpdateAction", "Select a linked smart object layer first"},
+        {"layerSmartObjectEmbedAction", "Select a linked smart object layer first"},
+    };
+    for (Case const& c : cases) {
+        QAction* entry = nullptr;
+        for (QAction* action : smart->actions()) {
+            if (action->objectName() == QLatin1String(c.action)) {
+                entry = action;
+            }
+        }
+        ASSERT_NE(entry, nullptr) << c.action;
+        window->statusBar()->clearMessage();
+        entry->trigger();
+        EXPECT_EQ(status(), c.status) << c.action;
+    }
+    EXPECT_EQ(undo_steps(), 0u);
+}
+
 } // namespace
