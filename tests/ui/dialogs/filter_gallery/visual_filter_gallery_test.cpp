@@ -4,6 +4,7 @@
 #include "ui/libraries/looks/filter_look_library.h"
 #include "ui/shell/settings/app_settings.h"
 
+#include "tests/support/window_click.h"
 #include "tests/ui/dialogs/filter_gallery/gallery_test_support.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -277,4 +279,61 @@ TEST_F(VisualFilterGalleryTest, FavouritesArePrunedAtStartAndStoredInGalleryOrde
     }, options);
     EXPECT_EQ(app_settings().value("filters/gallery/favorites").toStringList(), (QStringList{"test.glow", "test.invert"}));
     EXPECT_EQ(app_settings().value("filters/gallery/category").toString(), "favorites");
+}
+
+// Every button of the dialog, clicked where a person clicks it: at its place
+// in the dialog's window.
+TEST_F(VisualFilterGalleryTest, ItsButtonsWorkWhenClickedInTheDialog)
+{
+    auto const record = run_gallery(registry, [&](QDialog& dialog) {
+        auto button = [&](char const* name) { return dialog.findChild<QAbstractButton*>(name); };
+        auto* zoom_label = dialog.findChild<QLabel*>("filterGalleryZoomLabel");
+        choose_gallery_filter(dialog, "test.darken");
+        ASSERT_EQ(applied(dialog)->count(), 1);
+
+        test::click_through_window(button("filterGalleryDuplicateEffectButton"));
+        EXPECT_EQ(applied(dialog)->count(), 2);
+        test::click_through_window(button("filterGalleryRemoveEffectButton"));
+        EXPECT_EQ(applied(dialog)->count(), 1);
+
+        test::click_through_window(button("filterGalleryZoom100"));
+        EXPECT_EQ(zoom_label->text(), "100%");
+        test::click_through_window(button("filterGalleryZoomIn"));
+        EXPECT_EQ(zoom_label->text(), "150%");
+        test::click_through_window(button("filterGalleryZoomOut"));
+        EXPECT_EQ(zoom_label->text(), "100%");
+        test::click_through_window(button("filterGalleryZoomFit"));
+        EXPECT_TRUE(zoom_label->text().startsWith("Fit ("));
+
+        auto* amount = dialog.findChild<QSpinBox*>("filterAmountSpin");
+        ASSERT_NE(amount, nullptr);
+        amount->setValue(40);
+        test::click_through_window(dialog.findChild<QDialogButtonBox*>("filterGalleryButtonBox")->button(QDialogButtonBox::Reset));
+        amount = dialog.findChild<QSpinBox*>("filterAmountSpin");
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->value(), 10) << "Reset restores the defaults";
+
+        QAbstractButton* favorite = button("filterGalleryFavoriteButton");
+        test::click_through_window(favorite);
+        EXPECT_TRUE(favorite->isChecked());
+        EXPECT_EQ(app_settings().value("filters/gallery/favorites").toStringList(), QStringList{"test.darken"});
+
+        QAbstractButton* before = button("filterGalleryBeforeButton");
+        QWidget* top = before->window();
+        QPoint const at = before->mapTo(top, before->rect().center());
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(gallery_status(dialog), "Before");
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(gallery_status(dialog), "Rendering preview...");
+
+        test::click_through_window(button("filterGalleryCanvasPreviewCheck"));
+        EXPECT_FALSE(button("filterGalleryCanvasPreviewCheck")->isChecked());
+
+        test::click_through_window(dialog.findChild<QDialogButtonBox*>("filterGalleryButtonBox")->button(QDialogButtonBox::Ok));
+    }, options);
+    ASSERT_EQ(record.result.outcome, VisualFilterGalleryOutcome::Recipe);
+    ASSERT_EQ(record.result.recipe->entries.size(), 1u);
+    EXPECT_EQ(std::get<std::int64_t>(record.result.recipe->entries[0].invocation.parameters.at("amount")), 10);
+    ASSERT_FALSE(record.previews.empty());
+    EXPECT_FALSE(record.previews.back().enabled) << "the live canvas preview was turned off";
 }

@@ -67,7 +67,7 @@ TEST_F(WindowCallbackRecords, EveryCallbackTheAssembledWindowFillsIsSet)
     expect_filled("FloatingWindowHooks", w.floating_windows().hooks());
     expect_filled("ToolWindowServices", w.tool_workbench().services());
     // request_text_warp: empty runs the real Warp Text dialog.
-    expect_filled("TypeToolServices", w.type_tool_editor().services(), {"field 6"});
+    expect_filled("TypeToolServices", w.type_tool_editor().services(), {"field 7"});
     expect_filled("AdjustmentWindowServices", w.adjustment_workbench().services());
     expect_filled("SmartObjectWindowServices", w.smart_object_commands().services());
     expect_filled("SmartObjectTabServices", w.smart_object_content_tabs().services());

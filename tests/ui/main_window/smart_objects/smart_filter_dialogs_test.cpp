@@ -6,10 +6,12 @@
 #include "core/model/layer_locks.h"
 #include "core/model/smart_filter_stack.h"
 #include "core/model/smart_object_metadata.h"
+#include "tests/support/window_click.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/panels/layers/layer_list_widget.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -17,9 +19,13 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +330,52 @@ TEST_F(SmartFilterDialogsWindow, BlendingOptionsCommitOnlyAChange)
     EXPECT_EQ(stack().entries[0].opacity, stored.entries[0].opacity) << "the other entry is kept";
     EXPECT_EQ(std::get<SmartFilterGaussianBlur>(stack().entries[1].settings).radius, 6.0);
     EXPECT_EQ(stack().mask.pixels.const_bytes(), stored.mask.pixels.const_bytes());
+}
+
+// As a person reaches them: the Filter menu's Gaussian Blur adds an editable
+// smart filter, and the filter's row in the Layers panel hides it and opens
+// its editor.
+TEST_F(SmartFilterDialogsWindow, TheFilterMenuAndTheFilterRowReachTheSmartFilterCommands)
+{
+    QAction* blur = nullptr;
+    for (QAction* entry : window->menuBar()->actions()) {
+        if (entry->menu() != nullptr && entry->menu()->objectName() == QLatin1String("filterMenu")) {
+            blur = entry->menu()->findChild<QAction*>(QStringLiteral("filterAction_velmor_filters_gaussian_blur"));
+        }
+    }
+    ASSERT_NE(blur, nullptr);
+    {
+        auto driver = test::when_dialog_shown(QStringLiteral("velmorFilterDialog"),
+            [](QDialog& dialog) { smart_dialogs_press(dialog, QDialogButtonBox::AcceptRole); });
+        blur->trigger();
+    }
+    EXPECT_EQ(status(), QStringLiteral("Added Gaussian Blur as a Smart Filter"));
+    ASSERT_NE(layer().smart_filter_stack(), nullptr);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto filter_button = [](char const* name) {
+        return window->layer_list()->findChild<QToolButton*>(QString::fromLatin1(name));
+    };
+    QToolButton* eye = filter_button("layerSmartFilterVisibilityButton");
+    ASSERT_NE(eye, nullptr);
+    test::click_through_window(eye);
+    EXPECT_EQ(status(), QStringLiteral("Smart Filter hidden"));
+    EXPECT_FALSE(stack().entries[0].enabled);
+
+    QToolButton* edit = filter_button("layerSmartFilterEditButton");
+    ASSERT_NE(edit, nullptr);
+    bool shown = false;
+    {
+        auto driver = test::when_dialog_shown(QStringLiteral("velmorFilterDialog"), [&shown](QDialog& dialog) {
+            shown = true;
+            dialog.reject();
+        });
+        test::click_through_window(edit);
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(status(), QStringLiteral("Cancelled Gaussian Blur"));
+    window->hide();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/model/smart_object_store.h"
 #include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/window_click.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
@@ -20,8 +21,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -538,6 +543,131 @@ TEST_F(SmartObjectCommandsWindow, ContentsOfAClosedDocumentSaveAsACopy)
     EXPECT_FALSE(window->session().smart_object_parent);
     EXPECT_EQ(window->session().path, copy);
     EXPECT_TRUE(QFileInfo(copy).isFile());
+}
+
+// A linked file opened from its parent is saved where it lives, even in a
+// format that cannot hold the layers added to it: the flatten question names
+// the linked file, and the parent then shows what was written.
+TEST_F(SmartObjectCommandsWindow, SavingALayeredLinkedPngWritesTheLinkedFileAndUpdatesTheParent)
+{
+    LinkedFixtureCopy fixture;
+    QString const linked_png = fixture.dir.filePath("linked-layer.png");
+    commands_put_file(linked_png, commands_png(24, 12));
+    QByteArray const before = commands_file_bytes(linked_png);
+    open(fixture.read(), fixture.document_path());
+    std::int64_t const parent_id = window->session().id;
+    activate("linked-png");
+    std::uint64_t const layer_id = *document().active_layer_id();
+    window->open_smart_object_contents();
+    ASSERT_NE(window->session().id, parent_id);
+    ASSERT_TRUE(window->session().smart_object_parent && window->session().smart_object_parent->linked_file);
+    Layer added(document().allocate_layer_id(), "Patch", test::filled_rgba8(6, 6, 0, 0, 255, 255));
+    added.set_bounds(Rect{2, 2, 6, 6});
+    document().add_layer(std::move(added));
+    window->mark_session_modified(window->session());
+
+    QString question;
+    bool save_as_shown = false;
+    auto const flatten = test::when_dialog_shown(QStringLiteral("flattenLayersMessageBox"), [&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        box->button(QMessageBox::Save)->click();
+    });
+    auto const save_as = test::when_dialog_shown(QStringLiteral("saveAsFileDialog"), [&](QDialog& dialog) {
+        save_as_shown = true;
+        dialog.reject();
+    });
+    QMenu* file_menu = window->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file_menu, nullptr);
+    QAction* save = nullptr;
+    for (QAction* entry : file_menu->actions()) {
+        if (entry->objectName() == QLatin1String("fileSaveAction")) {
+            save = entry;
+        }
+    }
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+
+    EXPECT_FALSE(save_as_shown) << "the linked file has its place already";
+    EXPECT_EQ(question, "This file format cannot store layers. Continue saving and flatten the linked file?");
+    EXPECT_NE(commands_file_bytes(linked_png), before);
+    EXPECT_EQ(status(), "Saved linked-layer.png and updated Poster.psd");
+    ui::MainWindow::DocumentSession& parent = *window->session_with_id(parent_id);
+    Layer const& shown = *parent.document.find_layer(layer_id);
+    EXPECT_EQ(shown.metadata().at(smart_object_raster_status_key), "velmor_raster");
+    fixture.expect_linked_file_untouched();
+}
+
+// The badge of a smart object's row is how a person opens its contents: the
+// click makes that layer the active one and opens the contents in a tab.
+TEST_F(SmartObjectCommandsWindow, ClickingASmartObjectsBadgeOpensItsContents)
+{
+    QTemporaryDir dir;
+    commands_put_file(dir.filePath("photo.png"), commands_png(30, 20));
+    open(Document(100, 60, PixelFormat::rgba8()));
+    std::int64_t const parent_id = window->session().id;
+    window->place_embedded_file_with_path(dir.filePath("photo.png"));
+    std::uint64_t const smart_id = *document().active_layer_id();
+    Layer above(document().allocate_layer_id(), "Above", test::filled_rgba8(10, 10, 0, 0, 255, 255));
+    std::uint64_t const above_id = document().add_layer(std::move(above)).id();
+    document().set_active_layer(above_id);
+    window->refresh_layer_list();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    ui::LayerListWidget* list = window->layer_list();
+    ASSERT_NE(list, nullptr);
+    QWidget* row = list->itemWidget(list->item_for_layer_id(smart_id));
+    ASSERT_NE(row, nullptr);
+    auto* badge = row->findChild<QToolButton*>(QStringLiteral("layerSmartObjectBadgeButton"));
+    ASSERT_NE(badge, nullptr);
+    list->scrollToItem(list->item_for_layer_id(smart_id));
+    QTest::qWait(0);
+    test::click_through_window(badge);
+
+    EXPECT_NE(window->session().id, parent_id);
+    EXPECT_EQ(window->session().title, "photo.png (embedded in Poster.psd)");
+    EXPECT_EQ(window->session_with_id(parent_id)->document.active_layer_id(), smart_id);
+    window->hide();
+}
+
+// The Layer menu's Smart Objects entries reach their commands: on a plain
+// pixel layer each says what it needs.
+TEST_F(SmartObjectCommandsWindow, TheSmartObjectsMenuEntriesReachTheirCommands)
+{
+    Document doc(40, 30, PixelFormat::rgba8());
+    Layer plain(doc.allocate_layer_id(), "Plain", test::filled_rgba8(40, 30, 9, 9, 9, 255));
+    std::uint64_t const id = doc.add_layer(std::move(plain)).id();
+    doc.set_active_layer(id);
+    open(std::move(doc));
+    QMenu* smart = window->menuBar()->findChild<QMenu*>(QStringLiteral("layerSmartObjectsMenu"));
+    ASSERT_NE(smart, nullptr);
+    struct Case {
+        char const* action;
+        char const* status;
+    };
+    Case const cases[] = {
+        {"layerSmartObjectEditAction", "Select a smart object layer first"},
+        {"layerSmartObjectReplaceAction", "Select a smart object layer first"},
+        {"layerSmartObjectExportAction", "Select a smart object layer first"},
+        {"layerSmartObjectViaCopyAction", "Select a smart object layer first"},
+        {"layerSmartObjectUpdateAction", "Select a linked smart object layer first"},
+        {"layerSmartObjectEmbedAction", "Select a linked smart object layer first"},
+    };
+    for (Case const& c : cases) {
+        QAction* entry = nullptr;
+        for (QAction* action : smart->actions()) {
+            if (action->objectName() == QLatin1String(c.action)) {
+                entry = action;
+            }
+        }
+        ASSERT_NE(entry, nullptr) << c.action;
+        window->statusBar()->clearMessage();
+        entry->trigger();
+        EXPECT_EQ(status(), c.status) << c.action;
+    }
+    EXPECT_EQ(undo_steps(), 0u);
 }
 
 } // namespace

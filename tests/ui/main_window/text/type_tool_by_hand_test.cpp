@@ -201,8 +201,14 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
 TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
 {
     auto drag = [](QPoint from, QPoint to) {
-        QPoint const a = canvas()->mapTo(window, canvas()->widget_position_for_document_point(from));
-        QPoint const b = canvas()->mapTo(window, canvas()->widget_position_for_document_point(to));
+        // The screen pixel that holds each document pixel's centre, whatever
+        // half-pixel offset the canvas's size gives the view.
+        auto screen_pixel = [](QPoint document) {
+            QPointF const at = canvas()->widget_position_f(QPointF(document) + QPointF(0.5, 0.5));
+            return canvas()->mapTo(window, QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
+        };
+        QPoint const a = screen_pixel(from);
+        QPoint const b = screen_pixel(to);
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
         QTest::mouseMove(window->windowHandle(), (a + b) / 2);
         QTest::mouseMove(window->windowHandle(), b);

@@ -720,7 +720,18 @@ TEST_F(MainWindowTools, AnAltClickWithTheCloneToolMarksItsSource)
     QApplication::processEvents();
     ASSERT_EQ(canvas->clone_source(), QPoint(20, 20));
     QImage const frame = canvas->grab().toImage();
-    EXPECT_LT(qGray(frame.pixel(beside)), 128);
+    // Where the marker's edge falls to the pixel depends on the half-pixel
+    // offset the canvas's size gives the view: look one pixel around.
+    auto darkest_near = [&frame](QPoint at) {
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                darkest = std::min(darkest, qGray(frame.pixel(at + QPoint(dx, dy))));
+            }
+        }
+        return darkest;
+    };
+    EXPECT_LT(darkest_near(beside), 128);
     EXPECT_GT(qGray(frame.pixel(pixel + QPoint(6, 0))), 200); // its light core
 
     window->sessions().back()->saved_revision = window->sessions().back()->revision;
