@@ -92,8 +92,8 @@ TEST(CommandLine, HelpListsEveryStressPreset)
         named.append(word.remove(QRegularExpression(QStringLiteral("^or "))));
     }
     QStringList presets;
-    for (auto preset : {velmor::ui::StressPreset::smoke, velmor::ui::StressPreset::quick,
-             velmor::ui::StressPreset::small, velmor::ui::StressPreset::standard, velmor::ui::StressPreset::huge}) {
+    for (auto preset : {velmor::ui::StressPreset::Smoke, velmor::ui::StressPreset::Quick,
+             velmor::ui::StressPreset::Small, velmor::ui::StressPreset::Standard, velmor::ui::StressPreset::Huge}) {
         presets.append(velmor::ui::stress_preset_token(preset));
     }
     EXPECT_EQ(named, presets);

@@ -262,7 +262,7 @@ TEST_F(JapaneseDialogs, StressTestAsksInJapanese)
         EXPECT_TRUE(has_japanese(box.text())) << box.text().toStdString();
         box.button(QMessageBox::Cancel)->click();
     });
-    window.run_stress_test_interactive(StressPreset::smoke);
+    window.run_stress_test_interactive(StressPreset::Smoke);
     EXPECT_TRUE(shown);
 }
 

@@ -324,12 +324,12 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     explanation->setWordWrap(true);
     form->addRow(explanation);
     QComboBox* stress = make_combo(panel, "preferencesStressSizeCombo");
-    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Quick (1024 px)"), stress_preset_token(StressPreset::quick));
-    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Small (2048 px)"), stress_preset_token(StressPreset::small));
-    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Standard (4096 px)"), stress_preset_token(StressPreset::standard));
-    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::huge));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Quick (1024 px)"), stress_preset_token(StressPreset::Quick));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Small (2048 px)"), stress_preset_token(StressPreset::Small));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Standard (4096 px)"), stress_preset_token(StressPreset::Standard));
+    add_bound_item(stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Huge (8192 px, needs lots of RAM)"), stress_preset_token(StressPreset::Huge));
     select_data(stress,
-        settings.value(QStringLiteral("development/stressPreset"), stress_preset_token(StressPreset::quick)).toString());
+        settings.value(QStringLiteral("development/stressPreset"), stress_preset_token(StressPreset::Quick)).toString());
     add_row(form, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Stress test size:"), stress);
     auto* run_stress = new QPushButton(panel);
     bind_widget_text(run_stress, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Run Profiling Stress Test..."));
@@ -530,7 +530,7 @@ PreferencesOutcome run_preferences_dialog(QWidget* parent, PreferencesRequest co
     QObject::connect(run_stress, &QPushButton::clicked, &dialog, [&] {
         QString const token = stress->currentData().toString();
         app_settings().setValue(QStringLiteral("development/stressPreset"), token);
-        outcome.stress_request = stress_preset_from_string(token).value_or(StressPreset::standard);
+        outcome.stress_request = stress_preset_from_string(token).value_or(StressPreset::Standard);
         dialog.accept();
     });
 

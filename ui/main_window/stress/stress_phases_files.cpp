@@ -20,7 +20,7 @@ namespace {
 // Smoke and Huge make three dabs, the others five.
 int stress_dab_count(StressPreset preset)
 {
-    return preset == StressPreset::smoke || preset == StressPreset::huge ? 3 : 5;
+    return preset == StressPreset::Smoke || preset == StressPreset::Huge ? 3 : 5;
 }
 
 } // namespace

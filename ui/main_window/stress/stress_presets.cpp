@@ -13,11 +13,11 @@ struct StressPresetRow {
 };
 
 constexpr std::array<StressPresetRow, 5> stress_preset_rows = {{
-    {StressPreset::smoke, "smoke", 512},
-    {StressPreset::quick, "quick", 1024},
-    {StressPreset::small, "small", 2048},
-    {StressPreset::standard, "standard", 4096},
-    {StressPreset::huge, "huge", 8192},
+    {StressPreset::Smoke, "smoke", 512},
+    {StressPreset::Quick, "quick", 1024},
+    {StressPreset::Small, "small", 2048},
+    {StressPreset::Standard, "standard", 4096},
+    {StressPreset::Huge, "huge", 8192},
 }};
 
 StressPresetRow const* stress_preset_row(StressPreset preset)
@@ -36,7 +36,7 @@ std::optional<StressPreset> stress_preset_from_string(QStringView text)
 {
     QString const name = text.toString().toLower();
     if (name.isEmpty()) {
-        return StressPreset::quick;
+        return StressPreset::Quick;
     }
     for (StressPresetRow const& row : stress_preset_rows) {
         if (name == QLatin1String(row.token)) {

@@ -10,15 +10,15 @@ namespace velmor::ui {
 // The canvas sizes of the profiling stress test; Quick is the default, Smoke
 // is the command line's short check.
 enum class StressPreset : int {
-    smoke = 0,
-    quick = 1,
-    small = 2,
-    standard = 3,
-    huge = 4,
+    Smoke = 0,
+    Quick = 1,
+    Small = 2,
+    Standard = 3,
+    Huge = 4,
 };
 
 struct StressTestOptions {
-    StressPreset preset = StressPreset::quick;
+    StressPreset preset = StressPreset::Quick;
     QString report_dir; // empty: the default report folder
     bool interactive = false;
     // Set only by the command-line start; the run itself does not look at it

@@ -59,7 +59,7 @@ StressTestReport run_stress_test_scenario(QMainWindow& window, WindowServices& s
     }
 
     window.showNormal();
-    QSize target = options.preset == StressPreset::smoke ? QSize(1000, 700) : QSize(1600, 1000);
+    QSize target = options.preset == StressPreset::Smoke ? QSize(1000, 700) : QSize(1600, 1000);
     if (QScreen* here = window.screen()) {
         QRect const available = here->availableGeometry();
         target = QSize(std::min(target.width(), available.right() - available.left() - 31),

@@ -10,48 +10,48 @@ namespace {
 constexpr double no_area = -1.0;
 
 constexpr std::array<StressStepDefinition, kTotalStepCount> stress_steps = {{
-    {"01_create_document", "Create document + first composite", "setup", 1.0, 73.7},
-    {"02_wall_gradient", "Wall gradient (full canvas)", "paint", 1.0, 105.3},
-    {"03_wall_texture", "Clouds texture layer (multiply)", "filters", 1.0, 169.4},
-    {"04_desk_surface", "Desk band + gradient + grain", "paint", 0.3, 241.8},
-    {"05_monitor_body", "Monitor case shapes + bevel style", "paint", no_area, 217.5},
-    {"06_monitor_screen", "Boot screen face + inner shadow", "paint", no_area, 288.5},
-    {"07_c64_body", "VELMOR 64 breadbin shapes", "paint", no_area, 181.0},
-    {"08_c64_keys", "Keyboard key grid (60 keys, scattered rects)", "paint", no_area, 137.3},
-    {"09_c64_badge", "Rainbow badge + label", "paint", no_area, 270.3},
-    {"10_mug_steam", "Zelk mug + smoke-tip steam + twirl", "paint", no_area, 563.3},
-    {"11_desk_props", "Modem + floppies + Wexlan poster", "paint", no_area, 1449.8},
-    {"12_boot_text", "Boot text (4 editor lifecycles)", "text", no_area, 595.0},
-    {"13_boot_text_glow", "Outer glow on boot text", "styles", no_area, 249.0},
-    {"14_game_parody_pixels", "CAFE QUEST pixel-art scene (scattered cells)", "paint", no_area, 148.9},
-    {"15_game_title_text", "Game title + starring credit", "text", no_area, 324.1},
-    {"16_sticky_notes", "Sticky notes + free-transform rotate", "text", no_area, 976.9},
-    {"17_title_text", "Big styled title (heavy fx)", "text", no_area, 254.3},
-    {"18_text_reedit", "Re-edit the LOAD line", "text", no_area, 209.0},
-    {"19_scanlines", "CRT scanlines (thin rows)", "styles", no_area, 259.9},
-    {"20_screen_glow", "Screen bloom + outer glow", "styles", no_area, 525.2},
-    {"21_screen_mask", "Bloom layer mask (radial gradient)", "styles", no_area, 393.4},
-    {"22_selection_blur", "Gaussian blur inside elliptical selection", "filters", 0.2, 867.6},
-    {"23_vignette", "Vignette layer", "filters", 1.0, 295.6},
-    {"24_grain", "Analog grain layer (overlay)", "filters", 1.0, 369.4},
-    {"25_adjust_levels", "Levels adjustment layer", "adjustments", 1.0, 540.3},
-    {"26_adjust_curves", "Curves adjustment layer", "adjustments", 1.0, 548.8},
-    {"27_adjust_hue_sat", "Hue/Saturation adjustment layer", "adjustments", 1.0, 666.6},
-    {"28_adjust_color_balance", "Color Balance adjustment layer", "adjustments", 1.0, 756.5},
-    {"29_move_small_live", "Move drag: sticky note (live preview)", "move", no_area, 518.6},
-    {"30_move_styled_outline", "Move drag: styled CRT screen (styled outline)", "move", no_area, 2832.0},
-    {"31_move_large_outline", "Move drag: wall texture (16 Mpx outline)", "move", no_area, 6501.6},
-    {"32_move_multi_layer", "Move drag: mug + floppies + modem", "move", no_area, 153.1},
-    {"33_move_nudges", "Arrow-key nudges: key grid (24 commits)", "move", no_area, 529.8},
-    {"34_free_transform", "Free transform: scale/rotate + commit", "interact", no_area, 724.4},
-    {"35_zoom_pan", "Zoom ladder + pan sweep", "interact", no_area, 112.3},
-    {"36_history_build", "Brush dabs pushing full undo snapshots", "history", no_area, 70.0},
-    {"37_undo_redo", "Undo/redo chain (full restores)", "history", no_area, 12299.2},
-    {"38_merge_visible", "Merge visible to new layer (+undo)", "io", 1.0, 2485.8},
-    {"39_psd_save", "Save layered PSD", "io", 1.0, 784.0},
-    {"40_psd_reload", "Reload the PSD (decode + first composite)", "io", 1.0, 1090.8},
-    {"41_multi_document", "Two extra documents + 6 tab switches", "io", no_area, 436.3},
-    {"42_final_composite", "Final flatten + checksum + scene PNG", "composite", 1.0, 1089.3},
+    {"01_create_document", "Create document + first composite", "setup", 1.0},
+    {"02_wall_gradient", "Wall gradient (full canvas)", "paint", 1.0},
+    {"03_wall_texture", "Clouds texture layer (multiply)", "filters", 1.0},
+    {"04_desk_surface", "Desk band + gradient + grain", "paint", 0.3},
+    {"05_monitor_body", "Monitor case shapes + bevel style", "paint", no_area},
+    {"06_monitor_screen", "Boot screen face + inner shadow", "paint", no_area},
+    {"07_c64_body", "VELMOR 64 breadbin shapes", "paint", no_area},
+    {"08_c64_keys", "Keyboard key grid (60 keys, scattered rects)", "paint", no_area},
+    {"09_c64_badge", "Rainbow badge + label", "paint", no_area},
+    {"10_mug_steam", "Zelk mug + smoke-tip steam + twirl", "paint", no_area},
+    {"11_desk_props", "Modem + floppies + Wexlan poster", "paint", no_area},
+    {"12_boot_text", "Boot text (4 editor lifecycles)", "text", no_area},
+    {"13_boot_text_glow", "Outer glow on boot text", "styles", no_area},
+    {"14_game_parody_pixels", "CAFE QUEST pixel-art scene (scattered cells)", "paint", no_area},
+    {"15_game_title_text", "Game title + starring credit", "text", no_area},
+    {"16_sticky_notes", "Sticky notes + free-transform rotate", "text", no_area},
+    {"17_title_text", "Big styled title (heavy fx)", "text", no_area},
+    {"18_text_reedit", "Re-edit the LOAD line", "text", no_area},
+    {"19_scanlines", "CRT scanlines (thin rows)", "styles", no_area},
+    {"20_screen_glow", "Screen bloom + outer glow", "styles", no_area},
+    {"21_screen_mask", "Bloom layer mask (radial gradient)", "styles", no_area},
+    {"22_selection_blur", "Gaussian blur inside elliptical selection", "filters", 0.2},
+    {"23_vignette", "Vignette layer", "filters", 1.0},
+    {"24_grain", "Analog grain layer (overlay)", "filters", 1.0},
+    {"25_adjust_levels", "Levels adjustment layer", "adjustments", 1.0},
+    {"26_adjust_curves", "Curves adjustment layer", "adjustments", 1.0},
+    {"27_adjust_hue_sat", "Hue/Saturation adjustment layer", "adjustments", 1.0},
+    {"28_adjust_color_balance", "Color Balance adjustment layer", "adjustments", 1.0},
+    {"29_move_small_live", "Move drag: sticky note (live preview)", "move", no_area},
+    {"30_move_styled_outline", "Move drag: styled CRT screen (styled outline)", "move", no_area},
+    {"31_move_large_outline", "Move drag: wall texture (16 Mpx outline)", "move", no_area},
+    {"32_move_multi_layer", "Move drag: mug + floppies + modem", "move", no_area},
+    {"33_move_nudges", "Arrow-key nudges: key grid (24 commits)", "move", no_area},
+    {"34_free_transform", "Free transform: scale/rotate + commit", "interact", no_area},
+    {"35_zoom_pan", "Zoom ladder + pan sweep", "interact", no_area},
+    {"36_history_build", "Brush dabs pushing full undo snapshots", "history", no_area},
+    {"37_undo_redo", "Undo/redo chain (full restores)", "history", no_area},
+    {"38_merge_visible", "Merge visible to new layer (+undo)", "io", 1.0},
+    {"39_psd_save", "Save layered PSD", "io", 1.0},
+    {"40_psd_reload", "Reload the PSD (decode + first composite)", "io", 1.0},
+    {"41_multi_document", "Two extra documents + 6 tab switches", "io", no_area},
+    {"42_final_composite", "Final flatten + checksum + scene PNG", "composite", 1.0},
 }};
 
 } // namespace
@@ -73,8 +73,12 @@ StressStepDefinition const* find_stress_step(std::string_view id)
 
 double stress_step_baseline_ms(std::string_view id)
 {
-    StressStepDefinition const* step = find_stress_step(id);
-    return step != nullptr ? step->baseline_ms : -1.0;
+    for (StressStepBaseline const& baseline : kStepBaselines) {
+        if (id == baseline.id) {
+            return baseline.ms;
+        }
+    }
+    return -1.0;
 }
 
 double stress_step_ratio(double baseline_ms, double ms)

@@ -152,7 +152,7 @@ TEST_F(PreferencesDialog, StressButtonStoresItsPresetAndAcceptsTheDialog)
         EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_TRUE(outcome.accepted);
-    EXPECT_EQ(outcome.stress_request, StressPreset::standard);
+    EXPECT_EQ(outcome.stress_request, StressPreset::Standard);
     EXPECT_EQ(outcome.values.canvas_aids.grid_subdivisions, 2);
     EXPECT_EQ(app_settings().value(QStringLiteral("development/stressPreset")).toString(), QStringLiteral("standard"));
 }

@@ -13,8 +13,8 @@ TEST(StressPresets, NamesAreLowerCasedButNotTrimmed)
         char const* text;
         std::optional<StressPreset> preset;
     };
-    Case const cases[] = {{"", StressPreset::quick}, {"QUICK", StressPreset::quick}, {"Huge", StressPreset::huge},
-        {"smoke", StressPreset::smoke}, {"SMALL", StressPreset::small}, {"standard", StressPreset::standard},
+    Case const cases[] = {{"", StressPreset::Quick}, {"QUICK", StressPreset::Quick}, {"Huge", StressPreset::Huge},
+        {"smoke", StressPreset::Smoke}, {"SMALL", StressPreset::Small}, {"standard", StressPreset::Standard},
         {" quick", std::nullopt}, {"medium", std::nullopt}, {"quick ", std::nullopt}};
     for (Case const& c : cases) {
         EXPECT_EQ(stress_preset_from_string(QString::fromLatin1(c.text)), c.preset) << c.text;

@@ -1,4 +1,5 @@
 #include "ui/main_window/stress/stress_report_files.h"
+#include "ui/main_window/stress/stress_steps.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,34 @@ TEST(StressReportText, LinesAsPeopleReadThem)
     EXPECT_EQ(unrated[14], "TOTAL: 12.3 s        RATING: n/a");
     EXPECT_TRUE(unrated[15].startsWith("Peak working set: 300 MB   "));
     EXPECT_EQ(unrated.mid(16, 3), (QStringList{"Warnings:", "  - first", "  - second"}));
+}
+
+// The text report ends with the run's times as a table to paste over the
+// baselines; a run whose times were the baselines gives the table back line
+// for line, in step order.
+TEST(StressReportText, SuggestedBaselineTableHasTheShapeOfTheBaselines)
+{
+    StressTestReport report;
+    for (StressStepDefinition const& row : stress_step_table()) {
+        StressStepResult step;
+        step.id = QLatin1String(row.id);
+        step.ms = stress_step_baseline_ms(row.id);
+        report.steps.push_back(step);
+    }
+    QString const text = stress_report_text(report);
+    qsizetype const table = text.indexOf(QStringLiteral("paste over kStepBaselines"));
+    ASSERT_GE(table, 0);
+    QStringList lines = text.mid(table).split(QLatin1Char('\n'));
+    lines.removeFirst(); // the heading
+    lines.removeFirst(); // "after verifying this run, ..."
+    ASSERT_GE(lines.size(), qsizetype(kStepBaselines.size()));
+    for (std::size_t i = 0; i < kStepBaselines.size(); ++i) {
+        QString const expected = QStringLiteral("    {\"%1\", %2},")
+                                     .arg(QLatin1String(kStepBaselines[i].id))
+                                     .arg(kStepBaselines[i].ms, 0, 'f', 1);
+        EXPECT_EQ(lines[qsizetype(i)], expected);
+        EXPECT_STREQ(kStepBaselines[i].id, stress_step_table()[i].id);
+    }
 }
 
 TEST(StressReportText, MemoryRoundsToWholeGibibytes)

@@ -31,7 +31,7 @@ struct FakeStressWindow {
     StressTestRunner smoke_runner()
     {
         StressTestOptions options;
-        options.preset = StressPreset::smoke;
+        options.preset = StressPreset::Smoke;
         return StressTestRunner(window, services(), options, QString());
     }
 
@@ -81,7 +81,7 @@ TEST_F(StressRunner, RecordsTheFortyTwoStepsOfTheTableInOrder)
         EXPECT_EQ(report.steps[i].id, QLatin1String(row.id));
         EXPECT_EQ(report.steps[i].label, QString::fromUtf8(row.label));
         EXPECT_EQ(report.steps[i].category, QLatin1String(row.category));
-        EXPECT_EQ(report.steps[i].baseline_ms, row.baseline_ms);
+        EXPECT_EQ(report.steps[i].baseline_ms, kStepBaselines[i].ms);
         // Without a canvas nothing is sent and no counter moves.
         EXPECT_EQ(report.steps[i].inputs, 0);
         EXPECT_EQ(report.steps[i].diag.full_refreshes, 0);

@@ -68,14 +68,14 @@ TEST(StressScenario, TheWarningAndADocumentThatStaysOpenEachStopTheRunBeforeItSt
     ScenarioBench bench;
     bool asked = false;
     answer_stress_warning(QMessageBox::Cancel, asked);
-    run_stress_test_interactive(bench.main, bench.window, bench.hooks, StressPreset::smoke);
+    run_stress_test_interactive(bench.main, bench.window, bench.hooks, StressPreset::Smoke);
     EXPECT_TRUE(asked);
     EXPECT_EQ(bench.close_requests, 0) << "cancelled before any document was asked";
     EXPECT_TRUE(bench.window.statuses.isEmpty());
 
     asked = false;
     answer_stress_warning(QMessageBox::Ok, asked);
-    run_stress_test_interactive(bench.main, bench.window, bench.hooks, StressPreset::smoke);
+    run_stress_test_interactive(bench.main, bench.window, bench.hooks, StressPreset::Smoke);
     EXPECT_TRUE(asked);
     EXPECT_EQ(bench.close_requests, 1);
     EXPECT_EQ(bench.window.statuses, QStringList{"Stress test cancelled"});
@@ -87,7 +87,7 @@ TEST(StressScenario, ARunWithADocumentLeftOpenIsReportedAsAborted)
     ScenarioBench bench;
     QTemporaryDir reports;
     StressTestOptions options;
-    options.preset = StressPreset::smoke;
+    options.preset = StressPreset::Smoke;
     options.report_dir = reports.path();
     StressTestReport const report = run_stress_test_scenario(bench.main, bench.window, bench.hooks, options);
     EXPECT_FALSE(report.success);

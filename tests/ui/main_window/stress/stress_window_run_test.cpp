@@ -53,7 +53,7 @@ TEST(StressWindowRun, SmokeFromThePreferencesLeavesTheSceneAsTheOnlySavedDocumen
         }
     });
     answer.start();
-    window.run_stress_test_interactive(StressPreset::smoke);
+    window.run_stress_test_interactive(StressPreset::Smoke);
     answer.stop();
 
     EXPECT_TRUE(warned);
