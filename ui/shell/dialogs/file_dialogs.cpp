@@ -75,8 +75,14 @@ void fit_detail_columns(QFileDialog& dialog)
     }
     list->setProperty("velmor.fitsDetailColumns", true);
     auto const fit = [list] {
+        int others = 0;
         for (int column = 1; column < list->model()->columnCount(); ++column) {
             list->resizeColumnToContents(column);
+            others += list->header()->sectionSize(column);
+        }
+        // The name column takes what is left, once the list has its width.
+        if (list->isVisible()) {
+            list->header()->resizeSection(0, std::max(list->viewport()->width() - others, 150));
         }
     };
     QObject::connect(model, &QFileSystemModel::directoryLoaded, list, fit);
