@@ -2,7 +2,8 @@
 // come from the catalogue (the translation contexts the code asks for are the
 // ones lupdate recorded), and the Japanese texts fit their widgets.
 #include "filters/engine/builtin_filter.h"
-#include "tests/support/japanese_translation_folder.h"
+#include "tests/support/clipped_texts.h"
+#include "tests/support/language_for_test.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 #include "tests/ui/dialogs/filter_gallery/gallery_test_support.h"
@@ -49,42 +50,12 @@ bool has_japanese(QString const& text)
     return false;
 }
 
-// Every shown label, button and group title of the dialog is at least as wide
-// as its text needs: a fixed size or a tight column clips the longer Japanese.
+// Every shown text of the dialog gets the room it needs: the longer Japanese
+// texts must not be cut by a fixed size or a tight column.
 void expect_no_clipped_text(QWidget& dialog)
 {
-    QCoreApplication::processEvents();
-    for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) {
-            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-        }
-    }
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty()) {
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-        }
-    }
-    // Nor do two shown texts of one row lie over each other, as they do when a
-    // row needs more room than its dialog gives it.
-    QList<QWidget*> texts;
-    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-        if (widget->isVisible() && (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))) {
-            texts << widget;
-        }
-    }
-    for (QWidget* a : texts) {
-        for (QWidget* b : texts) {
-            if (a < b && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry())) {
-                ADD_FAILURE() << "overlap: " << a->objectName().toStdString() << " and "
-                              << b->objectName().toStdString();
-            }
-        }
-    }
-    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-        if (group->isVisible() && !group->title().isEmpty()) {
-            EXPECT_GE(group->width(), group->minimumSizeHint().width()) << group->title().toStdString();
-        }
-    }
+    QStringList const cut = test::clipped_texts(dialog);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 QLabel* label_with_text(QWidget& dialog, QString const& text)
@@ -103,19 +74,14 @@ protected:
     {
         test::test_application();
         test::clear_test_settings();
-        files_ = std::make_unique<test::JapaneseTranslationFolder>();
-        ASSERT_TRUE(files_->ready());
-        ASSERT_TRUE(LocalizationManager::instance().set_language(QStringLiteral("ja"), false));
+        language_ = std::make_unique<test::LanguageForTest>(QStringLiteral("ja"));
+        ASSERT_TRUE(language_->chosen());
     }
 
-    void TearDown() override
-    {
-        LocalizationManager::instance().set_language(QStringLiteral("en"), false);
-        files_.reset();
-    }
+    void TearDown() override { language_.reset(); }
 
 private:
-    std::unique_ptr<test::JapaneseTranslationFolder> files_;
+    std::unique_ptr<test::LanguageForTest> language_;
 };
 
 TEST_F(JapaneseDialogs, LevelsSpeaksJapanese)

@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -45,6 +46,30 @@ QPushButton* curves_tool_button(QWidget* parent, char const* text, char const* n
     button->setToolTip(CurvesDialogText::tr(tip));
     button->setCheckable(checkable);
     return button;
+}
+
+constexpr int preset_cell_width = 98;
+// The room a cell of the strip leaves its name: the cell less the view's
+// margins around the text.
+constexpr int preset_name_width = preset_cell_width - 18;
+
+// The most lines any preset name takes in a cell, wrapped at word breaks, or
+// anywhere in a word wider than the cell.
+int preset_name_lines(QListWidget& strip)
+{
+    strip.ensurePolished();
+    QFontMetrics const metrics = strip.fontMetrics();
+    QStringList names{CurvesDialogText::tr("Custom")};
+    for (CurvesPreset const& preset : builtin_curves_presets()) {
+        names << curves_preset_display_name(preset);
+    }
+    int lines = 1;
+    for (QString const& name : names) {
+        QRect const wrapped = metrics.boundingRect(
+            QRect(0, 0, preset_name_width, 10000), Qt::TextWordWrap | Qt::TextWrapAnywhere, name);
+        lines = std::max(lines, (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    }
+    return lines;
 }
 
 QIcon curves_thumbnail_icon(CurvesAdjustment const& curves)
@@ -366,9 +391,18 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     state.presets->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     state.presets->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     state.presets->setIconSize(preset_icon_size);
-    state.presets->setGridSize(QSize(98, 78));
-    state.presets->setUniformItemSizes(true);
-    state.presets->setFixedHeight(92);
+    // A name wider than its cell ("Recover Highlights", the longer Japanese
+    // names) wraps onto further lines instead of being cut to a prefix that
+    // two presets may share; the cells and the strip grow by those lines.
+    // Each name is measured on its own: a strip sized by the first, one-line
+    // "Custom" would cut every longer name to its first line.
+    state.presets->setWordWrap(true);
+    state.presets->setTextElideMode(Qt::ElideNone);
+    state.presets->setUniformItemSizes(false);
+    int const extra_lines = preset_name_lines(*state.presets) - 1;
+    int const extra_height = extra_lines * state.presets->fontMetrics().lineSpacing();
+    state.presets->setGridSize(QSize(preset_cell_width, 78 + extra_height));
+    state.presets->setFixedHeight(92 + extra_height);
     auto* custom = new QListWidgetItem(CurvesDialogText::tr("Custom"), state.presets);
     custom->setToolTip(CurvesDialogText::tr("Current custom curve"));
     custom->setData(preset_id_role, QString());

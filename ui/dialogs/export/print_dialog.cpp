@@ -194,6 +194,10 @@ QWidget* build_output_group(QDialog& dialog, PrintDialogControls& c)
     auto* form = new QFormLayout;
     c.printer = new QComboBox(group);
     c.printer->setObjectName(QStringLiteral("printPrinterCombo"));
+    // Its names arrive after it is built ("No printers installed" among them):
+    // the box keeps the width they need instead of giving way to the form.
+    c.printer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c.printer->setSizePolicy(QSizePolicy::Minimum, c.printer->sizePolicy().verticalPolicy());
     form->addRow(PrintDialogText::tr("Printer"), c.printer);
     column->addLayout(form);
     c.page_setup = new QPushButton(PrintDialogText::tr("Page Setup..."), group);

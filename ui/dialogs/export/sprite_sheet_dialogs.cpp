@@ -76,6 +76,11 @@ std::optional<SpriteSheetExportOptions> prompt_sprite_sheet_export_options(QWidg
     auto* summary
         = new QLabel(SpriteSheetText::tr("%1 frames, one per visible top-level layer").arg(frame_count), &dialog);
     summary->setWordWrap(true);
+    // As wide as its one line, up to a limit: the dialog does not ask its rows
+    // for the height a width needs, so a sentence wrapped by a narrow dialog
+    // kept the height of one line and lost the rest.
+    summary->ensurePolished();
+    summary->setMinimumWidth(std::min(summary->fontMetrics().horizontalAdvance(summary->text()) + 2, 480));
     form->addRow(summary);
     int const square = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(frame_count, 1)))));
     QSpinBox* columns = sprite_dialog_spin(dialog, "spriteSheetColumnsSpin", 1, 64, std::clamp(square, 1, 64));

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -116,6 +117,35 @@ void store_gallery_favorites(VisualFilterGalleryContext const& context)
     app_settings().setValue(favorites_key, gallery_favorites_in_order(context));
 }
 
+namespace {
+
+// The list is as wide as its longest name beside a thumbnail, never
+// narrower than its usual 260 to 280: a longer (often Japanese) name ran past
+// the list's edge and read cut ("シネマティックマ"). The first row, which
+// already holds its thumbnail, gives what a row keeps besides its name.
+void fit_browser_to_names(QListWidget& browser)
+{
+    if (browser.count() == 0) {
+        return;
+    }
+    browser.ensurePolished();
+    QFontMetrics const metrics = browser.fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < browser.count(); ++row) {
+        widest = std::max(widest, metrics.horizontalAdvance(browser.item(row)->text()));
+    }
+    QModelIndex const first = browser.model()->index(0, 0);
+    int const beside_name = browser.sizeHintForIndex(first).width() - metrics.horizontalAdvance(first.data().toString());
+    // The frame, the spacing either side of a row, the scroll bar, and the
+    // pixel the list adds to its rows' width.
+    int const chrome = 2 * browser.frameWidth() + 2 * browser.spacing() + browser.verticalScrollBar()->sizeHint().width() + 2;
+    int const needed = widest + beside_name + chrome;
+    browser.setMinimumWidth(std::max(260, needed));
+    browser.setMaximumWidth(std::max(280, needed));
+}
+
+} // namespace
+
 void fill_gallery_browser(VisualFilterGalleryContext& context)
 {
     context.category->addItem(GalleryBrowserText::tr("All"), QStringLiteral("all"));
@@ -146,6 +176,7 @@ void fill_gallery_browser(VisualFilterGalleryContext& context)
             context.registry->default_invocation(definition->id, context.foreground, context.background);
     }
     context.browser->setCurrentRow(0);
+    fit_browser_to_names(*context.browser);
 }
 
 void apply_browser_filter(VisualFilterGalleryContext& context)

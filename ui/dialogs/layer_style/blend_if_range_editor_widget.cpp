@@ -217,7 +217,8 @@ int BlendIfRangeEditorWidget::hit_handle(QPoint point) const
             if (!inside) {
                 continue;
             }
-            if (!tolerant && handle == selected_handle_) {
+            // The handle the keys selected wins a press in either pass.
+            if (handle == selected_handle_) {
                 return handle;
             }
             int const distance = std::abs(point.x() - x_from_value(handle_value(handle)));

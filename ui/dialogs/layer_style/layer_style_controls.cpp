@@ -168,8 +168,9 @@ QImage pattern_tile_image(PixelBuffer const& tile)
     }
     QImage icon(24, 24, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
+    // The painter's default hints: a pattern's pixels are enlarged as they
+    // are, so a fine pattern stays crisp in its icon.
     QPainter painter(&icon);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (tile.width() < 24 || tile.height() < 24) {
         for (int j = 0; j < 2; ++j) {
             for (int i = 0; i < 2; ++i) {

@@ -8,6 +8,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
 #include "ui/shell/dialogs/blend_mode_names.h"
+#include "ui/shell/helpers/combo_popup_width.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
 
@@ -77,6 +78,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (closing_) {
         return false;
     }
+    // 0. Combo box lists open wide enough to read every choice (consumes nothing).
+    widen_combo_list_on_show(watched, event);
     // 1. Space-bar pan.
     if (handle_spacebar_canvas_pan_event(watched, event)) {
         return true;

@@ -233,7 +233,10 @@ std::optional<CanvasSizeRequest> request_canvas_size(QWidget* parent, Document c
     anchor_row->addStretch();
 
     auto* color_label = new QLabel(QObject::tr("Canvas extension color"), &dialog);
-    color_label->setFixedWidth(116);
+    // At least the column the rows above line up on, wider where the words
+    // (or their translation) need it: a fixed width cut "color".
+    color_label->ensurePolished();
+    color_label->setMinimumWidth(std::max(116, color_label->sizeHint().width()));
     widgets.color = new QComboBox(&dialog);
     widgets.color->setObjectName(QStringLiteral("canvasSizeExtensionColorCombo"));
     widgets.color->addItem(QObject::tr("Other..."), QColor(Qt::white));

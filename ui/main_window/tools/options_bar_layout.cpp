@@ -17,8 +17,7 @@ OptionsFlowContainer::OptionsFlowContainer(QWidget* parent)
 QSize OptionsFlowContainer::sizeHint() const
 {
     int const w = width() >= 1 ? width() : 1200;
-    QLayout const* flow = layout();
-    return {w, flow != nullptr ? flow->heightForWidth(w) : 0};
+    return {w, height_for(w)};
 }
 
 QSize OptionsFlowContainer::minimumSizeHint() const
@@ -27,7 +26,20 @@ QSize OptionsFlowContainer::minimumSizeHint() const
     if (flow == nullptr) {
         return {0, 0};
     }
-    return {flow->minimumSize().width(), flow->heightForWidth(std::max(width(), 1))};
+    return {flow->minimumSize().width(), height_for(std::max(width(), 1))};
+}
+
+void OptionsFlowContainer::set_height_floor(std::function<int(int width)> floor)
+{
+    height_floor_ = std::move(floor);
+    updateGeometry();
+}
+
+int OptionsFlowContainer::height_for(int width) const
+{
+    QLayout const* flow = layout();
+    int const shown = flow != nullptr ? flow->heightForWidth(width) : 0;
+    return height_floor_ ? std::max(shown, height_floor_(width)) : shown;
 }
 
 void OptionsFlowContainer::resizeEvent(QResizeEvent* event)
@@ -35,6 +47,17 @@ void OptionsFlowContainer::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The tool bar asks again for the height the new width needs.
     updateGeometry();
+}
+
+// A hidden control's item reports no size; the control's own hint is the
+// size it takes once shown.
+QSize flow_item_size(QLayoutItem const* item)
+{
+    QWidget const* widget = item->widget();
+    if (widget == nullptr || !widget->isHidden()) {
+        return item->sizeHint();
+    }
+    return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
 }
 
 bool flow_item_visible(QLayoutItem const* item)
@@ -92,7 +115,7 @@ QSize FlowLayout::sizeHint() const
     return minimumSize();
 }
 
-int FlowLayout::walk(QRect const& area, bool place) const
+int FlowLayout::walk(QRect const& area, bool place, std::function<bool(QLayoutItem const*)> const& counted) const
 {
     QMargins const margins = contentsMargins();
     int const x0 = area.x() + margins.left();
@@ -111,10 +134,10 @@ int FlowLayout::walk(QRect const& area, bool place) const
         row.clear();
     };
     for (QLayoutItem* item : items_) {
-        if (!flow_item_visible(item)) {
+        if (!counted(item)) {
             continue;
         }
-        QSize const hint = item->sizeHint();
+        QSize const hint = flow_item_size(item);
         if (x + hint.width() > limit && row_height >= 1) {
             if (place) {
                 place_row();
@@ -139,7 +162,7 @@ void FlowLayout::setGeometry(QRect const& rect)
 {
     QLayout::setGeometry(rect);
     if (!items_.isEmpty()) {
-        walk(rect, true);
+        walk(rect, true, flow_item_visible);
     }
 }
 
@@ -165,7 +188,12 @@ bool FlowLayout::hasHeightForWidth() const
 
 int FlowLayout::heightForWidth(int width) const
 {
-    return walk(QRect(0, 0, width, 0), false) + contentsMargins().bottom();
+    return height_for_width_of(width, flow_item_visible);
+}
+
+int FlowLayout::height_for_width_of(int width, std::function<bool(QLayoutItem const*)> const& counted) const
+{
+    return walk(QRect(0, 0, width, 0), false, counted) + contentsMargins().bottom();
 }
 
 CheckGlyphBox::CheckGlyphBox(QString const& text, QWidget* parent)

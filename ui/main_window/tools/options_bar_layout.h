@@ -22,8 +22,18 @@ public:
     // The widest single control plus margins, at the height the current width needs.
     QSize minimumSizeHint() const override;
 
+    // The least height the container reports for a width, on top of what the
+    // shown controls need: the bar keeps the height of its tallest tool, so
+    // the workspace under it stays put when another tool's controls show.
+    void set_height_floor(std::function<int(int width)> floor);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int height_for(int width) const;
+
+    std::function<int(int)> height_floor_;
 };
 
 // Places items left to right at their preferred size, each centred on its
@@ -49,6 +59,9 @@ public:
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // The height the items that `counted` accepts would need at `width`, as
+    // if they were the ones shown.
+    int height_for_width_of(int width, std::function<bool(QLayoutItem const*)> const& counted) const;
 
     int horizontal_spacing() const { return horizontal_spacing_; }
     int vertical_spacing() const { return vertical_spacing_; }
@@ -57,7 +70,7 @@ private:
     // The one walk of both setGeometry and heightForWidth: places the items
     // when `place` is set, and returns the bottom of the last row (excluding
     // the bottom margin).
-    int walk(QRect const& area, bool place) const;
+    int walk(QRect const& area, bool place, std::function<bool(QLayoutItem const*)> const& counted) const;
 
     QList<QLayoutItem*> items_;
     int horizontal_spacing_ = 5;

@@ -1,10 +1,14 @@
 #include "ui/main_window/tools/options_bar_registry.h"
 
+#include "ui/main_window/tools/options_bar_layout.h"
+#include "ui/main_window/tools/tool_table.h"
+
 #include <QAction>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace velmor::ui {
 
@@ -63,6 +67,27 @@ void apply_options_bar_visibility(
     show_and_enable(registry.transform_option_widgets, state.free_transform);
     show_and_enable(registry.warp_option_widgets, state.warp);
     show_and_enable(registry.transform_session_widgets, session);
+}
+
+int tallest_tool_options_height(FlowLayout const& flow, OptionsBarRegistry const& registry, int width)
+{
+    std::unordered_map<QWidget const*, std::vector<CanvasTool> const*> owners;
+    for (OptionWidgetBinding const& binding : registry.option_widgets) {
+        owners.emplace(binding.widget, &binding.tools);
+    }
+    int tallest = 0;
+    for (int index = 0; index < canvas_tool_count; ++index) {
+        CanvasTool const tool = static_cast<CanvasTool>(index);
+        tallest = std::max(tallest, flow.height_for_width_of(width, [&](QLayoutItem const* item) {
+            auto const owner = owners.find(item->widget());
+            if (owner == owners.end()) {
+                return flow_item_visible(item);
+            }
+            std::vector<CanvasTool> const& tools = *owner->second;
+            return tools.empty() || std::find(tools.begin(), tools.end(), tool) != tools.end();
+        }));
+    }
+    return tallest;
 }
 
 } // namespace velmor::ui

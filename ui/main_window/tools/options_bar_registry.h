@@ -8,6 +8,8 @@ class QWidget;
 
 namespace velmor::ui {
 
+class FlowLayout;
+
 // One options-bar control and the tools it belongs to; no tools means every tool.
 struct OptionWidgetBinding {
     QWidget* widget = nullptr; // owned by the options bar
@@ -39,5 +41,10 @@ struct OptionsBarState {
 // dynamics button is enabled only while it also holds a tip.
 void apply_options_bar_visibility(
     OptionsBarRegistry const& registry, OptionsBarState const& state, QWidget const* dynamics_button);
+
+// The height `flow` needs at `width` for the tool whose controls need the
+// most rows: each tool's registered controls counted as if they were shown,
+// with the controls no tool owns as they stand.
+int tallest_tool_options_height(FlowLayout const& flow, OptionsBarRegistry const& registry, int width);
 
 } // namespace velmor::ui

@@ -340,6 +340,8 @@ void ToolWorkbench::create_options_bar()
         }
     }
     retranslate_brush_preset_combo();
+    options_content_->set_height_floor(
+        [this, layout](int width) { return tallest_tool_options_height(*layout, registry_, width); });
 
     BrushSizeActionHooks size_hooks;
     size_hooks.register_hotkey = services_.register_hotkey;

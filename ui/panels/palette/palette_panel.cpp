@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -156,8 +157,26 @@ void PalettePanel::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         preset_combo_->setItemText(0, tr("Presets..."));
         update_selection_readout();
+        fit_empty_hint();
     }
     QWidget::changeEvent(event);
+}
+
+void PalettePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_empty_hint();
+}
+
+// The dock column does not ask its panels for the height a width needs, so
+// the wrapped hint would keep the height of one line and lose the rest.
+void PalettePanel::fit_empty_hint()
+{
+    int const width = empty_hint_->width() > 0 ? empty_hint_->width() : contentsRect().width();
+    int const needed = empty_hint_->heightForWidth(width);
+    if (needed > 0 && empty_hint_->minimumHeight() != needed) {
+        empty_hint_->setMinimumHeight(needed);
+    }
 }
 
 void PalettePanel::set_palette(std::vector<RgbColor> const& colors, bool editable)

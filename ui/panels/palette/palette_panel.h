@@ -56,8 +56,11 @@ protected:
     // The bound texts follow the window's retranslation; the first preset
     // item and the count readout are rebuilt here.
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fit_empty_hint();
+
     PaletteSwatchGrid* grid_ = nullptr;
     QComboBox* preset_combo_ = nullptr;
     QLabel* count_label_ = nullptr;

@@ -3,11 +3,19 @@
 #include "ui/shell/dialogs/dialog_position.h"
 
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
 
 namespace velmor::ui {
 
@@ -41,9 +49,52 @@ void go_to_path(QFileDialog& dialog, QString const& path)
     }
 }
 
+// The places on the left ("Computer" and the home folder) are as wide as
+// their names, up to a third of the dialog's first width.
+void fit_places(QFileDialog& dialog)
+{
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (places == nullptr) {
+        return;
+    }
+    int const scroll = places->verticalScrollBar()->isVisible() ? places->verticalScrollBar()->width() : 0;
+    int const needed = places->sizeHintForColumn(0) + 2 * places->frameWidth() + scroll;
+    places->setMinimumWidth(std::min(needed, 250));
+}
+
+// The toolkit's own dialog gives the size, type and date columns fixed widths
+// that cut "Photoshop image" and a full date; they take the width their
+// texts need each time a folder has been read, and the name column the rest.
+void fit_detail_columns(QFileDialog& dialog)
+{
+    fit_places(dialog);
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (list == nullptr || model == nullptr || list->property("velmor.fitsDetailColumns").toBool()) {
+        return;
+    }
+    list->setProperty("velmor.fitsDetailColumns", true);
+    auto const fit = [list] {
+        int others = 0;
+        for (int column = 1; column < list->model()->columnCount(); ++column) {
+            list->resizeColumnToContents(column);
+            others += list->header()->sectionSize(column);
+        }
+        // The name column takes what is left, once the list has its width.
+        if (list->isVisible()) {
+            list->header()->resizeSection(0, std::max(list->viewport()->width() - others, 150));
+        }
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, list, fit);
+    fit();
+}
+
 int run_file_dialog(QFileDialog& dialog)
 {
     remember_dialog_position(dialog);
+    // Without a platform dialog the toolkit may build its widgets only when
+    // the dialog is first shown.
+    QTimer::singleShot(0, &dialog, [&dialog] { fit_detail_columns(dialog); });
     return dialog.exec();
 }
 
@@ -61,6 +112,7 @@ void configure_file_dialog(QFileDialog& dialog, QString const& object_name, QStr
     dialog.setAcceptMode(accept_mode);
     dialog.setFileMode(file_mode);
     dialog.resize(760, 520);
+    fit_detail_columns(dialog);
     if (!initial_path.isEmpty()) {
         QFileInfo const info(initial_path);
         if (accept_mode == QFileDialog::AcceptSave) {

@@ -94,6 +94,31 @@ TEST(BlendIfRangeEditor, AClickSelectsAndTakesFocusWithoutAReport)
     EXPECT_EQ(f.ramp.selected_handle(), BlendIfRangeEditorWidget::WhiteHigh);
 }
 
+// A press just beside two close handles, in neither triangle, takes the one
+// the keys selected, as a press inside both would: the nearer one only when
+// the selected handle is not among them.
+TEST(BlendIfRangeEditor, APressBesideCloseHandlesTakesTheSelectedOne)
+{
+    RampFixture f;
+    f.ramp.set_thresholds({100, 104, 255, 255});
+    QTest::keyClick(&f.ramp, Qt::Key_PageUp);
+    ASSERT_EQ(f.ramp.selected_handle(), BlendIfRangeEditorWidget::BlackLow);
+    // Above the triangles' tops, at black high's edge: nearer black high.
+    QPoint const beside(f.ramp.x_from_value(104), 26);
+    EXPECT_EQ(f.ramp.hit_handle(beside), BlendIfRangeEditorWidget::BlackLow);
+    f.drag(beside, beside - QPoint(20, 0));
+    ASSERT_FALSE(f.reports.empty());
+    EXPECT_LT(f.reports.back().thresholds.black_low, 100) << "black low follows the pointer";
+    EXPECT_EQ(f.reports.back().thresholds.black_high, 104);
+
+    // With another handle selected, the nearer of the two.
+    QTest::keyClick(&f.ramp, Qt::Key_PageDown);
+    QTest::keyClick(&f.ramp, Qt::Key_PageDown);
+    ASSERT_EQ(f.ramp.selected_handle(), BlendIfRangeEditorWidget::WhiteLow);
+    EXPECT_EQ(f.ramp.hit_handle(QPoint(f.ramp.x_from_value(f.ramp.value().black_high), 26)),
+        BlendIfRangeEditorWidget::BlackHigh);
+}
+
 TEST(BlendIfRangeEditor, KeysSelectAndMoveTheSelectedHandle)
 {
     RampFixture f;

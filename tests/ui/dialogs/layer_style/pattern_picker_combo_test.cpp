@@ -176,4 +176,32 @@ TEST(PatternPickerCombo, SmallTilesAreShownTwoByTwo)
     EXPECT_TRUE(builtin_pattern_icon("not-a-built-in").isNull());
 }
 
+// A pattern's pixels are enlarged as they are, not blended: a two-pixel
+// checkerboard shows as black and white squares, without grey between them.
+TEST(PatternPickerCombo, IconsEnlargePatternPixelsWithoutBlending)
+{
+    test::test_application();
+    PixelBuffer tile(2, 2, PixelFormat::rgba8());
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            std::uint8_t* pixel = tile.pixel(x, y);
+            std::uint8_t const level = (x + y) % 2 == 0 ? 0 : 255;
+            pixel[0] = pixel[1] = pixel[2] = level;
+            pixel[3] = 255;
+        }
+    }
+    QImage const icon = pattern_tile_icon(tile).pixmap(24, 24).toImage();
+    ASSERT_EQ(icon.size(), QSize(24, 24));
+    int blended = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            int const gray = qGray(icon.pixel(x, y));
+            blended += gray > 10 && gray < 245 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(blended, 0);
+    EXPECT_EQ(qGray(icon.pixel(2, 2)), 0);
+    EXPECT_EQ(qGray(icon.pixel(9, 2)), 255);
+}
+
 } // namespace

@@ -1,0 +1,255 @@
+// Every text a person meets fits its control, in English and in Japanese: the
+// dialogs each menu entry opens at their opening size, the docks at the
+// column's default width, and the options bar of every tool, which also keeps
+// one height so the workspace under it never moves.
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/clipped_texts.h"
+#include "tests/support/language_for_test.h"
+#include "tests/support/qt_test_application.h"
+#include "ui/main_window/tools/tool_table.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// Entries that end the window or its document, hand the work to another
+// program, or rearrange the window itself: none opens a dialog.
+bool leaves_alone(QAction const* action)
+{
+    static QStringList const names{QStringLiteral("fileCloseAction"), QStringLiteral("fileCloseAllAction"),
+        QStringLiteral("fileImportScannerAction"), QStringLiteral("windowFloatDocumentAction"),
+        QStringLiteral("windowFloatAllAction"), QStringLiteral("windowTileAction"), QStringLiteral("windowCascadeAction")};
+    return names.contains(action->objectName()) || action->menuRole() == QAction::QuitRole
+        || action->objectName().startsWith(QLatin1String("windowSetScreenSize"));
+}
+
+QList<QAction*> menu_entries(QMenuBar* bar)
+{
+    QList<QAction*> entries;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        emit menu->aboutToShow(); // menus that fill themselves on opening
+        for (QAction* entry : menu->actions()) {
+            if (entry->menu() != nullptr) {
+                walk(entry->menu());
+            } else if (!entry->isSeparator() && !entries.contains(entry)) {
+                entries << entry;
+            }
+        }
+    };
+    for (QAction* top : bar->actions()) {
+        walk(top->menu());
+    }
+    return entries;
+}
+
+class TextsFit : public ::testing::TestWithParam<char const*> {
+protected:
+    void SetUp() override
+    {
+        test::test_application();
+        test::clear_test_settings();
+        language_ = std::make_unique<test::LanguageForTest>(QString::fromLatin1(GetParam()));
+        ASSERT_TRUE(language_->chosen());
+        window = std::make_unique<MainWindow>();
+        // The window's first size on a screen that holds it (the test screen
+        // is smaller).
+        window->resize(1280, 860);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        language_.reset();
+    }
+
+    std::unique_ptr<MainWindow> window;
+
+private:
+    std::unique_ptr<test::LanguageForTest> language_;
+};
+
+// A folder with a picture and a layered file, so the file dialogs' size,
+// type and date columns have something to show.
+class FilledFolder {
+public:
+    FilledFolder()
+    {
+        QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/layer_effects.psd"), folder_.filePath("layer_effects.psd"));
+        QFile picture(folder_.filePath("holiday photograph.png"));
+        if (picture.open(QIODevice::WriteOnly)) {
+            picture.write(QByteArray(84'000, 'x'));
+        }
+    }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// The file list of a toolkit file dialog, shown on `folder` once its model
+// has read it.
+void show_folder(QFileDialog& dialog, QString const& folder)
+{
+    dialog.setDirectory(folder);
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list == nullptr) {
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()) >= 2, 3000);
+    QTest::qWait(50);
+}
+
+TEST_P(TextsFit, InEveryDialogTheMenusOpen)
+{
+    FilledFolder const folder;
+    QStringList clipped;
+    QStringList opened;
+    QString entry;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown == window.get() || !shown->isVisible() || qobject_cast<QMenu*>(shown) != nullptr
+                || shown->windowType() == Qt::ToolTip || shown->windowType() == Qt::Popup) {
+                continue;
+            }
+            watch.stop();
+            QPointer<QWidget> const guarded(shown);
+            opened << shown->objectName();
+            if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                show_folder(*files, folder.path());
+            } else {
+                QTest::qWait(150); // what a dialog fills in once it shows (the gallery's looks)
+            }
+            for (QString const& cut : test::clipped_texts(*shown)) {
+                clipped << QStringLiteral("%1 (%2): %3").arg(entry, shown->objectName(), cut);
+            }
+            if (guarded) {
+                if (auto* dialog = qobject_cast<QDialog*>(guarded.data())) {
+                    dialog->reject();
+                } else {
+                    guarded->close();
+                }
+            }
+            watch.start();
+            return;
+        }
+    });
+    watch.start();
+    for (QAction* action : menu_entries(window->menuBar())) {
+        if (leaves_alone(action)) {
+            continue;
+        }
+        window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
+        window->findChild<QAction*>(QStringLiteral("editSelectAllAction"))->trigger();
+        entry = action->text();
+        action->trigger();
+        QTest::qWait(10);
+    }
+    watch.stop();
+    // The walk reached the dialogs of each family.
+    for (char const* name : {"velmorNewDocumentDialog", "openFileDialog", "saveAsFileDialog", "velmorPrintDialog",
+             "velmorCurvesDialog", "velmorCanvasSizeDialog", "filterGalleryDialog", "velmorFilterDialog",
+             "velmorLayerStyleDialog", "velmorPreferencesDialog"}) {
+        EXPECT_TRUE(opened.contains(QString::fromLatin1(name))) << name;
+    }
+    clipped.removeDuplicates();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut texts:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each section of the dock column opened on its own, as a person opens it by
+// its arrow, at the column's default width. The Layers section's rows are the
+// Layers panel's own business and checked with it.
+TEST_P(TextsFit, InEveryDockSectionAtTheDefaultWidth)
+{
+    window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
+    QTest::qWait(20);
+    QStringList clipped;
+    for (char const* key : {"channels", "history", "properties", "info", "palette"}) {
+        auto* dock = window->findChild<QDockWidget*>(QString::fromLatin1(key) + QStringLiteral("Dock"));
+        auto* arrow = window->findChild<QToolButton*>(QString::fromLatin1(key) + QStringLiteral("DockCollapseButton"));
+        ASSERT_NE(dock, nullptr) << key;
+        ASSERT_NE(arrow, nullptr) << key;
+        dock->raise();
+        QTest::qWait(20);
+        bool const was_open = arrow->isChecked();
+        if (!was_open) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                arrow->mapTo(window.get(), arrow->rect().center()));
+            QTest::qWait(50);
+            ASSERT_TRUE(arrow->isChecked()) << key;
+        }
+        for (QString const& cut : test::clipped_texts(*dock, test::ScrolledAway::cut)) {
+            clipped << QStringLiteral("%1: %2").arg(QString::fromLatin1(key), cut);
+        }
+        if (!was_open) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                arrow->mapTo(window.get(), arrow->rect().center()));
+            QTest::qWait(50);
+        }
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut texts:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every tool's options fit the bar at the window's first size, and the bar
+// keeps one height from tool to tool (that of the tool needing the most
+// rows), so the workspace below it stays where it is.
+TEST_P(TextsFit, OnTheOptionsBarOfEveryToolAtOneHeight)
+{
+    window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("Options"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* workspace = window->centralWidget();
+    ASSERT_NE(workspace, nullptr);
+    window->activate_tool(CanvasTool::Move);
+    QTest::qWait(20);
+    int const height = bar->height();
+    QRect const place = workspace->geometry();
+    QStringList clipped;
+    for (int tool = 0; tool < canvas_tool_count; ++tool) {
+        window->activate_tool(static_cast<CanvasTool>(tool));
+        QTest::qWait(20);
+        QString const name = QStringLiteral("tool %1").arg(tool);
+        if (bar->height() != height) {
+            clipped << QStringLiteral("%1: the options bar is %2 px high, not %3").arg(name).arg(bar->height()).arg(height);
+        }
+        if (workspace->geometry() != place) {
+            clipped << QStringLiteral("%1: the workspace moved from y %2 to %3").arg(name).arg(place.y()).arg(workspace->y());
+        }
+        for (QString const& cut : test::clipped_texts(*bar)) {
+            clipped << QStringLiteral("%1: %2").arg(name, cut);
+        }
+    }
+    clipped.removeDuplicates();
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " faults:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextsFit, ::testing::Values("en", "ja"),
+    [](::testing::TestParamInfo<char const*> const& info) { return std::string(info.param); });
+
+} // namespace
