@@ -4,7 +4,7 @@
 #include "ui/libraries/looks/filter_look_library.h"
 #include "ui/shell/settings/app_settings.h"
 
-#include "tests/support/window_click.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/dialogs/filter_gallery/gallery_test_support.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
-#include "tests/support/window_click.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/window_suite.h"

@@ -3,7 +3,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/qt_test_application.h"
-#include "tests/support/window_click.h"
+#include "tests/support/user_input.h"
 #include "ui/canvas/canvas_widget.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "core/model/layer_locks.h"
 #include "core/model/smart_filter_stack.h"
 #include "core/model/smart_object_metadata.h"
-#include "tests/support/window_click.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
 #include "tests/ui/main_window/support/window_suite.h"
@@ -354,8 +354,15 @@ TEST_F(SmartFilterDialogsWindow, TheFilterMenuAndTheFilterRowReachTheSmartFilter
 
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto filter_button = [](char const* name) {
-        return window->layer_list()->findChild<QToolButton*>(QString::fromLatin1(name));
+    // The shown one: a click rebuilds the rows, and the old row's buttons
+    // linger hidden until they are deleted.
+    auto filter_button = [](char const* name) -> QToolButton* {
+        for (QToolButton* button : window->layer_list()->findChildren<QToolButton*>(QString::fromLatin1(name))) {
+            if (button->isVisible()) {
+                return button;
+            }
+        }
+        return nullptr;
     };
     QToolButton* eye = filter_button("layerSmartFilterVisibilityButton");
     ASSERT_NE(eye, nullptr);

@@ -7,7 +7,7 @@
 #include "core/model/smart_object_store.h"
 #include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
-#include "tests/support/window_click.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/smart_filter_stacks.h"
