@@ -244,6 +244,56 @@ TEST_P(PsdSavesInOtherReaders, GimpReadsTheSavedFileWhereverItReadsTheOriginal)
     }
 }
 
+// GIMP's count is the yardstick above, so one file must read as the same
+// layers every time, whatever GIMP's heap holds. This fixture has clipping
+// runs of three layers (a base and two clipped above it), each of which
+// GIMP wraps in one group, next to the background: 5 top-level layers.
+// GIMP's loader reads one unset byte per clipped layer inside a run to
+// place those groups; the rows fill every fresh allocation with what that
+// byte could hold.
+TEST(PsdPeerReaders, GimpMakesTheSameTopLevelLayersWhateverItsHeapHolds)
+{
+    if (!test::peer_installed("gimp")) {
+        GTEST_SKIP() << "GIMP is not installed (scripts/install-deps.sh)";
+    }
+    struct Heap {
+        char const* what;
+        char const* tunables; // for glibc in GIMP's environment; empty for none
+    };
+    Heap const heaps[] = {
+        {"as the machine leaves it", ""},
+        {"every fresh byte reading as a group's end", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=253"},
+        {"every fresh byte reading as a group's start", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=254"},
+    };
+    test::test_application();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::vector<std::filesystem::path> copies;
+    for (int copy = 0; copy < 6; ++copy) {
+        copies.push_back(std::filesystem::path(folder.path().toStdString())
+            / ("blend-and-clipping-" + std::to_string(copy) + ".psd"));
+        std::filesystem::copy_file(peer_fixture_root() / "blend-and-clipping.psd", copies.back());
+    }
+    QByteArray const tunables_before = qgetenv("GLIBC_TUNABLES");
+    for (Heap const& heap : heaps) {
+        if (*heap.tunables == '\0') {
+            qunsetenv("GLIBC_TUNABLES");
+        } else {
+            qputenv("GLIBC_TUNABLES", heap.tunables);
+        }
+        std::map<std::string, int> const layers = test::gimp_top_level_layer_counts(copies);
+        EXPECT_EQ(layers.size(), copies.size()) << heap.what << ": GIMP refused some of the copies";
+        for (auto const& [file, count] : layers) {
+            EXPECT_EQ(count, 5) << heap.what << ": " << file;
+        }
+    }
+    if (tunables_before.isNull()) {
+        qunsetenv("GLIBC_TUNABLES");
+    } else {
+        qputenv("GLIBC_TUNABLES", tunables_before);
+    }
+}
+
 std::string peer_part_name(::testing::TestParamInfo<int> const& info)
 {
     return "Part" + std::to_string(info.param + 1) + "Of" + std::to_string(peer_part_count);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -156,6 +157,28 @@ inline std::map<std::string, AgPsdFile> ag_psd_read_files(std::filesystem::path 
     return result;
 }
 
+// The environment GIMP runs in. Its Photoshop loader (2.10) allocates each
+// layer record without clearing it and never sets the field that marks a
+// clipped layer inside a run of clipped layers, then reads that field to
+// decide where the run's group begins and ends. Whatever the heap held
+// there decides the groups, so a file with three or more layers in one
+// clipping run reads with 5 top-level layers one time and 6 or 7 the next,
+// more often on a loaded machine. glibc is told to fill every allocation
+// with zeros (a perturb byte fills with its complement) and to bypass its
+// per-thread cache, which skips the fill: zero is the value the loader
+// assumes, so every read of a file makes the same layers.
+inline QProcessEnvironment gimp_environment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
+    if (!tunables.isEmpty()) {
+        tunables += QLatin1Char(':');
+    }
+    tunables += QStringLiteral("glibc.malloc.tcache_count=0:glibc.malloc.perturb=255");
+    environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
+    return environment;
+}
+
 // GIMP's loader over many files in one start (its start takes seconds):
 // for each file it reads, the number of top-level layers it made; a file
 // it refuses has no entry.
@@ -181,6 +204,7 @@ inline std::map<std::string, int> gimp_top_level_layer_counts(std::vector<std::f
                                "(list " + list + "))";
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessEnvironment(gimp_environment());
     process.start(QStringLiteral("gimp"), {QStringLiteral("-i"), QStringLiteral("-d"), QStringLiteral("-f"),
                                               QStringLiteral("-b"), QString::fromStdString(script),
                                               QStringLiteral("-b"), QStringLiteral("(gimp-quit 0)")});
