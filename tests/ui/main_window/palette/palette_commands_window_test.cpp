@@ -117,7 +117,7 @@ TEST_F(PaletteCommands, SetPaletteKeepsTheFirst256AndIgnoresAnEmptyList)
     EXPECT_EQ(panel()->color_count(), 0);
 }
 
-// Part 16.151 step 1: every refresh of the document's read-outs shows the
+// Every refresh of the document's read-outs shows the
 // palette the document holds now, whichever command changed it.
 TEST_F(PaletteCommands, RefreshingTheDocumentInfoShowsTheDocumentsPalette)
 {

@@ -66,7 +66,7 @@ TEST_F(LayerMergeCommands, AHiddenLayerBelowIsDroppedAndTheUpperKeepsItsId)
     EXPECT_EQ(document().layers().front().bounds(), (Rect{2, 2, 3, 3}));
 }
 
-// Part 16.141, merge sources: a text layer without pixels contributes its
+// Among the merge sources, a text layer without pixels contributes its
 // text, drawn where its bounds begin, at (0, 0) when it has no bounds.
 TEST_F(LayerMergeCommands, ATextLayerWithoutPixelsMergesItsRenderedText)
 {
