@@ -9,8 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <gtest/gtest.h>
-
 #include <optional>
 
 namespace velmor::test {
@@ -86,13 +84,6 @@ inline QWindow* window_handle_of(QWidget const* control)
     }
     QTest::keyClick(handle, key, modifiers);
     return true;
-}
-
-// A left click at the control's centre for tests that stop at once when no
-// person could have made it (the control is not on a shown window).
-inline void click_through_window(QWidget* control)
-{
-    ASSERT_TRUE(click_as_user(control)) << "the control is not on a shown window";
 }
 
 } // namespace velmor::test

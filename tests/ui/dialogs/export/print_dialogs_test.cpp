@@ -239,7 +239,7 @@ TEST_F(PrintDialogs, SavePdfAddsTheSuffixAfterAnotherExtension)
     QTemporaryDir folder;
     Document const document = print_dialog_document(30, 20, 72, 72);
     auto press_save_pdf = [](QDialog& dialog) {
-        test::click_through_window(print_child<QPushButton>(dialog, "printDialogPdfButton"));
+        ASSERT_TRUE(test::click_as_user(print_child<QPushButton>(dialog, "printDialogPdfButton")));
     };
     test::ModalAnswers answers;
     answers.choose_file(folder.filePath("proof.png"));

@@ -291,30 +291,30 @@ TEST_F(VisualFilterGalleryTest, ItsButtonsWorkWhenClickedInTheDialog)
         choose_gallery_filter(dialog, "test.darken");
         ASSERT_EQ(applied(dialog)->count(), 1);
 
-        test::click_through_window(button("filterGalleryDuplicateEffectButton"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryDuplicateEffectButton")));
         EXPECT_EQ(applied(dialog)->count(), 2);
-        test::click_through_window(button("filterGalleryRemoveEffectButton"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryRemoveEffectButton")));
         EXPECT_EQ(applied(dialog)->count(), 1);
 
-        test::click_through_window(button("filterGalleryZoom100"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryZoom100")));
         EXPECT_EQ(zoom_label->text(), "100%");
-        test::click_through_window(button("filterGalleryZoomIn"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryZoomIn")));
         EXPECT_EQ(zoom_label->text(), "150%");
-        test::click_through_window(button("filterGalleryZoomOut"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryZoomOut")));
         EXPECT_EQ(zoom_label->text(), "100%");
-        test::click_through_window(button("filterGalleryZoomFit"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryZoomFit")));
         EXPECT_TRUE(zoom_label->text().startsWith("Fit ("));
 
         auto* amount = dialog.findChild<QSpinBox*>("filterAmountSpin");
         ASSERT_NE(amount, nullptr);
         amount->setValue(40);
-        test::click_through_window(dialog.findChild<QDialogButtonBox*>("filterGalleryButtonBox")->button(QDialogButtonBox::Reset));
+        ASSERT_TRUE(test::click_as_user(dialog.findChild<QDialogButtonBox*>("filterGalleryButtonBox")->button(QDialogButtonBox::Reset)));
         amount = dialog.findChild<QSpinBox*>("filterAmountSpin");
         ASSERT_NE(amount, nullptr);
         EXPECT_EQ(amount->value(), 10) << "Reset restores the defaults";
 
         QAbstractButton* favorite = button("filterGalleryFavoriteButton");
-        test::click_through_window(favorite);
+        ASSERT_TRUE(test::click_as_user(favorite));
         EXPECT_TRUE(favorite->isChecked());
         EXPECT_EQ(app_settings().value("filters/gallery/favorites").toStringList(), QStringList{"test.darken"});
 
@@ -326,10 +326,10 @@ TEST_F(VisualFilterGalleryTest, ItsButtonsWorkWhenClickedInTheDialog)
         QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_EQ(gallery_status(dialog), "Rendering preview...");
 
-        test::click_through_window(button("filterGalleryCanvasPreviewCheck"));
+        ASSERT_TRUE(test::click_as_user(button("filterGalleryCanvasPreviewCheck")));
         EXPECT_FALSE(button("filterGalleryCanvasPreviewCheck")->isChecked());
 
-        test::click_through_window(dialog.findChild<QDialogButtonBox*>("filterGalleryButtonBox")->button(QDialogButtonBox::Ok));
+        ASSERT_TRUE(test::click_as_user(dialog.findChild<QDialogButtonBox*>("filterGalleryButtonBox")->button(QDialogButtonBox::Ok)));
     }, options);
     ASSERT_EQ(record.result.outcome, VisualFilterGalleryOutcome::Recipe);
     ASSERT_EQ(record.result.recipe->entries.size(), 1u);

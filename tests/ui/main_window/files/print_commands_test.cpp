@@ -47,7 +47,7 @@ TEST_F(PrintCommands, SavePdfFromTheFileMenuKeepsAnotherExtensionOfTheName)
     test::ModalAnswers answers;
     answers.choose_file(folder.filePath("proof.png"));
     auto const driver = test::when_dialog_shown(QStringLiteral("velmorPrintDialog"), [](QDialog& dialog) {
-        test::click_through_window(dialog.findChild<QPushButton*>(QStringLiteral("printDialogPdfButton")));
+        ASSERT_TRUE(test::click_as_user(dialog.findChild<QPushButton*>(QStringLiteral("printDialogPdfButton"))));
     });
     QAction* print = file_menu_entry(QStringLiteral("filePrintAction"));
     ASSERT_NE(print, nullptr);

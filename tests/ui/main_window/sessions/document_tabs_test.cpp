@@ -106,11 +106,11 @@ TEST_F(DocumentTabs, TheCloseButtonAsksForAModifiedDocumentAndClosesItsTab)
         });
     };
     answer(QMessageBox::Cancel);
-    test::click_through_window(close);
+    ASSERT_TRUE(test::click_as_user(close));
     EXPECT_EQ(tab_texts(), (QStringList{"A", "B", "C*"}));
 
     answer(QMessageBox::No);
-    test::click_through_window(bar()->tabButton(2, QTabBar::RightSide));
+    ASSERT_TRUE(test::click_as_user(bar()->tabButton(2, QTabBar::RightSide)));
     EXPECT_EQ(tab_texts(), (QStringList{"A", "B"}));
     ASSERT_TRUE(window->has_active_document());
     EXPECT_EQ(window->session().title, "B");
@@ -155,7 +155,7 @@ TEST_F(DocumentTabs, TheContextMenuFloatsTheChosenDocument)
 
     // A click into the floating document makes it the active one; a click on
     // the tab that is still current brings the docked document back.
-    test::click_through_window(floated->canvas);
+    ASSERT_TRUE(test::click_as_user(floated->canvas));
     EXPECT_EQ(window->active_canvas(), floated->canvas);
     int const current = bar()->currentIndex();
     QTest::mouseClick(

@@ -366,7 +366,7 @@ TEST_F(SmartFilterDialogsWindow, TheFilterMenuAndTheFilterRowReachTheSmartFilter
     };
     QToolButton* eye = filter_button("layerSmartFilterVisibilityButton");
     ASSERT_NE(eye, nullptr);
-    test::click_through_window(eye);
+    ASSERT_TRUE(test::click_as_user(eye));
     EXPECT_EQ(status(), QStringLiteral("Smart Filter hidden"));
     EXPECT_FALSE(stack().entries[0].enabled);
 
@@ -378,7 +378,7 @@ TEST_F(SmartFilterDialogsWindow, TheFilterMenuAndTheFilterRowReachTheSmartFilter
             shown = true;
             dialog.reject();
         });
-        test::click_through_window(edit);
+        ASSERT_TRUE(test::click_as_user(edit));
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(status(), QStringLiteral("Cancelled Gaussian Blur"));

@@ -624,7 +624,7 @@ TEST_F(SmartObjectCommandsWindow, ClickingASmartObjectsBadgeOpensItsContents)
     ASSERT_NE(badge, nullptr);
     list->scrollToItem(list->item_for_layer_id(smart_id));
     QTest::qWait(0);
-    test::click_through_window(badge);
+    ASSERT_TRUE(test::click_as_user(badge));
 
     EXPECT_NE(window->session().id, parent_id);
     EXPECT_EQ(window->session().title, "photo.png (embedded in Poster.psd)");

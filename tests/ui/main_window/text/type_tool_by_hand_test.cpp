@@ -83,14 +83,14 @@ TEST_F(TypeToolByHand, TheApplyAndCancelButtonsEndTheEdit)
     std::size_t const before = layer_count();
     type_new_text(QPoint(100, 100), QStringLiteral("Applied"));
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Applied")) << "the first keystroke replaced the placeholder";
-    test::click_through_window(button("textApplyButton"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
     QCoreApplication::processEvents();
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(status(), QStringLiteral("Created text layer"));
     EXPECT_EQ(layer_count(), before + 1);
 
     type_new_text(QPoint(300, 200), QStringLiteral("Dropped"));
-    test::click_through_window(button("textCancelButton"));
+    ASSERT_TRUE(test::click_as_user(button("textCancelButton")));
     QCoreApplication::processEvents();
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
@@ -103,17 +103,17 @@ TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
     editor()->selectAll();
     QAbstractButton* bold = button("textBoldButton");
     bool const was_bold = bold->isChecked();
-    test::click_through_window(bold);
+    ASSERT_TRUE(test::click_as_user(bold));
     QCoreApplication::processEvents();
     ASSERT_NE(editor(), nullptr) << "a text option keeps the edit open";
     EXPECT_EQ(editor()->textCursor().charFormat().fontWeight(), was_bold ? 400 : 700);
-    test::click_through_window(bold);
+    ASSERT_TRUE(test::click_as_user(bold));
 
-    test::click_through_window(button("textAlignCenterButton"));
+    ASSERT_TRUE(test::click_as_user(button("textAlignCenterButton")));
     QCoreApplication::processEvents();
     ASSERT_NE(editor(), nullptr);
     EXPECT_TRUE(editor()->alignment().testFlag(Qt::AlignHCenter));
-    test::click_through_window(button("textAlignLeftButton"));
+    ASSERT_TRUE(test::click_as_user(button("textAlignLeftButton")));
 
     bool character_shown = false;
     auto character = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
@@ -121,7 +121,7 @@ TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
         EXPECT_NE(editor(), nullptr) << "the Character dialog keeps the edit open";
         dialog.close();
     });
-    test::click_through_window(button("textCharacterButton"));
+    ASSERT_TRUE(test::click_as_user(button("textCharacterButton")));
     QTRY_VERIFY(character_shown);
     character.reset();
     QCoreApplication::processEvents();
@@ -237,7 +237,7 @@ TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
 TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
 {
     type_new_text(QPoint(100, 100), QStringLiteral("Again"));
-    test::click_through_window(button("textApplyButton"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
     QCoreApplication::processEvents();
     std::uint64_t const id = *window->document().active_layer_id();
     Rect const bounds = window->document().find_layer(id)->bounds();
@@ -263,7 +263,7 @@ TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
 TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
 {
     type_new_text(QPoint(100, 100), QStringLiteral("Old"));
-    test::click_through_window(button("textApplyButton"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
     QCoreApplication::processEvents();
     std::uint64_t const id = *window->document().active_layer_id();
     Rect const bounds = window->document().find_layer(id)->bounds();
@@ -273,7 +273,7 @@ TEST_F(TypeToolByHand, UndoingAReEditGivesTheOldTextBack)
     ASSERT_NE(editor(), nullptr);
     editor()->selectAll();
     QTest::keyClicks(editor(), QStringLiteral("Newer text"));
-    test::click_through_window(button("textApplyButton"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
     QCoreApplication::processEvents();
     ASSERT_EQ(window->document().find_layer(id)->metadata().at("velmor.text"), "Newer text");
 
@@ -337,7 +337,7 @@ TEST_F(TypeToolByHand, TheWarpButtonCommitsTheEditAndWarpsTheLayer)
         EXPECT_EQ(editor(), nullptr) << "the edit is committed before the dialog opens";
         dialog.reject();
     });
-    test::click_through_window(button("textWarpButton"));
+    ASSERT_TRUE(test::click_as_user(button("textWarpButton")));
     QTRY_VERIFY(warp_shown);
     warping.reset();
     EXPECT_EQ(status(), QStringLiteral("Created text layer"));
