@@ -3,7 +3,6 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 namespace velmor::ui {

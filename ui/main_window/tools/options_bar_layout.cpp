@@ -49,6 +49,8 @@ void OptionsFlowContainer::resizeEvent(QResizeEvent* event)
     updateGeometry();
 }
 
+namespace {
+
 // A hidden control's item reports no size; the control's own hint is the
 // size it takes once shown.
 QSize flow_item_size(QLayoutItem const* item)
@@ -59,6 +61,8 @@ QSize flow_item_size(QLayoutItem const* item)
     }
     return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
 }
+
+} // namespace
 
 bool flow_item_visible(QLayoutItem const* item)
 {
