@@ -171,9 +171,8 @@ bool saved_without_layer_records(const Document& document)
         return false;
     }
     const Layer& layer = document.layers().front();
-    const auto given = layer.metadata().find(kept_composite_layer);
     const PixelBuffer& pixels = layer.pixels();
-    return given != layer.metadata().end() && given->second == layer.name() && layer.kind() == LayerKind::pixel &&
+    return still_has_kept_name(layer, kept_composite_layer) && layer.kind() == LayerKind::pixel &&
            pixels.format() == PixelFormat::rgb8() && pixels.width() == document.width() &&
            pixels.height() == document.height() && layer.bounds() == Rect::from_size(document.width(), document.height()) &&
            layer.visible() && layer.opacity() == 1.0f && layer.fill_opacity() == 1.0f &&

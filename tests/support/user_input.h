@@ -4,6 +4,7 @@
 // control's position, so it passes the window's hit test and every event
 // filter on the way (the Layers list's, the window's own), as a real click
 // does. An event sent straight to a widget proves only that widget.
+#include <QCoreApplication>
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
@@ -68,6 +69,22 @@ inline QWindow* window_handle_of(QWidget const* control)
     }
     QTest::mouseMove(handle, window_position_of(*control, at));
     return true;
+}
+
+// A click where the control's layout has settled, for tests whose controls
+// are known to be on a shown window: pending layouts run first, as the
+// screen a person clicks on has already drawn them.
+inline void click_in_window(QWidget* control, QPoint local, Qt::MouseButton button = Qt::LeftButton,
+    Qt::KeyboardModifiers modifiers = {})
+{
+    QCoreApplication::processEvents();
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), button, modifiers, control->mapTo(window, local));
+}
+
+inline void click_in_window(QWidget* control)
+{
+    click_in_window(control, control->rect().center());
 }
 
 // A key pressed while the control has the keyboard focus; the event goes to

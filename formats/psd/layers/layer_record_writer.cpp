@@ -290,8 +290,7 @@ bool is_group_end_divider(const UnknownPsdBlock& block)
 // name it was shown under.
 std::string written_name(const Layer& layer)
 {
-    const auto shown = metadata_value(layer, kept_unnamed);
-    return shown && *shown == layer.name() ? std::string() : layer.name();
+    return still_has_kept_name(layer, kept_unnamed) ? std::string() : layer.name();
 }
 
 std::string group_end_name(const Layer* group)

@@ -246,8 +246,7 @@ std::vector<Layer> build_tree(std::vector<BuiltLayer> built)
     std::vector<Frame> frames(1);
     for (BuiltLayer& item : built) {
         if (item.divider == 3) {
-            const auto unnamed = item.layer.metadata().find(kept_unnamed);
-            const bool shown_as_read = unnamed != item.layer.metadata().end() && unnamed->second == item.layer.name();
+            const bool shown_as_read = still_has_kept_name(item.layer, kept_unnamed);
             frames.push_back(Frame{{}, item.layer.raw_psd_blending_ranges(), item.layer.unknown_psd_blocks(), true,
                                    shown_as_read ? std::string() : item.layer.name()});
             continue;
@@ -285,6 +284,12 @@ std::vector<Layer> build_tree(std::vector<BuiltLayer> built)
 }
 
 } // namespace
+
+bool still_has_kept_name(const Layer& layer, const char* key)
+{
+    const auto kept = layer.metadata().find(key);
+    return kept != layer.metadata().end() && kept->second == layer.name();
+}
 
 std::string hex_string(ByteSpan bytes)
 {

@@ -60,6 +60,10 @@ LayerInfo read_layer_info(BigEndianReader& reader, const LayerInfoContext& conte
 // added is the active layer.
 void add_layers_to_document(Document& document, const std::vector<Layer>& layers);
 
+// Whether the layer still has the name that `key` kept when it was read
+// (kept_unnamed, kept_composite_layer): renamed since, it is saved as named.
+bool still_has_kept_name(const Layer& layer, const char* key);
+
 std::string hex_string(ByteSpan bytes);
 Bytes bytes_from_hex(const std::string& text);
 

@@ -3,7 +3,6 @@
 #include "ui/dialogs/export/print_preview_pane.h"
 
 #include "tests/formats/support/format_test_support.h"
-#include "tests/support/click_as_a_person.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/modal_answers.h"

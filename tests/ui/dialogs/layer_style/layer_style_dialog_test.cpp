@@ -1,6 +1,6 @@
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
 
-#include "tests/support/click_as_a_person.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 #include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
 

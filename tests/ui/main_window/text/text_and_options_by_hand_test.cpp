@@ -1,7 +1,7 @@
 // The type tool, the Character dialog and the options bar as a person meets
 // them in a shown window: clicks go to the window at the control's or the
 // canvas point's position, keys to the window's focus.
-#include "tests/support/click_as_a_person.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/shown_window_suite.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/canvas/canvas_widget.h"
