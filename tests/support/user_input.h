@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 namespace velmor::test {
@@ -78,8 +80,7 @@ inline void click_in_window(QWidget* control, QPoint local, Qt::MouseButton butt
     Qt::KeyboardModifiers modifiers = {})
 {
     QCoreApplication::processEvents();
-    QWidget* window = control->window();
-    QTest::mouseClick(window->windowHandle(), button, modifiers, control->mapTo(window, local));
+    EXPECT_TRUE(click_as_user(control, button, modifiers, local)) << "The control is not on a shown window.";
 }
 
 inline void click_in_window(QWidget* control)

@@ -2,6 +2,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/tool_workbench.h"
 #include "ui/canvas/cursors/tool_cursors.h"
@@ -303,7 +304,8 @@ namespace {
 // hit test and every event filter on the way.
 void click_in_window(QWidget* window, QWidget* widget, QPoint point)
 {
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, point));
+    ASSERT_EQ(widget->window(), window);
+    EXPECT_TRUE(test::click_as_user(widget, Qt::LeftButton, {}, point));
     QApplication::processEvents();
 }
 
@@ -439,7 +441,6 @@ TEST_F(MainWindowTools, ADoubleClickOnATextLayerEditsItUnlessAnotherLayerIsBeing
     Document& document = window->document();
     Layer& words = document.add_pixel_layer("Words", PixelBuffer(200, 150, PixelFormat::rgba8()));
     words.metadata()[layer_text_key] = "Hello";
-    std::uint64_t const text = words.id();
     document.set_active_layer(block);
     window->refresh_layer_list();
     CanvasWidget* canvas = window->active_canvas();
