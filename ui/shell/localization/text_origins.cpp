@@ -30,12 +30,26 @@ struct TextPattern {
     TextLookup lookup;
     QStringList literals;  // one more than placeholders
     QStringList placeholders;
+    QRegularExpression matcher;  // the whole text, a group for each placeholder
 };
 
 QRegularExpression const& placeholder_pattern()
 {
     static QRegularExpression const pattern(QStringLiteral("%(\\d+|n)"));
     return pattern;
+}
+
+// Built once when a text is first remembered: every row of History is looked
+// up against every remembered pattern.
+QRegularExpression matcher_of(TextPattern const& pattern)
+{
+    QString expression = QStringLiteral("^");
+    for (qsizetype i = 0; i < pattern.placeholders.size(); ++i) {
+        expression += QRegularExpression::escape(pattern.literals[i]);
+        expression += pattern.placeholders[i] == QLatin1String("n") ? QStringLiteral("(\\d+)") : QStringLiteral("(.+?)");
+    }
+    expression += QRegularExpression::escape(pattern.literals.back()) + QLatin1Char('$');
+    return QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
 }
 
 class TextMemory {
@@ -62,6 +76,7 @@ public:
             at = match.capturedEnd();
         }
         pattern.literals << shown.mid(at);
+        pattern.matcher = matcher_of(pattern);
         pattern_index_.insert(shown, patterns_.size());
         patterns_.push_back(std::move(pattern));
     }
@@ -134,15 +149,7 @@ private:
     // pattern filled in; a placeholder that stands twice has one value.
     static bool fill(TextPattern const& pattern, QString const& shown, std::map<QString, QString>& values)
     {
-        QString expression = QStringLiteral("^");
-        for (qsizetype i = 0; i < pattern.placeholders.size(); ++i) {
-            expression += QRegularExpression::escape(pattern.literals[i]);
-            expression += pattern.placeholders[i] == QLatin1String("n") ? QStringLiteral("(\\d+)")
-                                                                        : QStringLiteral("(.+?)");
-        }
-        expression += QRegularExpression::escape(pattern.literals.back()) + QLatin1Char('$');
-        QRegularExpression const matcher(expression, QRegularExpression::DotMatchesEverythingOption);
-        QRegularExpressionMatch const match = matcher.match(shown);
+        QRegularExpressionMatch const match = pattern.matcher.match(shown);
         if (!match.hasMatch()) {
             return false;
         }
