@@ -54,21 +54,30 @@ QRegularExpression matcher_of(TextPattern const& pattern)
 
 class TextMemory {
 public:
-    void remember(QString const& shown, TextLookup lookup)
+    void remember(QString const& shown, char const* context, char const* source, char const* disambiguation, int count)
     {
         QMutexLocker const locker(&mutex_);
-        lookup.stamp = ++stamp_;
+        ++stamp_;
+        // Every lookup of the program passes here, and most repeat one noted
+        // before: those only move its stamp, without copying its keys again.
+        auto const renew = [&](TextLookup& lookup) {
+            if (lookup.context != context || lookup.source != source || lookup.disambiguation != disambiguation
+                || lookup.count != count) {
+                lookup = TextLookup {context, source, disambiguation, count};
+            }
+            lookup.stamp = stamp_;
+        };
         if (!shown.contains(QLatin1Char('%')) || !placeholder_pattern().match(shown).hasMatch()) {
-            exact_.insert(shown, std::move(lookup));
+            renew(exact_[shown]);
             return;
         }
         auto const found = pattern_index_.constFind(shown);
         if (found != pattern_index_.cend()) {
-            patterns_[*found].lookup = std::move(lookup);
+            renew(patterns_[*found].lookup);
             return;
         }
         TextPattern pattern;
-        pattern.lookup = std::move(lookup);
+        renew(pattern.lookup);
         qsizetype at = 0;
         for (QRegularExpressionMatch const& match : placeholder_pattern().globalMatch(shown)) {
             pattern.literals << shown.mid(at, match.capturedStart() - at);
@@ -207,12 +216,7 @@ public:
 void remember_translation(
     QString const& shown, char const* context, char const* source, char const* disambiguation, int count)
 {
-    TextLookup lookup;
-    lookup.context = context != nullptr ? QByteArray(context) : QByteArray();
-    lookup.source = source != nullptr ? QByteArray(source) : QByteArray();
-    lookup.disambiguation = disambiguation != nullptr ? QByteArray(disambiguation) : QByteArray();
-    lookup.count = count;
-    text_memory().remember(shown, std::move(lookup));
+    text_memory().remember(shown, context, source, disambiguation, count);
 }
 
 std::optional<TextOrigin> find_text_origin(QString const& shown)
