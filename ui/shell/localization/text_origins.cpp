@@ -30,6 +30,7 @@ struct TextPattern {
     TextLookup lookup;
     QStringList literals;  // one more than placeholders
     QStringList placeholders;
+    QRegularExpression matcher;  // the whole text, a group for each placeholder
 };
 
 QRegularExpression const& placeholder_pattern()
@@ -38,23 +39,45 @@ QRegularExpression const& placeholder_pattern()
     return pattern;
 }
 
+// Built once when a text is first remembered: every row of History is looked
+// up against every remembered pattern.
+QRegularExpression matcher_of(TextPattern const& pattern)
+{
+    QString expression = QStringLiteral("^");
+    for (qsizetype i = 0; i < pattern.placeholders.size(); ++i) {
+        expression += QRegularExpression::escape(pattern.literals[i]);
+        expression += pattern.placeholders[i] == QLatin1String("n") ? QStringLiteral("(\\d+)") : QStringLiteral("(.+?)");
+    }
+    expression += QRegularExpression::escape(pattern.literals.back()) + QLatin1Char('$');
+    return QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
+}
+
 class TextMemory {
 public:
-    void remember(QString const& shown, TextLookup lookup)
+    void remember(QString const& shown, char const* context, char const* source, char const* disambiguation, int count)
     {
         QMutexLocker const locker(&mutex_);
-        lookup.stamp = ++stamp_;
+        ++stamp_;
+        // Every lookup of the program passes here, and most repeat one noted
+        // before: those only move its stamp, without copying its keys again.
+        auto const renew = [&](TextLookup& lookup) {
+            if (lookup.context != context || lookup.source != source || lookup.disambiguation != disambiguation
+                || lookup.count != count) {
+                lookup = TextLookup {context, source, disambiguation, count};
+            }
+            lookup.stamp = stamp_;
+        };
         if (!shown.contains(QLatin1Char('%')) || !placeholder_pattern().match(shown).hasMatch()) {
-            exact_.insert(shown, std::move(lookup));
+            renew(exact_[shown]);
             return;
         }
         auto const found = pattern_index_.constFind(shown);
         if (found != pattern_index_.cend()) {
-            patterns_[*found].lookup = std::move(lookup);
+            renew(patterns_[*found].lookup);
             return;
         }
         TextPattern pattern;
-        pattern.lookup = std::move(lookup);
+        renew(pattern.lookup);
         qsizetype at = 0;
         for (QRegularExpressionMatch const& match : placeholder_pattern().globalMatch(shown)) {
             pattern.literals << shown.mid(at, match.capturedStart() - at);
@@ -62,6 +85,7 @@ public:
             at = match.capturedEnd();
         }
         pattern.literals << shown.mid(at);
+        pattern.matcher = matcher_of(pattern);
         pattern_index_.insert(shown, patterns_.size());
         patterns_.push_back(std::move(pattern));
     }
@@ -134,15 +158,7 @@ private:
     // pattern filled in; a placeholder that stands twice has one value.
     static bool fill(TextPattern const& pattern, QString const& shown, std::map<QString, QString>& values)
     {
-        QString expression = QStringLiteral("^");
-        for (qsizetype i = 0; i < pattern.placeholders.size(); ++i) {
-            expression += QRegularExpression::escape(pattern.literals[i]);
-            expression += pattern.placeholders[i] == QLatin1String("n") ? QStringLiteral("(\\d+)")
-                                                                        : QStringLiteral("(.+?)");
-        }
-        expression += QRegularExpression::escape(pattern.literals.back()) + QLatin1Char('$');
-        QRegularExpression const matcher(expression, QRegularExpression::DotMatchesEverythingOption);
-        QRegularExpressionMatch const match = matcher.match(shown);
+        QRegularExpressionMatch const match = pattern.matcher.match(shown);
         if (!match.hasMatch()) {
             return false;
         }
@@ -200,12 +216,7 @@ public:
 void remember_translation(
     QString const& shown, char const* context, char const* source, char const* disambiguation, int count)
 {
-    TextLookup lookup;
-    lookup.context = context != nullptr ? QByteArray(context) : QByteArray();
-    lookup.source = source != nullptr ? QByteArray(source) : QByteArray();
-    lookup.disambiguation = disambiguation != nullptr ? QByteArray(disambiguation) : QByteArray();
-    lookup.count = count;
-    text_memory().remember(shown, std::move(lookup));
+    text_memory().remember(shown, context, source, disambiguation, count);
 }
 
 std::optional<TextOrigin> find_text_origin(QString const& shown)
