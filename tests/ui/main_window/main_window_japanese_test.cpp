@@ -6,6 +6,7 @@
 #include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/menu_entries.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/shell/localization/localization_manager.h"
@@ -620,6 +621,59 @@ TEST_F(MainWindowJapanese, ASwitchLeavesNoTextOfTheOtherLanguageAnywhere)
     ASSERT_TRUE(shown);
     ASSERT_NE(panel, nullptr);
     panel->close();
+}
+
+// A dialog that leaves the window usable (Layer Style, a filter's settings,
+// the adjustments, the managers) may be open while the language changes: it
+// follows the switch there and back, whichever menu entry opened it.
+TEST_F(MainWindowJapanese, AnOpenDialogFollowsASwitchThereAndBack)
+{
+    window->resize(1280, 860);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QStringList faults;
+    QStringList followed;
+    QString entry;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(shown);
+            if (dialog == nullptr || !dialog->isVisible()) {
+                continue;
+            }
+            watch.stop();
+            QPointer<QDialog> const guarded(dialog);
+            // A dialog that blocks the window leaves no way to the language.
+            if (dialog->windowModality() == Qt::NonModal) {
+                followed << dialog->objectName();
+                QTest::qWait(50);
+                switch_to("ja");
+                for (QString const& fault : english_in_japanese(window_texts(*window, {guarded.data()}))) {
+                    faults << QStringLiteral("%1, in Japanese: %2").arg(entry, fault);
+                }
+                switch_to("en");
+                for (QString const& fault : japanese_in_english(window_texts(*window, {guarded.data()}))) {
+                    faults << QStringLiteral("%1, back in English: %2").arg(entry, fault);
+                }
+            }
+            if (guarded) {
+                guarded->reject();
+            }
+            watch.start();
+            return;
+        }
+    });
+    watch.start();
+    velmor::test::trigger_every_dialog_entry(*window, entry);
+    watch.stop();
+    for (char const* name : {"velmorLayerStyleDialog", "velmorFilterDialog", "velmorCurvesDialog",
+             "filterGalleryDialog", "velmorNewDocumentDialog"}) {
+        EXPECT_TRUE(followed.contains(QString::fromLatin1(name))) << name;
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts did not follow:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // The access key of a menu entry: the letter after a single "&".

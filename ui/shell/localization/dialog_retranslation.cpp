@@ -1,5 +1,6 @@
 #include "ui/shell/localization/dialog_retranslation.h"
 
+#include "ui/shell/localization/shown_text_retranslation.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QComboBox>
@@ -70,6 +71,7 @@ private:
 void retranslate_on_language_change(QWidget* dialog, std::function<void()> also)
 {
     if (dialog != nullptr) {
+        mark_as_following_language(dialog);
         new LanguageChangeListener(dialog, std::move(also));
     }
 }

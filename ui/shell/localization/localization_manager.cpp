@@ -1,6 +1,7 @@
 #include "ui/shell/localization/localization_manager.h"
 
 #include "ui/shell/localization/text_origins.h"
+#include "ui/shell/localization/shown_text_retranslation.h"
 #include "ui/shell/localization/toolkit_translator.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -55,6 +56,7 @@ LocalizationManager::LocalizationManager()
           {QStringLiteral("ja"), QStringLiteral("Japanese"), QString::fromUtf8("日本語")}}
 {
     install_source_recorder();
+    retranslate_open_dialogs_on_language_change();
 }
 
 // The translators are children of the application object and go with it; they
@@ -87,8 +89,10 @@ bool LocalizationManager::set_language(QString code, bool persist)
     code = normalized_language(code);
     // Every text looked up is remembered with its source, so that texts kept
     // as shown (History) can follow a switch; made here when the manager
-    // came before the application object.
+    // came before the application object. Open dialogs follow through the
+    // same memory.
     install_source_recorder();
+    retranslate_open_dialogs_on_language_change();
     bool const loaded = !app_translator_.isNull() && !app_translator_->isEmpty();
     if (code == current_code_ && (code == QLatin1String("en") || loaded)) {
         if (persist) {

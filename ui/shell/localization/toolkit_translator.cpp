@@ -1,5 +1,7 @@
 #include "ui/shell/localization/toolkit_translator.h"
 
+#include "ui/shell/localization/text_origins.h"
+
 #include <QString>
 #include <QTranslator>
 
@@ -29,6 +31,11 @@ public:
         if (!translated.isNull() && context != nullptr && std::strcmp(context, "QShortcut") == 0
             && latin_only(translated) && translated != QLatin1String(source)) {
             return {};
+        }
+        // Noted like the program's own texts, so an open dialog's toolkit
+        // texts follow a switch too.
+        if (!translated.isNull() && source != nullptr && *source != '\0') {
+            remember_translation(translated, context, source, disambiguation, n);
         }
         return translated;
     }

@@ -7,6 +7,7 @@
 #include "tests/support/clipped_texts.h"
 #include "tests/support/language_for_test.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/menu_entries.h"
 #include "ui/main_window/tools/tool_table.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,43 +28,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
 
 using namespace velmor;
 using namespace velmor::ui;
-
-// Entries that end the window or its document, hand the work to another
-// program, or rearrange the window itself: none opens a dialog.
-bool leaves_alone(QAction const* action)
-{
-    static QStringList const names{QStringLiteral("fileCloseAction"), QStringLiteral("fileCloseAllAction"),
-        QStringLiteral("fileImportScannerAction"), QStringLiteral("windowFloatDocumentAction"),
-        QStringLiteral("windowFloatAllAction"), QStringLiteral("windowTileAction"), QStringLiteral("windowCascadeAction")};
-    return names.contains(action->objectName()) || action->menuRole() == QAction::QuitRole
-        || action->objectName().startsWith(QLatin1String("windowSetScreenSize"));
-}
-
-QList<QAction*> menu_entries(QMenuBar* bar)
-{
-    QList<QAction*> entries;
-    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-        emit menu->aboutToShow(); // menus that fill themselves on opening
-        for (QAction* entry : menu->actions()) {
-            if (entry->menu() != nullptr) {
-                walk(entry->menu());
-            } else if (!entry->isSeparator() && !entries.contains(entry)) {
-                entries << entry;
-            }
-        }
-    };
-    for (QAction* top : bar->actions()) {
-        walk(top->menu());
-    }
-    return entries;
-}
 
 class TextsFit : public ::testing::TestWithParam<char const*> {
 protected:
@@ -161,16 +130,7 @@ TEST_P(TextsFit, InEveryDialogTheMenusOpen)
         }
     });
     watch.start();
-    for (QAction* action : menu_entries(window->menuBar())) {
-        if (leaves_alone(action)) {
-            continue;
-        }
-        window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
-        window->findChild<QAction*>(QStringLiteral("editSelectAllAction"))->trigger();
-        entry = action->text();
-        action->trigger();
-        QTest::qWait(10);
-    }
+    test::trigger_every_dialog_entry(*window, entry);
     watch.stop();
     // The walk reached the dialogs of each family.
     for (char const* name : {"velmorNewDocumentDialog", "openFileDialog", "saveAsFileDialog", "velmorPrintDialog",

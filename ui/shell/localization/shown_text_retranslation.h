@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+namespace velmor::ui {
+
+// A dialog that stays open while the window beside it switches language
+// (Layer Style, a filter's settings, the managers) shows texts that were
+// translated once, when it was built. Each shown text whose origin is known
+// (text_origins.h) is shown again in the language in force: the window
+// title, labels, buttons, group titles, tabs, the items of fixed lists and
+// combo boxes, spin box affixes, placeholders, actions and tool tips.
+// Typed values and editable texts are left as they stand.
+void retranslate_shown_texts(QWidget* root);
+
+// Marks a dialog that follows a switch through its own code, so the
+// listener below leaves it to that code.
+void mark_as_following_language(QWidget* dialog);
+
+// Installs, once per application, the listener that retranslates the shown
+// texts of every dialog not so marked when the language changes.
+void retranslate_open_dialogs_on_language_change();
+
+} // namespace velmor::ui
