@@ -3,6 +3,7 @@
 // (a text lupdate cannot see never gets its Japanese).
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/clipped_texts.h"
 #include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
@@ -625,7 +626,8 @@ TEST_F(MainWindowJapanese, ASwitchLeavesNoTextOfTheOtherLanguageAnywhere)
 
 // A dialog that leaves the window usable (Layer Style, a filter's settings,
 // the adjustments, the managers) may be open while the language changes: it
-// follows the switch there and back, whichever menu entry opened it.
+// follows the switch there and back, whichever menu entry opened it, and
+// its longer Japanese texts get their room.
 TEST_F(MainWindowJapanese, AnOpenDialogFollowsASwitchThereAndBack)
 {
     window->resize(1280, 860);
@@ -651,6 +653,10 @@ TEST_F(MainWindowJapanese, AnOpenDialogFollowsASwitchThereAndBack)
                 switch_to("ja");
                 for (QString const& fault : english_in_japanese(window_texts(*window, {guarded.data()}))) {
                     faults << QStringLiteral("%1, in Japanese: %2").arg(entry, fault);
+                }
+                QTest::qWait(20); // the layouts take the longer texts
+                for (QString const& cut : velmor::test::clipped_texts(*guarded)) {
+                    faults << QStringLiteral("%1, cut in Japanese: %2").arg(entry, cut);
                 }
                 switch_to("en");
                 for (QString const& fault : japanese_in_english(window_texts(*window, {guarded.data()}))) {

@@ -8,6 +8,7 @@
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/file_dialogs.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/localization/shown_text_retranslation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -70,6 +71,15 @@ int preset_name_lines(QListWidget& strip)
         lines = std::max(lines, (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
     }
     return lines;
+}
+
+// The cells and the strip are as high as the most lines a name takes.
+void fit_preset_strip(QListWidget& strip)
+{
+    int const extra_lines = preset_name_lines(strip) - 1;
+    int const extra_height = extra_lines * strip.fontMetrics().lineSpacing();
+    strip.setGridSize(QSize(preset_cell_width, 78 + extra_height));
+    strip.setFixedHeight(92 + extra_height);
 }
 
 QIcon curves_thumbnail_icon(CurvesAdjustment const& curves)
@@ -399,10 +409,8 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     state.presets->setWordWrap(true);
     state.presets->setTextElideMode(Qt::ElideNone);
     state.presets->setUniformItemSizes(false);
-    int const extra_lines = preset_name_lines(*state.presets) - 1;
-    int const extra_height = extra_lines * state.presets->fontMetrics().lineSpacing();
-    state.presets->setGridSize(QSize(preset_cell_width, 78 + extra_height));
-    state.presets->setFixedHeight(92 + extra_height);
+    fit_preset_strip(*state.presets);
+    refit_after_language_change(state.presets, [strip = state.presets] { fit_preset_strip(*strip); });
     auto* custom = new QListWidgetItem(CurvesDialogText::tr("Custom"), state.presets);
     custom->setToolTip(CurvesDialogText::tr("Current custom curve"));
     custom->setData(preset_id_role, QString());

@@ -1,6 +1,7 @@
 #include "ui/dialogs/filter_gallery/gallery_context.h"
 
 #include "ui/dialogs/filters/filter_display_names.h"
+#include "ui/shell/localization/shown_text_retranslation.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QComboBox>
@@ -177,6 +178,7 @@ void fill_gallery_browser(VisualFilterGalleryContext& context)
     }
     context.browser->setCurrentRow(0);
     fit_browser_to_names(*context.browser);
+    refit_after_language_change(context.browser, [browser = context.browser] { fit_browser_to_names(*browser); });
 }
 
 void apply_browser_filter(VisualFilterGalleryContext& context)

@@ -10,6 +10,7 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/shown_text_retranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,6 +314,12 @@ void LayerStyleDialog::build(QWidget* parent, Layer const& layer)
 
     rebuild_category_list(LayerStyleEffectKind::None, -1);
     load_row_page(category_list_->currentRow());
+    // After a language switch the list and the pages widen where the new
+    // language's texts are longer.
+    refit_after_language_change(this, [this] {
+        fit_category_list_width(category_list_);
+        fit_options_width();
+    });
 
     if (CanvasWidget* canvas = parent != nullptr ? first_visible_canvas(parent->window()) : nullptr) {
         new GradientCanvasRepositionFilter(

@@ -171,6 +171,28 @@ public:
     }
 };
 
+// A child hears of a language change from its widget, after the dialog's
+// own walk (the application's filter sees the event first).
+class LanguageRefit : public QObject {
+public:
+    LanguageRefit(QWidget* widget, std::function<void()> refit)
+        : QObject(widget)
+        , refit_(std::move(refit))
+    {
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange && refit_) {
+            refit_();
+        }
+        return QObject::event(event);
+    }
+
+private:
+    std::function<void()> refit_;
+};
+
 } // namespace
 
 void retranslate_shown_texts(QWidget* root)
@@ -196,6 +218,13 @@ void mark_as_following_language(QWidget* dialog)
 {
     if (dialog != nullptr) {
         dialog->setProperty(follows_language_property, true);
+    }
+}
+
+void refit_after_language_change(QWidget* widget, std::function<void()> refit)
+{
+    if (widget != nullptr) {
+        new LanguageRefit(widget, std::move(refit));
     }
 }
 

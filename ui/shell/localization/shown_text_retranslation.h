@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace velmor::ui {
@@ -16,6 +18,11 @@ void retranslate_shown_texts(QWidget* root);
 // Marks a dialog that follows a switch through its own code, so the
 // listener below leaves it to that code.
 void mark_as_following_language(QWidget* dialog);
+
+// Runs `refit` after each language change, once the shown texts of the
+// dialog holding `widget` were looked up again: for sizes measured from
+// texts when the dialog was built (a list as wide as its longest name).
+void refit_after_language_change(QWidget* widget, std::function<void()> refit);
 
 // Installs, once per application, the listener that retranslates the shown
 // texts of every dialog not so marked when the language changes.
