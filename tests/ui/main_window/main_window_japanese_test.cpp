@@ -14,6 +14,7 @@
 #include "ui/shell/settings/app_settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
 #include <QStatusBar>
@@ -624,6 +626,19 @@ TEST_F(MainWindowJapanese, ASwitchLeavesNoTextOfTheOtherLanguageAnywhere)
     panel->close();
 }
 
+// The horizontal scroll bars a dialog shows: a longer text that pushes a
+// page past its area hides its end behind one.
+QSet<QScrollBar*> sideways_scroll_bars(QWidget& dialog)
+{
+    QSet<QScrollBar*> shown;
+    for (QAbstractScrollArea* area : dialog.findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
+            shown.insert(area->horizontalScrollBar());
+        }
+    }
+    return shown;
+}
+
 // A dialog that leaves the window usable (Layer Style, a filter's settings,
 // the adjustments, the managers) may be open while the language changes: it
 // follows the switch there and back, whichever menu entry opened it, and
@@ -650,6 +665,7 @@ TEST_F(MainWindowJapanese, AnOpenDialogFollowsASwitchThereAndBack)
             if (dialog->windowModality() == Qt::NonModal) {
                 followed << dialog->objectName();
                 QTest::qWait(50);
+                QSet<QScrollBar*> const sideways_before = sideways_scroll_bars(*dialog);
                 switch_to("ja");
                 for (QString const& fault : english_in_japanese(window_texts(*window, {guarded.data()}))) {
                     faults << QStringLiteral("%1, in Japanese: %2").arg(entry, fault);
@@ -657,6 +673,10 @@ TEST_F(MainWindowJapanese, AnOpenDialogFollowsASwitchThereAndBack)
                 QTest::qWait(20); // the layouts take the longer texts
                 for (QString const& cut : velmor::test::clipped_texts(*guarded)) {
                     faults << QStringLiteral("%1, cut in Japanese: %2").arg(entry, cut);
+                }
+                for (QScrollBar* bar : sideways_scroll_bars(*guarded) - sideways_before) {
+                    faults << QStringLiteral("%1, in Japanese: %2 scrolls sideways")
+                                  .arg(entry, bar->parentWidget()->parentWidget()->objectName());
                 }
                 switch_to("en");
                 for (QString const& fault : japanese_in_english(window_texts(*window, {guarded.data()}))) {

@@ -12,7 +12,9 @@ namespace velmor::ui {
 // (text_origins.h) is shown again in the language in force: the window
 // title, labels, buttons, group titles, tabs, the items of fixed lists and
 // combo boxes, spin box affixes, placeholders, actions and tool tips.
-// Typed values and editable texts are left as they stand.
+// Typed values and editable texts are left as they stand. Each text keeps
+// the origin it was shown from, so that the way back takes it to its own
+// source where one translation serves several.
 void retranslate_shown_texts(QWidget* root);
 
 // Marks a dialog that follows a switch through its own code, so the
@@ -24,8 +26,9 @@ void mark_as_following_language(QWidget* dialog);
 // texts when the dialog was built (a list as wide as its longest name).
 void refit_after_language_change(QWidget* widget, std::function<void()> refit);
 
-// Installs, once per application, the listener that retranslates the shown
-// texts of every dialog not so marked when the language changes.
+// Installs, once per application, the listener that notes the origins of a
+// dialog's texts when it is shown and retranslates them when the language
+// changes, for every dialog not so marked.
 void retranslate_open_dialogs_on_language_change();
 
 } // namespace velmor::ui

@@ -36,6 +36,8 @@ public:
         {"ShownTexts|Radius: %1 px", QString::fromUtf8("半径: %1 ピクセル")},
         {"ShownTexts| px", QString::fromUtf8(" ピクセル")},
         {"ShownTexts|Sharpen", QString::fromUtf8("シャープ")},
+        {"ShownTexts|Texture", QString::fromUtf8("テクスチャ")},
+        {"ShownTexts|Textures", QString::fromUtf8("テクスチャ")},
     };
 };
 
@@ -117,6 +119,26 @@ TEST_F(ShownTextRetranslation, AnOpenDialogShowsItsTextsAgainButKeepsWhatTheUser
     EXPECT_EQ(built.caption->text(), "Radius");
     EXPECT_EQ(built.filled->text(), "Radius: 5 px");
     EXPECT_EQ(built.spin->suffix(), " px");
+}
+
+// One Japanese word translates both Texture and Textures: the way back
+// takes each label to the source it was shown from, though the other
+// source was looked up later, in a dialog built in either language.
+TEST_F(ShownTextRetranslation, ATextSharedBySeveralSourcesGoesBackToItsOwn)
+{
+    QDialog built_in_english;
+    auto* english_label = new QLabel(tr("Texture"), &built_in_english);
+    built_in_english.show();
+    switch_to_japanese();
+    ASSERT_EQ(english_label->text(), QString::fromUtf8("テクスチャ"));
+
+    QDialog built_in_japanese;
+    auto* japanese_label = new QLabel(tr("Texture"), &built_in_japanese);
+    built_in_japanese.show();
+    (void)tr("Textures"); // a pattern folder named later
+    switch_to_english();
+    EXPECT_EQ(english_label->text(), "Texture");
+    EXPECT_EQ(japanese_label->text(), "Texture");
 }
 
 // A dialog that retranslates itself is left to its own code, which may
