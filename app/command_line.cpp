@@ -29,6 +29,28 @@ void configure_command_line_parser(QCommandLineParser& parser)
         QObject::tr("Limit --screenshot to this region of the captured widget."), QStringLiteral("x,y,w,h")});
 }
 
+bool asks_for_help_or_version(QStringList const& arguments)
+{
+    static QStringList const answered_without_window{QStringLiteral("-h"), QStringLiteral("--help"),
+        QStringLiteral("--help-all"), QStringLiteral("-v"), QStringLiteral("--version")};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--")) {
+            return false;
+        }
+        if (answered_without_window.contains(arguments[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void set_application_identity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Velmor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.20"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmor"));
+}
+
 QStringList normalize_stress_test_arguments(QStringList arguments)
 {
     for (QString& argument : arguments) {

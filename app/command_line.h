@@ -15,6 +15,14 @@ namespace velmor::app {
 // and the "files" argument.
 void configure_command_line_parser(QCommandLineParser& parser);
 
+// Help and version need no window: asked for, they are answered before the
+// window system is reached, so they also answer on a terminal with no
+// display. Options end at a lone "--", after which everything is a file.
+bool asks_for_help_or_version(QStringList const& arguments);
+
+// The names the settings, the socket and the version text go by.
+void set_application_identity();
+
 // A bare "--stress-test" means the quick preset; a preset must be attached
 // with "=", so a separate word after it stays a file.
 QStringList normalize_stress_test_arguments(QStringList arguments);

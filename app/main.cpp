@@ -1,6 +1,7 @@
-// The program's entry: scale, application object, fonts, language, command
-// line; then either hand the request to a running copy and end, or build the
-// main window and run the event loop.
+// The program's entry: help and version, answered without a window; else
+// scale, application object, fonts, language, command line; then either hand
+// the request to a running copy and end, or build the main window and run the
+// event loop.
 #include "app/command_line.h"
 #include "app/single_instance.h"
 #include "app/single_instance_message.h"
@@ -28,16 +29,28 @@ using namespace velmor;
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (app::asks_for_help_or_version(arguments)) {
+        QCoreApplication application(argc, argv);
+        app::set_application_identity();
+        ui::LocalizationManager::instance().load_saved_language();
+        QCommandLineParser parser;
+        app::configure_command_line_parser(parser);
+        parser.process(QCoreApplication::arguments()); // prints the answer and ends the program
+        return 0;
+    }
+
     app::StartupProfile profile;
     // The toolkit reads the scale when the application object is created.
     app::apply_interface_scale_from_settings();
 
     app::VelmorApplication application(argc, argv);
     QApplication::setStyle(new app::InteractionHintsStyle);
-    QApplication::setApplicationName(QStringLiteral("Velmor"));
-    QApplication::setApplicationVersion(QStringLiteral("0.20"));
+    app::set_application_identity();
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QApplication::setWindowIcon(ui::velmor_app_icon());
     // Large flat images are the editor's daily work; the toolkit's default
     // refuses anything above 128 MB of decoded pixels.

@@ -20,6 +20,23 @@ CommandLineRequest parse(QStringList arguments)
     return read_command_line(parser);
 }
 
+// Only help and version are answered before the window system: after a
+// lone "--" an argument is a file, whatever it is called.
+TEST(CommandLine, HelpAndVersionAreToldApartFromFiles)
+{
+    struct Case {
+        QStringList arguments;
+        bool answered_without_window;
+    };
+    for (Case const& c : {Case{{"--help"}, true}, Case{{"a.psd", "-h"}, true}, Case{{"--help-all"}, true},
+             Case{{"-v"}, true}, Case{{"--version", "a.psd"}, true}, Case{{"a.psd"}, false}, Case{{}, false},
+             Case{{"--", "--help"}, false}, Case{{"--stress-test=quick"}, false}, Case{{"help"}, false}}) {
+        QStringList arguments = c.arguments;
+        arguments.prepend(QStringLiteral("velmor"));
+        EXPECT_EQ(asks_for_help_or_version(arguments), c.answered_without_window) << arguments.join(' ').toStdString();
+    }
+}
+
 TEST(CommandLine, StressTestPresetsAttachWithAnEqualsSign)
 {
     struct Case {

@@ -107,6 +107,32 @@ TEST_F(ProgramProcess, ParserErrorsEndWithTheParsersOwnText)
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("no-such-option"));
 }
 
+// Help and version answer on a terminal with no display and no platform
+// chosen, wherever they stand among the arguments.
+TEST_F(ProgramProcess, HelpAndVersionAnswerWithoutADisplay)
+{
+    struct Case {
+        QStringList arguments;
+        QString answer;
+    };
+    for (Case const& c : {Case{{"--help"}, "--stress-test <preset>"}, Case{{"-h"}, "Usage:"},
+             Case{{"--version"}, "Velmor 0.20"}, Case{{"first.png", "-v"}, "Velmor 0.20"}}) {
+        QProcess process;
+        QProcessEnvironment env = environment();
+        for (char const* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            env.remove(name);
+        }
+        process.setProcessEnvironment(env);
+        process.start(VELMOR_EXECUTABLE, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(10000)) << c.arguments.join(' ').toStdString();
+        QString const said = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 0) << c.arguments.join(' ').toStdString() << ": "
+                                         << QString::fromUtf8(process.readAllStandardError()).toStdString();
+        EXPECT_TRUE(said.contains(c.answer)) << c.arguments.join(' ').toStdString() << ": " << said.toStdString();
+        EXPECT_FALSE(QFile::exists(socket_path()));
+    }
+}
+
 // The Smoke preset end to end, as the command line runs it: two runs side by
 // side, whose scenes must come out the same (every random value is seeded).
 TEST_F(ProgramProcess, SmokeStressTestWritesItsReportsAndSceneAndExitsWithZero)
@@ -126,7 +152,7 @@ TEST_F(ProgramProcess, SmokeStressTestWritesItsReportsAndSceneAndExitsWithZero)
     ASSERT_EQ(stamped.size(), 1);
     EXPECT_TRUE(QRegularExpression("^stress-\\d{8}-\\d{6}\\.json$").match(stamped.front()).hasMatch());
     QString const stem = stamped.front().chopped(5);
-    for (QString const name : {stem + ".txt", QString("stress-latest.json"), QString("stress-latest.txt"),
+    for (QString const& name : {stem + ".txt", QString("stress-latest.json"), QString("stress-latest.txt"),
              QString("stress-scene.psd")}) {
         EXPECT_TRUE(reports.exists(name)) << name.toStdString();
     }
