@@ -104,6 +104,9 @@ public:
     bool save_document_as();
     bool save_document_to_path(QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed);
     bool confirm_flatten_layers_for_save();
+    // The question for a save to `path`: a linked file's tab asks about the
+    // linked file only when `path` is that file.
+    bool confirm_flatten_layers_for_save(QString const& path);
     ImageSaveOptions image_save_defaults_for_document() const;
     void persist_image_save_defaults(ImageSaveOptions const& options);
     void export_flat_image();

@@ -21,6 +21,15 @@ namespace velmor::ui {
 
 namespace {
 
+// A linked file's tab writes the linked file itself only at that file's
+// path; written anywhere else, the file is a copy like any other, and the
+// linked file stays as it was.
+bool writes_linked_file(DocumentSession const& session, QString const& path)
+{
+    return session.smart_object_parent && session.smart_object_parent->linked_file
+        && paths_name_same_file(session.path, path);
+}
+
 bool answered_save(QWidget* parent, QString const& title, QString const& text, QString const& object_name)
 {
     return show_warning_message(parent, title, text, QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel,
@@ -88,7 +97,7 @@ bool FileCommands::save_document_as()
     }
     bool flatten_confirmed = false;
     if (save_is_flattening(services_.session().document, extension)) {
-        if (!confirm_flatten_layers_for_save()) {
+        if (!confirm_flatten_layers_for_save(path)) {
             return false;
         }
         flatten_confirmed = true;
@@ -113,8 +122,12 @@ bool FileCommands::save_document_as()
 
 bool FileCommands::confirm_flatten_layers_for_save()
 {
-    bool const linked = services_.has_active_document() && services_.session().smart_object_parent
-        && services_.session().smart_object_parent->linked_file;
+    return confirm_flatten_layers_for_save(services_.has_active_document() ? services_.session().path : QString());
+}
+
+bool FileCommands::confirm_flatten_layers_for_save(QString const& path)
+{
+    bool const linked = services_.has_active_document() && writes_linked_file(services_.session(), path);
     QString const text = linked
         ? WindowTexts::tr("This file format cannot store layers. Continue saving and flatten the linked file?")
         : WindowTexts::tr(
@@ -136,7 +149,7 @@ bool FileCommands::save_document_to_path(
     std::int64_t const session_id = services_.session().id;
     QString const extension = lower_suffix(path);
     bool const flattening = save_is_flattening(services_.session().document, extension);
-    if (flattening && !flatten_confirmed && !confirm_flatten_layers_for_save()) {
+    if (flattening && !flatten_confirmed && !confirm_flatten_layers_for_save(path)) {
         return false;
     }
     if (extension != QLatin1String("psd") && extension != QLatin1String("psb")
@@ -171,9 +184,14 @@ bool FileCommands::save_document_to_path(
         return false;
     }
     bool const has_options = image_save_options_apply_to_extension(extension);
-    bool const linked = target->smart_object_parent && target->smart_object_parent->linked_file;
+    bool const linked = writes_linked_file(*target, path);
     remember_save_directory_for_path(path);
     if (!flattening || linked) {
+        if (!linked && target->smart_object_parent && target->smart_object_parent->linked_file) {
+            // The tab now holds the new file: its parent keeps showing the
+            // linked file, which this save did not touch.
+            target->smart_object_parent.reset();
+        }
         target->path = path;
         target->title = QFileInfo(path).fileName();
         if (extension == QLatin1String("psd") || extension == QLatin1String("psb") || !has_options) {

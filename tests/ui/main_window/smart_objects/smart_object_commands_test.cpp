@@ -160,6 +160,48 @@ struct LinkedFixtureCopy {
     QDateTime linked_time;
 };
 
+// Answers the flatten question with Save, keeping its text.
+[[nodiscard]] std::unique_ptr<QTimer> answer_flatten_question_with_save(QString& question)
+{
+    return test::when_dialog_shown(QStringLiteral("flattenLayersMessageBox"), [&question](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        box->button(QMessageBox::Save)->click();
+    });
+}
+
+// The fixture's "linked-png" layer links a PNG written here; its contents
+// are open in their own tab with a layer added that a PNG cannot keep.
+struct LinkedPngWithAPatch {
+    explicit LinkedPngWithAPatch(LinkedFixtureCopy& fixture, ui::MainWindow& window)
+        : linked_png(fixture.dir.filePath("linked-layer.png"))
+    {
+        commands_put_file(linked_png, commands_png(24, 12));
+        before = commands_file_bytes(linked_png);
+        window.add_document_session(fixture.read(), QStringLiteral("Poster.psd"), fixture.document_path());
+        parent_id = window.session().id;
+        for (Layer const& layer : window.document().layers()) {
+            if (layer.name() == "linked-png") {
+                layer_id = layer.id();
+            }
+        }
+        window.document().set_active_layer(layer_id);
+        window.open_smart_object_contents();
+        EXPECT_NE(window.session().id, parent_id);
+        EXPECT_TRUE(window.session().smart_object_parent && window.session().smart_object_parent->linked_file);
+        Document& contents = window.document();
+        Layer added(contents.allocate_layer_id(), "Patch", test::filled_rgba8(6, 6, 0, 0, 255, 255));
+        added.set_bounds(Rect{2, 2, 6, 6});
+        contents.add_layer(std::move(added));
+        window.mark_session_modified(window.session());
+    }
+    QString linked_png;
+    QByteArray before;
+    std::int64_t parent_id = 0;
+    std::uint64_t layer_id = 0;
+};
+
 TEST_F(SmartObjectCommandsWindow, LinkedFilesResolveBesideTheDocumentAndAreNeverWritten)
 {
     LinkedFixtureCopy fixture;
@@ -551,29 +593,12 @@ TEST_F(SmartObjectCommandsWindow, ContentsOfAClosedDocumentSaveAsACopy)
 TEST_F(SmartObjectCommandsWindow, SavingALayeredLinkedPngWritesTheLinkedFileAndUpdatesTheParent)
 {
     LinkedFixtureCopy fixture;
-    QString const linked_png = fixture.dir.filePath("linked-layer.png");
-    commands_put_file(linked_png, commands_png(24, 12));
-    QByteArray const before = commands_file_bytes(linked_png);
-    open(fixture.read(), fixture.document_path());
-    std::int64_t const parent_id = window->session().id;
-    activate("linked-png");
-    std::uint64_t const layer_id = *document().active_layer_id();
-    window->open_smart_object_contents();
-    ASSERT_NE(window->session().id, parent_id);
-    ASSERT_TRUE(window->session().smart_object_parent && window->session().smart_object_parent->linked_file);
-    Layer added(document().allocate_layer_id(), "Patch", test::filled_rgba8(6, 6, 0, 0, 255, 255));
-    added.set_bounds(Rect{2, 2, 6, 6});
-    document().add_layer(std::move(added));
-    window->mark_session_modified(window->session());
+    LinkedPngWithAPatch const opened(fixture, *window);
+    QString const& linked_png = opened.linked_png;
 
     QString question;
     bool save_as_shown = false;
-    auto const flatten = test::when_dialog_shown(QStringLiteral("flattenLayersMessageBox"), [&](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        ASSERT_NE(box, nullptr);
-        question = box->text();
-        box->button(QMessageBox::Save)->click();
-    });
+    auto const flatten = answer_flatten_question_with_save(question);
     auto const save_as = test::when_dialog_shown(QStringLiteral("saveAsFileDialog"), [&](QDialog& dialog) {
         save_as_shown = true;
         dialog.reject();
@@ -591,12 +616,70 @@ TEST_F(SmartObjectCommandsWindow, SavingALayeredLinkedPngWritesTheLinkedFileAndU
 
     EXPECT_FALSE(save_as_shown) << "the linked file has its place already";
     EXPECT_EQ(question, "This file format cannot store layers. Continue saving and flatten the linked file?");
-    EXPECT_NE(commands_file_bytes(linked_png), before);
+    EXPECT_NE(commands_file_bytes(linked_png), opened.before);
     EXPECT_EQ(status(), "Saved linked-layer.png and updated Poster.psd");
-    ui::MainWindow::DocumentSession& parent = *window->session_with_id(parent_id);
-    Layer const& shown = *parent.document.find_layer(layer_id);
+    ui::MainWindow::DocumentSession& parent = *window->session_with_id(opened.parent_id);
+    Layer const& shown = *parent.document.find_layer(opened.layer_id);
     EXPECT_EQ(shown.metadata().at(smart_object_raster_status_key), "velmor_raster");
     fixture.expect_linked_file_untouched();
+}
+
+// Save As of a linked file's tab to another file writes a copy: the linked
+// file and the parent's layer stay as they were. A layered copy becomes the
+// tab's file, no longer tied to the parent; a flattened copy leaves the tab
+// on the linked file with its changes still unsaved, so closing still asks.
+TEST_F(SmartObjectCommandsWindow, SaveAsOfALinkedFileWritesACopyAndLeavesTheLinkedFile)
+{
+    struct Case {
+        char const* name;
+        bool flattened;
+    };
+    for (Case const c : {Case{"copy.psd", false}, Case{"copy.png", true}}) {
+        LinkedFixtureCopy fixture;
+        LinkedPngWithAPatch const opened(fixture, *window);
+        QString const& linked_png = opened.linked_png;
+        QByteArray const& before = opened.before;
+        auto const parent_layer = [&] {
+            return window->session_with_id(opened.parent_id)->document.find_layer(opened.layer_id)->metadata();
+        };
+        LayerMetadata const parent_layer_before = parent_layer();
+
+        QString const copy = fixture.dir.filePath(QString::fromLatin1(c.name));
+        QString question;
+        auto const flatten = answer_flatten_question_with_save(question);
+        auto const save_as = test::when_dialog_shown(QStringLiteral("saveAsFileDialog"), [&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(copy);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        EXPECT_TRUE(window->save_document_as()) << c.name;
+
+        EXPECT_TRUE(QFileInfo(copy).isFile()) << c.name;
+        EXPECT_EQ(commands_file_bytes(linked_png), before) << c.name;
+        EXPECT_EQ(parent_layer(), parent_layer_before) << c.name;
+        if (c.flattened) {
+            EXPECT_EQ(question.toStdString(),
+                "This file format cannot store layers, so Velmor will save a flattened copy. The open document will "
+                "keep its layers and unsaved changes. To keep layers in the file, save as a Photoshop document "
+                "(.psd) instead.");
+            EXPECT_EQ(window->session().path, linked_png);
+            EXPECT_TRUE(window->session().smart_object_parent);
+            EXPECT_TRUE(window->session_is_modified(window->session()));
+        } else {
+            EXPECT_EQ(window->session().path, copy);
+            EXPECT_FALSE(window->session().smart_object_parent);
+            EXPECT_FALSE(window->session_is_modified(window->session()));
+            // Saved again, the tab writes its own file only.
+            document().add_layer(Layer(document().allocate_layer_id(), "More", test::filled_rgba8(2, 2, 9, 9, 9, 255)));
+            window->mark_session_modified(window->session());
+            QByteArray const copy_before = commands_file_bytes(copy);
+            EXPECT_TRUE(window->save_document());
+            EXPECT_NE(commands_file_bytes(copy), copy_before);
+            EXPECT_EQ(commands_file_bytes(linked_png), before);
+        }
+        fixture.expect_linked_file_untouched();
+    }
 }
 
 // The badge of a smart object's row is how a person opens its contents: the
