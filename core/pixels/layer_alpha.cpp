@@ -51,6 +51,11 @@ float layer_mask_alpha_at(Layer const& layer, int x, int y)
     return layer_mask_alpha_at(layer, x, y, layer.mask()->bounds);
 }
 
+bool layer_mask_hides_effects(Layer const& layer)
+{
+    return layer.layer_style().mask_hides_effects && layer.mask().has_value() && !layer.mask()->disabled;
+}
+
 float layer_mask_alpha_at(Layer const& layer, int x, int y, Rect mask_bounds)
 {
     if (!layer.mask() || layer.mask()->disabled) {

@@ -27,6 +27,10 @@ float layer_mask_alpha_at(Layer const& layer, int x, int y);
 // The same with the mask placed at `mask_bounds`.
 float layer_mask_alpha_at(Layer const& layer, int x, int y, Rect mask_bounds);
 
+// The layer's style cuts its effects by its mask: "Layer Mask Hides
+// Effects" is on and an enabled mask is there to do it.
+bool layer_mask_hides_effects(Layer const& layer);
+
 // Alpha per pixel of `region`, row by row, with the mask applied. The region
 // lies in a space offset from the canvas by (origin_x, origin_y); the pixels
 // sit at layer_rect's origin on the canvas.

@@ -1,7 +1,8 @@
 #include "render/effects/bevel_emboss.h"
 
-#include "core/model/layer_bounds.h"
 #include "core/adjust/style_contour.h"
+#include "core/model/layer_bounds.h"
+#include "core/pixels/layer_alpha.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +151,7 @@ BevelShading bevel_shading(EffectMaskSource const& source, Rect render_rect, Bev
     // two neighbours spans two pixels.
     float const steepness = std::clamp(effect.depth, 0.01f, 10.0f) * std::max(bevel_relief_size(effect), 1.0f) / 2.0f;
     float const sign = effect.direction_up ? 1.0f : -1.0f;
-    bool const hides = bevel_layer_mask_hides(source.layer);
+    bool const hides = layer_mask_hides_effects(source.layer);
     float const layer_opacity = source.layer.opacity();
 
     std::size_t const count = std::size_t(work.width) * std::size_t(work.height);

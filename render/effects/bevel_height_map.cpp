@@ -73,7 +73,7 @@ std::vector<float> stroke_coverage(PixelBuffer const& pixels, Layer const& layer
     });
     Rect const align_reference =
         aligned ? layer_visible_alpha_bounds(layer, pixels, layer_rect).value_or(layer_rect) : layer_rect;
-    bool const hides = bevel_layer_mask_hides(layer);
+    bool const hides = layer_mask_hides_effects(layer);
     bool const cut_by_mask = !layer.layer_style().mask_hides_effects;
     for (StrokeEffect const& stroke : *strokes) {
         if (!stroke_draws(stroke)) {
@@ -120,11 +120,6 @@ void apply_shape_contour(std::vector<float>& height, BevelEffect const& effect)
 bool stroke_draws(StrokeEffect const& stroke)
 {
     return stroke.enabled && stroke.opacity > 0.0f && stroke.size > 0.0f;
-}
-
-bool bevel_layer_mask_hides(Layer const& layer)
-{
-    return layer.layer_style().mask_hides_effects && layer.mask().has_value() && !layer.mask()->disabled;
 }
 
 float bevel_layer_mask_alpha(Layer const& layer, int x, int y, std::optional<Rect> const& placement)

@@ -54,9 +54,6 @@ StyleMaskEntry compute_bevel_height_map(PixelBuffer const& pixels, Layer const& 
 // and a size above 0.
 bool stroke_draws(StrokeEffect const& stroke);
 
-// Whether the layer mask also hides what a bevel draws: the style asks for it
-// and the layer has a mask that is not disabled.
-bool bevel_layer_mask_hides(Layer const& layer);
 // The layer mask's alpha at a document point, the mask at `placement` when given.
 float bevel_layer_mask_alpha(Layer const& layer, int x, int y, std::optional<Rect> const& placement);
 

@@ -81,11 +81,6 @@ std::optional<std::vector<float>> inner_peaks(EffectMaskSource const& source, Re
     return whole_extent_peaks(whole, full, part, 1);
 }
 
-bool mask_hides_effects(Layer const& layer)
-{
-    return layer.layer_style().mask_hides_effects && layer.mask().has_value() && !layer.mask()->disabled;
-}
-
 float layer_mask_at(EffectMaskSource const& source, int x, int y)
 {
     return source.placement ? layer_mask_alpha_at(source.layer, x, y, *source.placement)
@@ -278,7 +273,7 @@ EffectCoverage drop_shadow_coverage(EffectMaskSource const& source, Rect render_
         style_mask_drop_shadow, index, effect_rect, effect_rect, source.placement,
         clipped_mask_bounds(effect_rect, work, pad),
         plane_compute([&](Rect r) { return compute_drop_shadow_mask(source, effect, effect_rect, r); }));
-    bool const hides = mask_hides_effects(source.layer);
+    bool const hides = layer_mask_hides_effects(source.layer);
     float const layer_opacity = source.layer.opacity();
     EffectCoverage coverage{work, std::vector<float>(plane_area(work), 0.0f)};
     for (int y = work.y; y < work.y + work.height; ++y) {
@@ -316,7 +311,7 @@ EffectCoverage outer_glow_coverage(EffectMaskSource const& source, Rect render_r
         clipped_mask_bounds(effect_rect, work, reach + 2 + 3 * glow_blur_radius(effect.size)),
         plane_compute([&](Rect r) { return compute_outer_glow_mask(source, effect, effect_rect, r); }));
     std::vector<float> const knockout = alpha_over(source, work, 0, 0);
-    bool const hides = mask_hides_effects(source.layer);
+    bool const hides = layer_mask_hides_effects(source.layer);
     float const layer_opacity = source.layer.opacity();
     EffectCoverage coverage{work, std::vector<float>(plane_area(work), 0.0f)};
     for (int y = work.y; y < work.y + work.height; ++y) {

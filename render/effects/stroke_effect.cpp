@@ -83,11 +83,6 @@ void distance_passes(std::vector<float>& plane, int width, int height, EmitRow&&
     }
 }
 
-bool mask_hides_effects(Layer const& layer)
-{
-    return layer.layer_style().mask_hides_effects && layer.mask().has_value() && !layer.mask()->disabled;
-}
-
 float mask_alpha(Layer const& layer, int x, int y, std::optional<Rect> const& placement)
 {
     return placement ? layer_mask_alpha_at(layer, x, y, *placement) : layer_mask_alpha_at(layer, x, y);
@@ -355,7 +350,7 @@ StrokePaint stroke_paint(EffectMaskSource const& source, Rect render_rect, Strok
 
     bool const gradient_fill = effect.fill_type == StrokeFillType::gradient;
     GradientPlacement const placement = stroke_gradient_placement(source, effect, drawn);
-    bool const hides = mask_hides_effects(layer);
+    bool const hides = layer_mask_hides_effects(layer);
     float const layer_opacity = layer.opacity();
     float const fill_opacity = layer.fill_opacity();
     std::size_t const count = std::size_t(work.width) * std::size_t(work.height);
