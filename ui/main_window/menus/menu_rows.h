@@ -35,12 +35,12 @@ struct MenuRow {
     char const* text;                  // untranslated, with its mnemonic
     char const* object_name = nullptr; // null: the entry has none
     char const* hotkey_id = nullptr;   // null: no hotkey command
-    QList<QKeySequence> keys;          // defaults, the first primary
+    QList<QKeySequence> keys {};       // defaults, the first primary
     bool document = false;             // usable only with a document open
     bool quick_mask_blocked = false;
     bool checkable = false;
     bool bound = true;                 // follows a language change
-    MenuIcon icon;
+    MenuIcon icon {};
 };
 
 // Builds the row's action in `menu` (or, with a null menu, as an action of
