@@ -103,6 +103,9 @@ FilterRenderResult surface_blur_body(FilterRenderResult const& source, double ra
     PixelBuffer result = copy_of(src);
     for (int channel : {3, 0, 1, 2}) {
         if (channel != 3 && extension.no_visible_source) {
+            // The colour planes are skipped, as Median skips them: the one
+            // report ends the render's progress at its total.
+            report(progress, 1, 1, FilterProgressStage::filtering);
             break;
         }
         FilterProgress const phase = phase_progress(progress, channel == 3 ? 1 : 2 + channel, phase_count);

@@ -332,6 +332,34 @@ TEST(PhotoshopWindowRenders, ReportFivePhasesAndStopWhenCancelled)
     EXPECT_EQ(empty_log.reports[0].total, 1);
 }
 
+// With nothing visible the colour phases are skipped, and a progress bar
+// driven by the render must still reach its end.
+TEST(PhotoshopWindowRenders, EndTheirProgressWhenNothingIsVisible)
+{
+    test::ScopedThreadCount const single(1);
+    PixelBuffer const clear = rgba_image(3, 2, {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {1, 1, 1, 0}, {2, 2, 2, 0},
+                                                   {3, 3, 3, 0}});
+    Rect const target = Rect::from_size(3, 2);
+    struct Case {
+        char const* name;
+        std::function<FilterRenderResult(FilterProgress const*)> run;
+    };
+    Case const cases[] = {
+        {"median", [&](FilterProgress const* p) { return render_photoshop_median(clear, target, 1.0, p); }},
+        {"dust", [&](FilterProgress const* p) { return render_photoshop_dust_and_scratches(clear, target, 1, 10, p); }},
+        {"surface", [&](FilterProgress const* p) { return render_photoshop_surface_blur(clear, target, 1.0, 10, p); }},
+    };
+    for (Case const& c : cases) {
+        test::ProgressLog log;
+        FilterProgress const progress = log.callback();
+        FilterRenderResult const result = c.run(&progress);
+        EXPECT_TRUE(test::same_bytes(result.pixels, clear)) << c.name;
+        ASSERT_FALSE(log.reports.empty()) << c.name;
+        EXPECT_EQ(log.reports.back().done, log.reports.back().total) << c.name;
+        EXPECT_EQ(log.reports.back().stage, FilterProgressStage::filtering) << c.name;
+    }
+}
+
 TEST(PhotoshopRenders, GiveTheSameBytesForAnyNumberOfWorkers)
 {
     PixelBuffer const image = test::random_image(97, 80, 4);
