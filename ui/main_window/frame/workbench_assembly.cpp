@@ -136,6 +136,7 @@ ToolWorkbench& MainWindow::tool_workbench()
         };
         services.finish_active_text_editor = [this] { finish_active_text_editor(); };
         services.refresh_gradient_controls = [this] { refresh_gradient_controls_from_canvas(); };
+        services.gradient_library = [this] { return gradient_library(); };
         services.primary_color_changed = [this](QColor const& color) {
             apply_primary_color_to_active_text_editor(color);
         };

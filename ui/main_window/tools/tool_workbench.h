@@ -32,6 +32,7 @@ namespace velmor::ui {
 
 class BrushTipLibrary;
 class CanvasWidget;
+class GradientLibrary;
 class OptionsFlowContainer;
 
 // What the tool palette, options bar and tool settings need of the window.
@@ -47,6 +48,9 @@ struct ToolWindowServices {
     std::function<void(std::function<void()>)> register_retranslation;
     std::function<void()> finish_active_text_editor;
     std::function<void()> refresh_gradient_controls;
+    // The window's gradient library, made on first use; the stops dialog's
+    // presets come from it.
+    std::function<GradientLibrary*()> gradient_library;
     // The foreground colour changed: text being typed takes it.
     std::function<void(QColor const&)> primary_color_changed;
     // The type controls' commands on the on-canvas text editor.

@@ -437,11 +437,7 @@ void ToolWorkbench::edit_gradient_stops()
     if (active == nullptr) {
         return;
     }
-    // The window's gradient library, made on first use.
-    auto* library = window_.findChild<GradientLibrary*>(QString(), Qt::FindDirectChildrenOnly);
-    if (library == nullptr) {
-        library = new GradientLibrary(QString(), &window_);
-    }
+    GradientLibrary* library = services_.gradient_library ? services_.gradient_library() : nullptr;
     std::optional<GradientStopsDialogResult> const result = request_gradient_stops_dialog(&window_,
         active->effective_gradient_stops(), !active->gradient_stops().has_value(), active->primary_color(),
         active->secondary_color(), library);

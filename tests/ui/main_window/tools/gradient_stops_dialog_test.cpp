@@ -4,6 +4,8 @@
 #include "ui/dialogs/layer_style/gradient_stops_editor_widget.h"
 #include "ui/main_window/main_window.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
+#include "ui/libraries/gradients/gradient_library.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -181,6 +184,42 @@ TEST(GradientStopsWindow, OkHandsTheCanvasItsStopsAndResetGoesBackToTheColours)
     });
     window.edit_gradient_stops();
     EXPECT_FALSE(canvas->gradient_stops().has_value());
+}
+
+// Preset... offers the window's own gradient library, the one the layer
+// style dialog and the gradient manager use, with its built-in gradients:
+// never a second, empty library over the same folder.
+TEST(GradientStopsWindow, PresetsComeFromTheWindowsGradientLibrary)
+{
+    velmor::test::test_application();
+    velmor::test::clear_test_settings();
+    MainWindow window;
+    window.show();
+    window.activate_tool(CanvasTool::Gradient);
+    QApplication::processEvents();
+    auto* edit_stops = window.findChild<QPushButton*>(QStringLiteral("gradientEditStopsButton"));
+    ASSERT_TRUE(edit_stops);
+    int listed = -1;
+    auto const manager = velmor::test::when_dialog_shown(QStringLiteral("gradientManagerDialog"), [&](QDialog& dialog) {
+        auto* tree = dialog.findChild<QTreeWidget*>(QStringLiteral("gradientManagerTree"));
+        listed = tree != nullptr ? tree->topLevelItemCount() : -1;
+        dialog.reject();
+    });
+    auto const stops = velmor::test::when_dialog_shown(QStringLiteral("gradientStopsDialog"), [](QDialog& dialog) {
+        auto* preset = dialog.findChild<QPushButton*>(QStringLiteral("gradientPresetButton"));
+        EXPECT_TRUE(preset != nullptr && preset->isEnabled());
+        if (preset != nullptr) {
+            EXPECT_TRUE(velmor::test::click_as_user(preset));
+        }
+        dialog.reject();
+    });
+    ASSERT_TRUE(velmor::test::click_as_user(edit_stops));
+    QTRY_VERIFY(velmor::test::shown_dialog(QStringLiteral("gradientStopsDialog")) == nullptr);
+    EXPECT_GT(listed, 0);
+    GradientLibrary* library = window.gradient_library();
+    ASSERT_TRUE(library);
+    EXPECT_FALSE(library->entries().empty());
+    EXPECT_EQ(window.findChildren<GradientLibrary*>().size(), 1);
 }
 
 } // namespace
