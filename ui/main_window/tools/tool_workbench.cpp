@@ -28,18 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cmath>
-
 namespace velmor::ui {
-
-namespace {
-
-int rounded(double value)
-{
-    return static_cast<int>(std::lround(value));
-}
-
-} // namespace
 
 ToolWorkbench::ToolWorkbench(QMainWindow& window, ToolWindowServices services)
     : QObject(&window)

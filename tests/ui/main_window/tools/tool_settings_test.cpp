@@ -195,7 +195,7 @@ TEST(ToolSettings, FactoryTipsAreUpgradedOncePerGeneration)
         int stored_after;
     };
     // Sixteen tips came with generation 1 and twenty with generation 3.
-    for (Case const c : {Case{QVariant(), 36, 3}, Case{2, 20, 3}, Case{3, 0, 3}, Case{7, 0, 7}}) {
+    for (Case const& c : {Case{QVariant(), 36, 3}, Case{2, 20, 3}, Case{3, 0, 3}, Case{7, 0, 7}}) {
         QTemporaryDir tips;
         BrushTipLibrary library(tips.path());
         StoreFile store;
