@@ -129,15 +129,14 @@ QString layer_row_tooltip(Layer const& layer, LayerRowState const& state)
                      .arg(static_cast<qulonglong>(layer_descendant_count(layer)))
                      .arg(state.expanded ? QString() : WindowTexts::tr("\nCollapsed"));
     }
+    // Filled in one pass: a name holding "%2" must not take the opacity.
     return WindowTexts::tr("%1\n%2% opacity%3%4%5%6%7%8")
-        .arg(QString::fromStdString(layer.name()))
-        .arg(percent(layer.opacity()))
-        .arg(state.parent_visible ? QString() : WindowTexts::tr("\nHidden by parent folder"))
-        .arg(effective_row_lock_flags(layer, state) != 0 ? WindowTexts::tr("\nLocked") : QString())
-        .arg(layer_locks_transparent_pixels(layer) ? WindowTexts::tr("\nTransparent pixels locked") : QString())
-        .arg(layer.mask() ? WindowTexts::tr("\nLayer mask") : QString())
-        .arg(folder)
-        .arg(state.clip_badge ? WindowTexts::tr("\nClipped to the layer below") : QString());
+        .arg(QString::fromStdString(layer.name()), QString::number(percent(layer.opacity())),
+            state.parent_visible ? QString() : WindowTexts::tr("\nHidden by parent folder"),
+            effective_row_lock_flags(layer, state) != 0 ? WindowTexts::tr("\nLocked") : QString(),
+            layer_locks_transparent_pixels(layer) ? WindowTexts::tr("\nTransparent pixels locked") : QString(),
+            layer.mask() ? WindowTexts::tr("\nLayer mask") : QString(), folder,
+            state.clip_badge ? WindowTexts::tr("\nClipped to the layer below") : QString());
 }
 
 QString layer_row_details(Layer const& layer, LayerRowState const& state)

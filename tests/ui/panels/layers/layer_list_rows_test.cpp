@@ -150,3 +150,16 @@ TEST(LayerListRows, ARebuildKeepsTheScrollPositionAndTheRowsThatDidNotChange)
     shown.rebuild();
     EXPECT_EQ(shown.list->selected_layer_ids_top_to_bottom(), std::vector<std::uint64_t>{30});
 }
+
+// A name is the user's own text: "%2" in it is not a place for the opacity.
+TEST(LayerListRows, ANameHoldingPercentDigitsIsShownAsTyped)
+{
+    ShownLayerList shown;
+    Layer layer = pixel_layer(1, "Mix 50%2 %1");
+    layer.set_opacity(0.5f);
+    shown.document.add_layer(std::move(layer));
+    shown.rebuild();
+
+    EXPECT_EQ(shown.item(1)->toolTip().toStdString(), "Mix 50%2 %1\n50% opacity");
+    EXPECT_EQ(shown.child<QLabel>(1, "layerRowName")->text().toStdString(), "Mix 50%2 %1");
+}
