@@ -59,9 +59,8 @@ bool is_layer_effects_block_key(std::string_view key)
     return key == "lfx2" || key == "lmfx" || key == "lfxs" || key == "lrFX" || key == "vmFX";
 }
 
-std::optional<LayerStyle> layer_style_from_psd_blocks(std::span<UnknownPsdBlock const> blocks,
-    CmykColorConverter const& converter, GlobalLight light, std::string_view layer_name,
-    std::vector<std::string>* warnings)
+std::optional<LayerStyle> read_layer_style_blocks(std::span<UnknownPsdBlock const> blocks,
+    CmykColorConverter const& converter, std::string_view layer_name, std::vector<std::string>* warnings)
 {
     LayerStyle style;
     bool found = false;
@@ -114,7 +113,17 @@ std::optional<LayerStyle> layer_style_from_psd_blocks(std::span<UnknownPsdBlock 
     if (legacy && !multi_seen) {
         merge_missing_layer_style_effects(style, std::move(*legacy));
     }
-    resolve_global_light(style, light.angle, light.altitude);
+    return style;
+}
+
+std::optional<LayerStyle> layer_style_from_psd_blocks(std::span<UnknownPsdBlock const> blocks,
+    CmykColorConverter const& converter, GlobalLight light, std::string_view layer_name,
+    std::vector<std::string>* warnings)
+{
+    std::optional<LayerStyle> style = read_layer_style_blocks(blocks, converter, layer_name, warnings);
+    if (style) {
+        resolve_global_light(*style, light.angle, light.altitude);
+    }
     return style;
 }
 

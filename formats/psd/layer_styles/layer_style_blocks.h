@@ -43,6 +43,10 @@ bool is_layer_effects_block_key(std::string_view key);
 std::optional<LayerStyle> layer_style_from_psd_blocks(std::span<UnknownPsdBlock const> blocks,
     CmykColorConverter const& converter, GlobalLight light, std::string_view layer_name,
     std::vector<std::string>* warnings);
+// The same, with the effects that use global light left as the blocks say:
+// what one layer record holds before the document's light is known.
+std::optional<LayerStyle> read_layer_style_blocks(std::span<UnknownPsdBlock const> blocks,
+    CmykColorConverter const& converter, std::string_view layer_name, std::vector<std::string>* warnings);
 
 // The blocks to write for a layer whose kept blocks are `kept` and whose
 // style is `style`: `kept` unchanged (less "vmFX", which is never written)

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "formats/psd/layer_styles/layer_style_blocks.h"
 #include "formats/psd/layers/blend_mode_keys.h"
 #include "formats/psd/primitives/tagged_block.h"
 #include "formats/psd/primitives/unicode_text.h"
@@ -154,6 +155,9 @@ LayerRecord read_layer_record(BigEndianReader& reader, bool psb, const CmykColor
     if (record.name.empty()) {
         record.unnamed = true;
         record.name = "Layer";
+    }
+    if (auto style = read_layer_style_blocks(record.blocks, converter, record.name, &record.style_warnings)) {
+        record.layer_style = std::move(*style);
     }
     return record;
 }

@@ -71,7 +71,8 @@ struct LayerRecord {
     std::optional<PsdTypeToolGeometry> type_geometry;
     std::uint32_t protection_flags = 0;
     bool mask_hides_effects = false;
-    LayerStyle layer_style;
+    LayerStyle layer_style; // from the effects blocks; global light not yet resolved
+    std::vector<std::string> style_warnings; // effects blocks that could not be read
     // The placed-layer block of a smart object, and what became of it.
     std::optional<PlacedLayerBlock> placed_block;
     std::string placed_block_key;

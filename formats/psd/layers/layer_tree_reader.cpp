@@ -13,6 +13,7 @@
 #include "formats/psd/header.h"
 #include "formats/psd/layers/layer_record.h"
 #include "formats/psd/layers/unrendered_feature_notes.h"
+#include "formats/psd/layer_styles/layer_style_reader.h"
 #include "formats/psd/layer_styles/unrendered_effect_notes.h"
 #include "formats/psd/type/type_layer_record.h"
 #include "formats/psd/smart_objects/smart_object_import.h"
@@ -186,10 +187,10 @@ Layer build_layer(const LayerRecord& record, DecodedChannels channels, const Lay
     }
     LayerStyle style = record.layer_style;
     warn_unrendered_effects(context, record);
-    if (auto effects = layer_style_from_psd_blocks(record.blocks, CmykColorConverter{context.transform},
-                                                   context.global_light, record.name, context.warnings)) {
-        style = std::move(*effects);
+    for (const std::string& note : record.style_warnings) {
+        warn(context, note);
     }
+    resolve_global_light(style, context.global_light.angle, context.global_light.altitude);
     style.mask_hides_effects = record.mask_hides_effects;
     layer.layer_style() = style;
     set_layer_lock_flags(layer, record.protection_flags & 7);

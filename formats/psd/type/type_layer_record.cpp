@@ -131,7 +131,11 @@ void apply_type_layer_metadata(Layer& layer, const LayerRecord& record)
     }
     if (record.type_block_key) {
         metadata[text_source_block_key] = *record.type_block_key;
-        metadata[text_raster_status_key] = record.engine_data_generated ? text_raster_velmor : preview;
+        // Glyphs drawn here stand in for missing pixels whoever wrote the
+        // file; only a stored preview of this program's own engine data is
+        // its own rendering of the text.
+        metadata[text_raster_status_key] =
+            record.engine_data_generated && preview != text_raster_placeholder ? text_raster_velmor : preview;
         if (record.text_runs &&
             (!record.engine_data_generated || serialized_runs_have_photoshop_leading_signals(*record.text_runs))) {
             metadata[text_layout_key] = "photoshop";

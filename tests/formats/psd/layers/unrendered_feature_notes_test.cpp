@@ -95,6 +95,22 @@ TEST(PsdUnrenderedFeatureNotes, AGroupWithShownEffectsIsNamed)
     pixels.name = "Folder";
     pixels.layer_style.drop_shadows = {DropShadowEffect{}};
     EXPECT_FALSE(note_given(unrendered_feature_notes(pixels), note));
+
+    // The same told when such a group is opened from a file, where the
+    // style comes from the group record's effects block.
+    for (bool shown : {true, false}) {
+        Document document(8, 8, PixelFormat::rgba8());
+        Layer folder(document.allocate_layer_id(), "Folder", LayerKind::group);
+        folder.add_child(Layer(document.allocate_layer_id(), "Inside", PixelBuffer(8, 8, PixelFormat::rgba8())));
+        folder.layer_style().drop_shadows = {DropShadowEffect{}};
+        folder.layer_style().show_effects = shown;
+        document.add_layer(std::move(folder));
+        std::vector<std::string> warnings;
+        ReadOptions options;
+        options.warnings = &warnings;
+        DocumentIo::read(DocumentIo::write_layered_rgb8(document, WriteOptions{}), options);
+        EXPECT_EQ(note_given(warnings, note), shown) << "effects shown: " << shown;
+    }
 }
 
 // Shape layers store their drawn pixels beside the vector mask that made

@@ -232,5 +232,7 @@ TEST(TypeLayerDocument, PreviewsAreKeptAndPlaceholdersOnlyReplaceMissingPixels)
     EXPECT_EQ(drawn->bounds().width, 36);
     EXPECT_EQ(drawn->bounds().height, 28);
     EXPECT_TRUE(std::ranges::any_of(drawn->pixels().data(), [](std::uint8_t byte) { return byte != 0; }));
-    EXPECT_EQ(drawn->metadata().at("velmor.text.raster_status"), "velmor_raster");
+    // The file's engine data is this program's own, but the glyphs are not
+    // its rendering of the text: the layer says they are a placeholder.
+    EXPECT_EQ(drawn->metadata().at("velmor.text.raster_status"), "placeholder");
 }
