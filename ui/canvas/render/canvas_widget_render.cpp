@@ -209,6 +209,8 @@ void CanvasWidget::force_refresh()
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();
     cache_.set_full_image(render_document_rgba(*document_));
+    // Whatever the mask view shows is looked up again too.
+    mask_display_.drop();
     ++cache_.diagnostics().forced_refreshes;
     show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Forced refresh"));
     update();
@@ -279,6 +281,10 @@ void CanvasWidget::accept_background_render(BackgroundRenderResult result)
         // A live preview that asked again still shows this result first, so
         // a continuous drag keeps updating instead of waiting for a pause.
         cache_.set_full_image(std::move(result.image));
+        if (is_component_target(edit_target_)) {
+            // The component shown was read from the composite just replaced.
+            mask_display_.drop();
+        }
         update();
     }
     if (rerun && document_ != nullptr) {

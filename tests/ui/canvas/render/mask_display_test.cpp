@@ -253,3 +253,46 @@ TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
 }
 
 } // namespace
+
+namespace {
+
+// A colour component is shown from the composite, so a new composite must
+// show in it too: whether it comes from a forced refresh or from a
+// background render (documents of 8,000,000 pixels and more).
+TEST(MaskDisplay, AComponentPreviewFollowsEveryNewComposite)
+{
+    test::test_application();
+    struct Case {
+        char const* name;
+        QSize size;
+        bool forced;
+    };
+    Case const cases[] = {
+        {"forced refresh", QSize(40, 30), true},
+        {"background render", QSize(4000, 2000), false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document(c.size.width(), c.size.height(), PixelFormat::rgba8());
+        document.add_pixel_layer("Background", test::filled_rgba8(c.size.width(), c.size.height(), 200, 40, 10, 255));
+        CanvasWidget canvas;
+        canvas.resize(200, 150);
+        canvas.set_document(&document);
+        canvas.show();
+        canvas.set_component_channel_preview(LayerEditTarget::RedComponent);
+        QPoint const inside = canvas.widget_position(QPoint(5, 5));
+        auto shown = [&] { return canvas.grab().toImage().pixelColor(inside); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == QColor(200, 200, 200); }, 10000));
+
+        document.layers().front().pixels() = test::filled_rgba8(c.size.width(), c.size.height(), 90, 40, 10, 255);
+        if (c.forced) {
+            canvas.force_refresh();
+        } else {
+            canvas.document_changed();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return canvas.render_settled() && shown() == QColor(90, 90, 90); }, 10000))
+            << qPrintable(shown().name());
+    }
+}
+
+} // namespace
