@@ -208,7 +208,7 @@ void CanvasWidget::force_refresh()
     ++async_render_generation_;
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();
-    cache_.set_full_image(render_document_rgba(*document_));
+    take_full_render(render_document_rgba(*document_));
     // Whatever the mask view shows is looked up again too.
     mask_display_.drop();
     ++cache_.diagnostics().forced_refreshes;
@@ -232,7 +232,14 @@ void CanvasWidget::ensure_render_cache()
     if (document_ == nullptr || image.size() != document_size()) {
         return;
     }
+    take_full_render(std::move(image));
+}
+
+void CanvasWidget::take_full_render(QImage image)
+{
     cache_.set_full_image(std::move(image));
+    // The colour components and the Curves clipping display are read from
+    // the composite just replaced.
     if (is_component_target(edit_target_)) {
         mask_display_.drop();
     }
@@ -280,11 +287,7 @@ void CanvasWidget::accept_background_render(BackgroundRenderResult result)
     if (usable) {
         // A live preview that asked again still shows this result first, so
         // a continuous drag keeps updating instead of waiting for a pause.
-        cache_.set_full_image(std::move(result.image));
-        if (is_component_target(edit_target_)) {
-            // The component shown was read from the composite just replaced.
-            mask_display_.drop();
-        }
+        take_full_render(std::move(result.image));
         update();
     }
     if (rerun && document_ != nullptr) {
