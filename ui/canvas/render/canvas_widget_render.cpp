@@ -237,6 +237,9 @@ void CanvasWidget::ensure_render_cache()
 
 void CanvasWidget::take_full_render(QImage image)
 {
+    // A palette document shows only its palette's colours, also where layers
+    // blend into colours between them.
+    quantize_image_for_palette_display(image);
     cache_.set_full_image(std::move(image));
     // The colour components and the Curves clipping display are read from
     // the composite just replaced.
@@ -335,7 +338,14 @@ bool CanvasWidget::patch_render_cache_patches(std::vector<RenderedDocumentPatch>
     if (document_ == nullptr) {
         return false;
     }
-    return cache_.patch(patches, document_size());
+    if (palette_snap_context() == nullptr) {
+        return cache_.patch(patches, document_size());
+    }
+    std::vector<RenderedDocumentPatch> snapped = patches;
+    for (RenderedDocumentPatch& piece : snapped) {
+        quantize_image_for_palette_display(piece.image);
+    }
+    return cache_.patch(snapped, document_size());
 }
 
 QColor CanvasWidget::compose_document_pixel(int x, int y) const
