@@ -208,7 +208,9 @@ void CanvasWidget::force_refresh()
     ++async_render_generation_;
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();
-    take_full_render(render_document_rgba(*document_));
+    // A large document renders on a worker behind the busy overlay, as every
+    // other full render does.
+    take_full_render(render_document_image_with_processing());
     // Whatever the mask view shows is looked up again too.
     mask_display_.drop();
     ++cache_.diagnostics().forced_refreshes;
