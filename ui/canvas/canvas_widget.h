@@ -685,6 +685,8 @@ private:
     void set_document_internal(Document* document, bool history_restore, bool keep_display_cache);
     void after_zoom_step();
     void accept_background_render(BackgroundRenderResult result);
+    // A new composite for the whole cache, and the views read from it.
+    void take_full_render(QImage image);
     void repaint_region(QRegion const& document_region);
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
     void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);

@@ -208,7 +208,11 @@ void CanvasWidget::force_refresh()
     ++async_render_generation_;
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();
-    cache_.set_full_image(render_document_rgba(*document_));
+    // A large document renders on a worker behind the busy overlay, as every
+    // other full render does.
+    take_full_render(render_document_image_with_processing());
+    // Whatever the mask view shows is looked up again too.
+    mask_display_.drop();
     ++cache_.diagnostics().forced_refreshes;
     show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Forced refresh"));
     update();
@@ -230,7 +234,17 @@ void CanvasWidget::ensure_render_cache()
     if (document_ == nullptr || image.size() != document_size()) {
         return;
     }
+    take_full_render(std::move(image));
+}
+
+void CanvasWidget::take_full_render(QImage image)
+{
+    // A palette document shows only its palette's colours, also where layers
+    // blend into colours between them.
+    quantize_image_for_palette_display(image);
     cache_.set_full_image(std::move(image));
+    // The colour components and the Curves clipping display are read from
+    // the composite just replaced.
     if (is_component_target(edit_target_)) {
         mask_display_.drop();
     }
@@ -278,7 +292,7 @@ void CanvasWidget::accept_background_render(BackgroundRenderResult result)
     if (usable) {
         // A live preview that asked again still shows this result first, so
         // a continuous drag keeps updating instead of waiting for a pause.
-        cache_.set_full_image(std::move(result.image));
+        take_full_render(std::move(result.image));
         update();
     }
     if (rerun && document_ != nullptr) {
@@ -326,7 +340,14 @@ bool CanvasWidget::patch_render_cache_patches(std::vector<RenderedDocumentPatch>
     if (document_ == nullptr) {
         return false;
     }
-    return cache_.patch(patches, document_size());
+    if (palette_snap_context() == nullptr) {
+        return cache_.patch(patches, document_size());
+    }
+    std::vector<RenderedDocumentPatch> snapped = patches;
+    for (RenderedDocumentPatch& piece : snapped) {
+        quantize_image_for_palette_display(piece.image);
+    }
+    return cache_.patch(snapped, document_size());
 }
 
 QColor CanvasWidget::compose_document_pixel(int x, int y) const

@@ -107,23 +107,53 @@ TEST(ProcessingOperation, InputPostedDuringAWaitedRenderIsHandledOnlyAfterIt)
 
 namespace {
 
+// A small red document on a shown canvas.
+struct ShownRedDocument {
+    ShownRedDocument()
+    {
+        document.add_pixel_layer("Background", test::filled_rgba8(30, 20, 250, 10, 10, 255));
+        canvas.resize(120, 90);
+        canvas.set_document(&document);
+        canvas.show();
+    }
+    // The application comes before the canvas.
+    QApplication& application = test::test_application();
+    Document document{30, 20, PixelFormat::rgba8()};
+    CanvasWidget canvas;
+};
+
 TEST(ProcessingOperation, LargeRendersRunAfterThePaintEventThatNeedsThem)
 {
     ScopedEnvironment const environment({{"VELMOR_PROCESSING_OVERLAY_DELAY_MS", "0"},
         {"VELMOR_PROCESSING_OVERLAY_MIN_PIXELS", "1"}});
-    test::test_application();
-    Document document(30, 20, PixelFormat::rgba8());
-    document.add_pixel_layer("Background", test::filled_rgba8(30, 20, 250, 10, 10, 255));
-    CanvasWidget canvas;
-    canvas.resize(120, 90);
-    canvas.set_document(&document);
-    canvas.show();
+    ShownRedDocument shown;
+    CanvasWidget& canvas = shown.canvas;
     canvas.grab(); // paints the checkerboard and asks for the render
     EXPECT_TRUE(canvas.render_cache_stale());
     QCoreApplication::processEvents();
     EXPECT_FALSE(canvas.render_cache_stale());
     QPoint const inside = canvas.widget_position(QPoint(5, 5));
     EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(250, 10, 10));
+}
+
+} // namespace
+
+namespace {
+
+// Force Refresh renders a large document again like any other full render:
+// on a worker, behind the busy overlay once the delay has passed.
+TEST(ProcessingOperation, AForcedRefreshOfALargeDocumentShowsTheOverlay)
+{
+    ScopedEnvironment const environment({{"VELMOR_PROCESSING_OVERLAY_DELAY_MS", "0"},
+        {"VELMOR_PROCESSING_OVERLAY_MIN_PIXELS", "1"}, {"VELMOR_PROCESSING_RENDER_TEST_DELAY_MS", "60"}});
+    ShownRedDocument shown;
+    CanvasWidget& canvas = shown.canvas;
+    canvas.ensure_render_cache();
+    int const before = canvas.render_cache_diagnostics().processing_overlays_shown;
+    canvas.force_refresh();
+    EXPECT_EQ(canvas.render_cache_diagnostics().processing_overlays_shown, before + 1);
+    EXPECT_FALSE(canvas.processing_overlay_visible());
+    EXPECT_FALSE(canvas.render_cache_stale());
 }
 
 } // namespace

@@ -253,3 +253,57 @@ TEST(MaskDisplay, ACurvesClippingPreviewHidesTheMaskView)
 }
 
 } // namespace
+
+namespace {
+
+// A colour component and the Curves clipping display are read from the
+// composite, so a new composite must show in them too: whether it comes from
+// a forced refresh or from a background render (documents of 8,000,000
+// pixels and more).
+TEST(MaskDisplay, ViewsReadFromTheCompositeFollowEveryNewComposite)
+{
+    test::test_application();
+    struct Case {
+        char const* name;
+        QSize size;
+        bool forced;
+        bool curves; // the Shadows clipping display, else the red component
+        QColor before;
+        QColor after;
+    };
+    // The background goes from (200, 40, 10) to (0, 40, 10).
+    Case const cases[] = {
+        {"component, forced refresh", QSize(40, 30), true, false, QColor(200, 200, 200), QColor(0, 0, 0)},
+        {"component, background render", QSize(4000, 2000), false, false, QColor(200, 200, 200), QColor(0, 0, 0)},
+        {"curves, forced refresh", QSize(40, 30), true, true, QColor(255, 255, 255), QColor(0, 255, 255)},
+        {"curves, background render", QSize(4000, 2000), false, true, QColor(255, 255, 255), QColor(0, 255, 255)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document(c.size.width(), c.size.height(), PixelFormat::rgba8());
+        document.add_pixel_layer("Background", test::filled_rgba8(c.size.width(), c.size.height(), 200, 40, 10, 255));
+        CanvasWidget canvas;
+        canvas.resize(200, 150);
+        canvas.set_document(&document);
+        canvas.show();
+        if (c.curves) {
+            canvas.set_curves_clipping_preview(CurvesClippingMode::Shadows, std::nullopt);
+        } else {
+            canvas.set_component_channel_preview(LayerEditTarget::RedComponent);
+        }
+        QPoint const inside = canvas.widget_position(QPoint(5, 5));
+        auto shown = [&] { return canvas.grab().toImage().pixelColor(inside); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == c.before; }, 10000)) << qPrintable(shown().name());
+
+        document.layers().front().pixels() = test::filled_rgba8(c.size.width(), c.size.height(), 0, 40, 10, 255);
+        if (c.forced) {
+            canvas.force_refresh();
+        } else {
+            canvas.document_changed();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return canvas.render_settled() && shown() == c.after; }, 10000))
+            << qPrintable(shown().name());
+    }
+}
+
+} // namespace

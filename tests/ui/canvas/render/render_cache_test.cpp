@@ -417,3 +417,56 @@ TEST(CanvasPainting, TheBackgroundAndTiledCheckerboardSetThePixelsOfAFullFillAnd
 }
 
 } // namespace
+
+namespace {
+
+// A palette document shows only its palette's colours, also where layers
+// blend into colours between them: a whole render and a patch alike.
+TEST(RenderCache, APaletteDocumentShowsOnlyItsColours)
+{
+    test::test_application();
+    struct Case {
+        char const* name;
+        QRect painted; // the top layer's pixels at 30 % black
+        bool patch;    // reported as a changed rectangle after the first render
+    };
+    Case const cases[] = {
+        {"whole render", QRect(0, 0, 40, 30), false},
+        {"patch", QRect(4, 4, 6, 6), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document(40, 30, PixelFormat::rgba8());
+        document.add_pixel_layer("Background", test::filled_rgba8(40, 30, 255, 255, 255, 255));
+        Layer& top = document.add_pixel_layer("Shade", test::filled_rgba8(40, 30, 0, 0, 0, 0));
+        PaletteEditing palette;
+        palette.colors = {RgbColor{0, 0, 0}, RgbColor{255, 255, 255}};
+        palette.revision = 1;
+        document.palette_editing() = palette;
+        auto paint = [&] {
+            for (int y = c.painted.top(); y <= c.painted.bottom(); ++y) {
+                for (int x = c.painted.left(); x <= c.painted.right(); ++x) {
+                    std::uint8_t* pixel = top.pixels().pixel(x, y);
+                    pixel[3] = 77;
+                }
+            }
+        };
+        if (!c.patch) {
+            paint();
+        }
+        ShownCanvas shown(document);
+        if (c.patch) {
+            paint();
+            shown.canvas.document_changed(c.painted);
+            ASSERT_FALSE(shown.canvas.render_cache_stale());
+        }
+        // 30 % black over white is (178, 178, 178) unsnapped; white is nearest.
+        QImage const image = shown.canvas.render_cache_image();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.pixelColor(c.painted.center()), QColor(255, 255, 255));
+        EXPECT_EQ(shown.canvas.grab().toImage().pixelColor(shown.canvas.widget_position(c.painted.center())),
+            QColor(255, 255, 255));
+    }
+}
+
+} // namespace
