@@ -36,7 +36,7 @@ void MainWindow::build_filter_menu(QMenu* menu)
             {lead.text, lead.object_name, lead.hotkey_id, {}, true, false, false, true, MenuIcon::of_code(lead.icon)},
             [this, command](bool) { (this->*command)(); });
         action->setProperty("velmor.channelViewBlocked", true);
-        action->setProperty(translation_status_tip_property, QString::fromUtf8(lead.status_tip));
+        bind_action_status_tip(action, lead.status_tip);
         apply_bound_translation(action);
         refresh_action_tooltip(action);
         if (command == &MainWindow::convert_for_smart_filters) {

@@ -109,6 +109,11 @@ void bind_action_text(QAction* action, char const* source)
     apply_bound_translation(action);
 }
 
+void bind_action_status_tip(QAction* action, char const* source)
+{
+    bind(action, translation_status_tip_property, source, default_translation_context);
+}
+
 void bind_widget_text(QObject* object, char const* source)
 {
     bind_translated_text(object, source, default_translation_context);

@@ -30,5 +30,8 @@ void apply_bound_translation(QObject* object);
 void bind_action_text(QAction* action, char const* source);
 void bind_widget_text(QObject* object, char const* source);
 void bind_tooltip(QObject* object, char const* source);
+// Binds the action's status tip in the window's context, without applying it
+// (apply_bound_translation does, with the rest); nothing for a null action.
+void bind_action_status_tip(QAction* action, char const* source);
 
 } // namespace velmor::ui

@@ -129,6 +129,12 @@ TEST_F(TranslationBinding, ContextsToolTipsAndStatusTips)
     EXPECT_EQ(action.text(), QString::fromUtf8("描く"));
     EXPECT_EQ(action.toolTip(), QString::fromUtf8("ブラシサイズ"));
     EXPECT_EQ(action.statusTip(), QString::fromUtf8("ブラシサイズ"));
+    QAction status_only;
+    bind_action_status_tip(&status_only, "Brush size");
+    EXPECT_EQ(status_only.statusTip(), "") << "bound, applied later with the rest";
+    apply_bound_translation(&status_only);
+    EXPECT_EQ(status_only.statusTip(), QString::fromUtf8("ブラシサイズ"));
+    bind_action_status_tip(nullptr, "Brush size"); // nothing to bind
     QLabel not_an_action;
     not_an_action.setProperty(translation_status_tip_property, QStringLiteral("Brush size"));
     apply_bound_translation(&not_an_action);

@@ -97,19 +97,22 @@ void LayerCommands::create_layers_panel_controls()
     connect(list, &QWidget::customContextMenuRequested, this,
         [this](QPoint const& pos) { show_layer_context_menu(pos); });
     list->set_clip_boundary_callbacks(
-        [this](std::uint64_t upper, std::uint64_t) {
+        [this](std::uint64_t upper, std::uint64_t lower) {
             if (!services_.has_active_document()) {
                 return false;
             }
             auto const location = find_layer_location(std::as_const(services_.document()).layers(), upper);
-            if (!location) {
+            // A seam is only a clipping seam between neighbours of one list:
+            // under a folder's bottom layer lies a layer outside the folder.
+            if (!location || location->second == 0) {
                 return false;
             }
-            Layer const& layer = (*location->first)[location->second];
-            if (layer.kind() == LayerKind::group) {
+            std::vector<Layer> const& siblings = *location->first;
+            Layer const& layer = siblings[location->second];
+            if (layer.kind() == LayerKind::group || siblings[location->second - 1].id() != lower) {
                 return false;
             }
-            return layer.clipped() || effective_clip_base(*location->first, location->second) != nullptr;
+            return layer.clipped() || effective_clip_base(siblings, location->second) != nullptr;
         },
         [this](std::uint64_t upper) {
             if (!services_.has_active_document() || services_.document().find_layer(upper) == nullptr) {

@@ -171,6 +171,46 @@ TEST_F(LayerRowClicks, TheClipBadgeReleasesItsLayer)
     EXPECT_EQ(control(2, "layerClippingBadgeButton"), nullptr) << "no badge once released";
 }
 
+// Alt on the seam between two rows clips the upper layer to the lower one or
+// releases it, but only where the two are neighbours in one list: the seam
+// under a folder's bottom layer lies between that layer and one outside the
+// folder, which it can never clip to.
+TEST_F(LayerRowClicks, AltOnASeamTogglesClippingOnlyBetweenNeighboursOfOneList)
+{
+    // Bottom to top: "Base" (1), "Clipped" (2, clipped to Base), "Folder" (3)
+    // holding "Inside" (4, clipped but with nothing under it in the folder).
+    // Rows top to bottom: Folder, Inside, Clipped, Base.
+    struct Case {
+        char const* seam;
+        std::uint64_t row; // the seam is at this row's top edge
+        std::uint64_t upper;
+        bool toggles;
+    };
+    Case const cases[] = {
+        {"Clipped over Base", 1, 2, true},
+        {"Inside over Clipped, across the folder's bottom", 2, 4, false},
+        {"Folder over its own Inside", 4, 3, false},
+    };
+    for (Case const& c : cases) {
+        Layer clipped = pixel_layer(2, "Clipped", Rect{0, 0, 8, 8}, 0, 200, 0);
+        clipped.set_clipped(true);
+        Layer inside = pixel_layer(4, "Inside", Rect{0, 0, 8, 8}, 0, 0, 255);
+        inside.set_clipped(true);
+        Layer folder(3, "Folder", LayerKind::group);
+        folder.add_child(std::move(inside));
+        open(64, 48, {pixel_layer(1, "Base", Rect{0, 0, 16, 16}, 200, 40, 40), std::move(clipped), std::move(folder)});
+        window->refresh_layer_list();
+        settle();
+        bool const before = layer(c.upper).clipped();
+        QWidget* row = row_of(c.row);
+        ASSERT_NE(row, nullptr) << c.seam;
+        ASSERT_TRUE(click_as_user(row, Qt::LeftButton, Qt::AltModifier, QPoint(row->width() / 2, 2))) << c.seam;
+        settle();
+        EXPECT_EQ(layer(c.upper).clipped() != before, c.toggles) << c.seam;
+        EXPECT_TRUE(layer(4).clipped()) << c.seam << ": the folder's bottom layer keeps its clip";
+    }
+}
+
 TEST_F(LayerRowClicks, TheMaskLinkUnlinksAndLinks)
 {
     open_rows();
