@@ -209,8 +209,12 @@ void CanvasWidget::force_refresh()
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();
     // A large document renders on a worker behind the busy overlay, as every
-    // other full render does.
-    take_full_render(render_document_image_with_processing());
+    // other full render does; the document may be gone when the wait ends.
+    QImage image = render_document_image_with_processing();
+    if (document_ == nullptr || image.size() != document_size()) {
+        return;
+    }
+    take_full_render(std::move(image));
     // Whatever the mask view shows is looked up again too.
     mask_display_.drop();
     ++cache_.diagnostics().forced_refreshes;

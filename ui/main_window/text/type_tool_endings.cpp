@@ -126,7 +126,7 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     double const metric = text_metric_scale(editor);
     bool const psd_frame = editor->property("velmor.usesPsdTextFrame").toBool();
     bool const line_aware = editor->property("velmor.lineAwareBoxPreview").toBool();
-    std::optional<LayerAffineTransform> const override = text_editor_transform_override(editor);
+    std::optional<LayerAffineTransform> const transform_override = text_editor_transform_override(editor);
 
     tear_down_editor(editor);
     refresh_options_bar();
@@ -165,7 +165,7 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     bool has_psd_key = false;
     if (edited != nullptr) {
         has_psd_key = edited->metadata().count(psd_text_transform_key) != 0;
-        if (std::optional<LayerAffineTransform> const o = text_editor_transform_override(editor)) {
+        if (std::optional<LayerAffineTransform> const& o = transform_override) {
             stored_transform = o;
             render_transform = QTransform((*o)[0], (*o)[1], (*o)[2], (*o)[3], (*o)[4], (*o)[5]);
         } else {

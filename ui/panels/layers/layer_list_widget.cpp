@@ -664,7 +664,10 @@ bool LayerListWidget::handle_mouse_event(QWidget* source, QMouseEvent* event)
         }
         if (modifiers.testFlag(Qt::ControlModifier)) {
             QListWidgetItem* hit = itemAt(p);
-            auto const target = hit != nullptr ? ctrl_click_target(hit, p) : std::nullopt;
+            std::optional<LayerCtrlClickTarget> target;
+            if (hit != nullptr) {
+                target = ctrl_click_target(hit, p);
+            }
             if (bare_viewport) {
                 if (hit != nullptr && target && ctrl_click_callback) {
                     ctrl_click_callback(hit, *target);
