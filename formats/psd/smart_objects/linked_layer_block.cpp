@@ -2,6 +2,9 @@
 
 #include "formats/psd/descriptors/descriptor_io.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -19,6 +22,24 @@ std::string text_item(const DescriptorObject& object, std::string_view key)
 {
     const DescriptorValue* value = descriptor_value(object, key);
     return value && value->kind == DescriptorValueKind::Text ? value->text : std::string();
+}
+
+// The linked-file descriptor's version as a 32-bit integer, cut towards
+// zero; a value beyond that range is pinned to its nearest end (a cast would
+// be undefined for it), and one that is no number gives the default 2.
+std::int32_t whole_descriptor_version(const DescriptorObject& link)
+{
+    const DescriptorValue* value = descriptor_value(link, "descVersion");
+    if (!value || (value->kind != DescriptorValueKind::Long && value->kind != DescriptorValueKind::Double &&
+                   value->kind != DescriptorValueKind::UnitFloat && value->kind != DescriptorValueKind::Comp)) {
+        return 2;
+    }
+    const double number = std::trunc(descriptor_number(link, "descVersion", 2));
+    if (std::isnan(number)) {
+        return 2;
+    }
+    return static_cast<std::int32_t>(std::clamp(number, double(std::numeric_limits<std::int32_t>::min()),
+                                                 double(std::numeric_limits<std::int32_t>::max())));
 }
 
 // The record's fields; throws on any overrun or unknown type or version.
@@ -63,15 +84,7 @@ SmartObjectSource read_source_fields(ByteSpan record)
         if (reader.remaining() >= 4) {
             reader.read_u32();
             const DescriptorObject link = read_descriptor(reader);
-            const DescriptorValue* desc_version = descriptor_value(link, "descVersion");
-            source.desc_version = 2;
-            if (desc_version && (desc_version->kind == DescriptorValueKind::Long ||
-                                 desc_version->kind == DescriptorValueKind::Double ||
-                                 desc_version->kind == DescriptorValueKind::UnitFloat ||
-                                 desc_version->kind == DescriptorValueKind::Comp)) {
-                source.desc_version = static_cast<std::uint32_t>(
-                    static_cast<std::int32_t>(descriptor_number(link, "descVersion", 2)));
-            }
+            source.desc_version = static_cast<std::uint32_t>(whole_descriptor_version(link));
             source.full_path = text_item(link, "fullPath");
             source.original_path = text_item(link, "originalPath");
             source.relative_path = text_item(link, "relPath");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace velmor;
@@ -91,6 +92,31 @@ TEST(LinkedLayerBlock, ReadsTheFieldsEachVersionHas)
         EXPECT_EQ(!source.child_document_id.empty(), c.child);
         EXPECT_EQ(source.asset_mod_time != 0, c.time);
         EXPECT_EQ(source.asset_locked, 0);
+    }
+}
+
+TEST(LinkedLayerBlock, DescriptorVersionsOfAnyNumberKindBecomeWholeNumbers)
+{
+    // A file may store the version as any number; what no 32-bit integer
+    // holds is pinned to the nearest one, and what is no number is the
+    // default.
+    struct Case {
+        char const* what;
+        DescriptorValue stored;
+        std::uint32_t expected;
+    };
+    for (const Case& c : {Case{"long", long_value(6), 6u}, Case{"double", double_value(3.75), 3u},
+                          Case{"negative double", double_value(-2.5), static_cast<std::uint32_t>(-2)},
+                          Case{"huge double", double_value(1e20), 2147483647u},
+                          Case{"huge negative double", double_value(-1e20), 0x80000000u},
+                          Case{"not a number", double_value(std::nan("")), 2u},
+                          Case{"text", text_value("7"), 2u}}) {
+        SCOPED_TRACE(c.what);
+        LinkedRecord record = external(7);
+        record.desc_version = c.stored;
+        const auto sources = parse_linked_layer_block(payload_of({record}));
+        ASSERT_TRUE(sources);
+        EXPECT_EQ(sources->front().desc_version, c.expected);
     }
 }
 

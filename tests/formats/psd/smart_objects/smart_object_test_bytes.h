@@ -90,6 +90,7 @@ struct LinkedRecord {
     std::uint64_t declared_data = ~0ull; // the data length field; the data size when all ones
     bool external_descriptor = false;     // liFE: a linked-file descriptor with fullPath
     std::string full_path;
+    DescriptorValue desc_version = long_value(2); // the linked-file descriptor's "descVersion"
     bool dated = false;
 };
 
@@ -114,7 +115,7 @@ inline Bytes linked_record_bytes(LinkedRecord const& r)
     }
     if (r.type == "liFE" && r.external_descriptor) {
         w.write_u32(16);
-        write_descriptor(w, Obj("ExternalFileLink").set("descVersion", long_value(2)).set("fullPath", text_value(r.full_path)).object());
+        write_descriptor(w, Obj("ExternalFileLink").set("descVersion", r.desc_version).set("fullPath", text_value(r.full_path)).object());
         if (r.dated) {
             w.write_u32(2024);
             w.write_bytes(Bytes{5, 6, 7, 8});
