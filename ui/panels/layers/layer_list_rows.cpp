@@ -130,7 +130,7 @@ int rebuild_layer_list_rows(LayerListWidget* list, LayerListRebuildInputs const&
     }
     auto keepable = [&](QListWidgetItem* item) {
         auto const found = wanted.find(item->data(layer_id_role).toULongLong());
-        return found != wanted.end() && list->itemWidget(item) != nullptr
+        return found != wanted.end() && list->itemWidget(item) != nullptr && !layer_row_unsynced(list->itemWidget(item))
             && item->data(layer_row_signature_role).toByteArray() == found->second;
     };
     int kept = 0;
@@ -177,7 +177,8 @@ int rebuild_layer_list_rows(LayerListWidget* list, LayerListRebuildInputs const&
         if (row.state.active) {
             current_row = index;
         }
-        if (list->itemWidget(item) == nullptr || item->data(layer_row_signature_role).toByteArray() != row.signature) {
+        if (list->itemWidget(item) == nullptr || layer_row_unsynced(list->itemWidget(item))
+            || item->data(layer_row_signature_role).toByteArray() != row.signature) {
             build_row(list, item, row, inputs.callbacks);
         }
     }

@@ -106,6 +106,18 @@ void post_row_action(QListWidget* list, std::function<void()> action)
     QTimer::singleShot(0, Qt::PreciseTimer, list, std::move(action));
 }
 
+void mark_layer_row_unsynced(QWidget* row)
+{
+    if (row != nullptr) {
+        row->setProperty("layerRowUnsynced", true);
+    }
+}
+
+bool layer_row_unsynced(QWidget const* row)
+{
+    return row != nullptr && row->property("layerRowUnsynced").toBool();
+}
+
 unsigned int effective_row_lock_flags(Layer const& layer, LayerRowState const& state)
 {
     return layer_lock_flags(layer) | state.inherited_lock_flags;
@@ -359,8 +371,9 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         link->setFixedSize(24, 24);
         link->setEnabled(visible);
         auto const callback = callbacks.on_mask_link_toggled;
-        QObject::connect(link, &QToolButton::toggled, link, [link, list, callback, id](bool checked) {
+        QObject::connect(link, &QToolButton::toggled, link, [root, link, list, callback, id](bool checked) {
             apply_mask_link_state(link, checked);
+            mark_layer_row_unsynced(root);
             if (callback) {
                 post_row_action(list, [callback, id, checked] { callback(id, checked); });
             }

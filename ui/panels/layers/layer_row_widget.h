@@ -96,4 +96,11 @@ QLabel* make_layer_row_eliding_label(QString const& text, QWidget* parent);
 // Runs `action` from a zero-delay timer on the list (dropped with the list).
 void post_row_action(QListWidget* list, std::function<void()> action);
 
+// A button that shows a state (an eye, the mask link) shows its click before
+// the command has run; the command may refuse and leave the layer as it was.
+// A row so marked is built again by the next rebuild even when its layer did
+// not change, so it then shows the model's state.
+void mark_layer_row_unsynced(QWidget* row);
+bool layer_row_unsynced(QWidget const* row);
+
 } // namespace velmor::ui

@@ -224,9 +224,10 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
     QString const stack_hidden = WindowTexts::tr("Smart Filters hidden. Click to show.");
     configure_smart_filter_eye(stack_eye, stack->enabled, stack_visible, stack_hidden, controls, state.parent_visible);
     QObject::connect(stack_eye, &QToolButton::toggled, stack_eye,
-        [stack_eye, stack_visible, stack_hidden, controls, list, callback = callbacks.on_smart_filters_enabled,
+        [row, stack_eye, stack_visible, stack_hidden, controls, list, callback = callbacks.on_smart_filters_enabled,
             id](bool checked) {
             apply_smart_filter_eye(stack_eye, checked, stack_visible, stack_hidden, controls);
+            mark_layer_row_unsynced(row);
             if (callback) {
                 post_row_action(list, [callback, id, checked] { callback(id, checked); });
             }
@@ -272,9 +273,10 @@ void add_smart_filter_rows(QWidget* row, Layer const& layer, QListWidget* list, 
         QString const hidden_text = WindowTexts::tr("Smart Filter hidden. Click to show.");
         configure_smart_filter_eye(eye, entry.enabled, shown_text, hidden_text, controls, state.parent_visible);
         QObject::connect(eye, &QToolButton::toggled, eye,
-            [eye, shown_text, hidden_text, controls, list, callback = callbacks.on_smart_filter_enabled, id,
+            [row, eye, shown_text, hidden_text, controls, list, callback = callbacks.on_smart_filter_enabled, id,
                 n](bool checked) {
                 apply_smart_filter_eye(eye, checked, shown_text, hidden_text, controls);
+                mark_layer_row_unsynced(row);
                 if (callback) {
                     post_row_action(list, [callback, id, n, checked] { callback(id, n, checked); });
                 }

@@ -4,6 +4,7 @@
 // shows here.
 #include "tests/ui/main_window/commands/layers/layer_command_window.h"
 
+#include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "tests/support/user_input.h"
@@ -68,6 +69,22 @@ protected:
         }
         settle();
         return true;
+    }
+    // Layer `id` as a smart object with a Gaussian Blur smart filter, added
+    // as a user adds one: the Filter menu's blur on a smart object. Returns
+    // the smart object's id.
+    static std::uint64_t blurred_smart_object(std::uint64_t id)
+    {
+        document().set_active_layer(id);
+        window->convert_to_smart_object();
+        std::uint64_t const smart = *document().active_layer_id();
+        auto driver = when_dialog_shown(QStringLiteral("velmorFilterDialog"), [](QDialog& dialog) {
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        window->apply_filter(QStringLiteral("velmor.filters.gaussian_blur"));
+        return smart;
     }
     static Layer styled(Layer layer)
     {
@@ -311,18 +328,7 @@ TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
 {
     open(64, 48, {pixel_layer(2, "Other", Rect{0, 0, 8, 8}, 0, 0, 255), pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40)});
     std::uint64_t const other = 2;
-    document().set_active_layer(1);
-    window->convert_to_smart_object();
-    std::uint64_t const smart = *document().active_layer_id();
-    {
-        // As a user adds one: the Filter menu's blur on a smart object.
-        auto driver = when_dialog_shown(QStringLiteral("velmorFilterDialog"), [](QDialog& dialog) {
-            auto* buttons = dialog.findChild<QDialogButtonBox*>();
-            ASSERT_NE(buttons, nullptr);
-            buttons->button(QDialogButtonBox::Ok)->click();
-        });
-        window->apply_filter(QStringLiteral("velmor.filters.gaussian_blur"));
-    }
+    std::uint64_t const smart = blurred_smart_object(1);
     ASSERT_NE(document().find_layer(smart)->smart_filter_stack(), nullptr);
     window->refresh_layer_list();
     settle();
@@ -404,6 +410,54 @@ TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
     chooser.stop();
     settle();
     EXPECT_EQ(stack()->entries.size(), 2u) << "Duplicate Smart Filter from the more button's menu";
+}
+
+// A filter eye whose command is refused shows the stack as it still is once
+// the list is rebuilt, although nothing of the layer changed.
+TEST_F(LayerRowClicks, ARefusedSmartFilterEyeSnapsBackToTheStack)
+{
+    open(64, 48, {pixel_layer(1, "Paint", Rect{0, 0, 16, 16}, 200, 40, 40)});
+    std::uint64_t const smart = blurred_smart_object(1);
+    ASSERT_NE(document().find_layer(smart)->smart_filter_stack(), nullptr);
+    // Without the stack's stored record the edit cannot be written back
+    // safely, while the rows' controls stay enabled.
+    document().metadata().smart_filter_effects.blocks.clear();
+    window->refresh_layer_list();
+    settle();
+
+    for (char const* eye : {"layerSmartFilterVisibilityButton", "layerSmartFiltersVisibilityButton"}) {
+        ASSERT_TRUE(click(smart, eye)) << eye;
+        EXPECT_EQ(status(), "This Smart Filter descriptor cannot be edited safely") << eye;
+        auto* button = qobject_cast<QToolButton*>(control(smart, eye));
+        ASSERT_NE(button, nullptr) << eye;
+        EXPECT_TRUE(button->isChecked()) << eye << ": the filters are still shown";
+        EXPECT_TRUE(button->toolTip().contains("visible")) << eye << ": " << button->toolTip().toStdString();
+    }
+    SmartFilterStack const* stack = document().find_layer(smart)->smart_filter_stack();
+    EXPECT_TRUE(stack->enabled);
+    EXPECT_TRUE(stack->entries.at(0).enabled);
+}
+
+// The mask link of a layer with locked pixels is refused; the next rebuild
+// of the list shows the layer and mask still linked.
+TEST_F(LayerRowClicks, ARefusedMaskLinkShowsTheLinkAgainAtTheNextRebuild)
+{
+    open_rows();
+    set_layer_locks_image_pixels(*document().find_layer(1), true);
+    // Already active, so the click changes nothing the row is built from.
+    document().set_active_layer(1);
+    window->refresh_layer_list();
+    settle();
+    ASSERT_TRUE(click(1, "layerMaskLinkButton"));
+    EXPECT_EQ(status(), "Layer pixels are locked.");
+    // Read without the mutable accessor, which would mark the layer changed.
+    EXPECT_TRUE(layer_mask_linked(*std::as_const(document()).find_layer(1)));
+    window->refresh_layer_list();
+    settle();
+    auto* link = qobject_cast<QToolButton*>(control(1, "layerMaskLinkButton"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isChecked());
+    EXPECT_EQ(link->toolTip(), "Layer and mask are linked. Click to unlink.");
 }
 
 TEST_F(LayerRowClicks, ThePanelBarsButtonsRunTheirCommands)
