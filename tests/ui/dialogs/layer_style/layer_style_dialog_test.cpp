@@ -3,6 +3,7 @@
 #include "tests/support/user_input.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 #include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
+#include "ui/shell/color/color_picker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -497,6 +498,119 @@ TEST(LayerStyleDialog, PatternNamesThatAreLocalisationKeysShowTheirText)
     ASSERT_TRUE(run.result.has_value());
     EXPECT_EQ(run.result->layer_style.bevels.front().texture_pattern_name, "$$$/Patterns/Defaults/Water=Water");
     EXPECT_EQ(run.result->layer_style.pattern_overlays.front().pattern_name, "$$$/Patterns/Defaults/Dots1");
+}
+
+// Answers the colour chooser once it opens from inside the dialog's wait:
+// `answer` sees its title and the colour it opened on, and closes it.
+void when_color_chooser_opens(std::function<void(QDialog&, VelmorColorPicker&)> answer)
+{
+    test::when_adjustment_dialog_shown(QStringLiteral("velmorColorDialog"), [answer](QDialog& chooser) {
+        auto* picker = chooser.findChild<VelmorColorPicker*>(QStringLiteral("velmorAdvancedColorPicker"));
+        ASSERT_NE(picker, nullptr);
+        answer(chooser, *picker);
+    });
+}
+
+void click_style_row(LayerStyleDialog& dialog, LayerStyleEffectKind kind, int instance)
+{
+    QListWidget* list = category_list(dialog);
+    QListWidgetItem* item = list->item(style_row_of(dialog, kind, instance));
+    ASSERT_NE(item, nullptr);
+    test::click_in_window(list->viewport(), list->visualItemRect(item).center());
+}
+
+// A double click on the colour overlay's swatch opens the chooser its button
+// opens; a bevel colour the user moved through and then cancelled comes back
+// as it was, and that is previewed.
+TEST(LayerStyleDialog, SwatchesOpenTheirChoosersAndACancelledBevelColourComesBack)
+{
+    Layer layer(14, "Coloured", LayerKind::pixel);
+    layer.layer_style().color_overlays.push_back({});
+    layer.layer_style().bevels.push_back({});
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun& run) {
+        click_style_row(dialog, LayerStyleEffectKind::ColorOverlay, 0);
+        auto* swatch = style_child<QLabel>(dialog, "layerStyleColorOverlayColorPreview");
+        ASSERT_TRUE(swatch->isVisible());
+        bool asked = false;
+        when_color_chooser_opens([&asked](QDialog& chooser, VelmorColorPicker& picker) {
+            asked = true;
+            EXPECT_TRUE(chooser.windowTitle().contains("Choose Color Overlay Color"))
+                << chooser.windowTitle().toStdString();
+            EXPECT_EQ(picker.currentColor(), QColor(255, 0, 0));
+            picker.setCurrentColor(QColor(0, 64, 255));
+            test::click_dialog_button(chooser, QDialogButtonBox::AcceptRole);
+        });
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(test::double_click_as_user(swatch));
+        ASSERT_TRUE(asked) << "the double click opened the chooser";
+        EXPECT_EQ(style_child<QSpinBox>(dialog, "layerStyleColorOverlayBlueSpin")->value(), 255);
+        ASSERT_FALSE(run.previews.empty());
+        EXPECT_EQ(run.previews.back().layer_style.color_overlays.front().color, (RgbColor{0, 64, 255}));
+
+        click_style_row(dialog, LayerStyleEffectKind::BevelEmboss, 0);
+        auto* highlight = style_child<QPushButton>(dialog, "layerStyleBevelHighlightColorButton");
+        bool moved_preview_seen = false;
+        when_color_chooser_opens([&](QDialog& chooser, VelmorColorPicker& picker) {
+            EXPECT_TRUE(chooser.windowTitle().contains("Choose Highlight Color")) << chooser.windowTitle().toStdString();
+            picker.setCurrentColor(QColor(10, 20, 30));
+            EXPECT_TRUE(highlight->styleSheet().contains("rgb(10, 20, 30)")) << "the button follows live";
+            QTest::qWait(80); // the live change previews after the delay
+            moved_preview_seen = !run.previews.empty()
+                && run.previews.back().layer_style.bevels.front().highlight_color == RgbColor{10, 20, 30};
+            test::click_dialog_button(chooser, QDialogButtonBox::RejectRole);
+        });
+        std::size_t const before = run.previews.size();
+        test::click_in_window(highlight);
+        EXPECT_TRUE(moved_preview_seen);
+        ASSERT_GT(run.previews.size(), before + 1);
+        EXPECT_EQ(run.previews.back().layer_style.bevels.front().highlight_color, (RgbColor{255, 255, 255}));
+        EXPECT_TRUE(highlight->styleSheet().contains("rgb(255, 255, 255)"));
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_EQ(run.result->layer_style.color_overlays.front().color, (RgbColor{0, 64, 255}));
+    EXPECT_EQ(run.result->layer_style.bevels.front().highlight_color, (RgbColor{255, 255, 255}));
+}
+
+// "Snap to Origin" zeroes the offsets of the shown pattern overlay only, and
+// the texture button those of the bevel's texture.
+TEST(LayerStyleDialog, SnapToOriginZeroesOnlyTheShownOffsets)
+{
+    Layer layer(15, "Patterned", LayerKind::pixel);
+    for (float phase : {5.0f, 7.0f}) {
+        PatternOverlayEffect overlay;
+        overlay.phase_x = phase;
+        overlay.phase_y = phase + 1.0f;
+        layer.layer_style().pattern_overlays.push_back(overlay);
+    }
+    BevelEffect bevel;
+    bevel.use_texture = true;
+    bevel.texture_phase_x = 3.0f;
+    bevel.texture_phase_y = 4.0f;
+    layer.layer_style().bevels.push_back(bevel);
+    StyleDialogRun const run = run_style_dialog(layer, [](LayerStyleDialog& dialog, StyleDialogRun& run) {
+        click_style_row(dialog, LayerStyleEffectKind::PatternOverlay, 1);
+        std::size_t const before = run.previews.size();
+        test::click_in_window(style_child<QPushButton>(dialog, "layerStylePatternOverlaySnapOriginButton"));
+        ASSERT_EQ(run.previews.size(), before + 1) << "at once";
+        auto const& overlays = run.previews.back().layer_style.pattern_overlays;
+        EXPECT_EQ(overlays[0].phase_x, 5.0f);
+        EXPECT_EQ(overlays[0].phase_y, 6.0f);
+        EXPECT_EQ(overlays[1].phase_x, 0.0f);
+        EXPECT_EQ(overlays[1].phase_y, 0.0f);
+        EXPECT_EQ(run.previews.back().layer_style.bevels.front().texture_phase_x, 3.0f);
+
+        click_style_row(dialog, LayerStyleEffectKind::BevelTexture, 0);
+        test::click_in_window(style_child<QPushButton>(dialog, "layerStyleBevelTextureSnapOriginButton"));
+        EXPECT_EQ(run.previews.back().layer_style.bevels.front().texture_phase_x, 0.0f);
+        EXPECT_EQ(run.previews.back().layer_style.bevels.front().texture_phase_y, 0.0f);
+        EXPECT_EQ(run.previews.back().layer_style.pattern_overlays[0].phase_x, 5.0f);
+        accept_style_dialog(dialog);
+    });
+    ASSERT_TRUE(run.result.has_value());
+    EXPECT_EQ(run.result->layer_style.pattern_overlays[0].phase_x, 5.0f);
+    EXPECT_EQ(run.result->layer_style.pattern_overlays[1].phase_x, 0.0f);
+    EXPECT_EQ(run.result->layer_style.bevels.front().texture_phase_y, 0.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/pixels/pixel_buffer.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/modal_answers.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/dialogs/palette/palette_convert_view.h"
@@ -192,6 +193,62 @@ TEST_F(PaletteConvertDialogTest, ZoomButtonsAndTheWheelWalkTheLadder)
     EXPECT_EQ(seen.after_out, 67);
     EXPECT_EQ(seen.after_horizontal_wheel, 67);
     EXPECT_TRUE(seen.fit_after_fit);
+}
+
+// The preview as a person uses it: a double click in fit mode zooms to 100 %
+// about the clicked image point, a second double click goes back to fit, and
+// a drag pans. A small white mark on black shows where the image lies.
+TEST_F(PaletteConvertDialogTest, DoubleClicksZoomAboutTheClickAndADragPans)
+{
+    QPoint const mark(680, 520);
+    PixelBuffer image(1600, 1200, PixelFormat::rgba8());
+    for (int y = 0; y < 1200; ++y) {
+        for (int x = 0; x < 1600; ++x) {
+            bool const white = std::abs(x - mark.x()) <= 4 && std::abs(y - mark.y()) <= 4;
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = p[1] = p[2] = white ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    bool checked = false;
+    auto driver = test::when_dialog_shown(QStringLiteral("paletteConvertDialog"), [&](QDialog& dialog) {
+        QWidget* preview = convert_child<QWidget>(dialog, "paletteConvertPreview");
+        QCoreApplication::processEvents();
+        // QTest may still count a right button as held after an earlier
+        // test's double click on a bare widget; that would swallow releases.
+        QTest::mouseRelease(test::window_handle_of(preview), Qt::RightButton, {}, QPoint(1, 1));
+        auto white_at = [preview](QPoint at) { return preview->grab().toImage().pixelColor(at) == QColor(Qt::white); };
+        double const fit = std::min(preview->width() / 1600.0, preview->height() / 1200.0);
+        QPointF const centre(preview->width() / 2.0, preview->height() / 2.0);
+        QPoint const clicked = (centre + (QPointF(mark) - QPointF(800, 600)) * fit).toPoint();
+
+        ASSERT_TRUE(test::double_click_as_user(preview, Qt::LeftButton, {}, clicked));
+        EXPECT_FALSE(preview->property("previewFitMode").toBool());
+        EXPECT_EQ(preview->property("previewZoomPercent").toInt(), 100);
+        EXPECT_EQ(convert_child<QLabel>(dialog, "paletteConvertZoomLabel")->text(), QStringLiteral("100%"));
+        EXPECT_TRUE(white_at(clicked)) << "the clicked image point stays under the pointer";
+        EXPECT_FALSE(white_at(clicked + QPoint(8, 0))) << "at 100 % the mark is 9 pixels wide";
+
+        ASSERT_TRUE(test::double_click_as_user(preview, Qt::LeftButton, {}, clicked));
+        EXPECT_TRUE(preview->property("previewFitMode").toBool());
+
+        // 100 % about the image centre, then a drag of 40 pixels to the right.
+        ASSERT_TRUE(test::click_as_user(convert_child<QToolButton>(dialog, "paletteConvertZoom100")));
+        QPoint const shown = (centre + QPointF(mark) - QPointF(800, 600)).toPoint();
+        EXPECT_TRUE(white_at(shown));
+        QWindow* handle = test::window_handle_of(preview);
+        QPoint const from = test::window_position_of(*preview, shown);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + QPoint(20, 0));
+        QTest::mouseMove(handle, from + QPoint(40, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(40, 0));
+        EXPECT_TRUE(white_at(shown + QPoint(40, 0))) << "the image follows the drag";
+        EXPECT_FALSE(white_at(shown));
+        checked = true;
+        dialog.reject();
+    });
+    EXPECT_FALSE(request_palette_convert_settings(nullptr, image, std::nullopt));
+    EXPECT_TRUE(checked);
 }
 
 TEST(PaletteConvertView, PreviewSourceAndZoomLadder)

@@ -1,7 +1,16 @@
 #include "tests/ui/main_window/commands/layers/layer_command_window.h"
 
+#include "tests/support/user_input.h"
+#include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 #include "ui/shell/settings/app_settings.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -138,6 +147,64 @@ TEST_F(LayerStyleCommands, LibrariesAreMadeOnceAndRecordTheirPresetVersions)
     EXPECT_EQ(settings.value("patterns/defaultPatternsVersion").toInt(), 2);
     EXPECT_EQ(settings.value("styles/defaultStylesVersion").toInt(), 2);
     EXPECT_EQ(settings.value("gradients/defaultGradientsVersion").toInt(), 1);
+}
+
+// The window shown, so that the dialog finds its canvas.
+class LayerStyleOnTheCanvas : public LayerCommandWindow {
+protected:
+    static void SetUpTestSuite()
+    {
+        LayerCommandWindow::SetUpTestSuite();
+        window->resize(1200, 800);
+        window->show();
+    }
+    void TearDown() override { ui::set_layer_style_dialog_runner({}); }
+};
+
+// While the gradient overlay's row is current, a drag on the window's canvas
+// moves the gradient in percent of the layer instead of reaching the tool;
+// OK makes it one step.
+TEST_F(LayerStyleOnTheCanvas, ADragOnTheCanvasMovesTheCurrentGradient)
+{
+    ui::set_layer_style_dialog_runner({});
+    Layer styled = pixel_layer(2, "Styled", Rect{2, 2, 6, 6}, 255, 0, 0);
+    styled.layer_style().gradient_overlays.push_back(GradientOverlayEffect{});
+    open(12, 12, {pixel_layer(1, "Background", Rect{0, 0, 12, 12}, 255, 255, 255), std::move(styled)});
+    document().set_active_layer(2);
+    QCoreApplication::processEvents();
+    canvas()->set_zoom_centered(20.0);
+    QCoreApplication::processEvents();
+    int shown_offset = 0;
+    auto driver = when_dialog_shown(QStringLiteral("velmorLayerStyleDialog"), [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole + 2).toInt() == 7) {
+                click_in_window(list->viewport(), list->visualItemRect(list->item(row)).center());
+                break;
+            }
+        }
+        auto at = [](int x, int y) {
+            return canvas()->mapTo(window, canvas()->widget_position_for_document_point(QPoint(x, y)));
+        };
+        QWindow* handle = window->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at(3, 3));
+        QTest::mouseMove(handle, at(4, 3));
+        QTest::mouseMove(handle, at(6, 3)); // three of the layer's six pixels
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at(6, 3));
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        auto* offset_x = dialog.findChild<QSpinBox*>(QStringLiteral("layerStyleGradientOffsetXSpin"));
+        ASSERT_NE(offset_x, nullptr);
+        shown_offset = offset_x->value();
+        click_dialog_button(dialog, QDialogButtonBox::AcceptRole);
+    });
+    QAction* action = window->findChild<QAction*>(QStringLiteral("layerBlendingOptionsAction"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_EQ(shown_offset, 50);
+    ASSERT_EQ(layer(2).layer_style().gradient_overlays.size(), 1u);
+    EXPECT_FLOAT_EQ(layer(2).layer_style().gradient_overlays.front().gradient.offset_x, 50.0f);
+    EXPECT_EQ(undo_steps(), 1u) << "the drag painted nothing";
 }
 
 } // namespace
