@@ -421,12 +421,22 @@ void CanvasWidget::draw_shape_preview(QPainter& painter, QRect exposed) const
 
 void CanvasWidget::draw_drag_size_readout(QPainter& painter) const
 {
-    if (!pointer_.shape_drag_active || !is_box_tool(tool_)) {
+    // Box shapes and rectangular or elliptical marquees both show the size
+    // of what the release will make, both end pixels included.
+    QRect drag;
+    QPoint end;
+    if (pointer_.shape_drag_active && is_box_tool(tool_)) {
+        drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
+        end = pointer_.shape_end;
+    } else if (selection_tools_.marquee_active
+        && (tool_ == CanvasTool::Marquee || tool_ == CanvasTool::EllipticalMarquee)) {
+        drag = marquee_selection_rect(selection_tools_.marquee_start, selection_tools_.marquee_current);
+        end = selection_tools_.marquee_current;
+    } else {
         return;
     }
-    QRect const drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
     QString const text = QCoreApplication::translate("velmor::ui::CanvasWidget", "%1 x %2 px").arg(drag.width()).arg(drag.height());
-    QPoint const current = widget_position(pointer_.shape_end);
+    QPoint const current = widget_position(end);
     QFontMetrics const metrics = painter.fontMetrics();
     int const t = metrics.horizontalAdvance(text);
     int x = current.x() + 16;

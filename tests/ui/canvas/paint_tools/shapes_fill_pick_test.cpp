@@ -85,6 +85,48 @@ TEST(Shapes, TheDragShowsALivePreviewAndNothingIsDrawnBeforeTheRelease)
     EXPECT_EQ(f.pixel(50, 40)[3], 255);
 }
 
+TEST(Shapes, BoxAndMarqueeDragsShowTheirSizeBesideThePointer)
+{
+    // The read-out sits right of and below the pointer; its light glyphs
+    // stand out on an opaque red layer. Every box drag of the same two
+    // points shows the same "31 x 21 px".
+    auto readout_area = [](CanvasTool tool) {
+        test::PaintCanvas f(test::filled_rgba8(300, 200, 255, 0, 0, 255), "Layer 1", 300, 200);
+        f.canvas.set_tool(tool);
+        f.mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
+        f.mouse(QEvent::MouseMove, QPointF(40, 30), Qt::NoButton, Qt::LeftButton);
+        QPoint const pointer = f.canvas.widget_position(QPoint(40, 30));
+        QImage const area = f.canvas.grab().toImage().copy(QRect(pointer + QPoint(12, 20), QSize(110, 40)));
+        f.mouse(QEvent::MouseButtonRelease, QPointF(40, 30), Qt::LeftButton, Qt::NoButton);
+        return area.convertToFormat(QImage::Format_RGB32);
+    };
+    auto light_pixels = [](QImage const& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QImage const rectangle = readout_area(CanvasTool::Rectangle);
+    ASSERT_GT(light_pixels(rectangle), 10) << "the Rectangle drag shows its size";
+    struct Case {
+        CanvasTool tool;
+        bool shows;
+    };
+    for (Case const c : {Case{CanvasTool::Ellipse, true}, Case{CanvasTool::Marquee, true},
+             Case{CanvasTool::EllipticalMarquee, true}, Case{CanvasTool::Lasso, false}}) {
+        QImage const area = readout_area(c.tool);
+        if (c.shows) {
+            EXPECT_TRUE(area == rectangle) << "tool " << static_cast<int>(c.tool);
+        } else {
+            EXPECT_EQ(light_pixels(area), 0) << "tool " << static_cast<int>(c.tool);
+        }
+    }
+}
+
 TEST(Shapes, OnAMaskAOnePixelRectangleIsFourEdges)
 {
     test::PaintCanvas f;
