@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -322,101 +321,6 @@ QRect CanvasWidget::draw_mask_gradient(QPoint start, QPoint end)
         tick_processing_operation();
     }
     return changed;
-}
-
-void CanvasWidget::draw_shape_preview(QPainter& painter, QRect exposed) const
-{
-    (void)exposed;
-    if (!pointer_.shape_drag_active || document_ == nullptr) {
-        return;
-    }
-    bool const box = is_box_tool(tool_);
-    QRect const drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
-    QPointF const a = widget_position_f(QPointF(box ? drag.topLeft() : pointer_.shape_start));
-    QPointF const b = widget_position_f(QPointF(box ? drag.bottomRight() : pointer_.shape_end));
-    double const z = zoom();
-    double const stroke_width = std::max<double>(std::lround(z * brush_.size), 1);
-    bool const grey = editing_grayscale_target();
-    QColor colour = primary_color_;
-    if (grey) {
-        int const v = mask_value_from_color(primary_color_);
-        colour = QColor(v, v, v, static_cast<int>(std::lround(brush_.opacity * 255.0 / 100.0)));
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    if (tool_ == CanvasTool::Gradient) {
-        QRect area = grey ? QRect(0, 0, document_->width(), document_->height())
-                          : QRect(0, 0, document_->width(), document_->height());
-        if (Layer const* layer = active_layer(); layer != nullptr && !grey) {
-            area = to_qrect(layer->bounds()).intersected(area);
-        }
-        if (std::optional<QRect> const selected = selected_document_rect()) {
-            area = area.intersected(*selected);
-        }
-        QGradient* gradient = nullptr;
-        QLinearGradient linear(a, b);
-        QRadialGradient radial(a, std::max(std::hypot(b.x() - a.x(), b.y() - a.y()), 1.0));
-        gradient = gradient_method_ == GradientMethod::radial ? static_cast<QGradient*>(&radial) : &linear;
-        for (GradientStop const& stop : effective_gradient_stops()) {
-            double const at = gradient_reverse_ ? 1.0 - stop.location : stop.location;
-            int const alpha = std::clamp(static_cast<int>(std::lround(stop.color.a * gradient_opacity_ / 100.0)), 0, 255);
-            QColor c(stop.color.r, stop.color.g, stop.color.b, alpha);
-            if (grey) {
-                int const v = mask_value_from_color(c);
-                c = QColor(v, v, v, alpha);
-            }
-            gradient->setColorAt(std::clamp(at, 0.0, 1.0), c);
-        }
-        if (!selection_region_.isEmpty()) {
-            QPainterPath clip;
-            for (QRect const& r : selection_region_) {
-                clip.addRect(widget_rect_for_document_rect(QRectF(r)));
-            }
-            painter.setClipPath(clip);
-        }
-        painter.fillRect(widget_rect_for_document_rect(QRectF(area)), *gradient);
-        painter.setClipping(false);
-        std::vector<GradientStop> const stops = effective_gradient_stops();
-        float const opacity = gradient_opacity_ / 100.0f;
-        for (int end = 0; end < 2; ++end) {
-            QPointF const at = end == 0 ? a : b;
-            EditColor const c = gradient_color_at(stops, opacity, gradient_reverse_, end);
-            painter.setPen(QPen(QColor(230, 235, 242), 1));
-            painter.setBrush(QColor(c.r, c.g, c.b, c.a));
-            painter.drawEllipse(QRectF(at.x() - 4, at.y() - 4, 8, 8));
-        }
-        painter.restore();
-        return;
-    }
-    QPen pen(colour, stroke_width, Qt::SolidLine, grey && tool_ == CanvasTool::Line ? Qt::RoundCap : Qt::SquareCap,
-        grey && tool_ == CanvasTool::Line ? Qt::RoundJoin : Qt::BevelJoin);
-    if (tool_ == CanvasTool::Line) {
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawLine(a, b);
-    } else {
-        QRectF const rect = QRectF(a, b).normalized();
-        if (shapes_.fill) {
-            QColor fill = colour;
-            if (!grey) {
-                fill.setAlpha(brush_.opacity < 30 ? 60 : std::min(2 * brush_.opacity, 180));
-            }
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-        } else {
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-        }
-        if (tool_ == CanvasTool::Ellipse) {
-            painter.drawEllipse(rect);
-        } else if (shapes_.corner_radius >= 1) {
-            double const radius = std::min(std::min(rect.width(), rect.height()) * 0.5, z * shapes_.corner_radius);
-            painter.drawRoundedRect(rect, radius, radius);
-        } else {
-            painter.drawRect(rect);
-        }
-    }
-    painter.restore();
 }
 
 void CanvasWidget::draw_drag_size_readout(QPainter& painter) const

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -124,6 +125,64 @@ TEST(Shapes, BoxAndMarqueeDragsShowTheirSizeBesideThePointer)
         } else {
             EXPECT_EQ(light_pixels(area), 0) << "tool " << static_cast<int>(c.tool);
         }
+    }
+}
+
+TEST(Shapes, ThePreviewShowsWhatTheTargetWillShowAfterTheRelease)
+{
+    // A filled rectangle at full opacity dragged over an opaque blue layer;
+    // the middle of the live preview is sampled. A layer mask previews in
+    // the painting colour; the quick mask and a channel overlay preview the
+    // tint the written grey will get; a channel shown alone previews grey.
+    auto grey_buffer = [](int width, int height, std::uint8_t value) {
+        PixelBuffer pixels(width, height, PixelFormat::gray8());
+        pixels.clear(value);
+        return pixels;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(test::PaintCanvas&)> target;
+        QColor primary;
+        QColor shown;
+    };
+    auto alpha_channel = [grey_buffer](MaskDisplayMode mode) {
+        return [grey_buffer, mode](test::PaintCanvas& f) {
+            std::uint64_t const id = f.document.allocate_channel_id();
+            DocumentChannel channel(id, "Alpha 1", DocumentChannelKind::alpha, grey_buffer(100, 80, 0));
+            channel.set_display_info(DocumentChannelDisplayInfo{RgbColor{0, 255, 0}, 0.5f, 0});
+            f.document.add_channel(std::move(channel));
+            f.canvas.set_document_channel_edit_target(id, mode);
+        };
+    };
+    Case const cases[] = {
+        {"layer", [](test::PaintCanvas&) {}, QColor(255, 0, 0), QColor(180, 0, 75)},
+        {"layer mask",
+            [grey_buffer](test::PaintCanvas& f) {
+                f.layer().set_mask(LayerMask{Rect{0, 0, 100, 80}, grey_buffer(100, 80, 255), 255, false});
+                f.canvas.set_layer_edit_target(LayerEditTarget::LayerMask);
+            },
+            QColor(255, 0, 0), QColor(180, 0, 75)},
+        {"quick mask, white", [](test::PaintCanvas& f) { f.canvas.set_quick_mask_active(true); }, QColor(255, 255, 255),
+            QColor(0, 0, 255)},
+        {"quick mask, black", [](test::PaintCanvas& f) { f.canvas.set_quick_mask_active(true); }, QColor(0, 0, 0),
+            QColor(128, 0, 128)},
+        {"channel alone", alpha_channel(MaskDisplayMode::ChannelOnly), QColor(255, 255, 255), QColor(255, 255, 255)},
+        {"channel overlay", alpha_channel(MaskDisplayMode::Overlay), QColor(0, 0, 0), QColor(0, 128, 128)},
+    };
+    for (Case const& c : cases) {
+        test::PaintCanvas f(test::filled_rgba8(100, 80, 0, 0, 255, 255));
+        c.target(f);
+        f.canvas.set_tool(CanvasTool::Rectangle);
+        f.canvas.set_fill_shapes(true);
+        f.canvas.set_brush_opacity(100);
+        f.canvas.set_primary_color(c.primary);
+        f.mouse(QEvent::MouseButtonPress, QPointF(20, 20), Qt::LeftButton, Qt::LeftButton);
+        f.mouse(QEvent::MouseMove, QPointF(60, 50), Qt::NoButton, Qt::LeftButton);
+        QColor const shown = f.canvas.grab().toImage().pixelColor(f.canvas.widget_position(QPoint(40, 35)));
+        f.mouse(QEvent::MouseButtonRelease, QPointF(60, 50), Qt::LeftButton, Qt::NoButton);
+        EXPECT_NEAR(shown.red(), c.shown.red(), 2) << c.name;
+        EXPECT_NEAR(shown.green(), c.shown.green(), 2) << c.name;
+        EXPECT_NEAR(shown.blue(), c.shown.blue(), 2) << c.name;
     }
 }
 
