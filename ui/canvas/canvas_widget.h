@@ -283,6 +283,7 @@ public:
     QRect draw_rectangle(QPoint a, QPoint b, bool erase);
     QRect draw_ellipse(QPoint a, QPoint b, bool erase);
     QRect draw_gradient(QPoint start, QPoint end);
+    void draw_pixel(Layer& layer, QPoint document_point, QColor colour, bool erase);
     QRect draw_mask_rectangle(QPoint a, QPoint b, bool erase);
     QRect draw_mask_ellipse(QPoint a, QPoint b, bool erase);
     QRect draw_mask_gradient(QPoint start, QPoint end);

@@ -179,6 +179,39 @@ QRect CanvasWidget::draw_gradient(QPoint start, QPoint end)
         current_gradient_options()));
 }
 
+void CanvasWidget::draw_pixel(Layer& layer, QPoint document_point, QColor colour, bool erase)
+{
+    if (document_ == nullptr || !QRect(0, 0, document_->width(), document_->height()).contains(document_point)
+        || !selection_allows(document_point)) {
+        return;
+    }
+    PixelBuffer& pixels = layer.pixels();
+    PixelFormat const format = pixels.format();
+    QPoint const at = layer_position(layer, document_point);
+    if (format.bit_depth != BitDepth::bits_8 || format.channels < 3 || at.x() < 0 || at.y() < 0
+        || at.x() >= pixels.width() || at.y() >= pixels.height()) {
+        return;
+    }
+    std::uint8_t* pixel = pixels.pixel(at.x(), at.y());
+    if (erase) {
+        // Without an alpha channel erasing paints the background colour.
+        if (format.channels == 4) {
+            pixel[3] = 0;
+        } else if (format.channels == 3) {
+            pixel[0] = static_cast<std::uint8_t>(secondary_color_.red());
+            pixel[1] = static_cast<std::uint8_t>(secondary_color_.green());
+            pixel[2] = static_cast<std::uint8_t>(secondary_color_.blue());
+        }
+        return;
+    }
+    pixel[0] = static_cast<std::uint8_t>(colour.red());
+    pixel[1] = static_cast<std::uint8_t>(colour.green());
+    pixel[2] = static_cast<std::uint8_t>(colour.blue());
+    if (format.channels == 4) {
+        pixel[3] = static_cast<std::uint8_t>(colour.alpha());
+    }
+}
+
 QRect CanvasWidget::draw_mask_rectangle(QPoint a, QPoint b, bool erase)
 {
     QRect const rect = normalized_rect(a, b);

@@ -186,6 +186,47 @@ TEST(Shapes, ThePreviewShowsWhatTheTargetWillShowAfterTheRelease)
     }
 }
 
+TEST(Shapes, OnePixelWritesOnlyWhereTheLayerAndSelectionAllow)
+{
+    // The layer sits at (10, 5), so document (12, 7) is its pixel (2, 2).
+    struct Case {
+        char const* name;
+        PixelFormat format;
+        QPoint at;
+        bool erase;
+        bool selected;
+        std::vector<std::uint8_t> expected; // the layer's pixel (2, 2) afterwards
+    };
+    std::vector<Case> const cases = {
+        {"paint rgba", PixelFormat::rgba8(), QPoint(12, 7), false, true, {10, 20, 30, 40}},
+        {"erase rgba", PixelFormat::rgba8(), QPoint(12, 7), true, true, {9, 9, 9, 0}},
+        {"paint rgb", PixelFormat::rgb8(), QPoint(12, 7), false, true, {10, 20, 30}},
+        {"erase rgb writes the background colour", PixelFormat::rgb8(), QPoint(12, 7), true, true, {200, 150, 100}},
+        {"outside the selection", PixelFormat::rgba8(), QPoint(12, 7), false, false, {9, 9, 9, 9}},
+        {"another pixel", PixelFormat::rgba8(), QPoint(13, 7), false, true, {9, 9, 9, 9}},
+        {"outside the document", PixelFormat::rgba8(), QPoint(-1, 7), false, true, {9, 9, 9, 9}},
+    };
+    for (Case const& c : cases) {
+        test::PaintCanvas f;
+        PixelBuffer pixels(4, 4, c.format);
+        pixels.clear(9);
+        Layer& layer = f.layer();
+        layer.pixels() = std::move(pixels);
+        layer.set_bounds(Rect{10, 5, 4, 4});
+        f.canvas.set_secondary_color(QColor(200, 150, 100));
+        if (!c.selected) {
+            f.canvas.set_selection_from_region(QRegion(0, 0, 5, 5));
+        }
+        f.canvas.draw_pixel(layer, c.at, QColor(10, 20, 30, 40), c.erase);
+        std::uint8_t const* pixel = layer.pixels().pixel(2, 2);
+        EXPECT_EQ(std::vector<std::uint8_t>(pixel, pixel + c.format.channels), c.expected) << c.name;
+    }
+    // Outside the layer's buffer nothing is written.
+    test::PaintCanvas f;
+    f.canvas.draw_pixel(f.layer(), QPoint(100, 40), QColor(1, 2, 3), false);
+    EXPECT_EQ(f.pixel(50, 40)[3], 0);
+}
+
 TEST(Shapes, OnAMaskAOnePixelRectangleIsFourEdges)
 {
     test::PaintCanvas f;
