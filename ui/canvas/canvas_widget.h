@@ -283,6 +283,7 @@ public:
     QRect draw_rectangle(QPoint a, QPoint b, bool erase);
     QRect draw_ellipse(QPoint a, QPoint b, bool erase);
     QRect draw_gradient(QPoint start, QPoint end);
+    void draw_pixel(Layer& layer, QPoint document_point, QColor colour, bool erase);
     QRect draw_mask_rectangle(QPoint a, QPoint b, bool erase);
     QRect draw_mask_ellipse(QPoint a, QPoint b, bool erase);
     QRect draw_mask_gradient(QPoint start, QPoint end);
@@ -705,6 +706,9 @@ private:
     void draw_brush_adjust_overlay(QPainter& painter) const;
     void draw_brush_adjust_readout(QPainter& painter, QPointF centre, double radius) const;
     void draw_shape_preview(QPainter& painter, QRect exposed) const;
+    bool shape_preview_is_one_channel() const;
+    void paint_shape_preview_shapes(QPainter& painter, QPointF a, QPointF b, bool grey, QRectF document_area) const;
+    void draw_one_channel_shape_preview(QPainter& painter, QPointF a, QPointF b, QRect exposed) const;
     void draw_drag_size_readout(QPainter& painter) const;
     void draw_text_rect_preview(QPainter& painter) const;
     void finish_shape_drag(QPoint document_point, Qt::KeyboardModifiers modifiers);

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +179,39 @@ QRect CanvasWidget::draw_gradient(QPoint start, QPoint end)
         current_gradient_options()));
 }
 
+void CanvasWidget::draw_pixel(Layer& layer, QPoint document_point, QColor colour, bool erase)
+{
+    if (document_ == nullptr || !QRect(0, 0, document_->width(), document_->height()).contains(document_point)
+        || !selection_allows(document_point)) {
+        return;
+    }
+    PixelBuffer& pixels = layer.pixels();
+    PixelFormat const format = pixels.format();
+    QPoint const at = layer_position(layer, document_point);
+    if (format.bit_depth != BitDepth::bits_8 || format.channels < 3 || at.x() < 0 || at.y() < 0
+        || at.x() >= pixels.width() || at.y() >= pixels.height()) {
+        return;
+    }
+    std::uint8_t* pixel = pixels.pixel(at.x(), at.y());
+    if (erase) {
+        // Without an alpha channel erasing paints the background colour.
+        if (format.channels == 4) {
+            pixel[3] = 0;
+        } else if (format.channels == 3) {
+            pixel[0] = static_cast<std::uint8_t>(secondary_color_.red());
+            pixel[1] = static_cast<std::uint8_t>(secondary_color_.green());
+            pixel[2] = static_cast<std::uint8_t>(secondary_color_.blue());
+        }
+        return;
+    }
+    pixel[0] = static_cast<std::uint8_t>(colour.red());
+    pixel[1] = static_cast<std::uint8_t>(colour.green());
+    pixel[2] = static_cast<std::uint8_t>(colour.blue());
+    if (format.channels == 4) {
+        pixel[3] = static_cast<std::uint8_t>(colour.alpha());
+    }
+}
+
 QRect CanvasWidget::draw_mask_rectangle(QPoint a, QPoint b, bool erase)
 {
     QRect const rect = normalized_rect(a, b);
@@ -324,109 +356,24 @@ QRect CanvasWidget::draw_mask_gradient(QPoint start, QPoint end)
     return changed;
 }
 
-void CanvasWidget::draw_shape_preview(QPainter& painter, QRect exposed) const
-{
-    (void)exposed;
-    if (!pointer_.shape_drag_active || document_ == nullptr) {
-        return;
-    }
-    bool const box = is_box_tool(tool_);
-    QRect const drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
-    QPointF const a = widget_position_f(QPointF(box ? drag.topLeft() : pointer_.shape_start));
-    QPointF const b = widget_position_f(QPointF(box ? drag.bottomRight() : pointer_.shape_end));
-    double const z = zoom();
-    double const stroke_width = std::max<double>(std::lround(z * brush_.size), 1);
-    bool const grey = editing_grayscale_target();
-    QColor colour = primary_color_;
-    if (grey) {
-        int const v = mask_value_from_color(primary_color_);
-        colour = QColor(v, v, v, static_cast<int>(std::lround(brush_.opacity * 255.0 / 100.0)));
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    if (tool_ == CanvasTool::Gradient) {
-        QRect area = grey ? QRect(0, 0, document_->width(), document_->height())
-                          : QRect(0, 0, document_->width(), document_->height());
-        if (Layer const* layer = active_layer(); layer != nullptr && !grey) {
-            area = to_qrect(layer->bounds()).intersected(area);
-        }
-        if (std::optional<QRect> const selected = selected_document_rect()) {
-            area = area.intersected(*selected);
-        }
-        QGradient* gradient = nullptr;
-        QLinearGradient linear(a, b);
-        QRadialGradient radial(a, std::max(std::hypot(b.x() - a.x(), b.y() - a.y()), 1.0));
-        gradient = gradient_method_ == GradientMethod::radial ? static_cast<QGradient*>(&radial) : &linear;
-        for (GradientStop const& stop : effective_gradient_stops()) {
-            double const at = gradient_reverse_ ? 1.0 - stop.location : stop.location;
-            int const alpha = std::clamp(static_cast<int>(std::lround(stop.color.a * gradient_opacity_ / 100.0)), 0, 255);
-            QColor c(stop.color.r, stop.color.g, stop.color.b, alpha);
-            if (grey) {
-                int const v = mask_value_from_color(c);
-                c = QColor(v, v, v, alpha);
-            }
-            gradient->setColorAt(std::clamp(at, 0.0, 1.0), c);
-        }
-        if (!selection_region_.isEmpty()) {
-            QPainterPath clip;
-            for (QRect const& r : selection_region_) {
-                clip.addRect(widget_rect_for_document_rect(QRectF(r)));
-            }
-            painter.setClipPath(clip);
-        }
-        painter.fillRect(widget_rect_for_document_rect(QRectF(area)), *gradient);
-        painter.setClipping(false);
-        std::vector<GradientStop> const stops = effective_gradient_stops();
-        float const opacity = gradient_opacity_ / 100.0f;
-        for (int end = 0; end < 2; ++end) {
-            QPointF const at = end == 0 ? a : b;
-            EditColor const c = gradient_color_at(stops, opacity, gradient_reverse_, end);
-            painter.setPen(QPen(QColor(230, 235, 242), 1));
-            painter.setBrush(QColor(c.r, c.g, c.b, c.a));
-            painter.drawEllipse(QRectF(at.x() - 4, at.y() - 4, 8, 8));
-        }
-        painter.restore();
-        return;
-    }
-    QPen pen(colour, stroke_width, Qt::SolidLine, grey && tool_ == CanvasTool::Line ? Qt::RoundCap : Qt::SquareCap,
-        grey && tool_ == CanvasTool::Line ? Qt::RoundJoin : Qt::BevelJoin);
-    if (tool_ == CanvasTool::Line) {
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawLine(a, b);
-    } else {
-        QRectF const rect = QRectF(a, b).normalized();
-        if (shapes_.fill) {
-            QColor fill = colour;
-            if (!grey) {
-                fill.setAlpha(brush_.opacity < 30 ? 60 : std::min(2 * brush_.opacity, 180));
-            }
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-        } else {
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-        }
-        if (tool_ == CanvasTool::Ellipse) {
-            painter.drawEllipse(rect);
-        } else if (shapes_.corner_radius >= 1) {
-            double const radius = std::min(std::min(rect.width(), rect.height()) * 0.5, z * shapes_.corner_radius);
-            painter.drawRoundedRect(rect, radius, radius);
-        } else {
-            painter.drawRect(rect);
-        }
-    }
-    painter.restore();
-}
-
 void CanvasWidget::draw_drag_size_readout(QPainter& painter) const
 {
-    if (!pointer_.shape_drag_active || !is_box_tool(tool_)) {
+    // Box shapes and rectangular or elliptical marquees both show the size
+    // of what the release will make, both end pixels included.
+    QRect drag;
+    QPoint end;
+    if (pointer_.shape_drag_active && is_box_tool(tool_)) {
+        drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
+        end = pointer_.shape_end;
+    } else if (selection_tools_.marquee_active
+        && (tool_ == CanvasTool::Marquee || tool_ == CanvasTool::EllipticalMarquee)) {
+        drag = marquee_selection_rect(selection_tools_.marquee_start, selection_tools_.marquee_current);
+        end = selection_tools_.marquee_current;
+    } else {
         return;
     }
-    QRect const drag = shape_drag_rect(pointer_.shape_start, pointer_.shape_end);
     QString const text = QCoreApplication::translate("velmor::ui::CanvasWidget", "%1 x %2 px").arg(drag.width()).arg(drag.height());
-    QPoint const current = widget_position(pointer_.shape_end);
+    QPoint const current = widget_position(end);
     QFontMetrics const metrics = painter.fontMetrics();
     int const t = metrics.horizontalAdvance(text);
     int x = current.x() + 16;

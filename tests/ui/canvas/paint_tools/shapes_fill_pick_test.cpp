@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -83,6 +84,147 @@ TEST(Shapes, TheDragShowsALivePreviewAndNothingIsDrawnBeforeTheRelease)
     f.mouse(QEvent::MouseButtonRelease, QPointF(90, 40), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(f.pixel(50, 40)[0], 255);
     EXPECT_EQ(f.pixel(50, 40)[3], 255);
+}
+
+TEST(Shapes, BoxAndMarqueeDragsShowTheirSizeBesideThePointer)
+{
+    // The read-out sits right of and below the pointer; its light glyphs
+    // stand out on an opaque red layer. Every box drag of the same two
+    // points shows the same "31 x 21 px".
+    auto readout_area = [](CanvasTool tool) {
+        test::PaintCanvas f(test::filled_rgba8(300, 200, 255, 0, 0, 255), "Layer 1", 300, 200);
+        f.canvas.set_tool(tool);
+        f.mouse(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton);
+        f.mouse(QEvent::MouseMove, QPointF(40, 30), Qt::NoButton, Qt::LeftButton);
+        QPoint const pointer = f.canvas.widget_position(QPoint(40, 30));
+        QImage const area = f.canvas.grab().toImage().copy(QRect(pointer + QPoint(12, 20), QSize(110, 40)));
+        f.mouse(QEvent::MouseButtonRelease, QPointF(40, 30), Qt::LeftButton, Qt::NoButton);
+        return area.convertToFormat(QImage::Format_RGB32);
+    };
+    auto light_pixels = [](QImage const& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QColor const c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QImage const rectangle = readout_area(CanvasTool::Rectangle);
+    ASSERT_GT(light_pixels(rectangle), 10) << "the Rectangle drag shows its size";
+    struct Case {
+        CanvasTool tool;
+        bool shows;
+    };
+    for (Case const c : {Case{CanvasTool::Ellipse, true}, Case{CanvasTool::Marquee, true},
+             Case{CanvasTool::EllipticalMarquee, true}, Case{CanvasTool::Lasso, false}}) {
+        QImage const area = readout_area(c.tool);
+        if (c.shows) {
+            EXPECT_TRUE(area == rectangle) << "tool " << static_cast<int>(c.tool);
+        } else {
+            EXPECT_EQ(light_pixels(area), 0) << "tool " << static_cast<int>(c.tool);
+        }
+    }
+}
+
+TEST(Shapes, ThePreviewShowsWhatTheTargetWillShowAfterTheRelease)
+{
+    // A filled rectangle at full opacity dragged over an opaque blue layer;
+    // the middle of the live preview is sampled. A layer mask previews in
+    // the painting colour; the quick mask and a channel overlay preview the
+    // tint the written grey will get; a channel shown alone previews grey.
+    auto grey_buffer = [](int width, int height, std::uint8_t value) {
+        PixelBuffer pixels(width, height, PixelFormat::gray8());
+        pixels.clear(value);
+        return pixels;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(test::PaintCanvas&)> target;
+        QColor primary;
+        QColor shown;
+    };
+    auto alpha_channel = [grey_buffer](MaskDisplayMode mode) {
+        return [grey_buffer, mode](test::PaintCanvas& f) {
+            std::uint64_t const id = f.document.allocate_channel_id();
+            DocumentChannel channel(id, "Alpha 1", DocumentChannelKind::alpha, grey_buffer(100, 80, 0));
+            channel.set_display_info(DocumentChannelDisplayInfo{RgbColor{0, 255, 0}, 0.5f, 0});
+            f.document.add_channel(std::move(channel));
+            f.canvas.set_document_channel_edit_target(id, mode);
+        };
+    };
+    Case const cases[] = {
+        {"layer", [](test::PaintCanvas&) {}, QColor(255, 0, 0), QColor(180, 0, 75)},
+        {"layer mask",
+            [grey_buffer](test::PaintCanvas& f) {
+                f.layer().set_mask(LayerMask{Rect{0, 0, 100, 80}, grey_buffer(100, 80, 255), 255, false});
+                f.canvas.set_layer_edit_target(LayerEditTarget::LayerMask);
+            },
+            QColor(255, 0, 0), QColor(180, 0, 75)},
+        {"quick mask, white", [](test::PaintCanvas& f) { f.canvas.set_quick_mask_active(true); }, QColor(255, 255, 255),
+            QColor(0, 0, 255)},
+        {"quick mask, black", [](test::PaintCanvas& f) { f.canvas.set_quick_mask_active(true); }, QColor(0, 0, 0),
+            QColor(128, 0, 128)},
+        {"channel alone", alpha_channel(MaskDisplayMode::ChannelOnly), QColor(255, 255, 255), QColor(255, 255, 255)},
+        {"channel overlay", alpha_channel(MaskDisplayMode::Overlay), QColor(0, 0, 0), QColor(0, 128, 128)},
+    };
+    for (Case const& c : cases) {
+        test::PaintCanvas f(test::filled_rgba8(100, 80, 0, 0, 255, 255));
+        c.target(f);
+        f.canvas.set_tool(CanvasTool::Rectangle);
+        f.canvas.set_fill_shapes(true);
+        f.canvas.set_brush_opacity(100);
+        f.canvas.set_primary_color(c.primary);
+        f.mouse(QEvent::MouseButtonPress, QPointF(20, 20), Qt::LeftButton, Qt::LeftButton);
+        f.mouse(QEvent::MouseMove, QPointF(60, 50), Qt::NoButton, Qt::LeftButton);
+        QColor const shown = f.canvas.grab().toImage().pixelColor(f.canvas.widget_position(QPoint(40, 35)));
+        f.mouse(QEvent::MouseButtonRelease, QPointF(60, 50), Qt::LeftButton, Qt::NoButton);
+        EXPECT_NEAR(shown.red(), c.shown.red(), 2) << c.name;
+        EXPECT_NEAR(shown.green(), c.shown.green(), 2) << c.name;
+        EXPECT_NEAR(shown.blue(), c.shown.blue(), 2) << c.name;
+    }
+}
+
+TEST(Shapes, OnePixelWritesOnlyWhereTheLayerAndSelectionAllow)
+{
+    // The layer sits at (10, 5), so document (12, 7) is its pixel (2, 2).
+    struct Case {
+        char const* name;
+        PixelFormat format;
+        QPoint at;
+        bool erase;
+        bool selected;
+        std::vector<std::uint8_t> expected; // the layer's pixel (2, 2) afterwards
+    };
+    std::vector<Case> const cases = {
+        {"paint rgba", PixelFormat::rgba8(), QPoint(12, 7), false, true, {10, 20, 30, 40}},
+        {"erase rgba", PixelFormat::rgba8(), QPoint(12, 7), true, true, {9, 9, 9, 0}},
+        {"paint rgb", PixelFormat::rgb8(), QPoint(12, 7), false, true, {10, 20, 30}},
+        {"erase rgb writes the background colour", PixelFormat::rgb8(), QPoint(12, 7), true, true, {200, 150, 100}},
+        {"outside the selection", PixelFormat::rgba8(), QPoint(12, 7), false, false, {9, 9, 9, 9}},
+        {"another pixel", PixelFormat::rgba8(), QPoint(13, 7), false, true, {9, 9, 9, 9}},
+        {"outside the document", PixelFormat::rgba8(), QPoint(-1, 7), false, true, {9, 9, 9, 9}},
+    };
+    for (Case const& c : cases) {
+        test::PaintCanvas f;
+        PixelBuffer pixels(4, 4, c.format);
+        pixels.clear(9);
+        Layer& layer = f.layer();
+        layer.pixels() = std::move(pixels);
+        layer.set_bounds(Rect{10, 5, 4, 4});
+        f.canvas.set_secondary_color(QColor(200, 150, 100));
+        if (!c.selected) {
+            f.canvas.set_selection_from_region(QRegion(0, 0, 5, 5));
+        }
+        f.canvas.draw_pixel(layer, c.at, QColor(10, 20, 30, 40), c.erase);
+        std::uint8_t const* pixel = layer.pixels().pixel(2, 2);
+        EXPECT_EQ(std::vector<std::uint8_t>(pixel, pixel + c.format.channels), c.expected) << c.name;
+    }
+    // Outside the layer's buffer nothing is written.
+    test::PaintCanvas f;
+    f.canvas.draw_pixel(f.layer(), QPoint(100, 40), QColor(1, 2, 3), false);
+    EXPECT_EQ(f.pixel(50, 40)[3], 0);
 }
 
 TEST(Shapes, OnAMaskAOnePixelRectangleIsFourEdges)
