@@ -102,7 +102,7 @@ TEST_F(PaletteConvertDialogTest, ExactColoursAbove256BlankThePreviewAndGiveNothi
         // The preview follows a debounce; a busy machine runs it later, so
         // wait for its answer rather than for a fixed time.
         auto* preview_info = convert_child<QLabel>(dialog, "paletteConvertPreviewInfo");
-        QTest::qWaitFor([&] { return preview_info->text().contains(QStringLiteral("more than 256")); }, 5000);
+        (void)QTest::qWaitFor([&] { return preview_info->text().contains(QStringLiteral("more than 256")); }, 5000);
         info = preview_info->text();
         press_convert_ok(dialog);
     });
