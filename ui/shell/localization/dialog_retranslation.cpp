@@ -1,11 +1,11 @@
 #include "ui/shell/localization/dialog_retranslation.h"
 
+#include "ui/shell/localization/language_change_hook.h"
 #include "ui/shell/localization/shown_text_retranslation.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -33,47 +33,26 @@ void retranslate_bound_items(QComboBox* combo)
     }
 }
 
-// The toolkit hands a language change on from a widget to every child
-// object, so a child of the dialog hears of it.
-class LanguageChangeListener : public QObject {
-public:
-    LanguageChangeListener(QWidget* dialog, std::function<void()> also)
-        : QObject(dialog)
-        , dialog_(dialog)
-        , also_(std::move(also))
-    {
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::LanguageChange) {
-            apply_bound_translation(dialog_);
-            for (QObject* object : dialog_->findChildren<QObject*>()) {
-                apply_bound_translation(object);
-                if (auto* combo = qobject_cast<QComboBox*>(object)) {
-                    retranslate_bound_items(combo);
-                }
-            }
-            if (also_) {
-                also_();
-            }
-        }
-        return QObject::event(event);
-    }
-
-private:
-    QWidget* dialog_;
-    std::function<void()> also_;
-};
-
 } // namespace
 
 void retranslate_on_language_change(QWidget* dialog, std::function<void()> also)
 {
-    if (dialog != nullptr) {
-        mark_as_following_language(dialog);
-        new LanguageChangeListener(dialog, std::move(also));
+    if (dialog == nullptr) {
+        return;
     }
+    mark_as_following_language(dialog);
+    on_language_change(dialog, [dialog, also = std::move(also)] {
+        apply_bound_translation(dialog);
+        for (QObject* object : dialog->findChildren<QObject*>()) {
+            apply_bound_translation(object);
+            if (auto* combo = qobject_cast<QComboBox*>(object)) {
+                retranslate_bound_items(combo);
+            }
+        }
+        if (also) {
+            also();
+        }
+    });
 }
 
 void add_bound_item(QComboBox* combo, char const* source, QVariant const& data, char const* context)

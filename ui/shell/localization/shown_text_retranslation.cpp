@@ -1,5 +1,6 @@
 #include "ui/shell/localization/shown_text_retranslation.h"
 
+#include "ui/shell/localization/language_change_hook.h"
 #include "ui/shell/localization/text_origins.h"
 
 #include <QAbstractButton>
@@ -264,32 +265,6 @@ public:
     }
 };
 
-// A child hears of a language change from its widget, after the dialog's
-// own walk (the application's filter sees the event first).
-class LanguageRefit : public QObject {
-public:
-    LanguageRefit(QWidget* widget, std::function<void()> refit)
-        : QObject(widget)
-        , refit_(std::move(refit))
-    {
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::LanguageChange && refit_) {
-            // A longer text reaches the sizes of the widgets around it only
-            // as each layout in turn handles its request: measured before,
-            // a page's minimum is still the old language's.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            refit_();
-        }
-        return QObject::event(event);
-    }
-
-private:
-    std::function<void()> refit_;
-};
-
 } // namespace
 
 void retranslate_shown_texts(QWidget* root)
@@ -306,9 +281,17 @@ void mark_as_following_language(QWidget* dialog)
 
 void refit_after_language_change(QWidget* widget, std::function<void()> refit)
 {
-    if (widget != nullptr) {
-        new LanguageRefit(widget, std::move(refit));
-    }
+    // The hook hears of the change after the dialog's own walk (the
+    // application's filter sees the event first).
+    on_language_change(widget, [refit = std::move(refit)] {
+        // A longer text reaches the sizes of the widgets around it only as
+        // each layout in turn handles its request: measured before, a page's
+        // minimum is still the old language's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (refit) {
+            refit();
+        }
+    });
 }
 
 void retranslate_open_dialogs_on_language_change()
