@@ -69,6 +69,27 @@ void consider(float& distance, float& peak, float neighbour_distance, float neig
 
 } // namespace
 
+namespace {
+
+// Rounds half away from zero, taking a value within rounding noise of a half
+// as that half. The common light angles (30, 60, 120, 150 degrees) have a
+// cosine or sine of exactly one half, and the saving program puts an odd
+// distance's shadow on the far side of the half; neither float nor double
+// trigonometry returns the half exactly, so plain rounding lands one pixel
+// short.
+int round_offset_half_away(double value)
+{
+    double const whole = std::trunc(value);
+    double const fraction = std::fabs(value - whole);
+    double const tolerance = 1e-9 * std::max(1.0, std::fabs(value));
+    if (std::fabs(fraction - 0.5) <= tolerance) {
+        return int(whole + (value < 0.0 ? -1.0 : 1.0));
+    }
+    return int(std::round(value));
+}
+
+} // namespace
+
 int round_half_away(float value)
 {
     return int(std::round(value));
@@ -76,8 +97,12 @@ int round_half_away(float value)
 
 ShadowOffset shadow_offset(float angle, float distance)
 {
-    float const t = (180.0f - angle) * 3.1415927f / 180.0f;
-    return {round_half_away(distance * std::cos(t)), round_half_away(distance * std::sin(t))};
+    // The angle is reduced in degrees first, so that a large or negative
+    // angle loses no precision to the radian conversion.
+    double const degrees = std::fmod(180.0 - double(angle), 360.0);
+    double const t = degrees * 3.14159265358979323846 / 180.0;
+    double const d = double(distance);
+    return {round_offset_half_away(d * std::cos(t)), round_offset_half_away(d * std::sin(t))};
 }
 
 std::vector<float> component_peak_alpha(std::vector<float> const& plane, int width, int height)

@@ -1,6 +1,8 @@
 #include "formats/psd/layers/layer_record.h"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "formats/psd/layer_styles/layer_style_blocks.h"
 #include "formats/psd/layers/blend_mode_keys.h"
@@ -128,14 +130,34 @@ LayerRecord read_layer_record(BigEndianReader& reader, bool psb, const CmykColor
     const std::uint32_t extra_length = read_section_length(reader, "layer extra data");
     BigEndianReader extra(reader.read_span(extra_length));
     if (extra_length >= 8) {
-        const std::uint32_t mask_length = read_section_length(extra, "layer mask data");
+        // A length is first held against the whole file, as every section
+        // length is; one that fits the file but not this record's extra data
+        // leaves the blending ranges outside the record.
+        const std::size_t after_extra = reader.remaining();
+        const auto section_length = [&](std::string_view what) {
+            const std::uint32_t length = extra.read_u32();
+            if (length > extra.remaining() + after_extra) {
+                throw std::runtime_error("Invalid PSD " + std::string(what) + " length");
+            }
+            return length;
+        };
+        const auto ranges_outside_record = [] {
+            return std::runtime_error("PSD layer blending ranges exceed the layer record");
+        };
+        const std::uint32_t mask_length = section_length("layer mask data");
+        if (mask_length > extra.remaining()) {
+            throw ranges_outside_record();
+        }
         const ByteSpan mask_bytes = extra.read_span(mask_length);
         if (mask_length >= 18) {
             record.mask = read_mask_data(mask_bytes);
         }
-        const std::uint32_t ranges_length = extra.read_u32();
+        if (extra.remaining() < 4) {
+            throw ranges_outside_record();
+        }
+        const std::uint32_t ranges_length = section_length("layer blending ranges");
         if (ranges_length > extra.remaining()) {
-            throw std::runtime_error("PSD layer blending ranges exceed the layer record");
+            throw ranges_outside_record();
         }
         record.blending_ranges = extra.read_bytes(ranges_length);
         if (extra.remaining() > 0) {

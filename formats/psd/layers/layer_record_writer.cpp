@@ -545,6 +545,18 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         if (group) {
             block("lsct", group_divider_payload(*layer));
         }
+        // The effects blocks come back verbatim, or regenerated from an edited
+        // style in the place of the kept one. A layer that kept none gets its
+        // new "lfx2" right after its name and divider.
+        std::vector<UnknownPsdBlock> kept_blocks =
+            psd_blocks_with_layer_style(layer->unknown_psd_blocks(), layer->layer_style(), light);
+        const auto& original_blocks = layer->unknown_psd_blocks();
+        const bool kept_effects_block = std::any_of(original_blocks.begin(), original_blocks.end(),
+            [](const UnknownPsdBlock& kept) { return kept.key != "vmFX" && is_layer_effects_block_key(kept.key); });
+        if (!kept_effects_block && !kept_blocks.empty() && kept_blocks.back().key == "lfx2") {
+            padded_block(make_key("lfx2"), kept_blocks.back().data, kept_blocks.back().long_length);
+            kept_blocks.pop_back();
+        }
         std::optional<AdjustmentSettings> settings;
         if (adjustment) {
             settings = adjustment_settings_from_layer(*layer);
@@ -567,6 +579,13 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
                 }
             }
         }
+        std::optional<Bytes> type_tool;
+        if (should_write_generated_text_block(record)) {
+            type_tool = photoshop_type_tool_payload_for_layer(*layer, record.rect);
+        }
+        if (type_tool) {
+            block("TySh", *type_tool);
+        }
         const unsigned locks = layer_lock_flags(*layer) & 7;
         std::uint32_t protection = locks;
         if (auto kept = metadata_value(*layer, kept_protection_flags)) {
@@ -580,18 +599,8 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         if (const std::optional<Bytes> switch_block = mask_hides_effects_payload(*layer)) {
             block("lmgm", *switch_block);
         }
-        std::optional<Bytes> type_tool;
-        if (should_write_generated_text_block(record)) {
-            type_tool = photoshop_type_tool_payload_for_layer(*layer, record.rect);
-        }
-        if (type_tool) {
-            block("TySh", *type_tool);
-        }
         const std::uint8_t fill = opacity_byte(layer->fill_opacity());
         bool fill_written = false;
-        // The effects blocks come back verbatim, or regenerated from an edited style.
-        const std::vector<UnknownPsdBlock> kept_blocks =
-            psd_blocks_with_layer_style(layer->unknown_psd_blocks(), layer->layer_style(), light);
         for (const UnknownPsdBlock& kept : kept_blocks) {
             const std::string& key = kept.key;
             if (key == "luni" || key == "vmFX" || key == "lspf" || key == "lmgm") {

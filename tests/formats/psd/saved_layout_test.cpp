@@ -172,7 +172,43 @@ std::function<Document()> edited_background(std::function<void(Layer&)> edit)
     };
 }
 
+// A pixel layer with a new drop shadow, a position lock, the mask switch
+// and a kept block, and a locked text layer: what each record carries beside
+// its generated blocks.
+Document generated_blocks_document()
+{
+    Document document(8, 6, PixelFormat::rgb8());
+    Layer shadowed(document.allocate_layer_id(), "Shadowed", gradient_pixels(8, 6, PixelFormat::rgba8(), 1));
+    shadowed.layer_style().drop_shadows.push_back(DropShadowEffect{});
+    shadowed.layer_style().mask_hides_effects = true;
+    set_layer_lock_flags(shadowed, 4);
+    shadowed.unknown_psd_blocks().push_back(UnknownPsdBlock{"lyid", {0, 0, 0, 9}, false, -1});
+    document.add_layer(shadowed);
+    Layer words(document.allocate_layer_id(), "Words", gradient_pixels(4, 2, PixelFormat::rgba8(), 2));
+    words.set_bounds(Rect{1, 1, 4, 2});
+    words.metadata()[layer_text_key] = "Hello";
+    set_layer_lock_flags(words, 4);
+    document.add_layer(words);
+    return document;
+}
+
+std::vector<std::string> block_keys(const LayoutRecord& record)
+{
+    std::vector<std::string> keys;
+    for (const LayoutBlock& block : record.blocks) {
+        keys.push_back(block.key);
+    }
+    return keys;
+}
+
 const LayoutRule rules[] = {
+    {"generated blocks come in their order: the name, a new effects block, the text, the locks, the mask switch, then the kept blocks",
+     nullptr, generated_blocks_document,
+     [](const SavedPair& pair) {
+         EXPECT_EQ(block_keys(pair.saved.record("Shadowed")),
+             (std::vector<std::string>{"luni", "lfx2", "lspf", "lmgm", "lyid"}));
+         EXPECT_EQ(block_keys(pair.saved.record("Words")), (std::vector<std::string>{"luni", "TySh", "lspf"}));
+     }},
     {"a nested folder's divider block comes back beside the divider, saying what the divider says", nullptr,
      nested_folder_document,
      [](const SavedPair& pair) {

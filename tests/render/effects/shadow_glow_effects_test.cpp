@@ -60,6 +60,28 @@ std::map<std::pair<int, int>, float> gather(CoverageOf const& coverage_of, Effec
     return pixels;
 }
 
+// The default shadow (120 degrees, 5 pixels) falls 2.5 pixels across: the
+// half goes away from zero, so a square at (30, 30) casts to (33, 34).
+TEST(DropShadow, DefaultAngleOffsetRoundsTheExactHalfAway)
+{
+    Layer layer = test::alpha_layer(7, 40, 40, [](int, int) { return std::uint8_t(255); });
+    EffectMaskSource const source{layer, layer.pixels(), Rect{30, 30, 40, 40}, std::nullopt};
+    DropShadowEffect shadow;
+    shadow.angle = 120.0f;
+    shadow.distance = 5.0f;
+    shadow.size = 0.0f;
+    shadow.spread = 0.0f;
+    shadow.opacity = 1.0f;
+    EffectCoverage const coverage = drop_shadow_coverage(source, Rect{0, 0, 100, 100}, shadow, nullptr, 0);
+    EXPECT_FLOAT_EQ(at(coverage, 72, 50), 1.0f);
+    EXPECT_FLOAT_EQ(at(coverage, 33, 34), 1.0f);
+    EXPECT_FLOAT_EQ(at(coverage, 72, 73), 1.0f);
+    EXPECT_FLOAT_EQ(at(coverage, 32, 71), 0.0f);
+    EXPECT_FLOAT_EQ(at(coverage, 73, 50), 0.0f);
+    EXPECT_FLOAT_EQ(at(coverage, 50, 74), 0.0f);
+    EXPECT_FLOAT_EQ(at(coverage, 50, 33), 0.0f);
+}
+
 TEST(DropShadow, SizeZeroIsTheAlphaMoved)
 {
     Layer layer = test::alpha_layer(7, 3, 2, [](int, int) { return std::uint8_t(255); });

@@ -18,9 +18,12 @@ TEST(ShadowOffset, MovesAwayFromTheLight)
         int dx;
         int dy;
     };
-    // cos 60 = 0.5 and sin 60 = 0.866 give (5, 8.66) for 120 degrees.
+    // cos 60 = 0.5 and sin 60 = 0.866 give (5, 8.66) for 120 degrees. An exact
+    // half rounds away from zero, though no trigonometry returns it exactly:
+    // 5 x cos 60 is 2.5, so the default 120 degree, 5 pixel shadow sits at (3, 4).
     Case const cases[] = {{120, 10, 5, 9}, {90, 10, 0, 10}, {0, 5, -5, 0}, {180, 3, 3, 0}, {37, 0, 0, 0},
-        {-90, 4, 0, -4}};
+        {-90, 4, 0, -4}, {120, 5, 3, 4}, {120, 3, 2, 3}, {30, 5, -4, 3}, {-60, 5, -3, -4}, {-150, 5, 4, -3},
+        {480, 5, 3, 4}, {-240, 5, 3, 4}};
     for (Case const& c : cases) {
         ShadowOffset const offset = shadow_offset(c.angle, c.distance);
         EXPECT_EQ(offset.dx, c.dx) << c.angle;
