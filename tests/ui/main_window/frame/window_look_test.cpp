@@ -1,5 +1,6 @@
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/picture_measures.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
@@ -397,15 +398,6 @@ TEST(WindowLook, ADisabledControlLooksDisabled)
                 return slider;
             }},
     };
-    auto brightest = [](QImage const& image) {
-        int most = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                most = std::max(most, qGray(image.pixel(x, y)));
-            }
-        }
-        return most;
-    };
     for (Kind const& kind : kinds) {
         SCOPED_TRACE(kind.name);
         QDialog dialog(&window);
@@ -419,7 +411,7 @@ TEST(WindowLook, ADisabledControlLooksDisabled)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QImage const on = enabled->grab().toImage();
         QImage const off = disabled->grab().toImage();
-        EXPECT_LE(brightest(off) + kind.dimmed_by, brightest(on)) << "the text or the handle is dimmed";
+        EXPECT_LE(test::brightest_gray(off) + kind.dimmed_by, test::brightest_gray(on)) << "the text or the handle is dimmed";
     }
 }
 
