@@ -48,6 +48,8 @@ QToolBar#Options QLabel[optionLabel="true"] { min-height: 26px; max-height: 26px
 QToolBar#Options QSlider::groove:horizontal { height: 4px; background: #1c1c1c; }
 QToolBar#Options QSlider::sub-page:horizontal { background: #1473e6; }
 QToolBar#Options QSlider::handle:horizontal { background: #c9d0d8; width: 10px; margin: -4px 0px; }
+QToolBar#Options QSlider::sub-page:horizontal:disabled { background: #3a3a3a; }
+QToolBar#Options QSlider::handle:horizontal:disabled { background: #5c5c5c; }
 QDockWidget::title { background: #323232; }
 QWidget#historyDockTitle, QWidget#channelsDockTitle, QWidget#propertiesDockTitle, QWidget#infoDockTitle, QWidget#layersDockTitle { background: #2f3032; }
 QWidget#historyDockTitle QLabel, QWidget#channelsDockTitle QLabel, QWidget#propertiesDockTitle QLabel, QWidget#infoDockTitle QLabel, QWidget#layersDockTitle QLabel {

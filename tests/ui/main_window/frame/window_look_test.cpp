@@ -397,6 +397,27 @@ TEST(WindowLook, ADisabledControlLooksDisabled)
                 slider->setMinimumWidth(120);
                 return slider;
             }},
+        {"options bar slider", 20,
+            [](QWidget* parent) {
+                auto* bar = new QToolBar(parent);
+                bar->setObjectName(QStringLiteral("Options"));
+                auto* slider = new QSlider(Qt::Horizontal, bar);
+                slider->setRange(0, 100);
+                slider->setValue(50);
+                slider->setMinimumWidth(120);
+                bar->addWidget(slider);
+                return slider;
+            }},
+        {"options bar field", 40,
+            [](QWidget* parent) {
+                auto* bar = new QToolBar(parent);
+                bar->setObjectName(QStringLiteral("Options"));
+                auto* spin = new QSpinBox(bar);
+                spin->setValue(25);
+                configure_toolbar_spinbox(spin, 52);
+                bar->addWidget(spin);
+                return spin;
+            }},
     };
     for (Kind const& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -405,8 +426,14 @@ TEST(WindowLook, ADisabledControlLooksDisabled)
         QWidget* enabled = kind.make(&dialog);
         QWidget* disabled = kind.make(&dialog);
         disabled->setEnabled(false);
-        layout->addWidget(enabled);
-        layout->addWidget(disabled);
+        for (QWidget* control : {enabled, disabled}) {
+            // A control in a bar of its own comes with its bar.
+            QWidget* row = control;
+            while (row->parentWidget() != &dialog) {
+                row = row->parentWidget();
+            }
+            layout->addWidget(row);
+        }
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QImage const on = enabled->grab().toImage();
