@@ -13,7 +13,7 @@ class QTreeWidgetItem;
 
 namespace velmor::ui {
 
-// The pieces the pattern and style managers and the style browser share.
+// The pieces the library managers and the style browser share.
 // Texts are English source texts translated in the context "QObject".
 
 QPushButton* make_manager_button(QWidget* parent, char const* text, char const* object_name,
