@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -247,6 +250,98 @@ TEST_F(LibraryByHand, BrushTipPickerOpensOnAClickAndTakesTheClickedTip)
     EXPECT_EQ(chosen, id);
     EXPECT_EQ(picker->current_tip_id(), id);
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker->findChild<QFrame*>(QStringLiteral("brushTipPickerPopup")) == nullptr; }));
+}
+
+// One manager as the table below drives it: its library in `folder` holding
+// one entry "Kept", the manager run on it (the id it chose), and the stored
+// name of that entry now.
+struct ManagerRun {
+    QString kept_id;
+    std::function<QString()> open;
+    std::function<QString()> kept_name;
+};
+
+struct ManagerCase {
+    char const* dialog;
+    char const* tree;
+    std::vector<char const*> fields; // the name field first
+    char const* use_button;
+    std::function<ManagerRun(QString const& folder)> make;
+};
+
+std::vector<ManagerCase> const manager_cases{
+    {"brushTipManagerDialog", "brushTipManagerTree", {"brushTipNameEdit", "brushTipFolderEdit", "brushTipSpacingSpin"},
+        "brushTipManagerUseButton",
+        [](QString const& folder) {
+            auto library = std::make_shared<BrushTipLibrary>(folder);
+            QString const id = library->add_tip("Kept", white_tip(), 0.25);
+            auto used = std::make_shared<QString>();
+            return ManagerRun{id,
+                [library, used] {
+                    request_brush_tip_manager(nullptr, *library, {}, {}, [used](QString const& tip) { *used = tip; });
+                    return *used;
+                },
+                [library, id] { return library->find_entry(id)->name; }};
+        }},
+    {"patternManagerDialog", "patternManagerTree", {"patternManagerNameEdit", "patternManagerFolderEdit"},
+        "patternManagerUseButton",
+        [](QString const& folder) {
+            auto library = std::make_shared<PatternLibrary>(folder);
+            QString const id = library->add_pattern("Kept", solid(2), {});
+            return ManagerRun{id, [library] { return request_pattern_manager(nullptr, *library, {}, {}); },
+                [library, id] { return library->find_entry(id)->name; }};
+        }},
+    {"styleManagerDialog", "styleManagerTree", {"styleManagerNameEdit", "styleManagerFolderEdit"},
+        "styleManagerUseButton",
+        [](QString const& folder) {
+            auto library = std::make_shared<StyleLibrary>(folder);
+            QString const id = library->add_style("Kept", LayerStyle{}, std::nullopt, {});
+            return ManagerRun{id, [library] { return request_style_manager(nullptr, *library, {}); },
+                [library, id] { return library->find_entry(id)->name; }};
+        }},
+    {"gradientManagerDialog", "gradientManagerTree", {"gradientManagerNameEdit", "gradientManagerFolderEdit"},
+        "gradientManagerUseButton",
+        [](QString const& folder) {
+            auto library = std::make_shared<GradientLibrary>(folder);
+            QString const id = library->add_gradient("Kept", builtin_gradient_presets().front().gradient, {}, {});
+            return ManagerRun{id, [library] { return request_gradient_manager(nullptr, *library, {}, std::nullopt); },
+                [library, id] { return library->find_entry(id)->name; }};
+        }},
+};
+
+// Return in a manager's field confirms the field (a typed name renames the
+// entry) and leaves the manager open; its "Use …" button still chooses the
+// entry and closes it.
+TEST_F(LibraryByHand, ReturnInAManagersFieldConfirmsItAndLeavesTheManagerOpen)
+{
+    for (ManagerCase const& manager : manager_cases) {
+        SCOPED_TRACE(manager.dialog);
+        ManagerRun const run = manager.make(dir.filePath(QString::fromLatin1(manager.dialog)));
+        QString chosen;
+        with_dialog(QString::fromLatin1(manager.dialog), [&] { chosen = run.open(); }, [&](QDialog& dialog) {
+            auto* tree = dialog.findChild<QTreeWidget*>(QLatin1String(manager.tree));
+            ASSERT_NE(tree, nullptr);
+            QTreeWidgetItem* row = row_named(*tree, QStringLiteral("Kept"));
+            ASSERT_NE(row, nullptr);
+            ASSERT_TRUE(test::click_as_user(tree->viewport(), Qt::LeftButton, {}, row_centre(*tree, row)));
+            for (char const* name : manager.fields) {
+                auto* field = dialog.findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(field, nullptr) << name;
+                if (field == dialog.findChild<QWidget*>(QLatin1String(manager.fields.front()))) {
+                    ASSERT_TRUE(test::press_key_as_user(field, Qt::Key_A, Qt::ControlModifier));
+                    for (char const letter : QByteArrayLiteral("Renamed")) {
+                        QTest::keyClick(dialog.windowHandle(), letter);
+                    }
+                }
+                ASSERT_TRUE(test::press_key_as_user(field, Qt::Key_Return)) << name;
+                EXPECT_TRUE(dialog.isVisible()) << name;
+            }
+            EXPECT_EQ(run.kept_name(), QStringLiteral("Renamed"));
+            ASSERT_TRUE(test::click_as_user(dialog.findChild<QPushButton*>(QLatin1String(manager.use_button))));
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_EQ(chosen, run.kept_id);
+    }
 }
 
 } // namespace

@@ -22,7 +22,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -288,9 +287,7 @@ void show_print_failure(QDialog& dialog, QString const& title, QString const& ob
 void run_page_setup_inside(QDialog& dialog, PrintDialogState& state)
 {
     std::unique_ptr<QPrinter> const printer = prepare_chosen_printer(state);
-    QPageSetupDialog setup(printer.get(), &dialog);
-    setup.setObjectName(QStringLiteral("printPageSetupDialog"));
-    if (exec_dialog(setup) == QDialog::Accepted) {
+    if (exec_page_setup_dialog(*printer, &dialog, QStringLiteral("printPageSetupDialog"))) {
         state.layout = printer->pageLayout();
         refresh_print_dialog(state);
     }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QWidget>
+#include <QWindow>
 
 namespace velmor::ui {
 
@@ -28,11 +30,22 @@ void run_page_setup_dialog(QWidget* parent, QPageLayout* layout)
     QPrinter printer(QPrinter::HighResolution);
     configure_print_device(printer, layout != nullptr ? *layout : default_print_page_layout(),
         QStringLiteral("Velmor Print"));
-    QPageSetupDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("pageSetupDialog"));
-    if (exec_dialog(dialog) == QDialog::Accepted && layout != nullptr) {
+    if (exec_page_setup_dialog(printer, parent, QStringLiteral("pageSetupDialog")) && layout != nullptr) {
         *layout = printer.pageLayout();
     }
+}
+
+bool exec_page_setup_dialog(QPrinter& printer, QWidget* opener, QString const& object_name)
+{
+    QPageSetupDialog dialog(&printer, nullptr);
+    dialog.setObjectName(object_name);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QWidget* const over = opener != nullptr ? opener->window() : nullptr;
+    if (over != nullptr && over->windowHandle() != nullptr) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(over->windowHandle());
+    }
+    return exec_dialog(dialog) == QDialog::Accepted;
 }
 
 QString print_pdf_initial_path()

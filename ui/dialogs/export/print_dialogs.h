@@ -28,6 +28,14 @@ bool paint_print_page_to_device(QPrinter& printer, Document const& document, Pri
 // default when null); an accepted layout replaces `*layout`.
 void run_page_setup_dialog(QWidget* parent, QPageLayout* layout);
 
+// Runs the toolkit's page setup dialog named `object_name` on the printer,
+// over `opener`'s window; true when accepted. The dialog is laid out for the
+// platform style, and under the window's style sheet its spin boxes lose
+// their arrows and its combo boxes cut their texts: it runs as a window of its
+// own, outside the sheet's reach, transient for the opener's window and
+// modal to the application.
+bool exec_page_setup_dialog(QPrinter& printer, QWidget* opener, QString const& object_name);
+
 // The "Print" dialog ("velmorPrintDialog"): a live page preview beside the
 // position, size and printer choices; prints one page or saves it as a PDF.
 // True when a page was printed or written (`*layout`, when given, then

@@ -260,7 +260,9 @@ void LayerStyleDialog::build(QWidget* parent, Layer const& layer)
     column_layout->addLayout(remove_row);
     main_row->addWidget(column);
     // The tallest pages (Bevel & Emboss, the gradient forms) scroll rather
-    // than grow the dialog past its size.
+    // than grow the dialog past its size; the stack takes the height of the
+    // page it shows (`show_page_at_its_own_height`), so a page that fits shows
+    // no scroll bar.
     options_scroll_ = new QScrollArea(this);
     options_scroll_->setWidgetResizable(true);
     options_scroll_->setFrameShape(QFrame::NoFrame);
@@ -934,6 +936,7 @@ void LayerStyleDialog::load_row_page(int row)
     build_page_if_needed(info.page, false);
     loading_page_ = true;
     options_stack_->setCurrentIndex(info.page);
+    show_page_at_its_own_height(info.page);
     remove_instance_button_->setEnabled(
         effect_kind_has_instances(info.kind) && effect_list_size(working_style_, info.kind) > 0);
     // Filling changes controls whose handlers all wait while `loading_page_` is set.

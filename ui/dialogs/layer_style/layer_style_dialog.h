@@ -161,6 +161,7 @@ private:
     void build_page_if_needed(int page, bool fill);
     void connect_page_change_slots(int page);
     void fit_options_width();
+    void show_page_at_its_own_height(int page);
     void build_next_page_when_idle();
     QWidget* make_page(int index, QString const& name);
     QFormLayout* add_group(QWidget* page, QString const& title);

@@ -138,6 +138,22 @@ void LayerStyleDialog::fit_options_width()
     }
 }
 
+void LayerStyleDialog::show_page_at_its_own_height(int page)
+{
+    // A stack is as tall as its tallest page unless the others ignore their
+    // height: then a short page fits the view, and a page that scrolls scrolls
+    // only as far as its own controls reach. Every page opens at its top,
+    // whatever the page before was scrolled to.
+    for (int index = 0; index < options_stack_->count(); ++index) {
+        QWidget* widget = options_stack_->widget(index);
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setVerticalPolicy(index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        widget->setSizePolicy(policy);
+    }
+    options_stack_->updateGeometry();
+    options_scroll_->verticalScrollBar()->setValue(0);
+}
+
 bool LayerStyleDialog::event(QEvent* event)
 {
     bool const handled = QDialog::event(event);

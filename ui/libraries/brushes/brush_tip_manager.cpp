@@ -5,6 +5,7 @@
 #include "ui/libraries/brushes/brush_stroke_preview.h"
 #include "ui/libraries/brushes/brush_tip_images.h"
 #include "ui/libraries/brushes/brush_tip_library.h"
+#include "ui/libraries/shared/manager_widgets.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/message_boxes.h"
@@ -543,6 +544,7 @@ void request_brush_tip_manager(QWidget* parent, BrushTipLibrary& library, QStrin
     m.update_brush_tip_details();
     dialog.setStyleSheet(dialog.styleSheet() + dialog_spinbox_button_style());
     dialog.resize(820, 520);
+    keep_return_in_manager_fields(dialog);
     dialog.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/libraries/gradients/gradient_manager.h"
 
 #include "ui/libraries/gradients/gradient_library.h"
+#include "ui/libraries/shared/manager_widgets.h"
 #include "ui/shell/dialogs/dialog_chrome.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/file_dialogs.h"
@@ -298,6 +299,7 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
     QObject::connect(use_button, &QPushButton::clicked, &dialog, &QDialog::accept);
 
     refresh(current_gradient_id);
+    keep_return_in_manager_fields(dialog);
     if (run_non_modal_dialog(dialog) == QDialog::Accepted && tree->currentItem() != nullptr) {
         return tree->currentItem()->data(0, id_role).toString();
     }

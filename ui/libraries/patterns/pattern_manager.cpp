@@ -414,6 +414,7 @@ QString request_pattern_manager(QWidget* parent, PatternLibrary& library, QStrin
     reload_pattern_tree(start != nullptr ? start->storage_id : QString());
     refresh_pattern_manager_details();
     dialog.resize(800, 520);
+    keep_return_in_manager_fields(dialog);
     dialog.exec();
     return result;
 }

@@ -1,7 +1,11 @@
 #include "ui/libraries/shared/manager_widgets.h"
 #include "ui/shell/dialogs/dialog_position.h"
 
-#include <QCoreApplication>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -28,6 +32,55 @@ void show_manager_message(QWidget* parent, QMessageBox::Icon icon, QString const
         box.setDetailedText(details);
     }
     exec_dialog(box);
+}
+
+namespace {
+
+// A field takes Return as the end of an edit; the toolkit then hands the key
+// on to the dialog, whose default button takes it.
+bool is_text_field(QWidget const* widget, QWidget const* dialog)
+{
+    for (; widget != nullptr && widget != dialog; widget = widget->parentWidget()) {
+        if (qobject_cast<QLineEdit const*>(widget) != nullptr || qobject_cast<QAbstractSpinBox const*>(widget) != nullptr) {
+            return true;
+        }
+        if (auto const* combo = qobject_cast<QComboBox const*>(widget); combo != nullptr && combo->isEditable()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class ReturnInFieldsFilter final : public QObject {
+public:
+    explicit ReturnInFieldsFilter(QDialog* dialog)
+        : QObject(dialog)
+        , dialog_(dialog)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::KeyPress) {
+            auto const* key = static_cast<QKeyEvent const*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && is_text_field(QApplication::focusWidget(), dialog_)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* dialog_;
+};
+
+} // namespace
+
+void keep_return_in_manager_fields(QDialog& dialog)
+{
+    dialog.installEventFilter(new ReturnInFieldsFilter(&dialog));
 }
 
 void set_text_quietly(QLineEdit* edit, QString const& text)

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -12,7 +13,7 @@ class QTreeWidgetItem;
 
 namespace velmor::ui {
 
-// The pieces the pattern and style managers and the style browser share.
+// The pieces the library managers and the style browser share.
 // Texts are English source texts translated in the context "QObject".
 
 QPushButton* make_manager_button(QWidget* parent, char const* text, char const* object_name,
@@ -21,6 +22,12 @@ QPushButton* make_manager_button(QWidget* parent, char const* text, char const* 
 // A box with one OK button and, when given, the details as its detailed text.
 void show_manager_message(QWidget* parent, QMessageBox::Icon icon, QString const& title, QString const& text,
     QString const& details = {});
+
+// Return in one of the manager's fields (a name, a folder, a spin box)
+// confirms that field and leaves the manager open: the key stops at the
+// dialog instead of pressing its default button ("Use …"), which would close
+// it. On a button or in the list, Return still does what it does there.
+void keep_return_in_manager_fields(QDialog& dialog);
 
 // Sets the text without an editingFinished or textChanged of its own.
 void set_text_quietly(QLineEdit* edit, QString const& text);

@@ -287,6 +287,7 @@ QString request_style_manager(QWidget* parent, StyleLibrary& library, QString co
     browser->reload(start != nullptr ? start->storage_id : QString());
     refresh_style_manager_details();
     dialog.resize(860, 560);
+    keep_return_in_manager_fields(dialog);
     dialog.exec();
     return result;
 }

@@ -48,6 +48,8 @@ QToolBar#Options QLabel[optionLabel="true"] { min-height: 26px; max-height: 26px
 QToolBar#Options QSlider::groove:horizontal { height: 4px; background: #1c1c1c; }
 QToolBar#Options QSlider::sub-page:horizontal { background: #1473e6; }
 QToolBar#Options QSlider::handle:horizontal { background: #c9d0d8; width: 10px; margin: -4px 0px; }
+QToolBar#Options QSlider::sub-page:horizontal:disabled { background: #3a3a3a; }
+QToolBar#Options QSlider::handle:horizontal:disabled { background: #5c5c5c; }
 QDockWidget::title { background: #323232; }
 QWidget#historyDockTitle, QWidget#channelsDockTitle, QWidget#propertiesDockTitle, QWidget#infoDockTitle, QWidget#layersDockTitle { background: #2f3032; }
 QWidget#historyDockTitle QLabel, QWidget#channelsDockTitle QLabel, QWidget#propertiesDockTitle QLabel, QWidget#infoDockTitle QLabel, QWidget#layersDockTitle QLabel {
@@ -56,6 +58,12 @@ QToolButton[dockCollapseButton="true"] { min-width: 18px; max-width: 18px; min-h
 QToolButton[dockCollapseButton="true"]:checked { background: transparent; border: 1px solid transparent; }
 QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit, QPlainTextEdit {
     background: #2b2b2b; color: #e6e6e6; border: 1px solid #5a5a5a; selection-background-color: #3a414a; min-height: 20px; }
+QComboBox:disabled, QAbstractSpinBox:disabled, QSlider:disabled, QLineEdit:disabled, QTextEdit:disabled,
+QPlainTextEdit:disabled { background: #2c2c2c; color: #767676; border-color: #444444; }
+QSlider::sub-page:disabled { background: #3a3a3a; border: 1px solid #303030; border-radius: 2px; }
+QSlider::handle:disabled { background: #303030; border: 1px solid #474747; border-radius: 2px; }
+QToolBar#Options QLineEdit:disabled, QToolBar#Options QAbstractSpinBox:disabled, QToolBar#Options QComboBox:disabled {
+    background: #2c2c2c; border-color: #444444; }
 QListView::item { min-height: 48px; border: 1px solid transparent; }
 QListView#layerList::item:!selected { border: none; }
 QListView::item:selected { background: #3a414a; border: 1px solid #67717d; }

@@ -43,6 +43,7 @@ QString const image_size_style = QStringLiteral(
     "QSpinBox, QComboBox { background: #4a4a4a; border: 1px solid #686868; color: #ffffff; min-height: 24px;"
     " padding: 1px 6px; }"
     "QSpinBox:focus { border: 1px solid #1473e6; background: #3f3f3f; }"
+    "QSpinBox:disabled, QComboBox:disabled { background: #505050; border-color: #5e5e5e; color: #8e8e8e; }"
     "QToolButton#imageSizeLinkButton { background: #4a4a4a; border: 1px solid #686868; min-width: 24px;"
     " max-width: 24px; min-height: 46px; max-height: 46px; padding: 0; }"
     "QToolButton#imageSizeLinkButton:checked { border-color: #9abbe7; background: #424f5f; }"

@@ -6,6 +6,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/modal_answers.h"
+#include "ui/main_window/frame/window_style_sheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -24,12 +26,18 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -49,7 +57,7 @@ Document print_dialog_document(int width, int height, double ppi_x, double ppi_y
 // Runs the print dialog and hands it, once shown, to `steps`; a dialog the
 // steps leave open is cancelled.
 bool drive_print_dialog(Document const& document, std::optional<QRect> selection, QPageLayout* layout,
-    std::function<void(QDialog&)> const& steps)
+    std::function<void(QDialog&)> const& steps, QWidget* parent = nullptr)
 {
     QTimer::singleShot(0, [steps] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -65,7 +73,7 @@ bool drive_print_dialog(Document const& document, std::optional<QRect> selection
             dialog->reject();
         }
     });
-    return run_print_dialog(nullptr, document, selection, layout);
+    return run_print_dialog(parent, document, selection, layout);
 }
 
 template <typename Widget>
@@ -380,6 +388,90 @@ TEST_F(PrintDialogs, APageSetupInsideTheDialogIsLostOnCancel)
     EXPECT_GT(fitted_landscape, fitted_portrait) << "the landscape page holds the wide image larger";
     EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
     EXPECT_TRUE(layout.isEquivalentTo(default_print_page_layout()));
+}
+
+// Whether the picture holds a mark of its own (an arrow) against its most
+// common colour, as a person sees one on a spin box button.
+bool shows_a_mark(QImage const& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            ++counts[picture.pixel(x, y)];
+        }
+    }
+    QRgb common = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(common)) {
+            common = it.key();
+        }
+    }
+    int marked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            marked += std::abs(qGray(picture.pixel(x, y)) - qGray(common)) >= 60 ? 1 : 0;
+        }
+    }
+    return marked >= 3;
+}
+
+// The toolkit's Page Setup is laid out for the platform's look, not the
+// window's style sheet: opened from Print over the window, its spin boxes
+// show their arrows and every entry of its combo boxes fits the field; it
+// stays over Print and modal.
+TEST_F(PrintDialogs, PageSetupOverTheWindowShowsItsArrowsAndWholeTexts)
+{
+    QWidget window;
+    window.setStyleSheet(main_window_style_sheet());
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool checked = false;
+    drive_print_dialog(print_dialog_document(300, 200, 300, 300), std::nullopt, nullptr, [&](QDialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(setup, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(setup));
+            EXPECT_EQ(setup->windowHandle()->transientParent(), dialog.windowHandle());
+            EXPECT_EQ(setup->windowModality(), Qt::ApplicationModal);
+            int spins = 0;
+            for (QAbstractSpinBox* spin : setup->findChildren<QAbstractSpinBox*>()) {
+                if (!spin->isVisible() || spin->buttonSymbols() == QAbstractSpinBox::NoButtons) {
+                    continue;
+                }
+                ++spins;
+                QStyleOptionSpinBox option;
+                option.initFrom(spin);
+                option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+                option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+                QImage const picture = spin->grab().toImage();
+                for (QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+                    QRect const area = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin);
+                    EXPECT_TRUE(shows_a_mark(picture.copy(area))) << spin->objectName().toStdString();
+                }
+            }
+            EXPECT_GT(spins, 0);
+            for (QComboBox* combo : setup->findChildren<QComboBox*>()) {
+                if (!combo->isVisible()) {
+                    continue;
+                }
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                int const field = combo->style()
+                                      ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                                      .width();
+                for (int item = 0; item < combo->count(); ++item) {
+                    EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(item)), field)
+                        << combo->itemText(item).toStdString();
+                }
+            }
+            checked = true;
+            setup->reject();
+        });
+        print_child<QPushButton>(dialog, "printPageSetupButton")->click();
+    }, &window);
+    EXPECT_TRUE(checked);
 }
 
 QImage preview_pane_picture(PrintPreviewPane& pane)

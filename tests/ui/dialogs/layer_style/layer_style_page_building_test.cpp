@@ -1,16 +1,21 @@
 #include "ui/dialogs/layer_style/layer_style_dialog.h"
 
 #include "tests/support/qt_test_application.h"
+#include "ui/main_window/frame/window_style_sheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -145,6 +150,73 @@ TEST(LayerStylePageBuilding, APageShowsTheEffectsOfNowAndALookupBuildsThePagesNo
         EXPECT_TRUE(run.dialog.page_built(page)) << page;
     }
     EXPECT_EQ(stack->currentIndex(), effect_kind_page(LayerStyleEffectKind::DropShadow)) << "the user stays";
+}
+
+// Each page takes its own height under the window's style sheet: a page that
+// fits shows no scroll bar, one that does not scrolls only as far as its own
+// controls reach, and every page opens at its top, whatever the page before
+// was scrolled to. Style Presets' buttons are in view.
+TEST(LayerStylePageBuilding, EachPageShowsAtItsOwnHeightFromItsTop)
+{
+    test::test_application();
+    QWidget window;
+    window.setStyleSheet(main_window_style_sheet());
+    LayerStyleDialog dialog(&window, layer_with_two_shadows_a_stroke_and_a_gradient(),
+        [](LayerStyleSettings const&) {}, nullptr, nullptr, nullptr, {}, nullptr, RgbColor{0, 0, 0},
+        RgbColor{255, 255, 255});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
+    auto* stack = dialog.findChild<QStackedWidget*>(QStringLiteral("layerStyleOptionsStack"));
+    ASSERT_TRUE(list != nullptr && stack != nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+
+    // At the dialog's size most pages fit; shorter, the taller ones scroll,
+    // and each next page follows one scrolled to its bottom.
+    std::vector<QString> fitting;
+    int scrolling_pages = 0;
+    for (int const height : {dialog.height(), 480}) {
+        dialog.resize(dialog.width(), height);
+        for (int row = 0; row < list->count(); ++row) {
+            list->setCurrentRow(row);
+            QCoreApplication::processEvents();
+            QWidget* page = stack->currentWidget();
+            int const needed = page->minimumSizeHint().height();
+            int const view = scroll->viewport()->height();
+            SCOPED_TRACE(page->objectName().toStdString());
+            EXPECT_EQ(bar->value(), 0) << "the page opens at its top";
+            if (needed <= view) {
+                EXPECT_FALSE(bar->isVisible());
+                EXPECT_EQ(stack->height(), view) << "the page fills the view";
+                if (height != 480) {
+                    fitting.push_back(page->objectName());
+                }
+            } else {
+                ++scrolling_pages;
+                EXPECT_TRUE(bar->isVisible());
+                EXPECT_EQ(bar->maximum(), needed - view) << "the page scrolls as far as its own controls reach";
+            }
+            bar->setValue(bar->maximum());
+        }
+    }
+    EXPECT_GT(scrolling_pages, 0);
+    for (char const* name : {"layerStyleStylesPage", "layerStylePatternOverlayPage", "layerStyleDropShadowPage"}) {
+        EXPECT_NE(std::find(fitting.begin(), fitting.end(), QLatin1String(name)), fitting.end())
+            << name << " fits the dialog as it opens";
+    }
+
+    list->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(stack->currentWidget()->objectName(), QStringLiteral("layerStyleStylesPage"));
+    for (char const* name : {"layerStyleNewStyleButton", "layerStyleManageStylesButton"}) {
+        auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QRect const shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << name;
+    }
+    EXPECT_FALSE(bar->isVisible());
 }
 
 } // namespace

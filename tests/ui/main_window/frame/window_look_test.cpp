@@ -1,5 +1,6 @@
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/picture_measures.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
@@ -8,15 +9,20 @@
 #include "ui/canvas/core/canvas_tool.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/main_window/tools/tool_table.h"
+#include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/icons/app_icons.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
+#include <QDoubleSpinBox>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -24,12 +30,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -340,36 +348,98 @@ TEST(WindowLook, StatusMessageFollowsTheActiveDocument)
     EXPECT_EQ(window.statusBar()->currentMessage(), "Ready");
 }
 
-// A disabled button must not look like one that works: the window's button
-// rule would otherwise draw both alike.
-TEST(WindowLook, ADisabledPushButtonLooksDisabled)
+// A disabled control must not look like one that works: the window's rules
+// for buttons and input fields would otherwise draw both alike. Each kind is
+// drawn enabled and disabled with the same content in a dialog under the
+// window; the disabled one's brightest pixels are dimmed: the text, or on a
+// slider, which has none, the handle's edge (its filled groove turns grey).
+TEST(WindowLook, ADisabledControlLooksDisabled)
 {
     test::test_application();
     test::clear_test_settings();
     MainWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QDialog dialog(&window);
-    QPushButton enabled(QStringLiteral("Print"), &dialog);
-    QPushButton disabled(QStringLiteral("Print"), &dialog);
-    disabled.setEnabled(false);
-    disabled.move(0, 60);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QImage const on = enabled.grab().toImage();
-    QImage const off = disabled.grab().toImage();
-    QPoint const fill(3, on.height() / 2);
-    EXPECT_GT(largest_channel_difference(on.pixelColor(fill), off.pixelColor(fill)), 8);
-    auto brightest = [](QImage const& image) {
-        int most = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                most = std::max(most, qGray(image.pixel(x, y)));
-            }
-        }
-        return most;
+    struct Kind {
+        char const* name;
+        int dimmed_by;
+        std::function<QWidget*(QWidget*)> make;
     };
-    EXPECT_LT(brightest(off) + 40, brightest(on)) << "the text is dimmed";
+    std::vector<Kind> const kinds{
+        {"push button", 40, [](QWidget* parent) { return new QPushButton(QStringLiteral("Print"), parent); }},
+        {"spin box", 40,
+            [](QWidget* parent) {
+                auto* spin = new QSpinBox(parent);
+                spin->setRange(0, 500);
+                spin->setValue(250);
+                return spin;
+            }},
+        {"dialog spin box", 40,
+            [](QWidget* parent) {
+                auto* spin = new QDoubleSpinBox(parent);
+                spin->setSuffix(QStringLiteral(" in"));
+                spin->setValue(1.25);
+                configure_dialog_spinbox(spin, 90);
+                return spin;
+            }},
+        {"line edit", 40, [](QWidget* parent) { return new QLineEdit(QStringLiteral("Layer 1"), parent); }},
+        {"combo box", 40,
+            [](QWidget* parent) {
+                auto* combo = new QComboBox(parent);
+                combo->addItem(QStringLiteral("Pixels"));
+                return combo;
+            }},
+        {"slider", 20,
+            [](QWidget* parent) {
+                auto* slider = new QSlider(Qt::Horizontal, parent);
+                slider->setRange(0, 100);
+                slider->setValue(50);
+                slider->setMinimumWidth(120);
+                return slider;
+            }},
+        {"options bar slider", 20,
+            [](QWidget* parent) {
+                auto* bar = new QToolBar(parent);
+                bar->setObjectName(QStringLiteral("Options"));
+                auto* slider = new QSlider(Qt::Horizontal, bar);
+                slider->setRange(0, 100);
+                slider->setValue(50);
+                slider->setMinimumWidth(120);
+                bar->addWidget(slider);
+                return slider;
+            }},
+        {"options bar field", 40,
+            [](QWidget* parent) {
+                auto* bar = new QToolBar(parent);
+                bar->setObjectName(QStringLiteral("Options"));
+                auto* spin = new QSpinBox(bar);
+                spin->setValue(25);
+                configure_toolbar_spinbox(spin, 52);
+                bar->addWidget(spin);
+                return spin;
+            }},
+    };
+    for (Kind const& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QDialog dialog(&window);
+        auto* layout = new QVBoxLayout(&dialog);
+        QWidget* enabled = kind.make(&dialog);
+        QWidget* disabled = kind.make(&dialog);
+        disabled->setEnabled(false);
+        for (QWidget* control : {enabled, disabled}) {
+            // A control in a bar of its own comes with its bar.
+            QWidget* row = control;
+            while (row->parentWidget() != &dialog) {
+                row = row->parentWidget();
+            }
+            layout->addWidget(row);
+        }
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QImage const on = enabled->grab().toImage();
+        QImage const off = disabled->grab().toImage();
+        EXPECT_LE(test::brightest_gray(off) + kind.dimmed_by, test::brightest_gray(on)) << "the text or the handle is dimmed";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/setup_dialogs/image_data_size.h"
+#include "tests/support/picture_measures.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 
@@ -204,6 +205,9 @@ TEST(ImageSizeDialog, ResolutionChangesFollowTheUnitAndTheResampleSwitch)
         for (char const* name : {"imageSizeFitCombo", "imageSizeLinkButton", "imageSizeResampleCombo"}) {
             EXPECT_FALSE(named_child<QWidget>(dialog, name)->isEnabled()) << name;
         }
+        EXPECT_LE(velmor::test::brightest_gray(named_child<QWidget>(dialog, "imageSizeFitCombo")->grab().toImage()) + 40,
+            velmor::test::brightest_gray(named_child<QWidget>(dialog, "imageSizeWidthUnitCombo")->grab().toImage()))
+            << "a greyed combo box looks greyed";
         for (char const* name : {"imageSizeWidthUnitCombo", "imageSizeHeightUnitCombo"}) {
             auto* combo = named_child<QComboBox>(dialog, name);
             EXPECT_EQ(combo->currentText(), "Inches") << name;
