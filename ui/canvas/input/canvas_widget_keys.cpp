@@ -87,6 +87,10 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
     bool const repeat = event->isAutoRepeat();
     Qt::KeyboardModifiers const modifiers = event->modifiers();
     event->accept();
+    if (key == Qt::Key_Escape && outline_.adjust_active) {
+        end_brush_adjust_drag(false);
+        return;
+    }
     if (key == Qt::Key_Escape && read_interaction_) {
         int const phase = pointer_.read_gesture_active ? 3 : 4;
         if (pointer_.read_gesture_active) {
@@ -105,10 +109,6 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         } else {
             show_edit_locked_message();
         }
-        return;
-    }
-    if (key == Qt::Key_Escape && outline_.adjust_active) {
-        end_brush_adjust_drag(false);
         return;
     }
     // An open magnetic lasso takes its keys before the guides: Backspace
