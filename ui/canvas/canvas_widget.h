@@ -739,6 +739,7 @@ private:
     bool selection_tool_press(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
     bool selection_tool_move(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
     bool selection_tool_release(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
+    bool magnetic_lasso_key(QKeyEvent const& event);
     bool selection_tool_key(QKeyEvent* event, bool press);
     void end_selection_drags();
     void draw_selection_overlay(QPainter& painter) const;

@@ -202,6 +202,8 @@ void CanvasWidget::end_brush_adjust_drag(bool keep)
     if (!outline_.adjust_by_pen) {
         QCursor::setPos(mapToGlobal(outline_.adjust_start));
         pointer_.last_pointer = outline_.adjust_start;
+        // The footprint goes back with the pointer.
+        outline_.hover_position = outline_.adjust_start;
     }
     update_tool_cursor();
     if (keep) {

@@ -33,7 +33,10 @@ SelectionMode cursor_selection_mode(Qt::KeyboardModifiers modifiers)
 
 void CanvasWidget::refresh_tool_cursor()
 {
-    if (panning_ || zoom_drag_active_ || pointer_.color_pick_active) {
+    // These own the cursor while they last: the hand of a pan, the arrows of
+    // a zoom drag and of the free transform's handles, the eyedropper.
+    if (panning_ || zoom_drag_active_ || free_transform_.handle_drag || free_transform_.active
+        || pointer_.color_pick_active) {
         return;
     }
     update_tool_cursor();

@@ -36,9 +36,7 @@ void CanvasWidget::wheelEvent(QWheelEvent* event)
 
 void CanvasWidget::focusInEvent(QFocusEvent* event)
 {
-    if (!panning_ && !zoom_drag_active_ && !pointer_.color_pick_active) {
-        update_tool_cursor();
-    }
+    refresh_tool_cursor();
     QWidget::focusInEvent(event);
 }
 

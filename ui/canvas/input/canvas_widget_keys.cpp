@@ -87,6 +87,10 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
     bool const repeat = event->isAutoRepeat();
     Qt::KeyboardModifiers const modifiers = event->modifiers();
     event->accept();
+    if (key == Qt::Key_Escape && outline_.adjust_active) {
+        end_brush_adjust_drag(false);
+        return;
+    }
     if (key == Qt::Key_Escape && read_interaction_) {
         int const phase = pointer_.read_gesture_active ? 3 : 4;
         if (pointer_.read_gesture_active) {
@@ -107,8 +111,9 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    if (key == Qt::Key_Escape && outline_.adjust_active) {
-        end_brush_adjust_drag(false);
+    // An open magnetic lasso takes its keys before the guides: Backspace
+    // removes the last anchor even while a guide is selected.
+    if (magnetic_lasso_key(*event)) {
         return;
     }
     if (key == Qt::Key_Escape && guide_drag_.active) {
@@ -210,7 +215,7 @@ bool CanvasWidget::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         bool const removal = (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (removal && !aids_.guides_locked && has_selected_guides()) {
+        if (removal && (magnetic_.open || (!aids_.guides_locked && has_selected_guides()))) {
             event->accept();
             return true;
         }
@@ -247,7 +252,7 @@ bool CanvasWidget::eventFilter(QObject* watched, QEvent* event)
                     if (zoom_box_active_) {
                         update();
                     } else {
-                        setCursor(alt ? Qt::SizeBDiagCursor : Qt::CrossCursor);
+                        apply_zoom_cursor(alt);
                     }
                 }
             } else if (key->key() == Qt::Key_Alt && tool_uses_alt_left_for_color_pick(tool_)

@@ -29,6 +29,9 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
         pen_.current.reset();
     }
     emit_info_for_widget_position(point);
+    // A footprint drawn by the canvas follows the pointer whatever runs, a
+    // stroke included.
+    track_brush_hover_position(point);
     if (pen_.drag_button != Qt::NoButton) {
         if ((buttons & pen_.drag_button) != 0 || pen_.delivering) {
             if (zoom_drag_active_) {
@@ -132,7 +135,6 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
                 clear_move_hover_outline();
             }
         } else {
-            track_brush_hover_position(point);
             update_tool_cursor();
             if (can_move_selection_at(document_point, modifiers)) {
                 setCursor(Qt::SizeAllCursor);

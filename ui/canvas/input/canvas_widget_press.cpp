@@ -364,7 +364,7 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CanvasWidget::enterEvent(QEnterEvent* event)
 {
-    update_tool_cursor();
+    refresh_tool_cursor();
     QWidget::enterEvent(event);
 }
 

@@ -304,14 +304,37 @@ bool CanvasWidget::selection_tool_release(QPoint widget, QPoint document_point, 
     return true;
 }
 
+bool CanvasWidget::magnetic_lasso_key(QKeyEvent const& event)
+{
+    if (!magnetic_.open) {
+        return false;
+    }
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        cancel_magnetic_lasso();
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        pop_magnetic_anchor();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        finish_magnetic_lasso((event.modifiers() & Qt::AltModifier) == 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
 {
     SelectionToolState& s = selection_tools_;
     int const key = event->key();
-    if (event->isAutoRepeat()) {
-        return s.marquee_active && (key == Qt::Key_Space || key == Qt::Key_Shift);
+    bool const repeat = event->isAutoRepeat();
+    if (repeat && s.marquee_active && (key == Qt::Key_Space || key == Qt::Key_Shift)) {
+        return true;
     }
-    if (s.marquee_active && key == Qt::Key_Space) {
+    if (!repeat && s.marquee_active && key == Qt::Key_Space) {
         if (press) {
             s.repositioning = true;
             s.reposition_origin = document_position(pointer_.last_pointer);
@@ -324,7 +347,7 @@ bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
         }
         return true;
     }
-    if (s.marquee_active && !s.repositioning && key == Qt::Key_Shift) {
+    if (!repeat && s.marquee_active && !s.repositioning && key == Qt::Key_Shift) {
         Qt::KeyboardModifiers modifiers = event->modifiers();
         modifiers.setFlag(Qt::ShiftModifier, press);
         update_selection_square_constraint(modifiers);
@@ -334,22 +357,8 @@ bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
     if (!press) {
         return false;
     }
-    if (magnetic_.open) {
-        bool const alt = (event->modifiers() & Qt::AltModifier) != 0;
-        if (key == Qt::Key_Escape) {
-            cancel_magnetic_lasso();
-            return true;
-        }
-        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-            pop_magnetic_anchor();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            finish_magnetic_lasso(!alt);
-            return true;
-        }
-    }
-    if (key == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) != 0) {
+    Qt::KeyboardModifiers const modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!repeat && key == Qt::Key_A && modifiers == Qt::ControlModifier) {
         if (quick_mask_.active) {
             show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Select All is unavailable in Quick Mask mode"));
         } else {
@@ -357,13 +366,14 @@ bool CanvasWidget::selection_tool_key(QKeyEvent* event, bool press)
         }
         return true;
     }
+    // A held arrow moves the selection once per repeat, as the keyboard
+    // repeats it.
     bool const arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     bool const nudging_tool = is_marquee(tool_) || tool_ == CanvasTool::Lasso || tool_ == CanvasTool::MagneticLasso
         || tool_ == CanvasTool::MagicWand;
-    Qt::KeyboardModifiers const others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (arrow && nudging_tool && !selection_region_.isEmpty() && !s.move_active
-        && edit_target_ != LayerEditTarget::SmartFilterMask && others == Qt::NoModifier) {
-        int const step = (event->modifiers() & Qt::ShiftModifier) != 0 ? 10 : 1;
+        && edit_target_ != LayerEditTarget::SmartFilterMask && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        int const step = (modifiers & Qt::ShiftModifier) != 0 ? 10 : 1;
         QPoint const delta = key == Qt::Key_Left ? QPoint(-step, 0)
             : key == Qt::Key_Right               ? QPoint(step, 0)
             : key == Qt::Key_Up                  ? QPoint(0, -step)

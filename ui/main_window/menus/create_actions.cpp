@@ -3,6 +3,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/menus/alt_modifier_menu_bar.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
 #include "ui/shell/localization/translation_binding.h"
@@ -17,6 +18,7 @@ namespace velmor::ui {
 
 void MainWindow::create_actions()
 {
+    setMenuBar(new AltModifierMenuBar(this));
     struct Title {
         char const* source;
         QMenu** keep;

@@ -107,6 +107,23 @@ TEST(BrushOutline, AltRightDragAndEscapeRestore)
     EXPECT_FALSE(f.canvas.panning());
 }
 
+TEST(BrushOutline, EscapeCancelsTheAdjustDragBeforeADialogThatBorrowsTheCanvas)
+{
+    test::PaintCanvas f;
+    std::vector<int> phases;
+    f.canvas.set_transient_read_interaction([&](CanvasReadGesture gesture) { phases.push_back(gesture.phase); },
+        QCursor(Qt::CrossCursor));
+    QPointF const start(40, 40);
+    f.mouse(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton, Qt::AltModifier);
+    ASSERT_TRUE(f.canvas.brush_adjust_drag_active());
+    f.mouse(QEvent::MouseMove, start + QPointF(20, 0), Qt::NoButton, Qt::RightButton, Qt::AltModifier);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f.canvas, &escape);
+    EXPECT_FALSE(f.canvas.brush_adjust_drag_active());
+    EXPECT_EQ(f.canvas.brush_size(), 12);
+    EXPECT_TRUE(phases.empty()) << "the dialog's reading goes on";
+}
+
 TEST(BrushOutline, HoverTrackingFollowsOutlineTools)
 {
     test::PaintCanvas f;

@@ -1,0 +1,343 @@
+// Keys, the wheel and the pointer over the canvas as a person gives them: every
+// event goes to the shown window, so the menu shortcuts, the canvas's claim on
+// a shortcut and the menu bar's Alt handling all take their part.
+#include "ui/main_window/main_window.h"
+
+#include "tests/ui/main_window/support/window_suite.h"
+#include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/core/measurement_units.h"
+#include "ui/canvas/cursors/tool_cursors.h"
+
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// Shown and active, so that the shortcuts and the menu bar take their keys.
+class CanvasKeysByHand : public test::WindowSuite<CanvasKeysByHand> {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::WindowSuite<CanvasKeysByHand>::SetUpTestSuite();
+        window->resize(1280, 860);
+        window->show();
+        QApplication::setActiveWindow(window);
+        (void)QTest::qWaitForWindowActive(window);
+    }
+    void SetUp() override
+    {
+        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
+        window->activate_tool(CanvasTool::Brush);
+        window->activateWindow();
+        canvas()->set_zoom_centered(1.0);
+        canvas()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        // Whatever a case left armed or open, the next starts from the canvas.
+        if (window->menuBar()->activeAction() != nullptr) {
+            QTest::keyClick(handle(), Qt::Key_Escape);
+        }
+        if (canvas()->free_transform_active()) {
+            canvas()->cancel_free_transform();
+        }
+        canvas()->cancel_magnetic_lasso();
+        QCoreApplication::processEvents();
+    }
+
+    static CanvasWidget* canvas() { return window->active_canvas(); }
+    static QWindow* handle() { return window->windowHandle(); }
+    // Where a document point lies in the window.
+    static QPoint in_window(QPoint document_point)
+    {
+        return canvas()->mapTo(window, canvas()->widget_position(document_point));
+    }
+    static void click(QPoint document_point, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(handle(), Qt::LeftButton, modifiers, in_window(document_point));
+        QCoreApplication::processEvents();
+    }
+    static void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(handle(), Qt::LeftButton, modifiers, in_window(from));
+        QTest::mouseMove(handle(), in_window((from + to) / 2));
+        QTest::mouseMove(handle(), in_window(to));
+        QTest::mouseRelease(handle(), Qt::LeftButton, modifiers, in_window(to));
+        QCoreApplication::processEvents();
+    }
+    // One key event as the window system gives it, auto-repeated or not.
+    static void key_event(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat = false)
+    {
+        qt_handleKeyEvent(handle(), type, key, modifiers, QString(), repeat);
+        QCoreApplication::processEvents();
+    }
+    // Alt as the window system reports it: the state before the key, which
+    // the toolkit turns into the state after it.
+    static void press_alt() { key_event(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier); }
+    static void release_alt() { key_event(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier); }
+    // A key held down: its press, then per repeat the release and press the
+    // keyboard repeats, then the release.
+    static void hold_key(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
+    {
+        key_event(QEvent::KeyPress, key, modifiers);
+        for (int i = 0; i < repeats; ++i) {
+            key_event(QEvent::KeyRelease, key, modifiers, true);
+            key_event(QEvent::KeyPress, key, modifiers, true);
+        }
+        key_event(QEvent::KeyRelease, key, modifiers);
+    }
+    // A wheel step over a document point, handed to the window, which gives it
+    // to the widget under the point.
+    static void wheel(QPoint document_point, int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QPointF const at = in_window(document_point);
+        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(handle(), &event);
+        QCoreApplication::processEvents();
+    }
+    static QStringList history()
+    {
+        QStringList labels;
+        for (int i = 0; i < window->history_list()->count(); ++i) {
+            labels << window->history_list()->item(i)->text();
+        }
+        return labels;
+    }
+    static std::vector<std::uint8_t> active_pixels()
+    {
+        Document const& document = window->document();
+        std::span<std::uint8_t const> const bytes = document.find_layer(*document.active_layer_id())->pixels().data();
+        return {bytes.begin(), bytes.end()};
+    }
+    static QRect selection_bounds() { return canvas()->selection_region().boundingRect(); }
+
+};
+
+TEST_F(CanvasKeysByHand, AnOpenMagneticLassoTakesBackspaceAndDeleteBeforeTheGuidesAndLayerClear)
+{
+    canvas()->set_primary_color(Qt::black);
+    canvas()->set_brush_size(20);
+    drag(QPoint(50, 200), QPoint(550, 200));
+    canvas()->add_guide(GuideOrientation::vertical, 32 * 300);
+    window->activate_tool(CanvasTool::MagneticLasso);
+    click(QPoint(100, 100));
+    QTest::mouseMove(handle(), in_window(QPoint(400, 100)));
+    click(QPoint(400, 100));
+    QTest::mouseMove(handle(), in_window(QPoint(400, 300)));
+    click(QPoint(400, 300));
+    // Ctrl and a click on the guide select it with the lasso still open.
+    click(QPoint(300, 50), Qt::ControlModifier);
+    ASSERT_TRUE(canvas()->has_selected_guides());
+    ASSERT_TRUE(canvas()->magnetic_lasso_active());
+    int const anchors = canvas()->magnetic_lasso_anchor_count();
+    ASSERT_GE(anchors, 3);
+    std::vector<std::uint8_t> const painted = active_pixels();
+    QStringList const steps = history();
+
+    // Each removes the last anchor; the guide and the layer stay as they are.
+    int expected = anchors;
+    for (Qt::Key const key : {Qt::Key_Backspace, Qt::Key_Delete}) {
+        QTest::keyClick(handle(), key);
+        EXPECT_EQ(canvas()->magnetic_lasso_anchor_count(), --expected) << QKeySequence(key).toString().toStdString();
+        EXPECT_TRUE(canvas()->magnetic_lasso_active());
+    }
+    EXPECT_EQ(window->document().guides().size(), 1u);
+    EXPECT_TRUE(active_pixels() == painted);
+    EXPECT_EQ(history(), steps);
+
+    // With the lasso closed the guide comes next, and after it the menu's Clear.
+    QTest::keyClick(handle(), Qt::Key_Escape);
+    ASSERT_FALSE(canvas()->magnetic_lasso_active());
+    QTest::keyClick(handle(), Qt::Key_Backspace);
+    EXPECT_TRUE(window->document().guides().empty());
+    EXPECT_TRUE(active_pixels() == painted);
+    QTest::keyClick(handle(), Qt::Key_Backspace);
+    EXPECT_EQ(history().first(), QStringLiteral("Clear"));
+    EXPECT_FALSE(active_pixels() == painted);
+}
+
+TEST_F(CanvasKeysByHand, AHeldArrowMovesTheSelectionAndTheTransformBoxPerRepeatAndTheLayerOnce)
+{
+    enum class Moves { selection, transform_box, layer };
+    struct Case {
+        Moves moves;
+        CanvasTool tool;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint moved;
+    };
+    // Held for the first press and four repeats.
+    Case const cases[] = {
+        {Moves::selection, CanvasTool::Marquee, Qt::Key_Right, Qt::NoModifier, QPoint(5, 0)},
+        {Moves::selection, CanvasTool::Lasso, Qt::Key_Up, Qt::NoModifier, QPoint(0, -5)},
+        {Moves::selection, CanvasTool::Marquee, Qt::Key_Down, Qt::ShiftModifier, QPoint(0, 50)},
+        {Moves::transform_box, CanvasTool::Brush, Qt::Key_Left, Qt::NoModifier, QPoint(-5, 0)},
+        {Moves::layer, CanvasTool::Brush, Qt::Key_Right, Qt::NoModifier, QPoint(1, 0)},
+    };
+    canvas()->set_primary_color(Qt::black);
+    canvas()->set_brush_size(30);
+    drag(QPoint(150, 150), QPoint(450, 250));
+    auto measured = [](Moves moves) {
+        switch (moves) {
+        case Moves::selection: return selection_bounds();
+        case Moves::transform_box: return canvas()->free_transform_state().box.toRect();
+        default: return to_qrect(window->document().find_layer(*window->document().active_layer_id())->bounds());
+        }
+    };
+    for (Case const& c : cases) {
+        window->activate_tool(CanvasTool::Marquee);
+        drag(QPoint(100, 100), QPoint(200, 160));
+        window->activate_tool(c.tool);
+        if (c.moves != Moves::selection) {
+            canvas()->set_selection_from_region(QRegion());
+        }
+        if (c.moves == Moves::transform_box) {
+            ASSERT_TRUE(canvas()->begin_free_transform());
+        }
+        QRect const before = measured(c.moves);
+        ASSERT_FALSE(before.isEmpty());
+        hold_key(c.key, c.modifiers, 4);
+        EXPECT_EQ(measured(c.moves), before.translated(c.moved)) << static_cast<int>(c.moves) << " "
+                                                                 << QKeySequence(c.key).toString().toStdString();
+        if (c.moves == Moves::transform_box) {
+            canvas()->cancel_free_transform();
+        }
+    }
+}
+
+TEST_F(CanvasKeysByHand, SelectAllTakesExactlyCtrlA)
+{
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool selects;
+    };
+    Case const cases[] = {
+        {Qt::ControlModifier, true},
+        {Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::ControlModifier | Qt::AltModifier, false},
+    };
+    for (Case const& c : cases) {
+        canvas()->set_selection_from_region(QRegion());
+        QTest::keyClick(handle(), Qt::Key_A, c.modifiers);
+        EXPECT_EQ(canvas()->has_selection(), c.selects) << c.modifiers.toInt();
+        EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+    }
+}
+
+TEST_F(CanvasKeysByHand, TheZoomCursorFollowsAltAtOnce)
+{
+    window->activate_tool(CanvasTool::Zoom);
+    QTest::mouseMove(handle(), in_window(QPoint(300, 200)));
+    EXPECT_EQ(canvas()->cursor().pixmap().toImage(), zoom_cursor(false).pixmap().toImage());
+    press_alt();
+    EXPECT_EQ(canvas()->cursor().pixmap().toImage(), zoom_cursor(true).pixmap().toImage()) << "zoom out while Alt is down";
+    release_alt();
+    EXPECT_EQ(canvas()->cursor().pixmap().toImage(), zoom_cursor(false).pixmap().toImage());
+}
+
+TEST_F(CanvasKeysByHand, FocusComingToTheCanvasLeavesTheFreeTransformCursorAlone)
+{
+    canvas()->set_primary_color(Qt::black);
+    canvas()->set_brush_size(30);
+    drag(QPoint(150, 150), QPoint(450, 250));
+    ASSERT_TRUE(canvas()->begin_free_transform());
+    QCoreApplication::processEvents();
+    // The keyboard is in the options bar's X field while the pointer rests on
+    // a corner handle.
+    auto* x_field = window->findChild<QWidget*>(QStringLiteral("freeTransformXSpin"));
+    ASSERT_TRUE(x_field != nullptr && x_field->isVisible());
+    x_field->setFocus(Qt::TabFocusReason);
+    QPoint const corner = canvas()->free_transform_state().box.topLeft().toPoint();
+    QTest::mouseMove(handle(), in_window(corner));
+    Qt::CursorShape const over_corner = canvas()->cursor().shape();
+    ASSERT_NE(over_corner, Qt::BitmapCursor) << "the corner handle shows a resize arrow";
+
+    // The press on the handle brings the keyboard to the canvas and starts
+    // the handle drag under the same arrow.
+    QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(corner));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(canvas()->hasFocus());
+    EXPECT_TRUE(canvas()->free_transform_state().handle_drag);
+    EXPECT_EQ(canvas()->cursor().shape(), over_corner);
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(corner));
+}
+
+TEST_F(CanvasKeysByHand, AltUsedByTheCanvasLeavesTheMenuBarAlone)
+{
+    window->activate_tool(CanvasTool::Marquee);
+    QPoint const centre(300, 200);
+    QTest::mouseMove(handle(), in_window(centre));
+
+    // Alt alone arms the menu bar for the keyboard, as everywhere.
+    press_alt();
+    release_alt();
+    ASSERT_NE(window->menuBar()->activeAction(), nullptr) << "Alt on its own arms the menu bar";
+    QTest::keyClick(handle(), Qt::Key_Escape);
+    canvas()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->menuBar()->activeAction(), nullptr);
+
+    // Alt with the wheel zooms and leaves it, so the next arrow nudges.
+    drag(QPoint(100, 100), QPoint(200, 160));
+    QRect const selected = selection_bounds();
+    double const zoom = canvas()->zoom();
+    press_alt();
+    wheel(centre, 120, Qt::AltModifier);
+    release_alt();
+    EXPECT_GT(canvas()->zoom(), zoom);
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+    QTest::keyClick(handle(), Qt::Key_Right);
+    EXPECT_EQ(selection_bounds(), selected.translated(1, 0));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+
+    // Alt with a click (the Brush's colour pick) leaves it too.
+    window->activate_tool(CanvasTool::Brush);
+    press_alt();
+    click(centre, Qt::AltModifier);
+    release_alt();
+    EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+}
+
+TEST_F(CanvasKeysByHand, ALargeBrushFootprintFollowsThePointerDuringAStroke)
+{
+    // A white stroke on white: the footprint's dark ring is all that shows.
+    canvas()->set_primary_color(Qt::white);
+    canvas()->set_brush_softness(0);
+    canvas()->set_brush_size(300);
+    ASSERT_TRUE(canvas()->brush_outline_uses_overlay());
+    auto dark_near = [](QImage const& shot, QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (qGray(shot.pixel(at + QPoint(dx, dy))) < 100) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QPoint const pressed(200, 200);
+    QPoint const moved(420, 200);
+    QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(pressed));
+    QTest::mouseMove(handle(), in_window(QPoint(300, 200)));
+    QTest::mouseMove(handle(), in_window(moved));
+    QImage const shot = canvas()->grab().toImage();
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(moved));
+    QPoint const ring(150, 0);
+    EXPECT_TRUE(dark_near(shot, canvas()->widget_position(moved - ring))) << "the ring around the pointer";
+    EXPECT_FALSE(dark_near(shot, canvas()->widget_position(pressed - ring))) << "no ring where the button went down";
+}
+
+} // namespace
