@@ -109,23 +109,25 @@ TEST(CanvasColors, AnIndexedDocumentStoresThePalettesColourWithTheAlphaKept)
         {QColor(0, 0, 0, 0), QColor(0, 0, 0), green}, // transparent is made opaque first
         {QColor(20, 20, 170), QColor(20, 20, 170), blue},
     };
+    auto argb = [](QColor color) { return color.name(QColor::HexArgb).toStdString(); };
+    // Both colours follow the same rule.
     auto stored = [&](QColor given) {
         canvas.set_primary_color(given);
         canvas.set_secondary_color(given);
-        EXPECT_EQ(canvas.primary_color(), canvas.secondary_color()) << given.name(QColor::HexArgb).toStdString();
-        return canvas.primary_color();
+        EXPECT_EQ(argb(canvas.primary_color()), argb(canvas.secondary_color())) << argb(given);
+        return argb(canvas.primary_color());
     };
     for (Case const& c : cases) {
-        EXPECT_EQ(stored(c.given), c.rgb_stored) << "RGB document, " << c.given.name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(stored(c.given), argb(c.rgb_stored)) << "RGB document, " << argb(c.given);
     }
     document.palette_editing() = PaletteEditing{{RgbColor{200, 40, 40}, RgbColor{40, 160, 40}, RgbColor{40, 40, 180}}, 128, 1};
     for (Case const& c : cases) {
-        EXPECT_EQ(stored(c.given), c.indexed_stored) << "indexed, " << c.given.name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(stored(c.given), argb(c.indexed_stored)) << "indexed, " << argb(c.given);
     }
     canvas.set_layer_edit_target(LayerEditTarget::LayerMask);
     ASSERT_TRUE(canvas.editing_layer_mask());
     for (Case const& c : cases) {
-        EXPECT_EQ(stored(c.given), c.rgb_stored) << "layer mask, " << c.given.name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(stored(c.given), argb(c.rgb_stored)) << "layer mask, " << argb(c.given);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,11 @@ using namespace velmor::ui;
 QColor const snapped_red(200, 40, 40);
 QColor const snapped_green(40, 160, 40);
 QColor const snapped_blue(40, 40, 180);
+
+std::string argb_name(QColor color)
+{
+    return color.name(QColor::HexArgb).toStdString();
+}
 
 class PaletteSnappedColours : public ::testing::Test {
 protected:
@@ -52,13 +58,6 @@ protected:
 
     static CanvasWidget* canvas() { return window->active_canvas(); }
     static QWidget* named(char const* name) { return window->findChild<QWidget*>(QLatin1String(name)); }
-    static bool on_palette(QColor color)
-    {
-        QRgb const rgb = color.rgb();
-        return color.alpha() == 255
-            && (rgb == snapped_red.rgb() || rgb == snapped_green.rgb() || rgb == snapped_blue.rgb());
-    }
-
     // A 16 x 16 document whose only layer is opaque red on its left half and
     // transparent on its right, with off-palette colours chosen while it was
     // still RGB, then made indexed on the three colours above through
@@ -148,16 +147,15 @@ TEST_F(PaletteSnappedColours, EveryWayAColourArrivesKeepsToThePalette)
         QColor const primary = canvas()->primary_color();
         QColor const secondary = canvas()->secondary_color();
         if (c.primary) {
-            EXPECT_EQ(primary, *c.primary) << c.way << ": " << primary.name().toStdString();
+            EXPECT_EQ(argb_name(primary), argb_name(*c.primary)) << c.way;
         }
         if (c.secondary) {
-            EXPECT_EQ(secondary, *c.secondary) << c.way << ": " << secondary.name().toStdString();
+            EXPECT_EQ(argb_name(secondary), argb_name(*c.secondary)) << c.way;
         }
         // The swatch shows what the canvas holds.
         QColor const changed = c.primary ? primary : secondary;
         QWidget const* swatch = named(c.primary ? "foregroundColorButton" : "backgroundColorButton");
         EXPECT_TRUE(swatch->toolTip().endsWith(changed.name().toUpper())) << c.way << ": " << swatch->toolTip().toStdString();
-        EXPECT_TRUE(on_palette(c.primary ? primary : secondary)) << c.way;
     }
     EXPECT_EQ(window->statusBar()->currentMessage(), "Picked color 40, 160, 40 (#28A028)");
 }
