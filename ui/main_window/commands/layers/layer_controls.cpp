@@ -73,23 +73,21 @@ void follow_smart_filter_mask_target(CanvasWidget& canvas, Document const& docum
         return;
     }
     SmartFilterMaskTarget const& target = canvas.smart_filter_mask_target();
-    if (target.owner_id == active.id()) {
+    SmartFilterStack const* stack = target.owner_id == active.id() ? active.smart_filter_stack() : nullptr;
+    if (stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()) {
         // A stroke still open hands its mask to the layer when it ends.
         if (target.pending_label) {
             return;
         }
-        SmartFilterStack const* stack = active.smart_filter_stack();
-        if (stack != nullptr && stack->unsupported == 0) {
-            std::optional<PixelBuffer> mask
-                = materialize_smart_filter_mask(stack->mask, document.width(), document.height());
-            // The same pixels need no hand-over: the view of the mask stays
-            // as it is drawn.
-            if (mask && pixel_buffers_identical(*mask, target.mask)) {
-                return;
-            }
-            if (mask && canvas.resync_smart_filter_mask_edit_target(active.id(), std::move(*mask))) {
-                return;
-            }
+        std::optional<PixelBuffer> mask
+            = materialize_smart_filter_mask(stack->mask, document.width(), document.height());
+        // The same pixels need no hand-over: the view of the mask stays as
+        // it is drawn.
+        if (mask && pixel_buffers_identical(*mask, target.mask)) {
+            return;
+        }
+        if (mask && canvas.resync_smart_filter_mask_edit_target(active.id(), std::move(*mask))) {
+            return;
         }
     }
     canvas.clear_smart_filter_mask_edit_target();
