@@ -20,18 +20,29 @@ QColor opaque_when_transparent(QColor color)
     return color;
 }
 
+// An indexed document holds only palette colours, so its foreground and
+// background are the palette's colours too, with their own alpha.
+QColor snapped_to_palette(QColor color, PaletteSnapContext const* palette)
+{
+    if (palette == nullptr || palette->lut == nullptr) {
+        return color;
+    }
+    RgbColor const snapped = palette->lut->snap(static_cast<std::uint8_t>(color.red()),
+        static_cast<std::uint8_t>(color.green()), static_cast<std::uint8_t>(color.blue()));
+    return QColor(snapped.r, snapped.g, snapped.b, color.alpha());
+}
+
 } // namespace
 
-// Indexed documents snap colours to their palette once palette editing
-// arrives with the painting tools; until then a colour is stored as given.
+// One-channel targets take any colour: they paint its grey value.
 void CanvasWidget::set_primary_color(QColor color)
 {
-    primary_color_ = opaque_when_transparent(color);
+    primary_color_ = snapped_to_palette(opaque_when_transparent(color), palette_snap_for_edits());
 }
 
 void CanvasWidget::set_secondary_color(QColor color)
 {
-    secondary_color_ = opaque_when_transparent(color);
+    secondary_color_ = snapped_to_palette(opaque_when_transparent(color), palette_snap_for_edits());
 }
 
 void CanvasWidget::set_gradient_stops(std::optional<std::vector<GradientStop>> stops)
@@ -108,10 +119,14 @@ EditOptions edit_options(QColor primary, QColor secondary, int size, int opacity
     options.palette_snap = mutable_canvas->palette_snap_for_edits();
     if (std::optional<QRect> const bounds = canvas.selected_document_rect()) {
         options.selection_bounds = to_core_rect(*bounds);
-        QRegion const& region = canvas.selection_region();
-        options.selection_rects.reserve(static_cast<std::size_t>(region.rectCount()));
-        for (QRect const& rect : region) {
-            options.selection_rects.push_back(to_core_rect(rect));
+        // Rectangles are cleared and filled at full strength, so a soft
+        // selection gives none and its coverage decides instead.
+        if (!canvas.selection_has_partial_alpha()) {
+            QRegion const& region = canvas.selection_region();
+            options.selection_rects.reserve(static_cast<std::size_t>(region.rectCount()));
+            for (QRect const& rect : region) {
+                options.selection_rects.push_back(to_core_rect(rect));
+            }
         }
         // The primitives ask for every pixel: the tests must not walk the region.
         std::shared_ptr<RegionLookup const> const lookup = canvas.selection_lookup();

@@ -151,6 +151,10 @@ void CanvasWidget::active_edit_target_changed_impl(QRegion const& region, Docume
         return;
     }
     if (edit_target_ == LayerEditTarget::SmartFilterMask) {
+        if (!editing_smart_filter_mask()) {
+            clear_smart_filter_mask_edit_target();
+            return;
+        }
         smart_filter_mask_.dirty += region;
         ++smart_filter_mask_.revision;
         // The view follows the change region by region instead of rebuilding.

@@ -124,6 +124,11 @@ void CanvasWidget::document_changed_in_passing(QRegion const& region)
 void CanvasWidget::document_changed_impl(
     QRegion const& region, bool already_padded, DocumentChangeReason reason, bool shared_style_masks)
 {
+    // A change that took the smart filter's layer or its mask away ends
+    // the mask's edit, so no stroke paints into a mask nothing shows.
+    if (edit_target_ == LayerEditTarget::SmartFilterMask && !editing_smart_filter_mask()) {
+        clear_smart_filter_mask_edit_target();
+    }
     ++async_render_generation_;
     async_render_rerun_ = false;
     refresh_free_transform_preview_caches();

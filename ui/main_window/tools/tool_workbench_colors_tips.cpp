@@ -102,7 +102,8 @@ void ToolWorkbench::show_color_panel(bool foreground)
                 color.setAlpha(255);
                 if (foreground) {
                     now->set_primary_color(color);
-                    primary_color_changed(color);
+                    // An indexed document keeps the palette's colour for it.
+                    primary_color_changed(now->primary_color());
                     status(WindowTexts::tr("Foreground color changed"));
                 } else {
                     now->set_secondary_color(color);
@@ -162,7 +163,7 @@ void ToolWorkbench::default_colors()
     }
     active->set_primary_color(Qt::black);
     active->set_secondary_color(Qt::white);
-    primary_color_changed(Qt::black);
+    primary_color_changed(active->primary_color());
     refresh_color_buttons();
     status(WindowTexts::tr("Default colors"));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace velmor;
@@ -37,6 +39,95 @@ TEST(EditOptions, OpacityBecomesAlphaAndRoundnessIsClampedWithoutSelection)
         EXPECT_FALSE(options.selection_coverage);
         ASSERT_TRUE(options.progress_tick); // ticks the canvas's processing operation
         options.progress_tick();
+    }
+}
+
+// Rectangles are cleared and filled at full strength: only a selection
+// without partly selected pixels hands them over.
+TEST(EditOptions, ASoftSelectionGivesBoundsAndCoverageButNoRectangles)
+{
+    test::test_application();
+    Document document(40, 30, PixelFormat::rgba8());
+    CanvasWidget canvas;
+    canvas.set_document(&document);
+    QImage half(10, 6, QImage::Format_Grayscale8);
+    half.fill(128);
+    QImage full(10, 6, QImage::Format_Grayscale8);
+    full.fill(255);
+    QRect const area(4, 5, 10, 6);
+    struct Case {
+        char const* selection;
+        std::function<void()> select;
+        std::vector<Rect> rects;
+        float coverage;
+    };
+    Case const cases[] = {
+        {"mask at 128", [&] { canvas.set_selection_from_mask(QRegion(area), area, half); }, {}, 128.0f / 255.0f},
+        {"binary mask", [&] { canvas.set_selection_from_mask(QRegion(area), area, full); }, {Rect{4, 5, 10, 6}}, 1.0f},
+        {"rectangle", [&] { canvas.set_selection_from_region(QRegion(area)); }, {Rect{4, 5, 10, 6}}, 1.0f},
+    };
+    for (Case const& c : cases) {
+        c.select();
+        EditOptions const options = edit_options(Qt::black, Qt::white, 5, 100, 0, false, false, canvas, 100, 0.0);
+        ASSERT_TRUE(options.selection_bounds.has_value()) << c.selection;
+        EXPECT_EQ(*options.selection_bounds, (Rect{4, 5, 10, 6})) << c.selection;
+        EXPECT_EQ(options.selection_rects, c.rects) << c.selection;
+        ASSERT_TRUE(options.selection_contains && options.selection_coverage) << c.selection;
+        EXPECT_TRUE(options.selection_contains(6, 7)) << c.selection;
+        EXPECT_FALSE(options.selection_contains(20, 7)) << c.selection;
+        EXPECT_FLOAT_EQ(options.selection_coverage(6, 7), c.coverage) << c.selection;
+        EXPECT_FLOAT_EQ(options.selection_coverage(2, 2), 0.0f) << c.selection;
+    }
+}
+
+// An indexed document keeps only palette colours, the foreground and the
+// background among them; a one-channel target takes any colour.
+TEST(CanvasColors, AnIndexedDocumentStoresThePalettesColourWithTheAlphaKept)
+{
+    test::test_application();
+    Document document(8, 8, PixelFormat::rgba8());
+    Layer& layer = document.add_pixel_layer("Paint", PixelBuffer(8, 8, PixelFormat::rgba8()));
+    LayerMask mask;
+    mask.bounds = Rect{0, 0, 8, 8};
+    mask.pixels = PixelBuffer(8, 8, PixelFormat::gray8());
+    layer.set_mask(std::move(mask));
+    document.set_active_layer(layer.id());
+    CanvasWidget canvas;
+    canvas.set_document(&document);
+    struct Case {
+        QColor given;
+        QColor rgb_stored;
+        QColor indexed_stored;
+    };
+    QColor const red(200, 40, 40);
+    QColor const green(40, 160, 40);
+    QColor const blue(40, 40, 180);
+    Case const cases[] = {
+        {QColor(230, 20, 20), QColor(230, 20, 20), red},
+        {QColor(30, 150, 50, 90), QColor(30, 150, 50, 90), QColor(40, 160, 40, 90)},
+        {QColor(40, 40, 180, 200), QColor(40, 40, 180, 200), QColor(40, 40, 180, 200)},
+        {QColor(0, 0, 0, 0), QColor(0, 0, 0), green}, // transparent is made opaque first
+        {QColor(20, 20, 170), QColor(20, 20, 170), blue},
+    };
+    auto argb = [](QColor color) { return color.name(QColor::HexArgb).toStdString(); };
+    // Both colours follow the same rule.
+    auto stored = [&](QColor given) {
+        canvas.set_primary_color(given);
+        canvas.set_secondary_color(given);
+        EXPECT_EQ(argb(canvas.primary_color()), argb(canvas.secondary_color())) << argb(given);
+        return argb(canvas.primary_color());
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(stored(c.given), argb(c.rgb_stored)) << "RGB document, " << argb(c.given);
+    }
+    document.palette_editing() = PaletteEditing{{RgbColor{200, 40, 40}, RgbColor{40, 160, 40}, RgbColor{40, 40, 180}}, 128, 1};
+    for (Case const& c : cases) {
+        EXPECT_EQ(stored(c.given), argb(c.indexed_stored)) << "indexed, " << argb(c.given);
+    }
+    canvas.set_layer_edit_target(LayerEditTarget::LayerMask);
+    ASSERT_TRUE(canvas.editing_layer_mask());
+    for (Case const& c : cases) {
+        EXPECT_EQ(stored(c.given), argb(c.rgb_stored)) << "layer mask, " << argb(c.given);
     }
 }
 

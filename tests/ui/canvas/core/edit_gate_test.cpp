@@ -183,6 +183,34 @@ TEST(SmartFilterMaskTarget, RefusedCommitsRestoreTheBytesAndUnchangedEditsReport
     EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
 }
 
+// A change notice after the mask's layer went away ends the mask's edit, so
+// the overlay goes and no stroke paints into a mask nothing shows.
+TEST(EditTargets, AChangeNoticeLetsGoOfAMaskWhoseLayerIsGone)
+{
+    struct Case {
+        char const* notice;
+        std::function<void(CanvasWidget&)> notify;
+    };
+    Case const cases[] = {
+        {"document change", [](CanvasWidget& canvas) { canvas.document_changed(QRect(0, 0, 4, 4)); }},
+        {"mask change", [](CanvasWidget& canvas) {
+             canvas.active_edit_target_changed_impl(QRegion(0, 0, 4, 4), CanvasWidget::DocumentChangeReason::Edit);
+         }},
+    };
+    for (Case const& c : cases) {
+        GateFixture f;
+        std::uint64_t const owner = f.document.add_pixel_layer("Smart", test::filled_rgba8(100, 100, 0, 0, 0, 255)).id();
+        ASSERT_TRUE(f.canvas.set_smart_filter_mask_edit_target(owner, gray(100, 100, 0), MaskDisplayMode::Overlay));
+        c.notify(f.canvas);
+        EXPECT_TRUE(f.canvas.editing_smart_filter_mask()) << c.notice << ": the layer is still there";
+        f.document.remove_layer(owner);
+        c.notify(f.canvas);
+        EXPECT_EQ(f.canvas.layer_edit_target(), LayerEditTarget::LayerPixels) << c.notice;
+        EXPECT_EQ(f.canvas.mask_display_mode(), MaskDisplayMode::Off) << c.notice;
+        EXPECT_EQ(f.canvas.smart_filter_mask_target().owner_id, 0u) << c.notice;
+    }
+}
+
 TEST(EditTargets, EveryTargetChangeStartsTheStrokeTrackingAfresh)
 {
     GateFixture f;

@@ -5,11 +5,13 @@
 
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
+#include "core/pixels/pixel_buffers_identical.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/layers/layer_panel_state.h"
 #include "ui/main_window/commands/layers/mask_command_target.h"
 #include "ui/panels/layers/layer_list_rows.h"
 #include "ui/panels/layers/layer_list_widget.h"
+#include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
 
 #include <QAction>
@@ -58,6 +60,38 @@ void set_percent(QSlider* slider, QSpinBox* spin, int value)
 int percent_of(float value)
 {
     return static_cast<int>(std::lround(static_cast<double>(value) * 100.0));
+}
+
+// The canvas paints a copy of a smart filter's mask. The copy follows the
+// stack as the document now holds it (after an undo, a commit, a filter
+// added), and is let go when its layer is no longer the active one or its
+// stack no longer renders (the last filter deleted, the layer gone), so the
+// next stroke goes to the layer the panel shows.
+void follow_smart_filter_mask_target(CanvasWidget& canvas, Document const& document, Layer const& active, QListWidget* list)
+{
+    if (canvas.layer_edit_target() != LayerEditTarget::SmartFilterMask) {
+        return;
+    }
+    SmartFilterMaskTarget const& target = canvas.smart_filter_mask_target();
+    SmartFilterStack const* stack = target.owner_id == active.id() ? active.smart_filter_stack() : nullptr;
+    if (stack != nullptr && stack->unsupported == 0 && !stack->mask.pixels.empty()) {
+        // A stroke still open hands its mask to the layer when it ends.
+        if (target.pending_label) {
+            return;
+        }
+        std::optional<PixelBuffer> mask
+            = materialize_smart_filter_mask(stack->mask, document.width(), document.height());
+        // The same pixels need no hand-over: the view of the mask stays as
+        // it is drawn.
+        if (mask && pixel_buffers_identical(*mask, target.mask)) {
+            return;
+        }
+        if (mask && canvas.resync_smart_filter_mask_edit_target(active.id(), std::move(*mask))) {
+            return;
+        }
+    }
+    canvas.clear_smart_filter_mask_edit_target();
+    update_layer_target_styles(list, active.id(), static_cast<int>(LayerEditTarget::LayerPixels));
 }
 
 } // namespace
@@ -181,8 +215,6 @@ void LayerCommands::refresh_layer_controls()
     bool const edit_locked = services_.preview_dialog_edit_locked();
     bool const blocked = edit_locked || (layer_id_effective_lock_flags(layer->id()) & 2U) != 0;
     CanvasWidget* const canvas = this->canvas();
-    bool const editing_filter_mask
-        = canvas != nullptr && canvas->layer_edit_target() == LayerEditTarget::SmartFilterMask;
     set_layer_action_state("layerRasterizeAction", !blocked && layer_can_rasterize(*layer));
     set_layer_action_state("layerRasterizeLayerStyleAction", !blocked && layer_can_rasterize_layer_style(*layer));
     set_layer_action_state("layerDeleteMaskAction", !blocked && has_mask);
@@ -198,6 +230,11 @@ void LayerCommands::refresh_layer_controls()
     if (canvas != nullptr && canvas->layer_edit_target() == LayerEditTarget::LayerMask && !has_mask) {
         canvas->set_layer_edit_target(LayerEditTarget::LayerPixels);
     }
+    if (canvas != nullptr) {
+        follow_smart_filter_mask_target(*canvas, doc, *layer, w.list);
+    }
+    bool const editing_filter_mask = canvas != nullptr && canvas->editing_smart_filter_mask()
+        && canvas->smart_filter_mask_target().owner_id == layer->id();
     bool const editing_mask
         = canvas != nullptr && ((has_mask && canvas->layer_edit_target() == LayerEditTarget::LayerMask) || editing_filter_mask);
     set_layer_action_state("layerEditMaskAction", !edit_locked && (has_mask || editable_filter_mask),

@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+#include <span>
+
 namespace velmor::test {
 namespace {
 
@@ -436,6 +439,123 @@ TEST_F(LayerRowClicks, ARefusedSmartFilterEyeSnapsBackToTheStack)
     SmartFilterStack const* stack = document().find_layer(smart)->smart_filter_stack();
     EXPECT_TRUE(stack->enabled);
     EXPECT_TRUE(stack->entries.at(0).enabled);
+}
+
+// A smart filter's mask being painted, and the panel's commands that take
+// its layer or its stack away: the canvas lets the mask go, so the next
+// stroke lands where the Layers panel says it will.
+class SmartFilterMaskFollowsItsLayer : public LayerRowClicks {
+protected:
+    static bool row_marks_target(std::uint64_t id, char const* thumbnail)
+    {
+        QWidget* label = control(id, thumbnail);
+        return label != nullptr && label->property("layerTargetActive").toBool();
+    }
+    // "Paint" (1) over the whole 64 x 48 document made a smart object with
+    // a Gaussian Blur smart filter, its shared mask black on the left half
+    // and white on the right, so its overlay shows. Returns its id.
+    static std::uint64_t masked_smart_object()
+    {
+        open(64, 48, {pixel_layer(1, "Paint", Rect{0, 0, 64, 48}, 200, 40, 40)});
+        std::uint64_t const smart = blurred_smart_object(1);
+        SmartFilterStack stack = *layer(smart).smart_filter_stack();
+        stack.mask.bounds = Rect{0, 0, 64, 48};
+        stack.mask.pixels = PixelBuffer(64, 48, PixelFormat::gray8());
+        for (int y = 0; y < 48; ++y) {
+            std::fill_n(stack.mask.pixels.pixel(32, y), 32, std::uint8_t{255});
+        }
+        stack.mask.fill_value = 0;
+        stack.mask.enabled = true;
+        layer(smart).set_smart_filter_stack(std::move(stack));
+        window->refresh_layer_list();
+        window->refresh_layer_controls();
+        settle();
+        return smart;
+    }
+    static std::vector<std::uint8_t> stored_mask(std::uint64_t smart)
+    {
+        SmartFilterStack const* stack = std::as_const(document()).find_layer(smart)->smart_filter_stack();
+        if (stack == nullptr) {
+            return {};
+        }
+        std::span<std::uint8_t const> const bytes = stack->mask.pixels.data();
+        return {bytes.begin(), bytes.end()};
+    }
+    // A brush stroke across the document's middle row, pressed, moved and
+    // released at the window as a person drags.
+    static void stroke_across()
+    {
+        auto screen = [](QPoint document_point) {
+            QPointF const at = canvas()->widget_position_f(QPointF(document_point) + QPointF(0.5, 0.5));
+            return canvas()->mapTo(window, QPoint(int(std::floor(at.x())), int(std::floor(at.y()))));
+        };
+        QPoint const from = screen(QPoint(10, 24));
+        QPoint const to = screen(QPoint(50, 24));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window->windowHandle(), (from + to) / 2);
+        QTest::mouseMove(window->windowHandle(), to);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, to);
+        settle();
+    }
+};
+
+TEST_F(SmartFilterMaskFollowsItsLayer, ANewLayerMadeWhileTheMaskIsPaintedTakesTheNextStroke)
+{
+    std::uint64_t const smart = masked_smart_object();
+    std::vector<std::uint8_t> const mask_before = stored_mask(smart);
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail"));
+    ASSERT_TRUE(canvas()->editing_smart_filter_mask());
+    ASSERT_EQ(canvas()->mask_display_mode(), ui::CanvasWidget::MaskDisplayMode::Overlay);
+
+    ASSERT_TRUE(click_as_user(window->findChild<QAbstractButton*>(QStringLiteral("layerNewButton"))));
+    settle();
+    std::uint64_t const added = *document().active_layer_id();
+    ASSERT_NE(added, smart) << "New Layer";
+    EXPECT_FALSE(canvas()->editing_smart_filter_mask()) << "the other layer's mask is let go";
+    EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerPixels);
+    EXPECT_EQ(canvas()->mask_display_mode(), ui::CanvasWidget::MaskDisplayMode::Off) << "and its overlay";
+    EXPECT_TRUE(row_marks_target(added, "layerContentThumbnail"));
+    EXPECT_FALSE(row_marks_target(smart, "layerSmartFilterMaskThumbnail"));
+
+    window->activate_tool(ui::CanvasTool::Brush);
+    canvas()->set_primary_color(Qt::black);
+    canvas()->set_brush_size(6);
+    canvas()->set_brush_opacity(100);
+    stroke_across();
+    std::uint8_t const* painted = layer_pixel(document(), added, 30, 24);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_GT(painted[3], 0) << "the stroke is in the new layer";
+    EXPECT_EQ(stored_mask(smart), mask_before) << "and not in the smart filter's mask";
+}
+
+TEST_F(SmartFilterMaskFollowsItsLayer, DeletingTheLastSmartFilterEndsTheMaskEdit)
+{
+    std::uint64_t const smart = masked_smart_object();
+    ASSERT_TRUE(click(smart, "layerSmartFilterMaskThumbnail"));
+    ASSERT_TRUE(canvas()->editing_smart_filter_mask());
+    QImage const with_overlay = canvas()->grab().toImage();
+
+    // Delete Smart Filter, the entry of the filter row's more button.
+    auto* more = qobject_cast<QToolButton*>(control(smart, "layerSmartFilterMoreButton"));
+    ASSERT_TRUE(more != nullptr && more->menu() != nullptr && more->isEnabled());
+    QAction* remove = nullptr;
+    for (QAction* action : more->menu()->actions()) {
+        remove = action->objectName() == "layerSmartFilterDeleteAction" ? action : remove;
+    }
+    ASSERT_TRUE(remove != nullptr && remove->isEnabled());
+    remove->trigger();
+    settle();
+    ASSERT_EQ(layer(smart).smart_filter_stack(), nullptr) << "the last filter took the stack with it";
+
+    EXPECT_FALSE(canvas()->editing_smart_filter_mask());
+    EXPECT_EQ(canvas()->layer_edit_target(), ui::LayerEditTarget::LayerPixels) << "the edit target is the layer";
+    EXPECT_EQ(canvas()->mask_display_mode(), ui::CanvasWidget::MaskDisplayMode::Off);
+    EXPECT_TRUE(row_marks_target(smart, "layerContentThumbnail"));
+    // The overlay is off the screen: the canvas shows the layer as it is.
+    QImage const after = canvas()->grab().toImage();
+    QPoint const middle = canvas()->widget_position(QPoint(16, 24)); // under the mask's black half
+    EXPECT_NE(after.pixelColor(middle), with_overlay.pixelColor(middle));
+    EXPECT_EQ(after.pixelColor(middle).rgb(), QColor(200, 40, 40).rgb());
 }
 
 // The mask link of a layer with locked pixels is refused; the next rebuild
