@@ -5,6 +5,7 @@
 #include "render/screen/document_render.h"
 #include "ui/canvas/render/canvas_painting.h"
 #include "ui/canvas/render/display_mips.h"
+#include "ui/canvas/render/parallel_patches.h"
 
 #include <QPainter>
 
@@ -70,15 +71,24 @@ void CanvasWidget::ensure_move_base_cache()
     // Only where the moving layers reach does the document without them
     // differ from the cache. The same straight RGBA as the cache, copied row
     // by row, so its halved copies match the display mips pixel for pixel.
+    std::vector<RenderedDocumentPatch> parts = render_patches_in_parallel(
+        *document_, reach, [&hidden](Document const& document, QRegion const& part) {
+            std::vector<RenderedDocumentPatch> pieces;
+            for (QRect const& rect : part) {
+                pieces.push_back({rect, qimage_from_document_rect_with_hidden_layers(document, rect, true, hidden)});
+            }
+            return pieces;
+        });
     QImage base = cache_.image();
-    for (QRect const& rect : reach) {
-        QImage part = as_rgba8888(qimage_from_document_rect_with_hidden_layers(*document_, rect, true, hidden));
-        if (part.size() != rect.size()) {
+    for (RenderedDocumentPatch& part : parts) {
+        QImage image = as_rgba8888(std::move(part.image));
+        QRect const rect = part.rect;
+        if (image.size() != rect.size()) {
             continue;
         }
-        quantize_image_for_palette_display(part);
+        quantize_image_for_palette_display(image);
         for (int y = 0; y < rect.height(); ++y) {
-            std::memcpy(base.scanLine(rect.y() + y) + static_cast<std::size_t>(rect.x()) * 4, part.constScanLine(y),
+            std::memcpy(base.scanLine(rect.y() + y) + static_cast<std::size_t>(rect.x()) * 4, image.constScanLine(y),
                 static_cast<std::size_t>(rect.width()) * 4);
         }
     }
@@ -127,20 +137,24 @@ void CanvasWidget::draw_move_preview_patch(
     QPainter& painter, RenderedDocumentPatch const& patch, QRectF const& target, QRect exposed) const
 {
     double const zoom = view_.zoom();
-    bool const whole_pixels = uses_pixel_aligned_view(zoom);
+    bool const deep = uses_deep_zoom_pixel_renderer(zoom);
     int const level = display_mip_level_for_zoom(zoom);
     QImage image = patch.image;
     QRectF area;
-    if (whole_pixels) {
-        // The pixels the document's own drawing gives these document pixels.
+    if (deep) {
+        // The pixels the deep-zoom drawing gives these document pixels.
         QRect const pixels(view_.widget_position(patch.rect.topLeft()),
             view_.widget_position(patch.rect.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
         area = QRectF(pixels.x(), pixels.y(), pixels.width(), pixels.height());
-    } else if (level > 0 && covers_whole_mip_blocks(patch.rect, level, document_size())) {
-        // Halved as the display mips are, and placed where the mip's own
-        // pixels for these blocks lie, so the preview matches the frame
-        // after the release instead of a painter's sampling of the patch.
-        image = halved_display_image_times(patch.image, level);
+    } else if (covers_whole_mip_blocks(patch.rect, level, document_size())) {
+        // Placed where the document image's own pixels for this rectangle
+        // lie, by the same mapping onto the target, so the painter samples
+        // it as it samples the document. Zoomed out it is halved as the
+        // display mips are, and its pixels are the mip's own for these
+        // blocks: the preview matches the frame after the release.
+        if (level > 0) {
+            image = halved_display_image_times(patch.image, level);
+        }
         QSize const reduced = halved_display_size(document_size(), level);
         area = QRectF(target.x() + target.width() * (patch.rect.left() >> level) / reduced.width(),
             target.y() + target.height() * (patch.rect.top() >> level) / reduced.height(),
@@ -159,7 +173,7 @@ void CanvasWidget::draw_move_preview_patch(
     if (!under.isEmpty()) {
         draw_checkerboard(painter, target, under);
     }
-    if (uses_deep_zoom_pixel_renderer(zoom)) {
+    if (deep) {
         ViewTransform shifted = view_;
         shifted.set_pan(view_.pan() + QPointF(patch.rect.topLeft()) * zoom);
         draw_deep_zoom_image(painter, image, shifted, visible);
