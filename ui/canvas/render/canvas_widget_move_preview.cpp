@@ -16,11 +16,10 @@ namespace velmor::ui {
 
 namespace {
 
-// The widget pixels whose centres lie inside a rectangle: the ones the
-// painter fills when it draws an image there without antialiasing.
+// The widget pixels the painter fills when it draws an image into a
+// rectangle without antialiasing: its edges rounded as the painter rounds them.
 QRect pixels_centred_inside(QRectF const& rect)
 {
-    // Rounded as the painter rounds the edges of what it fills.
     return QRect(QPoint(qRound(rect.left()), qRound(rect.top())), QPoint(qRound(rect.right()) - 1, qRound(rect.bottom()) - 1));
 }
 
