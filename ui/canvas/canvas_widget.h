@@ -588,6 +588,13 @@ public:
     QColor compose_document_pixel(int x, int y) const;
     void refresh_mask_display_image(QRegion region);
     QImage const& mask_display_image() const { return mask_display_.image; }
+    // The document without the layers of a running Move drag: what the drag
+    // preview's patches are laid over, built once per drag.
+    void ensure_move_base_cache();
+    void clear_move_base_cache();
+    // The images painted at the current zoom: the source, or its halved copy.
+    QImage const& move_base_display_image_for_zoom();
+    QImage const& curves_clipping_display_image_for_zoom();
 
     // Pointer, keys and pen.
     CanvasTool effective_tool_for_input() const;
@@ -690,9 +697,11 @@ private:
     void take_full_render(QImage image);
     void repaint_region(QRegion const& document_region);
     void draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
+    void draw_document_sized_image(QPainter& painter, QImage const& image, QRectF const& target, QRect aligned, QRect exposed);
     void draw_mask_display_overlay(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
     void draw_spot_channel_inks(QPainter& painter, QRectF const& target, bool pixel_aligned, QRect aligned);
-    void draw_move_preview(QPainter& painter) const;
+    void draw_move_preview(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
+    void draw_move_preview_patch(QPainter& painter, RenderedDocumentPatch const& patch, QRectF const& target, QRect exposed) const;
     void draw_move_overlays(QPainter& painter) const;
     void draw_clone_source_marker(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
@@ -818,6 +827,7 @@ private:
     std::optional<CurvesClippingMode> curves_mode_;
     std::optional<CurvesChannel> curves_channel_;
     QImage curves_image_;
+    KeyedDisplayMips curves_clipping_mips_;
 
     LayerEditTarget edit_target_ = LayerEditTarget::LayerPixels;
     std::uint64_t edit_channel_id_ = 0;
@@ -872,6 +882,8 @@ private:
     int selected_guide_ = -1;
     GuideDragState guide_drag_;
     MoveState move_;
+    QImage move_base_cache_;
+    KeyedDisplayMips move_base_mips_;
     QBasicTimer ants_timer_;
 
     std::function<void(QString)> before_edit_callback_;

@@ -303,6 +303,7 @@ void CanvasWidget::set_curves_clipping_preview(std::optional<CurvesClippingMode>
 
 void CanvasWidget::refresh_curves_clipping_preview()
 {
+    curves_clipping_mips_.clear();
     curves_image_ = curves_mode_ && !cache_.image().isNull()
         ? render_curves_clipping_preview(cache_.image(), *curves_mode_, curves_channel_)
         : QImage();

@@ -305,6 +305,7 @@ void CanvasWidget::move_press(QPoint widget, QPoint document_point)
     move_.press_widget = widget;
     move_.delta = QPoint();
     move_.outline_mode = false;
+    clear_move_base_cache();
     move_.preview_patches.clear();
     move_.preview_valid = false;
     move_.layers.clear();
@@ -347,6 +348,7 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         ++cache_.diagnostics().move_outline_previews;
         move_.preview_patches.clear();
         move_.preview_valid = false;
+        clear_move_base_cache();
     }
     QRect const outline_dirty = moving_layers_outline_dirty_rect(previous, delta);
     if (move_.outline_mode) {
@@ -356,6 +358,7 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         return;
     }
     ensure_render_cache();
+    ensure_move_base_cache();
     int const level = display_mip_level_for_zoom(view_.zoom());
     QRegion const region = region_widened_to_mip_blocks(moving_layers_dirty_region(QPoint(), delta), level) & whole;
     QRegion repaint;
@@ -387,10 +390,14 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
             kept = patch_parts_within(move_.preview_patches, region - fresh);
         }
         auto const bounds = moving_layer_bounds(delta);
-        move_.preview_patches = render_patches_in_parallel(*document_, fresh,
+        // Bands of whole mip blocks, so that every patch is drawn halved like
+        // the display mips.
+        move_.preview_patches = render_patches_in_parallel(
+            *document_, fresh,
             [&bounds](Document const& document, QRegion const& part) {
                 return qimage_patches_from_document_region_with_layer_bounds(document, part, true, bounds);
-            });
+            },
+            1 << level);
         move_.preview_patches.insert(move_.preview_patches.end(), std::make_move_iterator(kept.begin()),
             std::make_move_iterator(kept.end()));
         move_.preview_valid = true;

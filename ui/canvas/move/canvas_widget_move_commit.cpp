@@ -38,6 +38,7 @@ void CanvasWidget::clear_move_state()
     move_.preview_patches.clear();
     move_.preview_valid = false;
     move_.outline_mode = false;
+    clear_move_base_cache();
     if (controls_hidden) {
         update();
     }

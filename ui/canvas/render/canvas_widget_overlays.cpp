@@ -22,19 +22,6 @@ void draw_document_outline(QPainter& painter, CanvasWidget const& canvas, QRect 
 
 } // namespace
 
-void CanvasWidget::draw_move_preview(QPainter& painter) const
-{
-    if (!move_.dragging || move_.outline_mode || !move_.preview_valid) {
-        return;
-    }
-    // The preview patches show the moved layers in place of the cache, under
-    // the grid, the guides and the selection like the document itself.
-    for (RenderedDocumentPatch const& patch : move_.preview_patches) {
-        QRectF const target = widget_rect_for_document_rect(QRectF(patch.rect));
-        painter.drawImage(uses_pixel_aligned_view(view_.zoom()) ? QRectF(target.toRect()) : target, patch.image);
-    }
-}
-
 void CanvasWidget::draw_move_overlays(QPainter& painter) const
 {
     painter.save();

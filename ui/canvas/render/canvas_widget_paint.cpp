@@ -65,7 +65,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     if (!curves_image_.isNull() && curves_image_.size() == document_size()) {
         // The clipping display stands in for the composite and hides any
         // mask view while the Curves dialog asks for it.
-        painter.drawImage(aligned_view ? QRectF(aligned) : target, curves_image_);
+        QImage const& shown = curves_clipping_display_image_for_zoom();
+        draw_document_sized_image(
+            painter, keyed_painter_image(shown, curves_image_, curves_clipping_mips_), target, aligned, exposed);
     } else {
         // An open free transform draws the document itself (its background
         // or composited preview, both opaque renders of the whole document)
@@ -73,9 +75,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         FreeTransformState const& transform = free_transform_;
         bool const transform_covers = transform.active && !transform.source_image.isNull()
             && (!transform.composited_preview.isNull() || !transform.background_image.isNull());
-        if (!transform_covers) {
+        if (!transform_covers && move_.dragging && !move_.layers.empty()) {
+            draw_move_preview(painter, target, aligned, exposed);
+        } else if (!transform_covers) {
             draw_document_image(painter, target, aligned, exposed);
-            draw_move_preview(painter);
         }
         draw_spot_channel_inks(painter, target, aligned_view, aligned);
         draw_mask_display_overlay(painter, target, aligned_view, aligned);
@@ -137,7 +140,12 @@ void CanvasWidget::draw_processing_overlay(QPainter& painter) const
 
 void CanvasWidget::draw_document_image(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed)
 {
-    QImage const& image = cache_.painter_image_for_zoom(view_.zoom());
+    draw_document_sized_image(painter, cache_.painter_image_for_zoom(view_.zoom()), target, aligned, exposed);
+}
+
+void CanvasWidget::draw_document_sized_image(
+    QPainter& painter, QImage const& image, QRectF const& target, QRect aligned, QRect exposed)
+{
     if (image.isNull()) {
         return;
     }

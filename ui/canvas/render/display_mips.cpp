@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "core/transform/parallel_jobs.h"
+#include "ui/canvas/core/view_transform.h"
 
 #include <thread>
 
@@ -158,6 +159,50 @@ void extend_display_mips(QImage const& source, std::vector<QImage>& mips, int le
         }
         mips.push_back(halved_display_image(last));
     }
+}
+
+QImage const& keyed_display_image_for_zoom(QImage const& source, KeyedDisplayMips& mips, double zoom)
+{
+    if (source.isNull() || zoom >= 1.0) {
+        return source;
+    }
+    if (mips.key != source.cacheKey()) {
+        mips.mips.clear();
+        mips.key = source.cacheKey();
+    }
+    int const wanted = display_mip_level_for_zoom(zoom);
+    extend_display_mips(source, mips.mips, wanted);
+    int const level = std::min<int>(wanted, static_cast<int>(mips.mips.size()));
+    return level > 0 ? mips.mips[static_cast<std::size_t>(level - 1)] : source;
+}
+
+QImage const& keyed_painter_image(QImage const& level, QImage const& source, KeyedDisplayMips& mips)
+{
+    if (&level == &source || level.isNull()) {
+        return level;
+    }
+    if (mips.painter_copy.isNull() || mips.painter_copy_key != level.cacheKey()) {
+        mips.painter_copy = level.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        mips.painter_copy_key = level.cacheKey();
+    }
+    return mips.painter_copy.isNull() ? level : mips.painter_copy;
+}
+
+QImage halved_display_image_times(QImage const& source, int levels)
+{
+    QImage image = source;
+    for (int level = 0; level < levels && (image.width() > 1 || image.height() > 1); ++level) {
+        image = halved_display_image(image);
+    }
+    return image;
+}
+
+QSize halved_display_size(QSize size, int levels)
+{
+    for (int level = 0; level < levels && (size.width() > 1 || size.height() > 1); ++level) {
+        size = QSize(std::max((size.width() + 1) / 2, 1), std::max((size.height() + 1) / 2, 1));
+    }
+    return size;
 }
 
 } // namespace velmor::ui

@@ -19,7 +19,7 @@ constexpr int minimum_band_rows = 16;
 } // namespace
 
 std::vector<RenderedDocumentPatch> render_patches_in_parallel(
-    Document const& document, QRegion const& region, PatchRenderer const& render)
+    Document const& document, QRegion const& region, PatchRenderer const& render, int row_alignment)
 {
     qint64 area = 0;
     for (QRect const& rect : region) {
@@ -35,8 +35,10 @@ std::vector<RenderedDocumentPatch> render_patches_in_parallel(
     std::size_t next = 0;
     qint64 const share_area = std::max<qint64>(area / threads, minimum_parallel_pixels / 2);
     for (QRect const& rect : region) {
-        int const band_rows = static_cast<int>(
+        int const alignment = std::max(row_alignment, 1);
+        int band_rows = static_cast<int>(
             std::clamp<qint64>(share_area / std::max(rect.width(), 1), minimum_band_rows, std::max(rect.height(), 1)));
+        band_rows = (band_rows + alignment - 1) / alignment * alignment;
         for (int top = rect.top(); top <= rect.bottom(); top += band_rows) {
             QRect const band(rect.left(), top, rect.width(), std::min(band_rows, rect.bottom() - top + 1));
             shares[next % shares.size()] += band;

@@ -1,0 +1,123 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_test_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+// Mean difference of two frames' colour channels inside a widget rectangle.
+double mean_difference(QImage const& a, QImage const& b, QRect area)
+{
+    QImage const x = a.convertToFormat(QImage::Format_RGB32);
+    QImage const y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    qint64 count = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        for (int column = area.left(); column <= area.right(); ++column) {
+            QRgb const p = x.pixel(column, row);
+            QRgb const q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            count += 3;
+        }
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+// A layer of translucent noise dragged through the window over nothing or
+// over a half-transparent flat layer: the frame during the drag shows what
+// the frame after the release shows, at the layer's old place (nothing of
+// the layer is left there) and at its new one (nothing shows twice).
+TEST(MovePreviewFrame, ADragShowsWhatTheReleaseShows)
+{
+    test::test_application();
+    struct Case {
+        char const* name;
+        bool translucent_underlay;
+        double zoom;
+        int unit; // document pixels per unit of the drawing below
+        double tolerance;
+    };
+    // Zoomed out, the halved patches line up with the halved copies around
+    // them, where a painter's sampling of the whole patch would not; zoomed
+    // in, the patches' pixels fall where the document's own do.
+    for (Case const& c : {Case{"over nothing at 100 %", false, 1.0, 8, 0.0},
+             Case{"over a translucent layer at 100 %", true, 1.0, 8, 0.0},
+             Case{"over nothing at 25 %", false, 0.25, 8, 0.5},
+             Case{"over a translucent layer at 25 %", true, 0.25, 8, 0.5},
+             Case{"over a translucent layer at 30 %", true, 0.3, 8, 0.5},
+             Case{"over a translucent layer at 250 %", true, 2.5, 1, 0.0},
+             Case{"over a translucent layer at 900 %", true, 9.0, 1, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        int const u = c.unit;
+        QSize const size(60 * u, 40 * u);
+        // Odd corners, so that zoomed out the patches widen to whole blocks.
+        QRect const start(7 * u + 5, 8 * u + 3, 12 * u, 8 * u);
+        QPoint const delta(20 * u, 12 * u);
+        Document document(size.width(), size.height(), PixelFormat::rgba8());
+        if (c.translucent_underlay) {
+            document.add_pixel_layer("Tint", test::filled_rgba8(size.width(), size.height(), 40, 120, 200, 110));
+        }
+        std::mt19937 random(11);
+        PixelBuffer noise(start.width(), start.height(), PixelFormat::rgba8());
+        for (std::uint8_t& byte : noise.data()) {
+            byte = static_cast<std::uint8_t>(random() & 255);
+        }
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x) {
+                noise.pixel(x, y)[3] |= 128;
+            }
+        }
+        Layer& moving = document.add_pixel_layer("Noise", test::filled_rgba8(size.width(), size.height(), 0, 0, 0, 0));
+        moving.pixels() = noise;
+        moving.set_bounds(Rect{start.x(), start.y(), start.width(), start.height()});
+        CanvasWidget canvas;
+        // Zoomed out about its centre, the view sits at part-pixel offsets.
+        canvas.resize(std::max(563, int(size.width() * c.zoom) + 50), std::max(397, int(size.height() * c.zoom) + 50));
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_show_transform_controls(false);
+        canvas.set_snap_enabled(false);
+        canvas.set_selected_layer_ids({moving.id()});
+        if (c.zoom > 1.0) {
+            // Zoomed in about the document's corner, so all of it shows.
+            canvas.zoom_at_widget_point(canvas.pan_offset(), c.zoom);
+        } else {
+            canvas.set_zoom_centered(c.zoom);
+        }
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        ASSERT_TRUE(canvas.rect().contains(canvas.widget_position(QPoint(size.width(), size.height()))));
+        canvas.ensure_render_cache();
+        QWindow* window = canvas.windowHandle();
+        QPoint const press = start.center();
+        QTest::mousePress(window, Qt::LeftButton, {}, canvas.widget_position(press));
+        for (int step = 1; step <= 3; ++step) {
+            QTest::mouseMove(window, canvas.widget_position(press + delta * step / 3));
+        }
+        ASSERT_TRUE(canvas.move_state().dragging);
+        QImage const during = canvas.grab().toImage();
+        QPoint const moved = canvas.move_state().delta;
+        QTest::mouseRelease(window, Qt::LeftButton, {}, canvas.widget_position(press + delta));
+        ASSERT_EQ(moving.bounds(), (Rect{start.x() + moved.x(), start.y() + moved.y(), start.width(), start.height()}));
+        ASSERT_FALSE(start.intersects(start.translated(moved)));
+        QImage const after = canvas.grab().toImage();
+        // Inside the outlines, which the drag and the hover draw alike.
+        for (QRect const place : {start, start.translated(moved)}) {
+            QRect const area = canvas.widget_rect_for_document_rect(QRectF(place)).toAlignedRect().adjusted(2, 2, -2, -2);
+            EXPECT_LE(mean_difference(during, after, area), c.tolerance) << "at " << place.x() << ", " << place.y();
+        }
+    }
+}
+
+} // namespace
