@@ -176,6 +176,9 @@ MainWindow::MainWindow(QWidget* parent)
     file_hooks.update_history = [this](QString const& label) { update_history(label); };
     file_hooks.session_with_id = [this](std::int64_t id) { return session_with_id(id); };
     file_hooks.set_session_saved = [this](DocumentSession& saved) { set_session_saved(saved); };
+    file_hooks.session_renamed = [this](DocumentSession const& renamed) {
+        smart_object_content_tabs().follow_parent_name(renamed);
+    };
     file_hooks.opened_picture_while_unchanged = [this](DocumentSession const& opened) {
         return opened_picture_while_unchanged(opened);
     };
