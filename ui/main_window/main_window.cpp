@@ -150,13 +150,6 @@ MainWindow::MainWindow(QWidget* parent)
     status_bar_.bar = new ZoomStatusBar(this);
     setStatusBar(status_bar_.bar);
     status_bar_.bar->setObjectName(QStringLiteral("mainStatusBar"));
-    // Each document keeps its own last message, so switching tabs never
-    // shows what another document reported.
-    connect(status_bar_.bar, &QStatusBar::messageChanged, this, [this](QString const& text) {
-        if (DocumentSession* active = closing_ ? nullptr : session_for_canvas(canvas_)) {
-            active->status_message = text;
-        }
-    });
 
     register_builtin_filters(filters_);
     install_ico_png_codec();
