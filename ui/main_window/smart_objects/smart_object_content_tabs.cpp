@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <functional>
 
 namespace velmor::ui {
 
@@ -129,15 +130,22 @@ void SmartObjectContentTabs::open_contents()
 void SmartObjectContentTabs::follow_parent_name(DocumentSession const& parent)
 {
     bool renamed = false;
-    for (DocumentSession* child : services_.open_child_sessions(parent.id)) {
-        if (child->smart_object_parent->linked_file || !child->path.isEmpty()) {
-            continue;
+    // Contents opened from contents carry the whole chain of names. A child
+    // is always opened after its parent, so its id is the larger one.
+    std::function<void(DocumentSession const&)> follow = [&](DocumentSession const& named) {
+        for (DocumentSession* child : services_.open_child_sessions(named.id)) {
+            if (child->smart_object_parent->linked_file || !child->path.isEmpty() || child->id <= named.id) {
+                continue;
+            }
+            SmartObjectSource const* source = named.document.metadata().smart_objects.find(child->smart_object_parent->source_uuid);
+            if (source != nullptr) {
+                child->title = embedded_contents_title(*source, named);
+                renamed = true;
+                follow(*child);
+            }
         }
-        if (SmartObjectSource const* source = parent.document.metadata().smart_objects.find(child->smart_object_parent->source_uuid)) {
-            child->title = embedded_contents_title(*source, parent);
-            renamed = true;
-        }
-    }
+    };
+    follow(parent);
     if (renamed) {
         services_.refresh_tab_titles();
     }
