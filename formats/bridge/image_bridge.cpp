@@ -3,6 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "formats/bridge/image_density_probe.h"
+#include "formats/gif/gif_color_table.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,6 +34,16 @@ double axis_ppi(int dots_per_metre)
 double usable_ppi(double value)
 {
     return std::isfinite(value) && value > 0 ? value : 300.0;
+}
+
+// Colours in table order, with 2 bits per index for up to 4 colours, 4 for
+// up to 16 and 8 for more.
+IndexedPalette indexed_palette_of(std::vector<RgbColor> colors)
+{
+    IndexedPalette palette;
+    palette.bits_per_index = colors.size() <= 4 ? 2 : colors.size() <= 16 ? 4 : 8;
+    palette.colors = std::move(colors);
+    return palette;
 }
 
 } // namespace
@@ -90,16 +101,25 @@ Document document_from_qimage(QImage const& image, std::string layer_name)
 
     QList<QRgb> const table = image.colorTable();
     if (!table.isEmpty() && table.size() <= 256) {
-        IndexedPalette palette;
-        palette.colors.reserve(std::size_t(table.size()));
+        std::vector<RgbColor> colors;
+        colors.reserve(std::size_t(table.size()));
         for (QRgb const entry : table) {
-            palette.colors.push_back(RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)),
-                std::uint8_t(qBlue(entry))});
+            colors.push_back(RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
         }
-        palette.bits_per_index = table.size() <= 4 ? 2 : table.size() <= 16 ? 4 : 8;
-        document.indexed_palette() = std::move(palette);
+        document.indexed_palette() = indexed_palette_of(std::move(colors));
     }
     return document;
+}
+
+void apply_imported_color_table(Document& document, std::span<std::uint8_t const> file_bytes)
+{
+    if (document.indexed_palette()) {
+        return;
+    }
+    std::vector<RgbColor> colors = gif::first_image_color_table(file_bytes);
+    if (!colors.empty()) {
+        document.indexed_palette() = indexed_palette_of(std::move(colors));
+    }
 }
 
 bool promote_flat_alpha_to_layer_mask(Document& document)

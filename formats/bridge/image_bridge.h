@@ -35,6 +35,12 @@ void apply_imported_image_density(Document& document, std::span<std::uint8_t con
 // a null image.
 Document document_from_qimage(QImage const& image, std::string layer_name);
 
+// A document imported without a colour table gets the one its file's own
+// bytes give, when they are a GIF: the toolkit decodes a GIF to 32-bit pixels
+// and drops its table. Read as in gif::first_image_color_table; anything
+// else, or a table already there, leaves the document as it is.
+void apply_imported_color_table(Document& document, std::span<std::uint8_t const> file_bytes);
+
 // A flat one-layer RGBA8 document becomes RGB8; partial transparency moves
 // into a layer mask marked as the document's alpha. True exactly when a mask
 // was set; any other document is left untouched.

@@ -150,13 +150,6 @@ MainWindow::MainWindow(QWidget* parent)
     status_bar_.bar = new ZoomStatusBar(this);
     setStatusBar(status_bar_.bar);
     status_bar_.bar->setObjectName(QStringLiteral("mainStatusBar"));
-    // Each document keeps its own last message, so switching tabs never
-    // shows what another document reported.
-    connect(status_bar_.bar, &QStatusBar::messageChanged, this, [this](QString const& text) {
-        if (DocumentSession* active = closing_ ? nullptr : session_for_canvas(canvas_)) {
-            active->status_message = text;
-        }
-    });
 
     register_builtin_filters(filters_);
     install_ico_png_codec();
@@ -176,6 +169,9 @@ MainWindow::MainWindow(QWidget* parent)
     file_hooks.update_history = [this](QString const& label) { update_history(label); };
     file_hooks.session_with_id = [this](std::int64_t id) { return session_with_id(id); };
     file_hooks.set_session_saved = [this](DocumentSession& saved) { set_session_saved(saved); };
+    file_hooks.session_renamed = [this](DocumentSession const& renamed) {
+        smart_object_content_tabs().follow_parent_name(renamed);
+    };
     file_hooks.opened_picture_while_unchanged = [this](DocumentSession const& opened) {
         return opened_picture_while_unchanged(opened);
     };

@@ -53,12 +53,8 @@ double text_format_exact_size_scaled(QTextCharFormat const& format, double facto
     if ((exact.isValid() && ok && std::isfinite(value) && value > 0) || font.pixelSize() <= 0) {
         return text_format_exact_size(format) * factor;
     }
-    QVariant const unrounded = format.property(TextUnroundedPixelSizeProperty);
-    double const kept = unrounded.toDouble(&ok);
-    double const pixels = unrounded.isValid() && ok && unrounded_pixel_size_holds(kept, font.pixelSize())
-        ? kept
-        : double(font.pixelSize());
-    return held_text_pixel_size(pixels * factor) / text_format_glyph_scale(format, TextVerticalScaleProperty);
+    return held_text_pixel_size(text_format_unrounded_pixel_size(format) * factor)
+        / text_format_glyph_scale(format, TextVerticalScaleProperty);
 }
 
 void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit)

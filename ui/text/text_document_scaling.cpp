@@ -105,11 +105,10 @@ void scale_text_document(QTextDocument* document, double factor)
             // A whole pixel size scaled to whole pixels and back would drift
             // (48 at zoom 0.37 is 18, and 18 back is 49): the size before
             // the rounding is kept and scaled while the font still has it.
-            double const unrounded = format_double_or(format, TextUnroundedPixelSizeProperty, 0.0);
-            bool const kept = unrounded_pixel_size_holds(unrounded, old_pixels);
+            double const unrounded = text_format_unrounded_pixel_size(format);
             scale_font_size(font, factor);
             if (old_pixels > 0) {
-                double const scaled = (kept ? unrounded : double(old_pixels)) * factor;
+                double const scaled = unrounded * factor;
                 font.setPixelSize(held_text_pixel_size(scaled));
                 format.setProperty(TextUnroundedPixelSizeProperty, scaled);
             }

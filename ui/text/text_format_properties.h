@@ -73,4 +73,19 @@ inline bool unrounded_pixel_size_holds(double unrounded, int pixels)
     return rounded == pixels || (pixels == min_editor_text_pixel_size && rounded < pixels);
 }
 
+// A pixel-sized format's size in view pixels: the size kept before its last
+// rounding while the font's pixel size still comes from it, else the font's
+// whole pixel size; 0 for a format without a pixel size.
+inline double text_format_unrounded_pixel_size(QTextCharFormat const& format)
+{
+    int const pixels = format.font().pixelSize();
+    if (pixels <= 0) {
+        return 0.0;
+    }
+    double const kept = format.hasProperty(TextUnroundedPixelSizeProperty)
+        ? format.doubleProperty(TextUnroundedPixelSizeProperty)
+        : 0.0;
+    return unrounded_pixel_size_holds(kept, pixels) ? kept : double(pixels);
+}
+
 } // namespace velmor::ui

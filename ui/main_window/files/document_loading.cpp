@@ -124,7 +124,9 @@ QImage read_with_toolkit(QImageReader& reader)
 Document document_of_image(QImage const& image, QString const& path, QString const& layer_name)
 {
     Document document = document_from_qimage(image, layer_name.toStdString());
-    apply_imported_image_density(document, read_import_file_bytes(path), image);
+    std::vector<std::uint8_t> const bytes = read_import_file_bytes(path);
+    apply_imported_image_density(document, bytes, image);
+    apply_imported_color_table(document, bytes);
     return document;
 }
 

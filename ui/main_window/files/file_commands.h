@@ -48,6 +48,8 @@ struct FileWindowHooks {
         return nullptr;
     };
     std::function<void(DocumentSession&)> set_session_saved = [](DocumentSession&) {};
+    // A session saved under a new name; the tabs named after it follow.
+    std::function<void(DocumentSession const&)> session_renamed = [](DocumentSession const&) {};
     // The opened file's own picture while the session is as it was opened.
     std::function<psd::MergedComposite const*(DocumentSession const&)> opened_picture_while_unchanged =
         [](DocumentSession const&) -> psd::MergedComposite const* { return nullptr; };

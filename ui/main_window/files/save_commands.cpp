@@ -194,6 +194,7 @@ bool FileCommands::save_document_to_path(
         }
         target->path = path;
         target->title = QFileInfo(path).fileName();
+        hooks_.session_renamed(*target);
         if (extension == QLatin1String("psd") || extension == QLatin1String("psb") || !has_options) {
             target->save_options.reset();
             target->save_options_path.clear();

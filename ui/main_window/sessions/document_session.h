@@ -71,9 +71,6 @@ struct DocumentSession {
     std::shared_ptr<psd::MergedComposite const> opened_picture;
     std::uint64_t opened_picture_probe = 0;
     bool selection_step_coalescable = false;
-    // The status bar's last message while this document was active;
-    // shown again when it becomes active ("Ready" when empty).
-    QString status_message;
 };
 
 // The History keeps this many undo entries per session.

@@ -342,8 +342,6 @@ void DocumentSessions::activate_document_canvas(CanvasWidget* canvas)
         }
     }
     bool const changed = canvas != services_.active_canvas();
-    DocumentSession const* const arriving = session_for_canvas(canvas);
-    QString const arriving_message = arriving != nullptr ? arriving->status_message : QString();
     if (changed) {
         services_.finish_active_text_editor();
         if (CanvasWidget* const leaving = services_.active_canvas()) {
@@ -383,11 +381,6 @@ void DocumentSessions::activate_document_canvas(CanvasWidget* canvas)
     services_.update_document_action_state();
     refresh_document_window_title();
     call_if_set(hooks_.refresh_zoom_field);
-    if (changed && active != nullptr) {
-        services_.show_status(arriving_message.isEmpty()
-                ? QCoreApplication::translate("velmor::ui::MainWindow", "Ready")
-                : arriving_message);
-    }
 }
 
 void DocumentSessions::activate_document_tab(int index)

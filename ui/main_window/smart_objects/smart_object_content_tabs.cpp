@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <functional>
 
 namespace velmor::ui {
 
@@ -32,6 +33,12 @@ QString name_or_untitled(QString const& title)
 QString contents_folder(QString const& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+QString embedded_contents_title(SmartObjectSource const& source, DocumentSession const& parent)
+{
+    QString const name = source.name.empty() ? QStringLiteral("contents") : QString::fromStdString(source.name);
+    return WindowTexts::tr("%1 (embedded in %2)").arg(name, name_or_untitled(parent.title));
 }
 
 } // namespace
@@ -95,8 +102,7 @@ void SmartObjectContentTabs::open_contents()
             window_.show_status(WindowTexts::tr("Could not decode the embedded smart object contents"));
             return;
         }
-        QString const name = source->name.empty() ? QStringLiteral("contents") : QString::fromStdString(source->name);
-        services_.add_session(std::move(*contents), WindowTexts::tr("%1 (embedded in %2)").arg(name, parent_name), QString());
+        services_.add_session(std::move(*contents), embedded_contents_title(*source, parent), QString());
         window_.session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, false};
         services_.refresh_tab_titles();
         window_.show_status(WindowTexts::tr("Editing smart object contents. Save (Ctrl+S) applies them back to %1").arg(parent_name));
@@ -118,6 +124,30 @@ void SmartObjectContentTabs::open_contents()
         && QFileInfo(window_.session().path) == QFileInfo(*path)) {
         window_.session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, true};
         window_.show_status(WindowTexts::tr("Editing linked file. Save (Ctrl+S) writes %1 and updates %2").arg(file_name, parent_name));
+    }
+}
+
+void SmartObjectContentTabs::follow_parent_name(DocumentSession const& parent)
+{
+    bool renamed = false;
+    // Contents opened from contents carry the whole chain of names. A child
+    // is always opened after its parent, so its id is the larger one.
+    std::function<void(DocumentSession const&)> follow = [&](DocumentSession const& named) {
+        for (DocumentSession* child : services_.open_child_sessions(named.id)) {
+            if (child->smart_object_parent->linked_file || !child->path.isEmpty() || child->id <= named.id) {
+                continue;
+            }
+            SmartObjectSource const* source = named.document.metadata().smart_objects.find(child->smart_object_parent->source_uuid);
+            if (source != nullptr) {
+                child->title = embedded_contents_title(*source, named);
+                renamed = true;
+                follow(*child);
+            }
+        }
+    };
+    follow(parent);
+    if (renamed) {
+        services_.refresh_tab_titles();
     }
 }
 

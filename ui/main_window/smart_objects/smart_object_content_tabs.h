@@ -46,6 +46,9 @@ public:
     // After a linked file's own tab was saved: the parent's layers that show
     // it are rendered again from it.
     void refresh_linked_parent_after_save(DocumentSession& child);
+    // After the parent took a new name: its tabs of embedded contents that
+    // have no file of their own are named after it again.
+    void follow_parent_name(DocumentSession const& parent);
 
     // What the window filled in for this family.
     SmartObjectTabServices const& services() const { return services_; }

@@ -472,7 +472,9 @@ void TypeToolEditor::sync_text_options_from_active_editor()
     double const zoom = std::max(view->zoom(), 0.001);
     int size = 0;
     if (font.pixelSize() >= 1) {
-        size = int(std::round(font.pixelSize() / zoom));
+        // From the size before the zoom's rounding: 100 pixels shown at
+        // 81.45 % are 81, and 81 taken back would be 99.
+        size = int(std::round(text_format_unrounded_pixel_size(format) / zoom));
     } else if (font.pointSizeF() > 0 && std::round(font.pointSizeF()) >= 1) {
         size = int(std::round(std::round(font.pointSizeF()) / zoom));
     } else {

@@ -104,6 +104,8 @@ void TypeToolEditor::finish_option_change(QTextEdit* editor)
     mark_text_editor_changed(editor);
     relayout_text_editor(editor, true);
     schedule_text_editor_preview(editor);
+    // A new size is a new automatic leading.
+    sync_text_character_dialog_from_editor();
 }
 
 void TypeToolEditor::apply_text_alignment_to_active_editor(Qt::Alignment alignment)

@@ -2,6 +2,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "formats/bmp/bmp_document_io.h"
+#include "formats/gif/gif_writer.h"
 #include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/main_window/files/image_reader_limit.h"
@@ -98,6 +99,38 @@ TEST(LoadDocumentForOpen, NotesAnAnimationCutToItsFirstFrame)
         EXPECT_EQ(animated.document.layers().size(), 1u) << file;
     }
     EXPECT_TRUE(load_document_for_open(fixture("images/gif/hopper.gif")).notes.isEmpty());
+}
+
+// The toolkit decodes a GIF to 32-bit pixels without its colour table; the
+// table comes from the file, so the document keeps the palette it was drawn
+// with.
+TEST(LoadDocumentForOpen, AGifKeepsItsColourTableAsTheIndexedPalette)
+{
+    test::test_application();
+    QTemporaryDir folder;
+    std::vector<RgbColor> const four{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {250, 240, 230}};
+    std::vector<std::uint8_t> const bytes = gif::encode(2, 2, four, std::vector<std::uint8_t>{0, 1, 2, 3}, -1);
+    QFile file(folder.filePath("four.gif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<char const*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    Document const opened = load_document_for_open(folder.filePath("four.gif")).document;
+    EXPECT_EQ(opened.format(), PixelFormat::rgb8());
+    ASSERT_TRUE(opened.indexed_palette());
+    EXPECT_EQ(opened.indexed_palette()->colors, four);
+    EXPECT_EQ(opened.indexed_palette()->bits_per_index, 2);
+
+    Document const sdl = load_document_for_open(fixture("images/gif/sdl-palette.gif")).document;
+    ASSERT_TRUE(sdl.indexed_palette());
+    EXPECT_EQ(sdl.indexed_palette()->colors.size(), 32u);
+    EXPECT_EQ(sdl.indexed_palette()->bits_per_index, 8);
+
+    // Cut inside its colour table: refused with a sentence, nothing read
+    // past the bytes.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<char const*>(bytes.data()), 20);
+    file.close();
+    EXPECT_NE(load_error(folder.filePath("four.gif")), "(no error)");
 }
 
 TEST(LoadDocumentForOpen, DecodesHeifThroughTheToolkitAsBackground)

@@ -95,6 +95,16 @@ protected:
     void SetUp() override { window->reset_document(16, 16, Qt::white, "New document", 72); }
 
     static QString status() { return window->statusBar()->currentMessage(); }
+    // A GIF keeps its colour table, so opening one asks whether to edit with
+    // that palette; the setting "never" opens it as RGB without the question.
+    static bool open_as_rgb(QString const& path)
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+        settings.setValue("imports/adoptIndexedPalette", "never");
+        bool const opened = window->open_document_path(path);
+        settings.remove("imports/adoptIndexedPalette");
+        return opened;
+    }
     static QString tab_text()
     {
         QTabWidget* tabs = window->document_tabs();
@@ -145,7 +155,7 @@ TEST_F(FileCommands, OpensBehindTheBusyDialogWithOnlyOpenInHistory)
     EXPECT_EQ(tab_text(), "beach.png");
     EXPECT_EQ(window->findChild<QObject*>("openProgressDialog"), nullptr);
 
-    window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/chi.gif"));
+    open_as_rgb(QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/anim/chi.gif"));
     EXPECT_EQ(status(), "Opened chi.gif. Opened the first of 31 frames");
 }
 
@@ -678,7 +688,7 @@ TEST_F(FileCommands, ImportNotesBoxAndEditLockFollowTheirSettings)
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor").setValue("imports/showPsdWarningsAndInfo", true);
     {
         BoxAnswerer boxes;
-        ASSERT_TRUE(window->open_document_path(gif));
+        ASSERT_TRUE(open_as_rgb(gif));
         ASSERT_EQ(boxes.seen, QStringList{"importNoticesMessageBox"});
         EXPECT_EQ(boxes.texts.first(),
             "dispose_none.gif opened with notes:\n\n• Opened the first of 5 frames");

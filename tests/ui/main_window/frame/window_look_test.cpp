@@ -319,33 +319,25 @@ TEST(WindowLook, MessageBoxesOpenCentredOverTheAskingWindow)
     }
 }
 
-// Each document keeps the status bar's last message: switching tabs shows
-// that document's own, or "Ready" when it has none.
-TEST(WindowLook, StatusMessageFollowsTheActiveDocument)
+// Switching documents leaves the status bar alone: the last message stays,
+// whichever document reported it.
+TEST(WindowLook, SwitchingTabsKeepsTheStatusBar)
 {
     test::test_application();
     test::clear_test_settings();
     MainWindow window;
     QTabWidget* tabs = window.document_tabs();
     EXPECT_EQ(window.statusBar()->currentMessage(), "Ready");
-    window.statusBar()->showMessage(QStringLiteral("Filled the first"));
+    window.statusBar()->showMessage(QStringLiteral("Converted to a smart object"));
 
     window.reset_document(64, 48, Qt::white, QStringLiteral("New document"), 72);
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(window.statusBar()->currentMessage(), "Created 64 x 48 document");
     window.statusBar()->showMessage(QStringLiteral("Opened the second"));
-
-    tabs->setCurrentIndex(0);
-    EXPECT_EQ(window.statusBar()->currentMessage(), "Filled the first");
-    tabs->setCurrentIndex(1);
-    EXPECT_EQ(window.statusBar()->currentMessage(), "Opened the second");
-
-    // A message that timed out leaves its document with nothing to say.
-    window.statusBar()->showMessage(QStringLiteral("Brief"), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }));
-    tabs->setCurrentIndex(0);
-    tabs->setCurrentIndex(1);
-    EXPECT_EQ(window.statusBar()->currentMessage(), "Ready");
+    for (int index : {0, 1, 0}) {
+        tabs->setCurrentIndex(index);
+        EXPECT_EQ(window.statusBar()->currentMessage(), "Opened the second") << "tab " << index;
+    }
 }
 
 // A disabled control must not look like one that works: the window's rules

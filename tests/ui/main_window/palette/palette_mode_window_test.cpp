@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/model/smart_object_metadata.h"
+#include "formats/gif/gif_writer.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
@@ -13,10 +14,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -264,6 +267,29 @@ TEST_F(PaletteMode, AdoptionFollowsTheSetting)
     }
     settings.sync();
     EXPECT_EQ(settings.value("imports/adoptIndexedPalette").toString(), QStringLiteral("ask"));
+}
+
+// The toolkit's GIF reader keeps no colour table; the file's own gives the
+// palette the question offers.
+TEST_F(PaletteMode, AnOpenedFourColourGifOffersItsPalette)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    settings.setValue("imports/adoptIndexedPalette", "ask");
+    settings.sync();
+    std::vector<RgbColor> const four{mode_red, {0, 255, 0}, mode_blue, {250, 240, 230}};
+    std::vector<std::uint8_t> const bytes = gif::encode(2, 2, four, std::vector<std::uint8_t>{0, 1, 2, 3}, -1);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("four.gif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<char const*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+
+    test::PaletteMessageBoxAnswer answer(QStringLiteral("Use Palette"));
+    ASSERT_TRUE(window->open_document_path(folder.filePath("four.gif")));
+    EXPECT_EQ(answer.object_name, QStringLiteral("adoptIndexedPaletteMessageBox"));
+    EXPECT_EQ(answer.text, QStringLiteral("This image uses a 4-color palette."));
+    ASSERT_TRUE(document().palette_editing());
+    EXPECT_EQ(document().palette_editing()->colors, four);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST(DocumentSessionsFamily, TheHistoryKeepsOnlyTheNewestEntries)
     EXPECT_TRUE(fake.sessions->session_is_modified(session)) << "the saved state was among those dropped";
 }
 
-TEST(DocumentSessionsFamily, SwitchingDocumentsHandsTheBrushOnAndShowsEachDocumentsLastMessage)
+TEST(DocumentSessionsFamily, SwitchingDocumentsHandsTheBrushOnAndLeavesTheStatusBarAlone)
 {
     SessionsOnFake fake;
     DocumentSession& first = fake.open("First");
@@ -170,23 +170,18 @@ TEST(DocumentSessionsFamily, SwitchingDocumentsHandsTheBrushOnAndShowsEachDocume
     DocumentSession& second = fake.open("Second");
     CanvasWidget* const second_canvas = second.canvas;
     ASSERT_EQ(fake.window.canvas, second_canvas);
-    first.status_message = "Filled";
     fake.stashed.clear();
     fake.given_brush.clear();
+    std::size_t const statuses = fake.window.statuses.size();
 
     fake.sessions->activate_document_tab(0);
     EXPECT_EQ(fake.window.canvas, first_canvas);
     EXPECT_EQ(fake.stashed, std::vector<CanvasWidget*>{second_canvas}) << "the leaving canvas keeps its brush";
     EXPECT_EQ(fake.given_brush, std::vector<CanvasWidget*>{first_canvas});
-    EXPECT_EQ(fake.window.statuses.back(), "Filled");
     EXPECT_EQ(fake.window.parent.windowTitle(), "First[*]");
-
     fake.sessions->activate_document_tab(1);
-    EXPECT_EQ(fake.window.statuses.back(), "Ready") << "a document without a message of its own";
-
-    std::size_t const statuses = fake.window.statuses.size();
     fake.sessions->activate_document_tab(1);
-    EXPECT_EQ(fake.window.statuses.size(), statuses) << "activating the active document says nothing";
+    EXPECT_EQ(fake.window.statuses.size(), statuses) << "a switch says nothing: the last message stays";
 
     // While a preview dialog holds the edits, another document cannot be
     // brought forward.

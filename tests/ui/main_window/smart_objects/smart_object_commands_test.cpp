@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -558,6 +559,41 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     window->undo();
     EXPECT_EQ(smart_object_source_uuid(*document().find_layer(layer_id)), old_uuid);
     EXPECT_NE(document().metadata().smart_objects.find(old_uuid), nullptr);
+}
+
+// The contents' tab is named after its document: saved under a new name,
+// the document takes its tabs of embedded contents along, and theirs.
+TEST_F(SmartObjectCommandsWindow, EmbeddedContentsTabFollowsItsDocumentsNewName)
+{
+    QTemporaryDir dir;
+    commands_put_file(dir.filePath("photo.PNG"), commands_png(30, 20));
+    open(Document(100, 60, PixelFormat::rgba8()));
+    ui::MainWindow::DocumentSession& parent = window->session();
+    window->place_embedded_file_with_path(dir.filePath("photo.PNG"));
+    window->open_smart_object_contents();
+    ui::MainWindow::DocumentSession& child = window->session();
+    ASSERT_EQ(child.title, "photo.PNG (embedded in Poster.psd)");
+    // Contents placed into the contents, and opened in their turn.
+    window->place_embedded_file_with_path(dir.filePath("photo.PNG"));
+    window->open_smart_object_contents();
+    ui::MainWindow::DocumentSession& grandchild = window->session();
+    ASSERT_EQ(grandchild.title, "photo.PNG (embedded in photo.PNG (embedded in Poster.psd))");
+
+    window->activate_document_session(parent);
+    auto const driver = test::when_dialog_shown(QStringLiteral("saveAsFileDialog"), [&](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(dir.filePath("Renamed.psd"));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    ASSERT_TRUE(window->save_document_as());
+    ASSERT_EQ(parent.title, "Renamed.psd");
+    QTabWidget* tabs = window->document_tabs();
+    EXPECT_EQ(tabs->tabText(tabs->indexOf(child.canvas)).toStdString(), "photo.PNG (embedded in Renamed.psd)*")
+        << "a placed layer left it modified";
+    window->activate_document_session(child);
+    EXPECT_EQ(window->windowTitle().toStdString(), "photo.PNG (embedded in Renamed.psd)[*]");
+    EXPECT_EQ(grandchild.title.toStdString(), "photo.PNG (embedded in photo.PNG (embedded in Renamed.psd))");
 }
 
 // Contents whose document was closed meanwhile are saved where the user

@@ -98,6 +98,33 @@ protected:
         canvas()->document_changed();
         return layer;
     }
+    // A size typed into the options bar's field and committed with Return.
+    static void choose_text_size(QString const& points)
+    {
+        auto* size = named<QDoubleSpinBox>("textSizeSpin");
+        test::click_in_window(size);
+        size->selectAll();
+        type_text(points);
+        key(Qt::Key_Return);
+    }
+    static void click_into(Layer const* layer)
+    {
+        Rect const bounds = layer->bounds();
+        click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+    }
+    static int first_pixel_size(Layer const* layer)
+    {
+        std::optional<QTextCharFormat> const format = layer != nullptr ? text_layer_first_char_format(*layer) : std::nullopt;
+        return format ? format->font().pixelSize() : -1;
+    }
+    // 48-pixel text typed on a 300 ppi document: 11.52 pt, with an automatic
+    // leading of 13.824 pt.
+    static Layer* spacing_text_at_300_ppi()
+    {
+        window->reset_document(1024, 768, Qt::white, "By hand", 300);
+        named<QDoubleSpinBox>("textSizeSpin")->setValue(11.52);
+        return text_typed_at(QPoint(460, 360), QStringLiteral("Spacing"));
+    }
     // The Type tool by its key, a click, the text typed, and Ctrl+Return.
     static Layer* text_typed_at(QPoint at, QString const& text)
     {
@@ -264,10 +291,7 @@ TEST_F(TextAndOptionsByHand, TheCharacterDialogShowsTheSelectedTextLayersValuesW
 
 TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillShowsTheLayersValues)
 {
-    // The start document's size and resolution: 48-pixel text is 11.52 pt.
-    window->reset_document(1024, 768, Qt::white, "By hand", 300);
-    named<QDoubleSpinBox>("textSizeSpin")->setValue(11.52);
-    Layer* made = text_typed_at(QPoint(460, 360), QStringLiteral("Spacing"));
+    Layer* made = spacing_text_at_300_ppi();
     ASSERT_NE(made, nullptr);
     Rect const bounds = made->bounds();
     bool ran = false;
@@ -299,37 +323,75 @@ TEST_F(TextAndOptionsByHand, WhileEditingAtAnotherZoomTheCharacterDialogStillSho
 TEST_F(TextAndOptionsByHand, TextTypedOnAZoomedOutViewGetsTheSizeChosen)
 {
     window->reset_document(4000, 3000, Qt::white, "By hand", 72);
-    auto pixel_size = [](Layer const* layer) {
-        std::optional<QTextCharFormat> const format = text_layer_first_char_format(*layer);
-        return format ? format->font().pixelSize() : -1;
-    };
     int row = 0;
     for (double zoom : {0.25, 0.37, 0.82}) {
         canvas()->set_zoom_centered(zoom);
         QCoreApplication::processEvents();
         // The size typed into the options bar, then the text.
         key(Qt::Key_T);
-        auto* size = named<QDoubleSpinBox>("textSizeSpin");
-        test::click_in_window(size);
-        size->selectAll();
-        type_text(QStringLiteral("24"));
-        key(Qt::Key_Return);
+        choose_text_size(QStringLiteral("24"));
         Layer* made = text_typed_at(QPoint(1800, 1300 + 150 * row++), QStringLiteral("Sized"));
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(pixel_size(made), 24) << "typed at zoom " << canvas()->zoom();
+        EXPECT_EQ(first_pixel_size(made), 24) << "typed at zoom " << canvas()->zoom();
 
         // Its size, chosen again while it is being edited.
-        Rect const bounds = made->bounds();
-        click_document(QPoint(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+        click_into(made);
         ASSERT_NE(editor(), nullptr);
         QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
-        test::click_in_window(size);
-        size->selectAll();
-        type_text(QStringLiteral("30"));
-        key(Qt::Key_Return);
+        choose_text_size(QStringLiteral("30"));
         key(Qt::Key_Return, Qt::ControlModifier);
-        EXPECT_EQ(pixel_size(active_layer()), 30) << "resized at zoom " << canvas()->zoom();
+        EXPECT_EQ(first_pixel_size(active_layer()), 30) << "resized at zoom " << canvas()->zoom();
     }
+}
+
+TEST_F(TextAndOptionsByHand, TextKeepsItsSizeAtAZoomThatRoundsItsPixels)
+{
+    // 24 pt at 300 ppi are 100 pixels; at 81.45 % they show as 81, and 81
+    // taken back would be 99 pixels, 23.76 pt.
+    window->reset_document(1600, 1200, Qt::white, "By hand", 300);
+    canvas()->set_zoom_centered(0.8145);
+    QCoreApplication::processEvents();
+    key(Qt::Key_T);
+    choose_text_size(QStringLiteral("24"));
+    auto* size = named<QDoubleSpinBox>("textSizeSpin");
+    Layer* made = text_typed_at(QPoint(700, 500), QStringLiteral("Sized"));
+    EXPECT_EQ(first_pixel_size(made), 100);
+    EXPECT_DOUBLE_EQ(size->value(), 24.0) << "the options bar after the commit";
+
+    click_into(made);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_DOUBLE_EQ(size->value(), 24.0) << "while it is edited again";
+    key(Qt::Key_End);
+    type_text(QStringLiteral("x"));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(first_pixel_size(active_layer()), 100) << "committed again";
+    EXPECT_EQ(first_pixel_size(text_typed_at(QPoint(700, 800), QStringLiteral("Next"))), 100) << "the next text";
+}
+
+TEST_F(TextAndOptionsByHand, TheCharacterDialogFollowsASizeChosenInTheOptionsBar)
+{
+    Layer* made = spacing_text_at_300_ppi();
+    ASSERT_NE(made, nullptr);
+    bool ran = false;
+    auto const driver = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+        ran = true;
+        auto* leading = dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin");
+        click_into(made);
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        EXPECT_NEAR(leading->value(), 1.2 * 11.52, 0.006);
+        // The window manager activates the window clicked in.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        choose_text_size(QStringLiteral("24"));
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_DOUBLE_EQ(named<QDoubleSpinBox>("textSizeSpin")->value(), 24.0);
+        EXPECT_NEAR(leading->value(), 1.2 * 24, 0.006) << "with no keystroke in the text since";
+        key(Qt::Key_Return, Qt::ControlModifier);
+        dialog.close();
+    });
+    test::click_in_window(named<QPushButton>("textCharacterButton"));
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)

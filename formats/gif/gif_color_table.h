@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/pixels/colors.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace velmor::gif {
+
+// The colour table the first image of a GIF stream is drawn with, read from
+// the stream's own bytes: that image's local table when it has one, else the
+// global table (also when the stream ends or breaks off before any image).
+// Empty when the bytes are not a GIF, hold no table, or end inside the
+// header or inside the table that would be used. Reads nothing outside the
+// bytes.
+std::vector<RgbColor> first_image_color_table(std::span<std::uint8_t const> bytes);
+
+} // namespace velmor::gif
