@@ -1,5 +1,7 @@
 #include "ui/main_window/frame/window_style_sheet.h"
 
+#include "ui/shell/dialogs/dialog_widgets.h"
+
 namespace velmor::ui {
 
 namespace {
@@ -166,6 +168,21 @@ QListView#layerList::indicator, QListView#layerStyleCategoryList::indicator {
     width: 0px; height: 0px; border: none; background: none; image: none; }
 )css";
 
+// A spin box whose frame the sheet draws gets its buttons from the sheet
+// too: without rules of their own they are blank dark squares. The buttons
+// stack at the right end and carry the same plus and minus symbols as the
+// dialogs' spin boxes; toolbar and dialog boxes that hide their buttons keep
+// them hidden.
+constexpr char spin_button_rules[] = R"css(
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 16px;
+    background: #3a3a3a; border: 1px solid #171717; }
+QAbstractSpinBox::up-button { subcontrol-position: top right; border-top-color: #5d5d5d; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: #4a4a4a; border-color: #696969; }
+QAbstractSpinBox::up-button:pressed, QAbstractSpinBox::down-button:pressed { background: #2f75bd; border-color: #6bb3ff; }
+QAbstractSpinBox::up-button:disabled, QAbstractSpinBox::down-button:disabled { background: #2e2e2e; border-color: #444444; }
+)css";
+
 constexpr char group_and_scroll_rules[] = R"css(
 QGroupBox { border: 1px solid #4f4f4f; border-radius: 3px; margin-top: 8px; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; }
@@ -182,7 +199,8 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: no
 
 QString main_window_style_sheet()
 {
-    return QString::fromLatin1(widget_rules) + QString::fromLatin1(group_and_scroll_rules);
+    return QString::fromLatin1(widget_rules) + QString::fromLatin1(spin_button_rules)
+        + spinbox_symbol_rules(QStringLiteral("QAbstractSpinBox"), 8) + QString::fromLatin1(group_and_scroll_rules);
 }
 
 } // namespace velmor::ui

@@ -86,14 +86,22 @@ QString dialog_spinbox_button_style()
             "%1::up-button { subcontrol-position: center right; right: 1px; }"
             "%1::down-button:hover, %1::up-button:hover { background: #4a4a4a; border-color: #696969; }"
             "%1::down-button:pressed, %1::up-button:pressed { background: #2f75bd; border-color: #6bb3ff; }"
-            "%1::down-button:disabled, %1::up-button:disabled { background: #2e2e2e; border-top-color: #444444; }"
-            "%1::up-arrow { image: url(:/velmor/icons/spin-plus.svg); width: 12px; height: 12px; }"
-            "%1::up-arrow:disabled, %1::up-arrow:off { image: url(:/velmor/icons/spin-plus-disabled.svg); }"
-            "%1::down-arrow { image: url(:/velmor/icons/spin-minus.svg); width: 12px; height: 12px; }"
-            "%1::down-arrow:disabled, %1::down-arrow:off { image: url(:/velmor/icons/spin-minus-disabled.svg); }")
-                     .arg(QLatin1String(box));
+            "%1::down-button:disabled, %1::up-button:disabled { background: #2e2e2e; border-top-color: #444444; }")
+                     .arg(QLatin1String(box))
+            + spinbox_symbol_rules(QLatin1String(box), 12);
     }
     return style;
+}
+
+QString spinbox_symbol_rules(QString const& selector, int size)
+{
+    return QStringLiteral(
+        "%1::up-arrow { image: url(:/velmor/icons/spin-plus.svg); width: %2px; height: %2px; }"
+        "%1::up-arrow:disabled, %1::up-arrow:off { image: url(:/velmor/icons/spin-plus-disabled.svg); }"
+        "%1::down-arrow { image: url(:/velmor/icons/spin-minus.svg); width: %2px; height: %2px; }"
+        "%1::down-arrow:disabled, %1::down-arrow:off { image: url(:/velmor/icons/spin-minus-disabled.svg); }")
+        .arg(selector)
+        .arg(size);
 }
 
 QSpinBox* add_dialog_slider_spin_row(QFormLayout* form, QWidget* parent, QString const& label,

@@ -21,6 +21,9 @@ void configure_dialog_spinbox(QDoubleSpinBox* spin, int min_width);
 // The shared style of spin boxes that show their minus and plus buttons (the
 // right-hand button always raises the value).
 QString dialog_spinbox_button_style();
+// The plus and minus symbols of the spin boxes matching `selector`, `size`
+// pixels square, dimmed when the box is disabled or its value at that end.
+QString spinbox_symbol_rules(QString const& selector, int size);
 
 // A slider and a spin box kept in step, added to the form under `label`;
 // returns the spin box. A negative spacing keeps the layout's default.

@@ -3,6 +3,7 @@
 #include "ui/dialogs/export/print_preview_pane.h"
 
 #include "tests/formats/support/format_test_support.h"
+#include "tests/support/picture_measures.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/modal_answers.h"
@@ -390,31 +391,6 @@ TEST_F(PrintDialogs, APageSetupInsideTheDialogIsLostOnCancel)
     EXPECT_TRUE(layout.isEquivalentTo(default_print_page_layout()));
 }
 
-// Whether the picture holds a mark of its own (an arrow) against its most
-// common colour, as a person sees one on a spin box button.
-bool shows_a_mark(QImage const& picture)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            ++counts[picture.pixel(x, y)];
-        }
-    }
-    QRgb common = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > counts.value(common)) {
-            common = it.key();
-        }
-    }
-    int marked = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            marked += std::abs(qGray(picture.pixel(x, y)) - qGray(common)) >= 60 ? 1 : 0;
-        }
-    }
-    return marked >= 3;
-}
-
 // The toolkit's Page Setup is laid out for the platform's look, not the
 // window's style sheet: opened from Print over the window, its spin boxes
 // show their arrows and every entry of its combo boxes fits the field; it
@@ -440,14 +416,8 @@ TEST_F(PrintDialogs, PageSetupOverTheWindowShowsItsArrowsAndWholeTexts)
                     continue;
                 }
                 ++spins;
-                QStyleOptionSpinBox option;
-                option.initFrom(spin);
-                option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-                option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-                QImage const picture = spin->grab().toImage();
-                for (QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
-                    QRect const area = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin);
-                    EXPECT_TRUE(shows_a_mark(picture.copy(area))) << spin->objectName().toStdString();
+                for (QImage const& button : test::spin_button_pictures(*spin)) {
+                    EXPECT_TRUE(test::shows_a_mark(button)) << spin->objectName().toStdString();
                 }
             }
             EXPECT_GT(spins, 0);
