@@ -5471,6 +5471,18 @@ Open in Generative Upscale...</source>
         <source>Could not save the style. Check that the style library folder is writable.</source>
         <translation>スタイルを保存できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
     </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::LayersPanel</name>

@@ -28,11 +28,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -66,6 +71,94 @@ QLabel* label_with_text(QWidget& dialog, QString const& text)
         }
     }
     return nullptr;
+}
+
+// Every text a dialog shows, by the place it is shown at (the chain of
+// object names, or class and rank among like siblings, and the kind of text).
+using ShownTexts = std::map<QString, QString>;
+
+QString place_of(QWidget* widget, QWidget* root)
+{
+    QString place;
+    for (QWidget* at = widget; at != nullptr && at != root; at = at->parentWidget()) {
+        QString step = at->objectName();
+        if (step.isEmpty()) {
+            int rank = 0;
+            if (QWidget* parent = at->parentWidget()) {
+                for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (sibling == at) {
+                        break;
+                    }
+                    rank += sibling->metaObject() == at->metaObject() ? 1 : 0;
+                }
+            }
+            step = QStringLiteral("%1#%2").arg(QLatin1String(at->metaObject()->className())).arg(rank);
+        }
+        place = step + QLatin1Char('/') + place;
+    }
+    return place;
+}
+
+ShownTexts shown_texts(QWidget& root)
+{
+    ShownTexts texts;
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* widget : widgets) {
+        QString const place = place_of(widget, &root);
+        auto add = [&](QString const& kind, QString const& text) {
+            if (!text.isEmpty()) {
+                texts[place + kind] = text;
+            }
+        };
+        add(QStringLiteral("tip"), widget->toolTip());
+        if (widget == &root) {
+            add(QStringLiteral("title"), widget->windowTitle());
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            add(QStringLiteral("text"), label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            add(QStringLiteral("text"), button->text());
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            add(QStringLiteral("title"), group->title());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                add(QStringLiteral("tab%1").arg(i), tabs->tabText(i));
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                add(QStringLiteral("item%1").arg(i), combo->itemText(i));
+            }
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int i = 0; i < list->count(); ++i) {
+                add(QStringLiteral("row%1").arg(i), list->item(i)->text());
+            }
+        } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+            add(QStringLiteral("suffix"), spin->suffix());
+        }
+    }
+    return texts;
+}
+
+// Where a dialog switched live reads otherwise than one built in that
+// language: a text left behind, or one shown from another source's words.
+QStringList differences(ShownTexts const& live, ShownTexts const& built)
+{
+    QStringList faults;
+    for (auto const& [place, text] : built) {
+        auto const found = live.find(place);
+        QString const shown = found != live.end() ? found->second : QStringLiteral("<nothing>");
+        if (shown != text) {
+            faults << QStringLiteral("%1: \"%2\", built so: \"%3\"").arg(place, shown, text);
+        }
+    }
+    return faults;
+}
+
+void switch_language(char const* code)
+{
+    ASSERT_TRUE(ui::LocalizationManager::instance().set_language(QString::fromLatin1(code), false));
+    QTest::qWait(20); // the dialogs hear of the change through the event queue, then lay out again
 }
 
 class JapaneseDialogs : public ::testing::Test {
@@ -215,6 +308,93 @@ TEST_F(JapaneseDialogs, GradientManagerShowsBuiltInNamesInJapanese)
     });
     request_gradient_manager(nullptr, library, QString(), std::nullopt);
     EXPECT_TRUE(shown);
+}
+
+// A dialog that stays open while the language changes reads, after each
+// switch, as the same dialog built in that language: Layer Style with every
+// page made before the switch, and the gallery, both ways.
+TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
+{
+    // The window beside the dialogs, as in the program: its own texts share
+    // words with theirs (its right-alignment button reads "R").
+    MainWindow window;
+    Layer const layer(3, "Title", LayerKind::pixel);
+    auto open_every_page = [](QDialog& dialog) {
+        auto* categories = dialog.findChild<QListWidget*>(QStringLiteral("layerStyleCategoryList"));
+        ASSERT_NE(categories, nullptr);
+        for (int row = categories->count() - 1; row >= 0; --row) {
+            categories->setCurrentRow(row);
+            QApplication::processEvents();
+        }
+    };
+    auto run_layer_style = [&](std::function<void(QDialog&)> body) {
+        bool shown = false;
+        test::when_adjustment_dialog_shown(QStringLiteral("velmorLayerStyleDialog"), [&](QDialog& dialog) {
+            shown = true;
+            open_every_page(dialog);
+            body(dialog);
+            test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+        });
+        request_layer_style_settings(
+            nullptr, layer, {}, nullptr, nullptr, nullptr, {}, nullptr, RgbColor{0, 0, 0}, RgbColor{255, 255, 255});
+        EXPECT_TRUE(shown);
+    };
+    FilterRegistry const registry = test::GalleryTestFilters::registry();
+    QString apply_place;
+    auto run_gallery = [&](std::function<void(QDialog&)> body) {
+        test::run_gallery(registry, [&](QDialog& dialog) {
+            QTest::qWait(50);
+            auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("filterGalleryButtonBox"));
+            ASSERT_NE(box, nullptr);
+            apply_place = place_of(box->button(QDialogButtonBox::Ok), &dialog) + QStringLiteral("text");
+            body(dialog);
+        });
+    };
+    struct Run {
+        char const* name;
+        std::function<void(std::function<void(QDialog&)>)> run;
+    };
+    for (Run const& dialog : {Run {"Layer Style", run_layer_style}, Run {"gallery", run_gallery}}) {
+        ShownTexts built_in_japanese;
+        dialog.run([&](QDialog& shown) { built_in_japanese = shown_texts(shown); });
+        switch_language("en");
+        ShownTexts built_in_english;
+        ShownTexts live_japanese;
+        ShownTexts live_english;
+        dialog.run([&](QDialog& shown) {
+            built_in_english = shown_texts(shown);
+            switch_language("ja");
+            live_japanese = shown_texts(shown);
+            switch_language("en");
+            live_english = shown_texts(shown);
+            switch_language("ja");
+        });
+        ASSERT_GT(built_in_japanese.size(), 20u) << dialog.name;
+        QStringList const to_japanese = differences(live_japanese, built_in_japanese);
+        EXPECT_TRUE(to_japanese.isEmpty()) << dialog.name << " switched to Japanese:\n"
+                                           << to_japanese.join(QLatin1Char('\n')).toStdString();
+        QStringList const to_english = differences(live_english, built_in_english);
+        EXPECT_TRUE(to_english.isEmpty()) << dialog.name << " switched back to English:\n"
+                                          << to_english.join(QLatin1Char('\n')).toStdString();
+        // The texts that once took another source's words, by name.
+        if (QLatin1String(dialog.name) == QLatin1String("gallery")) {
+            EXPECT_EQ(live_japanese[apply_place], QString::fromUtf8("適用"));
+            EXPECT_EQ(live_english[apply_place], QStringLiteral("Apply"));
+        } else {
+            QStringList titles;
+            QStringList letters;
+            for (auto const& [place, text] : live_japanese) {
+                if (place.contains(QLatin1String("QGroupBox")) && place.endsWith(QLatin1String("title"))) {
+                    titles << text;
+                }
+                if (text == QString::fromUtf8("右")) {
+                    letters << place;
+                }
+            }
+            EXPECT_TRUE(titles.contains(QString::fromUtf8("ベベルとエンボス"))) << titles.join(' ').toStdString();
+            EXPECT_TRUE(letters.isEmpty()) << letters.join('\n').toStdString();
+        }
+    }
 }
 
 TEST_F(JapaneseDialogs, StressTestAsksInJapanese)
