@@ -7,13 +7,16 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/dialogs/adjustments/adjustment_dialog_driver.h"
 #include "tests/ui/dialogs/filter_gallery/gallery_test_support.h"
+#include "ui/dialogs/adjustments/curves_dialog.h"
 #include "ui/dialogs/adjustments/levels_dialog.h"
 #include "ui/dialogs/filters/filter_dialog_rows.h"
 #include "ui/dialogs/filters/filter_settings_dialog.h"
+#include "ui/dialogs/export/print_dialogs.h"
 #include "ui/dialogs/layer_style/layer_style_settings.h"
 #include "ui/libraries/gradients/gradient_library.h"
 #include "ui/libraries/gradients/gradient_manager.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/setup_dialogs/new_document_dialog.h"
 #include "ui/shell/localization/localization_manager.h"
 
 #include <QAbstractButton>
@@ -24,11 +27,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +167,43 @@ void switch_language(char const* code)
     QTest::qWait(20); // the dialogs hear of the change through the event queue, then lay out again
 }
 
+// The choices a closed combo box cuts, read from its own pixels: the label
+// starts at the first column of text ink, and reads whole when its text's
+// advance from there ends before the drop-down button. (The base style
+// draws the label further in than the style sheet's edit field says.)
+QStringList choices_cut_in_closed_box(QComboBox& combo)
+{
+    QStringList cut;
+    QSignalBlocker const quiet(&combo);
+    int const current = combo.currentIndex();
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    QRect const arrow = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo);
+    for (int row = 0; row < combo.count(); ++row) {
+        combo.setCurrentIndex(row);
+        QImage const image = combo.grab().toImage();
+        int const background = qGray(image.pixel(3, image.height() / 2));
+        int ink = -1;
+        for (int x = 2; x < arrow.left() && ink < 0; ++x) {
+            for (int y = 3; y < image.height() - 3; ++y) {
+                if (std::abs(qGray(image.pixel(x, y)) - background) > 60) {
+                    ink = x;
+                    break;
+                }
+            }
+        }
+        int const end = ink + combo.fontMetrics().horizontalAdvance(combo.itemText(row)) - 1;
+        if (ink < 0 || end > arrow.left()) {
+            cut << QStringLiteral("%1 \"%2\" ends at %3, the button starts at %4")
+                       .arg(combo.objectName(), combo.itemText(row))
+                       .arg(end)
+                       .arg(arrow.left());
+        }
+    }
+    combo.setCurrentIndex(current);
+    return cut;
+}
+
 class JapaneseDialogs : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,6 +239,66 @@ TEST_F(JapaneseDialogs, LevelsSpeaksJapanese)
     });
     EXPECT_FALSE(request_levels_settings(nullptr, {}, LevelsAdjustment{}, nullptr));
     EXPECT_TRUE(shown);
+}
+
+// A preset name wider than its cell goes on in a second line between two
+// words, never inside one (ハイライトを復|元), whichever language the dialog was
+// built in.
+TEST_F(JapaneseDialogs, CurvesPresetNamesBreakBetweenWords)
+{
+    struct Name {
+        char const* shown;
+        QStringList lines;
+    };
+    std::vector<Name> const names{
+        {"ハイライトを復元", {QString::fromUtf8("ハイライトを"), QString::fromUtf8("復元")}},
+        {"シャドウを持ち上げる", {QString::fromUtf8("シャドウを"), QString::fromUtf8("持ち上げる")}},
+        {"コントラストを強く (強)", {QString::fromUtf8("コントラストを"), QString::fromUtf8("強く (強)")}},
+    };
+    auto drawn_lines = [](QListWidget& strip, QString const& name) {
+        QList<QListWidgetItem*> const found = strip.findItems(name, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            return QStringList {QStringLiteral("<no preset %1>").arg(name)};
+        }
+        strip.scrollToItem(found.front());
+        QApplication::processEvents();
+        test::clipped_detail::DrawnTexts device(strip.viewport()->size());
+        strip.viewport()->render(&device, QPoint(), QRegion(strip.visualItemRect(found.front())), QWidget::DrawChildren);
+        return device.lines();
+    };
+    auto check = [&](QDialog& dialog, char const* how) {
+        auto* strip = dialog.findChild<QListWidget*>(QStringLiteral("curvesPresetList"));
+        ASSERT_NE(strip, nullptr);
+        for (Name const& name : names) {
+            EXPECT_EQ(drawn_lines(*strip, QString::fromUtf8(name.shown)).join(" | ").toStdString(),
+                name.lines.join(" | ").toStdString())
+                << how;
+        }
+        expect_no_clipped_text(dialog);
+    };
+    QWidget parent;
+    auto run = [&](std::function<void(QDialog&)> body) {
+        bool shown = false;
+        test::when_adjustment_dialog_shown(QStringLiteral("velmorCurvesDialog"), [&](QDialog& dialog) {
+            shown = true;
+            body(dialog);
+            test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+        });
+        request_curves_settings(&parent, [](bool, CurvesAdjustment const&) {}, CurvesAdjustment {}, {}, {});
+        EXPECT_TRUE(shown);
+    };
+    run([&](QDialog& dialog) { check(dialog, "built in Japanese"); });
+    switch_language("en");
+    run([&](QDialog& dialog) {
+        switch_language("ja");
+        check(dialog, "switched to Japanese");
+        switch_language("en");
+        auto* strip = dialog.findChild<QListWidget*>(QStringLiteral("curvesPresetList"));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(drawn_lines(*strip, QStringLiteral("Recover Highlights")).join(" | ").toStdString(),
+            "Recover | Highlights");
+        switch_language("ja");
+    });
 }
 
 TEST_F(JapaneseDialogs, LayerStyleNamesEveryPageAndEffectInJapanese)
@@ -395,6 +498,55 @@ TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
             EXPECT_TRUE(letters.isEmpty()) << letters.join('\n').toStdString();
         }
     }
+}
+
+// The unit choices of New Document and the printer names of Print read whole
+// in their closed boxes under the window's style sheet, in a dialog built in
+// Japanese and in one built in English and switched while open.
+TEST_F(JapaneseDialogs, EveryChoiceOfTheUnitAndPrinterBoxesReadsWhole)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList cut;
+    auto check = [&](QDialog& dialog, QStringList const& names, QString const& how) {
+        QTest::qWait(20);
+        for (QString const& name : names) {
+            auto* combo = dialog.findChild<QComboBox*>(name);
+            ASSERT_NE(combo, nullptr) << name.toStdString();
+            for (QString const& fault : choices_cut_in_closed_box(*combo)) {
+                cut << how + QStringLiteral(": ") + fault;
+            }
+        }
+    };
+    QStringList const units{QStringLiteral("newDocumentUnitCombo"), QStringLiteral("newDocumentResolutionUnitCombo")};
+    auto new_document = [&](std::function<void(QDialog&)> body) {
+        bool shown = false;
+        test::when_adjustment_dialog_shown(QStringLiteral("velmorNewDocumentDialog"), [&](QDialog& dialog) {
+            shown = true;
+            body(dialog);
+            dialog.reject();
+        });
+        EXPECT_FALSE(request_new_document(&window).has_value());
+        EXPECT_TRUE(shown);
+    };
+    new_document([&](QDialog& dialog) { check(dialog, units, QStringLiteral("New Document in Japanese")); });
+    switch_language("en");
+    new_document([&](QDialog& dialog) {
+        switch_language("ja");
+        check(dialog, units, QStringLiteral("New Document switched to Japanese"));
+    });
+
+    bool printed = false;
+    test::when_adjustment_dialog_shown(QStringLiteral("velmorPrintDialog"), [&](QDialog& dialog) {
+        printed = true;
+        check(dialog, {QStringLiteral("printPrinterCombo")}, QStringLiteral("Print in Japanese"));
+        dialog.reject();
+    });
+    QPageLayout layout;
+    run_print_dialog(&window, Document(64, 48, PixelFormat::rgba8()), std::nullopt, &layout);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(JapaneseDialogs, StressTestAsksInJapanese)

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,33 +53,103 @@ QPushButton* curves_tool_button(QWidget* parent, char const* text, char const* n
 constexpr int preset_cell_width = 98;
 // The room a cell of the strip leaves its name: the cell less the view's
 // margins around the text.
-constexpr int preset_name_width = preset_cell_width - 18;
+constexpr int preset_cell_margins = 18;
+constexpr int preset_name_width = preset_cell_width - preset_cell_margins;
 
-// The most lines any preset name takes in a cell, wrapped at word breaks, or
-// anywhere in a word wider than the cell.
-int preset_name_lines(QListWidget& strip)
+// A name's words, each after the space before it. Japanese sets no spaces between
+// its words, and the toolkit would break it between any two characters
+// (ハイライトを復|元): a word there ends after a particle that closes a
+// phrase (the を of ハイライトを) where another word begins.
+QStringList preset_name_words(QString const& name)
 {
-    strip.ensurePolished();
-    QFontMetrics const metrics = strip.fontMetrics();
+    static QString const particles = QString::fromUtf8("をのにがとへでもは");
+    auto hiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309f; };
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        word += name[i];
+        bool const last = i + 1 == name.size();
+        bool const space = !last && name[i + 1] == QLatin1Char(' ');
+        bool const phrase_end = !last && particles.contains(name[i]) && i > 0 && !hiragana(name[i - 1])
+            && !hiragana(name[i + 1]) && name[i + 1] != QLatin1Char(' ');
+        if (last || space || phrase_end) {
+            words << word;
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The name with its lines broken between words where it is wider than the
+// cell leaves it; a space at a break goes.
+QString preset_name_in_lines(QString const& name, QFontMetrics const& metrics, int width)
+{
+    QStringList lines;
+    for (QString const& word : preset_name_words(name)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + word) > width) {
+            lines << word.trimmed();
+        } else if (lines.isEmpty()) {
+            lines << word;
+        } else {
+            lines.back() += word;
+        }
+    }
+    return lines.join(QChar::LineSeparator);
+}
+
+// The room the strip leaves each name: the cell's own, or the widest word,
+// which is never broken.
+int preset_name_room(QListWidget& strip, QStringList const& names)
+{
+    int room = preset_name_width;
+    for (QString const& name : names) {
+        for (QString const& word : preset_name_words(name)) {
+            room = std::max(room, strip.fontMetrics().horizontalAdvance(word.trimmed()));
+        }
+    }
+    return room;
+}
+
+// Draws each preset name in lines broken between its words.
+class PresetNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int name_room = preset_name_width;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, QModelIndex const& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = preset_name_in_lines(option->text, option->fontMetrics, name_room);
+    }
+};
+
+QStringList preset_names()
+{
     QStringList names{CurvesDialogText::tr("Custom")};
     for (CurvesPreset const& preset : builtin_curves_presets()) {
         names << curves_preset_display_name(preset);
     }
-    int lines = 1;
-    for (QString const& name : names) {
-        QRect const wrapped = metrics.boundingRect(
-            QRect(0, 0, preset_name_width, 10000), Qt::TextWordWrap | Qt::TextWrapAnywhere, name);
-        lines = std::max(lines, (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
-    }
-    return lines;
+    return names;
 }
 
-// The cells and the strip are as high as the most lines a name takes.
+// The cells are as wide as the widest word needs, and the cells and the
+// strip as high as the most lines a name takes.
 void fit_preset_strip(QListWidget& strip)
 {
-    int const extra_lines = preset_name_lines(strip) - 1;
-    int const extra_height = extra_lines * strip.fontMetrics().lineSpacing();
-    strip.setGridSize(QSize(preset_cell_width, 78 + extra_height));
+    strip.ensurePolished();
+    QStringList const names = preset_names();
+    int const room = preset_name_room(strip, names);
+    if (auto* delegate = dynamic_cast<PresetNameDelegate*>(strip.itemDelegate())) {
+        delegate->name_room = room;
+    }
+    QFontMetrics const metrics = strip.fontMetrics();
+    int lines = 1;
+    for (QString const& name : names) {
+        lines = std::max(lines, static_cast<int>(preset_name_in_lines(name, metrics, room).count(QChar::LineSeparator)) + 1);
+    }
+    int const extra_height = (lines - 1) * metrics.lineSpacing();
+    strip.setGridSize(QSize(room + preset_cell_margins, 78 + extra_height));
     strip.setFixedHeight(92 + extra_height);
 }
 
@@ -409,6 +480,7 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     state.presets->setWordWrap(true);
     state.presets->setTextElideMode(Qt::ElideNone);
     state.presets->setUniformItemSizes(false);
+    state.presets->setItemDelegate(new PresetNameDelegate(state.presets));
     fit_preset_strip(*state.presets);
     refit_after_language_change(state.presets, [strip = state.presets] { fit_preset_strip(*strip); });
     auto* custom = new QListWidgetItem(CurvesDialogText::tr("Custom"), state.presets);
