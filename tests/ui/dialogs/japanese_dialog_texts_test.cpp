@@ -414,8 +414,9 @@ TEST_F(JapaneseDialogs, GradientManagerShowsBuiltInNamesInJapanese)
 }
 
 // A dialog that stays open while the language changes reads, after each
-// switch, as the same dialog built in that language: Layer Style with every
-// page made before the switch, and the gallery, both ways.
+// switch, as the same dialog built in that language, both ways: Layer Style
+// with every page made before the switch, the gallery, a filter's settings,
+// the adjustments, New Document and a manager.
 TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
 {
     // The window beside the dialogs, as in the program: its own texts share
@@ -453,11 +454,41 @@ TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
             body(dialog);
         });
     };
+    // A dialog run by `request`, with `body` while it shows.
+    auto runner = [](char const* name, std::function<void()> request) {
+        return [name, request](std::function<void(QDialog&)> body) {
+            bool shown = false;
+            test::when_adjustment_dialog_shown(QString::fromLatin1(name), [&](QDialog& dialog) {
+                shown = true;
+                body(dialog);
+                test::click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+            });
+            request();
+            EXPECT_TRUE(shown) << name;
+        };
+    };
+    FilterRegistry filters;
+    register_builtin_filters(filters);
+    auto run_filter = runner("velmorFilterDialog", [&] {
+        request_filter_settings(
+            &window, filter_dialog_spec_for(*filters.find("velmor.filters.gaussian_blur")), {}, FilterInvocation {});
+    });
+    auto run_curves = runner("velmorCurvesDialog",
+        [&] { request_curves_settings(&window, [](bool, CurvesAdjustment const&) {}, CurvesAdjustment {}, {}, {}); });
+    auto run_levels = runner("velmorLevelsDialog", [&] { request_levels_settings(&window, {}, LevelsAdjustment {}, nullptr); });
+    auto run_new_document = runner("velmorNewDocumentDialog", [&] { request_new_document(&window); });
+    QTemporaryDir folder;
+    GradientLibrary gradients(folder.path());
+    gradients.restore_default_gradients(0);
+    auto run_gradients = runner(
+        "gradientManagerDialog", [&] { request_gradient_manager(&window, gradients, QString(), std::nullopt); });
     struct Run {
         char const* name;
         std::function<void(std::function<void(QDialog&)>)> run;
     };
-    for (Run const& dialog : {Run {"Layer Style", run_layer_style}, Run {"gallery", run_gallery}}) {
+    for (Run const& dialog : {Run {"Layer Style", run_layer_style}, Run {"gallery", run_gallery},
+             Run {"Gaussian Blur", run_filter}, Run {"Curves", run_curves}, Run {"Levels", run_levels},
+             Run {"New Document", run_new_document}, Run {"Gradient Manager", run_gradients}}) {
         ShownTexts built_in_japanese;
         dialog.run([&](QDialog& shown) { built_in_japanese = shown_texts(shown); });
         switch_language("en");
@@ -472,7 +503,7 @@ TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
             live_english = shown_texts(shown);
             switch_language("ja");
         });
-        ASSERT_GT(built_in_japanese.size(), 20u) << dialog.name;
+        ASSERT_GT(built_in_japanese.size(), 5u) << dialog.name;
         QStringList const to_japanese = differences(live_japanese, built_in_japanese);
         EXPECT_TRUE(to_japanese.isEmpty()) << dialog.name << " switched to Japanese:\n"
                                            << to_japanese.join(QLatin1Char('\n')).toStdString();
@@ -483,7 +514,7 @@ TEST_F(JapaneseDialogs, ADialogSwitchedLiveReadsAsOneBuiltInThatLanguage)
         if (QLatin1String(dialog.name) == QLatin1String("gallery")) {
             EXPECT_EQ(live_japanese[apply_place], QString::fromUtf8("適用"));
             EXPECT_EQ(live_english[apply_place], QStringLiteral("Apply"));
-        } else {
+        } else if (QLatin1String(dialog.name) == QLatin1String("Layer Style")) {
             QStringList titles;
             QStringList letters;
             for (auto const& [place, text] : live_japanese) {
