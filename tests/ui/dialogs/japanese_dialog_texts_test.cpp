@@ -264,7 +264,12 @@ TEST_F(JapaneseDialogs, CurvesPresetNamesBreakBetweenWords)
         QApplication::processEvents();
         test::clipped_detail::DrawnTexts device(strip.viewport()->size());
         strip.viewport()->render(&device, QPoint(), QRegion(strip.visualItemRect(found.front())), QWidget::DrawChildren);
-        return device.lines();
+        // The joiners that keep a word whole draw nothing.
+        QStringList lines = device.lines();
+        for (QString& line : lines) {
+            line.remove(QChar(0x2060)).remove(QChar(0x200b));
+        }
+        return lines;
     };
     auto check = [&](QDialog& dialog, char const* how) {
         auto* strip = dialog.findChild<QListWidget*>(QStringLiteral("curvesPresetList"));
@@ -276,7 +281,7 @@ TEST_F(JapaneseDialogs, CurvesPresetNamesBreakBetweenWords)
         }
         expect_no_clipped_text(dialog);
     };
-    QWidget parent;
+    MainWindow parent; // its style sheet gives the list's rows their room
     auto run = [&](std::function<void(QDialog&)> body) {
         bool shown = false;
         test::when_adjustment_dialog_shown(QStringLiteral("velmorCurvesDialog"), [&](QDialog& dialog) {

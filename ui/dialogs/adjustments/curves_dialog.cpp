@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,10 +58,10 @@ constexpr int preset_cell_width = 98;
 constexpr int preset_cell_margins = 18;
 constexpr int preset_name_width = preset_cell_width - preset_cell_margins;
 
-// A name's words, each after the space before it. Japanese sets no spaces between
-// its words, and the toolkit would break it between any two characters
-// (ハイライトを復|元): a word there ends after a particle that closes a
-// phrase (the を of ハイライトを) where another word begins.
+// A name's words, each after the space before it. Japanese sets no spaces
+// between its words, and the toolkit would break it between any two
+// characters (ハイライトを復|元): a word there ends after a particle that
+// closes a phrase (the を of ハイライトを) where another word begins.
 QStringList preset_name_words(QString const& name)
 {
     static QString const particles = QString::fromUtf8("をのにがとへでもは");
@@ -80,47 +82,54 @@ QStringList preset_name_words(QString const& name)
     return words;
 }
 
-// The name with its lines broken between words where it is wider than the
-// cell leaves it; a space at a break goes.
-QString preset_name_in_lines(QString const& name, QFontMetrics const& metrics, int width)
+// The name in lines broken between its words where it is wider than `room`;
+// a space at a break goes.
+QStringList preset_name_lines(QString const& name, QFontMetrics const& metrics, int room)
 {
     QStringList lines;
     for (QString const& word : preset_name_words(name)) {
-        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + word) > width) {
-            lines << word.trimmed();
-        } else if (lines.isEmpty()) {
+        if (lines.isEmpty()) {
             lines << word;
+        } else if (metrics.horizontalAdvance(lines.back() + word) > room) {
+            lines << word.trimmed();
         } else {
             lines.back() += word;
         }
     }
-    return lines.join(QChar::LineSeparator);
+    return lines;
 }
 
-// The room the strip leaves each name: the cell's own, or the widest word,
-// which is never broken.
-int preset_name_room(QListWidget& strip, QStringList const& names)
+// The characters of a line joined (a word joiner between each two that no
+// space parts), so the style's own wrapping finds no place to break it.
+QString joined_word_characters(QString const& line)
 {
-    int room = preset_name_width;
-    for (QString const& name : names) {
-        for (QString const& word : preset_name_words(name)) {
-            room = std::max(room, strip.fontMetrics().horizontalAdvance(word.trimmed()));
+    QString joined;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i] != QLatin1Char(' ') && line[i - 1] != QLatin1Char(' ')) {
+            joined += QChar(0x2060);
         }
+        joined += line[i];
     }
-    return room;
+    return joined;
 }
 
-// Draws each preset name in lines broken between its words.
+// Shows each preset name in lines broken between its words, and only there:
+// the style's own wrapping would break Japanese between any two characters,
+// at a width of its own (the icon's while it measures a cell).
 class PresetNameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    int name_room = preset_name_width;
+    int room = preset_name_width;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, QModelIndex const& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = preset_name_in_lines(option->text, option->fontMetrics, name_room);
+        QStringList lines = preset_name_lines(option->text, option->fontMetrics, room);
+        for (QString& line : lines) {
+            line = joined_word_characters(line);
+        }
+        option->text = lines.join(QChar::LineSeparator);
     }
 };
 
@@ -138,17 +147,32 @@ QStringList preset_names()
 void fit_preset_strip(QListWidget& strip)
 {
     strip.ensurePolished();
-    QStringList const names = preset_names();
-    int const room = preset_name_room(strip, names);
-    if (auto* delegate = dynamic_cast<PresetNameDelegate*>(strip.itemDelegate())) {
-        delegate->name_room = room;
-    }
     QFontMetrics const metrics = strip.fontMetrics();
-    int lines = 1;
+    QStringList const names = preset_names();
+    int room = preset_name_width;
     for (QString const& name : names) {
-        lines = std::max(lines, static_cast<int>(preset_name_in_lines(name, metrics, room).count(QChar::LineSeparator)) + 1);
+        for (QString const& word : preset_name_words(name)) {
+            room = std::max(room, metrics.horizontalAdvance(word.trimmed()));
+        }
     }
-    int const extra_height = (lines - 1) * metrics.lineSpacing();
+    // As high as the lines are laid out: a line of kana or kanji takes the
+    // height of the font that draws them, more than the strip's own.
+    qreal tallest = metrics.lineSpacing();
+    for (QString const& name : names) {
+        QTextLayout layout(preset_name_lines(name, metrics, room).join(QChar::LineSeparator), strip.font());
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            height += line.height();
+        }
+        layout.endLayout();
+        tallest = std::max(tallest, height);
+    }
+    if (auto* delegate = dynamic_cast<PresetNameDelegate*>(strip.itemDelegate())) {
+        delegate->room = room;
+    }
+    int const extra_height = qCeil(tallest) - metrics.lineSpacing();
     strip.setGridSize(QSize(room + preset_cell_margins, 78 + extra_height));
     strip.setFixedHeight(92 + extra_height);
 }
