@@ -293,7 +293,7 @@
     </message>
     <message>
         <source>Distort</source>
-        <translation>変形</translation>
+        <translation>ゆがみ</translation>
     </message>
     <message>
         <source>Noise</source>
@@ -671,7 +671,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Distorting pixels</source>
-        <translation>ピクセルを変形しています</translation>
+        <translation>ピクセルをゆがめています</translation>
     </message>
     <message>
         <source>Twisting pixels</source>
@@ -1835,7 +1835,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Foreground to Transparent</source>
-        <translation>描画色から透明に</translation>
+        <translation>描画色から透明へ</translation>
     </message>
     <message>
         <source>Black to White</source>
@@ -1843,7 +1843,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>White to Transparent</source>
-        <translation>白から透明に</translation>
+        <translation>白から透明へ</translation>
     </message>
     <message>
         <source>Neutral Shine</source>
@@ -5471,6 +5471,18 @@ Open in Generative Upscale...</source>
         <source>Could not save the style. Check that the style library folder is writable.</source>
         <translation>スタイルを保存できませんでした。スタイルライブラリのフォルダーに書き込めるか確認してください。</translation>
     </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::LayersPanel</name>
@@ -5599,11 +5611,11 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Open &amp;Recent File</source>
-        <translation>最近使ったファイルを開く(&amp;R)</translation>
+        <translation>最近使用したファイルを開く(&amp;R)</translation>
     </message>
     <message>
         <source>Open Recent &amp;Folder</source>
-        <translation>最近使ったフォルダーを開く(&amp;F)</translation>
+        <translation>最近使用したフォルダーを開く(&amp;F)</translation>
     </message>
     <message>
         <source>&amp;Save</source>
@@ -6055,7 +6067,7 @@ Open in Generative Upscale...</source>
     </message>
     <message>
         <source>Float in Window</source>
-        <translation>ウィンドウをフローティング</translation>
+        <translation>ウィンドウで浮動</translation>
     </message>
     <message>
         <source>Created %1 x %2 document</source>
@@ -9878,7 +9890,7 @@ Y: %2
     <name>velmor::ui::PaletteConvertDialog</name>
     <message>
         <source>Convert to Indexed (Palette)</source>
-        <translation>インデックスカラーに変換</translation>
+        <translation>インデックスカラー (パレット) に変換</translation>
     </message>
     <message>
         <source>Optimized (median cut)</source>
@@ -9980,7 +9992,7 @@ Y: %2
     </message>
     <message>
         <source>Load Palette</source>
-        <translation>パレットの読み込み</translation>
+        <translation>パレットを読み込み</translation>
     </message>
     <message>
         <source>Palette Files (*.pal *.gpl *.hex *.act *.aco *.ase *.bmp);;All Files (*)</source>
@@ -10375,7 +10387,7 @@ Y: %2
     </message>
     <message>
         <source>Sprite Sheet to Layers</source>
-        <translation>スプライトシートからレイヤーへ</translation>
+        <translation>スプライトシートをレイヤーに</translation>
     </message>
     <message>
         <source>Cell width:</source>

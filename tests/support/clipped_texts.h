@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 
 namespace velmor::test {
 
@@ -50,6 +51,20 @@ public:
     ~DrawnTexts() override = default;
     QPaintEngine* paintEngine() const override { return &engine_; }
     QStringList const& texts() const { return engine_.texts; }
+    // The lines drawn, top to bottom: the runs of one baseline (the toolkit
+    // draws kana, kanji and Latin letters as runs of their own) joined.
+    QStringList lines() const
+    {
+        QStringList lines;
+        for (auto const& [baseline, runs] : engine_.runs) {
+            QString line;
+            for (auto const& [x, text] : runs) {
+                line += text;
+            }
+            lines << line;
+        }
+        return lines;
+    }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -78,9 +93,15 @@ private:
         void drawPixmap(QRectF const&, QPixmap const&, QRectF const&) override {}
         void drawPath(QPainterPath const&) override {}
         void drawPolygon(QPointF const*, int, PolygonDrawMode) override {}
-        void drawTextItem(QPointF const&, QTextItem const& item) override { texts << item.text(); }
+        void drawTextItem(QPointF const& at, QTextItem const& item) override
+        {
+            texts << item.text();
+            QPointF const where = state->transform().map(at);
+            runs[qRound(where.y())][where.x()] = item.text();
+        }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
+        std::map<int, std::map<qreal, QString>> runs;
     };
     QSize size_;
     mutable Engine engine_;

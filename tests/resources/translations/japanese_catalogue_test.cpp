@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -246,6 +247,124 @@ TEST(JapaneseCatalogue, NoSpaceStandsBetweenAJapaneseWordAndItsParticle)
         }
     }
     faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// One concept, one term (resources/translations/glossary_ja.md): every text
+// whose English names it uses the glossary's term, and none uses a term the
+// glossary gives another concept.
+TEST(JapaneseCatalogue, EachConceptReadsWithItsGlossaryTerm)
+{
+    struct Term {
+        char const* english; // a word of the source, case-insensitive
+        char const* japanese;
+        char const* not_this; // the term of another concept, or another wording
+    };
+    static Term const terms[] = {
+        {"\\brecent\\b", "最近使用した", "最近使った"},
+        {"\\btransform", "変形", nullptr},
+        {"\\bdistort", "ゆが", "変形"},
+    };
+    std::vector<CatalogueMessage> const messages = read_catalogue(catalogue_path);
+    ASSERT_FALSE(messages.empty());
+    QStringList faults;
+    for (Term const& term : terms) {
+        QRegularExpression const english(QString::fromUtf8(term.english), QRegularExpression::CaseInsensitiveOption);
+        int uses = 0;
+        for (CatalogueMessage const& message : messages) {
+            if (!message.finished || !english.match(message.source).hasMatch()) {
+                continue;
+            }
+            ++uses;
+            for (QString const& form : message.translations) {
+                if (!form.contains(QString::fromUtf8(term.japanese))
+                    || (term.not_this != nullptr && form.contains(QString::fromUtf8(term.not_this)))) {
+                    faults << QStringLiteral("%1 wants %2: %3 | %4 -> %5")
+                                  .arg(QString::fromUtf8(term.english), QString::fromUtf8(term.japanese), message.context,
+                                      message.source, form);
+                }
+            }
+        }
+        EXPECT_GT(uses, 0) << term.english;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A command's title (words in title case: "Load Palette", "Float in
+// Window") reads the same in every context that shows it, apart from the
+// access key and the ellipsis: its menu entry, its window and its button
+// name one thing. A label ("Image Size:") may say another.
+TEST(JapaneseCatalogue, ATitleReadsTheSameWhereverItStands)
+{
+    static QRegularExpression const access_key(QStringLiteral("&(?!&)"));
+    static QRegularExpression const japanese_access_key(QStringLiteral("\\(&[^&]\\)"));
+    static QRegularExpression const ellipsis(QStringLiteral("(\\.\\.\\.|…)$"));
+    static QRegularExpression const letter(QStringLiteral("[A-Za-z]"));
+    static QStringList const small_words{QStringLiteral("to"), QStringLiteral("in"), QStringLiteral("of"),
+        QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("or"),
+        QStringLiteral("for"), QStringLiteral("with"), QStringLiteral("on"), QStringLiteral("from"),
+        QStringLiteral("by"), QStringLiteral("as"), QStringLiteral("at")};
+    auto title = [&](QString const& source) {
+        QString text = source;
+        text.remove(access_key).remove(ellipsis);
+        QStringList const words = text.split(QLatin1Char(' '));
+        if (words.size() < 2 || text.endsWith(QLatin1Char(':'))) {
+            return QString();
+        }
+        for (QString const& word : words) {
+            if (word.contains(letter) && !word.front().isUpper() && !small_words.contains(word)) {
+                return QString();
+            }
+        }
+        return text;
+    };
+    std::vector<CatalogueMessage> const messages = read_catalogue(catalogue_path);
+    ASSERT_FALSE(messages.empty());
+    std::map<QString, std::map<QString, QStringList>> readings; // title -> reading -> where
+    for (CatalogueMessage const& message : messages) {
+        QString const key = title(message.source);
+        if (!message.finished || key.isEmpty() || message.translations.size() != 1) {
+            continue;
+        }
+        QString reading = message.translations.front();
+        reading.remove(japanese_access_key).remove(ellipsis);
+        readings[key][reading] << message.context;
+    }
+    EXPECT_GT(readings.size(), 100u);
+    QStringList faults;
+    for (auto const& [key, ways] : readings) {
+        if (ways.size() > 1) {
+            QStringList listed;
+            for (auto const& [reading, contexts] : ways) {
+                listed << QStringLiteral("%1 (%2)").arg(reading, contexts.join(QStringLiteral(", ")));
+            }
+            faults << key + QStringLiteral(": ") + listed.join(QStringLiteral(" / "));
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Names that go from one thing to another (the gradients "Black to White",
+// "White to Transparent") end alike: AからBへ, never AからBに.
+TEST(JapaneseCatalogue, NamesFromOneThingToAnotherEndAlike)
+{
+    static QRegularExpression const passage(QString::fromUtf8("^\\S+から\\S+(へ|に)$"));
+    std::vector<CatalogueMessage> const messages = read_catalogue(catalogue_path);
+    ASSERT_FALSE(messages.empty());
+    QStringList faults;
+    int names = 0;
+    for (CatalogueMessage const& message : messages) {
+        for (QString const& form : message.translations) {
+            QRegularExpressionMatch const match = passage.match(form);
+            if (match.hasMatch()) {
+                ++names;
+                if (match.captured(1) != QString::fromUtf8("へ")) {
+                    faults << QStringLiteral("%1 | %2 -> %3").arg(message.context, message.source, form);
+                }
+            }
+        }
+    }
+    EXPECT_GE(names, 4);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -432,6 +432,42 @@ TEST_F(MainWindowJapanese, DocksToolsOptionsAndStatusLineSwitchLiveAndBack)
     EXPECT_EQ(window->statusBar()->currentMessage(), "Ready");
 }
 
+// The options bar of every tool, with the captions, choices and the tool
+// tips of its buttons, reads wholly in the language switched to, whichever
+// language the window was built in.
+TEST_F(MainWindowJapanese, TheOptionsBarOfEveryToolFollowsASwitch)
+{
+    auto bar_faults = [&](char const* language) {
+        auto* bar = window->findChild<QToolBar*>(QStringLiteral("Options"));
+        if (bar == nullptr) {
+            return QStringList {QStringLiteral("no options bar")};
+        }
+        QStringList faults;
+        for (int tool = 0; tool < canvas_tool_count; ++tool) {
+            window->activate_tool(static_cast<CanvasTool>(tool));
+            ShownTexts shown;
+            shown.add_widgets(bar, QStringLiteral("tool %1").arg(tool));
+            faults << (QLatin1String(language) == QLatin1String("ja") ? english_in_japanese(shown.texts)
+                                                                       : japanese_in_english(shown.texts));
+        }
+        return faults;
+    };
+    window->show();
+    switch_to("ja");
+    QStringList faults = bar_faults("ja");
+    EXPECT_TRUE(faults.isEmpty()) << "Built in English, switched to Japanese:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+
+    window = std::make_unique<MainWindow>();
+    window->add_document_session(
+        velmor::Document(64, 48, velmor::PixelFormat::rgba8()), QStringLiteral("Untitled-1"), QString());
+    window->show();
+    switch_to("en");
+    faults = bar_faults("en");
+    EXPECT_TRUE(faults.isEmpty()) << "Built in Japanese, switched to English:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MainWindowJapanese, AMessageBoxSpeaksJapanese)
 {
     switch_to("ja");

@@ -22,6 +22,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,33 +55,125 @@ QPushButton* curves_tool_button(QWidget* parent, char const* text, char const* n
 constexpr int preset_cell_width = 98;
 // The room a cell of the strip leaves its name: the cell less the view's
 // margins around the text.
-constexpr int preset_name_width = preset_cell_width - 18;
+constexpr int preset_cell_margins = 18;
+constexpr int preset_name_width = preset_cell_width - preset_cell_margins;
 
-// The most lines any preset name takes in a cell, wrapped at word breaks, or
-// anywhere in a word wider than the cell.
-int preset_name_lines(QListWidget& strip)
+// A name's words, each after the space before it. Japanese sets no spaces
+// between its words, and the toolkit would break it between any two
+// characters (ハイライトを復|元): a word there ends after a particle that
+// closes a phrase (the を of ハイライトを) where another word begins.
+QStringList preset_name_words(QString const& name)
 {
-    strip.ensurePolished();
-    QFontMetrics const metrics = strip.fontMetrics();
-    QStringList names{CurvesDialogText::tr("Custom")};
-    for (CurvesPreset const& preset : builtin_curves_presets()) {
-        names << curves_preset_display_name(preset);
+    static QString const particles = QString::fromUtf8("をのにがとへでもは");
+    auto hiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309f; };
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        word += name[i];
+        bool const last = i + 1 == name.size();
+        bool const space = !last && name[i + 1] == QLatin1Char(' ');
+        bool const phrase_end = !last && particles.contains(name[i]) && i > 0 && !hiragana(name[i - 1])
+            && !hiragana(name[i + 1]) && name[i + 1] != QLatin1Char(' ');
+        if (last || space || phrase_end) {
+            words << word;
+            word.clear();
+        }
     }
-    int lines = 1;
-    for (QString const& name : names) {
-        QRect const wrapped = metrics.boundingRect(
-            QRect(0, 0, preset_name_width, 10000), Qt::TextWordWrap | Qt::TextWrapAnywhere, name);
-        lines = std::max(lines, (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    return words;
+}
+
+// The name in lines broken between its words where it is wider than `room`;
+// a space at a break goes.
+QStringList preset_name_lines(QString const& name, QFontMetrics const& metrics, int room)
+{
+    QStringList lines;
+    for (QString const& word : preset_name_words(name)) {
+        if (lines.isEmpty()) {
+            lines << word;
+        } else if (metrics.horizontalAdvance(lines.back() + word) > room) {
+            lines << word.trimmed();
+        } else {
+            lines.back() += word;
+        }
     }
     return lines;
 }
 
-// The cells and the strip are as high as the most lines a name takes.
+// The characters of a line joined (a word joiner between each two that no
+// space parts), so the style's own wrapping finds no place to break it.
+QString joined_word_characters(QString const& line)
+{
+    QString joined;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i] != QLatin1Char(' ') && line[i - 1] != QLatin1Char(' ')) {
+            joined += QChar(0x2060);
+        }
+        joined += line[i];
+    }
+    return joined;
+}
+
+// Shows each preset name in lines broken between its words, and only there:
+// the style's own wrapping would break Japanese between any two characters,
+// at a width of its own (the icon's while it measures a cell).
+class PresetNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int room = preset_name_width;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, QModelIndex const& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        QStringList lines = preset_name_lines(option->text, option->fontMetrics, room);
+        for (QString& line : lines) {
+            line = joined_word_characters(line);
+        }
+        option->text = lines.join(QChar::LineSeparator);
+    }
+};
+
+QStringList preset_names()
+{
+    QStringList names{CurvesDialogText::tr("Custom")};
+    for (CurvesPreset const& preset : builtin_curves_presets()) {
+        names << curves_preset_display_name(preset);
+    }
+    return names;
+}
+
+// The cells are as wide as the widest word needs, and the cells and the
+// strip as high as the most lines a name takes.
 void fit_preset_strip(QListWidget& strip)
 {
-    int const extra_lines = preset_name_lines(strip) - 1;
-    int const extra_height = extra_lines * strip.fontMetrics().lineSpacing();
-    strip.setGridSize(QSize(preset_cell_width, 78 + extra_height));
+    strip.ensurePolished();
+    QFontMetrics const metrics = strip.fontMetrics();
+    QStringList const names = preset_names();
+    int room = preset_name_width;
+    for (QString const& name : names) {
+        for (QString const& word : preset_name_words(name)) {
+            room = std::max(room, metrics.horizontalAdvance(word.trimmed()));
+        }
+    }
+    // As high as the lines are laid out: a line of kana or kanji takes the
+    // height of the font that draws them, more than the strip's own.
+    qreal tallest = metrics.lineSpacing();
+    for (QString const& name : names) {
+        QTextLayout layout(preset_name_lines(name, metrics, room).join(QChar::LineSeparator), strip.font());
+        layout.beginLayout();
+        qreal height = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            height += line.height();
+        }
+        layout.endLayout();
+        tallest = std::max(tallest, height);
+    }
+    if (auto* delegate = dynamic_cast<PresetNameDelegate*>(strip.itemDelegate())) {
+        delegate->room = room;
+    }
+    int const extra_height = qCeil(tallest) - metrics.lineSpacing();
+    strip.setGridSize(QSize(room + preset_cell_margins, 78 + extra_height));
     strip.setFixedHeight(92 + extra_height);
 }
 
@@ -409,6 +504,7 @@ std::optional<CurvesAdjustment> request_curves_settings(QWidget* parent,
     state.presets->setWordWrap(true);
     state.presets->setTextElideMode(Qt::ElideNone);
     state.presets->setUniformItemSizes(false);
+    state.presets->setItemDelegate(new PresetNameDelegate(state.presets));
     fit_preset_strip(*state.presets);
     refit_after_language_change(state.presets, [strip = state.presets] { fit_preset_strip(*strip); });
     auto* custom = new QListWidgetItem(CurvesDialogText::tr("Custom"), state.presets);

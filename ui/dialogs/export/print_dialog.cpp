@@ -5,6 +5,7 @@
 
 #include "formats/export/print_pdf.h"
 #include "ui/dialogs/export/print_preview_pane.h"
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/file_dialogs.h"
@@ -197,6 +198,9 @@ QWidget* build_output_group(QDialog& dialog, PrintDialogControls& c)
     // the box keeps the width they need instead of giving way to the form.
     c.printer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     c.printer->setSizePolicy(QSizePolicy::Minimum, c.printer->sizePolicy().verticalPolicy());
+    // The toolkit's hint leaves a longer name cut under the window's style
+    // sheet ("No printers installed" in Japanese).
+    keep_wide_enough_for_choices(c.printer);
     form->addRow(PrintDialogText::tr("Printer"), c.printer);
     column->addLayout(form);
     c.page_setup = new QPushButton(PrintDialogText::tr("Page Setup..."), group);

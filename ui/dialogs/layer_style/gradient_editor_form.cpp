@@ -5,6 +5,7 @@
 #include "ui/dialogs/layer_style/layer_style_controls.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/localization/dialog_retranslation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -473,6 +474,22 @@ std::unique_ptr<GradientEditorForm> add_gradient_editor_form(QFormLayout* layout
         }
         return box;
     };
+    // Items whose English word names more than one thing ("Linear", "Angle")
+    // keep their source and context, so a language switch shows each in its
+    // own sense.
+    struct BoundItem {
+        char const* context;
+        char const* source;
+        int value;
+    };
+    auto bound_combo = [&](QWidget* owner, QString const& name, std::initializer_list<BoundItem> items) {
+        auto* box = new QComboBox(owner);
+        box->setObjectName(prefix + name);
+        for (BoundItem const& item : items) {
+            add_bound_item(box, item.source, item.value, item.context);
+        }
+        return box;
+    };
     auto check = [&](QWidget* owner, QString const& text, QString const& name) {
         auto* box = new QCheckBox(text, owner);
         box->setObjectName(prefix + name);
@@ -698,16 +715,18 @@ std::unique_ptr<GradientEditorForm> add_gradient_editor_form(QFormLayout* layout
     layout->addRow(QString(), form->dither_check);
     form->align_check = check(parent, QObject::tr("Align with Layer"), QStringLiteral("AlignCheck"));
     layout->addRow(QString(), form->align_check);
-    form->interpolation_combo = combo(parent, QStringLiteral("InterpolationCombo"),
-        {{QObject::tr("Classic"), 0}, {QObject::tr("Perceptual"), 1},
-            {QCoreApplication::translate("gradient interpolation", "Linear"), 2}});
+    form->interpolation_combo = bound_combo(parent, QStringLiteral("InterpolationCombo"),
+        {{"QObject", QT_TRANSLATE_NOOP("QObject", "Classic"), 0},
+            {"QObject", QT_TRANSLATE_NOOP("QObject", "Perceptual"), 1},
+            {"gradient interpolation", QT_TRANSLATE_NOOP("gradient interpolation", "Linear"), 2}});
     QObject::connect(form->interpolation_combo, &QComboBox::currentIndexChanged, parent, notify_on(true));
     layout->addRow(QObject::tr("Method"), form->interpolation_combo);
-    form->style_combo = combo(parent, QStringLiteral("StyleCombo"),
-        {{QCoreApplication::translate("gradient style", "Linear"), 0},
-            {QCoreApplication::translate("gradient style", "Radial"), 1},
-            {QCoreApplication::translate("gradient style", "Angle"), 2}, {QObject::tr("Reflected"), 3},
-            {QObject::tr("Diamond"), 4}});
+    form->style_combo = bound_combo(parent, QStringLiteral("StyleCombo"),
+        {{"gradient style", QT_TRANSLATE_NOOP("gradient style", "Linear"), 0},
+            {"gradient style", QT_TRANSLATE_NOOP("gradient style", "Radial"), 1},
+            {"gradient style", QT_TRANSLATE_NOOP("gradient style", "Angle"), 2},
+            {"QObject", QT_TRANSLATE_NOOP("QObject", "Reflected"), 3},
+            {"QObject", QT_TRANSLATE_NOOP("QObject", "Diamond"), 4}});
     QObject::connect(form->style_combo, &QComboBox::currentIndexChanged, parent, notify_on(true));
     layout->addRow(QObject::tr("Style"), form->style_combo);
     form->angle_spin = slider(QObject::tr("Angle"), QStringLiteral("AngleSpin"), -180, 180, {});

@@ -5,6 +5,8 @@
 #include "ui/libraries/patterns/pattern_library.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
+#include "ui/shell/localization/shown_text_retranslation.h"
+#include "ui/shell/localization/text_origins.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -39,7 +41,7 @@ void refresh_threshold_step_buttons(ThresholdStepSpin const& step)
 }
 
 ThresholdStepSpin add_threshold_step_spin(QWidget* parent, QString const& object_name,
-    QString const& accessible_name, QString const& spin_style, QString const& button_style)
+    TextOrigin const& accessible_name, QString const& spin_style, QString const& button_style)
 {
     ThresholdStepSpin step;
     step.container = new QWidget(parent);
@@ -49,24 +51,24 @@ ThresholdStepSpin add_threshold_step_spin(QWidget* parent, QString const& object
     step.spin = new QSpinBox(step.container);
     step.spin->setObjectName(object_name);
     step.spin->setRange(0, 255);
-    step.spin->setAccessibleName(accessible_name);
+    step.spin->setAccessibleName(translate_origin(accessible_name));
     configure_dialog_spinbox(step.spin, 48);
     step.spin->setFixedWidth(48);
     step.spin->setStyleSheet(spin_style);
-    auto make_button = [&](QString const& text, QString const& suffix, QString const& accessible) {
+    auto make_button = [&](QString const& text, QString const& suffix, char const* action) {
         auto* button = new QPushButton(text, step.container);
         button->setObjectName(object_name + suffix);
-        button->setAccessibleName(accessible);
-        button->setToolTip(accessible);
+        set_tool_tip_from_origin(button, text_origin("QObject", action, {accessible_name}));
+        button->setAccessibleName(button->toolTip());
         button->setAutoRepeat(true);
         configure_compact_symbol_button(button);
         button->setStyleSheet(button_style);
         return button;
     };
-    step.decrease = make_button(QStringLiteral("-"), QStringLiteral("DecreaseButton"),
-        QObject::tr("Decrease %1").arg(accessible_name));
-    step.increase = make_button(QStringLiteral("+"), QStringLiteral("IncreaseButton"),
-        QObject::tr("Increase %1").arg(accessible_name));
+    step.decrease = make_button(
+        QStringLiteral("-"), QStringLiteral("DecreaseButton"), QT_TRANSLATE_NOOP("QObject", "Decrease %1"));
+    step.increase = make_button(
+        QStringLiteral("+"), QStringLiteral("IncreaseButton"), QT_TRANSLATE_NOOP("QObject", "Increase %1"));
     layout->addWidget(step.spin);
     layout->addWidget(step.decrease);
     layout->addWidget(step.increase);

@@ -25,6 +25,7 @@ namespace velmor::ui {
 
 class BlendIfRangeEditorWidget;
 class PatternLibrary;
+struct TextOrigin;
 
 // A spin box's slider takes its name: a trailing "Spin" becomes "Slider".
 QString slider_object_name_for_spin(QString const& spin_name);
@@ -38,8 +39,10 @@ struct ThresholdStepSpin {
     QPushButton* increase = nullptr;
 };
 
+// `accessible_name` is where the box's name comes from, so the buttons' tips
+// made around it follow a language switch from their sources.
 ThresholdStepSpin add_threshold_step_spin(QWidget* parent, QString const& object_name,
-    QString const& accessible_name, QString const& spin_style, QString const& button_style);
+    TextOrigin const& accessible_name, QString const& spin_style, QString const& button_style);
 // Enables each button only while its box can still move that way.
 void refresh_threshold_step_buttons(ThresholdStepSpin const& step);
 

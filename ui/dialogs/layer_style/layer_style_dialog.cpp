@@ -11,6 +11,8 @@
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/shown_text_retranslation.h"
+#include "ui/shell/localization/text_origins.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -495,14 +497,18 @@ EffectColorBlock LayerStyleDialog::add_color_block(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     QSpinBox** targets[3] = {&block.red, &block.green, &block.blue};
-    char const* const letters[3] = {"R", "G", "B"};
+    char const* const letters[3] = {QT_TR_NOOP("R"), QT_TR_NOOP("G"), QT_TR_NOOP("B")};
     char const* const channels[3] = {"Red", "Green", "Blue"};
     for (int i = 0; i < 3; ++i) {
         auto* channel_row = new QWidget(holder);
         auto* channel_layout = new QHBoxLayout(channel_row);
         channel_layout->setContentsMargins(0, 0, 0, 0);
         channel_layout->setSpacing(8);
-        auto* letter = new QLabel(QString::fromLatin1(letters[i]), channel_row);
+        auto* letter = new QLabel(channel_row);
+        // Bound to its own source: the letter alone is also the text of the
+        // window's right-alignment button, which reads otherwise in Japanese.
+        bind_translated_text(letter, letters[i], "velmor::ui::LayerStyleDialog");
+        apply_bound_translation(letter);
         letter->setFixedWidth(18);
         QString const spin_name = QStringLiteral("layerStyle%1%2Spin").arg(word, QString::fromLatin1(channels[i]));
         auto* slider = new QSlider(Qt::Horizontal, channel_row);
@@ -641,8 +647,10 @@ QWidget* LayerStyleDialog::build_blending_page()
     channel_row->addWidget(reset);
     blend_if_layout->addLayout(channel_row);
 
-    auto build_row = [&](BlendIfRowWidgets& row, QString const& title, QString const& prefix, QString const& ramp_name,
-                         bool this_layer) {
+    char const* const context = "velmor::ui::LayerStyleDialog";
+    auto build_row = [&](BlendIfRowWidgets& row, char const* title_source, QString const& prefix,
+                         QString const& ramp_name, bool this_layer) {
+        QString const title = tr(title_source);
         auto* heading = new QLabel(title, blend_if);
         heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
         blend_if_layout->addWidget(heading);
@@ -654,14 +662,15 @@ QWidget* LayerStyleDialog::build_blending_page()
         blend_if_layout->addWidget(row.ramp);
         auto* line = new QHBoxLayout;
         line->setSpacing(5);
-        auto spin = [&](QString const& name, QString const& accessible) {
-            return add_threshold_step_spin(blend_if, prefix + name, accessible.arg(title), blend_if_spin_style,
+        auto spin = [&](QString const& name, char const* accessible) {
+            return add_threshold_step_spin(blend_if, prefix + name,
+                text_origin(context, accessible, {text_origin(context, title_source)}), blend_if_spin_style,
                 blend_if_button_style);
         };
-        row.black_low = spin(QStringLiteral("BlackLowSpin"), tr("%1 black transition start"));
-        row.black_high = spin(QStringLiteral("BlackHighSpin"), tr("%1 black transition end"));
-        row.white_low = spin(QStringLiteral("WhiteLowSpin"), tr("%1 white transition start"));
-        row.white_high = spin(QStringLiteral("WhiteHighSpin"), tr("%1 white transition end"));
+        row.black_low = spin(QStringLiteral("BlackLowSpin"), QT_TR_NOOP("%1 black transition start"));
+        row.black_high = spin(QStringLiteral("BlackHighSpin"), QT_TR_NOOP("%1 black transition end"));
+        row.white_low = spin(QStringLiteral("WhiteLowSpin"), QT_TR_NOOP("%1 white transition start"));
+        row.white_high = spin(QStringLiteral("WhiteHighSpin"), QT_TR_NOOP("%1 white transition end"));
         auto* black = new QLabel(tr("Black"), blend_if);
         black->setBuddy(row.black_low.spin);
         auto* white = new QLabel(tr("White"), blend_if);
@@ -686,9 +695,9 @@ QWidget* LayerStyleDialog::build_blending_page()
             });
         }
     };
-    build_row(this_layer_row_, tr("This Layer"), QStringLiteral("layerStyleBlendIfThis"),
+    build_row(this_layer_row_, QT_TR_NOOP("This Layer"), QStringLiteral("layerStyleBlendIfThis"),
         QStringLiteral("layerStyleBlendIfThisEditor"), true);
-    build_row(underlying_row_, tr("Underlying Layer"), QStringLiteral("layerStyleBlendIfUnderlying"),
+    build_row(underlying_row_, QT_TR_NOOP("Underlying Layer"), QStringLiteral("layerStyleBlendIfUnderlying"),
         QStringLiteral("layerStyleBlendIfUnderlyingEditor"), false);
     blend_if->setEnabled(payload_status_ != BlendIfPayloadStatus::unsupported);
     page_layout->addWidget(blend_if);

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/main_window/setup_dialogs/size_rounding.h"
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 
@@ -19,8 +20,6 @@
 #include <QSignalBlocker>
 #include <QSize>
 #include <QStandardItemModel>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -119,23 +118,6 @@ void apply_new_document_preset(NewDocumentWidgets const& widgets, NewDocumentVal
     }
 }
 
-// At least as wide as the longest unit needs where the style draws it (the
-// edit field less a pixel each side): the toolkit's own hint comes out two
-// pixels short under the window's style sheet and cut "pixel/inch".
-void fit_unit_combo(QComboBox* combo)
-{
-    combo->ensurePolished();
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.frame = combo->hasFrame();
-    QRect const field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    int widest = 0;
-    for (int row = 0; row < combo->count(); ++row) {
-        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(row)));
-    }
-    combo->setMinimumWidth(std::max(combo->sizeHint().width(), widest + 2 + combo->width() - field.width()));
-}
-
 QWidget* spin_with_combo(QWidget* parent, QDoubleSpinBox* spin, QComboBox* combo)
 {
     auto* row = new QWidget(parent);
@@ -144,7 +126,7 @@ QWidget* spin_with_combo(QWidget* parent, QDoubleSpinBox* spin, QComboBox* combo
     layout->addWidget(spin, 1);
     // The spin box gives way first: a unit narrower than its longest name
     // cuts it ("pixel/inc").
-    fit_unit_combo(combo);
+    keep_wide_enough_for_choices(combo);
     layout->addWidget(combo, 0);
     return row;
 }

@@ -61,8 +61,9 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     c.mode_group = new QActionGroup(builder.content->window());
     c.mode_group->setExclusive(true);
     for (std::size_t i = 0; i < 4; ++i) {
-        QAction* action
-            = add_option_mode_button(builder, modes[i].icon, WindowTexts::tr(modes[i].text), i < 3 ? all : but_quick);
+        QAction* action = add_option_mode_button(builder, modes[i].icon, QString(), i < 3 ? all : but_quick);
+        // The button's tool tip is the action's text, so both follow a switch.
+        bind_action_text(action, modes[i].text);
         action->setObjectName(QLatin1String(modes[i].name));
         action->setCheckable(true);
         c.mode_group->addAction(action);
@@ -87,7 +88,8 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     auto* feather_row = new QHBoxLayout(feather_group);
     feather_row->setContentsMargins(0, 0, 0, 0);
     feather_row->setSpacing(0);
-    auto* feather_label = new QLabel(WindowTexts::tr("Feather:"), feather_group);
+    auto* feather_label = new QLabel(feather_group);
+    bind_widget_text(feather_label, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Feather:"));
     feather_label->setAlignment(Qt::AlignCenter);
     feather_row->addWidget(feather_label);
     c.feather_spin = new QSpinBox(feather_group);

@@ -300,8 +300,8 @@ void ToolWorkbench::create_options_bar()
         }
     });
 
-    // Texts that follow a language change; the labels keep the language the
-    // bar was built in.
+    // Texts that follow a language change, bound to their sources here (the
+    // captions and mode buttons bind theirs where they are made).
     std::pair<QWidget*, char const*> const bound[] = {
         {transform_.auto_select_check, QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Auto-Select")},
         {transform_.show_transform_controls_check,

@@ -42,17 +42,30 @@ void retranslate_on_language_change(QWidget* dialog, std::function<void()> also)
     }
     mark_as_following_language(dialog);
     on_language_change(dialog, [dialog, also = std::move(also)] {
-        apply_bound_translation(dialog);
-        for (QObject* object : dialog->findChildren<QObject*>()) {
-            apply_bound_translation(object);
-            if (auto* combo = qobject_cast<QComboBox*>(object)) {
-                retranslate_bound_items(combo);
-            }
-        }
+        apply_bound_texts(dialog);
         if (also) {
             also();
         }
     });
+}
+
+void apply_bound_texts(QWidget* root)
+{
+    if (root == nullptr) {
+        return;
+    }
+    apply_bound_translation(root);
+    for (QObject* object : root->findChildren<QObject*>()) {
+        apply_bound_translation(object);
+        if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            retranslate_bound_items(combo);
+        }
+    }
+}
+
+bool is_bound_item(QComboBox const* combo, int index)
+{
+    return !combo->itemData(index, item_source_role).toByteArray().isEmpty();
 }
 
 void add_bound_item(QComboBox* combo, char const* source, QVariant const& data, char const* context)

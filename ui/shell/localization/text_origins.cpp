@@ -264,6 +264,22 @@ QString translate_origin(TextOrigin const& origin)
     return result + text.mid(at);
 }
 
+TextOrigin text_origin(char const* context, char const* source, QList<TextOrigin> arguments)
+{
+    TextOrigin origin;
+    origin.context = context;
+    origin.source = source;
+    origin.arguments = std::move(arguments);
+    return origin;
+}
+
+TextOrigin literal_origin(QString const& text)
+{
+    TextOrigin origin;
+    origin.literal = text;
+    return origin;
+}
+
 void install_source_recorder()
 {
     // A child of the application object, so a later application gets its own.

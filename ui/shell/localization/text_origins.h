@@ -40,6 +40,11 @@ std::optional<TextOrigin> find_text_origin(QString const& shown);
 // The origin's text in the language in force now.
 QString translate_origin(TextOrigin const& origin);
 
+// The origin of the text looked up as (context, source), with the texts
+// filled into its placeholders; and of a text kept as it stands.
+TextOrigin text_origin(char const* context, char const* source, QList<TextOrigin> arguments = {});
+TextOrigin literal_origin(QString const& text);
+
 // A translator of the application, installed once: it answers nothing (the
 // lookup goes on to the other translators) and notes every lookup's source,
 // so that texts shown in English keep their context.

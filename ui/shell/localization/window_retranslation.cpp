@@ -1,6 +1,7 @@
 #include "ui/shell/localization/window_retranslation.h"
 
 #include "ui/shell/hotkeys/hotkey_registry.h"
+#include "ui/shell/localization/dialog_retranslation.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
 
@@ -24,10 +25,7 @@ void retranslate_window(QWidget* window)
     if (window == nullptr) {
         return;
     }
-    apply_bound_translation(window);
-    for (QObject* object : window->findChildren<QObject*>()) {
-        apply_bound_translation(object);
-    }
+    apply_bound_texts(window);
     QSet<QAction*> actions;
     for (QAction* action : window->findChildren<QAction*>()) {
         actions.insert(action);

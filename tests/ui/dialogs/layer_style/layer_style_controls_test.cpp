@@ -4,6 +4,7 @@
 #include "ui/dialogs/layer_style/blend_if_range_editor_widget.h"
 #include "ui/dialogs/layer_style/gradient_editor_form.h"
 #include "ui/dialogs/layer_style/layer_style_effect_kind.h"
+#include "ui/shell/localization/text_origins.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -38,7 +39,8 @@ TEST(LayerStyleControls, StepButtonsStepAndDisableAtTheEnds)
 {
     test::test_application();
     QWidget parent;
-    ThresholdStepSpin const step = add_threshold_step_spin(&parent, "layerStyleBlendIfThisBlackLowSpin", "This Layer black transition start", {}, {});
+    ThresholdStepSpin const step = add_threshold_step_spin(&parent, "layerStyleBlendIfThisBlackLowSpin",
+        literal_origin(QStringLiteral("This Layer black transition start")), {}, {});
     EXPECT_EQ(step.decrease->objectName(), "layerStyleBlendIfThisBlackLowSpinDecreaseButton");
     EXPECT_EQ(step.increase->objectName(), "layerStyleBlendIfThisBlackLowSpinIncreaseButton");
     EXPECT_EQ(step.increase->accessibleName(), "Increase This Layer black transition start");
@@ -57,10 +59,10 @@ TEST(LayerStyleControls, ALoadedBlendIfRowChainsItsBoxes)
     QWidget parent;
     BlendIfRowWidgets row;
     row.ramp = new BlendIfRangeEditorWidget(&parent);
-    row.black_low = add_threshold_step_spin(&parent, "a", "a", {}, {});
-    row.black_high = add_threshold_step_spin(&parent, "b", "b", {}, {});
-    row.white_low = add_threshold_step_spin(&parent, "c", "c", {}, {});
-    row.white_high = add_threshold_step_spin(&parent, "d", "d", {}, {});
+    row.black_low = add_threshold_step_spin(&parent, "a", literal_origin(QStringLiteral("a")), {}, {});
+    row.black_high = add_threshold_step_spin(&parent, "b", literal_origin(QStringLiteral("b")), {}, {});
+    row.white_low = add_threshold_step_spin(&parent, "c", literal_origin(QStringLiteral("c")), {}, {});
+    row.white_high = add_threshold_step_spin(&parent, "d", literal_origin(QStringLiteral("d")), {}, {});
     int changes = 0;
     QObject::connect(row.black_high.spin, &QSpinBox::valueChanged, [&] { ++changes; });
     load_blend_if_row(row, {10, 10, 200, 255});

@@ -2,10 +2,14 @@
 
 #include "tests/support/qt_test_application.h"
 #include "ui/shell/localization/text_origins.h"
+#include "ui/shell/localization/translation_binding.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -38,6 +42,9 @@ public:
         {"ShownTexts|Sharpen", QString::fromUtf8("シャープ")},
         {"ShownTexts|Texture", QString::fromUtf8("テクスチャ")},
         {"ShownTexts|Textures", QString::fromUtf8("テクスチャ")},
+        {"ShownTexts|R", QString::fromUtf8("右")},
+        {"ShownTexts|Bevel & Emboss", QString::fromUtf8("ベベルとエンボス")},
+        {"ShownTexts|Apply", QString::fromUtf8("適用")},
     };
 };
 
@@ -139,6 +146,35 @@ TEST_F(ShownTextRetranslation, ATextSharedBySeveralSourcesGoesBackToItsOwn)
     switch_to_english();
     EXPECT_EQ(english_label->text(), "Texture");
     EXPECT_EQ(japanese_label->text(), "Texture");
+}
+
+// A text follows the source it was shown from, not whatever source shares
+// its words: a letter bound to its own context though the window's
+// alignment button looked "R" up, a group title whose ampersand is doubled
+// for the toolkit, and a standard button the dialog renamed, which the
+// button box sets back to the toolkit's word on every change.
+TEST_F(ShownTextRetranslation, ATextFollowsItsOwnSourceNotItsWords)
+{
+    (void)tr("R"); // the window's right-alignment button
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* letter = new QLabel;
+    bind_translated_text(letter, "R", "ChannelLetters");
+    apply_bound_translation(letter);
+    auto* group = new QGroupBox(tr("Bevel & Emboss").replace(QLatin1Char('&'), QStringLiteral("&&")));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Apply"));
+    for (QWidget* widget : std::initializer_list<QWidget*>{letter, group, buttons}) {
+        layout->addWidget(widget);
+    }
+    dialog.show();
+    switch_to_japanese();
+    EXPECT_EQ(letter->text(), "R");
+    EXPECT_EQ(group->title(), QString::fromUtf8("ベベルとエンボス"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), QString::fromUtf8("適用"));
+    switch_to_english();
+    EXPECT_EQ(group->title(), "Bevel && Emboss");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), "Apply");
 }
 
 // A dialog that retranslates itself is left to its own code, which may
