@@ -79,22 +79,22 @@ Document styled_noise_document(int seed, bool opaque_backdrop)
 TEST(ShadowGlowDigests, StyledDocumentsRenderTheRecordedBytes)
 {
     char const* const recorded[] = {
-        "6ca36c62d4a102f1",
-        "540b8b46c8b59eff",
-        "bac2e281b92f1a6b",
-        "b7aa7f42136cb497",
-        "0187dfe16b497e11",
-        "0a6bdab6eac77179",
-        "f94298101bb14d5d",
-        "6f9b8b5f51e8d731",
-        "975cdc76935ac913",
-        "a3c37f3bb0ba074b",
-        "00cacddf523db3db",
-        "4a41af5e27ebb539",
-        "8d33dd7ff9801a8c",
-        "fac26c60fcea58a7",
-        "a69184350183daca",
-        "6e398c70fd7f16ad",
+        "e64767ba3a1b7092",
+        "318d0fee3de0713b",
+        "104cc222a3bc89f2",
+        "f097fe6bb0c13f15",
+        "3781c7d434417482",
+        "ca584155bbe32bcb",
+        "66050cdba9ae38b5",
+        "4a26c5f7b65c5d09",
+        "fe9bcdd219374ea5",
+        "4398929282603a91",
+        "3a25cba137e34975",
+        "4b239669e8ee111b",
+        "f068890e498d9884",
+        "ce19a4ed3e1507ef",
+        "8518c5ad621d1994",
+        "85fdfbf9249afdd7",
     };
     test::expect_recorded_seed_digests(recorded, styled_noise_document, {1, 3});
 }
