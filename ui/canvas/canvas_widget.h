@@ -707,6 +707,9 @@ private:
     void draw_processing_overlay(QPainter& painter) const;
     void schedule_waited_render();
     bool document_pixels_render_on_worker() const;
+    // Whether re-rendering these changed pixels is large enough to go to a
+    // worker behind the processing overlay.
+    bool dirty_region_should_use_processing_wait(QRegion const& region) const;
     void draw_zoom_preview(QPainter& painter) const;
     QSize document_size() const;
     void update_tool_cursor();

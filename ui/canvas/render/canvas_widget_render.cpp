@@ -65,6 +65,18 @@ bool CanvasWidget::document_pixels_render_on_worker() const
     return document_ != nullptr && renders_on_worker(*document_);
 }
 
+bool CanvasWidget::dirty_region_should_use_processing_wait(QRegion const& region) const
+{
+    if (document_ == nullptr || region.isEmpty()) {
+        return false;
+    }
+    std::int64_t area = 0;
+    for (QRect const& rect : region) {
+        area += static_cast<std::int64_t>(rect.width()) * rect.height();
+    }
+    return area >= processing_overlay_min_pixels();
+}
+
 QImage CanvasWidget::render_document_image_with_processing()
 {
     if (document_ == nullptr) {
@@ -324,7 +336,10 @@ void CanvasWidget::refresh_render_cache_region(QRegion const& region, bool share
                                       : qimage_patches_from_document_region_with_local_masks(d, part, true);
         });
     };
-    std::vector<RenderedDocumentPatch> patches = renders_on_worker(*document_)
+    // A small change renders here even on a large document: handing it to a
+    // worker would copy the whole document for a few pixels.
+    bool const wait = processing_operation_active() || dirty_region_should_use_processing_wait(clipped);
+    std::vector<RenderedDocumentPatch> patches = wait
         ? render_while_waiting<std::vector<RenderedDocumentPatch>>(*this, *document_, render)
         : render(*document_);
     if (document_ == nullptr) {

@@ -157,3 +157,24 @@ TEST(ProcessingOperation, AForcedRefreshOfALargeDocumentShowsTheOverlay)
 }
 
 } // namespace
+
+namespace {
+
+// On a document large enough to render behind the overlay, a change is
+// re-rendered behind it only when the change itself is that large: a few
+// changed pixels render at once.
+TEST(ProcessingOperation, OnlyALargeChangedRegionWaitsBehindTheOverlay)
+{
+    ScopedEnvironment const environment({{"VELMOR_PROCESSING_OVERLAY_DELAY_MS", "0"},
+        {"VELMOR_PROCESSING_OVERLAY_MIN_PIXELS", "100"}, {"VELMOR_PROCESSING_RENDER_TEST_DELAY_MS", "30"}});
+    ShownRedDocument shown;
+    CanvasWidget& canvas = shown.canvas;
+    canvas.ensure_render_cache();
+    int const before = canvas.render_cache_diagnostics().processing_overlays_shown;
+    canvas.document_changed(QRect(2, 2, 5, 5));
+    EXPECT_EQ(canvas.render_cache_diagnostics().processing_overlays_shown, before);
+    canvas.document_changed(QRect(2, 2, 12, 10));
+    EXPECT_EQ(canvas.render_cache_diagnostics().processing_overlays_shown, before + 1);
+}
+
+} // namespace
