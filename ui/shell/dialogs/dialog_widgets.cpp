@@ -1,7 +1,10 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QAbstractSpinBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -19,6 +22,45 @@
 namespace velmor::ui {
 
 namespace {
+
+// What a title bar holds beside its text: the frame's icon and its three
+// buttons, with their spacing.
+constexpr int title_bar_controls_width = 140;
+
+constexpr char title_room_property[] = "velmor.dialogTitleRoom";
+
+// Measures the dialog's title again whenever it changes.
+class DialogTitleRoom final : public QObject {
+public:
+    explicit DialogTitleRoom(QDialog& dialog)
+        : QObject(&dialog)
+        , dialog_(dialog)
+    {
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)) {
+            fit();
+        }
+        return false;
+    }
+
+private:
+    // Window managers draw titles in a bold face of about the window's size.
+    void fit()
+    {
+        QFont title_font = dialog_.font();
+        title_font.setBold(true);
+        int const title = QFontMetrics(title_font).horizontalAdvance(dialog_.windowTitle()) + title_bar_controls_width;
+        int const content = dialog_.layout() != nullptr ? dialog_.layout()->minimumSize().width() : 0;
+        dialog_.setMinimumWidth(std::max(title, content));
+    }
+
+    QDialog& dialog_;
+};
 
 void strip_spin_buttons(QAbstractSpinBox* spin)
 {
@@ -124,6 +166,22 @@ QSpinBox* add_dialog_slider_spin_row(QFormLayout* form, QWidget* parent, QString
     QObject::connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
     form->addRow(label, row);
     return spin;
+}
+
+void give_slider_working_length(QSlider* slider)
+{
+    if (slider != nullptr && slider->minimumWidth() < dialog_slider_working_length) {
+        slider->setMinimumWidth(dialog_slider_working_length);
+    }
+}
+
+void keep_dialog_title_in_view(QDialog& dialog)
+{
+    if (dialog.property(title_room_property).toBool()) {
+        return;
+    }
+    dialog.setProperty(title_room_property, true);
+    dialog.installEventFilter(new DialogTitleRoom(dialog));
 }
 
 void configure_compact_symbol_button(QPushButton* button)
