@@ -1,6 +1,7 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -29,13 +30,18 @@ constexpr int title_bar_controls_width = 140;
 
 constexpr char title_room_property[] = "velmor.dialogTitleRoom";
 
-// Measures the dialog's title again whenever it changes.
+// Measures the dialog's title again whenever it changes. The room is an item
+// of the dialog's own layout, not a fixed minimum: the layout still grows the
+// dialog when its contents need more (longer texts after a language switch).
 class DialogTitleRoom final : public QObject {
 public:
-    explicit DialogTitleRoom(QDialog& dialog)
+    DialogTitleRoom(QDialog& dialog, QBoxLayout& layout)
         : QObject(&dialog)
         , dialog_(dialog)
+        , layout_(layout)
+        , room_(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     {
+        layout_.addItem(room_);
         fit();
     }
 
@@ -54,12 +60,16 @@ private:
     {
         QFont title_font = dialog_.font();
         title_font.setBold(true);
-        int const title = QFontMetrics(title_font).horizontalAdvance(dialog_.windowTitle()) + title_bar_controls_width;
-        int const content = dialog_.layout() != nullptr ? dialog_.layout()->minimumSize().width() : 0;
-        dialog_.setMinimumWidth(std::max(title, content));
+        int const width = QFontMetrics(title_font).horizontalAdvance(dialog_.windowTitle()) + title_bar_controls_width;
+        QMargins const margins = layout_.contentsMargins();
+        room_->changeSize(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Minimum,
+            QSizePolicy::Fixed);
+        layout_.invalidate();
     }
 
     QDialog& dialog_;
+    QBoxLayout& layout_;
+    QSpacerItem* room_; // owned by the layout
 };
 
 void strip_spin_buttons(QAbstractSpinBox* spin)
@@ -177,11 +187,12 @@ void give_slider_working_length(QSlider* slider)
 
 void keep_dialog_title_in_view(QDialog& dialog)
 {
-    if (dialog.property(title_room_property).toBool()) {
+    auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
+    if (layout == nullptr || dialog.property(title_room_property).toBool()) {
         return;
     }
     dialog.setProperty(title_room_property, true);
-    dialog.installEventFilter(new DialogTitleRoom(dialog));
+    dialog.installEventFilter(new DialogTitleRoom(dialog, *layout));
 }
 
 void configure_compact_symbol_button(QPushButton* button)

@@ -38,7 +38,9 @@ void give_slider_working_length(QSlider* slider);
 
 // Keeps the dialog at least as wide as its title needs beside the icon and
 // buttons a window frame puts in the title bar, so the window manager shows
-// the title whole; a new title (a language switch) is measured again.
+// the title whole; a new title (a language switch) is measured again. The
+// dialog's layout, a box layout, is given the room; other dialogs are left
+// as they are.
 void keep_dialog_title_in_view(QDialog& dialog);
 
 // A 22 x 22 button; a "+" or "-" text becomes a drawn symbol.
