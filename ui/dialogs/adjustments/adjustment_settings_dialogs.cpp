@@ -61,6 +61,7 @@ std::optional<Settings> request_adjustment_settings_dialog(QWidget* parent, QStr
     for (SliderRowSpec const& row : rows) {
         spins.push_back(add_dialog_slider_spin_row(form, dialog, row.label, row.object_name + QStringLiteral("Slider"),
             row.object_name + QStringLiteral("Spin"), row.minimum, row.maximum, row.value, row.suffix, 72, -1));
+        give_slider_working_length(dialog->findChild<QSlider*>(row.object_name + QStringLiteral("Slider")));
     }
     auto* preview = new QCheckBox(AdjustmentDialogText::tr("Preview"), dialog);
     preview->setObjectName(preview_name);
@@ -80,6 +81,7 @@ std::optional<Settings> request_adjustment_settings_dialog(QWidget* parent, QStr
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    keep_dialog_title_in_view(*dialog);
 
     post_first_preview(dialog, scheduler, request);
     int const result = run_non_modal_dialog(*dialog);

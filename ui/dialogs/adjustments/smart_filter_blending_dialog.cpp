@@ -58,6 +58,7 @@ std::optional<SmartFilterBlendingSettings> request_smart_filter_blending_setting
     auto* slider = new QSlider(Qt::Horizontal, row);
     slider->setObjectName(QStringLiteral("smartFilterOpacitySlider"));
     slider->setRange(0, 100);
+    give_slider_working_length(slider);
     auto* spin = new QDoubleSpinBox(row);
     spin->setObjectName(QStringLiteral("smartFilterOpacitySpin"));
     spin->setRange(0.0, 100.0);
@@ -99,6 +100,7 @@ std::optional<SmartFilterBlendingSettings> request_smart_filter_blending_setting
     });
     QObject::connect(mode, &QComboBox::currentIndexChanged, dialog, [&](int) { scheduler.schedule(request()); });
     QObject::connect(preview, &QCheckBox::toggled, dialog, [&](bool) { scheduler.emit_now(request()); });
+    keep_dialog_title_in_view(*dialog);
 
     post_first_preview(dialog, scheduler, request);
     int const result = run_non_modal_dialog(*dialog);

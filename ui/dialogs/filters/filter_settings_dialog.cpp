@@ -87,6 +87,7 @@ QWidget* filter_slider_spin_row(QWidget* parent, QSlider*& slider, QWidget* spin
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     slider = new QSlider(Qt::Horizontal, row);
+    give_slider_working_length(slider);
     layout->addWidget(slider, 1);
     spin->setParent(row);
     layout->addWidget(spin);
@@ -316,6 +317,7 @@ std::optional<FilterInvocation> request_filter_settings(QWidget* parent, FilterD
         scheduler.emit_now(build());
     });
 
+    keep_dialog_title_in_view(*dialog);
     post_first_preview(dialog, scheduler, build);
     int const result = run_non_modal_dialog(*dialog);
     if (!dialog) {

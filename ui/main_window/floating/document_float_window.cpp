@@ -2,11 +2,13 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/floating/float_window_geometry.h"
+#include "ui/main_window/floating/float_window_transience.h"
 #include "ui/shell/icons/app_icons.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -46,6 +48,11 @@ bool DocumentFloatWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && events_.activated && canvas_ != nullptr) {
         events_.activated(this);
+    }
+    // The show event comes before the window system shows the window, which
+    // clears the hint; it is written once the window is up.
+    if (event->type() == QEvent::Show) {
+        QTimer::singleShot(0, this, [this] { mark_transient_for_parent_window(*this); });
     }
     return QWidget::event(event);
 }

@@ -200,22 +200,39 @@ void FloatingWindows::consolidate_all_to_tabs()
 }
 
 // Ids first: a move may activate sessions and change what the list holds.
+// Each float takes its tab out, so the tabs after it move up: every session
+// keeps the place its tab had before the first of them left, and docking goes
+// from the first place to the last, so the tabs come back in their order.
 void FloatingWindows::move_every_session(bool to_float)
 {
     if (refused_under_edit_lock()) {
         return;
     }
     CanvasWidget* const previous = services_.active_canvas();
-    std::vector<std::int64_t> ids;
+    QTabWidget const* tabs = sessions_.document_tabs();
+    struct Move {
+        std::int64_t id;
+        int tab_index;
+    };
+    std::vector<Move> moves;
     for (auto const& session : sessions_.sessions()) {
         if ((session->float_window == nullptr) == to_float) {
-            ids.push_back(session->id);
+            int const tab_index = to_float ? (tabs != nullptr ? tabs->indexOf(session->canvas) : -1)
+                                           : session->tab_index_before_float;
+            moves.push_back({session->id, tab_index});
         }
     }
-    for (std::int64_t id : ids) {
-        if (DocumentSession* session = sessions_.session_with_id(id)) {
+    if (!to_float) {
+        std::stable_sort(
+            moves.begin(), moves.end(), [](Move const& a, Move const& b) { return a.tab_index < b.tab_index; });
+    }
+    for (Move const& move : moves) {
+        if (DocumentSession* session = sessions_.session_with_id(move.id)) {
             if (to_float) {
                 float_document_session(*session);
+                if (session->float_window != nullptr) {
+                    session->tab_index_before_float = move.tab_index;
+                }
             } else {
                 dock_document_session(*session);
             }

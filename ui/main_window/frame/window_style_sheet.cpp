@@ -33,6 +33,7 @@ QToolButton:hover { background: #4a4a4a; border: 1px solid #696969; }
 QToolButton:checked { background: #2f75bd; border: 1px solid #6bb3ff; }
 QToolBar#toolPalette { background: #535353; border-right: 1px solid #202020; }
 QToolBar#toolPalette QToolButton { min-width: 28px; max-width: 28px; min-height: 24px; max-height: 24px; }
+QWidget#toolPaletteSpacer { background: transparent; }
 QToolButton#marqueeToolButton, QToolButton#lassoToolButton, QToolButton#wandToolButton, QToolButton#shapeToolButton {
     background-image: url(:/velmor/icons/tool-flyout-corner.svg); background-repeat: no-repeat; background-position: bottom right; }
 QToolBar#Options { background: #3d3d3d; min-height: 38px; spacing: 5px; padding: 4px 7px; }
@@ -53,9 +54,10 @@ QToolBar#Options QSlider::handle:horizontal { background: #c9d0d8; width: 10px; 
 QToolBar#Options QSlider::sub-page:horizontal:disabled { background: #3a3a3a; }
 QToolBar#Options QSlider::handle:horizontal:disabled { background: #5c5c5c; }
 QDockWidget::title { background: #323232; }
-QWidget#historyDockTitle, QWidget#channelsDockTitle, QWidget#propertiesDockTitle, QWidget#infoDockTitle, QWidget#layersDockTitle { background: #2f3032; }
-QWidget#historyDockTitle QLabel, QWidget#channelsDockTitle QLabel, QWidget#propertiesDockTitle QLabel, QWidget#infoDockTitle QLabel, QWidget#layersDockTitle QLabel {
-    font-weight: 600; color: #f0f0f0; }
+QWidget#historyDockTitle, QWidget#channelsDockTitle, QWidget#propertiesDockTitle, QWidget#infoDockTitle, QWidget#layersDockTitle,
+QWidget#paletteDockTitle { background: #2f3032; }
+QWidget#historyDockTitle QLabel, QWidget#channelsDockTitle QLabel, QWidget#propertiesDockTitle QLabel, QWidget#infoDockTitle QLabel, QWidget#layersDockTitle QLabel,
+QWidget#paletteDockTitle QLabel { font-weight: 600; color: #f0f0f0; }
 QToolButton[dockCollapseButton="true"] { min-width: 18px; max-width: 18px; min-height: 18px; max-height: 18px; color: #cfd3d8; font-weight: 700; }
 QToolButton[dockCollapseButton="true"]:checked { background: transparent; border: 1px solid transparent; }
 QListView, QTreeView, QComboBox, QAbstractSpinBox, QSlider, QLineEdit, QTextEdit, QPlainTextEdit {

@@ -1,8 +1,11 @@
 #include "ui/main_window/tools/options_bar_focus.h"
 
+#include "ui/canvas/canvas_widget.h"
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace velmor::ui {
@@ -20,6 +23,33 @@ bool inside_compound_control(QWidget const* widget, QWidget const* top)
 }
 
 } // namespace
+
+void return_keys_after_field_commit(QAbstractSpinBox* field, std::function<void()> focus_work_area)
+{
+    if (field == nullptr || !focus_work_area) {
+        return;
+    }
+    // Editing also finishes when the focus leaves the field; only an Enter,
+    // which leaves the focus where it was, hands the keys on.
+    QObject::connect(field, &QAbstractSpinBox::editingFinished, field, [field, focus_work_area] {
+        if (field->hasFocus()) {
+            focus_work_area();
+        }
+    });
+}
+
+void give_keys_to_work_area(CanvasWidget* view)
+{
+    if (view == nullptr) {
+        return;
+    }
+    auto* editor = view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
+    if (editor != nullptr && !editor->property("velmor.textEditorFinished").toBool()) {
+        editor->setFocus(Qt::OtherFocusReason);
+    } else {
+        view->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 void return_keys_after_options_commit(QWidget* options_content, std::function<void()> focus_work_area)
 {

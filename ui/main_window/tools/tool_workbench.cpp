@@ -285,20 +285,7 @@ void ToolWorkbench::create_options_bar()
     select_ = build_select_and_fill_controls(builder, memory_, document_size);
     int const smoothing = app_settings().value(QStringLiteral("tools/textSmoothing"), 3).toInt();
     type_ = build_type_controls(builder, services_.type, active != nullptr ? active->document() : nullptr, smoothing);
-    return_keys_after_options_commit(options_content_, [this] {
-        CanvasWidget* view = canvas();
-        if (view == nullptr) {
-            return;
-        }
-        // An open text edit takes the keys back rather than the canvas,
-        // whose focus would end the edit.
-        auto* editor = view->findChild<QTextEdit*>(QStringLiteral("inlineTextEditor"));
-        if (editor != nullptr && !editor->property("velmor.textEditorFinished").toBool()) {
-            editor->setFocus(Qt::OtherFocusReason);
-        } else {
-            view->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    return_keys_after_options_commit(options_content_, [this] { give_keys_to_work_area(canvas()); });
 
     // Texts that follow a language change, bound to their sources here (the
     // captions and mode buttons bind theirs where they are made).

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,6 +100,23 @@ Button* add_action_button(QWidget* parent, QHBoxLayout* row, char const* name, c
     return button;
 }
 
+// While the button's menu is up it holds the pointer, and the window system
+// reports no leave for the button meanwhile: it would keep its hover look
+// until the pointer crossed it again, whatever the menu's entry opened. Once
+// the menu has closed, a button the pointer is no longer over is told so.
+void leave_button_after_its_menu(QToolButton* button, QMenu* menu)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, button, [button] {
+        QTimer::singleShot(0, button, [button] {
+            if (button->underMouse() && !button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                QEvent leave(QEvent::Leave);
+                QCoreApplication::sendEvent(button, &leave);
+                button->update();
+            }
+        });
+    });
+}
+
 } // namespace
 
 QList<QAbstractButton*> LayersPanelWidgets::drop_buttons() const
@@ -170,6 +189,7 @@ LayersPanelWidgets create_layers_panel(QWidget* container)
     adjustment_menu->setObjectName(QStringLiteral("layerNewAdjustmentButtonMenu"));
     widgets.new_adjustment->setMenu(adjustment_menu);
     widgets.new_adjustment->setPopupMode(QToolButton::InstantPopup);
+    leave_button_after_its_menu(widgets.new_adjustment, adjustment_menu);
     widgets.duplicate = add_action_button<QPushButton>(panel, actions, "layerDuplicateButton", "dup", plain,
         QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Duplicate Layer"), "duplicate");
     widgets.rename = add_action_button<QPushButton>(panel, actions, "layerRenameButton", "RN", plain,

@@ -1,7 +1,11 @@
 #include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -19,6 +23,54 @@
 namespace velmor::ui {
 
 namespace {
+
+// What a title bar holds beside its text: the frame's icon and its three
+// buttons, with their spacing.
+constexpr int title_bar_controls_width = 140;
+
+constexpr char title_room_property[] = "velmor.dialogTitleRoom";
+
+// Measures the dialog's title again whenever it changes. The room is an item
+// of the dialog's own layout, not a fixed minimum: the layout still grows the
+// dialog when its contents need more (longer texts after a language switch).
+class DialogTitleRoom final : public QObject {
+public:
+    DialogTitleRoom(QDialog& dialog, QBoxLayout& layout)
+        : QObject(&dialog)
+        , dialog_(dialog)
+        , layout_(layout)
+        , room_(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
+    {
+        layout_.addItem(room_);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)) {
+            fit();
+        }
+        return false;
+    }
+
+private:
+    // Window managers draw titles in a bold face of about the window's size.
+    void fit()
+    {
+        QFont title_font = dialog_.font();
+        title_font.setBold(true);
+        int const width = QFontMetrics(title_font).horizontalAdvance(dialog_.windowTitle()) + title_bar_controls_width;
+        QMargins const margins = layout_.contentsMargins();
+        room_->changeSize(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Minimum,
+            QSizePolicy::Fixed);
+        layout_.invalidate();
+    }
+
+    QDialog& dialog_;
+    QBoxLayout& layout_;
+    QSpacerItem* room_; // owned by the layout
+};
 
 void strip_spin_buttons(QAbstractSpinBox* spin)
 {
@@ -132,6 +184,23 @@ QSpinBox* add_dialog_slider_spin_row(QFormLayout* form, QWidget* parent, QString
     QObject::connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
     form->addRow(label, row);
     return spin;
+}
+
+void give_slider_working_length(QSlider* slider)
+{
+    if (slider != nullptr && slider->minimumWidth() < dialog_slider_working_length) {
+        slider->setMinimumWidth(dialog_slider_working_length);
+    }
+}
+
+void keep_dialog_title_in_view(QDialog& dialog)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
+    if (layout == nullptr || dialog.property(title_room_property).toBool()) {
+        return;
+    }
+    dialog.setProperty(title_room_property, true);
+    dialog.installEventFilter(new DialogTitleRoom(dialog, *layout));
 }
 
 void configure_compact_symbol_button(QPushButton* button)

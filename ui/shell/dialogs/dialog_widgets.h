@@ -3,10 +3,12 @@
 #include <QSizeGrip>
 #include <QString>
 
+class QDialog;
 class QDoubleSpinBox;
 class QFormLayout;
 class QMenu;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class QTabWidget;
 
@@ -30,6 +32,19 @@ QString spinbox_symbol_rules(QString const& selector, int size);
 QSpinBox* add_dialog_slider_spin_row(QFormLayout* form, QWidget* parent, QString const& label,
     QString const& slider_name, QString const& spin_name, int minimum, int maximum, int value,
     QString const& suffix = {}, int spin_min_width = 64, int spacing = -1);
+
+// The length a dialog's slider has at the least, so that a drag sets a value
+// by hand (a hue's 361 steps at under two a pixel); the width a small dialog
+// would leave it is a stub that jumps tens of steps a pixel.
+inline constexpr int dialog_slider_working_length = 240;
+void give_slider_working_length(QSlider* slider);
+
+// Keeps the dialog at least as wide as its title needs beside the icon and
+// buttons a window frame puts in the title bar, so the window manager shows
+// the title whole; a new title (a language switch) is measured again. The
+// dialog's layout, a box layout, is given the room; other dialogs are left
+// as they are.
+void keep_dialog_title_in_view(QDialog& dialog);
 
 // A 22 x 22 button; a "+" or "-" text becomes a drawn symbol.
 void configure_compact_symbol_button(QPushButton* button);

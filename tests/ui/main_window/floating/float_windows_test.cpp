@@ -101,6 +101,28 @@ TEST_F(FloatWindows, FloatingMovesTheCanvasIntoItsOwnWindowAndDockingBringsItBac
     EXPECT_FALSE(window->any_document_floated());
 }
 
+TEST_F(FloatWindows, FloatAllThenConsolidateAllKeepsTheTabsInTheirOrder)
+{
+    while (window->document_tabs()->count() < 3) {
+        window->reset_document(64, 48, Qt::white, "New document", 72);
+    }
+    QTabWidget* tabs = window->document_tabs();
+    auto pages = [tabs] {
+        QList<QWidget*> in_order;
+        for (int index = 0; index < tabs->count(); ++index) {
+            in_order << tabs->widget(index);
+        }
+        return in_order;
+    };
+    // An order of the user's own, not the order the documents were opened in.
+    tabs->tabBar()->moveTab(0, tabs->count() - 1);
+    QList<QWidget*> const before = pages();
+    window->float_all_documents();
+    ASSERT_EQ(tabs->count(), 0);
+    window->consolidate_all_to_tabs();
+    EXPECT_EQ(pages(), before);
+}
+
 TEST_F(FloatWindows, EachFurtherFloatSitsOneStepFurtherIn)
 {
     // 24 px in, 32 px more per window already floating, kept on the screen.

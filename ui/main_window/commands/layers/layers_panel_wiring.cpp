@@ -6,6 +6,7 @@
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/commands/layers/layer_panel_state.h"
+#include "ui/main_window/tools/options_bar_focus.h"
 #include "ui/panels/layers/layer_list_widget.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 
@@ -157,6 +158,11 @@ void LayerCommands::create_layers_panel_controls()
     connect(w.fill_spin, &QSpinBox::valueChanged, this, [this](int value) { set_active_layer_fill_opacity(value); });
     connect(w.fill_slider, &QSlider::sliderReleased, this, [this] { finish_pending_layer_fill_opacity_edit(); });
     connect(w.fill_spin, &QSpinBox::editingFinished, this, [this] { finish_pending_layer_fill_opacity_edit(); });
+    // A value typed and committed with Enter hands the keys back, so the next
+    // letters choose tools, as after a field of the options bar.
+    for (QSpinBox* field : {w.opacity_spin, w.fill_spin}) {
+        return_keys_after_field_commit(field, [this] { give_keys_to_work_area(services_.active_canvas()); });
+    }
     for (QToolButton* button : {w.lock_transparent, w.lock_pixels, w.lock_position}) {
         unsigned int const flag = button->property("layerLockFlag").toUInt();
         connect(button, &QToolButton::toggled, this, [this, flag](bool on) { set_active_layer_lock_flag(flag, on); });

@@ -3,11 +3,13 @@
 #include "tests/ui/main_window/commands/layers/layer_command_window.h"
 
 #include "core/adjust/adjustment_layer.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -128,6 +130,36 @@ TEST_F(LayersPanelWiring, TheNewAdjustmentButtonOffersTheFourAdjustmentLayers)
     }
     EXPECT_EQ(document().layers().size(), layers);
     EXPECT_EQ(status(), "Cancelled Color Balance");
+}
+
+TEST_F(LayersPanelWiring, AValueTypedIntoOpacityOrFillHandsTheKeysBackOnReturn)
+{
+    struct Case {
+        char const* field;
+        float (Layer::*value)() const;
+        Qt::Key tool_key;
+        ui::CanvasTool tool;
+    };
+    for (Case const& c : {Case{"layerOpacitySpin", &Layer::opacity, Qt::Key_M, ui::CanvasTool::Marquee},
+             Case{"layerFillOpacitySpin", &Layer::fill_opacity, Qt::Key_B, ui::CanvasTool::Brush}}) {
+        open_every_kind();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->activate_tool(ui::CanvasTool::Move);
+        auto* field = window->findChild<QSpinBox*>(QLatin1String(c.field));
+        ASSERT_NE(field, nullptr);
+        click_in_window(field);
+        ASSERT_TRUE(field->hasFocus()) << c.field;
+        field->selectAll();
+        for (Qt::Key key : {Qt::Key_5, Qt::Key_0, Qt::Key_Return}) {
+            QTest::keyClick(window->windowHandle(), key);
+        }
+        QTest::keyClick(window->windowHandle(), c.tool_key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->current_tool(), c.tool) << c.field << ": the letter chose the tool";
+        EXPECT_EQ(field->value(), 50) << c.field << ": the letter stayed out of the field";
+        EXPECT_FLOAT_EQ((document().find_layer(1)->*c.value)(), 0.5f) << c.field;
+    }
 }
 
 } // namespace
