@@ -23,8 +23,11 @@ packages=(
   gimp
   # TIFF and WebP export through the toolkit's image plugins
   qt6-image-formats-plugins
-  # the screen colour pick test reads a virtual X server's screen
-  xvfb
+  # the screen colour pick test reads a virtual X server's screen; the floating
+  # window and hover tests drive one with real input and read its hints
+  xvfb xdotool x11-utils
+  # floating document windows tell the X11 window manager whom they belong to
+  libxcb1-dev
   # the style previews draw their sample "Aa" in a font fontconfig finds; the
   # text tests match, render and list real families: DejaVu, Noto (Arabic with
   # its Noto Serif companion) and the Noto CJK fonts
