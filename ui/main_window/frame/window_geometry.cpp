@@ -5,6 +5,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -157,6 +158,8 @@ void MainWindow::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [] {});
     if (!event->spontaneous() && !property(framed_clamp_property).toBool()) {
         setProperty(framed_clamp_property, true);
+        // The dock column shares the height the window opens at.
+        fit_dock_columns(this);
         if (frame_margins_of(*this).isNull()) {
             new ClampOnceFramed(this);
         } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -217,7 +220,15 @@ void MainWindow::clamp_window_to_available_screen()
     // Moving a window to where it already is would still turn its position
     // into its frame's: a window not framed yet would then come up one
     // frame's width lower and to the right on every start.
-    if (place != frame.topLeft()) {
+    if (place == frame.topLeft()) {
+        return;
+    }
+    if (frame != geometry()) {
+        // With its frame known, the window itself is placed: moving it by
+        // its frame's corner goes through the platform's own idea of where
+        // the frame lies, which need not be the one measured here.
+        setGeometry(QRect(geometry().topLeft() + (place - frame.topLeft()), size()));
+    } else {
         move(place);
     }
 }
