@@ -212,8 +212,13 @@ void fit_dock_columns(QMainWindow* window)
     if (!window->isVisible() || sections.empty()) {
         return;
     }
-    int const tallest = tallest_window_height(window);
-    int const limit = std::min(window->height(), tallest);
+    int limit = std::min(window->height(), tallest_window_height(window));
+    // A maximized window is held to its normal height, so leaving that
+    // state does not find the window taller than the user left it.
+    QRect const normal = window->normalGeometry();
+    if ((window->isMaximized() || window->isFullScreen()) && normal.isValid() && normal.height() > 0) {
+        limit = std::min(limit, normal.height());
+    }
     int excess = least_window_height(window) - limit;
     // A few rounds: in a tabbed place only the tallest tab's height counts,
     // so part of a round's cut may not shorten the column.
@@ -227,6 +232,24 @@ void fit_dock_columns(QMainWindow* window)
         }
         excess = left;
     }
+}
+
+void ColumnDock::setVisible(bool visible)
+{
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (!visible || !isHidden() || window == nullptr || !window->isVisible() || isFloating()) {
+        QDockWidget::setVisible(visible);
+        return;
+    }
+    // Held at its size while the dock comes in, then left to its layout
+    // again once the column has made room. A minimum equal to the one the
+    // layout set would not count as the window's own, so it is cleared first.
+    int const least_width = window->minimumWidth();
+    window->setMinimumSize(0, 0);
+    window->setMinimumSize(least_width, window->height());
+    QDockWidget::setVisible(true);
+    fit_dock_columns(window);
+    window->setMinimumSize(0, 0);
 }
 
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)

@@ -1,6 +1,7 @@
 #pragma once
 
-class QDockWidget;
+#include <QDockWidget>
+
 class QMainWindow;
 class QScrollArea;
 
@@ -26,5 +27,17 @@ void fit_dock_columns(QMainWindow* window);
 // gives it less; while open, the section may grow as tall as its content,
 // never less than `least_largest_height`.
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height);
+
+// A dock of the window's columns. Shown again after it was closed (its
+// title's close button, the palette chip), it takes its share of the
+// column's height from the other sections instead of growing the window:
+// showing a widget lays its window out at once, before anything else can
+// refit the column.
+class ColumnDock : public QDockWidget {
+public:
+    using QDockWidget::QDockWidget;
+
+    void setVisible(bool visible) override;
+};
 
 } // namespace velmor::ui

@@ -167,11 +167,12 @@ void install_dock_title_bar(
         apply_dock_panel_expanded(dock, content, button, min_height, max_height, on);
         follow_tabbed_docks(dock, on);
     });
-    // A section docked back into a column, or moved to another, takes its
-    // share there.
+    // A section shown again, docked back into a column or moved to another
+    // takes its share there.
     auto refit = [dock] { fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget())); };
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, refit);
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, refit);
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, refit);
     dock->setTitleBarWidget(title);
     apply_dock_panel_expanded(dock, content, button, min_height, max_height, expanded);
 }

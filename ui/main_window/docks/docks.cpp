@@ -21,7 +21,7 @@ constexpr int no_maximum_height = QWIDGETSIZE_MAX;
 
 QDockWidget* new_dock(MainWindow* window, char const* title, char const* object_name)
 {
-    auto* dock = new QDockWidget(window);
+    auto* dock = new ColumnDock(window);
     dock->setObjectName(QLatin1String(object_name));
     bind_widget_text(dock, title);
     return dock;

@@ -41,7 +41,7 @@ void MainWindow::create_palette_dock()
     palette->setObjectName(QStringLiteral("paletteWorkbench"));
     palette_ = palette;
 
-    auto* dock = new QDockWidget(this);
+    auto* dock = new ColumnDock(this);
     dock->setObjectName(QStringLiteral("paletteDock"));
     bind_widget_text(dock, QT_TR_NOOP("Palette"));
     auto* panel = new PalettePanel(dock);

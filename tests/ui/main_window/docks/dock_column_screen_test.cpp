@@ -94,6 +94,14 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
         for (char const* key : keys) {
             set_open(key, true);
         }
+        // The Palette dock closed by its title's close and shown again (as
+        // the palette chip of the status bar does) takes its share too.
+        auto* palette = window->findChild<QDockWidget*>(QStringLiteral("paletteDock"));
+        palette->close();
+        settle();
+        palette->show();
+        settle();
+        expect_whole("the Palette shown again");
         for (char const* key : keys) {
             set_open(key, false);
         }
