@@ -61,10 +61,25 @@ QPoint clamped_frame_position(QRect const& frame, QRect const& area)
     return {std::max(left, area.left()), std::max(top, area.top())};
 }
 
+// A window placed inside its screen before it had a frame, whose frame now
+// passes the screen's edge, is clamped again with the frame. A window made
+// larger than its screen on purpose after it was built is left as it is.
+void clamp_with_frame_when_it_passes_the_screen(MainWindow& window)
+{
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    QScreen const* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
+    if (area.isValid() && area.contains(window.geometry()) && !area.contains(window.frameGeometry())) {
+        window.clamp_window_to_available_screen();
+    }
+}
+
 // Until the window manager has framed a new window, its frame is reported
-// as the window itself. The first event that finds a frame clamps the window
+// as the window itself. The first event that finds a frame checks the window
 // again, so a window as tall as its screen does not end with its bottom
-// under the screen's edge. A window already inside stays where it is.
+// under the screen's edge.
 class ClampOnceFramed : public QObject {
 public:
     ClampOnceFramed(MainWindow* window)
@@ -80,9 +95,7 @@ protected:
         if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             && !frame_margins_of(*window_).isNull()) {
             window_->removeEventFilter(this);
-            if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-                window_->clamp_window_to_available_screen();
-            }
+            clamp_with_frame_when_it_passes_the_screen(*window_);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -162,8 +175,8 @@ void MainWindow::showEvent(QShowEvent* event)
         fit_dock_columns(this);
         if (frame_margins_of(*this).isNull()) {
             new ClampOnceFramed(this);
-        } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            clamp_window_to_available_screen();
+        } else {
+            clamp_with_frame_when_it_passes_the_screen(*this);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/wide_screen.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -33,10 +34,12 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
         return;
     }
     QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (QSize const size : {QSize(1280, 860), QSize(1400, 5000)}) {
+    // Where the last run left the window: the usual size, and as large as
+    // the screen.
+    for (QRect const left_at : {QRect(area.left() + 100, area.top() + 100, 1280, 860), area}) {
         test::clear_test_settings();
+        app_settings().setValue("window/normalGeometry", left_at);
         auto window = std::make_unique<MainWindow>();
-        window->resize(size);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->reset_document(600, 400, Qt::white, "Sections", 72);
@@ -55,7 +58,7 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
         };
         settle();
         int const height = window->height();
-        std::string const name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        std::string const name = std::to_string(left_at.width()) + "x" + std::to_string(left_at.height());
         ASSERT_TRUE(area.contains(window->frameGeometry())) << name;
 
         auto expect_whole = [&](std::string const& when) {
@@ -113,6 +116,7 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             set_open(key, false);
         }
     }
+    test::clear_test_settings();
 }
 
 } // namespace
