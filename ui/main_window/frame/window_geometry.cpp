@@ -61,7 +61,7 @@ QPoint clamped_frame_position(QRect const& frame, QRect const& area)
     return {std::max(left, area.left()), std::max(top, area.top())};
 }
 
-// A window placed inside its screen before it had a frame, whose frame now
+// A window that fitted its screen before it had a frame, whose frame now
 // passes the screen's edge, is clamped again with the frame. A window made
 // larger than its screen on purpose after it was built is left as it is.
 void clamp_with_frame_when_it_passes_the_screen(MainWindow& window)
@@ -71,7 +71,8 @@ void clamp_with_frame_when_it_passes_the_screen(MainWindow& window)
     }
     QScreen const* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
-    if (area.isValid() && area.contains(window.geometry()) && !area.contains(window.frameGeometry())) {
+    if (area.isValid() && window.width() <= area.width() && window.height() <= area.height()
+        && !area.contains(window.frameGeometry())) {
         window.clamp_window_to_available_screen();
     }
 }
