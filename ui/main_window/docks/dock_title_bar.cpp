@@ -1,5 +1,6 @@
 #include "ui/main_window/docks/dock_title_bar.h"
 
+#include "ui/main_window/docks/dock_column.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,9 @@ void apply_dock_panel_expanded(
     dock->setMinimumHeight(expanded ? std::max(min_height, 0) : collapsed);
     dock->setMaximumHeight(expanded ? max_height : collapsed);
     dock->updateGeometry();
+    // The open sections share the column: one opening takes its room from
+    // the others where the window cannot hold every section's own minimum.
+    fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget()));
 }
 
 void install_dock_title_bar(
@@ -131,6 +135,7 @@ void install_dock_title_bar(
         dock->setMinimumHeight(min_height);
     }
     dock->setMaximumHeight(max_height);
+    dock->setProperty(dock_open_minimum_property, min_height);
 
     auto* title = new QWidget(dock);
     title->setObjectName(key + QStringLiteral("DockTitle"));
@@ -162,6 +167,12 @@ void install_dock_title_bar(
         apply_dock_panel_expanded(dock, content, button, min_height, max_height, on);
         follow_tabbed_docks(dock, on);
     });
+    // A section shown again, docked back into a column or moved to another
+    // takes its share there.
+    auto refit = [dock] { fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget())); };
+    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, refit);
+    QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, refit);
+    QObject::connect(dock, &QDockWidget::visibilityChanged, dock, refit);
     dock->setTitleBarWidget(title);
     apply_dock_panel_expanded(dock, content, button, min_height, max_height, expanded);
 }

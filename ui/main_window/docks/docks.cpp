@@ -4,16 +4,14 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QDockWidget>
-#include <QEvent>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace velmor::ui {
 
@@ -23,7 +21,7 @@ constexpr int no_maximum_height = QWIDGETSIZE_MAX;
 
 QDockWidget* new_dock(MainWindow* window, char const* title, char const* object_name)
 {
-    auto* dock = new QDockWidget(window);
+    auto* dock = new ColumnDock(window);
     dock->setObjectName(QLatin1String(object_name));
     bind_widget_text(dock, title);
     return dock;
@@ -38,57 +36,6 @@ QWidget* new_container(QWidget* parent, char const* object_name, int margins, in
     layout->setSpacing(spacing);
     return container;
 }
-
-// Opens the Properties section as tall as what it shows: the dock column
-// gives a section without a minimum of its own only a strip, and a fixed
-// largest height of 230 cut the summaries at the bottom (the Japanese ones
-// wrap to more lines). The section's largest height grows with its content,
-// never below 230; a collapsed section is left to its title bar.
-class ScrollAreaFitsContent : public QObject {
-public:
-    ScrollAreaFitsContent(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)
-        : QObject(scroll)
-        , dock_(dock)
-        , scroll_(scroll)
-        , least_largest_height_(least_largest_height)
-    {
-        scroll->widget()->installEventFilter(this);
-        scroll->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            fit();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void fit()
-    {
-        if (scroll_->isHidden()) {
-            return;
-        }
-        QWidget const* content = scroll_->widget();
-        int const width = scroll_->viewport()->width();
-        int const for_width = content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width) : -1;
-        int const needed = std::max(for_width, content->sizeHint().height()) + 2 * scroll_->frameWidth();
-        int const title = dock_->titleBarWidget() != nullptr ? dock_->titleBarWidget()->sizeHint().height() : 0;
-        if (scroll_->minimumHeight() != needed) {
-            scroll_->setMinimumHeight(needed);
-        }
-        int const largest = std::max(least_largest_height_, needed + title);
-        if (dock_->maximumHeight() < largest) {
-            dock_->setMaximumHeight(largest);
-        }
-    }
-
-    QDockWidget* dock_;
-    QScrollArea* scroll_;
-    int least_largest_height_;
-};
 
 } // namespace
 
@@ -149,7 +96,10 @@ void MainWindow::create_docks()
     scroll->setWidget(new_container(scroll, "propertiesPanel", 6, 4));
     properties->setWidget(scroll);
     install_dock_title_bar(properties, scroll, QStringLiteral("properties"), 0, 230, false);
-    new ScrollAreaFitsContent(properties, scroll, 230);
+    // Open, the section asks for the height of all it shows (the Japanese
+    // summaries wrap to more lines than 230 pixels hold) and scrolls when
+    // the column has less room.
+    fit_scroll_section_to_content(properties, scroll, 230);
     addDockWidget(Qt::RightDockWidgetArea, properties);
 
     QDockWidget* info = new_dock(this, QT_TR_NOOP("Info"), "infoDock");

@@ -3,6 +3,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/panels/palette/palette_panel.h"
 #include "ui/shell/color/color_dialogs.h"
@@ -10,6 +11,7 @@
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QDockWidget>
+#include <QScrollArea>
 
 namespace velmor::ui {
 
@@ -39,7 +41,7 @@ void MainWindow::create_palette_dock()
     palette->setObjectName(QStringLiteral("paletteWorkbench"));
     palette_ = palette;
 
-    auto* dock = new QDockWidget(this);
+    auto* dock = new ColumnDock(this);
     dock->setObjectName(QStringLiteral("paletteDock"));
     bind_widget_text(dock, QT_TR_NOOP("Palette"));
     auto* panel = new PalettePanel(dock);
@@ -64,10 +66,20 @@ void MainWindow::create_palette_dock()
     set_color_picker_document_palette_editor(
         [palette](int index, QColor color) { palette->edit_entry_from_color_picker(index, color); });
 
-    dock->setWidget(panel);
-    // Collapsed at first, as History, Properties and Info are: expanded, its
-    // minimum height would add to the column's and keep small windows taller.
-    install_dock_title_bar(dock, panel, QStringLiteral("palette"), 0, QWIDGETSIZE_MAX, false);
+    // A long palette's swatches scroll when the column has less room than
+    // they need; the dock's own background shows behind them.
+    auto* scroll = new QScrollArea(dock);
+    scroll->setObjectName(QStringLiteral("paletteScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(panel);
+    scroll->viewport()->setAutoFillBackground(false);
+    panel->setAutoFillBackground(false);
+    dock->setWidget(scroll);
+    // Collapsed at first, as History, Properties and Info are.
+    install_dock_title_bar(dock, scroll, QStringLiteral("palette"), 0, QWIDGETSIZE_MAX, false);
+    fit_scroll_section_to_content(dock, scroll, QWIDGETSIZE_MAX);
     addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 

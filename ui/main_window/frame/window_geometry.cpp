@@ -5,6 +5,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -28,6 +30,8 @@ constexpr char normal_geometry_key[] = "window/normalGeometry";
 constexpr char maximized_key[] = "window/maximized";
 constexpr int right_dock_minimum_width = 280;
 constexpr int right_dock_handle_width = 7;
+// Set once the window has been clamped with its frame (or waits for one).
+constexpr char framed_clamp_property[] = "velmor.framedClamp";
 
 constexpr char const* right_dock_names[] = {"layersDock", "channelsDock", "historyDock", "propertiesDock", "infoDock"};
 
@@ -35,6 +39,72 @@ bool usable_rect(QRect const& rect)
 {
     return rect.isValid() && rect.width() > 0 && rect.height() > 0;
 }
+
+QMargins frame_margins_of(QWidget const& window)
+{
+    QRect const frame = window.frameGeometry();
+    QRect const inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom()};
+}
+
+QPoint clamped_frame_position(QRect const& frame, QRect const& area)
+{
+    int left = frame.left();
+    int top = frame.top();
+    if (left + frame.width() - 1 > area.right()) {
+        left = area.right() - frame.width() + 1;
+    }
+    if (top + frame.height() - 1 > area.bottom()) {
+        top = area.bottom() - frame.height() + 1;
+    }
+    return {std::max(left, area.left()), std::max(top, area.top())};
+}
+
+// A window that fitted its screen before it had a frame, whose frame now
+// passes the screen's edge, is clamped again with the frame. A window made
+// larger than its screen on purpose after it was built is left as it is.
+void clamp_with_frame_when_it_passes_the_screen(MainWindow& window)
+{
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    QScreen const* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
+    if (area.isValid() && window.width() <= area.width() && window.height() <= area.height()
+        && !area.contains(window.frameGeometry())) {
+        window.clamp_window_to_available_screen();
+    }
+}
+
+// Until the window manager has framed a new window, its frame is reported
+// as the window itself. The first event that finds a frame checks the window
+// again, so a window as tall as its screen does not end with its bottom
+// under the screen's edge.
+class ClampOnceFramed : public QObject {
+public:
+    ClampOnceFramed(MainWindow* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            && !frame_margins_of(*window_).isNull()) {
+            window_->removeEventFilter(this);
+            clamp_with_frame_when_it_passes_the_screen(*window_);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindow* window_;
+};
 
 } // namespace
 
@@ -100,6 +170,16 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     QTimer::singleShot(0, this, [] {});
+    if (!event->spontaneous() && !property(framed_clamp_property).toBool()) {
+        setProperty(framed_clamp_property, true);
+        // The dock column shares the height the window opens at.
+        fit_dock_columns(this);
+        if (frame_margins_of(*this).isNull()) {
+            new ClampOnceFramed(this);
+        } else {
+            clamp_with_frame_when_it_passes_the_screen(*this);
+        }
+    }
 }
 
 bool MainWindow::restore_window_geometry()
@@ -141,21 +221,30 @@ void MainWindow::clamp_window_to_available_screen()
     if (!area.isValid()) {
         return;
     }
-    if (width() > area.width() || height() > area.height()) {
-        resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    // Until the window has a frame, its frame is its own rectangle; once it
+    // has one, the frame is what has to fit.
+    QMargins const frame_margins = frame_margins_of(*this);
+    int const widest = area.width() - frame_margins.left() - frame_margins.right();
+    int const tallest = area.height() - frame_margins.top() - frame_margins.bottom();
+    if (width() > widest || height() > tallest) {
+        resize(std::min(width(), widest), std::min(height(), tallest));
     }
     QRect const frame = frameGeometry();
-    int left = frame.left();
-    int top = frame.top();
-    if (left + frame.width() - 1 > area.right()) {
-        left = area.right() - frame.width() + 1;
+    QPoint const place = clamped_frame_position(frame, area);
+    // Moving a window to where it already is would still turn its position
+    // into its frame's: a window not framed yet would then come up one
+    // frame's width lower and to the right on every start.
+    if (place == frame.topLeft()) {
+        return;
     }
-    if (top + frame.height() - 1 > area.bottom()) {
-        top = area.bottom() - frame.height() + 1;
+    if (frame != geometry()) {
+        // With its frame known, the window itself is placed: moving it by
+        // its frame's corner goes through the platform's own idea of where
+        // the frame lies, which need not be the one measured here.
+        setGeometry(QRect(geometry().topLeft() + (place - frame.topLeft()), size()));
+    } else {
+        move(place);
     }
-    left = std::max(left, area.left());
-    top = std::max(top, area.top());
-    move(left, top);
 }
 
 void MainWindow::restore_maximized_under_cursor(QPoint global_position)

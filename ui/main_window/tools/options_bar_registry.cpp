@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace velmor::ui {
@@ -25,6 +26,7 @@ void OptionsBarRegistry::clear()
     transform_option_widgets.clear();
     warp_option_widgets.clear();
     transform_session_widgets.clear();
+    text_session_widgets.clear();
 }
 
 namespace {
@@ -75,17 +77,40 @@ int tallest_tool_options_height(FlowLayout const& flow, OptionsBarRegistry const
     for (OptionWidgetBinding const& binding : registry.option_widgets) {
         owners.emplace(binding.widget, &binding.tools);
     }
-    int tallest = 0;
-    for (int index = 0; index < canvas_tool_count; ++index) {
-        CanvasTool const tool = static_cast<CanvasTool>(index);
-        tallest = std::max(tallest, flow.height_for_width_of(width, [&](QLayoutItem const* item) {
-            auto const owner = owners.find(item->widget());
+    // What each session shows; a control is in a session when any lists it.
+    enum Session : unsigned { none = 0, free_transform = 1, warp = 2, text = 4 };
+    std::unordered_map<QWidget const*, unsigned> sessions;
+    auto mark = [&sessions](std::vector<QWidget*> const& widgets, unsigned shown_in) {
+        for (QWidget const* widget : widgets) {
+            sessions[widget] |= shown_in;
+        }
+    };
+    mark(registry.transform_option_widgets, free_transform);
+    mark(registry.warp_option_widgets, warp);
+    mark(registry.transform_session_widgets, free_transform | warp);
+    mark(registry.text_session_widgets, text);
+
+    // The bar as it stands with `tool`'s controls (none for no tool) and
+    // the controls of `session`.
+    auto height_showing = [&](std::optional<CanvasTool> tool, unsigned session) {
+        return flow.height_for_width_of(width, [&](QLayoutItem const* item) {
+            QWidget const* widget = item->widget();
+            if (auto const in = sessions.find(widget); in != sessions.end()) {
+                return (in->second & session) != 0;
+            }
+            auto const owner = owners.find(widget);
             if (owner == owners.end()) {
                 return flow_item_visible(item);
             }
             std::vector<CanvasTool> const& tools = *owner->second;
-            return tools.empty() || std::find(tools.begin(), tools.end(), tool) != tools.end();
-        }));
+            return tool.has_value()
+                && (tools.empty() || std::find(tools.begin(), tools.end(), *tool) != tools.end());
+        });
+    };
+    int tallest = std::max({height_showing(std::nullopt, free_transform), height_showing(std::nullopt, warp),
+        height_showing(CanvasTool::Type, text)});
+    for (int index = 0; index < canvas_tool_count; ++index) {
+        tallest = std::max(tallest, height_showing(static_cast<CanvasTool>(index), none));
     }
     return tallest;
 }

@@ -22,6 +22,7 @@ struct OptionsBarRegistry {
     std::vector<QWidget*> transform_option_widgets; // only while Free Transform runs
     std::vector<QWidget*> warp_option_widgets;      // only while Warp runs
     std::vector<QWidget*> transform_session_widgets; // while either runs
+    std::vector<QWidget*> text_session_widgets;      // with the Type tool's, while a text is edited
 
     // A null widget is ignored; a widget registered twice is handled twice.
     void register_option(QWidget* widget, std::vector<CanvasTool> tools);
@@ -42,9 +43,12 @@ struct OptionsBarState {
 void apply_options_bar_visibility(
     OptionsBarRegistry const& registry, OptionsBarState const& state, QWidget const* dynamics_button);
 
-// The height `flow` needs at `width` for the tool whose controls need the
-// most rows: each tool's registered controls counted as if they were shown,
-// with the controls no tool owns as they stand.
+// The height `flow` needs at `width` for the controls that need the most
+// rows among everything the bar can show: each tool's registered controls,
+// the Free Transform and Warp rows, and the Type tool's row with a text's
+// session buttons, each counted as if it were the one shown, with the
+// controls no tool or session owns as they stand. A session never adds its
+// controls to another tool's row.
 int tallest_tool_options_height(FlowLayout const& flow, OptionsBarRegistry const& registry, int width);
 
 } // namespace velmor::ui

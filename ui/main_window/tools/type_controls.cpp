@@ -57,6 +57,7 @@ QPushButton* add_text_session_button(
     button->setProperty("optionsSessionButton", true);
     button->setFocusPolicy(Qt::NoFocus);
     builder.layout->addWidget(button);
+    builder.registry->text_session_widgets.push_back(button);
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "tests/ui/main_window/shown_window_suite.h"
+#include "tests/ui/main_window/support/wide_screen.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -90,6 +91,47 @@ TEST_F(WindowFrame, GeometrySurvivesARestartAndIsClampedToTheScreen)
         EXPECT_EQ(next.size(), QSize(1280, 860).boundedTo(area.size())) << "an empty rectangle is ignored";
     }
     settings.remove("window");
+}
+
+// A person closes the window and starts the editor again, twice: it comes
+// back where they left it each time, and one as tall as the screen comes
+// back with its frame inside the screen, then stays put.
+TEST(WindowGeometryRestart, TheWindowReturnsWhereItWasLeftAcrossRestarts)
+{
+    if (!test::run_on_wide_test_screen()) {
+        return;
+    }
+    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto restart = [] {
+        MainWindow next;
+        next.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&next));
+        QCoreApplication::processEvents();
+        next.save_window_geometry();
+        return std::pair{next.geometry(), next.frameGeometry()};
+    };
+    struct Case {
+        char const* what;
+        QRect left_at;
+    };
+    for (Case const c : {Case{"inside the screen", QRect(area.left() + 40, area.top() + 50, 1000, 700)},
+             Case{"as large as the screen", area}}) {
+        app_settings().setValue("window/normalGeometry", c.left_at);
+        app_settings().setValue("window/maximized", false);
+        auto const [first, first_frame] = restart();
+        EXPECT_TRUE(area.contains(first_frame)) << c.what;
+        QMargins const frame(first.left() - first_frame.left(), first.top() - first_frame.top(),
+            first_frame.right() - first.right(), first_frame.bottom() - first.bottom());
+        if (area.contains(c.left_at.marginsAdded(frame))) {
+            EXPECT_EQ(first, c.left_at) << c.what << ": not moved by its frame";
+        } else {
+            EXPECT_LT(first.height(), c.left_at.height()) << c.what << ": shrunk so its frame fits";
+        }
+        auto const [second, second_frame] = restart();
+        EXPECT_EQ(second, first) << c.what << ": a second restart moves nothing";
+        EXPECT_EQ(second_frame, first_frame) << c.what;
+    }
+    app_settings().remove("window");
 }
 
 TEST_F(WindowFrame, ViewAidsReachEveryCanvasAndTheRulerUnitIsSaved)

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QSettings>
 #include <QDockWidget>
+#include <QScrollArea>
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
@@ -94,7 +95,11 @@ TEST_F(PaletteCommands, DockHoldsThePanelInTheRightArea)
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("paletteDock"));
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
-    EXPECT_EQ(dock->widget(), panel());
+    // The panel scrolls inside the dock when the column gives it less room
+    // than a long palette needs.
+    auto* scroll = qobject_cast<QScrollArea*>(dock->widget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), panel());
     EXPECT_EQ(panel()->color_count(), 0);
 }
 

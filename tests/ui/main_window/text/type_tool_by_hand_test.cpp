@@ -200,38 +200,44 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
 
 TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
 {
+    // Drags between the screen pixels that hold the two document pixels'
+    // centres and gives the document pixels the pointer landed on: below
+    // 100 % a screen pixel spans more than one document pixel, so which one
+    // its corner falls in depends on the half-pixel offset the canvas's size
+    // gives the view.
     auto drag = [](QPoint from, QPoint to) {
-        // The screen pixel that holds each document pixel's centre, whatever
-        // half-pixel offset the canvas's size gives the view.
         auto screen_pixel = [](QPoint document) {
             QPointF const at = canvas()->widget_position_f(QPointF(document) + QPointF(0.5, 0.5));
-            return canvas()->mapTo(window, QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
+            return QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
         };
         QPoint const a = screen_pixel(from);
         QPoint const b = screen_pixel(to);
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
-        QTest::mouseMove(window->windowHandle(), (a + b) / 2);
-        QTest::mouseMove(window->windowHandle(), b);
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
+        QPoint const in_window_a = canvas()->mapTo(window, a);
+        QPoint const in_window_b = canvas()->mapTo(window, b);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, in_window_a);
+        QTest::mouseMove(window->windowHandle(), (in_window_a + in_window_b) / 2);
+        QTest::mouseMove(window->windowHandle(), in_window_b);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, in_window_b);
         QCoreApplication::processEvents();
+        return std::pair{canvas()->document_position(a), canvas()->document_position(b)};
     };
-    drag(QPoint(50, 60), QPoint(250, 160));
+    auto const [start, end] = drag(QPoint(50, 60), QPoint(250, 160));
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
-    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 50);
-    EXPECT_EQ(editor()->property("velmor.documentTextY").toInt(), 60);
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), start.x());
+    EXPECT_EQ(editor()->property("velmor.documentTextY").toInt(), start.y());
     // The canvas reports the rectangle spanning both end points.
-    QRect const dragged(QPoint(50, 60), QPoint(250, 160));
+    QRect const dragged(start, end);
     EXPECT_EQ(editor()->property("velmor.documentTextWidth").toInt(), dragged.width());
     EXPECT_EQ(editor()->property("velmor.documentTextHeight").toInt(), dragged.height());
     window->cancel_active_text_editor();
     QCoreApplication::processEvents();
 
-    drag(QPoint(300, 60), QPoint(310, 100));
+    QPoint const narrow_start = drag(QPoint(300, 60), QPoint(310, 100)).first;
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("point"))
         << "a drag narrower than 16 pixels gives point text";
-    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 300);
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), narrow_start.x());
 }
 
 TEST_F(TypeToolByHand, AClickOnATextLayerEditsItAndADoubleClickToo)
@@ -300,6 +306,7 @@ TEST_F(TypeToolByHand, DraggingACornerHandleMakesABox)
     auto* handle = canvas()->findChild<QWidget*>(QStringLiteral("textBoxResizeHandleBottomRight"));
     ASSERT_NE(handle, nullptr);
     int const width = editor()->property("velmor.documentTextWidth").toInt();
+    int const left = editor()->property("velmor.documentTextX").toInt();
     QPoint const from = handle->mapTo(window, handle->rect().center());
     QPoint const to = from + QPoint(-40, 50);
     QCursor::setPos(window->mapToGlobal(from));
@@ -312,7 +319,7 @@ TEST_F(TypeToolByHand, DraggingACornerHandleMakesABox)
     EXPECT_EQ(editor()->property("velmor.documentTextFlow").toString(), QStringLiteral("box"));
     // The pointer moved 40 view pixels: that many document pixels over the zoom.
     EXPECT_EQ(editor()->property("velmor.documentTextWidth").toInt(), width + int(std::lround(-40 / canvas()->zoom())));
-    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), 100) << "the opposite corner stays";
+    EXPECT_EQ(editor()->property("velmor.documentTextX").toInt(), left) << "the opposite corner stays";
 }
 
 TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)

@@ -723,17 +723,19 @@ TEST_F(MainWindowTools, AnAltClickWithTheCloneToolMarksItsSource)
     QImage const frame = canvas->grab().toImage();
     // Where the marker's edge falls to the pixel depends on the half-pixel
     // offset the canvas's size gives the view: look one pixel around.
-    auto darkest_near = [&frame](QPoint at) {
-        int darkest = 255;
+    // The darkest and the lightest grey one pixel around.
+    auto greys_near = [&frame](QPoint at) {
+        std::pair<int, int> range{255, 0};
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                darkest = std::min(darkest, qGray(frame.pixel(at + QPoint(dx, dy))));
+                int const grey = qGray(frame.pixel(at + QPoint(dx, dy)));
+                range = {std::min(range.first, grey), std::max(range.second, grey)};
             }
         }
-        return darkest;
+        return range;
     };
-    EXPECT_LT(darkest_near(beside), 128);
-    EXPECT_GT(qGray(frame.pixel(pixel + QPoint(6, 0))), 200); // its light core
+    EXPECT_LT(greys_near(beside).first, 128);
+    EXPECT_GT(greys_near(pixel + QPoint(6, 0)).second, 200); // its light core
 
     window->sessions().back()->saved_revision = window->sessions().back()->revision;
     ASSERT_TRUE(window->close_document_session(*window->sessions().back()));

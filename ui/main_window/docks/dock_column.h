@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDockWidget>
+
+class QMainWindow;
+class QScrollArea;
+
+namespace velmor::ui {
+
+// The dock's property holding the least height its section asks for while
+// open (0 for none); install_dock_title_bar records it.
+inline constexpr char dock_open_minimum_property[] = "velmor.dockOpenMinimum";
+
+// Shares the height of the window's dock columns among their open sections
+// so that opening one never makes the window taller. Each open section first
+// asks for its whole need: its own least height, and for a scrolling content
+// the height of everything in it. When the column cannot hold that at the
+// window's present height (and never more than the screen's available
+// height less the frame), the sections give way in proportion to what they
+// can spare: a scrolling content down to its scroll area's own least height,
+// the others down to what their content needs to show uncut. Only when even
+// that does not fit does the window grow.
+void fit_dock_columns(QMainWindow* window);
+
+// Lets a section whose content is a scroll area ask for the height of all it
+// shows (refitting the column when that changes) and scroll when the column
+// gives it less; while open, the section may grow as tall as its content,
+// never less than `least_largest_height`.
+void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height);
+
+// A dock of the window's columns. Shown again after it was closed (its
+// title's close button, the palette chip), it takes its share of the
+// column's height from the other sections instead of growing the window:
+// showing a widget lays its window out at once, before anything else can
+// refit the column.
+class ColumnDock : public QDockWidget {
+public:
+    using QDockWidget::QDockWidget;
+
+    void setVisible(bool visible) override;
+};
+
+} // namespace velmor::ui
