@@ -523,53 +523,48 @@ TEST_F(TextAndOptionsByHand, ASizeChosenForARunWithAnExactSizeIsTheLayersOnceCom
     }
 }
 
-TEST_F(TextAndOptionsByHand, TextTypedAfterASizeChosenInARunWithAnExactSizeGetsThatSize)
+TEST_F(TextAndOptionsByHand, ASizeChosenWhileEditingReachesEachRunItIsFor)
 {
-    // 24.5 pt, with nothing selected: the size is for what is typed next.
-    Layer* made = text_with_exact_size_runs({{5, 102.0833, 1.0}});
-    ASSERT_NE(made, nullptr);
-    std::uint64_t const id = made->id();
-    canvas()->set_zoom_centered(0.5);
-    QCoreApplication::processEvents();
-    click_into(made);
-    ASSERT_NE(editor(), nullptr);
-    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
-    choose_text_size(QStringLiteral("30"));
-    ASSERT_NE(editor(), nullptr);
-    editor()->setFocus();
-    type_text(QStringLiteral("xy"));
-    key(Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_EQ(editor(), nullptr);
-    std::vector<double> const stored = stored_run_sizes(window->document().find_layer(id));
-    ASSERT_EQ(stored.size(), 2u);
-    EXPECT_NEAR(stored[0], 102.0833, 1e-3) << "the text there keeps its size";
-    EXPECT_NEAR(stored[1], 125, 1e-3) << "the text typed after the change";
-}
-
-TEST_F(TextAndOptionsByHand, ASizeChosenOverRunsOfTwoScalesKeepsEachRunsScale)
-{
-    // "Si" at 24.5 pt and "zed" at 24 pt squeezed to half its height: both
-    // get glyphs of 30 pt, and "zed" keeps its scale.
-    Layer* made = text_with_exact_size_runs({{2, 102.0833, 1.0}, {3, 100, 0.5}});
-    ASSERT_NE(made, nullptr);
-    std::uint64_t const id = made->id();
-    canvas()->set_zoom_centered(0.5);
-    QCoreApplication::processEvents();
-    click_into(made);
-    ASSERT_NE(editor(), nullptr);
-    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
-    choose_text_size(QStringLiteral("30"));
-    ASSERT_NE(editor(), nullptr);
-    editor()->setFocus();
-    key(Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_EQ(editor(), nullptr);
-    Layer const* resized = window->document().find_layer(id);
-    std::vector<double> const stored = stored_run_sizes(resized);
-    ASSERT_EQ(stored.size(), 2u) << resized->metadata().at("velmor.text.runs");
-    EXPECT_NEAR(stored[0], 125, 1e-3);
-    EXPECT_NEAR(stored[1], 250, 1e-3) << "60 pt before its scale of 50 %";
-    EXPECT_EQ(QString::fromStdString(resized->metadata().at("velmor.text.runs")).split('\n').value(2).split('\t').value(10),
-        "0.5");
+    struct Case {
+        char const* what;
+        std::vector<SizedRun> runs;
+        bool select_all; // else the cursor goes to the end
+        char const* typed;
+        std::vector<double> sizes;     // the committed runs' sizes
+        std::vector<QString> vertical; // and their vertical scales
+    };
+    Case const cases[] = {
+        // With nothing selected the size is for what is typed next.
+        {"text typed after the change", {{5, 102.0833, 1.0}}, false, "xy", {102.0833, 125}, {"1", "1"}},
+        // "Si" at 24.5 pt and "zed" at 24 pt squeezed to half its height:
+        // both get glyphs of 30 pt, "zed" 60 pt before its scale.
+        {"a selection over two scales", {{2, 102.0833, 1.0}, {3, 100, 0.5}}, true, "", {125, 250}, {"1", "0.5"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer* made = text_with_exact_size_runs(c.runs);
+        ASSERT_NE(made, nullptr);
+        std::uint64_t const id = made->id();
+        canvas()->set_zoom_centered(0.5);
+        QCoreApplication::processEvents();
+        click_into(made);
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), c.select_all ? Qt::Key_A : Qt::Key_End, Qt::ControlModifier);
+        choose_text_size(QStringLiteral("30"));
+        ASSERT_NE(editor(), nullptr);
+        editor()->setFocus();
+        type_text(QString::fromLatin1(c.typed));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        std::string const runs = window->document().find_layer(id)->metadata().at("velmor.text.runs");
+        QStringList const lines = QString::fromStdString(runs).split('\n').mid(1);
+        ASSERT_EQ(lines.size(), qsizetype(c.sizes.size())) << runs;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QStringList const fields = lines[i].split('\t');
+            EXPECT_NEAR(fields.value(2).toDouble(), c.sizes[size_t(i)], 1e-3) << runs;
+            EXPECT_EQ(fields.value(10), c.vertical[size_t(i)]) << runs;
+        }
+    }
 }
 
 TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)
