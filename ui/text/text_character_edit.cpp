@@ -57,19 +57,15 @@ double text_format_exact_size_scaled(QTextCharFormat const& format, double facto
         / text_format_glyph_scale(format, TextVerticalScaleProperty);
 }
 
-void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit)
+namespace {
+
+// Replaces the format of every fragment overlapping from..to with its
+// edited copy, then edits the typing format. With a selection the edited
+// fragments are all there is: the toolkit would set a "current" format on
+// the whole selection, one run's format over every run.
+void edit_text_range(QTextEdit* editor, int from, int to, std::function<void(QTextCharFormat&)> const& edit)
 {
-    if (editor == nullptr || !edit) {
-        return;
-    }
-    QTextCursor const cursor = editor->textCursor();
     QTextDocument* document = editor->document();
-    int from = 0;
-    int to = std::max(document->characterCount() - 1, 0);
-    if (cursor.hasSelection()) {
-        from = cursor.selectionStart();
-        to = cursor.selectionEnd();
-    }
     std::vector<std::tuple<int, int, QTextCharFormat>> changes;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -95,9 +91,54 @@ void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFo
         writer.setCharFormat(format);
     }
     writer.endEditBlock();
+    if (editor->textCursor().hasSelection()) {
+        return;
+    }
     QTextCharFormat typing = editor->currentCharFormat();
     edit(typing);
     editor->setCurrentCharFormat(typing);
+}
+
+} // namespace
+
+void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit)
+{
+    if (editor == nullptr || !edit) {
+        return;
+    }
+    QTextCursor const cursor = editor->textCursor();
+    if (cursor.hasSelection()) {
+        edit_text_range(editor, cursor.selectionStart(), cursor.selectionEnd(), edit);
+    } else {
+        edit_text_range(editor, 0, std::max(editor->document()->characterCount() - 1, 0), edit);
+    }
+}
+
+void apply_text_selection_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit)
+{
+    if (editor == nullptr || !edit) {
+        return;
+    }
+    QTextCursor const cursor = editor->textCursor();
+    int const from = cursor.hasSelection() ? cursor.selectionStart() : 0;
+    int const to = cursor.hasSelection() ? cursor.selectionEnd() : 0;
+    edit_text_range(editor, from, to, edit);
+}
+
+void set_text_format_exact_size_from_pixel_size(QTextCharFormat& format, double view_pixels)
+{
+    QVariant const exact = format.property(TextExactSizeProperty);
+    bool ok = false;
+    double const old = exact.toDouble(&ok);
+    if (!(exact.isValid() && ok && std::isfinite(old) && old > 0) || !(std::isfinite(view_pixels) && view_pixels > 0)) {
+        return;
+    }
+    format.setProperty(TextExactSizeProperty, view_pixels / text_format_glyph_scale(format, TextVerticalScaleProperty));
+    QVariant const tracking_value = format.property(TextTrackingProperty);
+    double const tracking = tracking_value.toDouble(&ok);
+    if (tracking_value.isValid() && ok && std::isfinite(tracking) && std::abs(tracking) > 1e-4) {
+        set_text_format_tracking(format, tracking);
+    }
 }
 
 void set_text_format_tracking(QTextCharFormat& format, double tracking)

@@ -25,8 +25,20 @@ double text_format_exact_size_scaled(QTextCharFormat const& format, double facto
 double text_format_glyph_scale(QTextCharFormat const& format, int property);
 
 // Applies `edit` to every format of the selection (the whole text without
-// one), each format replaced rather than merged, and to the typing format.
+// one), each format replaced rather than merged, and without a selection to
+// the typing format.
 void apply_text_character_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit);
+
+// Applies `edit` to every format of the selection, each format replaced
+// rather than merged, or without a selection to the typing format only: the
+// reach of a value merged from the options bar.
+void apply_text_selection_edit(QTextEdit* editor, std::function<void(QTextCharFormat&)> const& edit);
+
+// A new font size, in view pixels before rounding and after the vertical
+// scale, for a format that keeps an exact size: the exact size becomes the
+// new size before the vertical scale, and the tracking's letter spacing
+// follows the new em. A format without an exact size is left alone.
+void set_text_format_exact_size_from_pixel_size(QTextCharFormat& format, double view_pixels);
 
 // The tracking edit: the value in thousandths of an em and the absolute
 // letter spacing it means at the format's size and horizontal scale.

@@ -187,6 +187,25 @@ TEST(CharacterEdits, GlyphScalesAndTrackingLandInTheFormat)
     EXPECT_EQ(tracked.fontLetterSpacingType(), QFont::AbsoluteSpacing);
 }
 
+TEST(CharacterEdits, ANewPixelSizeCarriesAnExactSizeAndItsTrackingAlong)
+{
+    // 40 pixels squeezed to 20 high and doubled in width, tracking 100.
+    QTextCharFormat format;
+    format.setProperty(QTextFormat::FontPixelSize, 40);
+    set_text_format_glyph_scales(format, 2.0, 0.5);
+    set_text_format_tracking(format, 100);
+    ASSERT_DOUBLE_EQ(format.fontLetterSpacing(), 8.0);
+    set_text_format_exact_size_from_pixel_size(format, 30.0);
+    EXPECT_DOUBLE_EQ(text_format_exact_size(format), 60.0) << "30 pixels high are 60 before the vertical scale";
+    EXPECT_DOUBLE_EQ(format.fontLetterSpacing(), 12.0) << "a tenth of the new em, twice as wide";
+
+    // A whole pixel size has no exact size to carry.
+    QTextCharFormat plain;
+    plain.setProperty(QTextFormat::FontPixelSize, 40);
+    set_text_format_exact_size_from_pixel_size(plain, 30.0);
+    EXPECT_FALSE(plain.hasProperty(TextExactSizeProperty));
+}
+
 TEST(CharacterEdits, WithoutASelectionTheWholeTextAndTheTypingFormatChange)
 {
     test::test_application();
@@ -202,6 +221,36 @@ TEST(CharacterEdits, WithoutASelectionTheWholeTextAndTheTypingFormatChange)
         EXPECT_DOUBLE_EQ(probe.charFormat().property(TextTrackingProperty).toDouble(), 50.0) << position;
     }
     EXPECT_DOUBLE_EQ(editor.currentCharFormat().property(TextTrackingProperty).toDouble(), 50.0);
+}
+
+TEST(CharacterEdits, ASelectionAcrossRunsKeepsEachRunsOwnFormat)
+{
+    test::test_application();
+    QTextEdit editor;
+    editor.setPlainText(QStringLiteral("red blue"));
+    QTextCursor colour(editor.document());
+    colour.setPosition(0);
+    colour.setPosition(4, QTextCursor::KeepAnchor);
+    QTextCharFormat red;
+    red.setForeground(QBrush(Qt::red));
+    colour.mergeCharFormat(red);
+    // Selected both ways: the cursor ends after the blue run, or before the
+    // red one.
+    for (bool const backwards : {false, true}) {
+        QTextCursor selection(editor.document());
+        selection.setPosition(backwards ? 8 : 0);
+        selection.setPosition(backwards ? 0 : 8, QTextCursor::KeepAnchor);
+        editor.setTextCursor(selection);
+        apply_text_character_edit(&editor, [](QTextCharFormat& format) { format.setProperty(TextTrackingProperty, 50.0); });
+        apply_text_selection_edit(&editor, [](QTextCharFormat& format) { format.setProperty(TextLeadingProperty, 30.0); });
+        for (int position : {1, 6}) {
+            QTextCursor probe(editor.document());
+            probe.setPosition(position);
+            EXPECT_EQ(probe.charFormat().foreground().color() == Qt::red, position == 1) << position << " " << backwards;
+            EXPECT_DOUBLE_EQ(probe.charFormat().property(TextTrackingProperty).toDouble(), 50.0) << position;
+            EXPECT_DOUBLE_EQ(probe.charFormat().property(TextLeadingProperty).toDouble(), 30.0) << position;
+        }
+    }
 }
 
 TEST(MetricScaleFit, BandCostsWeighExtraLinesAboveMissingOnes)

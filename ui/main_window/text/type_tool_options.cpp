@@ -11,6 +11,7 @@
 #include "ui/text/font_matching.h"
 #include "ui/text/font_picker_combo.h"
 #include "ui/text/inline_text_edit.h"
+#include "ui/text/text_character_edit.h"
 #include "ui/text/text_editor_formats.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_metadata.h"
@@ -156,11 +157,22 @@ void TypeToolEditor::apply_text_size_to_active_editor()
         int const pixels = text_points_to_pixels(spin->value(), *document());
         size = std::max(int(std::round(pixels / text_editor_size_display_scale(editor))), 1);
     }
-    int const view_size = editor_text_pixel_size(view->zoom() * size);
+    double const unrounded = view->zoom() * size;
+    int const view_size = editor_text_pixel_size(unrounded);
     QTextCharFormat format;
     format.setProperty(QTextFormat::FontPixelSize, view_size);
-    format.setProperty(TextUnroundedPixelSizeProperty, view->zoom() * size);
+    format.setProperty(TextUnroundedPixelSizeProperty, unrounded);
+    // One undo step in the editor for the size and the exact sizes below.
+    QTextCursor group(editor->document());
+    group.beginEditBlock();
     merge_text_editor_char_format(editor, format);
+    // A run that keeps an exact size (fractional, or vertically scaled) is
+    // laid out, scaled and stored from that size, not from the font's:
+    // it takes the new size too, or the commit would bring the old one back.
+    apply_text_selection_edit(editor, [unrounded](QTextCharFormat& edited) {
+        set_text_format_exact_size_from_pixel_size(edited, unrounded);
+    });
+    group.endEditBlock();
     QFont font = editor->font();
     font.setPixelSize(view_size);
     editor->setFont(font);

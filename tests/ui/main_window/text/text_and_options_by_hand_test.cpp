@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace velmor;
@@ -116,6 +118,73 @@ protected:
     {
         std::optional<QTextCharFormat> const format = layer != nullptr ? text_layer_first_char_format(*layer) : std::nullopt;
         return format ? format->font().pixelSize() : -1;
+    }
+    // The Character dialog opened, then the layer opened for edit beside it
+    // with all its text selected; `step` gets the dialog's leading field.
+    // The dialog runs its own event loop: the step runs inside it. Whether
+    // the step ran.
+    static bool with_all_of_it_edited_beside_the_character_dialog(
+        Layer const* layer, std::function<void(QDoubleSpinBox*)> const& step)
+    {
+        bool ran = false;
+        auto const driver = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
+            ran = true;
+            click_into(layer);
+            if (editor() != nullptr) {
+                QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+                step(dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin"));
+            } else {
+                ADD_FAILURE() << "the click opened no editor";
+            }
+            dialog.close();
+        });
+        test::click_in_window(named<QPushButton>("textCharacterButton"));
+        return ran;
+    }
+    // One run's own size beyond whole pixels and its vertical glyph scale.
+    struct SizedRun {
+        int length;
+        double pixels;
+        double vertical;
+    };
+    // "Sized" on a 300 ppi document, its runs given sizes and vertical
+    // glyph scales of their own, as a file may store them.
+    static Layer* text_with_exact_size_runs(std::vector<SizedRun> const& runs)
+    {
+        window->reset_document(1024, 768, Qt::white, "By hand", 300);
+        canvas()->set_zoom_centered(1.0);
+        named<QDoubleSpinBox>("textSizeSpin")->setValue(24);
+        Layer* made = text_typed_at(QPoint(300, 300), QStringLiteral("Sized"));
+        QStringList const lines
+            = made != nullptr ? QString::fromStdString(made->metadata().at("velmor.text.runs")).split('\n') : QStringList{};
+        QStringList const typed = lines.value(1).split('\t').mid(0, 7);
+        if (typed.size() != 7) {
+            ADD_FAILURE() << "no run stored for the typed text";
+            return nullptr;
+        }
+        QStringList stored{"v3"};
+        int start = 0;
+        for (SizedRun const& run : runs) {
+            QStringList fields = typed;
+            fields[0] = QString::number(start);
+            fields[1] = QString::number(run.length);
+            fields[2] = QString::number(run.pixels, 'g', 10);
+            fields << "auto" << "0" << "1" << QString::number(run.vertical);
+            stored << fields.join('\t');
+            start += run.length;
+        }
+        made->metadata()["velmor.text.runs"] = stored.join('\n').toStdString();
+        return made;
+    }
+    // The sizes of the layer's stored runs, before their vertical scales.
+    static std::vector<double> stored_run_sizes(Layer const* layer)
+    {
+        std::vector<double> sizes;
+        QStringList const lines = QString::fromStdString(layer->metadata().at("velmor.text.runs")).split('\n');
+        for (QString const& line : lines.mid(1)) {
+            sizes.push_back(line.split('\t').value(2).toDouble());
+        }
+        return sizes;
     }
     // 48-pixel text typed on a 300 ppi document: 11.52 pt, with an automatic
     // leading of 13.824 pt.
@@ -372,13 +441,7 @@ TEST_F(TextAndOptionsByHand, TheCharacterDialogFollowsASizeChosenInTheOptionsBar
 {
     Layer* made = spacing_text_at_300_ppi();
     ASSERT_NE(made, nullptr);
-    bool ran = false;
-    auto const driver = test::when_dialog_shown("textCharacterDialog", [&](QDialog& dialog) {
-        ran = true;
-        auto* leading = dialog.findChild<QDoubleSpinBox*>("textCharacterLeadingSpin");
-        click_into(made);
-        ASSERT_NE(editor(), nullptr);
-        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    bool const ran = with_all_of_it_edited_beside_the_character_dialog(made, [](QDoubleSpinBox* leading) {
         EXPECT_NEAR(leading->value(), 1.2 * 11.52, 0.006);
         // The window manager activates the window clicked in.
         window->activateWindow();
@@ -388,10 +451,120 @@ TEST_F(TextAndOptionsByHand, TheCharacterDialogFollowsASizeChosenInTheOptionsBar
         ASSERT_DOUBLE_EQ(named<QDoubleSpinBox>("textSizeSpin")->value(), 24.0);
         EXPECT_NEAR(leading->value(), 1.2 * 24, 0.006) << "with no keystroke in the text since";
         key(Qt::Key_Return, Qt::ControlModifier);
-        dialog.close();
     });
-    test::click_in_window(named<QPushButton>("textCharacterButton"));
     EXPECT_TRUE(ran);
+}
+
+// A text layer whose first run keeps a size of its own beyond whole pixels:
+// a fractional size, a vertical glyph scale, or both, as imported text has.
+struct ExactSizeRun {
+    char const* what;
+    double pixels;   // the run's size, before the vertical scale
+    double vertical; // the run's vertical glyph scale
+    double zoom;     // the view the layer is resized at
+    char const* chosen;
+    int glyph_pixels;   // the resized run's font size, after the vertical scale
+    double run_size;    // the resized run's stored size, before it
+    double shown;       // the options bar's points once resized
+    double leading;     // the Character dialog's automatic leading, in points
+};
+
+std::ostream& operator<<(std::ostream& out, ExactSizeRun const& run)
+{
+    return out << run.what << " at zoom " << run.zoom;
+}
+
+TEST_F(TextAndOptionsByHand, ASizeChosenForARunWithAnExactSizeIsTheLayersOnceCommitted)
+{
+    // 300 ppi: 24.5 pt are 102.083 pixels, 30 pt 125 and 13 pt 54, which
+    // shows as 12.96 pt (sizes are whole pixels).
+    ExactSizeRun const runs[] = {
+        {"a fractional size", 102.0833, 1.0, 0.5, "30", 125, 125, 30, 36},
+        {"a fractional size", 102.0833, 1.0, 1.0, "30", 125, 125, 30, 36},
+        {"a fractional size", 102.0833, 1.0, 0.8145, "13", 54, 54, 12.96, 1.2 * 12.96},
+        // The options bar shows the scaled glyphs; the run keeps the size
+        // before the scale, and its automatic leading comes from that.
+        {"a vertical scale of 50 %", 100, 0.5, 0.5, "30", 125, 250, 30, 72},
+        {"a vertical scale of 50 %", 100, 0.5, 1.0, "30", 125, 250, 30, 72},
+        {"a fractional size scaled by 80 %", 102.0833, 0.8, 0.37, "30", 125, 156.25, 30, 45},
+    };
+    auto* size = named<QDoubleSpinBox>("textSizeSpin");
+    for (ExactSizeRun const& run : runs) {
+        SCOPED_TRACE(::testing::Message() << run);
+        Layer* made = text_with_exact_size_runs({{5, run.pixels, run.vertical}});
+        ASSERT_NE(made, nullptr);
+        std::uint64_t const id = made->id();
+        canvas()->set_zoom_centered(run.zoom);
+        QCoreApplication::processEvents();
+        bool const ran = with_all_of_it_edited_beside_the_character_dialog(made, [&run](QDoubleSpinBox* leading) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            choose_text_size(QString::fromLatin1(run.chosen));
+            ASSERT_NE(editor(), nullptr);
+            EXPECT_NEAR(leading->value(), run.leading, 0.006) << "the Character dialog, while editing";
+            key(Qt::Key_Return, Qt::ControlModifier);
+            ASSERT_EQ(editor(), nullptr);
+            EXPECT_NEAR(leading->value(), run.leading, 0.006) << "the Character dialog, on the committed layer";
+        });
+        ASSERT_TRUE(ran);
+
+        Layer const* resized = window->document().find_layer(id);
+        ASSERT_NE(resized, nullptr);
+        EXPECT_EQ(first_pixel_size(resized), run.glyph_pixels) << "the committed layer's glyphs";
+        std::vector<double> const stored = stored_run_sizes(resized);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NEAR(stored[0], run.run_size, 1e-3) << "the committed layer's run";
+
+        // Opened again, the options bar shows the size chosen.
+        click_into(resized);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_NEAR(size->value(), run.shown, 0.005) << "the options bar, when edited again";
+        key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(TextAndOptionsByHand, ASizeChosenWhileEditingReachesEachRunItIsFor)
+{
+    struct Case {
+        char const* what;
+        std::vector<SizedRun> runs;
+        bool select_all; // else the cursor goes to the end
+        char const* typed;
+        std::vector<double> sizes;     // the committed runs' sizes
+        std::vector<QString> vertical; // and their vertical scales
+    };
+    Case const cases[] = {
+        // With nothing selected the size is for what is typed next.
+        {"text typed after the change", {{5, 102.0833, 1.0}}, false, "xy", {102.0833, 125}, {"1", "1"}},
+        // "Si" at 24.5 pt and "zed" at 24 pt squeezed to half its height:
+        // both get glyphs of 30 pt, "zed" 60 pt before its scale.
+        {"a selection over two scales", {{2, 102.0833, 1.0}, {3, 100, 0.5}}, true, "", {125, 250}, {"1", "0.5"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer* made = text_with_exact_size_runs(c.runs);
+        ASSERT_NE(made, nullptr);
+        std::uint64_t const id = made->id();
+        canvas()->set_zoom_centered(0.5);
+        QCoreApplication::processEvents();
+        click_into(made);
+        ASSERT_NE(editor(), nullptr);
+        QTest::keyClick(editor(), c.select_all ? Qt::Key_A : Qt::Key_End, Qt::ControlModifier);
+        choose_text_size(QStringLiteral("30"));
+        ASSERT_NE(editor(), nullptr);
+        editor()->setFocus();
+        type_text(QString::fromLatin1(c.typed));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        std::string const runs = window->document().find_layer(id)->metadata().at("velmor.text.runs");
+        QStringList const lines = QString::fromStdString(runs).split('\n').mid(1);
+        ASSERT_EQ(lines.size(), qsizetype(c.sizes.size())) << runs;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QStringList const fields = lines[i].split('\t');
+            EXPECT_NEAR(fields.value(2).toDouble(), c.sizes[size_t(i)], 1e-3) << runs;
+            EXPECT_EQ(fields.value(10), c.vertical[size_t(i)]) << runs;
+        }
+    }
 }
 
 TEST_F(TextAndOptionsByHand, ACommittedOptionsValueHandsTheKeysBackToTheCanvas)
