@@ -325,6 +325,48 @@ TEST_F(CanvasKeysByHand, KeysDuringAnOpenGestureLeaveItsLayerAsTheGestureLeavesI
     }
 }
 
+TEST_F(CanvasKeysByHand, ClearAndFillFromTheMenuCommitAnOpenTransformFirst)
+{
+    struct Case {
+        char const* action;
+        char const* step;
+        bool warp;
+    };
+    Case const cases[] = {
+        {"layerClearAction", "Clear", false},
+        {"layerFillForegroundAction", "Fill", false},
+        {"layerFillBackgroundAction", "Fill background", false},
+        {"layerClearAction", "Clear", true},
+    };
+    for (Case const& c : cases) {
+        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
+        window->activate_tool(CanvasTool::Brush);
+        canvas()->set_primary_color(Qt::black);
+        canvas()->set_brush_size(30);
+        drag(QPoint(150, 150), QPoint(450, 250));
+        window->activate_tool(CanvasTool::Marquee);
+        drag(QPoint(100, 100), QPoint(200, 160));
+        if (c.warp) {
+            ASSERT_TRUE(canvas()->begin_warp_transform());
+        } else {
+            ASSERT_TRUE(canvas()->begin_free_transform());
+            QTest::keyClick(handle(), Qt::Key_Right, Qt::ShiftModifier);
+        }
+        // What a click on the menu item runs.
+        auto* action = window->findChild<QAction*>(QLatin1String(c.action));
+        ASSERT_NE(action, nullptr) << c.action;
+        action->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(canvas()->free_transform_active() || canvas()->warp_transform_active()) << c.action;
+        QStringList const steps = history();
+        ASSERT_GE(steps.size(), 2);
+        EXPECT_EQ(steps[0], QLatin1String(c.step));
+        if (!c.warp) {
+            EXPECT_EQ(steps[1], QStringLiteral("Free Transform")) << c.action << ": the transform is kept";
+        }
+    }
+}
+
 TEST_F(CanvasKeysByHand, SelectAllTakesExactlyCtrlA)
 {
     struct Case {
