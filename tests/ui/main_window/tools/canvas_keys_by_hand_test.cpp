@@ -123,6 +123,18 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
     static QRect selection_bounds() { return canvas()->selection_region().boundingRect(); }
+    // A fresh document with a black band painted on its layer and the
+    // selection 100,100 to 200,160 over part of it.
+    static void paint_layer_with_selection()
+    {
+        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
+        window->activate_tool(CanvasTool::Brush);
+        canvas()->set_primary_color(Qt::black);
+        canvas()->set_brush_size(30);
+        drag(QPoint(150, 150), QPoint(450, 250));
+        window->activate_tool(CanvasTool::Marquee);
+        drag(QPoint(100, 100), QPoint(200, 160));
+    }
 
 };
 
@@ -267,13 +279,7 @@ TEST_F(CanvasKeysByHand, KeysDuringAnOpenGestureLeaveItsLayerAsTheGestureLeavesI
     // The gesture opened on a painted layer with a selection, the key (when
     // given) pressed while it is open, then the gesture ended as usual.
     auto run = [&](Gesture const& g, Key const* key) {
-        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
-        window->activate_tool(CanvasTool::Brush);
-        canvas()->set_primary_color(Qt::black);
-        canvas()->set_brush_size(30);
-        drag(QPoint(150, 150), QPoint(450, 250));
-        window->activate_tool(CanvasTool::Marquee);
-        drag(QPoint(100, 100), QPoint(200, 160));
+        paint_layer_with_selection();
         window->activate_tool(g.tool);
         int const before = window->history_list()->count();
         if (g.opens == Opens::free_transform) {
@@ -339,13 +345,7 @@ TEST_F(CanvasKeysByHand, ClearAndFillFromTheMenuCommitAnOpenTransformFirst)
         {"layerClearAction", "Clear", true},
     };
     for (Case const& c : cases) {
-        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
-        window->activate_tool(CanvasTool::Brush);
-        canvas()->set_primary_color(Qt::black);
-        canvas()->set_brush_size(30);
-        drag(QPoint(150, 150), QPoint(450, 250));
-        window->activate_tool(CanvasTool::Marquee);
-        drag(QPoint(100, 100), QPoint(200, 160));
+        paint_layer_with_selection();
         if (c.warp) {
             ASSERT_TRUE(canvas()->begin_warp_transform());
         } else {
