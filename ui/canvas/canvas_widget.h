@@ -752,6 +752,13 @@ private:
     bool selection_tool_move(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
     bool selection_tool_release(QPoint widget, QPoint document_point, Qt::KeyboardModifiers modifiers);
     bool magnetic_lasso_key(QKeyEvent const& event);
+    // A press-to-release drag of any tool is running: its release decides
+    // what it leaves in the document.
+    bool pointer_drag_running() const;
+    // Backspace or Delete, whatever the modifiers, while a transform session
+    // or a drag is open: the canvas keeps the key so that no Clear or Fill
+    // runs under the open gesture.
+    bool keeps_removal_key(QKeyEvent const& event) const;
     bool selection_tool_key(QKeyEvent* event, bool press);
     void end_selection_drags();
     void draw_selection_overlay(QPainter& painter) const;

@@ -51,6 +51,22 @@ bool takes_opacity_digits(CanvasTool tool)
 
 } // namespace
 
+bool CanvasWidget::pointer_drag_running() const
+{
+    SelectionToolState const& s = selection_tools_;
+    return pointer_.stroke_in_progress || pointer_.shape_drag_active || pointer_.text_box_active
+        || pointer_.color_pick_active || pointer_.read_gesture_active || s.marquee_active || s.lasso_active
+        || s.move_active || s.quick_select_active || move_.pending || move_.dragging || guide_drag_.active
+        || free_transform_.handle_drag || warp_.handle_drag || zoom_box_active_ || zoom_drag_active_ || panning_
+        || outline_.adjust_active;
+}
+
+bool CanvasWidget::keeps_removal_key(QKeyEvent const& event) const
+{
+    bool const removal = event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete;
+    return removal && (free_transform_.active || warp_.active || pointer_drag_running());
+}
+
 bool CanvasWidget::handle_opacity_digit_key(int key, Qt::KeyboardModifiers modifiers, bool auto_repeat)
 {
     if (auto_repeat || key < Qt::Key_0 || key > Qt::Key_9
@@ -124,6 +140,11 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
         clear_selected_guides();
         return;
     }
+    // The layer under an open transform or a running drag stays as the
+    // gesture will leave it; Clear and Fill wait for its end.
+    if (keeps_removal_key(*event)) {
+        return;
+    }
     bool const box = tool_ == CanvasTool::Rectangle || tool_ == CanvasTool::Ellipse;
     if (!repeat && pointer_.shape_drag_active && !pointer_.repositioning && box
         && (key == Qt::Key_Shift || key == Qt::Key_Alt)) {
@@ -155,7 +176,13 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event)
     if (handle_opacity_digit_key(key, modifiers, repeat)) {
         return;
     }
-    if (std::optional<QPoint> const offset = nudge_offset(*event); offset && !repeat) {
+    std::optional<QPoint> const offset = nudge_offset(*event);
+    if (offset && (warp_.active || pointer_drag_running())) {
+        // The layers stay where a warp or a running drag found them: the
+        // gesture's end works from their place at its start.
+        return;
+    }
+    if (offset && !repeat) {
         std::vector<std::uint64_t> const ids = movable_layer_ids();
         if (ids.empty()) {
             if (active_layer_locks_position()) {
@@ -215,7 +242,8 @@ bool CanvasWidget::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         bool const removal = (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (removal && (magnetic_.open || (!aids_.guides_locked && has_selected_guides()))) {
+        if ((removal && (magnetic_.open || (!aids_.guides_locked && has_selected_guides())))
+            || keeps_removal_key(*key)) {
             event->accept();
             return true;
         }

@@ -32,6 +32,15 @@ namespace velmor::ui {
 
 namespace {
 
+// Fill and Clear work on the layer as an open transform leaves it: the session
+// is committed first, as the clipboard and layer commands do, so the transform
+// is neither lost nor left open over the changed pixels.
+void finish_transform_sessions(CanvasWidget& canvas)
+{
+    canvas.finish_warp_transform();
+    canvas.finish_free_transform();
+}
+
 // Ends the canvas's processing operation on every way out of a command,
 // exceptions included, when it was begun and the canvas still exists.
 class ProcessingScope {
@@ -174,6 +183,7 @@ void DocumentCommands::fill_active_layer_with_color(QColor color, QString label)
     if (canvas == nullptr || !services_.has_active_document()) {
         return;
     }
+    finish_transform_sessions(*canvas);
     TargetEdit edit;
     edit.color = color;
     edit.quick_mask_label = label;
@@ -219,6 +229,7 @@ void DocumentCommands::clear_active_layer()
     if (canvas == nullptr || !services_.has_active_document()) {
         return;
     }
+    finish_transform_sessions(*canvas);
     TargetEdit edit;
     edit.color = QColor(0, 0, 0);
     edit.clear = true;

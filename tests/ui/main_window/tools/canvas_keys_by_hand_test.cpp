@@ -123,6 +123,18 @@ protected:
         return {bytes.begin(), bytes.end()};
     }
     static QRect selection_bounds() { return canvas()->selection_region().boundingRect(); }
+    // A fresh document with a black band painted on its layer and the
+    // selection 100,100 to 200,160 over part of it.
+    static void paint_layer_with_selection()
+    {
+        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
+        window->activate_tool(CanvasTool::Brush);
+        canvas()->set_primary_color(Qt::black);
+        canvas()->set_brush_size(30);
+        drag(QPoint(150, 150), QPoint(450, 250));
+        window->activate_tool(CanvasTool::Marquee);
+        drag(QPoint(100, 100), QPoint(200, 160));
+    }
 
 };
 
@@ -214,6 +226,143 @@ TEST_F(CanvasKeysByHand, AHeldArrowMovesTheSelectionAndTheTransformBoxPerRepeatA
                                                                  << QKeySequence(c.key).toString().toStdString();
         if (c.moves == Moves::transform_box) {
             canvas()->cancel_free_transform();
+        }
+    }
+}
+
+TEST_F(CanvasKeysByHand, KeysDuringAnOpenGestureLeaveItsLayerAsTheGestureLeavesIt)
+{
+    enum class Opens { drag, free_transform, warp };
+    struct Gesture {
+        char const* name;
+        CanvasTool tool;
+        Opens opens;
+        QPoint from; // where a drag starts; the selection is 100,100 to 200,160
+        bool arrows_nudge_selection = false; // a selection tool's own arrow keys
+    };
+    Gesture const gestures[] = {
+        {"free transform", CanvasTool::Brush, Opens::free_transform, {}},
+        {"warp", CanvasTool::Brush, Opens::warp, {}},
+        {"marquee", CanvasTool::Marquee, Opens::drag, {320, 190}, true},
+        {"selection move", CanvasTool::Marquee, Opens::drag, {150, 130}},
+        {"lasso", CanvasTool::Lasso, Opens::drag, {320, 190}, true},
+        {"quick select", CanvasTool::QuickSelect, Opens::drag, {320, 190}},
+        {"move", CanvasTool::Move, Opens::drag, {300, 200}},
+        {"brush", CanvasTool::Brush, Opens::drag, {320, 190}},
+        {"eraser", CanvasTool::Eraser, Opens::drag, {320, 190}},
+        {"smudge", CanvasTool::Smudge, Opens::drag, {320, 190}},
+        {"gradient", CanvasTool::Gradient, Opens::drag, {320, 190}},
+        {"line", CanvasTool::Line, Opens::drag, {320, 190}},
+        {"rectangle", CanvasTool::Rectangle, Opens::drag, {320, 190}},
+        {"type box", CanvasTool::Type, Opens::drag, {320, 190}},
+        {"zoom box", CanvasTool::Zoom, Opens::drag, {320, 190}},
+    };
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int repeats; // held: the press and this many auto-repeats
+    };
+    // Clear, Fill, Fill With Background Color, and a held arrow (the layer
+    // nudge), none of which belongs inside an open gesture.
+    Key const keys[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, 0},
+        {Qt::Key_Delete, Qt::NoModifier, 0},
+        {Qt::Key_Backspace, Qt::AltModifier, 0},
+        {Qt::Key_Backspace, Qt::ControlModifier, 0},
+        {Qt::Key_Right, Qt::NoModifier, 3},
+    };
+    QPoint const to(420, 300);
+    struct Outcome {
+        QStringList steps;
+        std::vector<std::uint8_t> pixels;
+    };
+    // The gesture opened on a painted layer with a selection, the key (when
+    // given) pressed while it is open, then the gesture ended as usual.
+    auto run = [&](Gesture const& g, Key const* key) {
+        paint_layer_with_selection();
+        window->activate_tool(g.tool);
+        int const before = window->history_list()->count();
+        if (g.opens == Opens::free_transform) {
+            EXPECT_TRUE(canvas()->begin_free_transform());
+            key_event(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+            key_event(QEvent::KeyRelease, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (g.opens == Opens::warp) {
+            EXPECT_TRUE(canvas()->begin_warp_transform());
+        } else {
+            QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(g.from));
+            QTest::mouseMove(handle(), in_window((g.from + to) / 2));
+            QCoreApplication::processEvents();
+        }
+        if (key != nullptr) {
+            std::vector<std::uint8_t> const open_pixels = active_pixels();
+            QStringList const open_steps = history();
+            hold_key(key->key, key->modifiers, key->repeats);
+            EXPECT_TRUE(active_pixels() == open_pixels) << g.name;
+            EXPECT_EQ(history(), open_steps) << g.name;
+        }
+        if (g.opens == Opens::drag) {
+            QTest::mouseMove(handle(), in_window(to));
+            QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(to));
+        } else {
+            bool const open = g.opens == Opens::free_transform ? canvas()->free_transform_active()
+                                                               : canvas()->warp_transform_active();
+            EXPECT_TRUE(open) << g.name << ": still open";
+            QTest::keyClick(handle(), Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        QStringList steps = history();
+        return Outcome{steps.mid(0, steps.size() - before), active_pixels()};
+    };
+    for (Gesture const& g : gestures) {
+        Outcome const untouched = run(g, nullptr);
+        if (g.opens == Opens::free_transform) {
+            ASSERT_EQ(untouched.steps, QStringList{QStringLiteral("Free Transform")});
+        }
+        for (Key const& key : keys) {
+            if (g.arrows_nudge_selection && key.key == Qt::Key_Right) {
+                continue;
+            }
+            Outcome const keyed = run(g, &key);
+            std::string const what
+                = std::string(g.name) + " with " + QKeySequence(key.key | key.modifiers).toString().toStdString();
+            EXPECT_EQ(keyed.steps, untouched.steps) << what;
+            EXPECT_TRUE(keyed.pixels == untouched.pixels) << what;
+        }
+    }
+}
+
+TEST_F(CanvasKeysByHand, ClearAndFillFromTheMenuCommitAnOpenTransformFirst)
+{
+    struct Case {
+        char const* action;
+        char const* step;
+        bool warp;
+    };
+    Case const cases[] = {
+        {"layerClearAction", "Clear", false},
+        {"layerFillForegroundAction", "Fill", false},
+        {"layerFillBackgroundAction", "Fill background", false},
+        {"layerClearAction", "Clear", true},
+    };
+    for (Case const& c : cases) {
+        paint_layer_with_selection();
+        if (c.warp) {
+            ASSERT_TRUE(canvas()->begin_warp_transform());
+        } else {
+            ASSERT_TRUE(canvas()->begin_free_transform());
+            QTest::keyClick(handle(), Qt::Key_Right, Qt::ShiftModifier);
+        }
+        // What a click on the menu item runs.
+        auto* action = window->findChild<QAction*>(QLatin1String(c.action));
+        ASSERT_NE(action, nullptr) << c.action;
+        action->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(canvas()->free_transform_active() || canvas()->warp_transform_active()) << c.action;
+        QStringList const steps = history();
+        ASSERT_GE(steps.size(), 2);
+        EXPECT_EQ(steps[0], QLatin1String(c.step));
+        if (!c.warp) {
+            EXPECT_EQ(steps[1], QStringLiteral("Free Transform")) << c.action << ": the transform is kept";
         }
     }
 }
@@ -341,3 +490,4 @@ TEST_F(CanvasKeysByHand, ALargeBrushFootprintFollowsThePointerDuringAStroke)
 }
 
 } // namespace
+
