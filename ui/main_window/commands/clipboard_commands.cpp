@@ -142,6 +142,8 @@ bool DocumentCommands::copy_selection_made_pixel_copy()
     }
     CanvasWidget* const canvas = services_.active_canvas();
     if (canvas != nullptr) {
+        // A warp left open would go on over pixels the command has changed.
+        canvas->finish_warp_transform();
         canvas->finish_free_transform();
     }
     std::vector<std::uint64_t> const ids = services_.selected_or_active_layer_ids();
@@ -197,6 +199,7 @@ void DocumentCommands::copy_merged()
     }
     CanvasWidget* const canvas = services_.active_canvas();
     if (canvas != nullptr) {
+        canvas->finish_warp_transform();
         canvas->finish_free_transform();
     }
     CommandSelection const selection = canvas != nullptr ? command_selection_of(*canvas) : CommandSelection{};
@@ -239,6 +242,7 @@ void DocumentCommands::paste_clipboard()
     }
     CanvasWidget* const canvas = services_.active_canvas();
     if (canvas != nullptr) {
+        canvas->finish_warp_transform();
         canvas->finish_free_transform();
     }
     if (internal_clipboard_ && internal_clipboard_->holds_layers()) {

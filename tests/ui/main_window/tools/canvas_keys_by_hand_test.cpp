@@ -331,7 +331,7 @@ TEST_F(CanvasKeysByHand, KeysDuringAnOpenGestureLeaveItsLayerAsTheGestureLeavesI
     }
 }
 
-TEST_F(CanvasKeysByHand, ClearAndFillFromTheMenuCommitAnOpenTransformFirst)
+TEST_F(CanvasKeysByHand, ClearFillAndCutFromTheMenuCommitAnOpenTransformFirst)
 {
     struct Case {
         char const* action;
@@ -343,6 +343,7 @@ TEST_F(CanvasKeysByHand, ClearAndFillFromTheMenuCommitAnOpenTransformFirst)
         {"layerFillForegroundAction", "Fill", false},
         {"layerFillBackgroundAction", "Fill background", false},
         {"layerClearAction", "Clear", true},
+        {"editCutAction", "Cut", true},
     };
     for (Case const& c : cases) {
         paint_layer_with_selection();
