@@ -2,7 +2,7 @@
 
 // Finds the shown texts of a window that do not get the room they need: a
 // label, button or check box narrower or lower than its text, a choice of a
-// combo box that reads cut off both in the closed box and in its list, a list
+// combo box cut off in the closed box once chosen or in its open list, a list
 // or tree row or a table cell whose text the column cuts, a tab whose title
 // is elided, and two texts of one row that lie over each other. Each finding
 // is one readable line, so a failing test names every cut text at once.
@@ -12,20 +12,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace velmor::test {
@@ -47,10 +50,21 @@ public:
     explicit DrawnTexts(QSize size)
         : size_(size)
     {
+        engine_.device_size = size;
     }
     ~DrawnTexts() override = default;
     QPaintEngine* paintEngine() const override { return &engine_; }
     QStringList const& texts() const { return engine_.texts; }
+    // One drawn run with its left and right ends and the right edge of the
+    // clip it was drawn under, in the painter's coordinates of that moment.
+    struct Run {
+        QString text;
+        QFont font;
+        qreal left;
+        qreal right;
+        qreal clip_right;
+    };
+    QList<Run> const& runs() const { return engine_.drawn; }
     // The lines drawn, top to bottom: the runs of one baseline (the toolkit
     // draws kana, kanji and Latin letters as runs of their own) joined.
     QStringList lines() const
@@ -98,10 +112,16 @@ private:
             texts << item.text();
             QPointF const where = state->transform().map(at);
             runs[qRound(where.y())][where.x()] = item.text();
+            QPainter* drawing = painter();
+            qreal const clip_right = drawing->hasClipping() ? drawing->clipBoundingRect().right()
+                                                            : state->transform().inverted().map(QPointF(device_size.width(), 0)).x();
+            drawn << Run { item.text(), item.font(), at.x(), at.x() + item.width(), clip_right };
         }
         Type type() const override { return QPaintEngine::User; }
         QStringList texts;
         std::map<int, std::map<qreal, QString>> runs;
+        QList<Run> drawn;
+        QSize device_size;
     };
     QSize size_;
     mutable Engine engine_;
@@ -177,43 +197,80 @@ inline void check_button(QAbstractButton* button, QStringList& found)
     }
 }
 
-// Whether the closed box has room for `row`'s text where the style draws it:
-// the edit field less a pixel each side. A file type reads by its name:
-// "Images (*.png *.jpg …)" may run past the box as long as "Images" shows.
-inline int closed_room_shortfall(QComboBox* combo, int row)
+// What the closed box draws with `row` chosen, read off its drawing: the
+// label's runs and the clip the style draws them under (the base style may
+// place the label further in than the style sheet's edit field says).
+// Chosen with the signals held back, so the dialog does not follow.
+inline QList<DrawnTexts::Run> closed_label_runs(QComboBox* combo, int row)
 {
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    option.frame = combo->hasFrame();
-    option.currentText = combo->itemText(row);
-    QRect const field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    QString text = combo->itemText(row);
-    if (int const patterns = text.indexOf(QLatin1String(" (*")); patterns > 0) {
-        text.truncate(patterns);
-    }
-    int needed = combo->fontMetrics().horizontalAdvance(text);
-    if (!combo->itemIcon(row).isNull()) {
-        needed += combo->iconSize().width() + 4;
-    }
-    return needed - (field.width() - 2);
+    QSignalBlocker const quiet(combo);
+    int const chosen = combo->currentIndex();
+    combo->setCurrentIndex(row);
+    DrawnTexts device(combo->size());
+    combo->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    combo->setCurrentIndex(chosen);
+    return device.runs();
 }
 
-// The chosen text reads whole in the closed box, and every choice reads
-// whole in the open list, where a person reads them to choose: a choice cut
-// there reads as another one ("Contras…" twice). A choice wider than the
-// closed box is fine as long as the list shows it.
+// How many pixels of `row`'s text the closed box cuts off, as it draws it. A
+// file type reads by its name: "Images (*.png *.jpg …)" may run past the box
+// as long as "Images" shows.
+inline int closed_room_shortfall(QComboBox* combo, int row)
+{
+    QList<DrawnTexts::Run> const runs = closed_label_runs(combo, row);
+    if (runs.isEmpty()) {
+        return 0;
+    }
+    QString const text = combo->itemText(row);
+    int const patterns = text.indexOf(QLatin1String(" (*"));
+    qreal start = runs.front().left;
+    qreal end = runs.front().right;
+    qreal room = runs.front().clip_right;
+    QString drawn;
+    for (DrawnTexts::Run const& run : runs) {
+        start = std::min(start, run.left);
+        end = std::max(end, run.right);
+        room = std::min(room, run.clip_right);
+        drawn += run.text;
+    }
+    if (patterns > 0) {
+        end = start + QFontMetricsF(runs.front().font).horizontalAdvance(text.left(patterns));
+    } else if (has_ellipsis(drawn) && !has_ellipsis(text)) {
+        end = std::max(end, room + 1); // shortened before it was drawn
+    } else if (!drawn.isEmpty()) {
+        // Where the last letter's ink ends, not its advance: an "o" may end
+        // on the field's edge and still read whole.
+        auto const last = std::max_element(runs.begin(), runs.end(),
+            [](DrawnTexts::Run const& a, DrawnTexts::Run const& b) { return a.right < b.right; });
+        if (!last->text.isEmpty()) {
+            end -= QFontMetricsF(last->font).rightBearing(last->text.back());
+        }
+    }
+    // A sliver of the last letter's edge under the clip still reads whole.
+    return static_cast<int>(std::floor(end - room));
+}
+
+// Every choice reads whole in the closed box once chosen, and in the open
+// list, where a person reads them to choose: a choice cut there reads as
+// another one ("Contras…" twice).
 inline void check_combo(QComboBox* combo, QStringList& found)
 {
     if (combo->isEditable() || qobject_cast<QFontComboBox*>(combo) != nullptr || combo->count() == 0) {
         return;
     }
-    int const current = combo->currentIndex();
-    if (current >= 0 && closed_room_shortfall(combo, current) > 0) {
-        found << QStringLiteral("%1 is %2 px wide closed, %3 px short of its text")
-                     .arg(describe(combo, combo->currentText()))
-                     .arg(combo->width())
-                     .arg(closed_room_shortfall(combo, current));
+    for (int row = 0; row < combo->count(); ++row) {
+        QString const text = combo->itemText(row);
+        bool const choosable = combo->model()->flags(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()))
+            .testFlag(Qt::ItemIsSelectable);
+        if (text.isEmpty() || !choosable) {
+            continue;
+        }
+        if (int const short_by = closed_room_shortfall(combo, row); short_by > 0) {
+            found << QStringLiteral("%1 is %2 px wide closed, %3 px short of its text")
+                         .arg(describe(combo, text))
+                         .arg(combo->width())
+                         .arg(short_by);
+        }
     }
     combo->showPopup();
     QApplication::processEvents();

@@ -32,9 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,40 +165,15 @@ void switch_language(char const* code)
     QTest::qWait(20); // the dialogs hear of the change through the event queue, then lay out again
 }
 
-// The choices a closed combo box cuts, read from its own pixels: the label
-// starts at the first column of text ink, and reads whole when its text's
-// advance from there ends before the drop-down button. (The base style
-// draws the label further in than the style sheet's edit field says.)
+// The choices a closed combo box cuts where it draws them.
 QStringList choices_cut_in_closed_box(QComboBox& combo)
 {
     QStringList cut;
-    QSignalBlocker const quiet(&combo);
-    int const current = combo.currentIndex();
-    QStyleOptionComboBox option;
-    option.initFrom(&combo);
-    QRect const arrow = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo);
     for (int row = 0; row < combo.count(); ++row) {
-        combo.setCurrentIndex(row);
-        QImage const image = combo.grab().toImage();
-        int const background = qGray(image.pixel(3, image.height() / 2));
-        int ink = -1;
-        for (int x = 2; x < arrow.left() && ink < 0; ++x) {
-            for (int y = 3; y < image.height() - 3; ++y) {
-                if (std::abs(qGray(image.pixel(x, y)) - background) > 60) {
-                    ink = x;
-                    break;
-                }
-            }
-        }
-        int const end = ink + combo.fontMetrics().horizontalAdvance(combo.itemText(row)) - 1;
-        if (ink < 0 || end > arrow.left()) {
-            cut << QStringLiteral("%1 \"%2\" ends at %3, the button starts at %4")
-                       .arg(combo.objectName(), combo.itemText(row))
-                       .arg(end)
-                       .arg(arrow.left());
+        if (int const short_by = test::clipped_detail::closed_room_shortfall(&combo, row); short_by > 0) {
+            cut << QStringLiteral("%1 \"%2\" is %3 px short").arg(combo.objectName(), combo.itemText(row)).arg(short_by);
         }
     }
-    combo.setCurrentIndex(current);
     return cut;
 }
 

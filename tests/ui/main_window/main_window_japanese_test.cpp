@@ -434,7 +434,7 @@ TEST_F(MainWindowJapanese, DocksToolsOptionsAndStatusLineSwitchLiveAndBack)
 
 // The options bar of every tool, with the captions, choices and the tool
 // tips of its buttons, reads wholly in the language switched to, whichever
-// language the window was built in.
+// language the window was built in, and its texts take the room they need.
 TEST_F(MainWindowJapanese, TheOptionsBarOfEveryToolFollowsASwitch)
 {
     auto bar_faults = [&](char const* language) {
@@ -449,10 +449,21 @@ TEST_F(MainWindowJapanese, TheOptionsBarOfEveryToolFollowsASwitch)
             shown.add_widgets(bar, QStringLiteral("tool %1").arg(tool));
             faults << (QLatin1String(language) == QLatin1String("ja") ? english_in_japanese(shown.texts)
                                                                        : japanese_in_english(shown.texts));
+            for (QString const& cut : velmor::test::clipped_texts(*bar)) {
+                faults << QStringLiteral("tool %1: %2").arg(tool).arg(cut);
+            }
         }
         return faults;
     };
+    // Each tool's row shown before the switch: what the switch renames must
+    // find its room by itself.
+    auto show_every_row = [&] {
+        for (int tool = 0; tool < canvas_tool_count; ++tool) {
+            window->activate_tool(static_cast<CanvasTool>(tool));
+        }
+    };
     window->show();
+    show_every_row();
     switch_to("ja");
     QStringList faults = bar_faults("ja");
     EXPECT_TRUE(faults.isEmpty()) << "Built in English, switched to Japanese:\n"
@@ -462,6 +473,7 @@ TEST_F(MainWindowJapanese, TheOptionsBarOfEveryToolFollowsASwitch)
     window->add_document_session(
         velmor::Document(64, 48, velmor::PixelFormat::rgba8()), QStringLiteral("Untitled-1"), QString());
     window->show();
+    show_every_row();
     switch_to("en");
     faults = bar_faults("en");
     EXPECT_TRUE(faults.isEmpty()) << "Built in Japanese, switched to English:\n"

@@ -272,6 +272,7 @@ QWidget* build_position_group(QDialog& dialog, PrintDialogControls& c, bool has_
     c.units->addItem(PrintDialogText::tr("in"), QStringLiteral("in"));
     c.units->addItem(PrintDialogText::tr("cm"), QStringLiteral("cm"));
     c.units->addItem(PrintDialogText::tr("mm"), QStringLiteral("mm"));
+    keep_wide_enough_for_choices(c.units);
     resolution_layout->addWidget(c.resolution);
     resolution_layout->addStretch(1);
     resolution_layout->addWidget(new QLabel(PrintDialogText::tr("Units:"), resolution_row));

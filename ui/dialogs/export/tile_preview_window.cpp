@@ -3,6 +3,7 @@
 #include "core/model/document_change_probe.h"
 #include "render/screen/document_render.h"
 #include "ui/dialogs/export/tile_view_widget.h"
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_chrome.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/settings/app_settings.h"
@@ -55,6 +56,7 @@ TilePreviewWindow::TilePreviewWindow(std::function<Document const*()> provider, 
     for (int percent : {100, 200, 400}) {
         zoom_combo_->addItem(QStringLiteral("%1%").arg(percent), percent);
     }
+    keep_wide_enough_for_choices(zoom_combo_);
     refresh_button_ = new QPushButton(tr("Refresh"), this);
     refresh_button_->setObjectName(QStringLiteral("tilePreviewRefreshButton"));
     status_label_ = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/options_bar_layout.h"
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/helpers/brush_steps.h"
 #include "ui/shell/localization/translation_binding.h"
 #include "ui/shell/localization/window_texts.h"
@@ -122,6 +123,7 @@ SelectAndFillControls build_select_and_fill_controls(
     c.shape_style_combo->addItems({QCoreApplication::translate("QObject", "Normal"),
         QCoreApplication::translate("QObject", "Fixed Ratio"), QCoreApplication::translate("QObject", "Fixed Size")});
     c.shape_style_combo->setFixedWidth(92);
+    keep_wide_enough_for_choices(c.shape_style_combo);
     builder.add(c.shape_style_combo, shapes);
     builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Width:"), shapes);
     c.shape_fixed_width_spin = builder.add_spin("shapeFixedWidthSpin", 1, 30000, 78, QStringLiteral(" px"), shapes);

@@ -2,6 +2,7 @@
 
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/tools/options_bar_layout.h"
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/translation_binding.h"
@@ -133,6 +134,7 @@ SelectionControls build_selection_controls(OptionsBarBuilder const& builder, Too
     c.style_combo->addItems({QCoreApplication::translate("QObject", "Normal"),
         QCoreApplication::translate("QObject", "Fixed Ratio"), QCoreApplication::translate("QObject", "Fixed Size")});
     c.style_combo->setFixedWidth(92);
+    keep_wide_enough_for_choices(c.style_combo);
     builder.add(c.style_combo, marquees);
     builder.add_label(QT_TRANSLATE_NOOP("velmor::ui::MainWindow", "Width:"), marquees);
     c.fixed_width_spin = builder.add_spin("selectionFixedWidthSpin", 1, 30000, 78, QStringLiteral(" px"), marquees);

@@ -2,6 +2,7 @@
 
 #include "ui/shell/localization/shown_text_retranslation.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QStyle>
@@ -13,31 +14,44 @@ namespace velmor::ui {
 
 namespace {
 
-// The closed box's label is drawn further in than the style sheet's edit
-// field says: the base style places it inside its own field, 4 px in, and
-// starts the text a pixel or two after that.
-constexpr int label_inset = 6;
-
-void fit_to_choices(QComboBox* combo)
+// The room the closed box gives its label: the edit field less a pixel each
+// side. The window's style sheet hands the label to the base style, which
+// places it in its own, narrower field (a sheet rule with padding draws it in
+// the sheet's field instead), so the narrower of the two is what shows.
+int label_room(QComboBox* combo)
 {
-    combo->ensurePolished();
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.frame = combo->hasFrame();
-    QRect const field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    QRect const sheet = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    QRect const base = QApplication::style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return std::min(sheet.width(), base.width()) - 2;
+}
+
+// `designed` is the fixed width the box was given, 0 for none: it stays
+// unless a choice needs more.
+void fit_to_choices(QComboBox* combo, int designed)
+{
+    combo->ensurePolished();
     int widest = 0;
     for (int row = 0; row < combo->count(); ++row) {
         int const icon = combo->itemIcon(row).isNull() ? 0 : combo->iconSize().width() + 4;
         widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(row)) + icon);
     }
-    combo->setMinimumWidth(std::max(combo->sizeHint().width(), widest + 2 + label_inset + combo->width() - field.width()));
+    int const needed = widest + combo->width() - label_room(combo);
+    if (designed > 0) {
+        combo->setFixedWidth(std::max(designed, needed));
+    } else {
+        combo->setMinimumWidth(std::max(combo->sizeHint().width(), needed));
+    }
 }
 
 class ChoiceWidthKeeper : public QObject {
 public:
-    explicit ChoiceWidthKeeper(QComboBox* combo)
+    ChoiceWidthKeeper(QComboBox* combo, int designed)
         : QObject(combo)
         , combo_(combo)
+        , designed_(designed)
     {
         combo->installEventFilter(this);
     }
@@ -47,13 +61,14 @@ public:
         if (watched == combo_
             && (event->type() == QEvent::Show || event->type() == QEvent::FontChange
                 || event->type() == QEvent::StyleChange)) {
-            fit_to_choices(combo_);
+            fit_to_choices(combo_, designed_);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QComboBox* combo_;
+    int designed_;
 };
 
 } // namespace
@@ -63,9 +78,10 @@ void keep_wide_enough_for_choices(QComboBox* combo)
     if (combo == nullptr) {
         return;
     }
-    fit_to_choices(combo);
-    new ChoiceWidthKeeper(combo);
-    refit_after_language_change(combo, [combo] { fit_to_choices(combo); });
+    int const designed = combo->minimumWidth() == combo->maximumWidth() ? combo->maximumWidth() : 0;
+    fit_to_choices(combo, designed);
+    new ChoiceWidthKeeper(combo, designed);
+    refit_after_language_change(combo, [combo, designed] { fit_to_choices(combo, designed); });
 }
 
 } // namespace velmor::ui
