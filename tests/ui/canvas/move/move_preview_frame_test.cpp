@@ -120,4 +120,60 @@ TEST(MovePreviewFrame, ADragShowsWhatTheReleaseShows)
     }
 }
 
+// In a palette document the canvas shows only the palette's colours; a layer
+// dragged through the window, half-transparent over white, shows them too
+// while the drag runs, and what the release shows.
+TEST(MovePreviewFrame, APaletteDocumentDragShowsPaletteColours)
+{
+    test::test_application();
+    for (double const zoom : {1.0, 0.5}) {
+        SCOPED_TRACE(zoom);
+        Document document(120, 80, PixelFormat::rgba8());
+        document.add_pixel_layer("Background", test::filled_rgba8(120, 80, 255, 255, 255, 255));
+        Layer& moving = document.add_pixel_layer("Shade", test::filled_rgba8(120, 80, 0, 0, 0, 0));
+        moving.pixels() = test::filled_rgba8(24, 16, 20, 40, 220, 150);
+        moving.set_bounds(Rect{10, 10, 24, 16});
+        PaletteEditing palette;
+        palette.colors = {RgbColor{0, 0, 0}, RgbColor{255, 255, 255}, RgbColor{0, 0, 255}};
+        palette.revision = 1;
+        document.palette_editing() = palette;
+        CanvasWidget canvas;
+        canvas.resize(300, 220);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_show_transform_controls(false);
+        canvas.set_snap_enabled(false);
+        canvas.set_selected_layer_ids({moving.id()});
+        canvas.set_zoom_centered(zoom);
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        canvas.ensure_render_cache();
+        QWindow* window = canvas.windowHandle();
+        QPoint const press(22, 18);
+        QPoint const delta(60, 40);
+        QTest::mousePress(window, Qt::LeftButton, {}, canvas.widget_position(press));
+        for (int step = 1; step <= 3; ++step) {
+            QTest::mouseMove(window, canvas.widget_position(press + delta * step / 3));
+        }
+        ASSERT_TRUE(canvas.move_state().dragging);
+        QImage const during = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, canvas.widget_position(press + delta));
+        QImage const after = canvas.grab().toImage();
+        QRect const place = canvas.widget_rect_for_document_rect(QRectF(70, 50, 24, 16)).toAlignedRect().adjusted(2, 2, -2, -2);
+        EXPECT_LE(mean_difference(during, after, place), 0.0);
+        if (zoom == 1.0) {
+            // The blend of blue over white lies between the palette's colours.
+            int off_palette = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    QRgb const p = during.pixel(x, y);
+                    bool const listed = p == qRgb(0, 0, 0) || p == qRgb(255, 255, 255) || p == qRgb(0, 0, 255);
+                    off_palette += listed ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(off_palette, 0);
+        }
+    }
+}
+
 } // namespace
