@@ -2,13 +2,13 @@
 
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
+#include "tests/ui/canvas/frame_difference.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <random>
 
 namespace {
@@ -16,23 +16,7 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-// Mean difference of two frames' colour channels inside a widget rectangle.
-double mean_difference(QImage const& a, QImage const& b, QRect area)
-{
-    QImage const x = a.convertToFormat(QImage::Format_RGB32);
-    QImage const y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0.0;
-    qint64 count = 0;
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        for (int column = area.left(); column <= area.right(); ++column) {
-            QRgb const p = x.pixel(column, row);
-            QRgb const q = y.pixel(column, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-            count += 3;
-        }
-    }
-    return count > 0 ? sum / count : 0.0;
-}
+using test::mean_difference;
 
 // A layer of translucent noise dragged through the window over nothing or
 // over a half-transparent flat layer: the frame during the drag shows what
@@ -46,18 +30,17 @@ TEST(MovePreviewFrame, ADragShowsWhatTheReleaseShows)
         bool translucent_underlay;
         double zoom;
         int unit; // document pixels per unit of the drawing below
-        double tolerance;
     };
     // Zoomed out, the halved patches line up with the halved copies around
     // them, where a painter's sampling of the whole patch would not; zoomed
     // in, the patches' pixels fall where the document's own do.
-    for (Case const& c : {Case{"over nothing at 100 %", false, 1.0, 8, 0.0},
-             Case{"over a translucent layer at 100 %", true, 1.0, 8, 0.0},
-             Case{"over nothing at 25 %", false, 0.25, 8, 0.5},
-             Case{"over a translucent layer at 25 %", true, 0.25, 8, 0.5},
-             Case{"over a translucent layer at 30 %", true, 0.3, 8, 0.5},
-             Case{"over a translucent layer at 250 %", true, 2.5, 1, 0.0},
-             Case{"over a translucent layer at 900 %", true, 9.0, 1, 0.0}}) {
+    for (Case const& c : {Case{"over nothing at 100 %", false, 1.0, 8},
+             Case{"over a translucent layer at 100 %", true, 1.0, 8},
+             Case{"over nothing at 25 %", false, 0.25, 8},
+             Case{"over a translucent layer at 25 %", true, 0.25, 8},
+             Case{"over a translucent layer at 30 %", true, 0.3, 8},
+             Case{"over a translucent layer at 250 %", true, 2.5, 1},
+             Case{"over a translucent layer at 900 %", true, 9.0, 1}}) {
         SCOPED_TRACE(c.name);
         int const u = c.unit;
         QSize const size(60 * u, 40 * u);
@@ -115,7 +98,7 @@ TEST(MovePreviewFrame, ADragShowsWhatTheReleaseShows)
         // Inside the outlines, which the drag and the hover draw alike.
         for (QRect const place : {start, start.translated(moved)}) {
             QRect const area = canvas.widget_rect_for_document_rect(QRectF(place)).toAlignedRect().adjusted(2, 2, -2, -2);
-            EXPECT_LE(mean_difference(during, after, area), c.tolerance) << "at " << place.x() << ", " << place.y();
+            EXPECT_LE(mean_difference(during, after, area), 0.0) << "at " << place.x() << ", " << place.y();
         }
     }
 }
