@@ -63,15 +63,21 @@ std::unique_ptr<CanvasWidget> shown_canvas(Document& document, View const& view,
     return canvas;
 }
 
-// The frame with the band around a widget rectangle's edges taken from
-// another frame: an outline drawn there is left out of a comparison.
-QImage with_edges_from(QImage frame, QImage const& other, QRect edges)
+// The frame with a region taken from another frame: an outline or handles
+// drawn there are left out of a comparison.
+QImage with_region_from(QImage frame, QImage const& other, QRegion const& region)
 {
     QPainter painter(&frame);
-    painter.setClipRegion(QRegion(edges.adjusted(-3, -3, 3, 3)) - QRegion(edges.adjusted(3, 3, -3, -3)));
+    painter.setClipRegion(region);
     painter.drawImage(0, 0, other);
     painter.end();
     return frame;
+}
+
+// The band around a widget rectangle's edges.
+QRegion edges_of(QRect rect)
+{
+    return QRegion(rect.adjusted(-3, -3, 3, 3)) - QRegion(rect.adjusted(3, 3, -3, -3));
 }
 
 enum class Shows {
@@ -145,7 +151,7 @@ TEST(ToolDragFrames, ADragShowsWhatTheReleaseLeaves)
             canvas.clear_selection();
             QImage const after = canvas.grab().toImage();
             if (outline.isValid()) {
-                during = with_edges_from(during, after, outline);
+                during = with_region_from(during, after, edges_of(outline));
             }
             QRectF const whole(QPointF(0, 0), QSizeF(document_size));
             QRect const inside = canvas.widget_rect_for_document_rect(whole).toAlignedRect().adjusted(1, 1, -1, -1);
@@ -165,5 +171,48 @@ TEST(ToolDragFrames, ADragShowsWhatTheReleaseLeaves)
             ASSERT_EQ(fresh->pan_offset(), canvas.pan_offset());
             EXPECT_LE(mean_difference(fresh->grab().toImage(), after, inside), 0.0);
         }
+    }
+}
+
+// A free transform's corner dragged through the window zoomed out, over
+// translucent pixels: around the box the canvas shows during the drag what
+// it shows after the commit (the layers under it over the checkerboard,
+// halved as the document is), and after the commit what a fresh canvas shows.
+TEST(ToolDragFrames, ATransformDragShowsTheLayersAroundItAsTheCommitDoes)
+{
+    test::test_application();
+    for (View const& view : {View{"25 %", 0.25, {210, 150}}, View{"33 %", 1.0 / 3.0, {210, 150}},
+             View{"50 %", 0.5, {210, 150}}, View{"33 % at a part-pixel pan", 1.0 / 3.0, {211.3, 149.7}}}) {
+        SCOPED_TRACE(view.name);
+        Document document = drag_document();
+        std::unique_ptr<CanvasWidget> shown = shown_canvas(document, view, CanvasTool::Move);
+        CanvasWidget& canvas = *shown;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        canvas.ensure_render_cache();
+        ASSERT_TRUE(canvas.begin_free_transform());
+        QPoint const corner = canvas.transform_handle_position(TransformHandle::BottomRight).toPoint();
+        QWindow* window = canvas.windowHandle();
+        QPoint const to = corner + QPoint(30, 20);
+        QTest::mouseMove(window, corner);
+        QTest::mousePress(window, Qt::LeftButton, {}, corner);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, corner + (to - corner) * step / 4);
+        }
+        QImage const during = canvas.grab().toImage();
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        QRectF const box = canvas.free_transform_state().box;
+        ASSERT_GT(box.width(), 300.0);
+        canvas.commit_free_transform();
+        QTest::mouseMove(window, QPoint(-20, -20));
+        QImage const after = canvas.grab().toImage();
+        QRectF const whole(QPointF(0, 0), QSizeF(document_size));
+        QRect const inside = canvas.widget_rect_for_document_rect(whole).toAlignedRect().adjusted(1, 1, -1, -1);
+        // The box, its handles and the rotation handle above it, and the
+        // halved blocks its edges share with the layers under it.
+        QRect const controls = canvas.widget_rect_for_document_rect(box).toAlignedRect().adjusted(-6, -40, 6, 6);
+        EXPECT_LE(mean_difference(with_region_from(during, after, controls), after, inside), 0.0);
+        std::unique_ptr<CanvasWidget> fresh = shown_canvas(document, view, CanvasTool::Move);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
+        EXPECT_LE(mean_difference(fresh->grab().toImage(), after, inside), 0.0);
     }
 }
