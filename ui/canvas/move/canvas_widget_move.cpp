@@ -332,8 +332,14 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         if ((widget - move_.press_widget).manhattanLength() < QApplication::startDragDistance()) {
             return;
         }
+        // The transform controls go away while the layers move; their
+        // handles reach past the layers' rectangles the drag repaints.
+        std::optional<QRectF> const controls = move_transform_controls_rect();
         move_.pending = false;
         move_.dragging = true;
+        if (controls) {
+            update(controls->toAlignedRect().adjusted(-40, -40, 40, 40));
+        }
     }
     clear_move_hover_outline();
     QPoint const previous = move_.delta;

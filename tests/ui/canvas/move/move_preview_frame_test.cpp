@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -157,6 +158,45 @@ TEST(MovePreviewFrame, APaletteDocumentDragShowsPaletteColours)
             EXPECT_EQ(off_palette, 0);
         }
     }
+}
+
+// The Move tool's transform controls frame the layer until a drag moves it;
+// where their handles reach past the layer, the window shows the canvas
+// without them once the drag runs, as a fresh draw of the frame does.
+TEST(MovePreviewFrame, TheTransformControlsLeaveNothingBehindWhenADragStarts)
+{
+    test::test_application();
+    Document document(300, 200, PixelFormat::rgba8());
+    Layer& moving = document.add_pixel_layer("Shade", test::filled_rgba8(300, 200, 0, 0, 0, 0));
+    moving.pixels() = test::filled_rgba8(120, 80, 200, 40, 20, 200);
+    moving.set_bounds(Rect{60, 50, 120, 80});
+    document.set_active_layer(moving.id());
+    CanvasWidget canvas;
+    canvas.resize(300, 220);
+    canvas.set_document(&document);
+    canvas.set_tool(CanvasTool::Move);
+    canvas.set_snap_enabled(false);
+    canvas.set_selected_layer_ids({moving.id()});
+    canvas.set_show_transform_controls(true);
+    canvas.set_zoom_centered(0.5);
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    QWindow* window = canvas.windowHandle();
+    QPoint const press = canvas.widget_position(QPoint(120, 90));
+    ASSERT_TRUE(canvas.move_transform_controls_rect().has_value());
+    QTest::mouseMove(window, press);
+    QTest::mousePress(window, Qt::LeftButton, {}, press);
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(window, press + QPoint(10, 8) * step);
+    }
+    ASSERT_TRUE(canvas.move_state().dragging);
+    QCoreApplication::processEvents();
+    // What the window holds, painted in parts as the canvas asked for them.
+    QImage const shown = canvas.screen()->grabWindow(canvas.winId()).toImage();
+    QImage const drawn = canvas.grab().toImage();
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_LE(mean_difference(shown, drawn, canvas.rect()), 0.0);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, press + QPoint(30, 24));
 }
 
 } // namespace
