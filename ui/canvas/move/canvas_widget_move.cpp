@@ -332,8 +332,14 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
         if ((widget - move_.press_widget).manhattanLength() < QApplication::startDragDistance()) {
             return;
         }
+        // The transform controls go away while the layers move; their
+        // handles reach past the layers' rectangles the drag repaints.
+        std::optional<QRectF> const controls = move_transform_controls_rect();
         move_.pending = false;
         move_.dragging = true;
+        if (controls) {
+            update(controls->toAlignedRect().adjusted(-40, -40, 40, 40));
+        }
     }
     clear_move_hover_outline();
     QPoint const previous = move_.delta;
@@ -398,6 +404,11 @@ void CanvasWidget::move_drag(QPoint widget, Qt::KeyboardModifiers modifiers)
                 return qimage_patches_from_document_region_with_layer_bounds(document, part, true, bounds);
             },
             1 << level);
+        // A palette document shows only its palette's colours, the moved
+        // layers too; the kept parts were reduced when they were rendered.
+        for (RenderedDocumentPatch& patch : move_.preview_patches) {
+            quantize_image_for_palette_display(patch.image);
+        }
         move_.preview_patches.insert(move_.preview_patches.end(), std::make_move_iterator(kept.begin()),
             std::make_move_iterator(kept.end()));
         move_.preview_valid = true;

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace velmor::ui {
 
@@ -39,6 +41,73 @@ QImage as_rgba8888(QImage image)
         image.convertTo(QImage::Format_RGBA8888);
     }
     return image;
+}
+
+// Draws the patches zoomed out as one image: their halved pixels set into
+// the base's own level over the rectangle they span, with a margin of the
+// base around it. A smoothing painter samples across the patches' edges as
+// it does across the document image after the release; patches drawn one by
+// one would each be sampled up to its own edge and show seams. Returns false
+// when a patch does not cover whole blocks of the level.
+bool draw_patches_at_once(QPainter& painter, std::vector<RenderedDocumentPatch> const& patches, QImage const& base,
+    int level, QSize document, QRectF const& target, QRect exposed)
+{
+    QSize const reduced = halved_display_size(document, level);
+    if (base.size() != reduced || base.format() != QImage::Format_RGBA8888) {
+        return false;
+    }
+    std::vector<std::pair<QPoint, QImage>> halved;
+    QRect span;
+    for (RenderedDocumentPatch const& patch : patches) {
+        if (patch.image.isNull() || patch.rect.isEmpty()) {
+            continue;
+        }
+        if (!covers_whole_mip_blocks(patch.rect, level, document)) {
+            return false;
+        }
+        QImage image = as_rgba8888(level > 0 ? halved_display_image_times(patch.image, level) : patch.image);
+        QRect const placed = QRect(QPoint(patch.rect.left() >> level, patch.rect.top() >> level), image.size()) & base.rect();
+        if (placed.isEmpty()) {
+            continue;
+        }
+        span |= placed;
+        halved.emplace_back(placed.topLeft(), std::move(image));
+    }
+    if (span.isEmpty()) {
+        return true;
+    }
+    QRect const padded = span.adjusted(-2, -2, 2, 2) & base.rect();
+    QImage composed = base.copy(padded);
+    for (auto const& [at, image] : halved) {
+        QRect const rect = QRect(at, image.size()) & base.rect();
+        for (int y = 0; y < rect.height(); ++y) {
+            std::memcpy(composed.scanLine(rect.y() - padded.y() + y) + static_cast<std::size_t>(rect.x() - padded.x()) * 4,
+                image.constScanLine(y), static_cast<std::size_t>(rect.width()) * 4);
+        }
+    }
+    if (level > 0) {
+        // In the format the document's halved copies are drawn from, so that
+        // the painter rounds their blends alike.
+        composed.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    auto const mapped = [&](QRect rect) {
+        return QRectF(target.x() + target.width() * rect.left() / reduced.width(),
+            target.y() + target.height() * rect.top() / reduced.height(), target.width() * rect.width() / reduced.width(),
+            target.height() * rect.height() / reduced.height());
+    };
+    // The patches hold the whole document there: they replace the base. The
+    // margin is drawn too, clipped away, so that the pixels at the span's
+    // edge are sampled from the base beyond it.
+    QRect const under = pixels_centred_inside(mapped(span)) & exposed;
+    if (under.isEmpty()) {
+        return true;
+    }
+    draw_checkerboard(painter, target, under);
+    painter.save();
+    painter.setClipRect(under, Qt::IntersectClip);
+    painter.drawImage(mapped(padded), composed);
+    painter.restore();
+    return true;
 }
 
 } // namespace
@@ -125,6 +194,12 @@ void CanvasWidget::draw_move_preview(QPainter& painter, QRectF const& target, QR
     }
     // The preview patches show the moved layers in place of the base, under
     // the grid, the guides and the selection like the document itself.
+    double const zoom = view_.zoom();
+    if (zoom < 1.0 && !uses_deep_zoom_pixel_renderer(zoom)
+        && draw_patches_at_once(painter, move_.preview_patches, move_base_display_image_for_zoom(),
+            display_mip_level_for_zoom(zoom), document_size(), target, exposed)) {
+        return;
+    }
     for (RenderedDocumentPatch const& patch : move_.preview_patches) {
         if (!patch.image.isNull() && !patch.rect.isEmpty()) {
             draw_move_preview_patch(painter, patch, target, exposed);

@@ -158,6 +158,30 @@ void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
     });
 }
 
+} // namespace
+
+QImage opaque_background_as_rgb32(QImage image)
+{
+    if (image.isNull() || !image.hasAlphaChannel()) {
+        return image;
+    }
+    if (image.format() != QImage::Format_RGBA8888) {
+        image.convertTo(QImage::Format_RGBA8888);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        uchar const* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[4 * x + 3] != 255) {
+                return image;
+            }
+        }
+    }
+    image.convertTo(QImage::Format_RGB32);
+    return image;
+}
+
+namespace {
+
 // `image` in the painter's own format, remade only when `image` changed.
 QImage const& painter_copy(QImage const& image, QImage& copy, qint64& key)
 {
@@ -172,6 +196,17 @@ QImage const& painter_copy(QImage const& image, QImage& copy, qint64& key)
         key = image.cacheKey();
     }
     return copy.isNull() ? image : copy;
+}
+
+// A halved copy of the background in the painter's own format: opaque when
+// the background is, so that the view of it can be kept.
+QImage const& halved_painter_copy(QImage const& level, bool opaque, KeyedDisplayMips& mips)
+{
+    if (mips.painter_copy.isNull() || mips.painter_copy_key != level.cacheKey()) {
+        mips.painter_copy = level.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        mips.painter_copy_key = level.cacheKey();
+    }
+    return mips.painter_copy.isNull() ? level : mips.painter_copy;
 }
 
 // Draws the opaque `image` scaled onto `target` as a copy of what that draw
@@ -335,6 +370,7 @@ void CanvasWidget::reset_free_transform_session_state()
     f.background_display = QImage();
     f.source_display = QImage();
     f.background_display_key = f.source_display_key = 0;
+    f.background_mips.clear();
     f.background_view = QImage();
     f.background_view_key = 0;
 }
@@ -359,8 +395,8 @@ bool CanvasWidget::prepare_free_transform_source()
     f.composite_base.reset();
     // The background is rendered with the layer hidden in the render only:
     // the user's document is never changed for a preview.
-    f.background_image = qimage_from_document_rect_with_hidden_layers(
-        *document_, QRect(0, 0, document_->width(), document_->height()), false, {*f.layer_id});
+    f.background_image = opaque_background_as_rgb32(qimage_from_document_rect_with_hidden_layers(
+        *document_, QRect(0, 0, document_->width(), document_->height()), true, {*f.layer_id}));
     refresh_transform_composited_preview_cache();
     return !f.source_image.isNull();
 }
@@ -409,8 +445,8 @@ void CanvasWidget::refresh_free_transform_preview_caches()
         if (layer != nullptr) {
             f.needs_composited_preview = needs_compositing(*layer);
             if (!f.needs_composited_preview) {
-                f.background_image = qimage_from_document_rect_with_hidden_layers(
-                    *document_, QRect(0, 0, document_->width(), document_->height()), false, {*f.layer_id});
+                f.background_image = opaque_background_as_rgb32(qimage_from_document_rect_with_hidden_layers(
+                    *document_, QRect(0, 0, document_->width(), document_->height()), true, {*f.layer_id}));
             }
         }
         refresh_transform_composited_preview_cache();
@@ -941,13 +977,23 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
     }
     if (!f.source_image.isNull()) {
         QRectF const document_target = widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height()));
+        // Scaled as the document itself is, so that zoomed out the layers
+        // around the box look as they do before and after the transform.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+            uses_smooth_display_scaling(view_.zoom(), uses_deep_zoom_pixel_renderer(view_.zoom())));
         if (!f.composited_preview.isNull()) {
             painter.drawImage(
                 document_target, f.composited_display.isNull() ? f.composited_preview : f.composited_display);
         } else {
             // The background stays while the user drags: its scaled draw is
             // kept rather than made again each step.
-            QImage const& under = painter_copy(f.background_image, f.background_display, f.background_display_key);
+            // Zoomed out, a halved copy, as the document itself is drawn.
+            QImage const& level = keyed_display_image_for_zoom(f.background_image, f.background_mips, view_.zoom());
+            bool const halved = &level != &f.background_image;
+            QImage const& under = halved
+                ? halved_painter_copy(level, f.background_image.format() == QImage::Format_RGB32, f.background_mips)
+                : painter_copy(f.background_image, f.background_display, f.background_display_key);
             if (!under.isNull() && f.background_view_enabled) {
                 draw_through_view_copy(
                     painter, document_target, under, f.background_view, f.background_view_key, f.background_view_target);
@@ -955,6 +1001,7 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
                 painter.drawImage(document_target, under);
             }
         }
+        painter.restore();
         if (f.composited_preview.isNull()) {
             painter.save();
             painter.setRenderHint(

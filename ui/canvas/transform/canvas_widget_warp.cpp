@@ -493,8 +493,8 @@ bool CanvasWidget::switch_warp_to_free_transform()
     f.opaque_rect = QRect(0, 0, warped.image.width(), warped.image.height());
     f.source_image = warped.image;
     f.needs_composited_preview = free_transform_needs_composited_preview(*layer);
-    f.background_image = qimage_from_document_rect_with_hidden_layers(
-        *document_, QRect(0, 0, document_->width(), document_->height()), false, {id});
+    f.background_image = opaque_background_as_rgb32(qimage_from_document_rect_with_hidden_layers(
+        *document_, QRect(0, 0, document_->width(), document_->height()), true, {id}));
     refresh_transform_composited_preview_cache();
     move_.transform_controls_layer.reset();
     show_free_transform_opened();

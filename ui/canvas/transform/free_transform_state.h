@@ -2,6 +2,7 @@
 
 #include "core/transform/document_transforms.h"
 #include "render/screen/layer_substitution_render.h"
+#include "ui/canvas/render/display_mips.h"
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>
@@ -14,6 +15,11 @@
 #include <optional>
 
 namespace velmor::ui {
+
+// A background render (straight RGBA) with no transparent pixel as an opaque
+// RGB32 image, which the painter draws and keeps at the present view fastest;
+// one with transparent pixels as it is, to be drawn over the checkerboard.
+QImage opaque_background_as_rgb32(QImage image);
 
 // The part of a transform box under the pointer.
 enum class TransformHandle : std::int32_t {
@@ -66,6 +72,9 @@ struct FreeTransformState {
     PixelBuffer composite_layer_pixels;
     QImage composite_render;
     mutable QImage background_display;
+    // Zoomed out, the background's halved copies, made once per session
+    // like the document's own.
+    mutable KeyedDisplayMips background_mips;
     mutable qint64 background_display_key = 0;
     mutable QImage source_display;
     mutable qint64 source_display_key = 0;

@@ -340,6 +340,12 @@ TEST(FreeTransform, TheKeptBackgroundViewGivesTheScaledDrawsFrames)
         state = state * 1664525u + 1013904223u;
         byte = static_cast<std::uint8_t>(state >> 24);
     }
+    // Opaque, as the view is kept only for a background with no transparency.
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            noise.pixel(x, y)[3] = 255;
+        }
+    }
     document.add_pixel_layer("Noise", noise);
     Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(400, 300, 0, 0, 0, 0));
     for (int y = 40; y < 160; ++y) {
