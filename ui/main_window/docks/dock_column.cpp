@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -77,7 +78,41 @@ void give(OpenSection& section, int height)
     }
 }
 
-// The window's least height with the sections' present minimums.
+// The separators between the places of the taller side column: the window
+// lays one out between two places unless both are of a fixed height (closed
+// sections), but leaves them out of its least height, so a column fitted to
+// that height alone ends under its sections.
+int column_separators_height(QMainWindow* window)
+{
+    int most = 0;
+    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        std::vector<QDockWidget*> places; // the shown dock of each place; tabbed docks share one
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (window->dockWidgetArea(dock) != area || dock->isFloating() || dock->isHidden()) {
+                continue;
+            }
+            QList<QDockWidget*> const tabbed = window->tabifiedDockWidgets(dock);
+            auto const place = std::find_if(
+                places.begin(), places.end(), [&](QDockWidget* other) { return tabbed.contains(other); });
+            if (place == places.end()) {
+                places.push_back(dock);
+            } else if (dock->y() > (*place)->y()) {
+                *place = dock; // the tabs behind lie above the window
+            }
+        }
+        std::sort(places.begin(), places.end(), [](QDockWidget* a, QDockWidget* b) { return a->y() < b->y(); });
+        auto const fixed = [](QDockWidget* dock) { return dock->minimumHeight() == dock->maximumHeight(); };
+        int separators = 0;
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            separators += fixed(places[i - 1]) && fixed(places[i]) ? 0 : 1;
+        }
+        most = std::max(most, separators);
+    }
+    return most * window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+}
+
+// The window's least height with the sections' present minimums and the
+// separators between them.
 int least_window_height(QMainWindow* window)
 {
     for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -86,7 +121,7 @@ int least_window_height(QMainWindow* window)
         }
     }
     window->layout()->invalidate();
-    return window->minimumSizeHint().height();
+    return window->minimumSizeHint().height() + column_separators_height(window);
 }
 
 // The tallest the window may be: its screen's available height less the

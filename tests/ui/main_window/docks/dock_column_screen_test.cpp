@@ -1,8 +1,10 @@
 #include "ui/main_window/main_window.h"
 
+#include "tests/support/japanese_translation_folder.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/wide_screen.h"
+#include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QDockWidget>
@@ -24,7 +26,8 @@ using namespace velmor::ui;
 
 // A person opens the dock sections one after the other (History,
 // Properties, Info, Palette) and closes them again, on a window of the usual
-// size and on one as tall as its screen, with a full palette. The window
+// size and on one as tall as its screen, with a full palette, in English and
+// in Japanese (whose longer texts leave the column less room). The window
 // never grows: it stays inside its screen at the height it had, and every
 // open section shows its own controls whole, the Layers section's button row
 // among them.
@@ -34,10 +37,27 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
         return;
     }
     QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-    // Where the last run left the window: the usual size, and as large as
-    // the screen.
-    for (QRect const left_at : {QRect(area.left() + 100, area.top() + 100, 1280, 860), area}) {
+    test::JapaneseTranslationFolder const translations;
+    ASSERT_TRUE(translations.ready());
+    std::vector<char const*> const every_section = {"history", "properties", "info", "palette"};
+    struct Case {
+        char const* language;
+        QRect left_at; // where the last run left the window
+        std::vector<char const*> opened; // the sections opened in turn
+    };
+    // The usual size, the size a window manager leaves on a 1280 x 860
+    // screen (there in Japanese with History and Properties open), and as
+    // large as the screen.
+    Case const cases[] = {
+        {"en", QRect(area.left() + 100, area.top() + 100, 1280, 860), every_section},
+        {"en", area, every_section},
+        {"ja", QRect(area.left() + 100, area.top() + 100, 1278, 833), {"history", "properties"}},
+        {"ja", area, every_section},
+    };
+    for (Case const& run : cases) {
+        QRect const left_at = run.left_at;
         test::clear_test_settings();
+        ASSERT_TRUE(LocalizationManager::instance().set_language(QString::fromLatin1(run.language), false));
         app_settings().setValue("window/normalGeometry", left_at);
         auto window = std::make_unique<MainWindow>();
         window->show();
@@ -58,7 +78,8 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
         };
         settle();
         int const height = window->height();
-        std::string const name = std::to_string(left_at.width()) + "x" + std::to_string(left_at.height());
+        std::string const name = std::string(run.language) + " " + std::to_string(left_at.width()) + "x"
+            + std::to_string(left_at.height());
         ASSERT_TRUE(area.contains(window->frameGeometry())) << name;
 
         auto expect_whole = [&](std::string const& when) {
@@ -66,9 +87,20 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             EXPECT_EQ(window->height(), height) << what;
             EXPECT_TRUE(area.contains(window->frameGeometry())) << what;
             for (QWidget* button : window->findChildren<QWidget*>()) {
-                if (button->property("layerActionButton").toBool()) {
-                    EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()))
-                        << what << ": " << button->objectName().toStdString() << " is cut";
+                if (!button->property("layerActionButton").toBool()) {
+                    continue;
+                }
+                EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()))
+                    << what << ": " << button->objectName().toStdString() << " is cut";
+                // A section laid over the Layers section (its title over
+                // the button row) is not subtracted from the visible region.
+                QRect const at(button->mapTo(window.get(), QPoint()), button->size());
+                for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (dock->isVisible() && !dock->isAncestorOf(button)) {
+                        EXPECT_FALSE(dock->geometry().intersects(at))
+                            << what << ": " << dock->objectName().toStdString() << " covers "
+                            << button->objectName().toStdString();
+                    }
                 }
             }
             for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
@@ -93,19 +125,20 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             ASSERT_EQ(button->isChecked(), open) << key;
             expect_whole(std::string(open ? "opened " : "closed ") + key);
         };
-        char const* const keys[] = {"history", "properties", "info", "palette"};
-        for (char const* key : keys) {
+        for (char const* key : run.opened) {
             set_open(key, true);
         }
-        // The Palette dock closed by its title's close and shown again (as
-        // the palette chip of the status bar does) takes its share too.
-        auto* palette = window->findChild<QDockWidget*>(QStringLiteral("paletteDock"));
-        palette->close();
-        settle();
-        palette->show();
-        settle();
-        expect_whole("the Palette shown again");
-        for (char const* key : keys) {
+        if (run.opened.size() == every_section.size()) {
+            // The Palette dock closed by its title's close and shown again
+            // (as the palette chip of the status bar does) takes its share too.
+            auto* palette = window->findChild<QDockWidget*>(QStringLiteral("paletteDock"));
+            palette->close();
+            settle();
+            palette->show();
+            settle();
+            expect_whole("the Palette shown again");
+        }
+        for (char const* key : run.opened) {
             set_open(key, false);
         }
         // History, Info and Palette open together, then each closed.
@@ -116,6 +149,7 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             set_open(key, false);
         }
     }
+    LocalizationManager::instance().set_language(QStringLiteral("en"), false);
     test::clear_test_settings();
 }
 
