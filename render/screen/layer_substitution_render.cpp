@@ -46,10 +46,29 @@ bool knocks_out_from(std::vector<Layer> const& layers, std::size_t first)
     return false;
 }
 
+// An RGBA8888 render with no pixel short of opaque as RGB888; null when one is.
+QImage opaque_render_as_rgb888(QImage const& render)
+{
+    if (render.isNull() || !render.hasAlphaChannel()) {
+        return render;
+    }
+    QImage const rgba = render.format() == QImage::Format_RGBA8888 ? render : render.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < rgba.height(); ++y) {
+        uchar const* row = rgba.constScanLine(y);
+        for (int x = 0; x < rgba.width(); ++x) {
+            if (row[4 * x + 3] != 255) {
+                return QImage();
+            }
+        }
+    }
+    return rgba.convertToFormat(QImage::Format_RGB888);
+}
+
 } // namespace
 
-LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsigned long long layer_id)
+LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsigned long long layer_id, bool alpha)
     : layer_id_(layer_id)
+    , alpha_(alpha)
 {
     std::vector<Layer> const& layers = document.layers();
     std::optional<std::size_t> const index = cut_index(layers, layer_id);
@@ -69,7 +88,13 @@ LayerSubstitutionRender::LayerSubstitutionRender(Document const& document, unsig
     // Hiding every layer from the cut upward leaves the walk of the layers
     // beneath as it is in the full render.
     QImage below = qimage_from_document_rect_with_hidden_layers(
-        document, QRect(0, 0, document.width(), document.height()), false, hidden);
+        document, QRect(0, 0, document.width(), document.height()), alpha, hidden);
+    if (alpha) {
+        // Over opaque layers beneath every render is opaque, so the one with
+        // alpha is the one over white; a pixel there that is not opaque needs
+        // the full render with alpha each time.
+        below = opaque_render_as_rgb888(below);
+    }
     if (below.format() != QImage::Format_RGB888 || below.width() != document.width()
         || below.height() != document.height()) {
         return;
@@ -183,7 +208,7 @@ QImage LayerSubstitutionRender::render(
 {
     if (layer_id != layer_id_ || !cut_fits(document)) {
         return qimage_from_document_rect_with_layer_pixels(
-            document, QRect(0, 0, document.width(), document.height()), false, layer_id, pixels, bounds)
+            document, QRect(0, 0, document.width(), document.height()), alpha_, layer_id, pixels, bounds)
             .convertToFormat(QImage::Format_RGBA8888);
     }
     QImage out;
@@ -217,7 +242,7 @@ QImage LayerSubstitutionRender::render_with_layer_hidden(Document const& documen
     Layer const* layer = document.find_layer(layer_id_);
     if (layer == nullptr || !cut_fits(document)) {
         return qimage_from_document_rect_with_hidden_layers(
-            document, QRect(0, 0, document.width(), document.height()), false, {layer_id_});
+            document, QRect(0, 0, document.width(), document.height()), alpha_, {layer_id_});
     }
     if (index_ + 1 == document.layers().size()) {
         return below_; // nothing above the hidden layer: the kept render is the whole one

@@ -96,6 +96,44 @@ TEST(LayerSubstitutionRender, RendersFromTheCutGiveTheFullRendersBytes)
     }
 }
 
+// With alpha (a preview shown over the checkerboard) the renders are the
+// full renders with alpha; the layers beneath are kept only where they are
+// opaque everywhere, whose render over white is the one with alpha.
+TEST(LayerSubstitutionRender, RendersWithAlphaGiveTheFullRendersWithAlpha)
+{
+    struct Case {
+        char const* name;
+        bool opaque_bottom;
+        unsigned long long layer;
+        bool cut;
+    };
+    for (Case const& c : {Case{"over translucent layers", false, 16, false},
+             Case{"over an opaque layer", true, 16, true}, Case{"the bottom layer", false, 1, false}}) {
+        Document document = cut_document(61, 83);
+        if (c.opaque_bottom) {
+            PixelBuffer opaque(61, 83, PixelFormat::rgba8());
+            opaque.clear(255);
+            document.layers().insert(document.layers().begin(), Layer(100, "opaque", std::move(opaque)));
+        }
+        QRect const whole(0, 0, 61, 83);
+        ui::LayerSubstitutionRender const split(document, c.layer, true);
+        EXPECT_EQ(split.is_cut(), c.cut) << c.name;
+        PixelBuffer const pixels = noise_pixels(30, 50, 7, 20);
+        Rect const bounds{-4, 9, 30, 50};
+        QImage const expected
+            = ui::qimage_from_document_rect_with_layer_pixels(document, whole, true, c.layer, pixels, bounds)
+                  .convertToFormat(QImage::Format_RGBA8888);
+        EXPECT_EQ(split.render(document, c.layer, pixels, bounds), expected) << c.name;
+        QImage target;
+        split.render_rgba8888_into(document, pixels, bounds, target);
+        EXPECT_EQ(target, expected) << c.name;
+        EXPECT_EQ(split.render_with_layer_hidden(document).convertToFormat(QImage::Format_RGBA8888),
+            ui::qimage_from_document_rect_with_hidden_layers(document, whole, true, {c.layer})
+                .convertToFormat(QImage::Format_RGBA8888))
+            << c.name;
+    }
+}
+
 } // namespace
 
 namespace {

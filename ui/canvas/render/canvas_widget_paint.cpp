@@ -70,11 +70,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             painter, keyed_painter_image(shown, curves_image_, curves_clipping_mips_), target, aligned, exposed);
     } else {
         // An open free transform draws the document itself (its background
-        // or composited preview, both opaque renders of the whole document)
-        // over this one: drawing the cache first would only be covered.
+        // or composited preview, both renders of the whole document) over
+        // this one: drawing the cache first would only be covered or, where
+        // they are transparent, show the layer at its old place.
+        // So does an open warp, whose preview keeps alpha like the document.
         FreeTransformState const& transform = free_transform_;
-        bool const transform_covers = transform.active && !transform.source_image.isNull()
-            && (!transform.composited_preview.isNull() || !transform.background_image.isNull());
+        bool const transform_covers = (transform.active && !transform.source_image.isNull()
+                                          && (!transform.composited_preview.isNull() || !transform.background_image.isNull()))
+            || (warp_.active && (!warp_.preview_image.isNull() || !warp_.background_image.isNull()));
         if (!transform_covers && move_.dragging && !move_.layers.empty()) {
             draw_move_preview(painter, target, aligned, exposed);
         } else if (!transform_covers) {

@@ -117,8 +117,13 @@ LayerAffineTransform affine_from(QTransform const& t)
 void split_opaque_render(QImage const& rendered, QImage& rgba, QImage& display)
 {
     if (rendered.format() != QImage::Format_RGB888) {
+        // A render with alpha, shown over the checkerboard: opaque, the
+        // painter's RGB32 as above; else its premultiplied copy.
         rgba = rendered.convertToFormat(QImage::Format_RGBA8888);
-        display = QImage();
+        display = opaque_background_as_rgb32(rgba);
+        if (display.hasAlphaChannel()) {
+            display = rgba.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
         return;
     }
     int const width = rendered.width();
@@ -178,6 +183,17 @@ QImage opaque_background_as_rgb32(QImage image)
     }
     image.convertTo(QImage::Format_RGB32);
     return image;
+}
+
+void draw_whole_document_preview(
+    QPainter& painter, QRectF const& target, QImage const& image, QImage const& display, KeyedDisplayMips& mips, double zoom)
+{
+    QImage const& level = keyed_display_image_for_zoom(image, mips, zoom);
+    if (&level == &image) {
+        painter.drawImage(target, display.isNull() ? image : display);
+    } else {
+        painter.drawImage(target, keyed_painter_image(level, image, mips));
+    }
 }
 
 namespace {
@@ -371,6 +387,7 @@ void CanvasWidget::reset_free_transform_session_state()
     f.source_display = QImage();
     f.background_display_key = f.source_display_key = 0;
     f.background_mips.clear();
+    f.composited_mips.clear();
     f.background_view = QImage();
     f.background_view_key = 0;
 }
@@ -425,9 +442,16 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
         return;
     }
     if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
-        f.composite_base = std::make_shared<LayerSubstitutionRender const>(*document_, *f.layer_id);
+        f.composite_base = std::make_shared<LayerSubstitutionRender const>(*document_, *f.layer_id, true);
     }
-    f.composite_base->render_rgb888_into(*document_, f.composite_layer_pixels, placement, f.composite_render);
+    // With alpha, as the canvas shows the document over the checkerboard;
+    // over layers beneath that are opaque everywhere the opaque render is
+    // the same and quicker to draw.
+    if (f.composite_base->is_cut()) {
+        f.composite_base->render_rgb888_into(*document_, f.composite_layer_pixels, placement, f.composite_render);
+    } else {
+        f.composite_base->render_rgba8888_into(*document_, f.composite_layer_pixels, placement, f.composite_render);
+    }
     split_opaque_render(f.composite_render, reused_preview, reused_display);
     f.composited_preview = std::move(reused_preview);
     f.composited_display = std::move(reused_display);
@@ -983,8 +1007,8 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
         painter.setRenderHint(QPainter::SmoothPixmapTransform,
             uses_smooth_display_scaling(view_.zoom(), uses_deep_zoom_pixel_renderer(view_.zoom())));
         if (!f.composited_preview.isNull()) {
-            painter.drawImage(
-                document_target, f.composited_display.isNull() ? f.composited_preview : f.composited_display);
+            draw_whole_document_preview(
+                painter, document_target, f.composited_preview, f.composited_display, f.composited_mips, view_.zoom());
         } else {
             // The background stays while the user drags: its scaled draw is
             // kept rather than made again each step.

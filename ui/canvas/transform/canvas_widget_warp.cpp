@@ -275,8 +275,9 @@ void CanvasWidget::prepare_warp_source()
     if (w.background_image.isNull()) {
         // The background comes from a render with the layer hidden, never
         // from hiding it in the user's document; it continues from the
-        // layers beneath, kept for the previews.
-        w.preview_render = LayerSubstitutionRender(*document_, *w.layer_id);
+        // layers beneath, kept for the previews. Both keep alpha, to be shown
+        // over the checkerboard as the document is.
+        w.preview_render = LayerSubstitutionRender(*document_, *w.layer_id, true);
         w.background_image = w.preview_render.render_with_layer_hidden(*document_);
     }
     refresh_warp_preview_cache();
@@ -723,7 +724,15 @@ void CanvasWidget::draw_warp_transform(QPainter& painter) const
     }
     QImage const& under = w.preview_image.isNull() ? w.background_image : w.preview_image;
     if (!under.isNull()) {
-        painter.drawImage(widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height())), under);
+        // Scaled as the document itself is, so that zoomed out the layers
+        // around the mesh look as they do before and after the warp.
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+            uses_smooth_display_scaling(view_.zoom(), uses_deep_zoom_pixel_renderer(view_.zoom())));
+        draw_whole_document_preview(painter,
+            widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height())), under, QImage(),
+            w.preview_mips, view_.zoom());
+        painter.restore();
     }
     int const cols = w.mesh.columns;
     int const rows = w.mesh.rows;

@@ -6,6 +6,7 @@
 #include "ui/canvas/transform/transform_resampling.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -20,6 +21,12 @@ namespace velmor::ui {
 // RGB32 image, which the painter draws and keeps at the present view fastest;
 // one with transparent pixels as it is, to be drawn over the checkerboard.
 QImage opaque_background_as_rgb32(QImage image);
+
+// Draws a render of the whole document (straight RGBA, or its painter copy
+// `display` when there is one) onto `target` as the document itself is
+// drawn: zoomed out, its halved copy from `mips`.
+void draw_whole_document_preview(
+    QPainter& painter, QRectF const& target, QImage const& image, QImage const& display, KeyedDisplayMips& mips, double zoom);
 
 // The part of a transform box under the pointer.
 enum class TransformHandle : std::int32_t {
@@ -66,6 +73,8 @@ struct FreeTransformState {
     // background's and source's are made at the first frame that needs them
     // (keyed by the image they copy), the composited preview's with it.
     QImage composited_display;
+    // Zoomed out, the composited preview's halved copies.
+    mutable KeyedDisplayMips composited_mips;
     // What a drag step writes into again instead of fresh memory each time:
     // the resampled layer (as the layer pixels the render reads) and the
     // render.

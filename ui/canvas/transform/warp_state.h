@@ -4,6 +4,7 @@
 #include "core/pixels/pixel_buffer.h"
 #include "core/warp/warp_mesh.h"
 #include "render/screen/layer_substitution_render.h"
+#include "ui/canvas/render/display_mips.h"
 
 #include <QImage>
 #include <QString>
@@ -31,6 +32,8 @@ struct WarpState {
     QImage source_image;
     QImage background_image;
     QImage preview_image;
+    // Zoomed out, the shown image's halved copies.
+    mutable KeyedDisplayMips preview_mips;
     // The resampled layer the last preview substituted, its memory used
     // again by the next drag step of the same size.
     PixelBuffer preview_pixels;

@@ -174,45 +174,74 @@ TEST(ToolDragFrames, ADragShowsWhatTheReleaseLeaves)
     }
 }
 
-// A free transform's corner dragged through the window zoomed out, over
-// translucent pixels: around the box the canvas shows during the drag what
-// it shows after the commit (the layers under it over the checkerboard,
-// halved as the document is), and after the commit what a fresh canvas shows.
+// A free transform's corner, or a warp's inner handle, dragged through the
+// window zoomed out, over translucent pixels: around the box or the mesh the
+// canvas shows during the drag what it shows after the commit (the layers
+// under it over the checkerboard, halved as the document is), and after the
+// commit what a fresh canvas shows. A layer with a style is shown by a
+// render of the whole document each step, which keeps its alpha too.
 TEST(ToolDragFrames, ATransformDragShowsTheLayersAroundItAsTheCommitDoes)
 {
     test::test_application();
+    struct Session {
+        char const* name;
+        bool warp;
+        bool styled;
+    };
     for (View const& view : {View{"25 %", 0.25, {210, 150}}, View{"33 %", 1.0 / 3.0, {210, 150}},
              View{"50 %", 0.5, {210, 150}}, View{"33 % at a part-pixel pan", 1.0 / 3.0, {211.3, 149.7}}}) {
-        SCOPED_TRACE(view.name);
-        Document document = drag_document();
-        std::unique_ptr<CanvasWidget> shown = shown_canvas(document, view, CanvasTool::Move);
-        CanvasWidget& canvas = *shown;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
-        canvas.ensure_render_cache();
-        ASSERT_TRUE(canvas.begin_free_transform());
-        QPoint const corner = canvas.transform_handle_position(TransformHandle::BottomRight).toPoint();
-        QWindow* window = canvas.windowHandle();
-        QPoint const to = corner + QPoint(30, 20);
-        QTest::mouseMove(window, corner);
-        QTest::mousePress(window, Qt::LeftButton, {}, corner);
-        for (int step = 1; step <= 4; ++step) {
-            QTest::mouseMove(window, corner + (to - corner) * step / 4);
+        for (Session const& session : {Session{"free transform", false, false},
+                 Session{"free transform of a styled layer", false, true}, Session{"warp", true, false}}) {
+            SCOPED_TRACE(std::string(session.name) + " at " + view.name);
+            Document document = drag_document();
+            if (session.styled) {
+                document.find_layer(*document.active_layer_id())->layer_style().strokes.emplace_back();
+            }
+            std::unique_ptr<CanvasWidget> shown = shown_canvas(document, view, CanvasTool::Move);
+            CanvasWidget& canvas = *shown;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+            canvas.ensure_render_cache();
+            int const inner_handle = 5; // second row, second column
+            QPoint from;
+            if (session.warp) {
+                ASSERT_TRUE(canvas.begin_warp_transform());
+                from = canvas.widget_position_f(canvas.warp_handle_document_position(inner_handle)).toPoint();
+            } else {
+                ASSERT_TRUE(canvas.begin_free_transform());
+                ASSERT_EQ(canvas.free_transform_state().needs_composited_preview, session.styled);
+                from = canvas.transform_handle_position(TransformHandle::BottomRight).toPoint();
+            }
+            QWindow* window = canvas.windowHandle();
+            QPoint const to = from + QPoint(30, 20);
+            QTest::mouseMove(window, from);
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 4; ++step) {
+                QTest::mouseMove(window, from + (to - from) * step / 4);
+            }
+            QImage const during = canvas.grab().toImage();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            // The box, its handles and the rotation handle above it, or the
+            // mesh and its handles; and the halved blocks their edges share
+            // with the layers under them.
+            QRect controls;
+            if (session.warp) {
+                QRectF const mesh = QRectF(100, 80, 300, 200) | QRectF(canvas.warp_handle_document_position(inner_handle), QSizeF(1, 1));
+                controls = canvas.widget_rect_for_document_rect(mesh).toAlignedRect().adjusted(-6, -6, 6, 6);
+                canvas.commit_warp_transform();
+            } else {
+                QRectF const box = canvas.free_transform_state().box;
+                ASSERT_GT(box.width(), 300.0);
+                controls = canvas.widget_rect_for_document_rect(box).toAlignedRect().adjusted(-6, -40, 6, 6);
+                canvas.commit_free_transform();
+            }
+            QTest::mouseMove(window, QPoint(-20, -20));
+            QImage const after = canvas.grab().toImage();
+            QRectF const whole(QPointF(0, 0), QSizeF(document_size));
+            QRect const inside = canvas.widget_rect_for_document_rect(whole).toAlignedRect().adjusted(1, 1, -1, -1);
+            EXPECT_LE(mean_difference(with_region_from(during, after, controls), after, inside), 0.0);
+            std::unique_ptr<CanvasWidget> fresh = shown_canvas(document, view, CanvasTool::Move);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
+            EXPECT_LE(mean_difference(fresh->grab().toImage(), after, inside), 0.0);
         }
-        QImage const during = canvas.grab().toImage();
-        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-        QRectF const box = canvas.free_transform_state().box;
-        ASSERT_GT(box.width(), 300.0);
-        canvas.commit_free_transform();
-        QTest::mouseMove(window, QPoint(-20, -20));
-        QImage const after = canvas.grab().toImage();
-        QRectF const whole(QPointF(0, 0), QSizeF(document_size));
-        QRect const inside = canvas.widget_rect_for_document_rect(whole).toAlignedRect().adjusted(1, 1, -1, -1);
-        // The box, its handles and the rotation handle above it, and the
-        // halved blocks its edges share with the layers under it.
-        QRect const controls = canvas.widget_rect_for_document_rect(box).toAlignedRect().adjusted(-6, -40, 6, 6);
-        EXPECT_LE(mean_difference(with_region_from(during, after, controls), after, inside), 0.0);
-        std::unique_ptr<CanvasWidget> fresh = shown_canvas(document, view, CanvasTool::Move);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
-        EXPECT_LE(mean_difference(fresh->grab().toImage(), after, inside), 0.0);
     }
 }

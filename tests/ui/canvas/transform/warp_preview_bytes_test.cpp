@@ -1,7 +1,8 @@
 // The warp's drag preview and background, wherever the warped layer lies in
 // the tree, against the plain recipe: resample the source through the
 // preview grid and render the whole document with the layer's pixels
-// replaced (or hidden).
+// replaced (or hidden), with alpha as the canvas shows the document over
+// the checkerboard.
 #include "ui/canvas/canvas_widget.h"
 
 #include "core/warp/warp_surface_grid.h"
@@ -52,7 +53,7 @@ QImage recipe_preview(CanvasWidget const& canvas, Document const& document, std:
     }
     ResampledImage const warped = resample_warped_rgba8(w.source_image, *grid, kernel);
     return qimage_from_document_rect_with_layer_pixels(document, QRect(0, 0, document.width(), document.height()),
-        false, id, pixels_from_image_rgba(warped.image), warped.placement)
+        true, id, pixels_from_image_rgba(warped.image), warped.placement)
         .convertToFormat(QImage::Format_RGBA8888);
 }
 
@@ -80,7 +81,7 @@ TEST(WarpPreviewBytes, PreviewAndBackgroundAreThePlainRendersWhereverTheLayerLie
             canvas.set_selected_layer_ids({c.layer});
             ASSERT_TRUE(canvas.begin_warp_transform()) << c.name;
             EXPECT_EQ(canvas.warp_state().background_image,
-                qimage_from_document_rect_with_hidden_layers(document, QRect(0, 0, 140, 110), false, {c.layer}))
+                qimage_from_document_rect_with_hidden_layers(document, QRect(0, 0, 140, 110), true, {c.layer}))
                 << c.name;
             for (int step = 0; step < 3; ++step) {
                 QPointF const p = canvas.warp_handle_document_position(5);
