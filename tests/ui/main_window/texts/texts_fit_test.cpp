@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <memory>
 
 namespace {
@@ -164,7 +166,12 @@ TEST_P(TextsFit, InEveryDockSectionAtTheDefaultWidth)
             QTest::qWait(50);
             ASSERT_TRUE(arrow->isChecked()) << key;
         }
-        for (QString const& cut : test::clipped_texts(*dock, test::ScrolledAway::cut)) {
+        // Properties and Palette scroll when the column is shorter than their
+        // content (the test window is smaller than a desktop's); what they
+        // scroll away is reached by scrolling, not cut.
+        bool const scrolls = std::string_view(key) == "properties" || std::string_view(key) == "palette";
+        for (QString const& cut :
+            test::clipped_texts(*dock, scrolls ? test::ScrolledAway::allowed : test::ScrolledAway::cut)) {
             clipped << QStringLiteral("%1: %2").arg(QString::fromLatin1(key), cut);
         }
         if (!was_open) {
