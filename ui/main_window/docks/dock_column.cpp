@@ -7,8 +7,11 @@
 #include <QMainWindow>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 
 #include <algorithm>
 #include <vector>
@@ -21,47 +24,151 @@ namespace {
 // while open: all of what it shows.
 constexpr char content_wanted_height_property[] = "velmor.dockContentWantedHeight";
 
-// The least height the content shows its controls uncut at: what its layout
-// needs, or more when it was given a larger minimum.
-int least_height_of(QWidget const* content)
+// The properties keeping a widget's own least height while the column
+// holds it lower, and a window's place before the column made it taller.
+constexpr char kept_minimum_property[] = "velmor.dockKeptMinimumHeight";
+constexpr char grown_from_property[] = "velmor.dockColumnGrownFrom";
+constexpr char grown_to_property[] = "velmor.dockColumnGrownTo";
+
+// The least height a widget was given before the column first held it
+// lower.
+int kept_minimum_of(QWidget* widget)
 {
-    return std::max(content->minimumHeight(), content->minimumSizeHint().height());
+    QVariant const kept = widget->property(kept_minimum_property);
+    if (kept.isValid()) {
+        return kept.toInt();
+    }
+    widget->setProperty(kept_minimum_property, widget->minimumHeight());
+    return widget->minimumHeight();
+}
+
+// The part of a section that scrolls what it cannot show: the content
+// itself when it scrolls, else the first list inside it; null for a content
+// that only holds controls.
+QAbstractScrollArea* scrolling_part_of(QWidget* content)
+{
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(content)) {
+        return scroll;
+    }
+    for (QAbstractScrollArea* scroll : content->findChildren<QAbstractScrollArea*>()) {
+        // A combo box's list lies in a popup of its own.
+        if (scroll->window() == content->window() && !scroll->isHidden()) {
+            return scroll;
+        }
+    }
+    return nullptr;
+}
+
+// The least height a list shows one whole row to scroll at.
+int one_row_height_of(QAbstractScrollArea* scroll)
+{
+    auto* list = qobject_cast<QListWidget*>(scroll);
+    if (list == nullptr) {
+        return scroll->minimumSizeHint().height();
+    }
+    int row = 0;
+    if (list->count() > 0) {
+        QWidget const* shown = list->itemWidget(list->item(0));
+        row = std::max({list->sizeHintForRow(0), list->visualItemRect(list->item(0)).height(),
+            shown != nullptr ? shown->sizeHint().height() : 0});
+    }
+    if (row <= 0) {
+        row = list->fontMetrics().height() + 8;
+    }
+    // A list squeezed to one row shows its vertical bar, which can bring
+    // the horizontal one along.
+    int const bar = list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        ? 0
+        : list->horizontalScrollBar()->sizeHint().height();
+    QMargins const margins = list->contentsMargins();
+    return row + 2 * list->spacing() + bar + margins.top() + margins.bottom();
+}
+
+// Holds the list at one row and every widget between it and the section's
+// content at no least height of its own (`lower`), or gives them back the
+// least heights they were built with.
+void lower_to_one_row(QWidget* content, QAbstractScrollArea* list, bool lower)
+{
+    int const row = one_row_height_of(list);
+    for (QWidget* widget = list; widget != nullptr; widget = widget->parentWidget()) {
+        int const kept = kept_minimum_of(widget);
+        int minimum = kept;
+        if (lower) {
+            minimum = widget == list ? row : 0;
+        }
+        if (widget->minimumHeight() != minimum) {
+            widget->setMinimumHeight(minimum);
+        }
+        if (widget->layout() != nullptr) {
+            widget->layout()->invalidate();
+        }
+        if (widget == content) {
+            break;
+        }
+    }
+}
+
+// The least height the content's layout lets it have.
+int least_height_of(QWidget* content)
+{
+    QLayout* layout = content->layout();
+    int laid_out = layout != nullptr ? layout->totalMinimumSize().height() : content->minimumSizeHint().height();
+    // Wrapped texts need the height they take at the content's width.
+    if (layout != nullptr && layout->hasHeightForWidth() && content->width() > 0) {
+        laid_out = std::max(laid_out, layout->totalHeightForWidth(content->width()));
+    }
+    return std::max(content->minimumHeight(), laid_out);
 }
 
 struct OpenSection {
     QDockWidget* dock = nullptr;
     QWidget* content = nullptr;
+    QAbstractScrollArea* scrolling = nullptr; // the part that scrolls, or null
     int title = 0;
     int own_minimum = 0;  // the section's least height while open, or 0
-    bool scrolls = false; // the content scrolls what does not fit
+    bool fits_content = false; // a scroll area asking for all it shows
     int wanted = 0;       // the height the section asks for
-    int floor = 0;        // the least height it shows its controls uncut at
+    int floor = 0;        // the least height it shows its title and controls at
     int given = 0;
 };
 
-std::vector<OpenSection> open_sections(QMainWindow* window)
+std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea area)
 {
     std::vector<OpenSection> sections;
     for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-        Qt::DockWidgetArea const area = window->dockWidgetArea(dock);
         QWidget* content = dock->widget();
         QVariant const own = dock->property(dock_open_minimum_property);
-        if ((area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) || dock->isFloating()
-            || dock->isHidden() || content == nullptr || content->isHidden() || !own.isValid()) {
+        if (window->dockWidgetArea(dock) != area || dock->isFloating() || dock->isHidden() || content == nullptr
+            || content->isHidden() || !own.isValid()) {
             continue;
         }
         OpenSection section;
         section.dock = dock;
         section.content = content;
+        section.scrolling = scrolling_part_of(content);
         section.title = dock->titleBarWidget() != nullptr ? dock->titleBarWidget()->sizeHint().height() : 0;
         section.own_minimum = std::max(own.toInt(), 0);
         QVariant const wanted_content = content->property(content_wanted_height_property);
-        section.scrolls = wanted_content.isValid();
-        int const content_floor = section.scrolls ? content->minimumSizeHint().height() : least_height_of(content);
-        int const content_wanted = section.scrolls ? std::max(wanted_content.toInt(), content_floor) : content_floor;
-        section.floor = content_floor + section.title;
+        section.fits_content = wanted_content.isValid();
+        // What the content needs with its own minimums, and with the part
+        // that scrolls held to one row.
+        int natural = 0;
+        int floor = 0;
+        if (section.fits_content) {
+            natural = content->minimumSizeHint().height();
+            floor = natural;
+        } else if (section.scrolling != nullptr) {
+            lower_to_one_row(content, section.scrolling, true);
+            floor = least_height_of(content);
+            lower_to_one_row(content, section.scrolling, false);
+            natural = least_height_of(content);
+        } else {
+            natural = least_height_of(content);
+            floor = natural;
+        }
+        int const content_wanted = section.fits_content ? std::max(wanted_content.toInt(), natural) : natural;
         section.wanted = std::max(section.own_minimum, content_wanted + section.title);
-        section.floor = std::min(section.floor, section.wanted);
+        section.floor = std::min(floor + section.title, section.wanted);
         sections.push_back(section);
     }
     return sections;
@@ -70,49 +177,158 @@ std::vector<OpenSection> open_sections(QMainWindow* window)
 void give(OpenSection& section, int height)
 {
     section.given = height;
-    // Each layout pass pins the dock's minimum to what its content then
-    // needed; without a least height of its own, the content decides again.
-    section.dock->setMinimumHeight(section.own_minimum > 0 ? std::min(section.own_minimum, height) : 0);
-    if (section.scrolls) {
+    bool const squeezed = height < section.wanted;
+    if (section.fits_content) {
         section.content->setMinimumHeight(std::max(height - section.title, 0));
+    } else if (section.scrolling != nullptr) {
+        // Held lower than their own minimums, the content and its list let
+        // the section shrink to its controls while the list scrolls.
+        lower_to_one_row(section.content, section.scrolling, squeezed);
     }
+    // Last, as the contents' new minimums can lay the dock out at once, and
+    // each layout pass pins a dock without a least height of its own to
+    // what its content then needs: without one, the content decides again.
+    section.dock->setMinimumHeight(section.own_minimum > 0 || squeezed ? height : 0);
 }
 
-// The separators between the places of the taller side column: the window
-// lays one out between two places unless both are of a fixed height (closed
-// sections), but leaves them out of its least height, so a column fitted to
-// that height alone ends under its sections.
-int column_separators_height(QMainWindow* window)
+// Docks tabbed together share one place of the column, as high as the
+// highest of them.
+std::vector<std::vector<OpenSection*>> places_of(std::vector<OpenSection>& sections, QMainWindow* window)
+{
+    std::vector<std::vector<OpenSection*>> places;
+    for (OpenSection& section : sections) {
+        QList<QDockWidget*> const tabbed = window->tabifiedDockWidgets(section.dock);
+        auto const place = std::find_if(places.begin(), places.end(),
+            [&](std::vector<OpenSection*> const& members) { return tabbed.contains(members.front()->dock); });
+        if (place == places.end()) {
+            places.push_back({&section});
+        } else {
+            place->push_back(&section);
+        }
+    }
+    return places;
+}
+
+int most_of(std::vector<OpenSection*> const& place, int OpenSection::*field)
 {
     int most = 0;
-    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-        std::vector<QDockWidget*> places; // the shown dock of each place; tabbed docks share one
-        for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (window->dockWidgetArea(dock) != area || dock->isFloating() || dock->isHidden()) {
-                continue;
-            }
-            QList<QDockWidget*> const tabbed = window->tabifiedDockWidgets(dock);
-            auto const place = std::find_if(
-                places.begin(), places.end(), [&](QDockWidget* other) { return tabbed.contains(other); });
-            if (place == places.end()) {
-                places.push_back(dock);
-            } else if (dock->y() > (*place)->y()) {
-                *place = dock; // the tabs behind lie above the window
-            }
-        }
-        std::sort(places.begin(), places.end(), [](QDockWidget* a, QDockWidget* b) { return a->y() < b->y(); });
-        auto const fixed = [](QDockWidget* dock) { return dock->minimumHeight() == dock->maximumHeight(); };
-        int separators = 0;
-        for (std::size_t i = 1; i < places.size(); ++i) {
-            separators += fixed(places[i - 1]) && fixed(places[i]) ? 0 : 1;
-        }
-        most = std::max(most, separators);
+    for (OpenSection const* section : place) {
+        most = std::max(most, section->*field);
     }
-    return most * window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+    return most;
 }
 
-// The window's least height with the sections' present minimums and the
-// separators between them.
+// The height of the tab bar over a place of tabbed docks.
+int dock_tab_bar_height(QMainWindow* window, QDockWidget* dock)
+{
+    int const middle = dock->geometry().center().x();
+    for (QTabBar* bar : window->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible() && bar->geometry().left() <= middle && bar->geometry().right() >= middle) {
+            return bar->height();
+        }
+    }
+    return 0;
+}
+
+// The separators between the places of a side column: the window lays one
+// out between two places unless both are of a fixed height (closed
+// sections). Also counts the tab bars of tabbed places and the heights of
+// the closed sections: all the column holds besides its open sections.
+int column_fixed_height(QMainWindow* window, Qt::DockWidgetArea area)
+{
+    std::vector<QDockWidget*> places; // the shown dock of each place; tabbed docks share one
+    int fixed = 0;
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (window->dockWidgetArea(dock) != area || dock->isFloating() || dock->isHidden()) {
+            continue;
+        }
+        QList<QDockWidget*> const tabbed = window->tabifiedDockWidgets(dock);
+        auto const place = std::find_if(
+            places.begin(), places.end(), [&](QDockWidget* other) { return tabbed.contains(other); });
+        if (place == places.end()) {
+            places.push_back(dock);
+            if (dock->minimumHeight() == dock->maximumHeight()) {
+                fixed += dock->minimumHeight();
+            }
+        } else if (dock->y() > (*place)->y()) {
+            *place = dock; // the tabs behind lie above the window
+        }
+    }
+    for (QDockWidget* dock : places) {
+        if (!window->tabifiedDockWidgets(dock).isEmpty()) {
+            fixed += dock_tab_bar_height(window, dock);
+        }
+    }
+    std::sort(places.begin(), places.end(), [](QDockWidget* a, QDockWidget* b) { return a->y() < b->y(); });
+    auto const is_fixed = [](QDockWidget* dock) { return dock->minimumHeight() == dock->maximumHeight(); };
+    int separators = 0;
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        separators += is_fixed(places[i - 1]) && is_fixed(places[i]) ? 0 : 1;
+    }
+    return fixed + separators * window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
+}
+
+QMargins frame_margins_of(QWidget const* window)
+{
+    QRect const frame = window->frameGeometry();
+    QRect const inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom()};
+}
+
+QRect available_area_of(QWidget const* window)
+{
+    QScreen const* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+// The tallest the window may be: its screen's available height less the
+// frame, when the window has a screen.
+int tallest_window_height(QWidget const* window)
+{
+    QRect const area = available_area_of(window);
+    if (!area.isValid()) {
+        return QWIDGETSIZE_MAX;
+    }
+    QMargins const frame = frame_margins_of(window);
+    return area.height() - frame.top() - frame.bottom();
+}
+
+// Sets the window's height, keeping its top where the screen lets it and
+// moving it up only as far as its bottom needs to stay on the screen.
+void set_window_height(QMainWindow* window, int height)
+{
+    QRect geometry = window->geometry();
+    geometry.setHeight(height);
+    QRect const area = available_area_of(window);
+    if (area.isValid()) {
+        QMargins const frame = frame_margins_of(window);
+        int const lowest_top = area.bottom() - frame.bottom() - height + 1;
+        geometry.moveTop(std::max(std::min(geometry.top(), lowest_top), area.top() + frame.top()));
+    }
+    window->setGeometry(geometry);
+}
+
+// The window's height the column can give back to the user: the height and
+// place it had before the column made it taller, while nobody resized it
+// since; an invalid rectangle otherwise.
+QRect place_before_growth(QMainWindow* window)
+{
+    QRect const from = window->property(grown_from_property).toRect();
+    if (!from.isValid()) {
+        return {};
+    }
+    // A height asked for may reach the window after the next fit.
+    bool const ours = window->height() == window->property(grown_to_property).toInt() || window->height() == from.height();
+    if (!ours || window->width() != from.width() || window->isMaximized() || window->isFullScreen()) {
+        window->setProperty(grown_from_property, QVariant());
+        window->setProperty(grown_to_property, QVariant());
+        return {};
+    }
+    return from;
+}
+
+// The window's least height with the sections' present minimums.
 int least_window_height(QMainWindow* window)
 {
     for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -121,40 +337,32 @@ int least_window_height(QMainWindow* window)
         }
     }
     window->layout()->invalidate();
-    return window->minimumSizeHint().height() + column_separators_height(window);
+    return window->layout()->minimumSize().height();
 }
 
-// The tallest the window may be: its screen's available height less the
-// frame, when the window has a screen.
-int tallest_window_height(QMainWindow const* window)
+// Shares `room` among the places: every place gets what it asks for when
+// that fits, else its floor and a share of what is left above the floors,
+// in proportion to what it asks for above its floor.
+void share_room(std::vector<std::vector<OpenSection*>>& places, int room)
 {
-    QScreen const* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr || !screen->availableGeometry().isValid()) {
-        return QWIDGETSIZE_MAX;
+    long long wanted = 0;
+    long long floors = 0;
+    for (auto const& place : places) {
+        wanted += most_of(place, &OpenSection::wanted);
+        floors += most_of(place, &OpenSection::floor);
     }
-    return screen->availableGeometry().height() - (window->frameGeometry().height() - window->height());
-}
-
-// Takes `excess` pixels off the sections, each in proportion to what it has
-// above its floor; false when they have nothing left to give.
-bool take_from_sections(std::vector<OpenSection>& sections, int excess)
-{
-    long long spare = 0;
-    for (OpenSection const& section : sections) {
-        spare += section.given - section.floor;
-    }
-    if (spare <= 0) {
-        return false;
-    }
-    long long const cut = std::min<long long>(excess, spare);
-    for (OpenSection& section : sections) {
-        long long const own_spare = section.given - section.floor;
-        int const share = static_cast<int>(std::min(own_spare, (own_spare * cut + spare - 1) / spare));
-        if (share > 0) {
-            give(section, section.given - share);
+    long long const above_floors = std::max<long long>(room - floors, 0);
+    for (auto& place : places) {
+        int const place_wanted = most_of(place, &OpenSection::wanted);
+        int const place_floor = most_of(place, &OpenSection::floor);
+        int height = place_wanted;
+        if (wanted > room && wanted > floors) {
+            height = place_floor + static_cast<int>((place_wanted - place_floor) * above_floors / (wanted - floors));
+        }
+        for (OpenSection* section : place) {
+            give(*section, std::min(height, section->wanted));
         }
     }
-    return true;
 }
 
 class ScrollSectionFitsContent : public QObject {
@@ -240,32 +448,107 @@ void fit_dock_columns(QMainWindow* window)
         return;
     }
     QScopedValueRollback<bool> const guard(fitting, true);
-    std::vector<OpenSection> sections = open_sections(window);
-    for (OpenSection& section : sections) {
-        give(section, section.wanted);
+    QWidget const* centre = window->centralWidget();
+    bool const laid_out = window->isVisible() && centre != nullptr;
+    // The column spans the central area's height: the window less its menu,
+    // tool bars and status bar.
+    int const column = laid_out ? centre->height() : 0;
+    int const chrome = window->height() - column;
+    QRect const before_growth = laid_out ? place_before_growth(window) : QRect();
+    bool const held = window->isMaximized() || window->isFullScreen();
+    int needed_window = 0; // the least window height that holds every column's floors
+    std::vector<std::pair<std::vector<OpenSection>, int>> columns;
+    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+        std::vector<OpenSection> sections = open_sections(window, area);
+        for (OpenSection& section : sections) {
+            give(section, section.wanted);
+        }
+        if (!laid_out || sections.empty()) {
+            continue;
+        }
+        int const fixed = column_fixed_height(window, area);
+        long long floors = 0;
+        for (auto const& place : places_of(sections, window)) {
+            floors += most_of(place, &OpenSection::floor);
+        }
+        needed_window = std::max(needed_window, chrome + fixed + static_cast<int>(floors));
+        columns.emplace_back(std::move(sections), fixed);
     }
-    if (!window->isVisible() || sections.empty()) {
+    if (!laid_out) {
         return;
     }
-    int limit = std::min(window->height(), tallest_window_height(window));
     // A maximized window is held to its normal height, so leaving that
-    // state does not find the window taller than the user left it.
+    // state does not find the window taller than the user left it; a normal
+    // one grows only as far as its floors need and its screen allows, and
+    // goes back to the height the user gave it once they need less.
+    int height = window->height();
     QRect const normal = window->normalGeometry();
-    if ((window->isMaximized() || window->isFullScreen()) && normal.isValid() && normal.height() > 0) {
-        limit = std::min(limit, normal.height());
+    int target = height;
+    if (held && normal.isValid() && normal.height() > 0) {
+        height = std::min(height, normal.height());
+    } else if (!held) {
+        int const user_height = before_growth.isValid() ? before_growth.height() : window->height();
+        target = std::max(user_height, std::min(needed_window, tallest_window_height(window)));
+        height = target;
     }
-    int excess = least_window_height(window) - limit;
-    // A few rounds: in a tabbed place only the tallest tab's height counts,
-    // so part of a round's cut may not shorten the column.
-    for (int round = 0; excess > 0 && round < 8; ++round) {
-        if (!take_from_sections(sections, excess)) {
+    // The window's own count of its least height has the last word: where
+    // it holds more between the sections than counted here, the sections
+    // give that up too.
+    int cut = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (auto& [sections, fixed] : columns) {
+            auto places = places_of(sections, window);
+            share_room(places, height - chrome - fixed - cut);
+        }
+        int const excess = least_window_height(window) - height;
+        if (excess <= 0) {
             break;
         }
-        int const left = least_window_height(window) - limit;
-        if (left >= excess) {
-            break; // something other than the column holds the window's height
+        cut += excess;
+    }
+    if (target == window->height()) {
+        return;
+    }
+    // The window's least height follows the sections' new ones before it
+    // changes height, so it can get shorter too.
+    QRect const was = window->geometry();
+    window->setMinimumSize(0, 0);
+    window->layout()->invalidate();
+    window->layout()->activate();
+    if (before_growth.isValid() && target == before_growth.height()) {
+        window->setGeometry(before_growth);
+        window->setProperty(grown_from_property, QVariant());
+        window->setProperty(grown_to_property, QVariant());
+    } else {
+        if (!before_growth.isValid()) {
+            window->setProperty(grown_from_property, was);
         }
-        excess = left;
+        set_window_height(window, target);
+        window->setProperty(grown_to_property, target);
+    }
+}
+
+HeldWindowHeight::HeldWindowHeight(QWidget* window)
+{
+    static int holds = 0;
+    if (window == nullptr || !window->isVisible() || window->isMaximized() || window->isFullScreen() || holds > 0) {
+        return;
+    }
+    window_ = window;
+    ++holds;
+    depth_ = &holds;
+    // A minimum equal to the one the layout set would not count as the
+    // window's own, so it is cleared first.
+    int const least_width = window->minimumWidth();
+    window->setMinimumSize(0, 0);
+    window->setMinimumSize(least_width, window->height());
+}
+
+HeldWindowHeight::~HeldWindowHeight()
+{
+    if (window_ != nullptr) {
+        window_->setMinimumSize(0, 0);
+        --*depth_;
     }
 }
 
@@ -277,14 +560,10 @@ void ColumnDock::setVisible(bool visible)
         return;
     }
     // Held at its size while the dock comes in, then left to its layout
-    // again once the column has made room. A minimum equal to the one the
-    // layout set would not count as the window's own, so it is cleared first.
-    int const least_width = window->minimumWidth();
-    window->setMinimumSize(0, 0);
-    window->setMinimumSize(least_width, window->height());
+    // again once the column has made room.
+    HeldWindowHeight const hold(window);
     QDockWidget::setVisible(true);
     fit_dock_columns(window);
-    window->setMinimumSize(0, 0);
 }
 
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)

@@ -12,14 +12,16 @@ namespace velmor::ui {
 inline constexpr char dock_open_minimum_property[] = "velmor.dockOpenMinimum";
 
 // Shares the height of the window's dock columns among their open sections
-// so that opening one never makes the window taller. Each open section first
-// asks for its whole need: its own least height, and for a scrolling content
-// the height of everything in it. When the column cannot hold that at the
-// window's present height (and never more than the screen's available
-// height less the frame), the sections give way in proportion to what they
-// can spare: a scrolling content down to its scroll area's own least height,
-// the others down to what their content needs to show uncut. Only when even
-// that does not fit does the window grow.
+// so that opening one does not make the window taller. Each open section
+// first asks for its whole need: its own least height, and for a scrolling
+// content the height of everything in it. When the column cannot hold that,
+// the sections give way in proportion to what they can spare, down to their
+// floors: a scrolling content to its scroll area's least height, a section
+// with a list to its title, its controls and one row of the list (which
+// then scrolls), the others to what their content needs to show uncut. Only
+// when even the floors do not fit does the window grow, and only inside its
+// screen's available area; once the sections need less again, it goes back
+// to the place and height it had, unless the user resized it meanwhile.
 void fit_dock_columns(QMainWindow* window);
 
 // Lets a section whose content is a scroll area ask for the height of all it
@@ -27,6 +29,22 @@ void fit_dock_columns(QMainWindow* window);
 // gives it less; while open, the section may grow as tall as its content,
 // never less than `least_largest_height`.
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height);
+
+// Holds a shown, normal window at its height for its lifetime, so that
+// showing a section (which lays the window out at once) cannot make it
+// taller before the column has shared the height out; the column itself may
+// still make it taller inside its screen.
+class HeldWindowHeight {
+public:
+    explicit HeldWindowHeight(QWidget* window);
+    ~HeldWindowHeight();
+    HeldWindowHeight(HeldWindowHeight const&) = delete;
+    HeldWindowHeight& operator=(HeldWindowHeight const&) = delete;
+
+private:
+    QWidget* window_ = nullptr;
+    int* depth_ = nullptr;
+};
 
 // A dock of the window's columns. Shown again after it was closed (its
 // title's close button, the palette chip), it takes its share of the

@@ -101,6 +101,8 @@ void follow_tabbed_docks(QDockWidget* dock, bool expanded)
 void apply_dock_panel_expanded(
     QDockWidget* dock, QWidget* content, QToolButton* button, int min_height, int max_height, bool expanded)
 {
+    auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
+    HeldWindowHeight const hold(dock->isFloating() || !expanded ? nullptr : window);
     content->setVisible(expanded);
     button->setText(expanded ? QStringLiteral("v") : QStringLiteral(">"));
     // Bound, so the tip follows a language change while the panel stays as it is.
@@ -123,7 +125,7 @@ void apply_dock_panel_expanded(
     dock->updateGeometry();
     // The open sections share the column: one opening takes its room from
     // the others where the window cannot hold every section's own minimum.
-    fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget()));
+    fit_dock_columns(window);
 }
 
 void install_dock_title_bar(
