@@ -188,7 +188,7 @@ void give(OpenSection& section, int height)
     // Last, as the contents' new minimums can lay the dock out at once, and
     // each layout pass pins a dock without a least height of its own to
     // what its content then needs: without one, the content decides again.
-    section.dock->setMinimumHeight(section.own_minimum > 0 || squeezed ? height : 0);
+    section.dock->setMinimumHeight(section.own_minimum > 0 ? height : 0);
 }
 
 // Docks tabbed together share one place of the column, as high as the
@@ -337,7 +337,7 @@ int least_window_height(QMainWindow* window)
         }
     }
     window->layout()->invalidate();
-    return window->layout()->minimumSize().height();
+    return window->layout()->totalMinimumSize().height();
 }
 
 // Shares `room` among the places: every place gets what it asks for when
