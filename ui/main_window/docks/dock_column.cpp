@@ -87,9 +87,9 @@ int one_row_height_of(QAbstractScrollArea* scroll)
 // Holds the list at one row and every widget between it and the section's
 // content at no least height of its own (`lower`), or gives them back the
 // least heights they were built with.
-void lower_to_one_row(QWidget* content, QAbstractScrollArea* list, bool lower)
+void lower_to_one_row(QWidget* content, QAbstractScrollArea* list, bool lower, int list_height = -1)
 {
-    int const row = one_row_height_of(list);
+    int const row = list_height > 0 ? list_height : one_row_height_of(list);
     for (QWidget* widget = list; widget != nullptr; widget = widget->parentWidget()) {
         int const kept = kept_minimum_of(widget);
         int minimum = kept;
@@ -129,6 +129,7 @@ struct OpenSection {
     bool fits_content = false; // a scroll area asking for all it shows
     int wanted = 0;       // the height the section asks for
     int floor = 0;        // the least height it shows its title and controls at
+    int row_floor = 0;    // the same with its list at one row, before the title alone is all it keeps
     int given = 0;
 };
 
@@ -169,6 +170,7 @@ std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea a
         int const content_wanted = section.fits_content ? std::max(wanted_content.toInt(), natural) : natural;
         section.wanted = std::max(section.own_minimum, content_wanted + section.title);
         section.floor = std::min(floor + section.title, section.wanted);
+        section.row_floor = section.floor;
         sections.push_back(section);
     }
     return sections;
@@ -179,11 +181,17 @@ void give(OpenSection& section, int height)
     section.given = height;
     bool const squeezed = height < section.wanted;
     if (section.fits_content) {
-        section.content->setMinimumHeight(std::max(height - section.title, 0));
+        // Never 0, which would leave the scroll area's own least height.
+        section.content->setMinimumHeight(std::max(height - section.title, 1));
     } else if (section.scrolling != nullptr) {
         // Held lower than their own minimums, the content and its list let
-        // the section shrink to its controls while the list scrolls.
-        lower_to_one_row(section.content, section.scrolling, squeezed);
+        // the section shrink to its controls while the list scrolls; a list
+        // that is the whole content shrinks below its row when the column
+        // has no more room.
+        int const below_row = section.scrolling == section.content && height < section.row_floor
+            ? std::max(height - section.title, 1)
+            : -1;
+        lower_to_one_row(section.content, section.scrolling, squeezed, below_row);
     }
     // Last, as the contents' new minimums can lay the dock out at once, and
     // each layout pass pins a dock without a least height of its own to
@@ -437,9 +445,36 @@ private:
     int least_largest_height_;
 };
 
-} // namespace
+void fit_columns(QMainWindow* window, bool before_show);
 
-void fit_dock_columns(QMainWindow* window)
+// Before the window first shows, it lays itself out at once at the least
+// height its sections then ask for, growing past the height it was given:
+// the column is fitted first, at that height.
+class FitBeforeFirstShow : public QObject {
+public:
+    explicit FitBeforeFirstShow(QMainWindow* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Polish && !window_->isVisible()) {
+            window_->removeEventFilter(this);
+            fit_columns(window_, true);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMainWindow* window_;
+};
+
+void fit_columns(QMainWindow* window, bool before_show)
 {
     // Giving a section its height lays the column out again, which can ask
     // a scrolling section for its height and so come back here.
@@ -449,7 +484,16 @@ void fit_dock_columns(QMainWindow* window)
     }
     QScopedValueRollback<bool> const guard(fitting, true);
     QWidget const* centre = window->centralWidget();
-    bool const laid_out = window->isVisible() && centre != nullptr;
+    bool const laid_out = (window->isVisible() || before_show) && centre != nullptr;
+    if (before_show && laid_out) {
+        // Laid out at the height it was given, so the central area's height
+        // is known.
+        int const least_width = window->minimumWidth();
+        window->setMinimumSize(0, 0);
+        window->setMinimumSize(least_width, window->height());
+        window->layout()->activate();
+        window->setMinimumSize(0, 0);
+    }
     // The column spans the central area's height: the window less its menu,
     // tool bars and status bar.
     int const column = laid_out ? centre->height() : 0;
@@ -477,6 +521,20 @@ void fit_dock_columns(QMainWindow* window)
     if (!laid_out) {
         return;
     }
+    // Where even the floors cannot fit the screen, the sections that are a
+    // scroll area and nothing else shrink further, as far as their titles,
+    // rather than lie over each other.
+    int const room_for_window = held || before_show ? window->height() : std::max(tallest_window_height(window), window->height());
+    if (needed_window > room_for_window) {
+        for (auto& [sections, fixed] : columns) {
+            for (OpenSection& section : sections) {
+                if (section.scrolling != nullptr && section.scrolling == section.content) {
+                    needed_window -= section.floor - (section.title + 1);
+                    section.floor = section.title + 1;
+                }
+            }
+        }
+    }
     // A maximized window is held to its normal height, so leaving that
     // state does not find the window taller than the user left it; a normal
     // one grows only as far as its floors need and its screen allows, and
@@ -486,7 +544,7 @@ void fit_dock_columns(QMainWindow* window)
     int target = height;
     if (held && normal.isValid() && normal.height() > 0) {
         height = std::min(height, normal.height());
-    } else if (!held) {
+    } else if (!held && !before_show) {
         int const user_height = before_growth.isValid() ? before_growth.height() : window->height();
         target = std::max(user_height, std::min(needed_window, tallest_window_height(window)));
         height = target;
@@ -526,6 +584,18 @@ void fit_dock_columns(QMainWindow* window)
         set_window_height(window, target);
         window->setProperty(grown_to_property, target);
     }
+}
+
+} // namespace
+
+void fit_dock_columns(QMainWindow* window)
+{
+    fit_columns(window, false);
+}
+
+void fit_dock_columns_before_first_show(QMainWindow* window)
+{
+    new FitBeforeFirstShow(window);
 }
 
 HeldWindowHeight::HeldWindowHeight(QWidget* window)

@@ -24,6 +24,11 @@ inline constexpr char dock_open_minimum_property[] = "velmor.dockOpenMinimum";
 // to the place and height it had, unless the user resized it meanwhile.
 void fit_dock_columns(QMainWindow* window);
 
+// Fits the columns once more when the window is about to show for the first
+// time, at the height it was given, so that laying itself out then does not
+// make it taller than that.
+void fit_dock_columns_before_first_show(QMainWindow* window);
+
 // Lets a section whose content is a scroll area ask for the height of all it
 // shows (refitting the column when that changes) and scroll when the column
 // gives it less; while open, the section may grow as tall as its content,

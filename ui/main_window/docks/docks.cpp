@@ -107,6 +107,7 @@ void MainWindow::create_docks()
     info->setWidget(info_content);
     install_dock_title_bar(info, info_content, QStringLiteral("info"), 0, no_maximum_height, false);
     addDockWidget(Qt::RightDockWidgetArea, info);
+    fit_dock_columns_before_first_show(this);
 }
 
 QWidget* MainWindow::dock_content_container(QString const& dock_name) const

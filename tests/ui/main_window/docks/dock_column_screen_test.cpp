@@ -105,15 +105,19 @@ struct SectionsWindow {
             if (content == nullptr || !content->isVisible() || dock->visibleRegion().isEmpty()) {
                 continue;
             }
-            int const needed = std::max(content->minimumHeight(), content->minimumSizeHint().height());
+            // What its layout promised it: its own least height, else its hint.
+            int const needed
+                = content->minimumHeight() > 0 ? content->minimumHeight() : content->minimumSizeHint().height();
             EXPECT_GE(content->height(), needed) << what << ": " << dock->objectName().toStdString();
         }
         auto* info = window->findChild<QLabel*>(QStringLiteral("canvasInfoLabel"));
         if (info->isVisible()) {
             EXPECT_EQ(info->visibleRegion(), QRegion(info->rect())) << what << ": the Info text is cut";
         }
-        // A list the column has squeezed still shows a whole row to scroll.
-        for (QListWidget* list : {static_cast<QListWidget*>(window->layer_list()), window->history_list()}) {
+        // The layer list, squeezed beside its controls, still shows a whole
+        // row to scroll.
+        {
+            QListWidget* list = window->layer_list();
             if (list->isVisible() && list->count() > 0 && !list->visibleRegion().isEmpty()) {
                 EXPECT_GE(list->viewport()->height(), list->visualItemRect(list->item(0)).height())
                     << what << ": " << list->objectName().toStdString() << " shows less than a row";
@@ -203,8 +207,8 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
     test::clear_test_settings();
 }
 
-// The sizes people give a window by hand on a 1280 x 860 screen and a
-// 1920 x 1200 one, at the top of the screen and lower, in both languages:
+// The sizes people give a window by hand on a 1280 x 860 screen, a
+// 1920 x 1200 one and a small screen where the sections' floors do not fit, at the top of the screen and lower, in both languages:
 // opening every section one by one never takes the frame past the screen's
 // available area nor lays a section over another's controls, and closing
 // them again gives the window back the place and size it had.
@@ -218,6 +222,8 @@ TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBac
     };
     QSize const laptop(1280, 860);
     QSize const wide = test::wide_test_screen_size();
+    QSize const small(1024, 700); // where the sections' floors cannot all fit
+
     Case const cases[] = {
         {laptop, "ja", QRect(80, 122, 1101, 696), false},
         {laptop, "en", QRect(1, 125, 1278, 730), false},
@@ -228,8 +234,10 @@ TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBac
         {laptop, "ja", QRect(0, 0, 1280, 720), false},
         {wide, "en", QRect(300, 560, 800, 600), true},
         {wide, "ja", QRect(300, 400, 1101, 696), false},
+        {small, "en", QRect(0, 0, 1024, 700), true},
+        {small, "ja", QRect(0, 40, 1024, 660), false},
     };
-    for (QSize const screen : {laptop, wide}) {
+    for (QSize const screen : {laptop, wide, small}) {
         if (!test::test_screen_turn(screen) || !test::run_on_test_screen(screen)) {
             continue;
         }
@@ -241,8 +249,13 @@ TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBac
                 continue;
             }
             SectionsWindow const shown(run.language, run.left_at, run.adjustment_layer);
+            // The window opens no taller than it was left (the screen may
+            // take its frame off).
             QRect const left_at = shown.window->geometry();
-            ASSERT_TRUE(area.contains(shown.window->frameGeometry())) << shown.name;
+            EXPECT_LE(left_at.height(), run.left_at.height()) << shown.name << " at start";
+            ASSERT_TRUE(area.contains(shown.window->frameGeometry()))
+                << shown.name << " at " << shown.window->frameGeometry().width() << "x"
+                << shown.window->frameGeometry().height();
             shown.expect_whole(area, "at start");
             char const* const sections[] = {"history", "properties", "info", "palette"};
             for (char const* key : sections) {
