@@ -521,15 +521,16 @@ void fit_columns(QMainWindow* window, bool before_show)
     if (!laid_out) {
         return;
     }
-    // Where even the floors cannot fit the screen, the sections that are a
-    // scroll area and nothing else shrink further, as far as their titles,
-    // rather than lie over each other.
-    int const room_for_window = held || before_show ? window->height() : std::max(tallest_window_height(window), window->height());
+    // Where even the floors cannot fit the screen, the window grows as far
+    // as it can, and the sections that are a scroll area and nothing else
+    // shrink further, as far as their titles, rather than lie over each
+    // other.
+    int const room_for_window
+        = held || before_show ? window->height() : std::max(tallest_window_height(window), window->height());
     if (needed_window > room_for_window) {
         for (auto& [sections, fixed] : columns) {
             for (OpenSection& section : sections) {
                 if (section.scrolling != nullptr && section.scrolling == section.content) {
-                    needed_window -= section.floor - (section.title + 1);
                     section.floor = section.title + 1;
                 }
             }
