@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +30,8 @@ constexpr char content_wanted_height_property[] = "velmor.dockContentWantedHeigh
 constexpr char kept_minimum_property[] = "velmor.dockKeptMinimumHeight";
 constexpr char grown_from_property[] = "velmor.dockColumnGrownFrom";
 constexpr char grown_to_property[] = "velmor.dockColumnGrownTo";
+// The grown height while the window is still to show at the one it needs.
+constexpr int grown_at_show = -1;
 
 // The least height a widget was given before the column first held it
 // lower.
@@ -314,7 +317,13 @@ void set_window_height(QMainWindow* window, int height)
         int const lowest_top = area.bottom() - frame.bottom() - height + 1;
         geometry.moveTop(std::max(std::min(geometry.top(), lowest_top), area.top() + frame.top()));
     }
-    window->setGeometry(geometry);
+    // A window that keeps its place is only resized: placing a window the
+    // window manager has not framed yet would hand its place to the manager.
+    if (geometry.topLeft() == window->geometry().topLeft()) {
+        window->resize(geometry.size());
+    } else {
+        window->setGeometry(geometry);
+    }
 }
 
 // The window's height the column can give back to the user: the height and
@@ -326,8 +335,18 @@ QRect place_before_growth(QMainWindow* window)
     if (!from.isValid()) {
         return {};
     }
-    // A height asked for may reach the window after the next fit.
-    bool const ours = window->height() == window->property(grown_to_property).toInt() || window->height() == from.height();
+    // A height asked for may reach the window after the next fit; the
+    // height the window showed at first is the one it grew to then.
+    int const grown_to = window->property(grown_to_property).toInt();
+    if (grown_to == grown_at_show && window->isVisible()) {
+        // Placed by now, perhaps moved onto its screen: only its height is
+        // the one asked for.
+        QRect const placed(window->geometry().topLeft(), QSize(window->width(), from.height()));
+        window->setProperty(grown_from_property, placed);
+        window->setProperty(grown_to_property, window->height());
+        return placed;
+    }
+    bool const ours = window->height() == grown_to || window->height() == from.height();
     if (!ours || window->width() != from.width() || window->isMaximized() || window->isFullScreen()) {
         window->setProperty(grown_from_property, QVariant());
         window->setProperty(grown_to_property, QVariant());
@@ -485,7 +504,13 @@ void fit_columns(QMainWindow* window, bool before_show)
     QScopedValueRollback<bool> const guard(fitting, true);
     QWidget const* centre = window->centralWidget();
     bool const laid_out = (window->isVisible() || before_show) && centre != nullptr;
+    // Until the window manager has shown the window, a change of its size
+    // can cost it its place: the window then shows at the least height its
+    // sections need, and the column makes it shorter again later.
+    bool const showing = before_show || (window->windowHandle() != nullptr && !window->windowHandle()->isExposed());
     if (before_show && laid_out) {
+        window->setProperty(grown_from_property, window->geometry());
+        window->setProperty(grown_to_property, grown_at_show);
         // Laid out at the height it was given, so the central area's height
         // is known.
         int const least_width = window->minimumWidth();
@@ -526,7 +551,7 @@ void fit_columns(QMainWindow* window, bool before_show)
     // shrink further, as far as their titles, rather than lie over each
     // other.
     int const room_for_window
-        = held || before_show ? window->height() : std::max(tallest_window_height(window), window->height());
+        = held || showing ? window->height() : std::max(tallest_window_height(window), window->height());
     if (needed_window > room_for_window) {
         for (auto& [sections, fixed] : columns) {
             for (OpenSection& section : sections) {
@@ -545,7 +570,7 @@ void fit_columns(QMainWindow* window, bool before_show)
     int target = height;
     if (held && normal.isValid() && normal.height() > 0) {
         height = std::min(height, normal.height());
-    } else if (!held && !before_show) {
+    } else if (!held && !showing) {
         int const user_height = before_growth.isValid() ? before_growth.height() : window->height();
         target = std::max(user_height, std::min(needed_window, tallest_window_height(window)));
         height = target;
@@ -575,7 +600,15 @@ void fit_columns(QMainWindow* window, bool before_show)
     window->layout()->invalidate();
     window->layout()->activate();
     if (before_growth.isValid() && target == before_growth.height()) {
-        window->setGeometry(before_growth);
+        // Growing moved the window up at most: it goes back down as far.
+        QRect back = window->geometry();
+        back.setTop(std::max(back.top(), before_growth.top()));
+        back.setHeight(before_growth.height());
+        if (back.topLeft() == window->geometry().topLeft()) {
+            window->resize(back.size());
+        } else {
+            window->setGeometry(back);
+        }
         window->setProperty(grown_from_property, QVariant());
         window->setProperty(grown_to_property, QVariant());
     } else {
