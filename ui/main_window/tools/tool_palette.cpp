@@ -96,6 +96,7 @@ QAction* ToolPalette::action(CanvasTool tool) const
 
 ToolPalette build_tool_palette(QMainWindow& window, ToolPaletteHooks const& hooks)
 {
+    constexpr int palette_width = 43;
     ToolPalette palette;
     auto* bar = new QToolBar(WindowTexts::tr("Tool Palette"), &window);
     bar->setObjectName(QStringLiteral("toolPalette"));
@@ -105,9 +106,17 @@ ToolPalette build_tool_palette(QMainWindow& window, ToolPaletteHooks const& hook
     bar->setAllowedAreas(Qt::LeftToolBarArea);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(20, 20));
-    bar->setFixedWidth(43);
+    bar->setFixedWidth(palette_width);
     window.addToolBar(Qt::LeftToolBarArea, bar);
     palette.bar = bar;
+    // A window too short for the whole palette puts its last buttons behind
+    // the bar's extension arrow, which lays them out in more columns: the
+    // palette may widen while they show.
+    if (auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        QObject::connect(extension, &QToolButton::toggled, bar, [bar](bool expanded) {
+            bar->setMaximumWidth(expanded ? QWIDGETSIZE_MAX : palette_width);
+        });
+    }
 
     auto* group = new QActionGroup(&window);
     group->setExclusive(true);
