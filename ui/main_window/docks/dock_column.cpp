@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QListWidget>
@@ -654,6 +655,17 @@ HeldWindowHeight::~HeldWindowHeight()
         window_->setMinimumSize(0, 0);
         --*depth_;
     }
+}
+
+void ColumnDock::paintEvent(QPaintEvent* event)
+{
+    QDockWidget::paintEvent(event);
+    if (!isFloating()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ColumnDock::setVisible(bool visible)

@@ -61,6 +61,12 @@ public:
     using QDockWidget::QDockWidget;
 
     void setVisible(bool visible) override;
+
+protected:
+    // Floating, the dock draws its own frame: with a title of its own, the
+    // window manager gives it none, and it would not stand out from what
+    // lies under it.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace velmor::ui

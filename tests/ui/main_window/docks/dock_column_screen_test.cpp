@@ -125,6 +125,33 @@ struct SectionsWindow {
         }
     }
 
+    // History floated by a double click on its title takes a place of its
+    // own, clear of the sections left in the column and inside the screen;
+    // a double click on its title docks it again.
+    void float_and_dock_history(QRect const& area) const
+    {
+        auto* history = window->findChild<QDockWidget*>(QStringLiteral("historyDock"));
+        QWidget* title = history->titleBarWidget();
+        QPoint const on_title(title->width() / 2, title->height() / 2);
+        ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << name;
+        settle();
+        ASSERT_TRUE(history->isFloating()) << name;
+        QRect const floated = history->frameGeometry();
+        EXPECT_TRUE(area.contains(floated)) << name << ": the floated History leaves the screen";
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (dock != history && !dock->isFloating() && !dock->visibleRegion().isEmpty()) {
+                QRect const docked(window->mapToGlobal(dock->geometry().topLeft()), dock->size());
+                EXPECT_FALSE(floated.intersects(docked))
+                    << name << ": the floated History lies over " << dock->objectName().toStdString();
+            }
+        }
+        expect_whole(area, "History floated");
+        ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << name;
+        settle();
+        EXPECT_FALSE(history->isFloating()) << name;
+        expect_whole(area, "History docked again");
+    }
+
     // Opens or closes a section by the arrow of its title, as a person does.
     void set_open(char const* key, bool open) const
     {
@@ -210,8 +237,9 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
 // The sizes people give a window by hand on a 1280 x 860 screen, a
 // 1920 x 1200 one and a small screen where the sections' floors do not fit, at the top of the screen and lower, in both languages:
 // opening every section one by one never takes the frame past the screen's
-// available area nor lays a section over another's controls, and closing
-// them again gives the window back the place and size it had.
+// available area nor lays a section over another's controls (History
+// floated out included), and closing them again gives the window back the
+// place and size it had.
 TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBack)
 {
     struct Case {
@@ -262,6 +290,7 @@ TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBac
                 shown.set_open(key, true);
                 shown.expect_whole(area, std::string("opened ") + key);
             }
+            shown.float_and_dock_history(area);
             for (char const* key : sections) {
                 shown.set_open(key, false);
                 shown.expect_whole(area, std::string("closed ") + key);
