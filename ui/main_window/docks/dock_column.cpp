@@ -628,6 +628,19 @@ void fit_dock_columns(QMainWindow* window)
     fit_columns(window, false);
 }
 
+QRect geometry_to_remember(QMainWindow const* window)
+{
+    QRect const normal = window->normalGeometry();
+    QRect const from = window->property(grown_from_property).toRect();
+    bool const grown = from.isValid() && !window->isMaximized() && !window->isFullScreen()
+        && window->height() == window->property(grown_to_property).toInt() && window->width() == from.width();
+    if (!grown || !normal.isValid()) {
+        return normal;
+    }
+    // Growing moved the window up at most: it goes back down as far.
+    return QRect(normal.left(), std::max(normal.top(), from.top()), normal.width(), from.height());
+}
+
 void fit_dock_columns_before_first_show(QMainWindow* window)
 {
     new FitBeforeFirstShow(window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QRect>
 
 class QMainWindow;
 class QScrollArea;
@@ -23,6 +24,10 @@ inline constexpr char dock_open_minimum_property[] = "velmor.dockOpenMinimum";
 // screen's available area; once the sections need less again, it goes back
 // to the place and height it had, unless the user resized it meanwhile.
 void fit_dock_columns(QMainWindow* window);
+
+// The window's normal geometry as the user gave it: the height and place it
+// had before the column made it taller, while that growth lasts.
+QRect geometry_to_remember(QMainWindow const* window);
 
 // Fits the columns once more when the window is about to show for the first
 // time, at the height it was given, so that laying itself out then does not

@@ -204,7 +204,9 @@ bool MainWindow::restore_window_geometry()
 void MainWindow::save_window_geometry() const
 {
     QSettings settings = app_settings();
-    QRect const normal = normalGeometry();
+    // A window the dock column grew for its open sections starts again at
+    // the size it was given.
+    QRect const normal = geometry_to_remember(this);
     if (usable_rect(normal)) {
         settings.setValue(QLatin1String(normal_geometry_key), normal);
     }
@@ -254,7 +256,7 @@ void MainWindow::restore_maximized_under_cursor(QPoint global_position)
     }
     QRect const maximized = geometry();
     int const full_width = maximized.width();
-    QRect const normal = normalGeometry();
+    QRect const normal = geometry_to_remember(this);
     QSize const target = usable_rect(normal) ? normal.size() : QSize(maximized.width() / 2, maximized.height() / 2);
     showNormal();
     if (usable_rect(normal) && normal.size() != size()) {
@@ -268,7 +270,7 @@ void MainWindow::restore_maximized_under_cursor(QPoint global_position)
 
 void MainWindow::restore_window_from_maximize()
 {
-    QRect const normal = normalGeometry();
+    QRect const normal = geometry_to_remember(this);
     showNormal();
     if (usable_rect(normal) && normal.size() != size()) {
         setGeometry(normal);

@@ -290,6 +290,10 @@ TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBac
                 shown.set_open(key, true);
                 shown.expect_whole(area, std::string("opened ") + key);
             }
+            // Quitting now would bring the window back at the height it was
+            // given, not the one its open sections took.
+            shown.window->save_window_geometry();
+            EXPECT_EQ(app_settings().value("window/normalGeometry").toRect().height(), left_at.height()) << shown.name;
             shown.float_and_dock_history(area);
             for (char const* key : sections) {
                 shown.set_open(key, false);
