@@ -494,6 +494,37 @@ private:
     QMainWindow* window_;
 };
 
+// Makes the window `target` tall for its sections: back to the place and
+// height it had before the column grew it, or taller inside its screen.
+void give_window_height(QMainWindow* window, int target, QRect const& before_growth)
+{
+    // The window's least height follows the sections' new ones before it
+    // changes height, so it can get shorter too.
+    QRect const was = window->geometry();
+    window->setMinimumSize(0, 0);
+    window->layout()->invalidate();
+    window->layout()->activate();
+    if (before_growth.isValid() && target == before_growth.height()) {
+        // Growing moved the window up at most: it goes back down as far.
+        QRect back = window->geometry();
+        back.setTop(std::max(back.top(), before_growth.top()));
+        back.setHeight(before_growth.height());
+        if (back.topLeft() == window->geometry().topLeft()) {
+            window->resize(back.size());
+        } else {
+            window->setGeometry(back);
+        }
+        window->setProperty(grown_from_property, QVariant());
+        window->setProperty(grown_to_property, QVariant());
+    } else {
+        if (!before_growth.isValid()) {
+            window->setProperty(grown_from_property, was);
+        }
+        set_window_height(window, target);
+        window->setProperty(grown_to_property, target);
+    }
+}
+
 void fit_columns(QMainWindow* window, bool before_show)
 {
     // Giving a section its height lays the column out again, which can ask
@@ -594,31 +625,7 @@ void fit_columns(QMainWindow* window, bool before_show)
     if (target == window->height()) {
         return;
     }
-    // The window's least height follows the sections' new ones before it
-    // changes height, so it can get shorter too.
-    QRect const was = window->geometry();
-    window->setMinimumSize(0, 0);
-    window->layout()->invalidate();
-    window->layout()->activate();
-    if (before_growth.isValid() && target == before_growth.height()) {
-        // Growing moved the window up at most: it goes back down as far.
-        QRect back = window->geometry();
-        back.setTop(std::max(back.top(), before_growth.top()));
-        back.setHeight(before_growth.height());
-        if (back.topLeft() == window->geometry().topLeft()) {
-            window->resize(back.size());
-        } else {
-            window->setGeometry(back);
-        }
-        window->setProperty(grown_from_property, QVariant());
-        window->setProperty(grown_to_property, QVariant());
-    } else {
-        if (!before_growth.isValid()) {
-            window->setProperty(grown_from_property, was);
-        }
-        set_window_height(window, target);
-        window->setProperty(grown_to_property, target);
-    }
+    give_window_height(window, target, before_growth);
 }
 
 } // namespace
