@@ -1,5 +1,7 @@
 #include "ui/main_window/docks/dock_column.h"
 
+#include "ui/main_window/docks/floated_section.h"
+
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -675,6 +678,17 @@ HeldWindowHeight::~HeldWindowHeight()
         window_->setMinimumSize(0, 0);
         --*depth_;
     }
+}
+
+bool ColumnDock::event(QEvent* event)
+{
+    bool const docked = !isFloating();
+    bool const handled = QDockWidget::event(event);
+    if (docked && isFloating() && event->type() == QEvent::MouseButtonDblClick) {
+        // Once the dock has taken its floating geometry.
+        QTimer::singleShot(0, this, [this] { place_floated_section(this); });
+    }
+    return handled;
 }
 
 void ColumnDock::paintEvent(QPaintEvent* event)

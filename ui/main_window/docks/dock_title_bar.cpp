@@ -1,7 +1,6 @@
 #include "ui/main_window/docks/dock_title_bar.h"
 
 #include "ui/main_window/docks/dock_column.h"
-#include "ui/main_window/docks/floated_section.h"
 #include "ui/shell/localization/translation_binding.h"
 
 #include <QCoreApplication>
@@ -9,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -175,12 +173,7 @@ void install_dock_title_bar(
     // takes its share there.
     auto refit = [dock] { fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget())); };
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, refit);
-    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, [dock](bool floating) {
-        if (floating) {
-            // Once the dock has taken its floating geometry.
-            QTimer::singleShot(0, dock, [dock] { place_floated_section(dock); });
-        }
-    });
+
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, refit);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, refit);
     dock->setTitleBarWidget(title);

@@ -19,8 +19,8 @@ constexpr int gap = 8;
 void place_floated_section(QDockWidget* dock)
 {
     auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
-    if (window == nullptr || !dock->isFloating() || QGuiApplication::mouseButtons() != Qt::NoButton) {
-        return; // a section dragged out lies where the pointer puts it
+    if (window == nullptr || !dock->isFloating()) {
+        return;
     }
     QScreen const* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
