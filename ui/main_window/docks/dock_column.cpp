@@ -83,10 +83,8 @@ int one_row_height_of(QAbstractScrollArea* scroll)
         row = list->fontMetrics().height() + 8;
     }
     // A list squeezed to one row shows its vertical bar, which can bring
-    // the horizontal one along.
-    int const bar = list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-        ? 0
-        : list->horizontalScrollBar()->sizeHint().height();
+    // the horizontal one along: room for it whenever it shows.
+    int const bar = list->horizontalScrollBar()->isVisibleTo(list) ? list->horizontalScrollBar()->sizeHint().height() : 0;
     QMargins const margins = list->contentsMargins();
     return row + 2 * list->spacing() + bar + margins.top() + margins.bottom();
 }
