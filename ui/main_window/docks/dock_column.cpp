@@ -337,6 +337,14 @@ QRect place_before_growth(QMainWindow* window)
     if (!from.isValid()) {
         return {};
     }
+    auto forget = [window] {
+        window->setProperty(grown_from_property, QVariant());
+        window->setProperty(grown_to_property, QVariant());
+    };
+    if (window->isMaximized() || window->isFullScreen()) {
+        forget();
+        return {};
+    }
     // A height asked for may reach the window after the next fit; the
     // height the window showed at first is the one it grew to then.
     int const grown_to = window->property(grown_to_property).toInt();
@@ -349,9 +357,8 @@ QRect place_before_growth(QMainWindow* window)
         return placed;
     }
     bool const ours = window->height() == grown_to || window->height() == from.height();
-    if (!ours || window->width() != from.width() || window->isMaximized() || window->isFullScreen()) {
-        window->setProperty(grown_from_property, QVariant());
-        window->setProperty(grown_to_property, QVariant());
+    if (!ours || window->width() != from.width()) {
+        forget();
         return {};
     }
     return from;
