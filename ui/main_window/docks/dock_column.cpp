@@ -6,11 +6,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -84,7 +84,8 @@ int one_row_height_of(QAbstractScrollArea* scroll)
     }
     // A list squeezed to one row shows its vertical bar, which can bring
     // the horizontal one along: room for it whenever it shows.
-    int const bar = list->horizontalScrollBar()->isVisibleTo(list) ? list->horizontalScrollBar()->sizeHint().height() : 0;
+    QScrollBar const* across = list->horizontalScrollBar();
+    int const bar = across->isVisibleTo(list) ? across->sizeHint().height() : 0;
     QMargins const margins = list->contentsMargins();
     return row + 2 * list->spacing() + bar + margins.top() + margins.bottom();
 }

@@ -26,7 +26,8 @@ void place_floated_section(QDockWidget* dock)
     QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
     QRect const frame = window->frameGeometry();
     QSize const size = dock->frameGeometry().size();
-    int const top = std::clamp(dock->frameGeometry().top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1));
+    int const lowest_top = std::max(area.top(), area.bottom() - size.height() + 1);
+    int const top = std::clamp(dock->frameGeometry().top(), area.top(), lowest_top);
     QPoint place;
     if (frame.right() + gap + size.width() <= area.right()) {
         place = QPoint(frame.right() + gap + 1, top);

@@ -235,11 +235,13 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
 }
 
 // The sizes people give a window by hand on a 1280 x 860 screen, a
-// 1920 x 1200 one and a small screen where the sections' floors do not fit, at the top of the screen and lower, in both languages:
-// opening every section one by one never takes the frame past the screen's
-// available area nor lays a section over another's controls (History
-// floated out included), and closing them again gives the window back the
-// place and size it had.
+// 1920 x 1200 one and a small screen where the sections' floors do not
+// fit, at the top of the screen and lower, in both languages: the window
+// opens no taller than it was left; opening every section one by one never
+// takes the frame past the screen's available area nor lays a section over
+// another's controls (History floated out included); quitting then keeps
+// the height it was given; and closing the sections again gives the window
+// back the place and size it had.
 TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBack)
 {
     struct Case {
