@@ -693,6 +693,9 @@ bool ColumnDock::event(QEvent* event)
     if (docked && isFloating() && event->type() == QEvent::MouseButtonDblClick) {
         // Once the dock has taken its floating geometry.
         QTimer::singleShot(0, this, [this] { place_floated_section(this); });
+    } else if (isFloating() && event->type() == QEvent::MouseButtonRelease) {
+        // The end of a drag by the title.
+        QTimer::singleShot(0, this, [this] { keep_floated_section_on_screen(this); });
     }
     return handled;
 }

@@ -69,8 +69,8 @@ public:
 
 protected:
     // A double click on the title floats the dock where it was docked; it
-    // moves to a place of its own (a dock dragged out lies where the
-    // pointer puts it).
+    // moves to a place of its own. A dock dragged out lies where the
+    // pointer puts it, on its screen.
     bool event(QEvent* event) override;
     // Floating, the dock draws its own frame: with a title of its own, the
     // window manager gives it none, and it would not stand out from what

@@ -48,4 +48,20 @@ void place_floated_section(QDockWidget* dock)
     dock->move(place); // a window's position is its frame's
 }
 
+void keep_floated_section_on_screen(QDockWidget* dock)
+{
+    if (!dock->isFloating()) {
+        return;
+    }
+    QScreen const* screen = dock->screen() != nullptr ? dock->screen() : QGuiApplication::primaryScreen();
+    QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
+    QRect const frame = dock->frameGeometry();
+    if (!area.isValid() || area.contains(frame)) {
+        return;
+    }
+    int const left = std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1));
+    int const top = std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1));
+    dock->move(left, top);
+}
+
 } // namespace velmor::ui

@@ -10,4 +10,8 @@ namespace velmor::ui {
 // where the screen has room, else over the canvas next to the column.
 void place_floated_section(QDockWidget* dock);
 
+// A floating section dropped partly past its screen's edge moves back onto
+// the screen's available area.
+void keep_floated_section_on_screen(QDockWidget* dock);
+
 } // namespace velmor::ui
