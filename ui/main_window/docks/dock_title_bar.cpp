@@ -173,7 +173,6 @@ void install_dock_title_bar(
     // takes its share there.
     auto refit = [dock] { fit_dock_columns(qobject_cast<QMainWindow*>(dock->parentWidget())); };
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, refit);
-
     QObject::connect(dock, &QDockWidget::dockLocationChanged, dock, refit);
     QObject::connect(dock, &QDockWidget::visibilityChanged, dock, refit);
     dock->setTitleBarWidget(title);

@@ -256,7 +256,7 @@ void MainWindow::restore_maximized_under_cursor(QPoint global_position)
     }
     QRect const maximized = geometry();
     int const full_width = maximized.width();
-    QRect const normal = geometry_to_remember(this);
+    QRect const normal = normalGeometry();
     QSize const target = usable_rect(normal) ? normal.size() : QSize(maximized.width() / 2, maximized.height() / 2);
     showNormal();
     if (usable_rect(normal) && normal.size() != size()) {
@@ -270,7 +270,7 @@ void MainWindow::restore_maximized_under_cursor(QPoint global_position)
 
 void MainWindow::restore_window_from_maximize()
 {
-    QRect const normal = geometry_to_remember(this);
+    QRect const normal = normalGeometry();
     showNormal();
     if (usable_rect(normal) && normal.size() != size()) {
         setGeometry(normal);
