@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,6 +35,9 @@ constexpr char content_wanted_height_property[] = "velmor.dockContentWantedHeigh
 constexpr char kept_minimum_property[] = "velmor.dockKeptMinimumHeight";
 constexpr char grown_from_property[] = "velmor.dockColumnGrownFrom";
 constexpr char grown_to_property[] = "velmor.dockColumnGrownTo";
+// The least height the window's open sections need, held as the window's
+// own least height so the user can make it as short as that.
+constexpr char least_height_property[] = "velmor.dockColumnLeastHeight";
 // The grown height while the window is still to show at the one it needs.
 constexpr int grown_at_show = -1;
 
@@ -47,6 +51,17 @@ int kept_minimum_of(QWidget* widget)
     }
     widget->setProperty(kept_minimum_property, widget->minimumHeight());
     return widget->minimumHeight();
+}
+
+// Gives the window back its least height: the one its sections need when
+// the column has set one, else what its layout counts.
+void apply_least_height(QWidget* window)
+{
+    window->setMinimumSize(0, 0);
+    int const least = window->property(least_height_property).toInt();
+    if (least > 0) {
+        window->setMinimumHeight(least);
+    }
 }
 
 // The part of a section that scrolls what it cannot show: the content
@@ -510,7 +525,7 @@ void give_window_height(QMainWindow* window, int target, QRect const& before_gro
     // The window's least height follows the sections' new ones before it
     // changes height, so it can get shorter too.
     QRect const was = window->geometry();
-    window->setMinimumSize(0, 0);
+    apply_least_height(window);
     window->layout()->invalidate();
     window->layout()->activate();
     if (before_growth.isValid() && target == before_growth.height()) {
@@ -533,6 +548,33 @@ void give_window_height(QMainWindow* window, int target, QRect const& before_gro
         window->setProperty(grown_to_property, target);
     }
 }
+
+// A window the user makes shorter or taller shares its new height out.
+class FitOnResize : public QObject {
+public:
+    explicit FitOnResize(QMainWindow* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Resize && window_->isVisible()) {
+            auto const* resize = static_cast<QResizeEvent const*>(event);
+            if (resize->oldSize().height() != resize->size().height()) {
+                // After the window has laid itself out at its new size.
+                QTimer::singleShot(0, window_, [window = window_] { fit_dock_columns(window); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMainWindow* window_;
+};
 
 void fit_columns(QMainWindow* window, bool before_show)
 {
@@ -631,7 +673,25 @@ void fit_columns(QMainWindow* window, bool before_show)
         }
         cut += excess;
     }
+    // As short as the user may make the window: the sections' floors, and
+    // what the window holds between them beyond this count. A maximized or
+    // showing window leaves that to its layout.
+    int least = 0;
+    if (!held && !showing) {
+        int given = 0;
+        for (auto& [sections, fixed] : columns) {
+            int column_given = chrome + fixed;
+            for (auto const& place : places_of(sections, window)) {
+                column_given += most_of(place, &OpenSection::given);
+            }
+            given = std::max(given, column_given);
+        }
+        int const between = std::max(least_window_height(window) - given, 0);
+        least = std::min(needed_window + between, std::max(tallest_window_height(window), height));
+    }
+    window->setProperty(least_height_property, least);
     if (target == window->height()) {
+        apply_least_height(window);
         return;
     }
     give_window_height(window, target, before_growth);
@@ -660,6 +720,7 @@ QRect geometry_to_remember(QMainWindow const* window)
 void fit_dock_columns_before_first_show(QMainWindow* window)
 {
     new FitBeforeFirstShow(window);
+    new FitOnResize(window);
 }
 
 HeldWindowHeight::HeldWindowHeight(QWidget* window)
@@ -681,7 +742,7 @@ HeldWindowHeight::HeldWindowHeight(QWidget* window)
 HeldWindowHeight::~HeldWindowHeight()
 {
     if (window_ != nullptr) {
-        window_->setMinimumSize(0, 0);
+        apply_least_height(window_);
         --*depth_;
     }
 }

@@ -169,7 +169,8 @@ struct SectionsWindow {
 // size and on one as tall as its screen, in English and in Japanese (whose
 // longer texts leave the column less room). The window never grows: it stays
 // inside its screen at the height it had, and every open section shows its
-// own controls whole.
+// own controls whole. The screen-high window, every section open, still
+// goes as short as their floors.
 TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
 {
     if (!test::run_on_wide_test_screen()) {
@@ -206,6 +207,20 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             shown.set_open(key, true);
             expect_kept(std::string("opened ") + key);
         }
+        if (run.left_at == area) {
+            // Every section open, the user makes the window as short as it
+            // lets them, far shorter than the screen, and nothing covers
+            // anything; then as tall again.
+            int const shortest = window->minimumHeight();
+            EXPECT_LT(shortest, height - 200) << shown.name;
+            window->resize(window->width(), shortest);
+            settle();
+            EXPECT_EQ(window->height(), shortest) << shown.name;
+            shown.expect_whole(area, "made as short as it goes");
+            window->resize(window->width(), height);
+            settle();
+            expect_kept("made as tall again");
+        }
         if (run.opened.size() == every_section.size()) {
             // The Palette dock closed by its title's close and shown again
             // (as the palette chip of the status bar does) takes its share too.
@@ -240,8 +255,8 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
 // opens no taller than it was left; opening every section one by one never
 // takes the frame past the screen's available area nor lays a section over
 // another's controls (History floated out included); quitting then keeps
-// the height it was given; and closing the sections again gives the window
-// back the place and size it had.
+// the height it was given; and closing the sections again gives the
+// window back the place and size it had.
 TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBack)
 {
     struct Case {
@@ -302,6 +317,7 @@ TEST(DockColumnOnScreen, WindowsOfEverySizeStayOnTheirScreenAndGetTheirHeightBac
                 shown.expect_whole(area, std::string("closed ") + key);
             }
             EXPECT_EQ(shown.window->geometry(), left_at) << shown.name << ": every section closed again";
+
         }
     }
     LocalizationManager::instance().set_language(QStringLiteral("en"), false);
