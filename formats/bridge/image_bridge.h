@@ -38,8 +38,10 @@ Document document_from_qimage(QImage const& image, std::string layer_name);
 // A document imported without a colour table gets the one its file's own
 // bytes give, when they are a GIF: the toolkit decodes a GIF to 32-bit pixels
 // and drops its table. Read as in gif::first_image_palette, less the entry
-// the image marks transparent; anything else, or a table already there,
-// leaves the document as it is.
+// the image marks transparent and the black entries that only fill the table
+// up to its power of two (trailing ones that repeat an earlier entry or that
+// no pixel shows); anything else, or a table already there, leaves the
+// document as it is.
 void apply_imported_color_table(Document& document, std::span<std::uint8_t const> file_bytes);
 
 // A flat one-layer RGBA8 document becomes RGB8; partial transparency moves
