@@ -22,6 +22,20 @@ bool has_alpha_below(PixelBuffer const& rgba, std::uint8_t cut)
     return false;
 }
 
+// A bottom layer of opaque RGB over the whole canvas, drawn plainly, leaves
+// no pixel transparent whatever lies above it: the flattening is spared.
+bool picture_is_surely_opaque(Document const& document)
+{
+    if (document.layers().empty()) {
+        return false;
+    }
+    Layer const& bottom = document.layers().front();
+    Rect const canvas = Rect::from_size(document.width(), document.height());
+    return bottom.kind() == LayerKind::pixel && bottom.visible() && !bottom.mask() && !bottom.clipped()
+        && bottom.opacity() >= 1.0f && bottom.fill_opacity() >= 1.0f && bottom.blend_mode() == BlendMode::normal
+        && bottom.pixels().format().channels == 3 && intersect_rect(bottom.bounds(), canvas) == canvas;
+}
+
 } // namespace
 
 TransparencyLoss flat_save_transparency_loss(
@@ -38,7 +52,8 @@ TransparencyLoss flat_save_transparency_loss(
         && (e == "gif" || e == "png" || e == "tga" || e == "lbm" || e == "iff" || e == "bbm")) {
         loss = TransparencyLoss::full_palette;
     }
-    if (loss == TransparencyLoss::none || document.width() < 1 || document.height() < 1) {
+    if (loss == TransparencyLoss::none || document.width() < 1 || document.height() < 1
+        || picture_is_surely_opaque(document)) {
         return TransparencyLoss::none;
     }
     std::uint8_t const cut = palette_mode ? editing->alpha_threshold : 255;

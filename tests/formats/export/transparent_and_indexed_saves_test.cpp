@@ -125,6 +125,17 @@ TEST(TransparentAndIndexedSaves, ComeBackAsTheyWentOrTheSaveKnewItFirst)
          }))},
         {"indexed", palette_document(40)},
         {"indexed, 256 colours", palette_document(256)},
+        // Opaque RGB over the whole canvas: nothing to lose, nothing to ask.
+        {"opaque", [] {
+             Document document(side, side, PixelFormat::rgb8());
+             PixelBuffer rgb(side, side, PixelFormat::rgb8());
+             for (int y = 0; y < side; ++y)
+                 for (int x = 0; x < side; ++x)
+                     std::copy_n(std::array<std::uint8_t, 3>{std::uint8_t(x / 4 * 32), std::uint8_t(y / 4 * 32), 50}.data(), 3,
+                         rgb.pixel(x, y));
+             document.add_pixel_layer("Background", rgb);
+             return document;
+         }()},
     };
     ImageSaveOptions const defaults = [] {
         ImageSaveOptions options;
@@ -140,7 +151,7 @@ TEST(TransparentAndIndexedSaves, ComeBackAsTheyWentOrTheSaveKnewItFirst)
         std::string extension;
         ImageSaveOptions options;
         bool magick_reads;
-        std::array<Loss, 3> loss;       // for each sample, in order
+        std::array<Loss, 3> loss;       // for each transparent sample, in order; the opaque one loses nothing
         bool palette_kept;              // the indexed sample reopens with its palette
     };
     std::vector<Format> const formats{
@@ -165,7 +176,7 @@ TEST(TransparentAndIndexedSaves, ComeBackAsTheyWentOrTheSaveKnewItFirst)
             std::filesystem::path const path = std::filesystem::path(dir.path().toStdString())
                 / (std::to_string(s) + std::to_string(int(format.options.bmp_encoding)) + "." + format.extension);
             Loss const loss = flat_save_transparency_loss(document, format.extension, format.options);
-            EXPECT_EQ(loss, format.loss[s]) << what;
+            EXPECT_EQ(loss, s < format.loss.size() ? format.loss[s] : Loss::none) << what;
             if (format.extension == "aseprite") {
                 aseprite::DocumentIo::write_file(document, path);
             } else {
