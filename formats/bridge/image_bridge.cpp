@@ -1,13 +1,12 @@
 #include "formats/bridge/image_bridge.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/palette/palette_filling.h"
 #include "core/model/smart_object_metadata.h"
 #include "formats/bridge/image_density_probe.h"
 #include "formats/gif/gif_color_table.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstring>
 #include <stdexcept>
 
@@ -46,50 +45,6 @@ IndexedPalette indexed_palette_of(std::vector<RgbColor> colors)
     palette.bits_per_index = colors.size() <= 4 ? 2 : colors.size() <= 16 ? 4 : 8;
     palette.colors = std::move(colors);
     return palette;
-}
-
-// True when a pixel of the document's bottom layer that is not clear has
-// the colour.
-bool picture_shows(Document const& document, RgbColor color)
-{
-    if (document.layers().empty()) {
-        return false;
-    }
-    PixelBuffer const& pixels = document.layers().front().pixels();
-    int const channels = pixels.format().channels;
-    if (channels < 3) {
-        return false;
-    }
-    for (int y = 0; y < pixels.height(); ++y) {
-        std::uint8_t const* p = pixels.row(y).data();
-        for (int x = 0; x < pixels.width(); ++x, p += channels) {
-            if ((channels < 4 || p[3] != 0) && p[0] == color.r && p[1] == color.g && p[2] == color.b) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// A GIF colour table holds a power of two entries; writers fill the rest
-// with black. Trailing black entries that repeat an earlier one, or that no
-// pixel shows, are that filling and no colour of the palette.
-void drop_table_filling(std::vector<RgbColor>& colors, Document const& document)
-{
-    RgbColor const black{};
-    std::optional<bool> shown;
-    while (colors.size() > 1 && colors.back() == black) {
-        bool const repeated = std::find(colors.begin(), colors.end() - 1, black) != colors.end() - 1;
-        if (!repeated) {
-            if (!shown) {
-                shown = picture_shows(document, black);
-            }
-            if (*shown) {
-                break;
-            }
-        }
-        colors.pop_back();
-    }
 }
 
 } // namespace
@@ -174,7 +129,9 @@ void apply_imported_color_table(Document& document, std::span<std::uint8_t const
     if (table.transparent_index >= 0 && std::size_t(table.transparent_index) < colors.size()) {
         colors.erase(colors.begin() + table.transparent_index);
     }
-    drop_table_filling(colors, document);
+    if (!document.layers().empty()) {
+        drop_palette_filling(colors, document.layers().front().pixels());
+    }
     if (!colors.empty()) {
         document.indexed_palette() = indexed_palette_of(std::move(colors));
     }

@@ -158,7 +158,7 @@ TEST(TransparentAndIndexedSaves, ComeBackAsTheyWentOrTheSaveKnewItFirst)
         {"png", defaults, true, {Loss::none, Loss::none, Loss::full_palette}, true},
         {"gif", defaults, true, {Loss::none, Loss::none, Loss::full_palette}, true},
         {"tga", defaults, true, {Loss::none, Loss::none, Loss::full_palette}, true},
-        {"lbm", defaults, false, {Loss::none, Loss::none, Loss::full_palette}, false},
+        {"lbm", defaults, false, {Loss::none, Loss::none, Loss::full_palette}, true},
         {"bmp", defaults, true, {Loss::none, Loss::none, Loss::none}, false},
         {"bmp", indexed_bmp, true, {Loss::format, Loss::format, Loss::format}, false},
         {"pcx", defaults, true, {Loss::format, Loss::format, Loss::format}, false},
