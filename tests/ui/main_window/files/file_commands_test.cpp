@@ -242,6 +242,20 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
     EXPECT_EQ(qAlpha(QImage(folder.filePath("full.gif")).pixel(clear)), 255);
 }
 
+// An icon whose layers are its sizes, several entries of one size among
+// them, saves as an icon without the flattening question: none is flattened.
+TEST_F(FileCommands, AnOpenedMultiSizeIconSavesAsAnIconWithoutTheFlattenQuestion)
+{
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/ico/down.ico")));
+    ASSERT_EQ(window->document().layers().size(), 12u);
+    QTemporaryDir folder;
+    BoxAnswerer boxes;
+    ASSERT_TRUE(window->save_document_to_path(folder.filePath("again.ico"), std::nullopt, false));
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join(", ").toStdString();
+    EXPECT_EQ(window->session().title, "again.ico");
+    EXPECT_EQ(status(), "Saved " + folder.filePath("again.ico"));
+}
+
 TEST_F(FileCommands, AFlatSaveOfLayersWarnsOnceAndKeepsTheSession)
 {
     QTemporaryDir folder;
