@@ -3,6 +3,7 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/menus/alt_modifier_menu_bar.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
@@ -18,7 +19,9 @@ namespace velmor::ui {
 
 void MainWindow::create_actions()
 {
-    setMenuBar(new AltModifierMenuBar(this));
+    setMenuBar(new AltModifierMenuBar(this, [this] {
+        return canvas_ != nullptr && (canvas_->stroke_in_progress() || canvas_->magnetic_lasso_active());
+    }));
     struct Title {
         char const* source;
         QMenu** keep;
