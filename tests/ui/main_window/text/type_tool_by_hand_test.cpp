@@ -201,6 +201,9 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
 
 TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
 {
+    // The keys go where the focus is only in the active window.
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QMenuBar* bar = window->menuBar();
     auto title_position = [bar](char const* title) {
         for (QAction* action : bar->actions()) {
