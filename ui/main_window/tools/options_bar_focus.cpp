@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,10 +61,12 @@ void give_keys_to_work_area(CanvasWidget* view)
 
 namespace {
 
-// Enter or Escape that no control of the bar took (a button or a check box
-// holding the focus after a Tab, Escape in a field) hands the keys to the
-// work area too, so that the next Enter commits an open transform and the
-// next Escape cancels it. Escape first puts back a field's unfinished text.
+// Enter or Escape that no control of the bar took hands the keys to the
+// work area as well. In a field (Escape there, or Enter in an editable list)
+// the key ends the field's edit, Escape putting its unfinished text back, so
+// that the next Enter commits an open transform and the next Escape cancels
+// it. On a button or a check box (the focus after a Tab or a click) it has
+// nothing to end there and goes on to the work area at once.
 class UnclaimedKeysToWorkArea final : public QObject {
 public:
     UnclaimedKeysToWorkArea(QWidget* options_content, std::function<void()> focus_work_area)
@@ -80,7 +83,8 @@ protected:
         if (watched != content_ || event->type() != QEvent::KeyPress) {
             return false;
         }
-        int const key = static_cast<QKeyEvent*>(event)->key();
+        auto const* pressed = static_cast<QKeyEvent*>(event);
+        int const key = pressed->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) {
             return false;
         }
@@ -88,19 +92,29 @@ protected:
         if (focus == nullptr || !content_->isAncestorOf(focus) || focus->window() != content_->window()) {
             return false;
         }
-        if (key == Qt::Key_Escape) {
-            for (QWidget* up = focus; up != nullptr && up != content_; up = up->parentWidget()) {
-                if (auto* spin = qobject_cast<QSpinBox*>(up)) {
-                    QSignalBlocker const quiet(spin);
-                    spin->setValue(spin->value());
-                } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(up)) {
-                    QSignalBlocker const quiet(spin);
-                    spin->setValue(spin->value());
-                }
+        bool in_field = false;
+        for (QWidget* up = focus; up != nullptr && up != content_; up = up->parentWidget()) {
+            auto const* combo = qobject_cast<QComboBox const*>(up);
+            in_field = in_field || qobject_cast<QLineEdit const*>(up) != nullptr
+                || qobject_cast<QAbstractSpinBox const*>(up) != nullptr || (combo != nullptr && combo->isEditable());
+            if (key != Qt::Key_Escape) {
+                continue;
+            }
+            if (auto* spin = qobject_cast<QSpinBox*>(up)) {
+                QSignalBlocker const quiet(spin);
+                spin->setValue(spin->value());
+            } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(up)) {
+                QSignalBlocker const quiet(spin);
+                spin->setValue(spin->value());
             }
         }
         focus_work_area_();
         event->accept();
+        QWidget* work_area = QApplication::focusWidget();
+        if (!in_field && work_area != nullptr && work_area != focus && !content_->isAncestorOf(work_area)) {
+            QKeyEvent again(QEvent::KeyPress, key, pressed->modifiers(), pressed->text());
+            QCoreApplication::sendEvent(work_area, &again);
+        }
         return true;
     }
 

@@ -510,13 +510,14 @@ TEST_F(CanvasKeysByHand, EnterAndEscapeReachAnOpenTransformAfterATypedValue)
         bool committed;
     };
     // Enter in the field applies the value and hands the keys to the canvas;
-    // after Tab the keys are on the next control, whose first Enter or
-    // Escape hands them on.
+    // after Tab the keys are on the link button, which passes them on.
     Case const cases[] = {
         {"Enter, Enter", Qt::Key_Return, Qt::Key_Return, 1, true},
         {"Enter, Escape", Qt::Key_Return, Qt::Key_Escape, 1, false},
-        {"Tab, Enter", Qt::Key_Tab, Qt::Key_Return, 2, true},
-        {"Tab, Escape", Qt::Key_Tab, Qt::Key_Escape, 2, false},
+        {"Tab, Enter", Qt::Key_Tab, Qt::Key_Return, 1, true},
+        {"Tab, Escape", Qt::Key_Tab, Qt::Key_Escape, 1, false},
+        // Escape in the field drops the typed value and hands the keys on.
+        {"Escape, Escape", Qt::Key_Escape, Qt::Key_Escape, 1, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -536,7 +537,8 @@ TEST_F(CanvasKeysByHand, EnterAndEscapeReachAnOpenTransformAfterATypedValue)
         QTest::keyClick(handle(), '0');
         QTest::keyClick(handle(), c.ends_typing);
         QCoreApplication::processEvents();
-        EXPECT_EQ(width->value(), 50.0) << "the typed width is applied";
+        EXPECT_EQ(width->value(), c.ends_typing == Qt::Key_Escape ? 100.0 : 50.0);
+        EXPECT_EQ(canvas()->hasFocus(), c.ends_typing != Qt::Key_Tab);
         for (int press = 1; press <= c.presses; ++press) {
             EXPECT_TRUE(canvas()->free_transform_active()) << "before press " << press;
             QTest::keyClick(handle(), c.key);
