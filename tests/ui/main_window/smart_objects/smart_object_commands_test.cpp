@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -539,6 +540,8 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     EXPECT_FALSE(window->session_is_modified(window->session()));
     ui::MainWindow::DocumentSession& parent = *window->session_with_id(parent_id);
     EXPECT_EQ(parent.undo_stack.size(), parent_steps + 1);
+    ASSERT_GT(window->history_list()->count(), 0);
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Edit Smart Object Contents") << "the parent's step is listed";
     Layer const& shown = *parent.document.find_layer(layer_id);
     std::string const new_uuid = smart_object_source_uuid(shown);
     EXPECT_NE(new_uuid, old_uuid);
