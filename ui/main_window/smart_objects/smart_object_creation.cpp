@@ -73,7 +73,9 @@ void move_copied_layer(Layer& layer, int dx, int dy, int width, int height)
     bounds.x += dx;
     bounds.y += dy;
     layer.set_bounds(bounds);
-    if (std::as_const(layer).mask()) {
+    // A linked mask is moved with the layer's stored transforms below; moving
+    // it here as well would shift it twice.
+    if (std::as_const(layer).mask() && !layer_mask_linked(layer)) {
         layer.mask()->bounds.x += dx;
         layer.mask()->bounds.y += dy;
     }

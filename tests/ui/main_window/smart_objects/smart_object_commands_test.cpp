@@ -1,6 +1,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/model/document.h"
+#include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
 #include "core/model/smart_filter_stack.h"
@@ -381,6 +382,36 @@ TEST_F(SmartObjectCommandsWindow, ConvertWrapsTheSelectedLayersInAPsbOfThemselve
     window->convert_to_smart_object();
     EXPECT_EQ(status(), "The selected layers have no pixels to convert");
     EXPECT_EQ(undo_steps(), 1u);
+}
+
+// A linked mask goes into the contents where it was over the layer, so the
+// converted layer shows what the masked layer showed.
+TEST_F(SmartObjectCommandsWindow, ConvertKeepsALinkedMaskOverItsPixels)
+{
+    Document doc(200, 200, PixelFormat::rgba8());
+    Layer& sky = doc.add_layer(Layer(doc.allocate_layer_id(), "Sky", test::filled_rgba8(100, 50, 40, 120, 220, 255)));
+    sky.set_bounds(Rect{10, 20, 100, 50});
+    LayerMask mask;
+    mask.bounds = Rect{10, 20, 50, 50}; // hides the left half; the right half lies outside it
+    mask.pixels = PixelBuffer(50, 50, PixelFormat::gray8());
+    mask.default_color = 255;
+    sky.set_mask(std::move(mask));
+    set_layer_mask_linked(sky, true);
+    std::uint64_t const id = sky.id();
+    doc.set_active_layer(id);
+    open(std::move(doc));
+    window->convert_to_smart_object();
+    Layer const& converted = *document().find_layer(id);
+    ASSERT_EQ(converted.bounds(), (Rect{10, 20, 100, 50}));
+    EXPECT_EQ(converted.pixels().pixel(45, 25)[3], 0) << "still hidden by the mask";
+    EXPECT_EQ(converted.pixels().pixel(55, 25)[3], 255) << "still shown";
+    SmartObjectSource const* source
+        = document().metadata().smart_objects.find(smart_object_placement_from_layer(converted)->source_uuid);
+    ASSERT_NE(source, nullptr);
+    Document const contents = psd::DocumentIo::read(std::span<std::uint8_t const>(*source->data), psd::ReadOptions{});
+    ASSERT_EQ(contents.layers().size(), 1u);
+    ASSERT_TRUE(contents.layers().front().mask().has_value());
+    EXPECT_EQ(contents.layers().front().mask()->bounds, (Rect{0, 0, 50, 50}));
 }
 
 TEST_F(SmartObjectCommandsWindow, ReplaceRebindsEveryLayerOfTheSourceOrNone)
