@@ -103,7 +103,10 @@ TEST_F(LayerKindsByHand, MergeDownNeverLandsOnAnAdjustmentLayer)
 // without a change keeps it.
 TEST_F(LayerKindsByHand, APassThroughFolderKeepsItsModeThroughBothCombos)
 {
-    open(8, 8, {pixel_layer(1, "Background", Rect{0, 0, 8, 8}, 255, 255, 255), pass_through_folder(2)});
+    Layer folder = pass_through_folder(2);
+    folder.set_opacity(0.7f);
+    folder.set_fill_opacity(0.4f);
+    open(8, 8, {pixel_layer(1, "Background", Rect{0, 0, 8, 8}, 255, 255, 255), std::move(folder)});
     activate(2);
     EXPECT_EQ(panel_blend_combo()->currentData().toInt(), static_cast<int>(BlendMode::pass_through));
     EXPECT_EQ(panel_blend_combo()->currentText(), "Pass Through");
@@ -118,6 +121,8 @@ TEST_F(LayerKindsByHand, APassThroughFolderKeepsItsModeThroughBothCombos)
     window->findChild<QAction*>("layerBlendingOptionsAction")->trigger();
     EXPECT_EQ(shown_mode, static_cast<int>(BlendMode::pass_through));
     EXPECT_EQ(layer(2).blend_mode(), BlendMode::pass_through);
+    EXPECT_FLOAT_EQ(layer(2).opacity(), 0.7f);
+    EXPECT_FLOAT_EQ(layer(2).fill_opacity(), 0.4f);
 
     // A pixel layer's combo has no Pass Through to offer.
     activate(1);
