@@ -82,10 +82,6 @@ std::optional<Layer> contributing_copy(std::vector<Layer> const& layers, Layer c
     return copy;
 }
 
-} // namespace
-
-namespace {
-
 enum class MergeRefusal { none, no_layer, nothing_below, onto_adjustment };
 
 struct MergeSources {
