@@ -2,7 +2,7 @@
 // into the text, a few keys, Ctrl+Return, and the committed ink where the
 // text was and as the live edit showed it.
 #include "tests/support/user_input.h"
-#include "tests/ui/main_window/shown_window_suite.h"
+#include "tests/ui/main_window/text/text_by_hand_suite.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "core/pixels/visible_alpha.h"
 #include "ui/canvas/canvas_widget.h"
@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace velmor {
 inline void PrintTo(Rect const& r, std::ostream* out)
@@ -32,18 +34,16 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-class TextReeditsByHand : public test::ShownWindowSuite<TextReeditsByHand> {
+class TextReeditsByHand : public test::TextByHandSuite<TextReeditsByHand> {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        window->reset_document(600, 400, Qt::white, "Edited again", 72);
-        canvas()->set_zoom_centered(1.0);
-        canvas()->set_primary_color(Qt::black);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        canvas()->setFocus(Qt::OtherFocusReason);
+        test::TextByHandSuite<TextReeditsByHand>::SetUpTestSuite();
+        // Room for the whole document at 100 %.
+        window->resize(1400, 900);
         QCoreApplication::processEvents();
     }
+    void SetUp() override { start_on_a_new_document("Edited again"); }
     void TearDown() override
     {
         if (QTextEdit* open = editor()) {
@@ -52,32 +52,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    static CanvasWidget* canvas() { return window->active_canvas(); }
-    static QTextEdit* editor()
-    {
-        auto* open = canvas()->findChild<QTextEdit*>("inlineTextEditor");
-        return open != nullptr && open->isVisible() ? open : nullptr;
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(window->windowHandle(), k, modifiers);
-        QCoreApplication::processEvents();
-    }
-    static void type_text(QString const& text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QCoreApplication::processEvents();
-    }
-    static void click_document(QPoint document_point)
-    {
-        test::click_in_window(canvas(), canvas()->widget_position(document_point));
-        QCoreApplication::processEvents();
-    }
-    static Layer* active_layer()
-    {
-        std::optional<std::uint64_t> const id = window->document().active_layer_id();
-        return id ? window->document().find_layer(*id) : nullptr;
-    }
     // The layer's inked pixels in document coordinates.
     static std::optional<Rect> ink_of(Layer const* layer)
     {
@@ -96,6 +70,31 @@ protected:
         type_text(text);
         key(Qt::Key_Return, Qt::ControlModifier);
         return active_layer();
+    }
+    // The bounds of each run of rows that hold dark pixels.
+    static std::vector<QRect> dark_rows_of(QImage const& image)
+    {
+        std::vector<QRect> bands;
+        for (int y = 0; y < image.height(); ++y) {
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+            }
+            if (left < 0) {
+                continue;
+            }
+            QRect const row(left, y, right - left + 1, 1);
+            if (!bands.empty() && bands.back().bottom() == y - 1) {
+                bands.back() = bands.back().united(row);
+            } else {
+                bands.push_back(row);
+            }
+        }
+        return bands;
     }
     static void drag_document(QPoint from, QPoint to)
     {
@@ -159,6 +158,85 @@ TEST_F(TextReeditsByHand, AWarpedTextStaysWhereItIsThroughItsEdits)
             type_text(QStringLiteral("t"));
             key(Qt::Key_Return, Qt::ControlModifier);
             EXPECT_EQ(ink_of(active_layer()), warped) << "edit " << edit;
+        }
+    }
+}
+
+TEST_F(TextReeditsByHand, AnImportedTextRetypedLandsWhereItsInkWas)
+{
+    // An "A" in Arial, which the test machines draw in a metric twin.
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/layers/type-layer.psd")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    canvas()->setFocus(Qt::OtherFocusReason);
+    std::optional<Rect> const stored = ink_of(active_layer());
+    ASSERT_TRUE(stored);
+    for (int edit = 1; edit <= 2; ++edit) {
+        key(Qt::Key_T);
+        auto continuing = test::when_dialog_shown("missingPsdTextFontMessageBox", [](QDialog& box) {
+            // Return takes the default button, Continue.
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        click_document(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
+        continuing.reset();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NE(editor(), nullptr) << "edit " << edit;
+        key(Qt::Key_A, Qt::ControlModifier);
+        type_text(QStringLiteral("A"));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        std::optional<Rect> const fresh = ink_of(active_layer());
+        ASSERT_TRUE(fresh);
+        // Another face draws the letter: its top and its middle stay.
+        EXPECT_NEAR(fresh->y, stored->y, 1) << "edit " << edit;
+        EXPECT_NEAR(fresh->x + fresh->width / 2.0, stored->x + stored->width / 2.0, 1.5) << "edit " << edit;
+        EXPECT_LE(fresh->y + fresh->height, 32) << "the letter stays on the canvas";
+    }
+}
+
+TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
+{
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    for (double const zoom : {1.0, 1.59, 0.7, 2.0}) {
+        SCOPED_TRACE(zoom);
+        window->reset_document(600, 400, Qt::white, "Edited again", 72);
+        QCoreApplication::processEvents();
+        canvas()->set_zoom_centered(zoom);
+        QCoreApplication::processEvents();
+        key(Qt::Key_T);
+        click_document(QPoint(60, 60));
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("First line"));
+        key(Qt::Key_Return);
+        type_text(QStringLiteral("Second longer line"));
+        key(Qt::Key_Return);
+        type_text(QStringLiteral("Third"));
+        test::click_in_window(window->findChild<QPushButton*>("textAlignRightButton"));
+        editor()->setFocus();
+        // The text alone: no caret, no corner handles.
+        editor()->setCursorWidth(0);
+        for (QWidget* child : canvas()->findChildren<QWidget*>()) {
+            if (child->property("velmor.textResizeHandle").toBool()) {
+                child->hide();
+            }
+        }
+        QRect const area = canvas()->widget_rect_for_document_rect(QRect(40, 40, 500, 200));
+        std::vector<QRect> const live = dark_rows_of(canvas()->grab(area).toImage());
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        std::vector<QRect> const committed = dark_rows_of(canvas()->grab(area).toImage());
+        ASSERT_EQ(live.size(), 3u) << "three lines while editing";
+        ASSERT_EQ(committed.size(), live.size()) << "and once committed";
+        // The edit draws its glyphs at the view's size, the canvas scales
+        // the committed ones: their soft edges may differ by a document
+        // pixel and a half, and by two screen pixels at any zoom.
+        double const edges = std::max(2.0, 1.5 * zoom);
+        for (std::size_t line = 0; line < live.size(); ++line) {
+            SCOPED_TRACE(line);
+            EXPECT_NEAR(committed[line].left(), live[line].left(), edges);
+            EXPECT_NEAR(committed[line].right(), live[line].right(), edges);
+            EXPECT_NEAR(committed[line].top(), live[line].top(), edges);
+            EXPECT_NEAR(committed[line].bottom(), live[line].bottom(), edges);
         }
     }
 }
