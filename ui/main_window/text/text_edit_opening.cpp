@@ -17,6 +17,7 @@
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_metadata_values.h"
 #include "ui/text/text_run_strings.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QComboBox>
 #include <QTextBlock>
@@ -360,6 +361,20 @@ void fit_imported_text_editor(QTextEdit* editor, Layer const& layer, TextEditSta
         start.x = editor->property("velmor.documentTextX").toInt();
         start.y = editor->property("velmor.documentTextY").toInt();
     };
+    if (opening.warped) {
+        // The warp was rendered from the text's own placement, which its
+        // bent ink does not show. A file's type layer is placed by its
+        // first baseline: that placement moves to the top of the lines.
+        if (std::optional<QTransform> const placed = warped_psd_point_text_placement(layer)) {
+            QTransform const& p = *placed;
+            set_text_editor_transform_override(editor, {p.m11(), p.m12(), p.m21(), p.m22(), p.dx(), p.dy()});
+            follow();
+            if (opening.local_click && p.isInvertible()) {
+                opening.local_click = p.inverted().map(click);
+            }
+        }
+        return;
+    }
     std::optional<PixelBuffer> const point_pixels = render_text_editor_point_pixels(editor, start.color, zoom);
     if (opening.source_anchor) {
         if (point_pixels) {

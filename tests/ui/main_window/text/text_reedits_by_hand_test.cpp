@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -127,11 +128,14 @@ TEST_F(TextReeditsByHand, AWarpedTextStaysWhereItIsThroughItsEdits)
         char const* what;
         QRect box; // empty: point text at its top-left
         char const* style;
+        bool reopened; // saved as PSD and opened again before the edits
     };
     Case const cases[] = {
-        {"point text, Arch", QRect(100, 150, 0, 0), "warpArch"},
-        {"box text, Flag", QRect(80, 120, 320, 110), "warpFlag"},
+        {"point text, Arch", QRect(100, 150, 0, 0), "warpArch", false},
+        {"box text, Flag", QRect(80, 120, 320, 110), "warpFlag", false},
+        {"point text, Arch, from a file", QRect(100, 150, 0, 0), "warpArch", true},
     };
+    QTemporaryDir const folder;
     window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +150,14 @@ TEST_F(TextReeditsByHand, AWarpedTextStaysWhereItIsThroughItsEdits)
         type_text(QStringLiteral("Warp drift test"));
         key(Qt::Key_Return, Qt::ControlModifier);
         warp_active_text(QString::fromLatin1(c.style), 50);
+        if (c.reopened) {
+            QString const path = folder.filePath(QStringLiteral("warped.psd"));
+            ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+            ASSERT_TRUE(window->open_document_path(path));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            key(Qt::Key_T);
+        }
         std::optional<Rect> const warped = ink_of(active_layer());
         ASSERT_TRUE(warped);
         for (int edit = 1; edit <= 3; ++edit) {
