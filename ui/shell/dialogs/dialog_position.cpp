@@ -80,7 +80,7 @@ public:
         : QObject(dialog)
         , dialog_(dialog)
         , remembered_(remembered)
-        , shown_position_(dialog->pos())
+        , shown_place_(dialog->geometry().topLeft())
     {
     }
 
@@ -101,7 +101,7 @@ public:
                 });
             }
             shown_ = true;
-            shown_position_ = dialog_->pos();
+            shown_place_ = dialog_->geometry().topLeft();
             break;
         case QEvent::Resize:
             if (settling_) {
@@ -109,8 +109,9 @@ public:
             }
             break;
         case QEvent::Move:
-            if (!centring_ && shown_ && (dialog_->pos() - shown_position_).manhattanLength() > 2) {
+            if (!centring_ && shown_ && moved_by_user()) {
                 moved_ = true;
+                moved_to_ = dialog_->pos();
             }
             break;
         case QEvent::Hide:
@@ -124,12 +125,23 @@ public:
     }
 
 private:
+    // The window manager moves a dialog too: framing it moves its frame's
+    // corner (the position) but leaves the dialog itself in place, and
+    // reparenting it may put the dialog at the screen's corner for a
+    // moment. Only a move of the dialog itself to somewhere else is taken
+    // as the user's.
+    bool moved_by_user() const
+    {
+        QPoint const placed = dialog_->geometry().topLeft();
+        return placed != QPoint(0, 0) && (placed - shown_place_).manhattanLength() > 2;
+    }
+
     void centre()
     {
         centring_ = true;
         dialog_->move(position_centred_over_parent(*dialog_));
         centring_ = false;
-        shown_position_ = dialog_->pos();
+        shown_place_ = dialog_->geometry().topLeft();
     }
 
     void store()
@@ -140,7 +152,7 @@ private:
         }
         QSettings settings = app_settings();
         if (moved_) {
-            settings.setValue(group + QStringLiteral("/pos"), dialog_->pos());
+            settings.setValue(group + QStringLiteral("/pos"), moved_to_);
             settings.setValue(group + QStringLiteral("/moved"), true);
         } else if (!remembered_) {
             settings.remove(group);
@@ -153,7 +165,10 @@ private:
     bool moved_ = false;
     bool settling_ = false;
     bool centring_ = false;
-    QPoint shown_position_;
+    // Where the dialog itself (not its frame) was put.
+    QPoint shown_place_;
+    // Its position (with the frame) after the user's last move.
+    QPoint moved_to_;
 };
 
 } // namespace
