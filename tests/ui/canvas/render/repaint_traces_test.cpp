@@ -1,0 +1,114 @@
+#include "ui/canvas/canvas_widget.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/ui/canvas/canvas_test_documents.h"
+#include "tests/ui/canvas/frame_difference.h"
+#include "ui/canvas/render/canvas_painting.h"
+
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+using test::mean_difference;
+
+// What the window holds, painted in parts as the canvas asked for them.
+QImage shown_frame(CanvasWidget& canvas)
+{
+    QCoreApplication::processEvents();
+    return canvas.screen()->grabWindow(canvas.winId()).toImage();
+}
+
+// A warp of a layer as large as the document, committed by Return after a
+// grid corner was dragged in: the window then holds what a fresh drawing
+// of the canvas holds, no piece of the grid's handles at its old corners
+// (they reach out of the document).
+TEST(RepaintTraces, ACommittedWarpLeavesNoHandlesBehind)
+{
+    test::test_application();
+    Document document(300, 200, PixelFormat::rgba8());
+    document.add_pixel_layer("Background", test::filled_rgba8(300, 200, 255, 255, 255, 255));
+    Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(300, 200, 0, 0, 0, 0));
+    top.pixels() = test::filled_rgba8(300, 200, 30, 90, 200, 255);
+    document.set_active_layer(top.id());
+    CanvasWidget canvas;
+    canvas.resize(500, 400);
+    canvas.set_document(&document);
+    canvas.set_tool(CanvasTool::Move);
+    canvas.set_snap_enabled(false);
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    canvas.set_zoom_centered(0.5);
+    canvas.ensure_render_cache();
+    ASSERT_TRUE(canvas.begin_warp_transform());
+    QWindow* window = canvas.windowHandle();
+    QPoint const corner = canvas.widget_position_f(canvas.warp_handle_document_position(15)).toPoint();
+    ASSERT_EQ(canvas.warp_handle_at(corner), 15);
+    QTest::mouseMove(window, corner);
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(window, corner - QPoint(6, 5) * step);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, corner - QPoint(24, 20));
+    shown_frame(canvas);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_FALSE(canvas.warp_transform_active());
+    QTest::mouseMove(window, QPoint(480, 380));
+    QImage const shown = shown_frame(canvas);
+    QImage const drawn = canvas.grab().toImage();
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_LE(mean_difference(shown, drawn, canvas.rect()), 0.0);
+}
+
+// A gradient dragged over a layer as large as the document, at a zoom that
+// smooths the view and at one that magnifies it: the document's frame line
+// shows where the release shows it, all through the drag.
+TEST(RepaintTraces, TheFrameLineStaysThroughAGradientDrag)
+{
+    test::test_application();
+    for (double const zoom : {0.7, 2.0}) {
+        SCOPED_TRACE(zoom);
+        Document document(300, 200, PixelFormat::rgba8());
+        Layer& layer = document.add_pixel_layer("Background", test::filled_rgba8(300, 200, 255, 255, 255, 255));
+        document.set_active_layer(layer.id());
+        CanvasWidget canvas;
+        canvas.resize(500, 400);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Gradient);
+        canvas.set_snap_enabled(false);
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        canvas.set_zoom_centered(zoom);
+        canvas.ensure_render_cache();
+        QImage const before = canvas.grab().toImage();
+        QWindow* window = canvas.windowHandle();
+        QPoint const from = canvas.widget_position(QPoint(20, 100));
+        QPoint const to = canvas.widget_position(QPoint(280, 100));
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, from + (to - from) * step / 4);
+        }
+        QImage const during = shown_frame(canvas);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        int line = 0;
+        int kept = 0;
+        for (int y = 0; y < before.height(); ++y) {
+            for (int x = 0; x < before.width(); ++x) {
+                if (before.pixelColor(x, y) == document_border_color) {
+                    ++line;
+                    kept += during.pixelColor(x, y) == document_border_color ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(line, 500);
+        EXPECT_EQ(kept, line);
+    }
+}
+
+} // namespace
