@@ -262,15 +262,26 @@ std::vector<DocumentFloatWindow*> FloatingWindows::float_windows_for_arranging()
 
 namespace {
 
-std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& windows)
+QMargins frame_margins_of(QWidget const& window)
 {
+    QRect const frame = window.frameGeometry();
+    QRect const client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom()};
+}
+
+// A window floated a moment ago has no frame yet (the window manager frames
+// it in its own time) and reports none: it is given the main window's, which
+// the same window manager drew, so that its title bar is not laid over what
+// lies above the workspace.
+std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& windows, QWidget const& main_window)
+{
+    QMargins const framed_like = frame_margins_of(main_window);
     std::vector<QMargins> margins;
     margins.reserve(windows.size());
     for (DocumentFloatWindow const* window : windows) {
-        QRect const frame = window->frameGeometry();
-        QRect const client = window->geometry();
-        margins.emplace_back(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom());
+        QMargins const own = frame_margins_of(*window);
+        margins.push_back(own.isNull() ? framed_like : own);
     }
     return margins;
 }
@@ -297,7 +308,7 @@ void FloatingWindows::arrange_float_windows(
         return;
     }
     std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
-    std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows));
+    std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows, window_));
     for (std::size_t index = 0; index < windows.size(); ++index) {
         windows[index]->setGeometry(clients[index]);
         windows[index]->raise();
