@@ -111,4 +111,44 @@ TEST(RepaintTraces, TheFrameLineStaysThroughAGradientDrag)
     }
 }
 
+// A layer of about 180 x 90 moved with Auto-Select on past the document's
+// right edge, the button held: the window holds what a fresh drawing holds,
+// the layer's outline out there too and no piece of its earlier outlines.
+TEST(RepaintTraces, AMoveDragLeavesNoOutlineBehind)
+{
+    test::test_application();
+    for (double const zoom : {0.6367, 0.5, 1.0 / 3.0, 1.0}) {
+        SCOPED_TRACE(zoom);
+        Document document(1024, 768, PixelFormat::rgba8());
+        document.add_pixel_layer("Background", test::filled_rgba8(1024, 768, 140, 150, 160, 255));
+        Layer& moving = document.add_pixel_layer("Box", test::filled_rgba8(1024, 768, 0, 0, 0, 0));
+        moving.pixels() = test::filled_rgba8(180, 90, 200, 40, 20, 255);
+        moving.set_bounds(Rect{300, 200, 180, 90});
+        document.set_active_layer(moving.id());
+        CanvasWidget canvas;
+        canvas.resize(900, 600);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_auto_select_layer(true);
+        canvas.set_selected_layer_ids({moving.id()});
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        canvas.set_zoom_centered(zoom);
+        canvas.ensure_render_cache();
+        QWindow* window = canvas.windowHandle();
+        QPoint const press = canvas.widget_position(QPoint(390, 245));
+        QTest::mouseMove(window, press);
+        QTest::mousePress(window, Qt::LeftButton, {}, press);
+        for (int step = 1; step <= 30; ++step) {
+            QTest::mouseMove(window, press + QPoint(7 * step, 3 * step - (step * step) / 20));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(canvas.move_state().dragging);
+        QImage const shown = shown_frame(canvas);
+        QImage const drawn = canvas.grab().toImage();
+        EXPECT_LE(mean_difference(shown, drawn, canvas.rect()), 0.0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, press + QPoint(210, 45));
+    }
+}
+
 } // namespace
