@@ -24,45 +24,60 @@ QImage shown_frame(CanvasWidget& canvas)
     return canvas.screen()->grabWindow(canvas.winId()).toImage();
 }
 
-// A warp of a layer as large as the document, committed by Return after a
-// grid corner was dragged in: the window then holds what a fresh drawing
-// of the canvas holds, no piece of the grid's handles at its old corners
-// (they reach out of the document).
+// A warp of a layer as large as the document, opened from Free Transform
+// and committed by Return after a grid corner was dragged in or out, zoomed
+// out and in: the window then holds what a fresh drawing of the canvas
+// holds, no piece of the grid's handles at its old corners (they reach out
+// of the document).
 TEST(RepaintTraces, ACommittedWarpLeavesNoHandlesBehind)
 {
     test::test_application();
-    Document document(300, 200, PixelFormat::rgba8());
-    document.add_pixel_layer("Background", test::filled_rgba8(300, 200, 255, 255, 255, 255));
-    Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(300, 200, 0, 0, 0, 0));
-    top.pixels() = test::filled_rgba8(300, 200, 30, 90, 200, 255);
-    document.set_active_layer(top.id());
-    CanvasWidget canvas;
-    canvas.resize(500, 400);
-    canvas.set_document(&document);
-    canvas.set_tool(CanvasTool::Move);
-    canvas.set_snap_enabled(false);
-    canvas.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
-    canvas.set_zoom_centered(0.5);
-    canvas.ensure_render_cache();
-    ASSERT_TRUE(canvas.begin_warp_transform());
-    QWindow* window = canvas.windowHandle();
-    QPoint const corner = canvas.widget_position_f(canvas.warp_handle_document_position(15)).toPoint();
-    ASSERT_EQ(canvas.warp_handle_at(corner), 15);
-    QTest::mouseMove(window, corner);
-    QTest::mousePress(window, Qt::LeftButton, {}, corner);
-    for (int step = 1; step <= 4; ++step) {
-        QTest::mouseMove(window, corner - QPoint(6, 5) * step);
+    struct Case {
+        double zoom;
+        QPoint drag;
+    };
+    for (Case const c : {Case{0.5, QPoint(-24, -20)}, Case{0.5, QPoint(40, 30)}, Case{1.0 / 3.0, QPoint(-24, -20)},
+             Case{1.0 / 3.0, QPoint(40, 30)}, Case{0.6367, QPoint(-60, -40)}, Case{0.6367, QPoint(40, 30)},
+             Case{2.0, QPoint(-60, -40)}}) {
+        SCOPED_TRACE(c.zoom);
+        SCOPED_TRACE(c.drag.x());
+        Document document(300, 200, PixelFormat::rgba8());
+        document.add_pixel_layer("Background", test::filled_rgba8(300, 200, 255, 255, 255, 255));
+        Layer& top = document.add_pixel_layer("Top", test::filled_rgba8(300, 200, 0, 0, 0, 0));
+        top.pixels() = test::filled_rgba8(300, 200, 30, 90, 200, 255);
+        document.set_active_layer(top.id());
+        CanvasWidget canvas;
+        canvas.resize(500, 400);
+        canvas.set_document(&document);
+        canvas.set_tool(CanvasTool::Move);
+        canvas.set_snap_enabled(false);
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        canvas.set_zoom_centered(c.zoom);
+        canvas.ensure_render_cache();
+        ASSERT_TRUE(canvas.begin_free_transform());
+        shown_frame(canvas);
+        ASSERT_TRUE(canvas.begin_warp_transform());
+        shown_frame(canvas);
+        QWindow* window = canvas.windowHandle();
+        QPoint const corner = canvas.widget_position_f(canvas.warp_handle_document_position(15)).toPoint();
+        ASSERT_EQ(canvas.warp_handle_at(corner), 15);
+        QTest::mouseMove(window, corner);
+        QTest::mousePress(window, Qt::LeftButton, {}, corner);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(window, corner + c.drag * step / 4);
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, corner + c.drag);
+        shown_frame(canvas);
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_FALSE(canvas.warp_transform_active());
+        QTest::mouseMove(window, QPoint(480, 380));
+        QImage const shown = shown_frame(canvas);
+        QImage const drawn = canvas.grab().toImage();
+        ASSERT_EQ(shown.size(), drawn.size());
+        EXPECT_LE(mean_difference(shown, drawn, canvas.rect()), 0.0);
     }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, corner - QPoint(24, 20));
-    shown_frame(canvas);
-    QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_FALSE(canvas.warp_transform_active());
-    QTest::mouseMove(window, QPoint(480, 380));
-    QImage const shown = shown_frame(canvas);
-    QImage const drawn = canvas.grab().toImage();
-    ASSERT_EQ(shown.size(), drawn.size());
-    EXPECT_LE(mean_difference(shown, drawn, canvas.rect()), 0.0);
 }
 
 // A gradient dragged over a layer as large as the document, at a zoom that
