@@ -81,6 +81,7 @@ public:
         , dialog_(dialog)
         , remembered_(remembered)
         , shown_place_(dialog->geometry().topLeft())
+        , shown_position_(dialog->pos())
     {
     }
 
@@ -101,7 +102,7 @@ public:
                 });
             }
             shown_ = true;
-            shown_place_ = dialog_->geometry().topLeft();
+            note_shown_place();
             break;
         case QEvent::Resize:
             if (settling_) {
@@ -125,15 +126,22 @@ public:
     }
 
 private:
-    // The window manager moves a dialog too: framing it moves its frame's
-    // corner (the position) but leaves the dialog itself in place, and
-    // reparenting it may put the dialog at the screen's corner for a
-    // moment. Only a move of the dialog itself to somewhere else is taken
-    // as the user's.
+    // The window manager moves a dialog too: framing it moves either its
+    // frame's corner (the position) or the dialog itself inside the frame,
+    // never both, and reparenting it may put the dialog at the screen's
+    // corner for a moment. Only a move of both the frame and the dialog,
+    // to somewhere else than that corner, is taken as the user's.
     bool moved_by_user() const
     {
-        QPoint const placed = dialog_->geometry().topLeft();
-        return placed != QPoint(0, 0) && (placed - shown_place_).manhattanLength() > 2;
+        QPoint const inside = dialog_->geometry().topLeft();
+        return inside != QPoint(0, 0) && (inside - shown_place_).manhattanLength() > 2
+            && (dialog_->pos() - shown_position_).manhattanLength() > 2;
+    }
+
+    void note_shown_place()
+    {
+        shown_place_ = dialog_->geometry().topLeft();
+        shown_position_ = dialog_->pos();
     }
 
     void centre()
@@ -141,7 +149,7 @@ private:
         centring_ = true;
         dialog_->move(position_centred_over_parent(*dialog_));
         centring_ = false;
-        shown_place_ = dialog_->geometry().topLeft();
+        note_shown_place();
     }
 
     void store()
@@ -165,8 +173,9 @@ private:
     bool moved_ = false;
     bool settling_ = false;
     bool centring_ = false;
-    // Where the dialog itself (not its frame) was put.
+    // Where the dialog itself and its frame were put.
     QPoint shown_place_;
+    QPoint shown_position_;
     // Its position (with the frame) after the user's last move.
     QPoint moved_to_;
 };
