@@ -10,6 +10,7 @@
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/helpers/call_if_set.h"
+#include "ui/shell/helpers/window_frame_margins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,25 +265,17 @@ std::vector<DocumentFloatWindow*> FloatingWindows::float_windows_for_arranging()
 
 namespace {
 
-QMargins frame_margins_of(QWidget const& window)
-{
-    QRect const frame = window.frameGeometry();
-    QRect const client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-        frame.bottom() - client.bottom()};
-}
-
 // A window floated a moment ago has no frame yet (the window manager frames
 // it in its own time) and reports none: it is given the main window's, which
 // the same window manager drew, so that its title bar is not laid over what
 // lies above the workspace.
 std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& windows, QWidget const& main_window)
 {
-    QMargins const framed_like = frame_margins_of(main_window);
+    QMargins const framed_like = window_frame_margins(main_window);
     std::vector<QMargins> margins;
     margins.reserve(windows.size());
     for (DocumentFloatWindow const* window : windows) {
-        QMargins const own = frame_margins_of(*window);
+        QMargins const own = window_frame_margins(*window);
         margins.push_back(own.isNull() ? framed_like : own);
     }
     return margins;

@@ -7,6 +7,7 @@
 
 #include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
+#include "ui/shell/helpers/window_frame_margins.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QApplication>
@@ -38,14 +39,6 @@ constexpr char const* right_dock_names[] = {"layersDock", "channelsDock", "histo
 bool usable_rect(QRect const& rect)
 {
     return rect.isValid() && rect.width() > 0 && rect.height() > 0;
-}
-
-QMargins frame_margins_of(QWidget const& window)
-{
-    QRect const frame = window.frameGeometry();
-    QRect const inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom()};
 }
 
 QPoint clamped_frame_position(QRect const& frame, QRect const& area)
@@ -96,7 +89,7 @@ protected:
     {
         bool const placed = event->type() == QEvent::Move || event->type() == QEvent::Resize
             || event->type() == QEvent::WindowStateChange;
-        if (watched == window_ && placed && !frame_margins_of(*window_).isNull()
+        if (watched == window_ && placed && !window_frame_margins(*window_).isNull()
             && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
             window_->removeEventFilter(this);
             // After the event: whoever restored the window may still be
@@ -179,7 +172,7 @@ void MainWindow::showEvent(QShowEvent* event)
         setProperty(framed_clamp_property, true);
         // The dock column shares the height the window opens at.
         fit_dock_columns(this);
-        if (frame_margins_of(*this).isNull() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (window_frame_margins(*this).isNull() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             new ClampOnceFramed(this);
         } else {
             clamp_with_frame_when_it_passes_the_screen(*this);
@@ -228,7 +221,7 @@ void MainWindow::clamp_window_to_available_screen()
     }
     // Until the window has a frame, its frame is its own rectangle; once it
     // has one, the frame is what has to fit.
-    QMargins const frame_margins = frame_margins_of(*this);
+    QMargins const frame_margins = window_frame_margins(*this);
     int const widest = area.width() - frame_margins.left() - frame_margins.right();
     int const tallest = area.height() - frame_margins.top() - frame_margins.bottom();
     if (width() > widest || height() > tallest) {
