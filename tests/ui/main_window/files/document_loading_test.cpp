@@ -72,14 +72,16 @@ TEST(LoadDocumentForOpen, GivesEachRouteItsDefaults)
     EXPECT_EQ(bmp.document.print_settings().horizontal_resolution, direct.print_settings().horizontal_resolution);
     EXPECT_NE(bmp.document.print_settings().horizontal_resolution, bmp.document.print_settings().vertical_resolution);
 
-    // A flat image is named after its complete base name and its partial alpha becomes a mask.
+    // A flat image is named after its complete base name and keeps its partial alpha as the layer's own.
     ASSERT_TRUE(partly_transparent_image().save(folder.filePath("holiday.final.png")));
     OpenDocumentResult const png = load_document_for_open(folder.filePath("holiday.final.png"));
     ASSERT_EQ(png.document.layers().size(), 1u);
     Layer const& layer = png.document.layers().front();
     EXPECT_EQ(layer.name(), "holiday.final");
-    ASSERT_TRUE(layer.mask().has_value());
-    EXPECT_TRUE(layer_mask_is_document_alpha(layer));
+    EXPECT_FALSE(layer.mask().has_value());
+    ASSERT_EQ(layer.pixels().format(), PixelFormat::rgba8());
+    EXPECT_EQ(layer.pixels().pixel(3, 0)[3], 128);
+    EXPECT_EQ(layer.pixels().pixel(3, 1)[3], 255);
     EXPECT_EQ(png.document.active_layer_id(), layer.id());
     EXPECT_TRUE(png.notes.isEmpty());
 
