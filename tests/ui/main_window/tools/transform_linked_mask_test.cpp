@@ -65,6 +65,10 @@ protected:
         window->add_document_session(masked_square(linked), QStringLiteral("masked"), QString());
         window->activate_tool(CanvasTool::Move);
         window->activateWindow();
+        // The new tab lays itself out before a person points at it; a button
+        // an earlier window left down is let go first.
+        QTest::qWait(50);
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, QPoint(2, 2));
         canvas()->set_zoom_centered(1.0);
         canvas()->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
