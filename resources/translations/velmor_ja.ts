@@ -9885,6 +9885,14 @@ Y: %2
         <source>Seamless Tile &amp;Preview</source>
         <translation>シームレスタイルのプレビュー(&amp;P)</translation>
     </message>
+    <message>
+        <source>Transparency Will Be Lost</source>
+        <translation>透明部分は失われます</translation>
+    </message>
+    <message>
+        <source>This file format cannot store transparency, so the saved picture will be opaque. Continue saving?</source>
+        <translation>このファイル形式は透明部分を保存できないため、保存される画像は不透明になります。保存を続けますか？</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::PaletteConvertDialog</name>

@@ -46,6 +46,10 @@ void FileCommands::export_flat_image()
             }
             options = *chosen;
         }
+        if (DocumentSession* asked = hooks_.session_with_id(session_id);
+            asked == nullptr || !confirm_transparency_loss(asked->document, extension, options)) {
+            return;
+        }
         DocumentSession* target = hooks_.session_with_id(session_id);
         if (target == nullptr) {
             return;

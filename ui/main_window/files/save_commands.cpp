@@ -138,6 +138,18 @@ bool FileCommands::confirm_flatten_layers_for_save(QString const& path)
         QStringLiteral("flattenLayersMessageBox"));
 }
 
+bool FileCommands::confirm_transparency_loss(
+    Document const& document, QString const& extension, ImageSaveOptions const& options)
+{
+    if (save_keeps_transparency(extension, options) || !document_shows_transparency(document)) {
+        return true;
+    }
+    return answered_save(services_.dialog_parent(), WindowTexts::tr("Transparency Will Be Lost"),
+        WindowTexts::tr("This file format cannot store transparency, so the saved picture will be opaque. "
+                        "Continue saving?"),
+        QStringLiteral("discardTransparencyMessageBox"));
+}
+
 bool FileCommands::save_document_to_path(
     QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed)
 {
@@ -166,6 +178,14 @@ bool FileCommands::save_document_to_path(
                 "Aseprite files cannot store Photoshop Fill Opacity. Continue saving without Fill Opacity?"),
             QStringLiteral("discardFillOpacityMessageBox"))) {
         return false;
+    }
+    if (services_.has_active_document()) {
+        DocumentSession const& session = services_.session();
+        if (!confirm_transparency_loss(session.document, extension,
+                save_options_in_force(options, path, extension, session.save_options, session.save_options_path,
+                    session.save_options_extension, image_save_defaults_for_document()))) {
+            return false;
+        }
     }
     // The boxes above ran event loops: the session may have closed meanwhile.
     DocumentSession* target = hooks_.session_with_id(session_id);

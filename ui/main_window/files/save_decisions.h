@@ -36,6 +36,15 @@ bool save_keeps_layers(Document const& document, QString const& extension);
 // True when a save to this extension writes a flattened copy.
 bool save_is_flattening(Document const& document, QString const& extension);
 
+// True when a save to this extension, with these options, keeps a picture's
+// transparency: as alpha, or as a transparent colour (GIF, IFF ILBM), or in
+// layers. JPEG, PCX, a bitmap without alpha and the toolkit's other formats
+// write every pixel opaque.
+bool save_keeps_transparency(QString const& extension, ImageSaveOptions const& options);
+
+// True when the document's flattened picture has a pixel short of opaque.
+bool document_shows_transparency(Document const& document);
+
 // What Save As suggests: the session path, or the title (or `untitled_name`)
 // in the last save folder; then renamed to ".psd" when the extension is
 // read-only, or when the document is layered and the format would flatten it.

@@ -12,7 +12,9 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QFile>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -229,6 +232,54 @@ TEST_F(TransparentFileEditing, SavesKeepTheFilesAlpha)
             EXPECT_EQ(colour_differs, 0u) << target.name << ", read by " << reader;
         }
     }
+}
+
+// A format that writes every pixel opaque says so before it writes, and
+// writes nothing when the person cancels; one that keeps the transparency,
+// or a picture without any, asks nothing.
+TEST_F(TransparentFileEditing, ASaveThatCannotKeepTheTransparencySaysSoFirst)
+{
+    struct Case {
+        char const* name;
+        std::optional<BmpEncoding> bitmap;
+        bool asks;
+    };
+    for (Case const& c : {Case{"copy.jpg", std::nullopt, true}, Case{"copy.pcx", std::nullopt, true},
+             Case{"copy24.bmp", BmpEncoding::rgb24, true}, Case{"copy32.bmp", BmpEncoding::rgba32, false},
+             Case{"copy.tga", std::nullopt, false}}) {
+        ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
+        std::optional<ImageSaveOptions> options;
+        if (c.bitmap) {
+            options = window->image_save_defaults_for_document();
+            options->bmp_encoding = *c.bitmap;
+        }
+        bool asked = false;
+        auto driver = test::when_dialog_shown(QStringLiteral("discardTransparencyMessageBox"), [&](QDialog& dialog) {
+            asked = true;
+            qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Cancel)->click();
+        });
+        QString const path = folder.filePath(QString::fromLatin1(c.name));
+        EXPECT_EQ(window->save_document_to_path(path, options, false), !c.asks) << c.name;
+        EXPECT_EQ(asked, c.asks) << c.name;
+        EXPECT_EQ(QFile::exists(path), !c.asks) << c.name;
+    }
+
+    // Saving anyway writes the file; an opaque picture asks nothing.
+    ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
+    {
+        auto driver = test::when_dialog_shown(QStringLiteral("discardTransparencyMessageBox"),
+            [](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Save)->click(); });
+        EXPECT_TRUE(window->save_document_to_path(folder.filePath("anyway.jpg"), std::nullopt, false));
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath("anyway.jpg")));
+    ASSERT_TRUE(window->open_document_path(folder.filePath("anyway.jpg")));
+    bool asked = false;
+    auto driver = test::when_dialog_shown(QStringLiteral("discardTransparencyMessageBox"), [&](QDialog& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    EXPECT_TRUE(window->save_document_to_path(folder.filePath("again.jpg"), std::nullopt, false));
+    EXPECT_FALSE(asked);
 }
 
 } // namespace
