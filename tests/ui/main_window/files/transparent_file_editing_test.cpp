@@ -5,6 +5,7 @@
 
 #include "render/flatten/flatten_rgba8.h"
 #include "tests/formats/support/format_test_support.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
@@ -70,6 +71,7 @@ protected:
         ASSERT_TRUE(shapes_on_transparency().save(folder.filePath("shapes.png")));
         ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
         window->activateWindow();
+        test::release_buttons_left_down(handle());
         canvas()->set_zoom_centered(1.0);
         canvas()->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "render/flatten/flatten_rgba8.h"
+#include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
 
@@ -65,10 +66,7 @@ protected:
         window->add_document_session(masked_square(linked), QStringLiteral("masked"), QString());
         window->activate_tool(CanvasTool::Move);
         window->activateWindow();
-        // The new tab lays itself out before a person points at it; a button
-        // an earlier window left down is let go first.
-        QTest::qWait(50);
-        QTest::mouseRelease(handle(), Qt::LeftButton, {}, QPoint(2, 2));
+        test::release_buttons_left_down(handle());
         canvas()->set_zoom_centered(1.0);
         canvas()->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
