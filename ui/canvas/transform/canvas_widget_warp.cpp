@@ -233,6 +233,21 @@ bool CanvasWidget::begin_warp_transform()
             return false;
         }
         placement = *onto;
+        if (layer_mask_follows_pixels(*layer)) {
+            // The contents are the warp's source: the mask is taken through
+            // the mesh where the contents now show, so that it bends with them.
+            std::optional<WarpSurfaceGrid> const shown = build_warp_surface_grid(
+                mesh, placed_quad(mesh, placement), source.width(), source.height(), 4, 128);
+            if (shown) {
+                try {
+                    mask_source = mask_source_through_grid(*layer->mask(), *shown, source.width(), source.height());
+                } catch (std::bad_alloc const&) {
+                    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget",
+                        "There is not enough memory to transform the layer; the layer was left unchanged."));
+                    return false;
+                }
+            }
+        }
     } else {
         source = qimage_from_pixel_buffer(layer->pixels()).convertToFormat(QImage::Format_RGBA8888);
         if (source.isNull() || source.width() < 1 || source.height() < 1) {
@@ -477,10 +492,12 @@ bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Hom
     } else if (before_edit_callback_) {
         before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));
     }
+    std::uint64_t const id = layer.id();
     bool const baked
         = bake_warp_into_layer(layer, mesh, placement, source_width, source_height, warped, is_smart_object, bounds);
-    if (baked && carried_mask) {
-        layer.set_mask(std::move(*carried_mask));
+    // A smart object's re-render may have rebuilt the layer: it is found again.
+    if (Layer* after = baked && carried_mask ? document_->find_layer(id) : nullptr) {
+        after->set_mask(std::move(*carried_mask));
     }
     bool const failed = !baked && backup.has_value();
     finish_guarded_layer_edit(std::move(backup), failed, QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));

@@ -4,6 +4,7 @@
 #include "core/model/layer_metadata_flags.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -32,6 +33,77 @@ QImage mask_resampling_source(LayerMask const& mask, Rect area)
             std::uint8_t const value
                 = in != nullptr && mx >= 0 && mx < mask.pixels.width() ? in[mx] : mask.default_color;
             out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = value;
+            out[4 * x + 3] = 255;
+        }
+    }
+    return image;
+}
+
+namespace {
+
+// The mask's value at a canvas point, bilinear between pixel centres.
+double mask_value_at(LayerMask const& mask, double x, double y)
+{
+    double const fx = x - mask.bounds.x - 0.5;
+    double const fy = y - mask.bounds.y - 0.5;
+    if (!std::isfinite(fx) || !std::isfinite(fy) || fx < -2.0 || fy < -2.0 || fx > mask.bounds.width + 1.0
+        || fy > mask.bounds.height + 1.0) {
+        return mask.default_color;
+    }
+    int const x0 = int(std::floor(fx));
+    int const y0 = int(std::floor(fy));
+    double const tx = fx - x0;
+    double const ty = fy - y0;
+    bool const has_pixels = !mask.pixels.empty() && mask.pixels.format() == PixelFormat::gray8();
+    auto value = [&](int px, int py) -> double {
+        if (!has_pixels || px < 0 || py < 0 || px >= mask.pixels.width() || py >= mask.pixels.height()) {
+            return mask.default_color;
+        }
+        return *mask.pixels.pixel(px, py);
+    };
+    double const top = value(x0, y0) * (1.0 - tx) + value(x0 + 1, y0) * tx;
+    double const bottom = value(x0, y0 + 1) * (1.0 - tx) + value(x0 + 1, y0 + 1) * tx;
+    return top * (1.0 - ty) + bottom * ty;
+}
+
+} // namespace
+
+QImage mask_source_through_grid(LayerMask const& mask, WarpSurfaceGrid const& grid, int width, int height)
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGBA8888);
+    if (image.isNull()) {
+        throw std::bad_alloc();
+    }
+    int const across = grid.columns - 1;
+    int const down = grid.rows - 1;
+    bool const usable = across >= 1 && down >= 1
+        && grid.xs.size() >= std::size_t(grid.columns) * std::size_t(grid.rows)
+        && grid.ys.size() >= std::size_t(grid.columns) * std::size_t(grid.rows);
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t* out = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            double value = mask.default_color;
+            if (usable) {
+                // The lattice is regular over the source: the centre's cell
+                // and place in it, then the canvas point between its corners.
+                double const u = (x + 0.5) / image.width() * across;
+                double const v = (y + 0.5) / image.height() * down;
+                int const j = std::clamp(int(u), 0, across - 1);
+                int const i = std::clamp(int(v), 0, down - 1);
+                double const s = u - j;
+                double const t = v - i;
+                auto at = [&](std::vector<double> const& values, int row, int column) {
+                    return values[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)];
+                };
+                auto blend = [&](std::vector<double> const& values) {
+                    double const top = at(values, i, j) * (1.0 - s) + at(values, i, j + 1) * s;
+                    double const bottom = at(values, i + 1, j) * (1.0 - s) + at(values, i + 1, j + 1) * s;
+                    return top * (1.0 - t) + bottom * t;
+                };
+                value = mask_value_at(mask, blend(grid.xs), blend(grid.ys));
+            }
+            std::uint8_t const byte = std::uint8_t(std::clamp(std::lround(value), 0L, 255L));
+            out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = byte;
             out[4 * x + 3] = 255;
         }
     }

@@ -20,6 +20,13 @@ bool layer_mask_follows_pixels(Layer const& layer);
 // the resamplers take as they take the layer's pixels over the same area.
 QImage mask_resampling_source(LayerMask const& mask, Rect area);
 
+// The mask as a warp's source sees it: each pixel of a `width` x `height`
+// source image takes the mask's value (bilinear, the default colour outside
+// its pixels) where `grid` puts that pixel's centre on the canvas. For a
+// source that is not the layer's pixels themselves (a smart object's
+// contents), so that the mask then goes through the warp with them.
+QImage mask_source_through_grid(LayerMask const& mask, WarpSurfaceGrid const& grid, int width, int height);
+
 // A resampled mask source back as a mask at its placement. Where the
 // resampler reached no source (outside the mapped area, partly at its edge)
 // the default colour shows through, as it does outside any mask's pixels;

@@ -4,6 +4,7 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/model/smart_object_metadata.h"
 #include "render/flatten/flatten_rgba8.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/support/window_suite.h"
@@ -21,31 +22,44 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
+// The mask that shows the left half of the square at (100, 60) only.
+LayerMask left_half_mask()
+{
+    LayerMask mask;
+    mask.bounds = Rect::from_size(300, 200);
+    mask.pixels = PixelBuffer(300, 200, PixelFormat::gray8());
+    mask.default_color = 0;
+    for (int y = 60; y < 100; ++y) {
+        for (int x = 100; x < 120; ++x) {
+            *mask.pixels.pixel(x, y) = 255;
+        }
+    }
+    return mask;
+}
+
 // White under a layer whose 40 x 40 square at (100, 60) is red in its left
-// half and green in its right one; the layer's mask shows the red half only.
-Document masked_square(bool linked)
+// half and green in its right one; the layer's mask, when it has one, shows
+// the red half only.
+Document masked_square(bool masked, bool linked)
 {
     Document document(300, 200, PixelFormat::rgb8());
     PixelBuffer white(300, 200, PixelFormat::rgb8());
     white.clear(255);
     document.add_pixel_layer("Background", std::move(white));
     PixelBuffer square(40, 40, PixelFormat::rgba8());
-    LayerMask mask;
-    mask.bounds = Rect::from_size(300, 200);
-    mask.pixels = PixelBuffer(300, 200, PixelFormat::gray8());
-    mask.default_color = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             std::uint8_t* p = square.pixel(x, y);
             p[x < 20 ? 0 : 1] = 255;
             p[3] = 255;
-            *mask.pixels.pixel(100 + x, 60 + y) = x < 20 ? 255 : 0;
         }
     }
     Layer placed(document.allocate_layer_id(), "Square", std::move(square));
     placed.set_bounds(Rect{100, 60, 40, 40});
     Layer& layer = document.add_layer(std::move(placed));
-    layer.set_mask(std::move(mask));
+    if (masked) {
+        layer.set_mask(left_half_mask());
+    }
     set_layer_mask_linked(layer, linked);
     document.set_active_layer(layer.id());
     return document;
@@ -61,9 +75,9 @@ protected:
         QApplication::setActiveWindow(window);
         (void)QTest::qWaitForWindowActive(window);
     }
-    static void open(bool linked)
+    static void open(bool masked, bool linked)
     {
-        window->add_document_session(masked_square(linked), QStringLiteral("masked"), QString());
+        window->add_document_session(masked_square(masked, linked), QStringLiteral("masked"), QString());
         window->activate_tool(CanvasTool::Move);
         window->activateWindow();
         test::release_buttons_left_down(handle());
@@ -118,7 +132,7 @@ TEST_F(TransformLinkedMask, AFreeTransformScalesALinkedMaskWithThePixelsAndLeave
         bool red_at_130; // where the scaled red half reaches only when its mask went with it
     };
     for (Case const c : {Case{true, true}, Case{false, false}}) {
-        open(c.linked);
+        open(true, c.linked);
         QTest::keyClick(handle(), Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(canvas()->free_transform_active());
         // The right edge from x = 140 to 180: twice as wide.
@@ -143,49 +157,59 @@ TEST_F(TransformLinkedMask, AFreeTransformScalesALinkedMaskWithThePixelsAndLeave
     }
 }
 
-TEST_F(TransformLinkedMask, AWarpBendsALinkedMaskWithThePixels)
+TEST_F(TransformLinkedMask, AWarpBendsALinkedMaskWithThePixelsOfALayerOrASmartObject)
 {
-    open(true);
-    ASSERT_TRUE(canvas()->begin_warp_transform());
-    // The mesh's top-left corner pulled 40 to the left: the red half goes
-    // where the old mask hid everything.
-    QPointF const corner = canvas()->warp_handle_document_position(0);
-    ASSERT_EQ(corner, QPointF(100, 60));
-    press_and_move(corner, QPointF(60, 60));
-    release(QPointF(60, 60));
-    QTest::keyClick(handle(), Qt::Key_Return);
-    ASSERT_FALSE(canvas()->warp_transform_active());
-    EXPECT_EQ(current_history_label(), "Warp Transform");
-
-    // Every pure red pixel of the warped layer is shown, every pure green one
-    // hidden: the mask came along through the same mesh.
-    Layer const& layer = square();
-    ASSERT_TRUE(layer.mask());
-    LayerMask const& mask = *layer.mask();
-    int red = 0;
-    int green = 0;
-    int wrong = 0;
-    for (int y = 0; y < layer.pixels().height(); ++y) {
-        for (int x = 0; x < layer.pixels().width(); ++x) {
-            std::uint8_t const* p = layer.pixels().pixel(x, y);
-            bool const pure_red = p[3] == 255 && p[0] == 255 && p[1] == 0;
-            bool const pure_green = p[3] == 255 && p[1] == 255 && p[0] == 0;
-            if (!pure_red && !pure_green) {
-                continue;
-            }
-            int const cx = layer.bounds().x + x - mask.bounds.x;
-            int const cy = layer.bounds().y + y - mask.bounds.y;
-            bool const inside = cx >= 0 && cy >= 0 && cx < mask.bounds.width && cy < mask.bounds.height;
-            int const value = inside ? *mask.pixels.pixel(cx, cy) : mask.default_color;
-            red += pure_red;
-            green += pure_green;
-            wrong += pure_red ? value < 128 : value >= 128;
+    for (bool const smart_object : {false, true}) {
+        open(!smart_object, true);
+        if (smart_object) {
+            // Converted whole, then masked as a smart object.
+            window->convert_to_smart_object();
+            Layer& converted = *window->document().find_layer(*window->document().active_layer_id());
+            ASSERT_TRUE(layer_is_smart_object(converted));
+            converted.set_mask(left_half_mask());
         }
+        ASSERT_TRUE(canvas()->begin_warp_transform()) << smart_object;
+        // The mesh's top-left corner pulled 40 to the left: the red half goes
+        // where the old mask hid everything.
+        QPointF const corner = canvas()->warp_handle_document_position(0);
+        ASSERT_EQ(corner, QPointF(100, 60)) << smart_object;
+        press_and_move(corner, QPointF(60, 60));
+        release(QPointF(60, 60));
+        QTest::keyClick(handle(), Qt::Key_Return);
+        ASSERT_FALSE(canvas()->warp_transform_active()) << smart_object;
+        EXPECT_EQ(current_history_label(), "Warp Transform") << smart_object;
+
+        // Every pure red pixel of the warped layer is shown, every pure green
+        // one hidden: the mask came along through the same mesh.
+        Layer const& layer = square();
+        ASSERT_TRUE(layer.mask()) << smart_object;
+        LayerMask const& mask = *layer.mask();
+        int red = 0;
+        int green = 0;
+        int wrong = 0;
+        for (int y = 0; y < layer.pixels().height(); ++y) {
+            for (int x = 0; x < layer.pixels().width(); ++x) {
+                std::uint8_t const* p = layer.pixels().pixel(x, y);
+                bool const pure_red = p[3] == 255 && p[0] == 255 && p[1] == 0;
+                bool const pure_green = p[3] == 255 && p[1] == 255 && p[0] == 0;
+                if (!pure_red && !pure_green) {
+                    continue;
+                }
+                int const cx = layer.bounds().x + x - mask.bounds.x;
+                int const cy = layer.bounds().y + y - mask.bounds.y;
+                bool const inside = cx >= 0 && cy >= 0 && cx < mask.bounds.width && cy < mask.bounds.height;
+                int const value = inside ? *mask.pixels.pixel(cx, cy) : mask.default_color;
+                red += pure_red;
+                green += pure_green;
+                wrong += pure_red ? value < 128 : value >= 128;
+            }
+        }
+        EXPECT_GT(red, 400) << smart_object;
+        EXPECT_GT(green, 400) << smart_object;
+        EXPECT_EQ(wrong, 0) << smart_object;
+        EXPECT_TRUE(red_at(flatten_document_rgba8(window->document()), 70, 62))
+            << "red where the old mask hid it, smart object " << smart_object;
     }
-    EXPECT_GT(red, 400);
-    EXPECT_GT(green, 400);
-    EXPECT_EQ(wrong, 0);
-    EXPECT_TRUE(red_at(flatten_document_rgba8(window->document()), 70, 62)) << "red where the old mask hid it";
 }
 
 } // namespace
