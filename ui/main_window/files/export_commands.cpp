@@ -46,11 +46,15 @@ void FileCommands::export_flat_image()
             }
             options = *chosen;
         }
-        if (DocumentSession* asked = hooks_.session_with_id(session_id);
-            asked == nullptr || !confirm_transparency_loss(asked->document, extension, options)) {
+        DocumentSession* target = hooks_.session_with_id(session_id);
+        if (target == nullptr) {
             return;
         }
-        DocumentSession* target = hooks_.session_with_id(session_id);
+        if (!photoshop && !confirm_transparency_loss_for_save(target->document, extension, options)) {
+            return;
+        }
+        // The question ran an event loop: the session may have closed meanwhile.
+        target = hooks_.session_with_id(session_id);
         if (target == nullptr) {
             return;
         }

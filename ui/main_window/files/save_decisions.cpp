@@ -3,7 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/pixels/blend_if.h"
-#include "render/flatten/flatten_rgba8.h"
+#include "formats/ico/ico_document_io.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
 
@@ -23,16 +23,6 @@ bool blend_if_is_neutral(Layer const& layer)
         return layer.raw_psd_blending_ranges().empty();
     }
     return blend_if_is_identity(layer.blend_if());
-}
-
-bool is_icon_size_layer(Layer const& layer)
-{
-    if (layer.kind() != LayerKind::pixel || !layer.children().empty()) {
-        return false;
-    }
-    int const width = layer.pixels().width();
-    return width >= 1 && width <= 256 && layer.pixels().height() == width
-        && layer.name() == std::to_string(width) + "x" + std::to_string(width);
 }
 
 } // namespace
@@ -72,7 +62,7 @@ bool layers_are_icon_sizes(std::vector<Layer> const& layers)
         return false;
     }
     for (Layer const& layer : layers) {
-        if (!is_icon_size_layer(layer)) {
+        if (!ico::is_icon_size_layer(layer)) {
             return false;
         }
     }
@@ -93,33 +83,6 @@ bool save_keeps_layers(Document const& document, QString const& extension)
 bool save_is_flattening(Document const& document, QString const& extension)
 {
     return !save_keeps_layers(document, extension) && document_has_layer_structure(document);
-}
-
-bool save_keeps_transparency(QString const& extension, ImageSaveOptions const& options)
-{
-    if (extension == QLatin1String("bmp")) {
-        return options.bmp_encoding == BmpEncoding::rgba32;
-    }
-    static QStringList const keeping{QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff"),
-        QStringLiteral("webp"), QStringLiteral("tga"), QStringLiteral("ico"), QStringLiteral("cur"),
-        QStringLiteral("gif"), QStringLiteral("lbm"), QStringLiteral("iff"), QStringLiteral("bbm"),
-        QStringLiteral("psd"), QStringLiteral("psb"), QStringLiteral("aseprite"), QStringLiteral("ase")};
-    return keeping.contains(extension);
-}
-
-bool document_shows_transparency(Document const& document)
-{
-    if (document.width() < 1 || document.height() < 1) {
-        return false;
-    }
-    PixelBuffer const picture = flatten_document_rgba8(document);
-    auto const bytes = picture.data();
-    for (std::size_t i = 3; i < bytes.size(); i += 4) {
-        if (bytes[i] != 255) {
-            return true;
-        }
-    }
-    return false;
 }
 
 QString save_as_initial_path(Document const& document, QString const& session_path, QString const& title,

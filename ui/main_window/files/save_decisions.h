@@ -25,8 +25,9 @@ bool document_has_layer_structure(Document const& document);
 bool layers_use_fill_opacity(std::vector<Layer> const& layers);
 
 // True when every top-level layer is a pixel layer named after its icon size
-// ("32x32" holding 32 by 32 pixels, 1 to 256): the only layers an icon or
-// cursor file stores one by one.
+// ("32x32" holding 32 by 32 pixels, 1 to 256, or "32x32 (2)" for a further
+// entry of one size): the only layers an icon or cursor file stores one by
+// one, so nothing of them is flattened.
 bool layers_are_icon_sizes(std::vector<Layer> const& layers);
 
 // True when writing the document to this extension keeps its layers:
@@ -35,15 +36,6 @@ bool save_keeps_layers(Document const& document, QString const& extension);
 
 // True when a save to this extension writes a flattened copy.
 bool save_is_flattening(Document const& document, QString const& extension);
-
-// True when a save to this extension, with these options, keeps a picture's
-// transparency: as alpha, or as a transparent colour (GIF, IFF ILBM), or in
-// layers. JPEG, PCX, a bitmap without alpha and the toolkit's other formats
-// write every pixel opaque.
-bool save_keeps_transparency(QString const& extension, ImageSaveOptions const& options);
-
-// True when the document's flattened picture has a pixel short of opaque.
-bool document_shows_transparency(Document const& document);
 
 // What Save As suggests: the session path, or the title (or `untitled_name`)
 // in the last save folder; then renamed to ".psd" when the extension is

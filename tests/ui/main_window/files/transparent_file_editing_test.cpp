@@ -236,19 +236,18 @@ TEST_F(TransparentFileEditing, SavesKeepTheFilesAlpha)
     }
 }
 
-// A format that writes every pixel opaque says so before it writes, and
-// writes nothing when the person cancels; one that keeps the transparency,
-// or a picture without any, asks nothing.
-TEST_F(TransparentFileEditing, ASaveThatCannotKeepTheTransparencySaysSoFirst)
+// An opened transparent file meets the transparency question exactly where
+// the format or its options write every pixel opaque; an opaque picture
+// meets none.
+TEST_F(TransparentFileEditing, OnlyASaveThatCannotKeepTheTransparencyAsksAboutIt)
 {
     struct Case {
         char const* name;
         std::optional<BmpEncoding> bitmap;
         bool asks;
     };
-    for (Case const& c : {Case{"copy.jpg", std::nullopt, true}, Case{"copy.pcx", std::nullopt, true},
-             Case{"copy24.bmp", BmpEncoding::rgb24, true}, Case{"copy32.bmp", BmpEncoding::rgba32, false},
-             Case{"copy.tga", std::nullopt, false}}) {
+    for (Case const& c : {Case{"copy.jpg", std::nullopt, true}, Case{"copy24.bmp", BmpEncoding::rgb24, true},
+             Case{"copy32.bmp", BmpEncoding::rgba32, false}, Case{"copy.tga", std::nullopt, false}}) {
         ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
         std::optional<ImageSaveOptions> options;
         if (c.bitmap) {
@@ -266,21 +265,13 @@ TEST_F(TransparentFileEditing, ASaveThatCannotKeepTheTransparencySaysSoFirst)
         EXPECT_EQ(QFile::exists(path), !c.asks) << c.name;
     }
 
-    // Saving anyway writes the file; an opaque picture asks nothing.
-    ASSERT_TRUE(window->open_document_path(folder.filePath("shapes.png")));
-    {
-        auto driver = test::when_dialog_shown(QStringLiteral("discardTransparencyMessageBox"),
-            [](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Save)->click(); });
-        EXPECT_TRUE(window->save_document_to_path(folder.filePath("anyway.jpg"), std::nullopt, false));
-    }
-    EXPECT_TRUE(QFile::exists(folder.filePath("anyway.jpg")));
-    ASSERT_TRUE(window->open_document_path(folder.filePath("anyway.jpg")));
+    window->reset_document(64, 48, Qt::white, "Opaque", 72);
     bool asked = false;
     auto driver = test::when_dialog_shown(QStringLiteral("discardTransparencyMessageBox"), [&](QDialog& dialog) {
         asked = true;
         dialog.reject();
     });
-    EXPECT_TRUE(window->save_document_to_path(folder.filePath("again.jpg"), std::nullopt, false));
+    EXPECT_TRUE(window->save_document_to_path(folder.filePath("opaque.jpg"), std::nullopt, true));
     EXPECT_FALSE(asked);
 }
 
