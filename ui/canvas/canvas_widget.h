@@ -789,8 +789,11 @@ private:
     // a failure restores the backup, a success records the step under label.
     bool bake_warp_into_layer(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement, double source_width,
         double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds);
+    // `carried_mask`, when there is one, becomes the layer's mask with the
+    // warped pixels, in the same undo step.
     bool commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement, double source_width,
-        double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds);
+        double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds,
+        std::optional<LayerMask> carried_mask);
     bool free_transform_needs_composited_preview(Layer const& layer) const;
     // The cursor, repaint, callback and hint that follow opening a session.
     void show_free_transform_opened();
