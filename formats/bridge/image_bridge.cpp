@@ -137,7 +137,7 @@ void apply_imported_color_table(Document& document, std::span<std::uint8_t const
     }
 }
 
-bool promote_flat_alpha_to_layer_mask(Document& document)
+bool keep_flat_alpha_as_layer_alpha(Document& document)
 {
     if (document.layers().size() != 1) {
         return false;
@@ -151,54 +151,34 @@ bool promote_flat_alpha_to_layer_mask(Document& document)
     if (rgba.format() != PixelFormat::rgba8() || rgba.width() < 1 || rgba.height() < 1) {
         return false;
     }
-
     int const width = rgba.width();
     int const height = rgba.height();
-    std::uint8_t lowest = 255;
-    std::uint8_t highest = 0;
-    for (int y = 0; y < height; ++y) {
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
         std::uint8_t const* in = rgba.row(y).data();
         for (int x = 0; x < width; ++x) {
-            std::uint8_t const a = in[4 * x + 3];
-            lowest = a < lowest ? a : lowest;
-            highest = a > highest ? a : highest;
+            if (in[4 * x + 3] != 255) {
+                opaque = false;
+                break;
+            }
         }
     }
-    bool const partial = highest > 0 && lowest < 255;
-
-    PixelBuffer rgb(width, height, PixelFormat::rgb8());
-    std::optional<PixelBuffer> alpha;
-    if (partial) {
-        alpha.emplace(width, height, PixelFormat::gray8());
+    document.set_format(PixelFormat::rgb8());
+    if (!opaque) {
+        return true;
     }
+    PixelBuffer rgb(width, height, PixelFormat::rgb8());
     for (int y = 0; y < height; ++y) {
         std::uint8_t const* in = rgba.row(y).data();
         std::uint8_t* out = rgb.row(y).data();
-        std::uint8_t* a = alpha ? alpha->row(y).data() : nullptr;
         for (int x = 0; x < width; ++x) {
             out[3 * x] = in[4 * x];
             out[3 * x + 1] = in[4 * x + 1];
             out[3 * x + 2] = in[4 * x + 2];
-            if (a) {
-                a[x] = in[4 * x + 3];
-            }
         }
     }
-
-    Layer& layer = document.layers().front();
-    layer.set_pixels(std::move(rgb));
-    document.set_format(PixelFormat::rgb8());
-    if (!alpha) {
-        return false;
-    }
-    LayerMask mask;
-    mask.bounds = Rect::from_size(width, height);
-    mask.pixels = std::move(*alpha);
-    mask.default_color = 255;
-    mask.disabled = false;
-    layer.set_mask(std::move(mask));
-    set_layer_mask_is_document_alpha(layer, true);
-    return true;
+    document.layers().front().set_pixels(std::move(rgb));
+    return false;
 }
 
 } // namespace velmor::ui

@@ -44,9 +44,12 @@ Document document_from_qimage(QImage const& image, std::string layer_name);
 // document as it is.
 void apply_imported_color_table(Document& document, std::span<std::uint8_t const> file_bytes);
 
-// A flat one-layer RGBA8 document becomes RGB8; partial transparency moves
-// into a layer mask marked as the document's alpha. True exactly when a mask
-// was set; any other document is left untouched.
-bool promote_flat_alpha_to_layer_mask(Document& document);
+// A flat one-layer RGBA8 document takes the pixel format of a layered one
+// (RGB8, its layers with alpha where they need it): a layer opaque
+// everywhere becomes RGB8, and any transparency, partial or whole, stays the
+// layer's own alpha, so that every tool and writer sees it as it sees a
+// transparent layer of a layered file. True exactly when the layer kept its
+// alpha; a document of another shape is left untouched.
+bool keep_flat_alpha_as_layer_alpha(Document& document);
 
 } // namespace velmor::ui

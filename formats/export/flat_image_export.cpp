@@ -15,6 +15,7 @@
 #include "formats/shared/qt_paths.h"
 #include "formats/tga/tga_document_io.h"
 #include "render/screen/document_render.h"
+#include "render/flatten/bmp_flatten.h"
 #include "render/flatten/flatten_rgba8.h"
 
 #include <QFileInfo>
@@ -223,7 +224,16 @@ void write_flat_image_file(const Document& document, const QString& path, const 
         int const quality = e == "jpg" || e == "jpeg" ? std::clamp(options.jpeg_quality, 0, 100) : -1;
         QImage image;
         if (image_format_preserves_alpha(e)) {
-            if (auto const flat = document_alpha_rgba8(document)) {
+            // A lone plain layer, or a document-alpha one, is the picture as
+            // it stands: written byte for byte, so an opened file's alpha and
+            // its colour under transparency go back as they came.
+            std::optional<PixelBuffer> flat = document_alpha_rgba8(document);
+            if (!flat) {
+                if (PixelBuffer const* plain = bmp::plain_layer_rgba8(document)) {
+                    flat = *plain;
+                }
+            }
+            if (flat) {
                 image = QImage(flat->width(), flat->height(), QImage::Format_RGBA8888);
                 for (int y = 0; y < flat->height(); ++y) {
                     std::memcpy(image.scanLine(y), flat->row(y).data(), static_cast<std::size_t>(flat->width()) * 4);

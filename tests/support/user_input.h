@@ -5,6 +5,7 @@
 // filter on the way (the Layers list's, the window's own), as a real click
 // does. An event sent straight to a widget proves only that widget.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QTest>
 #include <QWidget>
@@ -102,6 +103,18 @@ inline void click_in_window(QWidget* control)
     }
     QTest::keyClick(handle, key, modifiers);
     return true;
+}
+
+// Lets go of every button the application still counts pressed (an earlier
+// test's press that never saw its release), over the window's corner, so that
+// a drag that follows is a press of its own button alone.
+inline void release_buttons_left_down(QWindow* window)
+{
+    for (Qt::MouseButton const button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (QGuiApplication::mouseButtons().testFlag(button)) {
+            QTest::mouseRelease(window, button, {}, QPoint(2, 2));
+        }
+    }
 }
 
 } // namespace velmor::test

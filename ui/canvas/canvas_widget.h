@@ -703,6 +703,8 @@ private:
     void draw_move_preview(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
     void draw_move_preview_patch(QPainter& painter, RenderedDocumentPatch const& patch, QRectF const& target, QRect exposed) const;
     void draw_move_overlays(QPainter& painter) const;
+    // The document's one-pixel frame line round `target`.
+    void draw_document_frame(QPainter& painter, QRectF const& target) const;
     void draw_clone_source_marker(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
     void schedule_waited_render();
@@ -787,8 +789,11 @@ private:
     // a failure restores the backup, a success records the step under label.
     bool bake_warp_into_layer(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement, double source_width,
         double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds);
+    // `carried_mask`, when there is one, becomes the layer's mask with the
+    // warped pixels, in the same undo step.
     bool commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement, double source_width,
-        double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds);
+        double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds,
+        std::optional<LayerMask> carried_mask);
     bool free_transform_needs_composited_preview(Layer const& layer) const;
     // The cursor, repaint, callback and hint that follow opening a session.
     void show_free_transform_opened();

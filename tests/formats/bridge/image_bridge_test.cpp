@@ -162,42 +162,47 @@ Document rgba_document(std::vector<std::uint8_t> const& alphas)
     return document;
 }
 
-TEST(ImageBridge, PromotesPartialAlphaToDocumentAlphaMask)
+TEST(ImageBridge, KeepsAnyTransparencyAsTheLayersOwnAlpha)
 {
-    Document partial = rgba_document({0, 128, 255});
-    ASSERT_TRUE(promote_flat_alpha_to_layer_mask(partial));
-    Layer const& layer = partial.layers().front();
-    EXPECT_EQ(partial.format(), PixelFormat::rgb8());
-    EXPECT_EQ(layer.pixels().format(), PixelFormat::rgb8());
-    EXPECT_EQ(layer.pixels().pixel(1, 0)[0], 11);
-    ASSERT_TRUE(layer.mask());
-    EXPECT_EQ(layer.mask()->default_color, 255);
-    EXPECT_FALSE(layer.mask()->disabled);
-    EXPECT_EQ(layer.mask()->pixels.pixel(0, 0)[0], 0);
-    EXPECT_EQ(layer.mask()->pixels.pixel(1, 0)[0], 128);
-    EXPECT_EQ(layer.mask()->pixels.pixel(2, 0)[0], 255);
-    EXPECT_TRUE(layer_mask_is_document_alpha(layer));
-
-    for (std::uint8_t const uniform : {std::uint8_t(255), std::uint8_t(0)}) {
-        Document document = rgba_document({uniform, uniform});
-        EXPECT_FALSE(promote_flat_alpha_to_layer_mask(document));
-        EXPECT_EQ(document.layers().front().pixels().format(), PixelFormat::rgb8());
-        EXPECT_EQ(document.layers().front().pixels().pixel(1, 0)[0], 11); // stored colour kept
-        EXPECT_FALSE(document.layers().front().mask());
+    struct Case {
+        char const* name;
+        std::vector<std::uint8_t> alphas;
+        bool keeps_alpha;
+    };
+    for (Case const& c : std::vector<Case>{
+             {"partial", {0, 128, 255}, true},
+             {"transparent everywhere", {0, 0}, true},
+             {"opaque everywhere", {255, 255}, false},
+         }) {
+        Document document = rgba_document(c.alphas);
+        EXPECT_EQ(keep_flat_alpha_as_layer_alpha(document), c.keeps_alpha) << c.name;
+        Layer const& layer = document.layers().front();
+        EXPECT_EQ(document.format(), PixelFormat::rgb8()) << c.name;
+        EXPECT_FALSE(layer.mask()) << c.name;
+        EXPECT_FALSE(layer_mask_is_document_alpha(layer)) << c.name;
+        ASSERT_EQ(layer.pixels().format(), c.keeps_alpha ? PixelFormat::rgba8() : PixelFormat::rgb8()) << c.name;
+        for (std::size_t x = 0; x < c.alphas.size(); ++x) {
+            std::uint8_t const* p = layer.pixels().pixel(int(x), 0);
+            EXPECT_EQ(p[0], 10 + x) << c.name; // the stored colour, under transparency too
+            if (c.keeps_alpha) {
+                EXPECT_EQ(p[3], c.alphas[x]) << c.name;
+            }
+        }
     }
 
+    // Anything but one plain layer is not a flat image's.
     Document two = rgba_document({0, 255});
     two.add_pixel_layer("second", two.layers().front().pixels());
-    EXPECT_FALSE(promote_flat_alpha_to_layer_mask(two));
-    EXPECT_EQ(two.layers().front().pixels().format(), PixelFormat::rgba8());
-
-    Document masked = rgba_document({0, 255});
+    Document masked = rgba_document({255, 255});
     LayerMask mask;
     mask.bounds = Rect::from_size(2, 1);
     mask.pixels = PixelBuffer(2, 1, PixelFormat::gray8());
     masked.layers().front().set_mask(mask);
-    EXPECT_FALSE(promote_flat_alpha_to_layer_mask(masked));
-    EXPECT_EQ(masked.layers().front().pixels().format(), PixelFormat::rgba8());
+    for (Document* document : {&two, &masked}) {
+        EXPECT_FALSE(keep_flat_alpha_as_layer_alpha(*document));
+        EXPECT_EQ(document->format(), PixelFormat::rgba8());
+        EXPECT_EQ(document->layers().front().pixels().format(), PixelFormat::rgba8());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/screen/document_render.h"
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/move/move_layer_tests.h"
+#include "ui/canvas/transform/linked_mask_resampling.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/shell/imaging/image_conversion.h"
 
@@ -375,6 +376,7 @@ void CanvasWidget::reset_free_transform_session_state()
     f.drag_start_flip_x = f.drag_start_flip_y = 1.0;
     f.angle = f.drag_start_angle = 0.0;
     f.source_image = QImage();
+    f.mask_source = QImage();
     f.background_image = QImage();
     f.composited_preview = QImage();
     f.needs_composited_preview = false;
@@ -409,6 +411,17 @@ bool CanvasWidget::prepare_free_transform_source()
         return false;
     }
     f.source_image = qimage_from_pixel_buffer(layer->pixels()).copy(f.opaque_rect).convertToFormat(QImage::Format_RGBA8888);
+    f.mask_source = QImage();
+    if (layer_mask_follows_pixels(*layer) && !f.source_image.isNull()) {
+        QRect const area = f.opaque_rect.translated(layer->bounds().x, layer->bounds().y);
+        try {
+            f.mask_source
+                = mask_resampling_source(*layer->mask(), Rect{area.x(), area.y(), area.width(), area.height()});
+        } catch (std::bad_alloc const&) {
+            f.source_image = QImage();
+            return false;
+        }
+    }
     f.composite_base.reset();
     // The background is rendered with the layer hidden in the render only:
     // the user's document is never changed for a preview.
@@ -444,13 +457,28 @@ void CanvasWidget::refresh_transform_composited_preview_cache()
     if (!f.composite_base || f.composite_base->layer_id() != *f.layer_id) {
         f.composite_base = std::make_shared<LayerSubstitutionRender const>(*document_, *f.layer_id, true);
     }
+    // A linked mask is shown where the commit will put it; the render reads
+    // it from a copy of the document, never from the user's.
+    std::optional<Document> with_mask;
+    if (Layer const* layer = document_->find_layer(*f.layer_id);
+        !f.mask_source.isNull() && layer != nullptr && layer->mask()) {
+        try {
+            with_mask = document_with_layer_mask(*document_, *f.layer_id,
+                mask_from_resampled(
+                    resample_transformed_rgba8(f.mask_source, free_transform_image_transform(), transform_interpolation_),
+                    *layer->mask()));
+        } catch (std::exception const&) {
+            return;
+        }
+    }
+    Document const& shown = with_mask ? *with_mask : *document_;
     // With alpha, as the canvas shows the document over the checkerboard;
     // over layers beneath that are opaque everywhere the opaque render is
     // the same and quicker to draw.
     if (f.composite_base->is_cut()) {
-        f.composite_base->render_rgb888_into(*document_, f.composite_layer_pixels, placement, f.composite_render);
+        f.composite_base->render_rgb888_into(shown, f.composite_layer_pixels, placement, f.composite_render);
     } else {
-        f.composite_base->render_rgba8888_into(*document_, f.composite_layer_pixels, placement, f.composite_render);
+        f.composite_base->render_rgba8888_into(shown, f.composite_layer_pixels, placement, f.composite_render);
     }
     split_opaque_render(f.composite_render, reused_preview, reused_display);
     f.composited_preview = std::move(reused_preview);
@@ -560,6 +588,19 @@ void CanvasWidget::commit_free_transform()
             QCoreApplication::translate("velmor::ui::CanvasWidget", "There is not enough memory to transform the layer; the layer was left unchanged."));
         return;
     }
+    // A linked mask goes through the same mapping as the pixels.
+    std::optional<LayerMask> carried_mask;
+    if (!f.mask_source.isNull() && layer->mask()) {
+        try {
+            carried_mask = mask_from_resampled(
+                resample_transformed_rgba8(f.mask_source, free_transform_image_transform(), transform_interpolation_),
+                *layer->mask());
+        } catch (std::bad_alloc const&) {
+            show_status(QCoreApplication::translate(
+                "velmor::ui::CanvasWidget", "There is not enough memory to transform the layer; the layer was left unchanged."));
+            return;
+        }
+    }
     PixelBuffer pixels = pixels_from_image_rgba(resampled.image);
     std::uint64_t const layer_id = layer->id();
     bool const rerender_required = move_layer_requires_smart_filter_rerender(*layer);
@@ -575,6 +616,9 @@ void CanvasWidget::commit_free_transform()
     QTransform const document_transform = free_transform_document_transform();
     layer->set_pixels(std::move(pixels));
     layer->set_bounds(p);
+    if (carried_mask) {
+        layer->set_mask(std::move(*carried_mask));
+    }
     Rect new_bounds = p;
     bool failed = false;
     if (layer_is_text(*layer)) {

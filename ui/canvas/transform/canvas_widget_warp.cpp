@@ -10,6 +10,7 @@
 #include "formats/bridge/image_bridge.h"
 #include "render/screen/document_render.h"
 #include "ui/canvas/move/move_layer_tests.h"
+#include "ui/canvas/transform/linked_mask_resampling.h"
 #include "ui/canvas/transform/smart_object_transform_refusals.h"
 #include "ui/shell/imaging/image_conversion.h"
 #include "ui/shell/smart_objects/smart_object_decode.h"
@@ -109,6 +110,22 @@ bool usable(ResampledImage const& warped)
         && warped.image.width() == warped.placement.width && warped.image.height() == warped.placement.height;
 }
 
+// The layer's linked mask through the same mesh as its pixels, at bake
+// quality; none when the mask stays where it is (no mask source) or the
+// warp gives nothing.
+std::optional<LayerMask> baked_warp_mask(Layer const& layer, QImage const& mask_source, WarpMeshGrid const& mesh,
+    Homography const& placement, TransformInterpolation interpolation)
+{
+    if (mask_source.isNull() || !layer.mask()) {
+        return std::nullopt;
+    }
+    ResampledImage const warped = baked_warp_image(mesh, placement, mask_source, interpolation);
+    if (!usable(warped)) {
+        return std::nullopt;
+    }
+    return mask_from_resampled(warped, *layer.mask());
+}
+
 } // namespace
 
 Quadrilateral CanvasWidget::warp_document_quad() const
@@ -162,6 +179,7 @@ bool CanvasWidget::begin_warp_transform()
         return false;
     }
     QImage source;
+    QImage mask_source;
     double source_width = 0.0;
     double source_height = 0.0;
     WarpMeshGrid mesh;
@@ -215,6 +233,21 @@ bool CanvasWidget::begin_warp_transform()
             return false;
         }
         placement = *onto;
+        if (layer_mask_follows_pixels(*layer)) {
+            // The contents are the warp's source: the mask is taken through
+            // the mesh where the contents now show, so that it bends with them.
+            std::optional<WarpSurfaceGrid> const shown = build_warp_surface_grid(
+                mesh, placed_quad(mesh, placement), source.width(), source.height(), 4, 128);
+            if (shown) {
+                try {
+                    mask_source = mask_source_through_grid(*layer->mask(), *shown, source.width(), source.height());
+                } catch (std::bad_alloc const&) {
+                    show_status(QCoreApplication::translate("velmor::ui::CanvasWidget",
+                        "There is not enough memory to transform the layer; the layer was left unchanged."));
+                    return false;
+                }
+            }
+        }
     } else {
         source = qimage_from_pixel_buffer(layer->pixels()).convertToFormat(QImage::Format_RGBA8888);
         if (source.isNull() || source.width() < 1 || source.height() < 1) {
@@ -225,6 +258,17 @@ bool CanvasWidget::begin_warp_transform()
         source_height = source.height();
         mesh = identity_warp_mesh(0, 0, source_width, source_height, 4, 4);
         placement = {1, 0, static_cast<double>(layer->bounds().x), 0, 1, static_cast<double>(layer->bounds().y), 0, 0, 1};
+        if (layer_mask_follows_pixels(*layer)) {
+            // The mask over the pixels' own area goes through the same mesh.
+            try {
+                mask_source = mask_resampling_source(
+                    *layer->mask(), Rect{layer->bounds().x, layer->bounds().y, source.width(), source.height()});
+            } catch (std::bad_alloc const&) {
+                show_status(QCoreApplication::translate(
+                    "velmor::ui::CanvasWidget", "There is not enough memory to transform the layer; the layer was left unchanged."));
+                return false;
+            }
+        }
     }
     bool folded = false;
     if (free_transform_.active) {
@@ -251,6 +295,7 @@ bool CanvasWidget::begin_warp_transform()
     w.placement = placement;
     w.inverse_placement = *inverse;
     w.source_image = source.convertToFormat(QImage::Format_RGBA8888);
+    w.mask_source = mask_source;
     w.free_transform_folded = folded;
     show_warp_opened();
     return true;
@@ -318,6 +363,18 @@ void CanvasWidget::refresh_warp_preview_cache()
     }
     resample_warped_rgba8_into(w.source_image, *grid, transform_interpolation_, *placement, pixels.data().data(),
         static_cast<std::ptrdiff_t>(pixels.stride_bytes()));
+    // A linked mask is shown where the commit will put it, from a copy of
+    // the document.
+    Layer const* layer = document_->find_layer(*w.layer_id);
+    if (!w.mask_source.isNull() && layer != nullptr && layer->mask() && !layer->mask()->disabled) {
+        ResampledImage const mask = resample_warped_rgba8(w.mask_source, *grid, transform_interpolation_);
+        if (usable(mask)) {
+            w.preview_render.render_rgba8888_into(
+                document_with_layer_mask(*document_, *w.layer_id, mask_from_resampled(mask, *layer->mask())), pixels,
+                *placement, w.preview_image);
+            return;
+        }
+    }
     w.preview_render.render_rgba8888_into(*document_, pixels, *placement, w.preview_image);
 }
 
@@ -399,6 +456,7 @@ void CanvasWidget::commit_warp_transform()
         reset_warp_state();
         update_tool_cursor();
         document_changed(old_rect);
+        update();
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform cancelled"));
         frame_move_transform_controls_target(); // the Move tool takes its layer up again
         notify_transform_controls_changed();
@@ -413,10 +471,14 @@ void CanvasWidget::commit_warp_transform()
     }
     Rect bounds = old_bounds;
     bool const failed = !commit_baked_warp(*layer, w.mesh, w.placement, w.source_width, w.source_height, warped,
-        w.is_smart_object, bounds);
+        w.is_smart_object, bounds,
+        baked_warp_mask(*layer, w.mask_source, w.mesh, w.placement, transform_interpolation_));
     reset_warp_state();
     update_tool_cursor();
     document_changed(old_rect.united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
+    // The grid's handles and control points reach past the layer's old and
+    // new rectangles: the whole view is drawn again without them.
+    update();
     show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
                        : QCoreApplication::translate("velmor::ui::CanvasWidget", "Warped layer"));
     frame_move_transform_controls_target(); // the Move tool takes its layer up again
@@ -424,7 +486,8 @@ void CanvasWidget::commit_warp_transform()
 }
 
 bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Homography const& placement,
-    double source_width, double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds)
+    double source_width, double source_height, ResampledImage const& warped, bool is_smart_object, Rect& bounds,
+    std::optional<LayerMask> carried_mask)
 {
     Rect const old_bounds = layer.bounds();
     std::optional<Document> backup;
@@ -433,8 +496,13 @@ bool CanvasWidget::commit_baked_warp(Layer& layer, WarpMeshGrid const& mesh, Hom
     } else if (before_edit_callback_) {
         before_edit_callback_(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));
     }
+    std::uint64_t const id = layer.id();
     bool const baked
         = bake_warp_into_layer(layer, mesh, placement, source_width, source_height, warped, is_smart_object, bounds);
+    // A smart object's re-render may have rebuilt the layer: it is found again.
+    if (Layer* after = baked && carried_mask ? document_->find_layer(id) : nullptr) {
+        after->set_mask(std::move(*carried_mask));
+    }
     bool const failed = !baked && backup.has_value();
     finish_guarded_layer_edit(std::move(backup), failed, QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform"));
     if (failed) {
@@ -480,6 +548,13 @@ bool CanvasWidget::switch_warp_to_free_transform()
     pending.style = w.style;
     pending.style_value = w.style_value;
     pending.source_image = w.source_image;
+    pending.mask_source = w.mask_source;
+    // The free transform goes on from the warped mask as from the warped pixels.
+    QImage warped_mask_source;
+    if (std::optional<LayerMask> const warped_mask
+        = baked_warp_mask(*layer, w.mask_source, w.mesh, w.placement, transform_interpolation_)) {
+        warped_mask_source = mask_resampling_source(*warped_mask, warped.placement);
+    }
     std::uint64_t const id = *w.layer_id;
     reset_warp_state();
 
@@ -493,6 +568,7 @@ bool CanvasWidget::switch_warp_to_free_transform()
     f.source_rect = f.box = f.drag_start_box = QRectF(p.x, p.y, p.width, p.height);
     f.opaque_rect = QRect(0, 0, warped.image.width(), warped.image.height());
     f.source_image = warped.image;
+    f.mask_source = warped_mask_source;
     f.needs_composited_preview = free_transform_needs_composited_preview(*layer);
     f.background_image = opaque_background_as_rgb32(qimage_from_document_rect_with_hidden_layers(
         *document_, QRect(0, 0, document_->width(), document_->height()), true, {id}));
@@ -543,6 +619,7 @@ bool CanvasWidget::resume_pending_warp_session()
     w.style = pending.style;
     w.style_value = pending.style_value;
     w.source_image = pending.source_image;
+    w.mask_source = pending.mask_source;
     w.free_transform_folded = folded_now || pending.changed;
     reset_free_transform_session_state();
     clear_pending_warp();
@@ -580,7 +657,8 @@ void CanvasWidget::commit_free_transform_with_pending_warp()
     }
     Rect bounds = old_bounds;
     bool const failed = !commit_baked_warp(*layer, pending.mesh, placement, pending.source_width,
-        pending.source_height, warped, pending.is_smart_object, bounds);
+        pending.source_height, warped, pending.is_smart_object, bounds,
+        baked_warp_mask(*layer, pending.mask_source, pending.mesh, placement, transform_interpolation_));
     reset_free_transform_session_state();
     clear_pending_warp();
     update_tool_cursor();

@@ -62,6 +62,9 @@ struct FreeTransformState {
     double drag_start_flip_y = 1.0;
     QRect opaque_rect;
     QImage source_image;
+    // The linked mask over the source image's area, resampled with it: null
+    // when the layer's mask stays where it is.
+    QImage mask_source;
     QImage background_image;
     QImage composited_preview;
     bool needs_composited_preview = false;

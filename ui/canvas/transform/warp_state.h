@@ -30,6 +30,9 @@ struct WarpState {
     QString style = QStringLiteral("warpCustom");
     double style_value = 0.0;
     QImage source_image;
+    // The linked mask over the source image's area, warped with it: null
+    // when the layer's mask stays where it is.
+    QImage mask_source;
     QImage background_image;
     QImage preview_image;
     // Zoomed out, the shown image's halved copies.
@@ -60,6 +63,7 @@ struct PendingWarp {
     QString style = QStringLiteral("warpCustom");
     double style_value = 0.0;
     QImage source_image;
+    QImage mask_source;
 };
 
 } // namespace velmor::ui

@@ -246,7 +246,7 @@ OpenDocumentResult load_document_for_open(QString const& path)
 OpenDocumentResult opened_document_result(Document document, QString const& path, QStringList notes)
 {
     if (document.metadata().values.count("psd.version") == 0) {
-        promote_flat_alpha_to_layer_mask(document);
+        keep_flat_alpha_as_layer_alpha(document);
     }
     if (std::optional<unsigned long long> const active = default_non_group_layer_id(document.layers())) {
         document.set_active_layer(*active);

@@ -23,9 +23,9 @@ namespace velmor::ui {
 // safe on any thread.
 OpenDocumentResult load_document_for_open(QString const& path);
 
-// A document read from `path` made ready to open: a flat image's partial
-// alpha as a layer mask, the active layer chosen, the file's name and
-// extension.
+// A document read from `path` made ready to open: a flat image's
+// transparency kept as its layer's own alpha (an opaque one as plain RGB),
+// the active layer chosen, the file's name and extension.
 OpenDocumentResult opened_document_result(Document document, QString const& path, QStringList notes);
 
 // The whole file. Throws std::runtime_error "Unable to open file: %1" when it

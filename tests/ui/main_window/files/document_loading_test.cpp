@@ -4,13 +4,17 @@
 #include "formats/bmp/bmp_document_io.h"
 #include "formats/gif/gif_writer.h"
 #include "formats/psd/document_io.h"
+#include "render/flatten/flatten_rgba8.h"
+#include "tests/formats/support/format_test_support.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/main_window/files/image_reader_limit.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtPlugin>
 
@@ -72,20 +76,59 @@ TEST(LoadDocumentForOpen, GivesEachRouteItsDefaults)
     EXPECT_EQ(bmp.document.print_settings().horizontal_resolution, direct.print_settings().horizontal_resolution);
     EXPECT_NE(bmp.document.print_settings().horizontal_resolution, bmp.document.print_settings().vertical_resolution);
 
-    // A flat image is named after its complete base name and its partial alpha becomes a mask.
+    // A flat image is named after its complete base name and keeps its partial alpha as the layer's own.
     ASSERT_TRUE(partly_transparent_image().save(folder.filePath("holiday.final.png")));
     OpenDocumentResult const png = load_document_for_open(folder.filePath("holiday.final.png"));
     ASSERT_EQ(png.document.layers().size(), 1u);
     Layer const& layer = png.document.layers().front();
     EXPECT_EQ(layer.name(), "holiday.final");
-    ASSERT_TRUE(layer.mask().has_value());
-    EXPECT_TRUE(layer_mask_is_document_alpha(layer));
+    EXPECT_FALSE(layer.mask().has_value());
+    ASSERT_EQ(layer.pixels().format(), PixelFormat::rgba8());
+    EXPECT_EQ(layer.pixels().pixel(3, 0)[3], 128);
+    EXPECT_EQ(layer.pixels().pixel(3, 1)[3], 255);
     EXPECT_EQ(png.document.active_layer_id(), layer.id());
     EXPECT_TRUE(png.notes.isEmpty());
 
     // No suffix: the toolkit recognises the content.
     ASSERT_TRUE(partly_transparent_image().save(folder.filePath("plain"), "PNG"));
     EXPECT_EQ(load_document_for_open(folder.filePath("plain")).document.width(), 8);
+}
+
+// Whatever reader opens a flat file with transparency, the transparency is
+// the layer's own alpha, as ImageMagick reads it from the same file.
+TEST(LoadDocumentForOpen, EveryFlatReaderKeepsTransparencyAsTheLayersAlpha)
+{
+    test::test_application();
+    VELMOR_REQUIRE_TOOL("convert");
+    QTemporaryDir folder;
+    for (char const* written : {"written.tif", "written.webp"}) {
+        QImageWriter writer(folder.filePath(QString::fromLatin1(written)));
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(partly_transparent_image())) << written;
+    }
+    for (QString const& path : {fixture("images/tga/200x32_rgba_tl_rle.tga"), fixture("images/bmp/bmpsuite/q/rgba32-1.bmp"),
+             fixture("images/ico/png-32bpp-alpha.ico"), fixture("images/ico/bmp-32bpp-alpha.ico"),
+             folder.filePath("written.tif"), folder.filePath("written.webp")}) {
+        std::string const name = QFileInfo(path).fileName().toStdString();
+        OpenDocumentResult const opened = load_document_for_open(path);
+        ASSERT_EQ(opened.document.layers().size(), 1u) << name;
+        Layer const& layer = opened.document.layers().front();
+        EXPECT_FALSE(layer.mask().has_value()) << name;
+        EXPECT_EQ(layer.pixels().format(), PixelFormat::rgba8()) << name;
+        PixelBuffer const ours = flatten_document_rgba8(opened.document);
+        PixelBuffer const theirs = velmor::testing::imagemagick_rgba(
+            {std::filesystem::path(path.toStdString())}, ours.width(), ours.height()).front();
+        std::size_t differing_alpha = 0;
+        std::size_t transparent = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                differing_alpha += ours.pixel(x, y)[3] != theirs.pixel(x, y)[3];
+                transparent += ours.pixel(x, y)[3] != 255;
+            }
+        }
+        EXPECT_GT(transparent, 0u) << name;
+        EXPECT_EQ(differing_alpha, 0u) << name;
+    }
 }
 
 TEST(LoadDocumentForOpen, NotesAnAnimationCutToItsFirstFrame)
