@@ -1,6 +1,7 @@
 #include "ui/main_window/docks/dock_column.h"
 
 #include "ui/main_window/docks/floated_section.h"
+#include "ui/shell/helpers/window_frame_margins.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -297,14 +298,6 @@ int column_fixed_height(QMainWindow* window, Qt::DockWidgetArea area)
     return fixed + separators * window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window);
 }
 
-QMargins frame_margins_of(QWidget const* window)
-{
-    QRect const frame = window->frameGeometry();
-    QRect const inner = window->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom()};
-}
-
 QRect available_area_of(QWidget const* window)
 {
     QScreen const* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
@@ -319,7 +312,7 @@ int tallest_window_height(QWidget const* window)
     if (!area.isValid()) {
         return QWIDGETSIZE_MAX;
     }
-    QMargins const frame = frame_margins_of(window);
+    QMargins const frame = window_frame_margins(*window);
     return area.height() - frame.top() - frame.bottom();
 }
 
@@ -331,7 +324,7 @@ void set_window_height(QMainWindow* window, int height)
     geometry.setHeight(height);
     QRect const area = available_area_of(window);
     if (area.isValid()) {
-        QMargins const frame = frame_margins_of(window);
+        QMargins const frame = window_frame_margins(*window);
         int const lowest_top = area.bottom() - frame.bottom() - height + 1;
         geometry.moveTop(std::max(std::min(geometry.top(), lowest_top), area.top() + frame.top()));
     }
