@@ -1,9 +1,11 @@
 #include "ui/libraries/brushes/brush_dynamics_panel.h"
 
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace velmor::ui {
 namespace {
@@ -110,6 +113,62 @@ Control control_of(QComboBox const* combo)
     return Control(combo->currentData().toInt());
 }
 
+// Keeps the first column of several grids one width, the widest of the texts
+// in it, so that the sliders of every group start at one x. Measured again
+// whenever a text there takes its style's font.
+class SharedFirstColumn final : public QObject {
+public:
+    SharedFirstColumn(QWidget* owner, std::initializer_list<QGridLayout*> grids)
+        : QObject(owner)
+        , grids_(grids)
+    {
+        for (QGridLayout* grid : grids_) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                int at_row = 0;
+                int at_column = 0;
+                int rows = 0;
+                int columns = 0;
+                QLayoutItem* item = grid->itemAtPosition(row, 0);
+                int const index = item != nullptr ? grid->indexOf(item) : -1;
+                if (index < 0) {
+                    continue;
+                }
+                grid->getItemPosition(index, &at_row, &at_column, &rows, &columns);
+                if (item->widget() != nullptr && columns == 1) {
+                    texts_ << item->widget();
+                    item->widget()->installEventFilter(this);
+                }
+            }
+        }
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        QEvent::Type const type = event->type();
+        if (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange) {
+            fit();
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        int width = 0;
+        for (QWidget* text : texts_) {
+            width = std::max(width, text->sizeHint().width());
+        }
+        for (QGridLayout* grid : grids_) {
+            grid->setColumnMinimumWidth(0, width);
+        }
+    }
+
+    QList<QGridLayout*> grids_;
+    QList<QWidget*> texts_;
+};
+
 } // namespace
 
 BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
@@ -162,6 +221,8 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     flip_y_ = new QCheckBox(tr("Flip Y Jitter"));
     flip_y_->setObjectName(QStringLiteral("dynamicsFlipYCheck"));
     auto* flips = new QHBoxLayout;
+    // Two boxes a word space apart read as one "Flip X Jitter Flip Y Jitter".
+    flips->setSpacing(24);
     flips->addWidget(flip_x_);
     flips->addWidget(flip_y_);
     flips->addStretch();
@@ -191,6 +252,8 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     opacity_control_ = add_control_source_row(transfer, 2, tr("Opacity Control:"), "dynamicsOpacityControlCombo",
         "dynamicsOpacityFadeStepsSpin", true, opacity_fade_);
 
+    new SharedFirstColumn(this, {dynamics, scattering, transfer});
+
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     auto* reset = new QPushButton(tr("Reset"));
@@ -206,6 +269,7 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     }
     for (QComboBox* combo :
         {size_control_, angle_control_, roundness_control_, scatter_control_, count_control_, opacity_control_}) {
+        keep_wide_enough_for_choices(combo);
         connect(combo, &QComboBox::currentIndexChanged, this, &BrushDynamicsPanel::on_control_changed);
     }
     for (QCheckBox* check : {flip_x_, flip_y_, both_axes_}) {

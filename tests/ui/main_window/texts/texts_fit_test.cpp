@@ -1,10 +1,13 @@
 // Every text a person meets fits its control, in English and in Japanese: the
-// dialogs each menu entry opens at their opening size, the docks at the
-// column's default width, and the options bar of every tool, which also keeps
-// one height so the workspace under it never moves.
+// dialogs each menu entry opens at their opening size, on every page their
+// tabs and page lists turn to, each as wide as its title beside the frame's
+// buttons; the docks at the column's default width; and the options bar of
+// every tool, which also keeps one height so the workspace under it never
+// moves.
 #include "ui/main_window/main_window.h"
 
 #include "tests/support/clipped_texts.h"
+#include "tests/support/dialog_pages.h"
 #include "tests/support/language_for_test.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/menu_entries.h"
@@ -17,8 +20,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QMenu>
 #include <QPointer>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +101,15 @@ void show_folder(QFileDialog& dialog, QString const& folder)
     QTest::qWait(50);
 }
 
+// What a frame's title bar needs for the title: the text in the bold face
+// window managers draw it in, beside the frame's icon and three buttons.
+int title_bar_width(QWidget const& window)
+{
+    QFont bold = window.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + 120;
+}
+
 TEST_P(TextsFit, InEveryDialogTheMenusOpen)
 {
     FilledFolder const folder;
@@ -117,9 +132,19 @@ TEST_P(TextsFit, InEveryDialogTheMenusOpen)
             } else {
                 QTest::qWait(150); // what a dialog fills in once it shows (the gallery's looks)
             }
-            for (QString const& cut : test::clipped_texts(*shown)) {
-                clipped << QStringLiteral("%1 (%2): %3").arg(entry, shown->objectName(), cut);
-            }
+            test::for_every_page(*shown, [&](QString const& page) {
+                QString const where = QStringLiteral("%1 (%2%3)").arg(entry, shown->objectName(), page);
+                for (QString const& cut : test::clipped_texts(*shown)) {
+                    clipped << QStringLiteral("%1: %2").arg(where, cut);
+                }
+                if (int const needed = title_bar_width(*shown); shown->width() < needed) {
+                    clipped << QStringLiteral("%1: %2 px wide, its title \"%3\" needs %4")
+                                   .arg(where)
+                                   .arg(shown->width())
+                                   .arg(shown->windowTitle())
+                                   .arg(needed);
+                }
+            });
             if (guarded) {
                 if (auto* dialog = qobject_cast<QDialog*>(guarded.data())) {
                     dialog->reject();
@@ -214,6 +239,48 @@ TEST_P(TextsFit, OnTheOptionsBarOfEveryToolAtOneHeight)
     }
     clipped.removeDuplicates();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " faults:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// The Dynamics popup of the brush's options: every choice and label whole,
+// the sliders of all its groups starting at one x, and the two flip boxes
+// apart by more than a word space.
+TEST_P(TextsFit, InTheBrushDynamicsPopupWithAlignedColumns)
+{
+    window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
+    window->activate_tool(CanvasTool::Brush);
+    QTest::qWait(20);
+    auto* button = window->findChild<QToolButton*>(QStringLiteral("brushDynamicsButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window.get(), button->rect().center()));
+    QFrame* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        popup = button->findChild<QFrame*>(QStringLiteral("brushDynamicsPopup"));
+        return popup != nullptr && popup->isVisible();
+    }));
+    QTest::qWait(20);
+    QStringList faults = test::clipped_texts(*popup);
+    QList<QSlider*> const sliders = popup->findChildren<QSlider*>();
+    ASSERT_GE(sliders.size(), 9);
+    for (QSlider* slider : sliders) {
+        if (slider->mapTo(popup, QPoint()).x() != sliders.front()->mapTo(popup, QPoint()).x()) {
+            faults << QStringLiteral("%1 starts at x %2, %3 at %4")
+                          .arg(slider->objectName())
+                          .arg(slider->mapTo(popup, QPoint()).x())
+                          .arg(sliders.front()->objectName())
+                          .arg(sliders.front()->mapTo(popup, QPoint()).x());
+        }
+    }
+    auto* flip_x = popup->findChild<QWidget*>(QStringLiteral("dynamicsFlipXCheck"));
+    auto* flip_y = popup->findChild<QWidget*>(QStringLiteral("dynamicsFlipYCheck"));
+    ASSERT_NE(flip_x, nullptr);
+    ASSERT_NE(flip_y, nullptr);
+    int const gap = flip_y->mapTo(popup, QPoint()).x() - flip_x->mapTo(popup, QPoint(flip_x->sizeHint().width(), 0)).x();
+    if (gap < 2 * flip_x->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 8) {
+        faults << QStringLiteral("the flip boxes are %1 px apart").arg(gap);
+    }
+    popup->close();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsFit, ::testing::Values("en", "ja"),
