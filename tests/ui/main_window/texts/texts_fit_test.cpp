@@ -12,6 +12,8 @@
 #include "tests/support/qt_test_application.h"
 #include "tests/ui/main_window/support/menu_entries.h"
 #include "ui/main_window/tools/tool_table.h"
+#include "ui/panels/palette/palette_swatch_grid.h"
+#include "ui/shell/settings/app_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,10 +173,14 @@ TEST_P(TextsFit, InEveryDialogTheMenusOpen)
 
 // Each section of the dock column opened on its own, as a person opens it by
 // its arrow, at the column's default width. The Layers section's rows are the
-// Layers panel's own business and checked with it.
+// Layers panel's own business and checked with it. The document is an
+// indexed picture whose 256 colours hold duplicates, its palette in use and
+// its first colour chosen: the longest readout the palette gives.
 TEST_P(TextsFit, InEveryDockSectionAtTheDefaultWidth)
 {
-    window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
+    app_settings().setValue(QStringLiteral("imports/adoptIndexedPalette"), QStringLiteral("always"));
+    window->open_document_paths({QStringLiteral(VELMOR_FIXTURES_DIR "/images/bmp/bmpsuite/g/pal8os2.bmp")});
+    QTRY_VERIFY_WITH_TIMEOUT(!window->displayed_palette_colors().empty(), 5000);
     QTest::qWait(20);
     QStringList clipped;
     for (char const* key : {"channels", "history", "properties", "info", "palette"}) {
@@ -190,6 +196,11 @@ TEST_P(TextsFit, InEveryDockSectionAtTheDefaultWidth)
                 arrow->mapTo(window.get(), arrow->rect().center()));
             QTest::qWait(50);
             ASSERT_TRUE(arrow->isChecked()) << key;
+        }
+        if (auto* swatches = static_cast<PaletteSwatchGrid*>(dock->findChild<QWidget*>(QStringLiteral("paletteSwatchGrid"))); swatches != nullptr && swatches->isVisible()) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, swatches->mapTo(window.get(), QPoint(4, 4)));
+            QTest::qWait(20);
+            EXPECT_EQ(swatches->selected_index(), 0);
         }
         // Properties and Palette scroll when the column is shorter than their
         // content (the test window is smaller than a desktop's); what they
