@@ -10,6 +10,7 @@
 #include "tests/support/dialog_pages.h"
 #include "tests/support/language_for_test.h"
 #include "tests/support/qt_test_application.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/menu_entries.h"
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/panels/palette/palette_swatch_grid.h"
@@ -24,9 +25,12 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -292,6 +296,40 @@ TEST_P(TextsFit, InTheBrushDynamicsPopupWithAlignedColumns)
     }
     popup->close();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The field that captures a new shortcut on the Hotkeys page shows its prompt
+// whole while it waits for the keys.
+TEST_P(TextsFit, InTheShortcutCaptureField)
+{
+    QStringList cut;
+    bool captured = false;
+    auto const driver = test::when_dialog_shown(QStringLiteral("velmorPreferencesDialog"), [&](QDialog& dialog) {
+        auto* bar = dialog.findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        int const last = bar->count() - 1;
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&dialog, bar->tabRect(last).center()));
+        QTest::qWait(30);
+        QPushButton* chip = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (chip == nullptr && button->objectName().startsWith(QLatin1String("hotkeyChip.")) && button->isVisible()
+                && !button->visibleRegion().isEmpty()) {
+                chip = button;
+            }
+        }
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, chip->mapTo(&dialog, chip->rect().center()));
+        QTest::qWait(30);
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("hotkeyCaptureEdit"));
+        ASSERT_NE(field, nullptr);
+        captured = field->isVisible() && field->text().isEmpty();
+        cut = test::clipped_detail::elided_drawings(field, {field->placeholderText()});
+        QTest::keyClick(field, Qt::Key_Escape);
+        dialog.reject();
+    });
+    window->show_preferences();
+    EXPECT_TRUE(captured);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsFit, ::testing::Values("en", "ja"),
