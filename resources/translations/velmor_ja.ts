@@ -1489,7 +1489,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Pixels/Centimeter</source>
-        <translation>ピクセル/cm</translation>
+        <translation>ピクセル/センチ</translation>
     </message>
     <message>
         <source>Resample:</source>

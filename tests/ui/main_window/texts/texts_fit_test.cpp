@@ -13,6 +13,7 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/menu_entries.h"
 #include "ui/main_window/tools/tool_table.h"
+#include "ui/shell/localization/localization_manager.h"
 #include "ui/panels/palette/palette_swatch_grid.h"
 #include "ui/shell/settings/app_settings.h"
 
@@ -25,6 +26,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -40,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string_view>
 
 #include <memory>
@@ -296,6 +300,89 @@ TEST_P(TextsFit, InTheBrushDynamicsPopupWithAlignedColumns)
     }
     popup->close();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// After a live switch to the other language the options bar is as high as in
+// a window built in that language, for every tool: no row left empty by the
+// longer texts of the first, none missing for the longer ones of the second.
+TEST_P(TextsFit, TheOptionsBarHeightAfterALanguageSwitch)
+{
+    QString const other = QLatin1String(GetParam()) == QLatin1String("ja") ? QStringLiteral("en") : QStringLiteral("ja");
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("Options"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ui::LocalizationManager::instance().set_language(other, false));
+    QTest::qWait(50);
+    std::map<int, int> switched;
+    for (int tool = 0; tool < canvas_tool_count; ++tool) {
+        window->activate_tool(static_cast<CanvasTool>(tool));
+        QTest::qWait(10);
+        switched[tool] = bar->height();
+    }
+    window.reset();
+    MainWindow built;
+    built.resize(1280, 860);
+    built.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&built));
+    auto* built_bar = built.findChild<QToolBar*>(QStringLiteral("Options"));
+    ASSERT_NE(built_bar, nullptr);
+    QStringList faults;
+    for (int tool = 0; tool < canvas_tool_count; ++tool) {
+        built.activate_tool(static_cast<CanvasTool>(tool));
+        QTest::qWait(10);
+        if (built_bar->height() != switched[tool]) {
+            faults << QStringLiteral("tool %1: %2 px switched, %3 px built").arg(tool).arg(switched[tool]).arg(built_bar->height());
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The lines `label` draws, the joiners that keep words whole left out.
+QStringList drawn_lines(QLabel& label)
+{
+    test::clipped_detail::DrawnTexts device(label.size());
+    label.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    QStringList lines = device.lines();
+    for (QString& line : lines) {
+        line.remove(QChar(0x2060));
+    }
+    return lines;
+}
+
+// The Properties section wraps its lines between words at the dock column's
+// width, never inside one ("不 / 透明度", "ズー / ム").
+TEST_P(TextsFit, PropertiesLinesBreakBetweenWords)
+{
+    bool const japanese = QLatin1String(GetParam()) == QLatin1String("ja");
+    QStringList const words = japanese
+        ? QStringList {QString::fromUtf8("不透明度"), QString::fromUtf8("ピクセル"), QString::fromUtf8("ズーム"),
+              QString::fromUtf8("通常"), QString::fromUtf8("ソフト"), QString::fromUtf8("ドキュメント"),
+              QString::fromUtf8("チャンネル"), QString::fromUtf8("保存済み")}
+        : QStringList {QStringLiteral("Opacity"), QStringLiteral("Pixel"), QStringLiteral("Zoom"), QStringLiteral("Normal")};
+    window->reset_document(1024, 768, Qt::white, QStringLiteral("Untitled"), 300);
+    window->activate_tool(CanvasTool::Brush);
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("propertiesDock"));
+    auto* arrow = window->findChild<QToolButton*>(QStringLiteral("propertiesDockCollapseButton"));
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    if (!arrow->isChecked()) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, arrow->mapTo(window.get(), arrow->rect().center()));
+        QTest::qWait(50);
+    }
+    QStringList broken;
+    for (QLabel* label : dock->findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->wordWrap()) {
+            continue;
+        }
+        QString const text = QString(label->text()).remove(QChar(0x2060));
+        QStringList const lines = drawn_lines(*label);
+        for (QString const& word : words) {
+            bool const whole = std::any_of(lines.begin(), lines.end(), [&](QString const& line) { return line.contains(word); });
+            if (text.contains(word) && !whole) {
+                broken << QStringLiteral("%1: \"%2\" in %3").arg(label->objectName(), word, lines.join(QStringLiteral(" / ")));
+            }
+        }
+    }
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
 }
 
 // The field that captures a new shortcut on the Hotkeys page shows its prompt
