@@ -113,30 +113,27 @@ Control control_of(QComboBox const* combo)
     return Control(combo->currentData().toInt());
 }
 
-// Keeps the first column of several grids one width, the widest of the texts
-// in it, so that the sliders of every group start at one x. Measured again
-// whenever a text there takes its style's font.
-class SharedFirstColumn final : public QObject {
+// Keeps the label column and the number column of several grids one width
+// each, the widest of what they hold, so that the sliders of every group
+// start and end at one x. Measured again whenever a widget there takes its
+// style's font.
+class SharedColumns final : public QObject {
 public:
-    SharedFirstColumn(QWidget* owner, std::initializer_list<QGridLayout*> grids)
+    SharedColumns(QWidget* owner, std::initializer_list<QGridLayout*> grids)
         : QObject(owner)
         , grids_(grids)
     {
         for (QGridLayout* grid : grids_) {
-            for (int row = 0; row < grid->rowCount(); ++row) {
-                int at_row = 0;
-                int at_column = 0;
+            for (int index = 0; index < grid->count(); ++index) {
+                int row = 0;
+                int column = 0;
                 int rows = 0;
                 int columns = 0;
-                QLayoutItem* item = grid->itemAtPosition(row, 0);
-                int const index = item != nullptr ? grid->indexOf(item) : -1;
-                if (index < 0) {
-                    continue;
-                }
-                grid->getItemPosition(index, &at_row, &at_column, &rows, &columns);
-                if (item->widget() != nullptr && columns == 1) {
-                    texts_ << item->widget();
-                    item->widget()->installEventFilter(this);
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+                QWidget* widget = grid->itemAt(index)->widget();
+                if (widget != nullptr && columns == 1 && (column == label_column || column == number_column)) {
+                    (column == label_column ? labels_ : numbers_) << widget;
+                    widget->installEventFilter(this);
                 }
             }
         }
@@ -154,19 +151,31 @@ protected:
     }
 
 private:
-    void fit()
+    static constexpr int label_column = 0;
+    static constexpr int number_column = 2;
+
+    static int widest(QList<QWidget*> const& widgets)
     {
         int width = 0;
-        for (QWidget* text : texts_) {
-            width = std::max(width, text->sizeHint().width());
+        for (QWidget* widget : widgets) {
+            width = std::max(width, widget->sizeHint().width());
         }
+        return width;
+    }
+
+    void fit()
+    {
+        int const labels = widest(labels_);
+        int const numbers = widest(numbers_);
         for (QGridLayout* grid : grids_) {
-            grid->setColumnMinimumWidth(0, width);
+            grid->setColumnMinimumWidth(label_column, labels);
+            grid->setColumnMinimumWidth(number_column, numbers);
         }
     }
 
     QList<QGridLayout*> grids_;
-    QList<QWidget*> texts_;
+    QList<QWidget*> labels_;
+    QList<QWidget*> numbers_;
 };
 
 } // namespace
@@ -252,7 +261,7 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     opacity_control_ = add_control_source_row(transfer, 2, tr("Opacity Control:"), "dynamicsOpacityControlCombo",
         "dynamicsOpacityFadeStepsSpin", true, opacity_fade_);
 
-    new SharedFirstColumn(this, {dynamics, scattering, transfer});
+    new SharedColumns(this, {dynamics, scattering, transfer});
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();

@@ -261,8 +261,8 @@ TEST_P(TextsFit, OnTheOptionsBarOfEveryToolAtOneHeight)
 }
 
 // The Dynamics popup of the brush's options: every choice and label whole,
-// the sliders of all its groups starting at one x, and the two flip boxes
-// apart by more than a word space.
+// the sliders of all its groups starting and ending at one x, and the two
+// flip boxes apart by more than a word space.
 TEST_P(TextsFit, InTheBrushDynamicsPopupWithAlignedColumns)
 {
     window->reset_document(64, 48, Qt::white, QStringLiteral("Untitled"), 72);
@@ -281,13 +281,19 @@ TEST_P(TextsFit, InTheBrushDynamicsPopupWithAlignedColumns)
     QStringList faults = test::clipped_texts(*popup);
     QList<QSlider*> const sliders = popup->findChildren<QSlider*>();
     ASSERT_GE(sliders.size(), 9);
+    auto span = [popup](QSlider* slider) {
+        QPoint const left = slider->mapTo(popup, QPoint());
+        return std::pair {left.x(), left.x() + slider->width()};
+    };
     for (QSlider* slider : sliders) {
-        if (slider->mapTo(popup, QPoint()).x() != sliders.front()->mapTo(popup, QPoint()).x()) {
-            faults << QStringLiteral("%1 starts at x %2, %3 at %4")
+        if (span(slider) != span(sliders.front())) {
+            faults << QStringLiteral("%1 runs from x %2 to %3, %4 from %5 to %6")
                           .arg(slider->objectName())
-                          .arg(slider->mapTo(popup, QPoint()).x())
+                          .arg(span(slider).first)
+                          .arg(span(slider).second)
                           .arg(sliders.front()->objectName())
-                          .arg(sliders.front()->mapTo(popup, QPoint()).x());
+                          .arg(span(sliders.front()).first)
+                          .arg(span(sliders.front()).second);
         }
     }
     auto* flip_x = popup->findChild<QWidget*>(QStringLiteral("dynamicsFlipXCheck"));
