@@ -1,6 +1,5 @@
 #include "ui/panels/info/info_formatting.h"
 
-#include "ui/shell/localization/japanese_word_joins.h"
 #include "ui/shell/localization/window_texts.h"
 
 #include <QCoreApplication>
@@ -100,8 +99,7 @@ void set_info_label_text(QLabel* label, QString const& text)
         return;
     }
     label->setTextFormat(Qt::PlainText);
-    // A narrow column wraps the lines; Japanese breaks between words there.
-    label->setText(with_japanese_words_joined(text));
+    label->setText(text);
     label->setVisible(!text.trimmed().isEmpty());
 }
 
