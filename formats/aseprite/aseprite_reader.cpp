@@ -412,6 +412,13 @@ Document DocumentIo::read(std::span<const unsigned char> data, std::vector<std::
         document.add_layer(build_layer(nodes, node));
     }
     if (depth == 8 && !palette.empty() && palette.size() <= 256) {
+        // A clear black last entry at the transparent index is the slot
+        // transparent pixels point at, as this program writes it: no colour
+        // of the palette.
+        if (palette.size() > 1 && transparent_index == palette.size() - 1 && palette.back() == RgbColor{}
+            && palette_alphas.back() == 0) {
+            palette.pop_back();
+        }
         document.indexed_palette() = IndexedPalette{palette, 8};
     }
 

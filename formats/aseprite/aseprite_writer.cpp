@@ -148,6 +148,8 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
             indexed->exact.try_emplace(palette_color_key(editing->colors[i]), static_cast<std::uint8_t>(i));
         }
         palette = editing->colors;
+        // The slot transparent pixels point at. Clear, so that a reader tells
+        // it from the palette's own colours.
         palette.push_back(RgbColor{});
     } else if (editing && !editing->colors.empty()) {
         if (editing->colors.size() <= 256) {
@@ -165,9 +167,11 @@ std::vector<std::uint8_t> DocumentIo::write(const Document& document)
         append_u32_le(payload, 0);
         append_u32_le(payload, static_cast<std::uint32_t>(palette.size() - 1));
         payload.resize(payload.size() + 8, 0);
-        for (RgbColor const& color : palette) {
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            RgbColor const& color = palette[i];
+            bool const transparent_slot = indexed && i == indexed->transparent_index;
             append_u16_le(payload, 0);
-            payload.insert(payload.end(), {color.r, color.g, color.b, 255});
+            payload.insert(payload.end(), {color.r, color.g, color.b, std::uint8_t(transparent_slot ? 0 : 255)});
         }
         append_chunk(chunks, 0x2019, payload);
         ++chunk_count;

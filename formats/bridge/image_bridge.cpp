@@ -1,6 +1,7 @@
 #include "formats/bridge/image_bridge.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/palette/palette_filling.h"
 #include "core/model/smart_object_metadata.h"
 #include "formats/bridge/image_density_probe.h"
 #include "formats/gif/gif_color_table.h"
@@ -104,9 +105,15 @@ Document document_from_qimage(QImage const& image, std::string layer_name)
         std::vector<RgbColor> colors;
         colors.reserve(std::size_t(table.size()));
         for (QRgb const entry : table) {
-            colors.push_back(RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
+            // A clear entry is how the file marks transparency, not a colour.
+            if (qAlpha(entry) != 0) {
+                colors.push_back(
+                    RgbColor{std::uint8_t(qRed(entry)), std::uint8_t(qGreen(entry)), std::uint8_t(qBlue(entry))});
+            }
         }
-        document.indexed_palette() = indexed_palette_of(std::move(colors));
+        if (!colors.empty()) {
+            document.indexed_palette() = indexed_palette_of(std::move(colors));
+        }
     }
     return document;
 }
@@ -116,7 +123,15 @@ void apply_imported_color_table(Document& document, std::span<std::uint8_t const
     if (document.indexed_palette()) {
         return;
     }
-    std::vector<RgbColor> colors = gif::first_image_color_table(file_bytes);
+    gif::FirstImagePalette table = gif::first_image_palette(file_bytes);
+    std::vector<RgbColor> colors = std::move(table.colors);
+    // The transparent index opens as transparency, not as a colour.
+    if (table.transparent_index >= 0 && std::size_t(table.transparent_index) < colors.size()) {
+        colors.erase(colors.begin() + table.transparent_index);
+    }
+    if (!document.layers().empty()) {
+        drop_palette_filling(colors, document.layers().front().pixels());
+    }
     if (!colors.empty()) {
         document.indexed_palette() = indexed_palette_of(std::move(colors));
     }

@@ -31,14 +31,17 @@ void apply_imported_image_density(Document& document, std::span<std::uint8_t con
 
 // A one-layer document of the image: RGBA8 when it has alpha, else RGB8; an
 // empty name becomes "Imported Image". A colour table of 1 to 256 entries
-// becomes the document's indexed palette. Throws std::invalid_argument for
-// a null image.
+// becomes the document's indexed palette, less its fully transparent
+// entries. Throws std::invalid_argument for a null image.
 Document document_from_qimage(QImage const& image, std::string layer_name);
 
 // A document imported without a colour table gets the one its file's own
 // bytes give, when they are a GIF: the toolkit decodes a GIF to 32-bit pixels
-// and drops its table. Read as in gif::first_image_color_table; anything
-// else, or a table already there, leaves the document as it is.
+// and drops its table. Read as in gif::first_image_palette, less the entry
+// the image marks transparent and the black entries that only fill the table
+// up to its power of two (trailing ones that repeat an earlier entry or that
+// no pixel shows); anything else, or a table already there, leaves the
+// document as it is.
 void apply_imported_color_table(Document& document, std::span<std::uint8_t const> file_bytes);
 
 // A flat one-layer RGBA8 document becomes RGB8; partial transparency moves

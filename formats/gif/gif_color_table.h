@@ -16,4 +16,13 @@ namespace velmor::gif {
 // bytes.
 std::vector<RgbColor> first_image_color_table(std::span<std::uint8_t const> bytes);
 
+// That table with the index the first image's graphic control extension
+// marks transparent (the last such extension before the image), or -1 when
+// it marks none.
+struct FirstImagePalette {
+    std::vector<RgbColor> colors;
+    int transparent_index = -1;
+};
+FirstImagePalette first_image_palette(std::span<std::uint8_t const> bytes);
+
 } // namespace velmor::gif

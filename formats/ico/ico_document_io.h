@@ -48,8 +48,16 @@ struct WriteOptions {
 // Metadata key holding a cursor hotspot as "x,y".
 inline constexpr char cursor_hotspot_key[] = "velmor.cursor_hotspot";
 
+// True for a pixel layer of N x N pixels (1 to 256) named after its size as
+// the reader names it: "NxN", or "NxN (2)", "NxN (3)" ... for the further
+// entries of one size. Such layers are what an icon file stores one by one.
+bool is_icon_size_layer(Layer const& layer);
+
 // Windows icon and cursor files: every decodable entry becomes a layer named
-// after its size, the largest on top and the only one visible.
+// after its size, the largest on top and the only one visible. Each size is
+// written from its icon-size layer the user sees (the topmost visible one),
+// else from the one of deepest colour (partial alpha first, then the most
+// colours), else from the flattened document scaled to fit.
 class DocumentIo {
 public:
     static bool can_read(std::span<const unsigned char> data);

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace velmor::ico {
 
@@ -16,19 +19,65 @@ namespace {
 using formats::append_u16_le;
 using formats::append_u32_le;
 
-// Pre-order walk, bottom up: a layer is tested before its children.
-Layer const* find_size_layer(std::vector<Layer> const& layers, std::string const& name, int size)
+struct SizeLayer {
+    Layer const* layer = nullptr;
+    bool shown = false; // the layer and every group around it are visible
+};
+
+// Pre-order walk, bottom up: a layer comes before its children, and a later
+// entry lies higher in the stack.
+void collect_size_layers(std::vector<Layer> const& layers, int size, bool shown, std::vector<SizeLayer>& out)
 {
     for (Layer const& layer : layers) {
-        if (layer.kind() == LayerKind::pixel && layer.name() == name && layer.pixels().width() == size &&
-            layer.pixels().height() == size) {
-            return &layer;
+        if (is_icon_size_layer(layer) && layer.pixels().width() == size) {
+            out.push_back({&layer, shown && layer.visible()});
         }
-        if (Layer const* found = find_size_layer(layer.children(), name, size)) {
-            return found;
+        collect_size_layers(layer.children(), size, shown && layer.visible(), out);
+    }
+}
+
+// How much colour a picture holds: whether any alpha lies strictly between
+// clear and opaque, then how many distinct pixel values it has.
+std::pair<bool, std::size_t> colour_depth(PixelBuffer const& pixels)
+{
+    int const channels = pixels.format().channels;
+    auto const data = pixels.data();
+    std::size_t const count = static_cast<std::size_t>(pixels.width()) * pixels.height();
+    std::unordered_set<std::uint32_t> values;
+    bool partial = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned char const* p = data.data() + i * channels;
+        std::uint32_t value = 0;
+        for (int c = 0; c < channels && c < 4; ++c) {
+            value = value << 8 | p[c];
+        }
+        partial = partial || (channels == 4 && p[3] != 0 && p[3] != 255);
+        values.insert(value);
+    }
+    return {partial, values.size()};
+}
+
+// The layer a size is written from: the topmost shown one, else the deepest
+// (the topmost of equals).
+Layer const* find_size_layer(std::vector<Layer> const& layers, int size)
+{
+    std::vector<SizeLayer> found;
+    collect_size_layers(layers, size, true, found);
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (it->shown) {
+            return it->layer;
         }
     }
-    return nullptr;
+    Layer const* best = nullptr;
+    std::pair<bool, std::size_t> best_depth{false, 0};
+    for (SizeLayer const& candidate : found) {
+        auto const depth = colour_depth(candidate.layer->pixels());
+        if (best == nullptr || depth >= best_depth) {
+            best = candidate.layer;
+            best_depth = depth;
+        }
+    }
+    return best;
 }
 
 RgbaImage rgba_of(PixelBuffer const& pixels)
@@ -94,6 +143,33 @@ int scaled_hotspot(int value, int size, int largest)
 
 } // namespace
 
+bool is_icon_size_layer(Layer const& layer)
+{
+    if (layer.kind() != LayerKind::pixel || !layer.children().empty()) {
+        return false;
+    }
+    int const size = layer.pixels().width();
+    if (size < 1 || size > 256 || layer.pixels().height() != size) {
+        return false;
+    }
+    std::string const base = std::to_string(size) + "x" + std::to_string(size);
+    std::string const& name = layer.name();
+    if (name == base) {
+        return true;
+    }
+    // The reader's counter for a further entry of the size: " (2)" and up.
+    std::string_view rest = std::string_view(name);
+    if (!rest.starts_with(base + " (") || !rest.ends_with(')')) {
+        return false;
+    }
+    rest = rest.substr(base.size() + 2, rest.size() - base.size() - 3);
+    if (rest.empty() || rest.size() > 9 || rest.front() == '0'
+        || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    return !(rest.size() == 1 && rest.front() == '1');
+}
+
 std::vector<unsigned char> DocumentIo::write(const Document& document, WriteOptions options)
 {
     std::vector<int> sizes;
@@ -112,9 +188,8 @@ std::vector<unsigned char> DocumentIo::write(const Document& document, WriteOpti
     PngEncoder const encoder = png_encoder();
     std::vector<std::vector<unsigned char>> entries;
     for (int size : sizes) {
-        std::string const name = std::to_string(size) + "x" + std::to_string(size);
         RgbaImage picture;
-        if (Layer const* layer = find_size_layer(document.layers(), name, size)) {
+        if (Layer const* layer = find_size_layer(document.layers(), size)) {
             picture = rgba_of(layer->pixels());
         } else {
             if (!flattened) {

@@ -36,18 +36,50 @@ unsigned char round_byte(double value)
     return static_cast<unsigned char>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// Where a W x H picture lands in a size x size square: its scaled width and
+// height and the top-left corner of the centred picture.
+struct Placement {
+    int w = 1;
+    int h = 1;
+    int x0 = 0;
+    int y0 = 0;
+};
+
+Placement place_in_square(int W, int H, int size)
+{
+    double const s = static_cast<double>(size) / std::max(W, H);
+    Placement p;
+    p.w = static_cast<int>(std::max(1L, std::lround(s * W)));
+    p.h = static_cast<int>(std::max(1L, std::lround(s * H)));
+    p.x0 = (size - p.w) / 2;
+    p.y0 = (size - p.h) / 2;
+    return p;
+}
+
 } // namespace
+
+std::pair<int, int> point_in_fitted_square(int x, int y, int width, int height, int size)
+{
+    if (width < 1 || height < 1 || size < 1) {
+        return {0, 0};
+    }
+    Placement const p = place_in_square(width, height, size);
+    // The target pixel that holds the centre of the source pixel.
+    int const column = static_cast<int>(std::floor((std::clamp(x, 0, width - 1) + 0.5) * p.w / width));
+    int const row = static_cast<int>(std::floor((std::clamp(y, 0, height - 1) + 0.5) * p.h / height));
+    return {p.x0 + std::clamp(column, 0, p.w - 1), p.y0 + std::clamp(row, 0, p.h - 1)};
+}
 
 RgbaImage fit_into_square(RgbaImage const& source, int size, bool nearest)
 {
     int const W = source.width;
     int const H = source.height;
     RgbaImage out{size, size, std::vector<unsigned char>(static_cast<std::size_t>(size) * size * 4, 0)};
-    double const s = static_cast<double>(size) / std::max(W, H);
-    int const w = std::max(1L, std::lround(s * W));
-    int const h = std::max(1L, std::lround(s * H));
-    int const x0 = (size - w) / 2;
-    int const y0 = (size - h) / 2;
+    Placement const placement = place_in_square(W, H, size);
+    int const w = placement.w;
+    int const h = placement.h;
+    int const x0 = placement.x0;
+    int const y0 = placement.y0;
     auto const src = [&](int x, int y) { return source.rgba.data() + (static_cast<std::size_t>(y) * W + x) * 4; };
 
     if (nearest) {

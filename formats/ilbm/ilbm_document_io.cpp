@@ -1,5 +1,6 @@
 #include "formats/ilbm/ilbm_document_io.h"
 
+#include "core/palette/palette_filling.h"
 #include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/primitives/packbits.h"
 #include "formats/shared/file_io.h"
@@ -229,6 +230,13 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         }
     }
 
+    if (!deep) {
+        // The transparent colour opens as transparency, not as a colour.
+        if (h.masking == 2 && h.transparent_color < palette.size() && palette.size() > 1) {
+            palette.erase(palette.begin() + h.transparent_color);
+        }
+        drop_palette_filling(palette, pixels);
+    }
     Document document(int(width), int(height), pixels.format());
     document.add_pixel_layer("Background", std::move(pixels));
     if (!deep) {

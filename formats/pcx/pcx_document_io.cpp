@@ -1,5 +1,6 @@
 #include "formats/pcx/pcx_document_io.h"
 
+#include "core/palette/palette_filling.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
 #include "render/flatten/flatten_rgba8.h"
@@ -157,6 +158,9 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         }
     }
 
+    if (planes == 1) {
+        drop_palette_filling(palette, pixels);
+    }
     Document document(width, height, PixelFormat::rgb8());
     document.add_pixel_layer("Background", std::move(pixels));
     if (planes == 1) {

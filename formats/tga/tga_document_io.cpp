@@ -275,7 +275,8 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
         }
     }
 
-    if (rgba && make_uniform_zero_alpha_opaque(pixels) && warnings) {
+    bool const alpha_ignored = rgba && make_uniform_zero_alpha_opaque(pixels);
+    if (alpha_ignored && warnings) {
         warnings->push_back("The TGA alpha channel was uniformly zero and was treated as opaque");
     }
 
@@ -284,7 +285,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     if (base == 1 && !map.empty() && map.size() <= 256) {
         IndexedPalette palette;
         for (MapEntry const& e : map) {
-            palette.colors.push_back(RgbColor{e.r, e.g, e.b});
+            // A clear entry stands for transparency, not for a colour.
+            if (e.a != 0 || !rgba || alpha_ignored) {
+                palette.colors.push_back(RgbColor{e.r, e.g, e.b});
+            }
         }
         palette.bits_per_index = 8;
         document.indexed_palette() = std::move(palette);
@@ -314,18 +318,25 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     std::vector<std::uint8_t> out;
     if (document.palette_editing() && !document.palette_editing()->colors.empty()) {
         IndexedImage const indexed = indexed_flatten_for_palette_mode(document);
+        // Transparent pixels keep their transparency through a clear entry
+        // of a map with alpha.
+        bool const transparent = indexed.transparent_index >= 0;
         h.color_map_type = 1;
         h.image_type = 1;
         h.map_length = std::uint16_t(indexed.palette.size());
-        h.map_entry_bits = 24;
+        h.map_entry_bits = transparent ? 32 : 24;
         h.bits_per_pixel = 8;
-        h.descriptor = 0x20;
-        out.reserve(18 + 3 * indexed.palette.size() + indexed.indices.size());
+        h.descriptor = transparent ? 0x28 : 0x20;
+        out.reserve(18 + 4 * indexed.palette.size() + indexed.indices.size());
         append_header(out, h);
-        for (RgbColor const& c : indexed.palette) {
+        for (std::size_t i = 0; i < indexed.palette.size(); ++i) {
+            RgbColor const& c = indexed.palette[i];
             out.push_back(c.b);
             out.push_back(c.g);
             out.push_back(c.r);
+            if (transparent) {
+                out.push_back(std::int32_t(i) == indexed.transparent_index ? 0 : 255);
+            }
         }
         out.insert(out.end(), indexed.indices.begin(), indexed.indices.end());
         return out;

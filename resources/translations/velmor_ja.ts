@@ -9885,6 +9885,18 @@ Y: %2
         <source>Seamless Tile &amp;Preview</source>
         <translation>シームレスタイルのプレビュー(&amp;P)</translation>
     </message>
+    <message>
+        <source>The palette uses all 256 colors, so this file format has no color left to mark transparency. Transparent areas will be saved opaque. Continue saving?</source>
+        <translation>パレットが 256 色すべてを使っているため、このファイル形式では透明部分を示す色が残っていません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
+    </message>
+    <message>
+        <source>This file format cannot store transparency. Transparent areas will be saved opaque. Continue saving?</source>
+        <translation>このファイル形式は透明部分を保存できません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
+    </message>
+    <message>
+        <source>Transparency Will Be Lost</source>
+        <translation>透明部分は失われます</translation>
+    </message>
 </context>
 <context>
     <name>velmor::ui::PaletteConvertDialog</name>

@@ -6,6 +6,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 #include "ui/shell/icons/app_icons.h"
 #include "ui/shell/localization/localization_manager.h"
 #include "ui/shell/localization/translation_binding.h"
@@ -154,6 +155,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     register_builtin_filters(filters_);
     install_ico_png_codec();
+    install_numeric_field_typing();
 
     if (use_custom_window_chrome()) {
         setWindowFlag(Qt::FramelessWindowHint, true);

@@ -127,7 +127,14 @@ TEST(AsepriteWriter, IndexedPixelsMapToThePalette)
     EXPECT_EQ(p.pixel(1, 0)[0], 32);  // the 3rd palette colour exactly
     EXPECT_EQ(p.pixel(2, 0)[0], 32);  // outside the palette: its cube cell's colour
     EXPECT_EQ(p.pixel(3, 0)[0], 240);
-    EXPECT_EQ(back.indexed_palette()->colors.size(), 17u);
+    // The transparent slot is no colour: reopened and saved again, the
+    // palette stays the sixteen colours it was.
+    EXPECT_EQ(back.indexed_palette()->colors, document.palette_editing()->colors);
+    Document again = back;
+    again.palette_editing().emplace();
+    again.palette_editing()->colors = back.indexed_palette()->colors;
+    Document const twice = aseprite::DocumentIo::read(aseprite::DocumentIo::write(again), nullptr);
+    EXPECT_EQ(twice.indexed_palette()->colors, document.palette_editing()->colors);
 }
 
 TEST(AsepriteWriter, LayerChunkFields)

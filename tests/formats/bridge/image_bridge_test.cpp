@@ -1,6 +1,7 @@
 #include "formats/bridge/image_bridge.h"
 
 #include "core/model/layer_metadata_flags.h"
+#include "tests/formats/support/format_test_support.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -85,6 +86,26 @@ TEST(ImageBridge, ColourTablesBecomeIndexedPalettes)
         ASSERT_EQ(document.indexed_palette()->colors.size(), std::size_t(c.colors));
         EXPECT_EQ(document.indexed_palette()->colors[3], (RgbColor{3, 252, 1}));
     }
+}
+
+// A file's transparent entry is how it marks transparency: the picture opens
+// transparent there, and the palette holds only the colours.
+TEST(ImageBridge, TheTransparentEntryIsNoPaletteColour)
+{
+    QImage image(2, 1, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(10, 20, 30), qRgba(255, 255, 255, 0), qRgb(40, 50, 60)});
+    image.setPixel(0, 0, 0);
+    image.setPixel(1, 0, 1);
+    Document const from_table = document_from_qimage(image, "png");
+    ASSERT_TRUE(from_table.indexed_palette());
+    EXPECT_EQ(from_table.indexed_palette()->colors, (std::vector<RgbColor>{{10, 20, 30}, {40, 50, 60}}));
+
+    auto const gif = testing::read_bytes(testing::fixture("images/gif/transparent.gif"));
+    Document from_gif = document_from_qimage(decode(gif), "gif");
+    apply_imported_color_table(from_gif, gif);
+    EXPECT_TRUE(from_gif.layers().front().pixels().format().channels == 4);
+    ASSERT_TRUE(from_gif.indexed_palette());
+    EXPECT_EQ(from_gif.indexed_palette()->colors.size(), 255u);
 }
 
 TEST(ImageBridge, ResolutionFromTheFileBytes)

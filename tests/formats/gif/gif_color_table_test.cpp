@@ -96,5 +96,29 @@ TEST(GifColorTable, ATruncatedStreamGivesNoTableOrTheWholeGlobalOne)
     }
 }
 
+TEST(GifColorTable, TheIndexTheFirstImageMarksTransparent)
+{
+    Bytes const clear_two{0x21, 0xf9, 4, 1, 0, 0, 2, 0};
+    Bytes const opaque_two{0x21, 0xf9, 4, 0, 0, 0, 2, 0};
+    Bytes both = clear_two;
+    both.insert(both.end(), opaque_two.begin(), opaque_two.end());
+    struct Case {
+        char const* name;
+        Bytes bytes;
+        int expected;
+    };
+    std::vector<Case> const cases{
+        {"no graphic control", stream(four, {}), -1},
+        {"transparency flag set", stream(four, {}, clear_two), 2},
+        {"flag clear", stream(four, {}, opaque_two), -1},
+        {"the last control before the image wins", stream(four, {}, both), -1},
+        {"the program's own writer", gif::encode(2, 1, four, std::vector<std::uint8_t>{0, 3}, 1), 1},
+        {"transparent.gif", testing::read_bytes(testing::fixture("images/gif/transparent.gif")), 255},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(gif::first_image_palette(c.bytes).transparent_index, c.expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace velmor

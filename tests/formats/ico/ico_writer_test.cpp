@@ -196,6 +196,37 @@ TEST_F(IcoWriter, AnOpenedIconWritesEachSizeFromItsLayer)
     EXPECT_EQ(ico::DocumentIo::read(png_icon, nullptr).width(), 256);
 }
 
+// down.ico holds 16, 32 and 48 at 4, 8 and 32 bits and three 256 entries:
+// each size is written from the layer the user sees, else the deepest one.
+TEST_F(IcoWriter, ASizeOfSeveralEntriesWritesTheOneShownElseTheDeepest)
+{
+    ui::install_ico_png_codec();
+    Document document = ico::DocumentIo::read(test::read_bytes(test::fixtures_dir() / "images/ico/down.ico"), nullptr);
+    auto layer_named = [](Document const& d, std::string const& name) -> Layer const& {
+        auto const found = std::ranges::find_if(d.layers(), [&](Layer const& l) { return l.name() == name; });
+        EXPECT_NE(found, d.layers().end()) << name;
+        return *found;
+    };
+    auto same_pixels = [](Layer const& a, Layer const& b) {
+        return std::ranges::equal(a.pixels().data(), b.pixels().data());
+    };
+    // Shown: the top 256 entry; the 32 variant the user made visible.
+    auto shown = std::ranges::find_if(document.layers(), [](Layer const& l) { return l.name() == "32x32"; });
+    shown->set_visible(true);
+    ico::WriteOptions options;
+    options.sizes = {16, 32, 48, 256};
+    Document const back = ico::DocumentIo::read(ico::DocumentIo::write(document, options), nullptr);
+    ASSERT_EQ(back.layers().size(), 4u);
+    struct Case {
+        std::string written;
+        std::string source;
+    };
+    for (Case const& c : {Case{"16x16", "16x16 (3)"}, Case{"32x32", "32x32"}, Case{"48x48", "48x48 (3)"},
+             Case{"256x256", "256x256 (3)"}}) {
+        EXPECT_TRUE(same_pixels(layer_named(back, c.written), layer_named(document, c.source))) << c.source;
+    }
+}
+
 TEST_F(IcoWriter, WriteFileKeepsTheOldFileWhenEncodingFails)
 {
     test::ScratchDir scratch;

@@ -373,7 +373,8 @@ TEST(IlbmWrite, SmallestPlaneCountAndReadBack)
     EXPECT_EQ(keyed[20 + 9], 2);
     EXPECT_EQ(keyed[20 + 13], 3); // the appended transparent entry
     Document const read_back = DocumentIo::read(keyed, nullptr);
-    EXPECT_EQ(read_back.indexed_palette()->colors, (std::vector<RgbColor>{three[2], three[1], three[0], {0, 0, 0}}));
+    // The transparent entry comes back as transparency, not as a colour.
+    EXPECT_EQ(read_back.indexed_palette()->colors, indexed.palette_editing()->colors);
     EXPECT_EQ(read_back.layers().front().pixels().pixel(3, 0)[3], 0);
     EXPECT_EQ(read_back.layers().front().pixels().pixel(0, 0)[0], 10);
 

@@ -53,7 +53,13 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event)
     }
     end_color_pick();
     end_brush_adjust_drag(true);
-    cancel_magnetic_lasso();
+    // A menu takes the keys only until it closes and then hands them back;
+    // the lasso's outline, placed click by click, waits for them.
+    bool const menu_borrows_keys
+        = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+    if (!menu_borrows_keys) {
+        cancel_magnetic_lasso();
+    }
     spacebar_held_ = false;
     pointer_.repositioning = false;
     pointer_.text_box_active = false;

@@ -73,11 +73,19 @@ struct LevelsDialogState {
         white_output->setRange(0, 255);
         int const index = int(channel);
         channel_combo->setCurrentIndex(index >= 1 && index <= 3 ? index : 0);
-        black_input->setValue(record.black_input);
-        gamma->setValue(record.gamma_percent);
-        white_input->setValue(record.white_input);
-        black_output->setValue(record.black_output);
-        white_output->setValue(record.white_output);
+        // A field that already shows the value keeps its text: "2." typed
+        // into the gamma is 2.00 already, and writing that back would put
+        // the next digit before the decimal point.
+        auto show = [](QSpinBox* spin, int value) {
+            if (spin->value() != value) {
+                spin->setValue(value);
+            }
+        };
+        show(black_input, record.black_input);
+        show(gamma, record.gamma_percent);
+        show(white_input, record.white_input);
+        show(black_output, record.black_output);
+        show(white_output, record.white_output);
         black_input->setMaximum(record.white_input - 1);
         white_input->setMinimum(record.black_input + 1);
         black_output->setMaximum(record.white_output);

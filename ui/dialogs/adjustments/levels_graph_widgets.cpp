@@ -1,5 +1,7 @@
 #include "ui/dialogs/adjustments/levels_graph_widgets.h"
 
+#include "ui/shell/helpers/numeric_field_typing.h"
+
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -250,7 +252,11 @@ void LevelsOutputRange::paintEvent(QPaintEvent*)
     draw_handle(painter, levels_track_x(w, white_output), h - 19, h - 10, QColor(0xf2, 0xf2, 0xf2), active_handle == 2);
 }
 
-LevelsGammaSpinBox::LevelsGammaSpinBox(QWidget* parent) : QSpinBox(parent) {}
+LevelsGammaSpinBox::LevelsGammaSpinBox(QWidget* parent)
+    : QSpinBox(parent)
+{
+    keep_own_range_handling(this);
+}
 
 LevelsGammaSpinBox::~LevelsGammaSpinBox() = default;
 
@@ -271,6 +277,15 @@ QValidator::State LevelsGammaSpinBox::validate(QString& text, int&) const
         return QValidator::Invalid;
     }
     return number >= 0.1 && number <= 9.99 ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void LevelsGammaSpinBox::fixup(QString& text) const
+{
+    bool ok = false;
+    (void)text.trimmed().toDouble(&ok);
+    if (ok) {
+        text = textFromValue(valueFromText(text));
+    }
 }
 
 int LevelsGammaSpinBox::valueFromText(QString const& text) const

@@ -62,7 +62,8 @@ private:
     void follow(double x);
 };
 
-// Edits the gamma as "1.00" while its value is the integer percent.
+// Edits the gamma as "1.00" while its value is the integer percent; a
+// factor typed beyond 0.10 to 9.99 becomes the nearer end.
 class LevelsGammaSpinBox : public QSpinBox {
 public:
     explicit LevelsGammaSpinBox(QWidget* parent = nullptr);
@@ -70,6 +71,7 @@ public:
 
 protected:
     QValidator::State validate(QString& text, int& position) const override;
+    void fixup(QString& text) const override;
     int valueFromText(QString const& text) const override;
     QString textFromValue(int value) const override;
 };

@@ -4,6 +4,7 @@
 #include "core/palette/palette_quantize.h"
 #include "core/pixels/pixel_buffer.h"
 #include "core/presets/builtin_palette_presets.h"
+#include "ui/canvas/render/canvas_painting.h"
 #include "ui/dialogs/palette/palette_convert_view.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
@@ -45,32 +46,39 @@ struct PaletteConvertText {
 
 enum SourceIndex : int { optimized_source = 0, exact_source = 1, current_source = 2, first_preset_source = 3 };
 
+// Straight alpha stays with the picture, so the preview shows where the
+// conversion leaves the image transparent.
 QImage qimage_of_buffer(PixelBuffer const& buffer)
 {
-    QImage image(buffer.width(), buffer.height(), QImage::Format_RGB32);
     int const channels = buffer.format().channels;
+    QImage image(buffer.width(), buffer.height(), channels >= 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < buffer.height(); ++y) {
         std::uint8_t const* from = buffer.row(y).data();
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < buffer.width(); ++x, from += channels) {
-            to[x] = qRgb(from[0], from[1], from[2]);
+            to[x] = qRgba(from[0], from[1], from[2], channels >= 4 ? from[3] : 255);
         }
     }
     return image;
 }
 
-// Alpha is dropped: the preview shows colours as the mapping gives them.
-PixelBuffer rgb8_of_image(QImage const& image)
+// RGBA8 when the image has alpha, for the mapping's alpha threshold; else RGB8.
+PixelBuffer pixels_of_image(QImage const& image)
 {
-    QImage const rgb = image.convertToFormat(QImage::Format_RGB32);
-    PixelBuffer buffer(rgb.width(), rgb.height(), PixelFormat::rgb8());
-    for (int y = 0; y < rgb.height(); ++y) {
-        auto const* from = reinterpret_cast<QRgb const*>(rgb.constScanLine(y));
+    bool const alpha = image.hasAlphaChannel();
+    QImage const argb = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    int const channels = alpha ? 4 : 3;
+    PixelBuffer buffer(argb.width(), argb.height(), alpha ? PixelFormat::rgba8() : PixelFormat::rgb8());
+    for (int y = 0; y < argb.height(); ++y) {
+        auto const* from = reinterpret_cast<QRgb const*>(argb.constScanLine(y));
         std::uint8_t* to = buffer.row(y).data();
-        for (int x = 0; x < rgb.width(); ++x, to += 3) {
+        for (int x = 0; x < argb.width(); ++x, to += channels) {
             to[0] = static_cast<std::uint8_t>(qRed(from[x]));
             to[1] = static_cast<std::uint8_t>(qGreen(from[x]));
             to[2] = static_cast<std::uint8_t>(qBlue(from[x]));
+            if (alpha) {
+                to[3] = static_cast<std::uint8_t>(qAlpha(from[x]));
+            }
         }
     }
     return buffer;
@@ -230,6 +238,7 @@ protected:
         QRectF const target(origin, QSizeF(full_.width() * s, full_.height() * s));
         double const source_ratio = static_cast<double>(source_.width()) / full_.width();
         bool drawn = false;
+        draw_checkerboard(painter, target, rect());
         if (converter_ && s > source_ratio * 1.0001) {
             drawn = paint_detail(painter, origin, s);
         }
@@ -427,7 +436,7 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
         if (!state->ready) {
             return QImage();
         }
-        PixelBuffer buffer = rgb8_of_image(source);
+        PixelBuffer buffer = pixels_of_image(source);
         apply_palette_to_pixels(buffer, state->lut, state->dither, state->alpha_threshold);
         return qimage_of_buffer(buffer);
     };

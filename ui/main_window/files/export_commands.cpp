@@ -50,6 +50,14 @@ void FileCommands::export_flat_image()
         if (target == nullptr) {
             return;
         }
+        if (!photoshop && !confirm_transparency_loss_for_save(target->document, extension, options)) {
+            return;
+        }
+        // The question ran an event loop: the session may have closed meanwhile.
+        target = hooks_.session_with_id(session_id);
+        if (target == nullptr) {
+            return;
+        }
         write_flat_export_file(target->document, path, extension, options);
         if (!photoshop && image_save_options_apply_to_extension(extension)) {
             persist_image_save_defaults(options);

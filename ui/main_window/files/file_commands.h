@@ -109,6 +109,10 @@ public:
     // The question for a save to `path`: a linked file's tab asks about the
     // linked file only when `path` is that file.
     bool confirm_flatten_layers_for_save(QString const& path);
+    // Asks before a flat file of the document that would come out opaque
+    // where its picture is transparent; true when the save goes on.
+    bool confirm_transparency_loss_for_save(
+        Document const& document, QString const& extension, ImageSaveOptions const& options);
     ImageSaveOptions image_save_defaults_for_document() const;
     void persist_image_save_defaults(ImageSaveOptions const& options);
     void export_flat_image();

@@ -10,7 +10,9 @@ namespace velmor::ui {
 
 // The stored defaults (the built-in ones where nothing is stored) adapted to
 // the document: icon sizes no larger than its longer side (the smallest kept
-// when every size is larger), the cursor hotspot from its metadata, and a
+// when every size is larger), the cursor hotspot from its metadata mapped
+// into the largest of those sizes as the writer scales and centres the
+// picture, and a
 // palette document's BMP depth from its palette size (2-bit up to 4 colours,
 // 4-bit up to 16, else 8-bit).
 ImageSaveOptions image_save_defaults_for(Document const& document);

@@ -3,6 +3,7 @@
 
 #include "ui/main_window/files/file_commands.h"
 
+#include "formats/export/transparency_loss.h"
 #include "ui/dialogs/export/image_save_options_dialog.h"
 #include "ui/main_window/files/document_writing.h"
 #include "ui/main_window/files/file_format_table.h"
@@ -138,6 +139,22 @@ bool FileCommands::confirm_flatten_layers_for_save(QString const& path)
         QStringLiteral("flattenLayersMessageBox"));
 }
 
+bool FileCommands::confirm_transparency_loss_for_save(
+    Document const& document, QString const& extension, ImageSaveOptions const& options)
+{
+    TransparencyLoss const loss = flat_save_transparency_loss(document, extension.toStdString(), options);
+    if (loss == TransparencyLoss::none) {
+        return true;
+    }
+    QString const text = loss == TransparencyLoss::full_palette
+        ? WindowTexts::tr("The palette uses all 256 colors, so this file format has no color left to mark "
+                          "transparency. Transparent areas will be saved opaque. Continue saving?")
+        : WindowTexts::tr("This file format cannot store transparency. Transparent areas will be saved opaque. "
+                          "Continue saving?");
+    return answered_save(services_.dialog_parent(), WindowTexts::tr("Transparency Will Be Lost"), text,
+        QStringLiteral("discardTransparencyMessageBox"));
+}
+
 bool FileCommands::save_document_to_path(
     QString const& path, std::optional<ImageSaveOptions> options, bool flatten_confirmed)
 {
@@ -168,14 +185,27 @@ bool FileCommands::save_document_to_path(
         return false;
     }
     // The boxes above ran event loops: the session may have closed meanwhile.
-    DocumentSession* target = hooks_.session_with_id(session_id);
-    if (target == nullptr || !services_.has_active_document() || &services_.session() != target) {
+    auto still_active = [&]() -> DocumentSession* {
+        DocumentSession* session = hooks_.session_with_id(session_id);
+        return session != nullptr && services_.has_active_document() && &services_.session() == session ? session
+                                                                                                           : nullptr;
+    };
+    DocumentSession* target = still_active();
+    if (target == nullptr) {
         return false;
     }
-    ImageSaveOptions in_force;
+    ImageSaveOptions const in_force = save_options_in_force(options, path, extension, target->save_options,
+        target->save_options_path, target->save_options_extension, image_save_defaults_for_document());
+    if (!extension_keeps_layers(extension)) {
+        if (!confirm_transparency_loss_for_save(target->document, extension, in_force)) {
+            return false;
+        }
+        target = still_active();
+        if (target == nullptr) {
+            return false;
+        }
+    }
     try {
-        in_force = save_options_in_force(options, path, extension, target->save_options, target->save_options_path,
-            target->save_options_extension, image_save_defaults_for_document());
         write_document_file(
             target->document, path, extension, in_force, hooks_.opened_picture_while_unchanged(*target));
     } catch (std::exception const& error) {

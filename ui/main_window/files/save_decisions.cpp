@@ -3,6 +3,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/pixels/blend_if.h"
+#include "formats/ico/ico_document_io.h"
 #include "ui/main_window/files/file_format_table.h"
 #include "ui/shell/helpers/file_dialog_folders.h"
 
@@ -22,16 +23,6 @@ bool blend_if_is_neutral(Layer const& layer)
         return layer.raw_psd_blending_ranges().empty();
     }
     return blend_if_is_identity(layer.blend_if());
-}
-
-bool is_icon_size_layer(Layer const& layer)
-{
-    if (layer.kind() != LayerKind::pixel || !layer.children().empty()) {
-        return false;
-    }
-    int const width = layer.pixels().width();
-    return width >= 1 && width <= 256 && layer.pixels().height() == width
-        && layer.name() == std::to_string(width) + "x" + std::to_string(width);
 }
 
 } // namespace
@@ -71,7 +62,7 @@ bool layers_are_icon_sizes(std::vector<Layer> const& layers)
         return false;
     }
     for (Layer const& layer : layers) {
-        if (!is_icon_size_layer(layer)) {
+        if (!ico::is_icon_size_layer(layer)) {
             return false;
         }
     }

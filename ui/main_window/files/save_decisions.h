@@ -25,8 +25,9 @@ bool document_has_layer_structure(Document const& document);
 bool layers_use_fill_opacity(std::vector<Layer> const& layers);
 
 // True when every top-level layer is a pixel layer named after its icon size
-// ("32x32" holding 32 by 32 pixels, 1 to 256): the only layers an icon or
-// cursor file stores one by one.
+// ("32x32" holding 32 by 32 pixels, 1 to 256, or "32x32 (2)" for a further
+// entry of one size): the only layers an icon or cursor file stores one by
+// one, so nothing of them is flattened.
 bool layers_are_icon_sizes(std::vector<Layer> const& layers);
 
 // True when writing the document to this extension keeps its layers:

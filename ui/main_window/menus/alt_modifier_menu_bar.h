@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+#include <functional>
+
 namespace velmor::ui {
 
 // The window's menu bar. Alt pressed and released on its own arms the menu
@@ -11,12 +13,23 @@ namespace velmor::ui {
 // turn of the wheel or a pen on the tablet, so Alt with the wheel zooming
 // the canvas left the menu bar armed and the next arrow key opened File
 // instead of nudging. Here those count as the pointer input they are.
+//
+// Alt tapped while a gesture holds the pointer (a button down on the canvas,
+// a pen stroke, an open magnetic lasso) is the tools' modifier too: it never
+// arms the menu bar, whose focus would end the stroke under the pointer.
 class AltModifierMenuBar : public QMenuBar {
 public:
-    explicit AltModifierMenuBar(QWidget* parent = nullptr);
+    // `gesture_running` tells whether the work area holds a gesture beyond
+    // the mouse buttons the toolkit knows of; it may be empty.
+    explicit AltModifierMenuBar(QWidget* parent = nullptr, std::function<bool()> gesture_running = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool pointer_held() const;
+
+    std::function<bool()> gesture_running_;
 };
 
 } // namespace velmor::ui

@@ -3,6 +3,8 @@
 
 #include "ui/main_window/main_window.h"
 
+#include "ui/canvas/canvas_widget.h"
+#include "ui/canvas/input/pen_input.h"
 #include "ui/main_window/menus/alt_modifier_menu_bar.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/hotkeys/hotkey_registry.h"
@@ -14,11 +16,23 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <optional>
+
 namespace velmor::ui {
 
 void MainWindow::create_actions()
 {
-    setMenuBar(new AltModifierMenuBar(this));
+    // Beyond the mouse buttons: a pen on the tablet, whose strokes and drags
+    // the toolkit never counts as buttons held, and an open magnetic lasso,
+    // placed click by click with Alt as its modifier.
+    setMenuBar(new AltModifierMenuBar(this, [this] {
+        if (canvas_ == nullptr) {
+            return false;
+        }
+        std::optional<PenInputSample> const pen = canvas_->current_pen_input_sample();
+        return (pen && pen->buttons != Qt::NoButton) || canvas_->stroke_in_progress()
+            || canvas_->magnetic_lasso_active();
+    }));
     struct Title {
         char const* source;
         QMenu** keep;

@@ -33,6 +33,7 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
@@ -412,6 +413,12 @@ void TypeToolEditor::install_edit_endings(QTextEdit* editor)
             }
         }
         if (is_text_option_widget(now)) {
+            return;
+        }
+        // The menu bar holds the keys only while its menus are walked (a
+        // menu closed with Escape leaves it so) and gives them back to the
+        // edit when it is left.
+        if (qobject_cast<QMenuBar*>(now) != nullptr) {
             return;
         }
         if (now_on_canvas && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)

@@ -260,6 +260,54 @@ TEST_F(PaletteConvertDialogTest, DoubleClicksZoomAboutTheClickAndADragPans)
     EXPECT_TRUE(checked);
 }
 
+// The preview shows the transparency the conversion gives: the half whose
+// alpha lies below the threshold shows the checkerboard, not colour, until
+// the threshold drops below that alpha.
+TEST_F(PaletteConvertDialogTest, ThePreviewShowsTheTransparencyTheConversionGives)
+{
+    PixelBuffer image(400, 300, PixelFormat::rgba8());
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x < 200 ? 200 : 20);
+            p[1] = 30;
+            p[2] = static_cast<std::uint8_t>(y % 2 == 0 ? 90 : 160);
+            p[3] = x < 200 ? 255 : 100;
+        }
+    }
+    bool checked = false;
+    auto driver = test::when_dialog_shown(QStringLiteral("paletteConvertDialog"), [&](QDialog& dialog) {
+        QWidget* preview = convert_child<QWidget>(dialog, "paletteConvertPreview");
+        auto* info = convert_child<QLabel>(dialog, "paletteConvertPreviewInfo");
+        (void)QTest::qWaitFor([&] { return info->text().contains(QStringLiteral("color")); }, 5000);
+        QPoint const centre = preview->rect().center();
+        double const fit = std::min(preview->width() / 400.0, preview->height() / 300.0);
+        QPoint const left = centre - QPoint(int(100 * fit), 0);
+        QPoint const right = centre + QPoint(int(100 * fit), 0);
+        // Two neighbouring screen pixels of one half, to tell the
+        // checkerboard's grey from a colour.
+        auto shown = [preview](QPoint at) { return preview->grab().toImage().pixelColor(at); };
+        auto is_checkerboard = [](QColor c) { return c == QColor(188, 188, 188) || c == QColor(236, 236, 236); };
+        EXPECT_FALSE(is_checkerboard(shown(left))) << "opaque colour stays colour";
+        EXPECT_TRUE(is_checkerboard(shown(right))) << "alpha 100 is below the threshold 128";
+
+        QSpinBox* alpha = convert_child<QSpinBox>(dialog, "paletteConvertAlphaSpin");
+        dialog.activateWindow();
+        ASSERT_TRUE(test::click_as_user(alpha, Qt::LeftButton, {}, QPoint(8, alpha->height() / 2)));
+        QWindow* handle = test::window_handle_of(alpha);
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_9, Qt::Key_0}) {
+            QTest::keyClick(handle, key);
+        }
+        EXPECT_EQ(alpha->value(), 90);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !is_checkerboard(shown(right)); }, 5000))
+            << "at threshold 90 the half becomes opaque colour";
+        checked = true;
+        dialog.reject();
+    });
+    EXPECT_FALSE(request_palette_convert_settings(nullptr, image, std::nullopt));
+    EXPECT_TRUE(checked);
+}
+
 TEST(PaletteConvertView, PreviewSourceAndZoomLadder)
 {
     EXPECT_EQ(convert_preview_source_size(QSize(640, 480)), QSize(640, 480));

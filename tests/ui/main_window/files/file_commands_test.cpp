@@ -1,6 +1,8 @@
 #include "ui/main_window/main_window.h"
 
+#include "formats/bridge/image_bridge.h"
 #include "formats/psd/composite_image.h"
+#include "formats/tga/tga_document_io.h"
 #include "formats/psd/document_io.h"
 #include "tests/support/qt_test_application.h"
 #include "ui/canvas/canvas_widget.h"
@@ -183,6 +185,75 @@ TEST_F(FileCommands, AFailedOpenShowsTheReadersSentenceAndAddsNothing)
     ASSERT_EQ(boxes.seen, QStringList{"openFailedMessageBox"});
     EXPECT_FALSE(boxes.texts.first().isEmpty());
     EXPECT_FALSE(boxes.texts.first().contains("fake.psd")) << "the PSD reader's own sentence";
+}
+
+// A GIF's transparent index opens as transparency: with its palette taken,
+// the picture goes out transparent to every format that stores it, and a
+// save that cannot keep it says so first.
+TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSaysSo)
+{
+    QString const source = QStringLiteral(VELMOR_FIXTURES_DIR "/images/gif/transparent.gif");
+    QImage const original = QImage(source).convertToFormat(QImage::Format_ARGB32);
+    QPoint clear(-1, -1);
+    for (int y = 0; y < original.height() && clear.x() < 0; ++y)
+        for (int x = 0; x < original.width(); ++x)
+            if (qAlpha(original.pixel(x, y)) == 0) {
+                clear = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(clear.x(), 0);
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Velmor", "Velmor");
+    settings.setValue("imports/adoptIndexedPalette", "always");
+    ASSERT_TRUE(window->open_document_path(source));
+    settings.remove("imports/adoptIndexedPalette");
+    ASSERT_TRUE(window->document().palette_editing());
+    EXPECT_EQ(window->document().palette_editing()->colors.size(), 255u) << "the transparent index is no colour";
+
+    QTemporaryDir folder;
+    for (char const* name : {"again.gif", "again.tga", "again.png"}) {
+        BoxAnswerer boxes;
+        ASSERT_TRUE(window->save_document_to_path(folder.filePath(name), std::nullopt, false)) << name;
+        EXPECT_TRUE(boxes.seen.isEmpty()) << name;
+        // The toolkit reads no colour-mapped TGA; our reader does.
+        Document const saved = QString(name).endsWith(".tga")
+            ? tga::DocumentIo::read_file(folder.filePath(name).toStdString(), nullptr)
+            : document_from_qimage(QImage(folder.filePath(name)), "saved");
+        PixelBuffer const& pixels = saved.layers().front().pixels();
+        ASSERT_EQ(pixels.format(), PixelFormat::rgba8()) << name;
+        EXPECT_EQ(pixels.pixel(clear.x(), clear.y())[3], 0) << name;
+    }
+
+    // PCX stores no transparency; nor has a palette of 256 colours an index
+    // left for it. Cancel writes nothing, Save writes the picture opaque.
+    auto ask_before = [&](QString const& name) {
+        {
+            BoxAnswerer cancel({{"discardTransparencyMessageBox", QMessageBox::Cancel}});
+            EXPECT_FALSE(window->save_document_to_path(folder.filePath(name), std::nullopt, false));
+            EXPECT_EQ(cancel.seen, QStringList{"discardTransparencyMessageBox"}) << name.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(folder.filePath(name)));
+        BoxAnswerer save({{"discardTransparencyMessageBox", QMessageBox::Save}});
+        EXPECT_TRUE(window->save_document_to_path(folder.filePath(name), std::nullopt, false));
+        return save.texts.value(0);
+    };
+    EXPECT_TRUE(ask_before("flat.pcx").contains("cannot store transparency"));
+    window->document().palette_editing()->colors.push_back(RgbColor{1, 2, 3});
+    EXPECT_TRUE(ask_before("full.gif").contains("256"));
+    EXPECT_EQ(qAlpha(QImage(folder.filePath("full.gif")).pixel(clear)), 255);
+}
+
+// An icon whose layers are its sizes, several entries of one size among
+// them, saves as an icon without the flattening question: none is flattened.
+TEST_F(FileCommands, AnOpenedMultiSizeIconSavesAsAnIconWithoutTheFlattenQuestion)
+{
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/images/ico/down.ico")));
+    ASSERT_EQ(window->document().layers().size(), 12u);
+    QTemporaryDir folder;
+    BoxAnswerer boxes;
+    ASSERT_TRUE(window->save_document_to_path(folder.filePath("again.ico"), std::nullopt, false));
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join(", ").toStdString();
+    EXPECT_EQ(window->session().title, "again.ico");
+    EXPECT_EQ(status(), "Saved " + folder.filePath("again.ico"));
 }
 
 TEST_F(FileCommands, AFlatSaveOfLayersWarnsOnceAndKeepsTheSession)

@@ -99,6 +99,15 @@ TEST(SaveDecisions, IconFilesKeepOnlyIconSizeLayers)
     EXPECT_TRUE(save_is_flattening(wrong_size, "ico"));
     EXPECT_FALSE(save_is_flattening(mixed, "psb"));
     EXPECT_FALSE(save_is_flattening(mixed, "aseprite"));
+
+    // A further entry of one size, as the reader names it, is an icon size too.
+    for (auto const& [name, kept] : std::vector<std::pair<std::string, bool>>{{"32x32 (2)", true},
+             {"32x32 (12)", true}, {"32x32 (1)", false}, {"32x32 (02)", false}, {"32x32 ()", false},
+             {"32x32(2)", false}, {"32x32 (2) copy", false}, {"16x16 (2)", false}}) {
+        Document variants = icons;
+        variants.add_layer(Layer(variants.allocate_layer_id(), name, PixelBuffer(32, 32, PixelFormat::rgba8())));
+        EXPECT_EQ(save_keeps_layers(variants, "ico"), kept) << name;
+    }
 }
 
 TEST(SaveDecisions, SuggestsAPhotoshopNameWhereTheFormatWouldLoseSomething)

@@ -17,6 +17,7 @@
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStatusBar>
@@ -191,6 +192,61 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
     EXPECT_EQ(layer_count(), before);
 
     type_new_text(QPoint(300, 250), QStringLiteral("Gone"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
+    EXPECT_EQ(layer_count(), before);
+}
+
+TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
+{
+    // The keys go where the focus is only in the active window.
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenuBar* bar = window->menuBar();
+    auto title_position = [bar](char const* title) {
+        for (QAction* action : bar->actions()) {
+            if (action->text() == QLatin1String(title)) {
+                return bar->mapTo(window, bar->actionGeometry(action).center());
+            }
+        }
+        ADD_FAILURE() << "no menu " << title;
+        return QPoint();
+    };
+    struct Case {
+        char const* title;
+        bool by_escape; // else a second click on the title
+    };
+    // The Layer menu is closed by Escape only: on the test's small screen it
+    // opens over its own title.
+    Case const cases[] = {{"&Layer", true}, {"T&ype", true}, {"T&ype", false}};
+    std::size_t const before = layer_count();
+    type_new_text(QPoint(100, 100), QStringLiteral("M"));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.by_escape ? "closed with Escape" : "closed with a click");
+        QPoint const at = title_position(c.title);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << c.title;
+        if (c.by_escape) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.title;
+        ASSERT_NE(editor(), nullptr) << c.title << ": the edit stays open";
+        if (c.by_escape) {
+            // The first Escape left the menu bar walking the menus; the next
+            // one leaves it and gives the keys back to the edit.
+            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            ASSERT_NE(editor(), nullptr) << c.title;
+        }
+        EXPECT_TRUE(editor()->hasFocus()) << c.title;
+        EXPECT_EQ(layer_count(), before + 1) << c.title << ": only the edit's own layer";
+    }
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(editor(), nullptr);

@@ -8,6 +8,7 @@
 #include "ui/canvas/core/measurement_units.h"
 #include "ui/canvas/cursors/tool_cursors.h"
 
+#include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -459,6 +461,139 @@ TEST_F(CanvasKeysByHand, AltUsedByTheCanvasLeavesTheMenuBarAlone)
     click(centre, Qt::AltModifier);
     release_alt();
     EXPECT_EQ(window->menuBar()->activeAction(), nullptr);
+}
+
+TEST_F(CanvasKeysByHand, AltTappedDuringADragLeavesTheDragGoing)
+{
+    // Alt is the painting tools' colour pick: a tap of it while the button
+    // is down must neither arm the menu bar nor take the keys, whose loss
+    // would end the stroke under the pointer.
+    for (CanvasTool const tool : {CanvasTool::Brush, CanvasTool::Marquee, CanvasTool::Rectangle}) {
+        SCOPED_TRACE(static_cast<int>(tool));
+        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
+        window->activate_tool(tool);
+        canvas()->set_primary_color(Qt::black);
+        canvas()->set_brush_size(30);
+        qsizetype const rows = history().size();
+        QTest::mousePress(handle(), Qt::LeftButton, {}, in_window(QPoint(100, 200)));
+        QTest::mouseMove(handle(), in_window(QPoint(200, 200)));
+        press_alt();
+        release_alt();
+        EXPECT_EQ(window->menuBar()->activeAction(), nullptr) << "the menu bar stays unarmed";
+        EXPECT_TRUE(canvas()->hasFocus());
+        if (tool == CanvasTool::Brush) {
+            EXPECT_TRUE(canvas()->stroke_in_progress());
+        }
+        QTest::mouseMove(handle(), in_window(QPoint(350, 200)));
+        QTest::mouseMove(handle(), in_window(QPoint(500, 200)));
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, in_window(QPoint(500, 200)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(history().size(), rows + 1) << "one gesture, one step";
+        if (tool == CanvasTool::Brush) {
+            Document const& document = window->document();
+            Layer const* layer = document.find_layer(*document.active_layer_id());
+            EXPECT_LT(layer->pixels().pixel(490, 200)[0], 40) << "the stroke's far end is painted";
+        }
+        if (tool == CanvasTool::Marquee) {
+            EXPECT_GE(selection_bounds().right(), 499);
+        }
+    }
+}
+
+TEST_F(CanvasKeysByHand, EnterAndEscapeReachAnOpenTransformAfterATypedValue)
+{
+    struct Case {
+        char const* name;
+        Qt::Key ends_typing;
+        Qt::Key key;
+        int presses; // until the transform closes
+        bool committed;
+    };
+    // Enter in the field applies the value and hands the keys to the canvas;
+    // after Tab the keys are on the link button, which passes them on.
+    Case const cases[] = {
+        {"Enter, Enter", Qt::Key_Return, Qt::Key_Return, 1, true},
+        {"Enter, Escape", Qt::Key_Return, Qt::Key_Escape, 1, false},
+        {"Tab, Enter", Qt::Key_Tab, Qt::Key_Return, 1, true},
+        {"Tab, Escape", Qt::Key_Tab, Qt::Key_Escape, 1, false},
+        // Escape in the field drops the typed value and hands the keys on.
+        {"Escape, Escape", Qt::Key_Escape, Qt::Key_Escape, 1, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->reset_document(600, 400, Qt::white, "Keys by hand", 72);
+        canvas()->set_primary_color(Qt::black);
+        canvas()->set_brush_size(30);
+        drag(QPoint(150, 150), QPoint(450, 250));
+        QRect const before = to_qrect(window->document().find_layer(*window->document().active_layer_id())->bounds());
+        QTest::keyClick(handle(), Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(canvas()->free_transform_active());
+        double const box_width = canvas()->free_transform_state().box.width();
+        auto* width = window->findChild<QDoubleSpinBox*>(QStringLiteral("freeTransformScaleXSpin"));
+        ASSERT_TRUE(width != nullptr && width->isVisible());
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, width->mapTo(window, width->rect().center()));
+        QTest::keyClick(handle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(handle(), '5');
+        QTest::keyClick(handle(), '0');
+        QTest::keyClick(handle(), c.ends_typing);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(width->value(), c.ends_typing == Qt::Key_Escape ? 100.0 : 50.0);
+        EXPECT_EQ(canvas()->hasFocus(), c.ends_typing != Qt::Key_Tab);
+        for (int press = 1; press <= c.presses; ++press) {
+            EXPECT_TRUE(canvas()->free_transform_active()) << "before press " << press;
+            QTest::keyClick(handle(), c.key);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(canvas()->free_transform_active());
+        QRect const after = to_qrect(window->document().find_layer(*window->document().active_layer_id())->bounds());
+        if (c.committed) {
+            EXPECT_NEAR(after.width(), box_width / 2, 2);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+TEST_F(CanvasKeysByHand, AMenuClosedWithEscapeLeavesAnOpenSessionOpen)
+{
+    struct Session {
+        char const* name;
+        std::function<void()> open;
+        std::function<bool()> is_open;
+    };
+    Session const sessions[] = {
+        {"free transform", [] { QTest::keyClick(handle(), Qt::Key_T, Qt::ControlModifier); },
+            [] { return canvas()->free_transform_active(); }},
+        {"magnetic lasso",
+            [] {
+                window->activate_tool(CanvasTool::MagneticLasso);
+                click(QPoint(100, 100));
+                QTest::mouseMove(handle(), in_window(QPoint(300, 100)));
+                click(QPoint(300, 100));
+            },
+            [] { return canvas()->magnetic_lasso_active(); }},
+    };
+    QMenuBar* bar = window->menuBar();
+    QPoint const title = bar->mapTo(window, bar->actionGeometry(bar->actions().at(1)).center());
+    for (Session const& session : sessions) {
+        SCOPED_TRACE(session.name);
+        paint_layer_with_selection();
+        canvas()->set_selection_from_region(QRegion());
+        session.open();
+        ASSERT_TRUE(session.is_open());
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, title);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        // Escape closes the menu, the next leaves the menu bar.
+        QTest::keyClick(handle(), Qt::Key_Escape);
+        QTest::keyClick(handle(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_TRUE(session.is_open());
+        EXPECT_TRUE(canvas()->hasFocus());
+        QTest::keyClick(handle(), Qt::Key_Escape);
+        EXPECT_FALSE(session.is_open()) << "Escape on the canvas cancels it";
+    }
 }
 
 TEST_F(CanvasKeysByHand, ALargeBrushFootprintFollowsThePointerDuringAStroke)

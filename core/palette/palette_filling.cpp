@@ -1,0 +1,47 @@
+#include "core/palette/palette_filling.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace velmor {
+
+namespace {
+
+bool picture_shows(PixelBuffer const& picture, RgbColor color)
+{
+    int const channels = picture.format().channels;
+    if (channels < 3) {
+        return true;
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t const* p = picture.row(y).data();
+        for (int x = 0; x < picture.width(); ++x, p += channels) {
+            if ((channels < 4 || p[3] != 0) && p[0] == color.r && p[1] == color.g && p[2] == color.b) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void drop_palette_filling(std::vector<RgbColor>& colors, PixelBuffer const& picture)
+{
+    RgbColor const black{};
+    std::optional<bool> shown;
+    while (colors.size() > 1 && colors.back() == black) {
+        bool const repeated = std::find(colors.begin(), colors.end() - 1, black) != colors.end() - 1;
+        if (!repeated) {
+            if (!shown) {
+                shown = picture_shows(picture, black);
+            }
+            if (*shown) {
+                break;
+            }
+        }
+        colors.pop_back();
+    }
+}
+
+} // namespace velmor

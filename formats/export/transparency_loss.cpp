@@ -1,0 +1,63 @@
+#include "formats/export/transparency_loss.h"
+
+#include "formats/registry/format_registry.h"
+#include "render/flatten/flatten_rgba8.h"
+
+#include <string>
+
+namespace velmor::ui {
+
+namespace {
+
+bool has_alpha_below(PixelBuffer const& rgba, std::uint8_t cut)
+{
+    for (int y = 0; y < rgba.height(); ++y) {
+        std::uint8_t const* row = rgba.row(y).data();
+        for (int x = 0; x < rgba.width(); ++x) {
+            if (row[4 * x + 3] < cut) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A bottom layer of opaque RGB over the whole canvas, drawn plainly, leaves
+// no pixel transparent whatever lies above it: the flattening is spared.
+bool picture_is_surely_opaque(Document const& document)
+{
+    if (document.layers().empty()) {
+        return false;
+    }
+    Layer const& bottom = document.layers().front();
+    Rect const canvas = Rect::from_size(document.width(), document.height());
+    return bottom.kind() == LayerKind::pixel && bottom.visible() && !bottom.mask() && !bottom.clipped()
+        && bottom.opacity() >= 1.0f && bottom.fill_opacity() >= 1.0f && bottom.blend_mode() == BlendMode::normal
+        && bottom.pixels().format().channels == 3 && intersect_rect(bottom.bounds(), canvas) == canvas;
+}
+
+} // namespace
+
+TransparencyLoss flat_save_transparency_loss(
+    Document const& document, std::string_view format, ImageSaveOptions const& options)
+{
+    std::string const e = normalize_extension(format, false);
+    auto const& editing = document.palette_editing();
+    bool const palette_mode = editing && !editing->colors.empty();
+    TransparencyLoss loss = TransparencyLoss::none;
+    if (e == "jpg" || e == "jpeg" || e == "pcx" || e == "ppm" || e == "pgm" || e == "pbm"
+        || (e == "bmp" && options.bmp_encoding != bmp::Encoding::rgba32)) {
+        loss = TransparencyLoss::format;
+    } else if (palette_mode && editing->colors.size() >= 256
+        && (e == "gif" || e == "png" || e == "tga" || e == "lbm" || e == "iff" || e == "bbm")) {
+        loss = TransparencyLoss::full_palette;
+    }
+    if (loss == TransparencyLoss::none || document.width() < 1 || document.height() < 1
+        || picture_is_surely_opaque(document)) {
+        return TransparencyLoss::none;
+    }
+    std::uint8_t const cut = palette_mode ? editing->alpha_threshold : 255;
+    return has_alpha_below(flatten_document_rgba8(document), cut) ? loss : TransparencyLoss::none;
+}
+
+} // namespace velmor::ui
