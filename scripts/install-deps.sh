@@ -28,6 +28,9 @@ packages=(
   xvfb xdotool x11-utils
   # floating document windows tell the X11 window manager whom they belong to
   libxcb1-dev
+  # a face drawn from a Type 1 file takes its ascender from the same face's
+  # OpenType file, which fontconfig finds (the URW fonts stand in for Arial)
+  libfontconfig-dev fonts-urw-base35
   # the style previews draw their sample "Aa" in a font fontconfig finds; the
   # text tests match, render and list real families: DejaVu, Noto (Arabic with
   # its Noto Serif companion) and the Noto CJK fonts

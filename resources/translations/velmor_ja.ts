@@ -1344,10 +1344,6 @@ Mixed selection</source>
         <translation>%1 はレイヤー効果付きのグループです。Velmor は PSD の往復保存のためにそれらを保持していますが、グループのレイヤー効果はまだ描画しません。</translation>
     </message>
     <message>
-        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses the non-anti-aliased Linear contour.</source>
-        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はレイヤースタイルを編集するまでそれを保持し、編集後はアンチエイリアスなしの線形の輪郭を使用します。</translation>
-    </message>
-    <message>
         <source>%1 contains Photoshop Blend If data for an unsupported color mode or payload shape. Velmor preserves it for PSD round-trip but does not render or edit it.</source>
         <translation>%1 には未対応のカラーモードまたはデータ形式の Photoshop のブレンド条件データが含まれています。Velmor は PSD の往復保存のためにそれを保持しますが、描画も編集もしません。</translation>
     </message>
@@ -3346,6 +3342,14 @@ Open in Generative Upscale...</source>
         <source>Vertical</source>
         <translation>垂直方向</translation>
     </message>
+    <message>
+        <source>%1: the custom Satin contour is kept and saved with the style, but Velmor draws the satin with the Linear contour.</source>
+        <translation>%1: サテンのカスタム輪郭はスタイルと一緒に保持・保存されますが、Velmor はサテンを線形の輪郭で描画します。</translation>
+    </message>
+    <message>
+        <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor keeps them and saves them back, but draws the satin with the non-anti-aliased Linear contour.</source>
+        <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はそれを保持して保存時に書き戻しますが、サテンはアンチエイリアスなしの線形の輪郭で描画します。</translation>
+    </message>
 </context>
 <context>
     <name>QWidget</name>
@@ -5036,10 +5040,6 @@ Open in Generative Upscale...</source>
         <translation>パターン「%1」はこのドキュメントに埋め込まれていないため、別のパターンを選択するまで、それを参照する効果は描画されません。</translation>
     </message>
     <message>
-        <source>Photoshop Satin custom contours and contour anti-aliasing are preserved until you edit layer styles. Velmor previews and saves edited Satin with the non-anti-aliased Linear contour.</source>
-        <translation>Photoshop のサテンのカスタム輪郭と輪郭のアンチエイリアスは、レイヤースタイルを編集するまで保持されます。編集したサテンは、Velmor ではアンチエイリアスなしの線形の輪郭でプレビューおよび保存されます。</translation>
-    </message>
-    <message>
         <source>Layer effects on groups are preserved for PSD round-trip but are not rendered yet. Satin controls remain editable, but Preview cannot show the group result.</source>
         <translation>フォルダーのレイヤー効果は PSD の再保存のために保持されますが、まだ描画されません。サテンの設定は編集できますが、プレビューにはフォルダーの結果が表示されません。</translation>
     </message>
@@ -5482,6 +5482,10 @@ Open in Generative Upscale...</source>
     <message>
         <source>B</source>
         <translation>B</translation>
+    </message>
+    <message>
+        <source>Photoshop Satin custom contours and contour anti-aliasing are kept and saved back, also after you edit layer styles, but Velmor previews Satin with the non-anti-aliased Linear contour.</source>
+        <translation>Photoshop のサテンのカスタム輪郭と輪郭のアンチエイリアスは、レイヤースタイルを編集した後も保持され、保存時に書き戻されます。ただし、Velmor はサテンをアンチエイリアスなしの線形の輪郭でプレビューします。</translation>
     </message>
 </context>
 <context>
@@ -9896,6 +9900,10 @@ Y: %2
     <message>
         <source>Transparency Will Be Lost</source>
         <translation>透明部分は失われます</translation>
+    </message>
+    <message>
+        <source>An adjustment layer cannot take a merge: its correction of the layers below it would be lost.</source>
+        <translation>調整レイヤーには結合できません。下のレイヤーへの補正が失われるためです。</translation>
     </message>
 </context>
 <context>

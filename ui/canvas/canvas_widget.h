@@ -703,6 +703,8 @@ private:
     void draw_move_preview(QPainter& painter, QRectF const& target, QRect aligned, QRect exposed);
     void draw_move_preview_patch(QPainter& painter, RenderedDocumentPatch const& patch, QRectF const& target, QRect exposed) const;
     void draw_move_overlays(QPainter& painter) const;
+    // The document's one-pixel frame line round `target`.
+    void draw_document_frame(QPainter& painter, QRectF const& target) const;
     void draw_clone_source_marker(QPainter& painter) const;
     void draw_processing_overlay(QPainter& painter) const;
     void schedule_waited_render();

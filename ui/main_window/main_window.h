@@ -224,7 +224,7 @@ public:
     // the snapshot and drops it, leaving nothing of the failed state to redo.
     // False when there is no snapshot to go back to.
     bool roll_back_undo_snapshot(DocumentSession& session) { return document_sessions_->roll_back_undo_snapshot(session); }
-    void update_history(QString const& label) { document_sessions_->update_history(label); }
+    void update_history(QString const& label) override { document_sessions_->update_history(label); }
     void update_undo_redo_actions() override { document_sessions_->update_undo_redo_actions(); }
     QListWidget* history_list() const { return document_sessions_->history_list(); }
 

@@ -62,6 +62,9 @@ public:
     // History: a snapshot of the document as it is now, before an edit.
     virtual void push_undo_snapshot(QString const& label) = 0;
     virtual void push_undo_snapshot(DocumentSession& session, QString const& label) = 0;
+    // Puts a label at the top of the History list (a push lists only the
+    // active session's steps there by itself).
+    virtual void update_history(QString const& label) = 0;
     virtual void mark_session_modified(DocumentSession& session) = 0;
     virtual void update_undo_redo_actions() = 0;
 

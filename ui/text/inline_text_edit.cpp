@@ -146,6 +146,12 @@ QTextCharFormat text_editor_char_format_at_cursor(QTextEdit const* editor)
     return cursor.charFormat();
 }
 
+QRect text_editor_frame_geometry(QTextEdit const* editor, QPoint text_origin, QSize text_size)
+{
+    int const frame = editor != nullptr ? std::max(editor->frameWidth(), 0) : 0;
+    return QRect(text_origin - QPoint(frame, frame), text_size + QSize(2 * frame, 2 * frame));
+}
+
 void reset_text_editor_scroll(QTextEdit* editor)
 {
     if (editor == nullptr) {

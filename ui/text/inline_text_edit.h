@@ -48,6 +48,10 @@ int text_caret_timer_interval(int flash_time);
 // The format of the character before the cursor; with a selection, of its
 // first character.
 QTextCharFormat text_editor_char_format_at_cursor(QTextEdit const* editor);
+// The editor's geometry in its parent that puts its text area's top-left
+// corner at `text_origin` with `text_size`: its frame lies outside, so the
+// text sits where the committed text will and box text wraps at its width.
+QRect text_editor_frame_geometry(QTextEdit const* editor, QPoint text_origin, QSize text_size);
 // Both scroll bars back to 0 with their signals blocked.
 void reset_text_editor_scroll(QTextEdit* editor);
 // False for no editor or one already finished; otherwise marks it finished.

@@ -318,6 +318,76 @@ std::optional<TransformedTextRaster> transform_rendered_pixels(PixelBuffer const
     return TransformedTextRaster{std::move(result), int(left), int(top), width, height};
 }
 
+std::optional<PsdPointTextPlacement> psd_point_text_placement(Layer const& layer)
+{
+    auto const data = text_layer_data_from_layer(layer);
+    LayerMetadata const& metadata = layer.metadata();
+    auto const status = metadata.find(text_raster_status_key);
+    if (!data || data->box_flow || (status != metadata.end() && status->second == text_raster_velmor)
+        || !metadata.contains(psd_text_transform_key)) {
+        return std::nullopt;
+    }
+    RenderedTextPixels const base = render_flat_text(*data, QTransform());
+    if (base.pixels.empty()) {
+        return std::nullopt;
+    }
+    double const anchor = text_layer_paragraph_anchor(layer);
+    if (auto const aligned = aligned_psd_text_transform(layer, base.pixels, false, anchor)) {
+        auto const& m = *aligned;
+        return PsdPointTextPlacement{QTransform(m[0], m[1], m[2], m[3], m[4], m[5]), std::nullopt};
+    }
+    auto const t = text_layer_transform(layer);
+    auto const bb = psd_text_rect_from_metadata(layer, psd_text_bounding_box_key);
+    auto const ink = visible_alpha_local_bounds(base.pixels);
+    if (!t || !bb || !ink) {
+        return std::nullopt;
+    }
+    double const dx
+        = anchor > 0.0 ? (bb->x() + anchor * bb->width()) - (ink->x + anchor * ink->width) : bb->x() - ink->x;
+    double const dy = bb->y() - ink->y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {
+        return std::nullopt;
+    }
+    auto const& m = *t;
+    PsdPointTextPlacement result{
+        QTransform(m[0], m[1], m[2], m[3], m[0] * dx + m[2] * dy + m[4], m[1] * dx + m[3] * dy + m[5]), std::nullopt};
+    if (auto const bounds = psd_text_rect_from_metadata(layer, psd_text_bounds_key)) {
+        result.box = bounds->translated(-dx, -dy);
+    }
+    return result;
+}
+
+std::optional<QTransform> warped_psd_point_text_placement(Layer const& layer)
+{
+    LayerMetadata const& metadata = layer.metadata();
+    auto const file = metadata.find(psd_text_transform_key);
+    auto const own = metadata.find(layer_text_transform_key);
+    std::optional<LayerAffineTransform> const t
+        = file != metadata.end() ? parse_layer_affine_transform(file->second) : std::nullopt;
+    if (!t || (own != metadata.end() && own->second != file->second)) {
+        return std::nullopt;
+    }
+    auto const data = text_layer_data_from_layer(layer);
+    std::optional<TextWarp> const warp = text_warp_from_layer(layer);
+    if (!data || data->box_flow || !warp) {
+        return std::nullopt;
+    }
+    if (!(warp->right > warp->left) || !(warp->bottom > warp->top)) {
+        if (std::optional<PsdPointTextPlacement> const aligned = psd_point_text_placement(layer)) {
+            return aligned->placement;
+        }
+        return std::nullopt;
+    }
+    RenderedTextPixels const base = render_flat_text(*data, QTransform());
+    double const dx = warp->left - base.rect.x();
+    double const dy = warp->top - base.rect.y();
+    if (base.pixels.empty() || !std::isfinite(dx) || !std::isfinite(dy)) {
+        return std::nullopt;
+    }
+    auto const& m = *t;
+    return QTransform(m[0], m[1], m[2], m[3], m[0] * dx + m[2] * dy + m[4], m[1] * dx + m[3] * dy + m[5]);
+}
+
 bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp)
 {
     auto const data = text_layer_data_from_layer(layer);
@@ -334,35 +404,10 @@ bool apply_text_warp_to_layer(Layer& layer, TextWarp const& warp)
         && metadata.contains(psd_text_transform_key);
     if (psd_text && data->box_flow) {
         box = psd_text_rect_from_metadata(layer, psd_text_bounds_key);
-    } else if (psd_text) {
-        RenderedTextPixels const base = render_flat_text(*data, QTransform());
-        if (!base.pixels.empty()) {
-            double const anchor = text_layer_paragraph_anchor(layer);
-            if (auto const aligned = aligned_psd_text_transform(layer, base.pixels, false, anchor)) {
-                auto const& m = *aligned;
-                placement = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
-                placement_computed = placement_found = true;
-            } else {
-                auto const t = text_layer_transform(layer);
-                auto const bb = psd_text_rect_from_metadata(layer, psd_text_bounding_box_key);
-                auto const ink = visible_alpha_local_bounds(base.pixels);
-                if (t && bb && ink) {
-                    double const dx = anchor > 0.0
-                        ? (bb->x() + anchor * bb->width()) - (ink->x + anchor * ink->width)
-                        : bb->x() - ink->x;
-                    double const dy = bb->y() - ink->y;
-                    if (std::isfinite(dx) && std::isfinite(dy)) {
-                        auto const& m = *t;
-                        placement = QTransform(
-                            m[0], m[1], m[2], m[3], m[0] * dx + m[2] * dy + m[4], m[1] * dx + m[3] * dy + m[5]);
-                        if (auto const bounds = psd_text_rect_from_metadata(layer, psd_text_bounds_key)) {
-                            box = bounds->translated(-dx, -dy);
-                        }
-                        placement_computed = placement_found = true;
-                    }
-                }
-            }
-        }
+    } else if (std::optional<PsdPointTextPlacement> const psd = psd_point_text_placement(layer)) {
+        placement = psd->placement;
+        box = psd->box;
+        placement_computed = placement_found = true;
     }
     if (!placement_found) {
         if (auto const t = text_layer_qtransform(layer)) {

@@ -34,6 +34,27 @@ std::optional<TransformedTextRaster> render_warped_text_layer_pixels(TextLayerDa
 // nothing when that image cannot be made.
 std::optional<TransformedTextRaster> transform_rendered_pixels(PixelBuffer const& pixels, QTransform const& transform);
 
+// Point text read from a PSD type layer, not re-rendered since: the file
+// places it by its first baseline, this program by its top. The stored
+// transform moved so that a fresh flat rendering of the layer's own text
+// lands on the stored ink (the aligned transform for a shape-changing one,
+// else by the stored bounding box), and the stored text bounds moved along
+// when the bounding box was used. Nothing for other layers or without the
+// stored rectangles.
+struct PsdPointTextPlacement {
+    QTransform placement;
+    std::optional<QRectF> box;
+};
+std::optional<PsdPointTextPlacement> psd_point_text_placement(Layer const& layer);
+
+// Where a warped point text read from a PSD type layer is laid out from
+// when it is edited: its transform places the file's first baseline, so the
+// warp's stored box, which the file keeps in the same coordinates, says where
+// the top of a flat rendering of its text goes; without a stored box, as
+// `psd_point_text_placement`. Nothing for box text, for text whose transform
+// is no longer the file's, or without a rendering.
+std::optional<QTransform> warped_psd_point_text_placement(Layer const& layer);
+
 // Re-renders the layer through the warp (an identity warp removes it) and
 // rewrites its pixels, bounds, warp, transform and raster status. False,
 // with the layer untouched, when nothing could be rendered.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/adjust/adjustment_layer.h"
+#include "formats/psd/presets/acv_file.h"
 
 namespace velmor::psd {
 
@@ -27,25 +28,6 @@ bool is_identity_curve(const CurvePoints& points)
 const CurvePoints& channel_points(const CurvesAdjustment& curves, int channel)
 {
     return curve_points_for_channel(curves, static_cast<CurvesChannel>(channel));
-}
-
-CurvePoints read_curve_points(BigEndianReader& reader)
-{
-    const std::uint16_t count = reader.read_u16();
-    if (count < 2 || count > 19) {
-        throw std::runtime_error("Curves preset point count is invalid");
-    }
-    CurvePoints points;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        CurveControlPoint point;
-        point.output = reader.read_u16();
-        point.input = reader.read_u16();
-        if (point.input > 255 || point.output > 255 || (!points.empty() && point.input <= points.back().input)) {
-            throw std::runtime_error("Curves preset points are invalid");
-        }
-        points.push_back(point);
-    }
-    return points;
 }
 
 void write_curve_points(BigEndianWriter& writer, const CurvePoints& points)
@@ -199,25 +181,14 @@ std::optional<AdjustmentSettings> parse_photoshop_curves_adjustment(ByteSpan pay
     if (payload.empty() || payload[0] != 0) {
         return std::nullopt;
     }
+    // After its pad byte the block is a version 1 curves preset: the bitmap part and the
+    // trailing "Crv " record, which may be the only place the curves are.
     try {
-        BigEndianReader reader(payload.subspan(1));
-        if (reader.read_u16() != 1) {
-            return std::nullopt;
-        }
-        const std::uint32_t mask = reader.read_u32();
         AdjustmentSettings settings;
         settings.kind = AdjustmentKind::curves;
-        for (int channel = 0; channel < 32; ++channel) {
-            if ((mask & (1u << channel)) == 0) {
-                continue;
-            }
-            CurvePoints points = read_curve_points(reader);
-            if (channel < 4) {
-                set_curve_points_for_channel(settings.curves, static_cast<CurvesChannel>(channel), std::move(points));
-            }
-        }
+        settings.curves = acv::read(payload.subspan(1));
         return settings;
-    } catch (const std::runtime_error&) {
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }

@@ -145,12 +145,6 @@ std::optional<AslStyle> decode_record(ByteSpan bytes, const std::string& record_
     const DescriptorObject* effects = descriptor_object(descriptor, "Lefx");
     if (effects) {
         style.style = layer_style_from_lefx_descriptor(*effects, transform);
-        for (SatinEffect& satin : style.style.satins) {
-            if (satin.custom_contour_preserved) {
-                satin.custom_contour_preserved = false;
-                warnings.push_back(label + ": custom Satin contour options are approximated with the Linear contour");
-            }
-        }
     }
     if (const DescriptorObject* options = descriptor_object(descriptor, "blendOptions")) {
         style.blend = read_blend_options(*options, label, warnings);
@@ -284,6 +278,15 @@ std::optional<AslReadResult> read_asl(ByteSpan data, std::string& error, const C
             reader.skip(std::min<std::size_t>((4 - length % 4) % 4, reader.remaining()));
             try {
                 if (auto style = decode_record(record, record_label, transform, result.warnings)) {
+                    // A library style has no file to tell about: the user hears it once, here.
+                    bool custom_satin_contour = false;
+                    for (SatinEffect& satin : style->style.satins) {
+                        custom_satin_contour = custom_satin_contour || satin.custom_contour_preserved;
+                        satin.custom_contour_preserved = false;
+                    }
+                    if (custom_satin_contour) {
+                        result.styles_with_custom_satin_contours.push_back(style->name);
+                    }
                     result.styles.push_back(std::move(*style));
                 }
             } catch (const std::exception&) {

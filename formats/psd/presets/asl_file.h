@@ -39,6 +39,9 @@ struct AslReadResult {
     std::vector<AslStyle> styles;           // file order
     std::vector<PatternResource> patterns;  // the patterns section, origin 1
     std::vector<std::string> warnings;      // each about one style starts with its label
+    // Names of the styles whose satin has its own contour or anti-aliasing: kept in the
+    // style and written back, but drawn with the Linear contour.
+    std::vector<std::string> styles_with_custom_satin_contours;
 };
 
 // Never throws for bad files: `error` is cleared first and set exactly when

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "formats/psd/primitives/unicode_text.h"
 #include "formats/psd/type/engine_data_scan.h"
 
 namespace velmor::psd {
@@ -327,11 +328,12 @@ std::string html_from_text_runs(std::string_view text, std::span<const PsdTextSt
                 case '<': html += "&lt;"; break;
                 case '>': html += "&gt;"; break;
                 default:
-                    if (code_point == '?' && lead >= 0x80 && length == 1) {
-                        html += '?';
-                    } else {
-                        html.append(text.substr(i, length));
-                    }
+                    // The decoded code point is written, never the source bytes: a damaged
+                    // sequence such as C2 3C must not smuggle a raw '<' into the markup.
+                    // Values no UTF-8 text may hold become the replacement character.
+                    append_utf8(html, (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF
+                                          ? 0xFFFDu
+                                          : code_point);
                 }
             }
             position += code_point >= 0x10000 ? 2 : 1;

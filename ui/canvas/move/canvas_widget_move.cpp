@@ -220,7 +220,9 @@ QRect CanvasWidget::moving_layers_outline_dirty_rect(QPoint from, QPoint to) con
     if (!any || document_ == nullptr) {
         return {};
     }
-    return united.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), document_size());
+    // Not clipped to the document: a layer dragged past its edge is
+    // outlined out there too, and that outline has to go at the next step.
+    return united.adjusted(-2, -2, 2, 2);
 }
 
 bool CanvasWidget::moving_layers_should_use_outline_preview(QPoint from, QPoint to) const

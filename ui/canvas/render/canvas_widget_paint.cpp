@@ -95,15 +95,16 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     draw_warp_transform(painter);
     draw_move_transform_controls(painter);
 
-    if (target.width() - 1 > 0 && target.height() - 1 > 0) {
-        painter.setPen(document_border_color);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(target.x() + 0.5, target.y() + 0.5, target.width() - 1, target.height() - 1));
-    }
+    draw_document_frame(painter, target);
     draw_grid_overlay(painter, *document_, aids_, view_, target, exposed);
     draw_guides_overlay(painter, *document_, aids_, view_, selected_guide_, guide_drag_);
     draw_selection_overlay(painter);
     draw_shape_preview(painter, exposed);
+    if (pointer_.shape_drag_active && tool_ == CanvasTool::Gradient) {
+        // The gradient's preview fills the document up to its edge, over
+        // the frame line; the line stays where the release will show it.
+        draw_document_frame(painter, target);
+    }
     draw_drag_size_readout(painter);
     draw_text_rect_preview(painter);
     draw_clone_source_marker(painter);
@@ -115,6 +116,17 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
             QPointF(ruler_pixels_per_unit(true), ruler_pixels_per_unit(false)));
     }
     draw_processing_overlay(painter);
+}
+
+void CanvasWidget::draw_document_frame(QPainter& painter, QRectF const& target) const
+{
+    if (target.width() - 1 > 0 && target.height() - 1 > 0) {
+        painter.save();
+        painter.setPen(document_border_color);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(target.x() + 0.5, target.y() + 0.5, target.width() - 1, target.height() - 1));
+        painter.restore();
+    }
 }
 
 void CanvasWidget::schedule_waited_render()

@@ -399,6 +399,7 @@ void CanvasWidget::commit_warp_transform()
         reset_warp_state();
         update_tool_cursor();
         document_changed(old_rect);
+        update();
         show_status(QCoreApplication::translate("velmor::ui::CanvasWidget", "Warp Transform cancelled"));
         frame_move_transform_controls_target(); // the Move tool takes its layer up again
         notify_transform_controls_changed();
@@ -417,6 +418,9 @@ void CanvasWidget::commit_warp_transform()
     reset_warp_state();
     update_tool_cursor();
     document_changed(old_rect.united(QRect(bounds.x, bounds.y, bounds.width, bounds.height)));
+    // The grid's handles and control points reach past the layer's old and
+    // new rectangles: the whole view is drawn again without them.
+    update();
     show_status(failed ? QCoreApplication::translate("velmor::ui::CanvasWidget", "Could not rebuild the Smart Filter preview and cache")
                        : QCoreApplication::translate("velmor::ui::CanvasWidget", "Warped layer"));
     frame_move_transform_controls_target(); // the Move tool takes its layer up again

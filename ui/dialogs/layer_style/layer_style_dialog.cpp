@@ -411,8 +411,8 @@ void LayerStyleDialog::build_banners(QVBoxLayout* content, Layer const& layer)
     if (std::any_of(working_style_.satins.begin(), working_style_.satins.end(),
             [](SatinEffect const& satin) { return satin.custom_contour_preserved; })) {
         add_banner(QStringLiteral("layerStyleSatinContourWarning"),
-            tr("Photoshop Satin custom contours and contour anti-aliasing are preserved until you edit layer "
-               "styles. Velmor previews and saves edited Satin with the non-anti-aliased Linear contour."));
+            tr("Photoshop Satin custom contours and contour anti-aliasing are kept and saved back, also after "
+               "you edit layer styles, but Velmor previews Satin with the non-anti-aliased Linear contour."));
     }
     if (layer_is_group_) {
         add_banner(QStringLiteral("layerStyleGroupEffectsWarning"),
@@ -604,6 +604,7 @@ QWidget* LayerStyleDialog::build_blending_page()
     blend_mode_combo_ = new QComboBox(group);
     blend_mode_combo_->setObjectName(QStringLiteral("layerStyleBlendModeCombo"));
     add_blend_mode_items(blend_mode_combo_);
+    offer_pass_through_item(blend_mode_combo_, layer_is_group_);
     select_style_combo_data(blend_mode_combo_, static_cast<int>(entry_settings_.blend_mode));
     form->addRow(tr("Blend Mode"), blend_mode_combo_);
     opacity_spin_ = add_slider(form, group, tr("Opacity"), QStringLiteral("layerStyleOpacitySpin"), 0, 100, QStringLiteral("%"));

@@ -55,6 +55,11 @@ QString StyleLibrary::import_asl(QString const& path, QString& error, QList<QStr
     for (std::string const& warning : read->warnings) {
         warnings << QString::fromStdString(warning);
     }
+    for (std::string const& name : read->styles_with_custom_satin_contours) {
+        warnings << StyleTransferText::tr("%1: the custom Satin contour is kept and saved with the style, but "
+                                          "Velmor draws the satin with the Linear contour.")
+                        .arg(QString::fromStdString(name));
+    }
     QString folder = QFileInfo(path).completeBaseName().trimmed();
     if (folder.isEmpty()) {
         folder = StyleTransferText::tr("Imported Styles");

@@ -44,6 +44,23 @@ CanvasWidget* DocumentFloatWindow::take_canvas()
     return canvas;
 }
 
+void DocumentFloatWindow::note_placed()
+{
+    placed_.start();
+}
+
+bool DocumentFloatWindow::placed_recently() const
+{
+    return placed_.isValid() && placed_.elapsed() < float_window_settle_ms;
+}
+
+bool DocumentFloatWindow::on_title_bar(QPoint global) const
+{
+    QRect const frame = frameGeometry();
+    return global.x() >= frame.left() && global.x() <= frame.right() && global.y() >= frame.top()
+        && global.y() < geometry().top();
+}
+
 bool DocumentFloatWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && events_.activated && canvas_ != nullptr) {

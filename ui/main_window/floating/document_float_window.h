@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,15 @@ public:
     // hides this window and deletes it later.
     CanvasWidget* take_canvas();
 
+    // The program placed the window (floated, tiled, cascaded or tore it
+    // off); the window manager's moves for a while after that (framing it)
+    // are not the user's.
+    void note_placed();
+    bool placed_recently() const;
+    // True when `global` lies on the window's title bar, between the top of
+    // its frame and the top of the window itself.
+    bool on_title_bar(QPoint global) const;
+
 protected:
     bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -48,6 +58,7 @@ private:
     FloatWindowEvents events_;
     // Guarded: closing a session deletes its canvas before this window.
     QPointer<CanvasWidget> canvas_;
+    QElapsedTimer placed_;
 };
 
 } // namespace velmor::ui

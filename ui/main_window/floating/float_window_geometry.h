@@ -20,6 +20,9 @@ inline constexpr int cascade_step = 36;
 inline constexpr int dock_zone_margin = 8;
 inline constexpr int empty_dock_zone_height = 48;
 inline constexpr int float_dock_poll_ms = 150;
+// How long after the program placed a floating window its moves are taken
+// as the window manager's framing rather than the user's drag.
+inline constexpr int float_window_settle_ms = 500;
 
 // Where a newly floated window goes: the canvas's tab-page size, at least
 // 320 x 240, placed 24 px plus 32 px per window already floating from the

@@ -10,6 +10,7 @@
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/helpers/call_if_set.h"
+#include "ui/shell/helpers/window_frame_margins.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,6 +107,7 @@ void FloatingWindows::float_document_session(DocumentSession& session)
         floated_window_geometry(canvas_size, document_workspace_global().topLeft(), floating_before, available);
     window->resize(geometry.size());
     window->move(geometry.topLeft());
+    window->note_placed();
     sessions_.refresh_document_tab_titles();
     sessions_.activate_document_session(session);
 }
@@ -170,6 +172,7 @@ void FloatingWindows::tear_off_document_tab(int index, QPoint global_position)
     }
     auto* window = qobject_cast<DocumentFloatWindow*>(session->float_window);
     window->move(global_position.x() - window->width() / 4, global_position.y() - 12);
+    window->note_placed();
     if (QWindow* handle = window->windowHandle()) {
         handle->startSystemMove();
     }
@@ -262,15 +265,18 @@ std::vector<DocumentFloatWindow*> FloatingWindows::float_windows_for_arranging()
 
 namespace {
 
-std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& windows)
+// A window floated a moment ago has no frame yet (the window manager frames
+// it in its own time) and reports none: it is given the main window's, which
+// the same window manager drew, so that its title bar is not laid over what
+// lies above the workspace.
+std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& windows, QWidget const& main_window)
 {
+    QMargins const framed_like = window_frame_margins(main_window);
     std::vector<QMargins> margins;
     margins.reserve(windows.size());
     for (DocumentFloatWindow const* window : windows) {
-        QRect const frame = window->frameGeometry();
-        QRect const client = window->geometry();
-        margins.emplace_back(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom());
+        QMargins const own = window_frame_margins(*window);
+        margins.push_back(own.isNull() ? framed_like : own);
     }
     return margins;
 }
@@ -297,9 +303,10 @@ void FloatingWindows::arrange_float_windows(
         return;
     }
     std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
-    std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows));
+    std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows, window_));
     for (std::size_t index = 0; index < windows.size(); ++index) {
         windows[index]->setGeometry(clients[index]);
+        windows[index]->note_placed();
         windows[index]->raise();
     }
     if (DocumentSession* session = sessions_.session_for_canvas(services_.active_canvas())) {
@@ -359,9 +366,17 @@ void FloatingWindows::handle_float_window_activated(DocumentFloatWindow* window)
 void FloatingWindows::handle_float_window_drag_moved(DocumentFloatWindow* window)
 {
     DocumentSession* session = window != nullptr ? sessions_.session_for_float_window(window) : nullptr;
+    FloatPointerState const pointer = current_float_pointer_state();
+    // A window the program moves on (a torn-off tab) moves with the button
+    // held. One the window manager drags by its title bar (X11) is moved
+    // without the program seeing the button, often only once, as the drag
+    // ends: a move that leaves the pointer on the window's title bar, not
+    // the framing of a window just placed, is taken as such a drag's end.
+    bool const held = pointer.buttons & Qt::LeftButton;
+    bool const dropped_by_window_manager = window != nullptr && !held && !window->placed_recently()
+        && window->on_title_bar(pointer.global_position);
     bool const tracking = window != nullptr && window->isVisible() && !call_if_set(hooks_.window_closing)
-        && !services_.preview_dialog_edit_locked() && (current_float_pointer_state().buttons & Qt::LeftButton)
-        && session != nullptr;
+        && !services_.preview_dialog_edit_locked() && (held || dropped_by_window_manager) && session != nullptr;
     if (!tracking) {
         set_float_dock_highlight_visible(false);
         return;
@@ -374,7 +389,7 @@ void FloatingWindows::handle_float_window_drag_moved(DocumentFloatWindow* window
         connect(float_dock_timer_, &QTimer::timeout, this, [this] { poll_float_dock_drop(); });
     }
     float_dock_timer_->start();
-    update_float_dock_highlight(current_float_pointer_state().global_position);
+    update_float_dock_highlight(pointer.global_position);
 }
 
 void FloatingWindows::poll_float_dock_drop()

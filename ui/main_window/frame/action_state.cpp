@@ -6,6 +6,7 @@
 
 #include "core/model/smart_object_metadata.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/main_window/commands/layers/layer_commands.h"
 #include "ui/shell/startup/startup_splash.h"
 
 #include <QAction>
@@ -212,6 +213,9 @@ void MainWindow::update_document_action_state()
     bool const room = document_open
         && document().channels().size() < document().maximum_saved_channel_count(false);
     set_channel_panel_availability(available, unlocked && room && !quick_mask);
+    if (layers_) {
+        layers_->refresh_kind_dependent_states();
+    }
     refresh_convert_for_smart_filters_action_state();
     refresh_options_bar();
 }

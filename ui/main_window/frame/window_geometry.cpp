@@ -7,6 +7,7 @@
 
 #include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
+#include "ui/shell/helpers/window_frame_margins.h"
 #include "ui/shell/settings/app_settings.h"
 
 #include <QApplication>
@@ -40,14 +41,6 @@ bool usable_rect(QRect const& rect)
     return rect.isValid() && rect.width() > 0 && rect.height() > 0;
 }
 
-QMargins frame_margins_of(QWidget const& window)
-{
-    QRect const frame = window.frameGeometry();
-    QRect const inner = window.geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom()};
-}
-
 QPoint clamped_frame_position(QRect const& frame, QRect const& area)
 {
     int left = frame.left();
@@ -78,9 +71,10 @@ void clamp_with_frame_when_it_passes_the_screen(MainWindow& window)
 }
 
 // Until the window manager has framed a new window, its frame is reported
-// as the window itself. The first event that finds a frame checks the window
-// again, so a window as tall as its screen does not end with its bottom
-// under the screen's edge.
+// as the window itself. The first event that finds a frame on the window in
+// its normal state checks the window again, so a window as tall as its
+// screen does not end with its bottom under the screen's edge, and one
+// started maximized keeps its frame on the screen when it is first restored.
 class ClampOnceFramed : public QObject {
 public:
     ClampOnceFramed(MainWindow* window)
@@ -93,10 +87,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            && !frame_margins_of(*window_).isNull()) {
+        bool const placed = event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::WindowStateChange;
+        if (watched == window_ && placed && !window_frame_margins(*window_).isNull()
+            && !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
             window_->removeEventFilter(this);
-            clamp_with_frame_when_it_passes_the_screen(*window_);
+            // After the event: whoever restored the window may still be
+            // giving it its normal geometry.
+            QTimer::singleShot(0, window_, [window = window_] { clamp_with_frame_when_it_passes_the_screen(*window); });
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -174,7 +172,7 @@ void MainWindow::showEvent(QShowEvent* event)
         setProperty(framed_clamp_property, true);
         // The dock column shares the height the window opens at.
         fit_dock_columns(this);
-        if (frame_margins_of(*this).isNull()) {
+        if (window_frame_margins(*this).isNull() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             new ClampOnceFramed(this);
         } else {
             clamp_with_frame_when_it_passes_the_screen(*this);
@@ -223,7 +221,7 @@ void MainWindow::clamp_window_to_available_screen()
     }
     // Until the window has a frame, its frame is its own rectangle; once it
     // has one, the frame is what has to fit.
-    QMargins const frame_margins = frame_margins_of(*this);
+    QMargins const frame_margins = window_frame_margins(*this);
     int const widest = area.width() - frame_margins.left() - frame_margins.right();
     int const tallest = area.height() - frame_margins.top() - frame_margins.bottom();
     if (width() > widest || height() > tallest) {
@@ -231,20 +229,17 @@ void MainWindow::clamp_window_to_available_screen()
     }
     QRect const frame = frameGeometry();
     QPoint const place = clamped_frame_position(frame, area);
-    // Moving a window to where it already is would still turn its position
-    // into its frame's: a window not framed yet would then come up one
-    // frame's width lower and to the right on every start.
     if (place == frame.topLeft()) {
         return;
     }
-    if (frame != geometry()) {
-        // With its frame known, the window itself is placed: moving it by
-        // its frame's corner goes through the platform's own idea of where
-        // the frame lies, which need not be the one measured here.
-        setGeometry(QRect(geometry().topLeft() + (place - frame.topLeft()), size()));
-    } else {
-        move(place);
-    }
+    // The window itself is placed, never moved by its frame's corner: a
+    // window not framed yet takes a moved position as its frame's, so the
+    // window manager would put the frame where the window was meant to be
+    // and the window would come up a title bar lower on every start (and
+    // after leaving the maximized state it was started in). With its frame
+    // known, the frame's corner goes through the platform's own idea of
+    // where the frame lies, which need not be the one measured here.
+    setGeometry(QRect(geometry().topLeft() + (place - frame.topLeft()), size()));
 }
 
 void MainWindow::restore_maximized_under_cursor(QPoint global_position)

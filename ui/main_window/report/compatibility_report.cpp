@@ -167,7 +167,7 @@ void add_layer_warnings(Layer const& layer, QList<QString>& warnings)
     if (std::any_of(satins.begin(), satins.end(), [](SatinEffect const& satin) { return satin.custom_contour_preserved; })) {
         warnings.append(
             QObject::tr("%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom "
-                        "curve or anti-aliasing). Velmor preserves them until layer styles are edited, then uses "
+                        "curve or anti-aliasing). Velmor keeps them and saves them back, but draws the satin with "
                         "the non-anti-aliased Linear contour.")
                 .arg(name_of(layer)));
     }

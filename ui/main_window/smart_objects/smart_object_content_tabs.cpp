@@ -151,6 +151,14 @@ void SmartObjectContentTabs::follow_parent_name(DocumentSession const& parent)
     }
 }
 
+void SmartObjectContentTabs::push_parent_step(DocumentSession& parent, QString const& label)
+{
+    window_.push_undo_snapshot(parent, label);
+    if (window_.session_for_canvas(window_.active_canvas()) != &parent) {
+        window_.update_history(label);
+    }
+}
+
 bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
 {
     if (!child.smart_object_parent) {
@@ -237,7 +245,7 @@ bool SmartObjectContentTabs::commit_child_session(DocumentSession& child)
             window_.dialog_parent(), failed_title, WindowTexts::tr("Could not rebuild the Smart Filter preview and cache"), failed_name);
         return false;
     }
-    window_.push_undo_snapshot(*parent, WindowTexts::tr("Edit Smart Object Contents"));
+    push_parent_step(*parent, WindowTexts::tr("Edit Smart Object Contents"));
     parent->document = std::move(working);
     if (parent->canvas != nullptr) {
         parent->canvas->document_changed();
@@ -285,7 +293,7 @@ void SmartObjectContentTabs::refresh_linked_parent_after_save(DocumentSession& c
         window_.show_status(WindowTexts::tr("Could not rebuild the Smart Filter preview and cache"));
         return;
     }
-    window_.push_undo_snapshot(*parent, WindowTexts::tr("Update Smart Object Content"));
+    push_parent_step(*parent, WindowTexts::tr("Update Smart Object Content"));
     parent->document = std::move(working);
     if (parent->canvas != nullptr) {
         parent->canvas->document_changed();

@@ -54,6 +54,10 @@ public:
     SmartObjectTabServices const& services() const { return services_; }
 
 private:
+    // One undo step in the parent, listed in History although the contents'
+    // tab, not the parent, is the active one.
+    void push_parent_step(DocumentSession& parent, QString const& label);
+
     WindowServices& window_;
     SmartObjectTabServices services_;
 };

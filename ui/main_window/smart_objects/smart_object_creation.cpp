@@ -73,7 +73,9 @@ void move_copied_layer(Layer& layer, int dx, int dy, int width, int height)
     bounds.x += dx;
     bounds.y += dy;
     layer.set_bounds(bounds);
-    if (std::as_const(layer).mask()) {
+    // A linked mask is moved with the layer's stored transforms below; moving
+    // it here as well would shift it twice.
+    if (std::as_const(layer).mask() && !layer_mask_linked(layer)) {
         layer.mask()->bounds.x += dx;
         layer.mask()->bounds.y += dy;
     }
@@ -324,10 +326,19 @@ void SmartObjectCommands::convert_to_smart_object()
     std::uint64_t const top_id = topmost.id();
     std::string const top_name = topmost.name();
 
+    // One layer keeps how it meets the layers below: its blend mode, opacity
+    // and clipping go to the smart object, and its contents hold it plain.
+    // Inside the contents there is nothing below to blend with or clip to.
+    bool const single_layer = ordered.size() == 1 && topmost.kind() != LayerKind::group;
     Document contents(area.width, area.height, document.format());
     contents.print_settings() = document.print_settings();
     for (Layer const* root : ordered) {
         Layer copy = *root;
+        if (single_layer) {
+            copy.set_blend_mode(BlendMode::normal);
+            copy.set_opacity(1.0f);
+            copy.set_clipped(false);
+        }
         move_copied_layer(copy, -area.x, -area.y, area.width, area.height);
         std::vector<SmartObjectSource> sources;
         collect_referenced_smart_object_sources(copy, document.metadata().smart_objects, sources);
@@ -364,6 +375,11 @@ void SmartObjectCommands::convert_to_smart_object()
     SmartObjectPlacement const placement = rectangle_placement(uuid, area.x, area.y, area.width, area.height,
         area.width, area.height, document.print_settings().horizontal_resolution);
     Layer converted = embedded_smart_object_layer(top_id, top_name, picture, area, placement);
+    if (single_layer) {
+        converted.set_blend_mode(topmost.blend_mode());
+        converted.set_opacity(topmost.opacity());
+        converted.set_clipped(topmost.clipped());
+    }
     LayerLocation<std::vector<Layer>> const location = find_layer_location(working.layers(), top_id);
     if (!location) {
         services_.show_status(SmartObjectTexts::tr("The selected layers have no pixels to convert"));

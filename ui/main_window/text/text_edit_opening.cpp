@@ -3,6 +3,7 @@
 #include "core/model/layer_bounds.h"
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/text_layer_keys.h"
+#include "core/warp/text_warp.h"
 #include "ui/text/font_matching.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_editor_data.h"
@@ -16,6 +17,7 @@
 #include "ui/text/text_layer_metadata.h"
 #include "ui/text/text_metadata_values.h"
 #include "ui/text/text_run_strings.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QComboBox>
 #include <QTextBlock>
@@ -163,6 +165,10 @@ TextEditOpening analyse_text_layer_opening(Layer const& layer, TextEditStart& st
     QTransform const qt = t ? QTransform((*t)[0], (*t)[1], (*t)[2], (*t)[3], (*t)[4], (*t)[5]) : QTransform();
     bool const shape = t && transform_changes_shape(qt);
     result.transformed = shape && !result.uses_psd_frame;
+    // A warped text's ink is bent away from its lines: the text stays at
+    // its own placement, and its ink says nothing of where the lines go.
+    std::optional<TextWarp> const warp = text_warp_from_layer(layer);
+    result.warped = t && warp && !text_warp_is_identity(*warp);
 
     Rect const bounds = layer.bounds();
     double const box_w = metadata_double(m, text_box_width_key).value_or(bounds.width);
@@ -177,7 +183,7 @@ TextEditOpening analyse_text_layer_opening(Layer const& layer, TextEditStart& st
         start.height = std::max(int(box_h), min_text_box_side);
     };
     std::optional<QRectF> visible;
-    if (t && !result.uses_psd_frame && !start.box_flow && !shape
+    if (t && !result.uses_psd_frame && !start.box_flow && !shape && !result.warped
         && (visible = text_layer_visible_document_rect(layer))) {
         result.source_anchor = visible->topLeft();
         result.source_size = visible->size();
@@ -215,7 +221,7 @@ TextEditOpening analyse_text_layer_opening(Layer const& layer, TextEditStart& st
     } else {
         result.line_aware = status != m.end() && status->second == text_raster_velmor
             && m.count("velmor.text.line_aware_box_preview") != 0;
-        if (!result.transformed) {
+        if (!result.transformed && !result.warped) {
             if (std::optional<QRectF> const expanded = expanded_text_box_for_raster(layer, start.width, start.height)) {
                 result.extended_box = true;
                 result.line_aware = true;
@@ -336,7 +342,7 @@ void fill_text_editor_content(
 void fit_imported_text_editor(QTextEdit* editor, Layer const& layer, TextEditStart& start, TextEditOpening& opening,
     QPointF click, double zoom)
 {
-    if (opening.line_aware && !editor->toPlainText().trimmed().isEmpty()
+    if (opening.line_aware && !opening.warped && !editor->toPlainText().trimmed().isEmpty()
         && is_box_text_flow(editor->property("velmor.documentTextFlow").toString()) && !layer.pixels().empty()) {
         EditorTextData text = editor_text_data(editor, zoom, start.color.isValid() ? start.color : QColor(Qt::black));
         text.data.box_flow = true;
@@ -355,6 +361,20 @@ void fit_imported_text_editor(QTextEdit* editor, Layer const& layer, TextEditSta
         start.x = editor->property("velmor.documentTextX").toInt();
         start.y = editor->property("velmor.documentTextY").toInt();
     };
+    if (opening.warped) {
+        // The warp was rendered from the text's own placement, which its
+        // bent ink does not show. A file's type layer is placed by its
+        // first baseline: that placement moves to the top of the lines.
+        if (std::optional<QTransform> const placed = warped_psd_point_text_placement(layer)) {
+            QTransform const& p = *placed;
+            set_text_editor_transform_override(editor, {p.m11(), p.m12(), p.m21(), p.m22(), p.dx(), p.dy()});
+            follow();
+            if (opening.local_click && p.isInvertible()) {
+                opening.local_click = p.inverted().map(click);
+            }
+        }
+        return;
+    }
     std::optional<PixelBuffer> const point_pixels = render_text_editor_point_pixels(editor, start.color, zoom);
     if (opening.source_anchor) {
         if (point_pixels) {

@@ -51,6 +51,7 @@ struct TextEditOpening {
     bool source_raster = false;
     bool uses_psd_frame = false;
     bool transformed = false;
+    bool warped = false; // placed by its text transform, whatever its ink
     bool line_aware = false;
     bool extended_box = false;
     std::optional<QRectF> render_rect;

@@ -276,9 +276,9 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     if (edited == nullptr) {
         editor->selectAll();
     }
-    QPoint const corner = view->widget_position_for_document_point(QPoint(start.x, start.y));
-    editor->setGeometry(corner.x(), corner.y(), std::max(int(std::round(zoom * start.width)), 80),
-        std::max(int(std::round(zoom * start.height)), 32));
+    editor->setGeometry(text_editor_frame_geometry(editor,
+        view->widget_position_for_document_point(QPoint(start.x, start.y)),
+        QSize(std::max(int(std::round(zoom * start.width)), 80), std::max(int(std::round(zoom * start.height)), 32))));
     connect_editor(editor);
     editor->show();
     editor->installEventFilter(&window_);

@@ -177,7 +177,10 @@ void TypeToolEditor::commit_text_editor(QTextEdit* editor, QPoint position, std:
     std::optional<QTransform> warp_placement;
     if (edited != nullptr) {
         if (std::optional<TextWarp> const w = text_warp_from_layer(*edited); w && !text_warp_is_identity(*w)) {
-            QTransform const placement_transform = render_transform && transform_changes_shape(*render_transform)
+            // The text transform is where the warp was rendered from: a
+            // placement taken from this rendering's ink would move the text
+            // by the warp's bend at every commit.
+            QTransform const placement_transform = render_transform
                 ? *render_transform
                 : QTransform::fromTranslate(placement.x - rendered.rect.x(), placement.y - rendered.rect.y());
             TextWarp cleared = *w;

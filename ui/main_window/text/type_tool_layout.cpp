@@ -121,16 +121,18 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
     option.setWrapMode(box ? QTextOption::WordWrap : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     editor->document()->setDefaultTextOption(option);
-    editor->setLineWrapMode(box ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     int e = 0;
     int u = 0;
     if (box) {
+        editor->setLineWrapMode(QTextEdit::WidgetWidth);
         e = std::max(int(std::round(k * w)), 1);
         editor->document()->setTextWidth(e);
         u = std::max(int(std::round(k * h)), 1);
     } else {
+        editor->setLineWrapMode(QTextEdit::NoWrap);
         editor->document()->setTextWidth(-1);
-        int const need = int(std::ceil(editor->document()->idealWidth())) + 6;
+        double const ideal = editor->document()->idealWidth();
+        int const need = int(std::ceil(ideal)) + 6;
         bool aligned = false;
         for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
             Qt::Alignment const a = block.blockFormat().alignment();
@@ -142,6 +144,10 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
         if (aligned) {
             e = std::max(need, 80);
             editor->setProperty("velmor.documentTextWidth", std::max(int(std::ceil(e / k)), 1));
+            // The committed text aligns its lines within its widest one:
+            // so does the edit, whatever room the caret is given beside it.
+            editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+            editor->setLineWrapColumnOrWidth(std::max(int(std::ceil(ideal)), 1));
         } else {
             int const q = std::max(int(std::round(k * w)), 80);
             e = allow_grow ? std::max(q, need) : q;
@@ -152,8 +158,8 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
         u = std::max(std::max(int(std::ceil(laid_out)), 30) + 2, std::max(int(std::ceil(1.45 * k * size)), 32));
         editor->setProperty("velmor.documentTextHeight", std::max(int(std::ceil(u / k)), 16));
     }
-    QPoint const p = view->widget_position_for_document_point(QPoint(x, y));
-    editor->setGeometry(p.x(), p.y(), std::max(e, 1), u);
+    editor->setGeometry(text_editor_frame_geometry(
+        editor, view->widget_position_for_document_point(QPoint(x, y)), QSize(std::max(e, 1), u)));
     update_text_editor_transform_overlay(editor);
     update_text_editor_handles(editor);
     editor->updateGeometry();

@@ -28,4 +28,17 @@ void add_blend_mode_items(QComboBox* combo)
     }
 }
 
+void offer_pass_through_item(QComboBox* combo, bool offered)
+{
+    if (combo == nullptr) {
+        return;
+    }
+    int const present = combo->findData(static_cast<int>(BlendMode::pass_through));
+    if (offered && present < 0) {
+        combo->insertItem(0, blend_mode_name(BlendMode::pass_through), static_cast<int>(BlendMode::pass_through));
+    } else if (!offered && present >= 0) {
+        combo->removeItem(present);
+    }
+}
+
 } // namespace velmor::ui

@@ -16,4 +16,9 @@ QString blend_mode_name(BlendMode mode);
 // combo is not cleared first.
 void add_blend_mode_items(QComboBox* combo);
 
+// A folder's combo lists Pass Through first, so the mode it has is the one it
+// shows and keeps: with `offered` the item is put at the top when missing,
+// without it the item is taken out. Signals are the caller's to block.
+void offer_pass_through_item(QComboBox* combo, bool offered);
+
 } // namespace velmor::ui

@@ -80,6 +80,7 @@ public:
         : QObject(dialog)
         , dialog_(dialog)
         , remembered_(remembered)
+        , shown_place_(dialog->geometry().topLeft())
         , shown_position_(dialog->pos())
     {
     }
@@ -101,7 +102,7 @@ public:
                 });
             }
             shown_ = true;
-            shown_position_ = dialog_->pos();
+            note_shown_place();
             break;
         case QEvent::Resize:
             if (settling_) {
@@ -109,8 +110,9 @@ public:
             }
             break;
         case QEvent::Move:
-            if (!centring_ && shown_ && (dialog_->pos() - shown_position_).manhattanLength() > 2) {
+            if (!centring_ && shown_ && moved_by_user()) {
                 moved_ = true;
+                moved_to_ = dialog_->pos();
             }
             break;
         case QEvent::Hide:
@@ -124,12 +126,30 @@ public:
     }
 
 private:
+    // The window manager moves a dialog too: framing it moves either its
+    // frame's corner (the position) or the dialog itself inside the frame,
+    // never both, and reparenting it may put the dialog at the screen's
+    // corner for a moment. Only a move of both the frame and the dialog,
+    // to somewhere else than that corner, is taken as the user's.
+    bool moved_by_user() const
+    {
+        QPoint const inside = dialog_->geometry().topLeft();
+        return inside != QPoint(0, 0) && (inside - shown_place_).manhattanLength() > 2
+            && (dialog_->pos() - shown_position_).manhattanLength() > 2;
+    }
+
+    void note_shown_place()
+    {
+        shown_place_ = dialog_->geometry().topLeft();
+        shown_position_ = dialog_->pos();
+    }
+
     void centre()
     {
         centring_ = true;
         dialog_->move(position_centred_over_parent(*dialog_));
         centring_ = false;
-        shown_position_ = dialog_->pos();
+        note_shown_place();
     }
 
     void store()
@@ -140,7 +160,7 @@ private:
         }
         QSettings settings = app_settings();
         if (moved_) {
-            settings.setValue(group + QStringLiteral("/pos"), dialog_->pos());
+            settings.setValue(group + QStringLiteral("/pos"), moved_to_);
             settings.setValue(group + QStringLiteral("/moved"), true);
         } else if (!remembered_) {
             settings.remove(group);
@@ -153,7 +173,11 @@ private:
     bool moved_ = false;
     bool settling_ = false;
     bool centring_ = false;
+    // Where the dialog itself and its frame were put.
+    QPoint shown_place_;
     QPoint shown_position_;
+    // Its position (with the frame) after the user's last move.
+    QPoint moved_to_;
 };
 
 } // namespace

@@ -198,12 +198,26 @@ TEST(AcvFile, DocumentCurvesBlocksDecodeAsTheDocumentReaderDoes)
         ASSERT_EQ(block.payload[0], 0) << block.file;
         const CurvesAdjustment curves = acv::read(std::span(block.payload).subspan(1));
         files.insert(block.file);
-        if (const auto settings = psd::parse_photoshop_curves_adjustment(block.payload)) {
-            EXPECT_EQ(curves, settings->curves) << block.file;
-        }
+        const auto settings = psd::parse_photoshop_curves_adjustment(block.payload);
+        ASSERT_TRUE(settings) << block.file;
+        EXPECT_EQ(curves, settings->curves) << block.file;
     }
     EXPECT_TRUE(files.contains("adjustments/curves_rgb.psd"));
     EXPECT_TRUE(files.contains("layers/curves.psd"));
+}
+
+TEST(AcvFile, DocumentCurvesBlockTakesCurvesFromItsTrailingRecordAlone)
+{
+    // Pad, version 1, an empty curve bitmap, then "Crv " version 4 holding the red curve only.
+    Bytes block{0, 0, 1, 0, 0, 0, 0, 'C', 'r', 'v', ' ', 0, 4, 0, 0, 0, 1, 0, 1};
+    put_curve(block, lift);
+    block.resize(block.size() + (4 - block.size() % 4) % 4, 0);
+    const auto settings = psd::parse_photoshop_curves_adjustment(block);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->kind, AdjustmentKind::curves);
+    CurvesAdjustment expected;
+    expected.red = lift;
+    EXPECT_EQ(settings->curves, expected);
 }
 
 TEST(AcvFile, TruncationsAndFlipsThrowSentences)

@@ -260,6 +260,7 @@ TEST(AslFile, PatternsTravelWithTheStyles)
 TEST(AslFile, EveryFixtureStyleSurvivesWritingAndReading)
 {
     std::set<std::string> files;
+    int satin_contour_files = 0;
     for (const auto& block : fixture_blocks({"lfx2"})) {
         const std::optional<LayerStyle> style = read_lfx2_layer_style(block.payload, CmykColorConverter{});
         if (!style) {
@@ -272,13 +273,21 @@ TEST(AslFile, EveryFixtureStyleSurvivesWritingAndReading)
         written.style = *style;
         const AslReadResult read = read_asl_ok(write_asl(std::vector<AslStyle>{written}, {}));
         ASSERT_EQ(read.styles.size(), 1u) << block.file;
+        // The satin's own contour comes back whole; only the note that it is drawn Linear moves to the result.
         LayerStyle expected = *style;
+        bool custom_satin_contour = false;
         for (SatinEffect& satin : expected.satins) {
+            custom_satin_contour = custom_satin_contour || satin.custom_contour_preserved;
             satin.custom_contour_preserved = false;
         }
         EXPECT_EQ(style_differences(read.styles[0].style, expected), "") << block.file;
+        EXPECT_EQ(read.styles_with_custom_satin_contours,
+                  custom_satin_contour ? std::vector<std::string>{block.file} : std::vector<std::string>{})
+            << block.file;
+        satin_contour_files += custom_satin_contour ? 1 : 0;
     }
     EXPECT_GE(files.size(), 21u);
+    EXPECT_GE(satin_contour_files, 1);
 }
 
 TEST(AslFile, TruncationsAndFlipsNeverCrash)

@@ -88,6 +88,12 @@ TEST(TextRunMetadata, RichTextEscapesAndCountsUtf16)
     const std::string reordered = html_from_text_runs("abc", std::vector{run_of(2, 1), run_of(0, 2)}, {});
     EXPECT_NE(reordered.find("\">c</span><span"), std::string::npos) << reordered;
     EXPECT_NE(reordered.find("\">ab</span></p>"), std::string::npos) << reordered;
+    // A damaged sequence is written as the code point it decodes to, so it cannot open a tag:
+    // C2 3C decodes to U+00BC, C0 BC to an escaped '<', and the surrogate from ED A0 80 to U+FFFD.
+    const std::string damaged =
+        html_from_text_runs("a\xC2<img src=x\xC2>b\xC0\xBC\xED\xA0\x80", std::vector{run_of(0, 16)}, {});
+    EXPECT_NE(damaged.find("\">a\xC2\xBCimg src=x\xC2\xBE" "b&lt;\xEF\xBF\xBD</span>"), std::string::npos) << damaged;
+    EXPECT_EQ(damaged.find("<img"), std::string::npos) << damaged;
     PsdTextParagraphRun centred;
     centred.justification = 2;
     EXPECT_NE(html_from_text_runs("a", {}, std::vector{centred}).find("text-align:center;\"></p>"), std::string::npos);

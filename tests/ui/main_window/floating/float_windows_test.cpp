@@ -225,6 +225,47 @@ TEST_F(FloatWindows, ReleasingADraggedWindowOverTheTabBarDocksIt)
     EXPECT_FALSE(highlight()->isVisible());
 }
 
+// The window manager drags a floating window by its title bar and moves it
+// once, as the drag ends, the program seeing no button at all: a move that
+// leaves the pointer on the window's title bar over the tab bar shows the
+// highlight and docks the window at the next poll. The framing of a window
+// just floated, or a drop with the pointer elsewhere, leaves it floating.
+TEST_F(FloatWindows, AWindowDroppedByTheWindowManagerOverTheTabBarDocks)
+{
+    struct Case {
+        char const* what;
+        bool settled;
+        bool pointer_on_title_bar;
+        bool docks;
+    };
+    for (Case const c : {Case{"dropped on the tab bar", true, true, true},
+             Case{"framed as it was floated", false, true, false},
+             Case{"the pointer not on the window", true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        window->reset_document(64, 48, Qt::white, "New document", 72);
+        std::int64_t const id = active().id;
+        window->float_document_session(active());
+        DocumentFloatWindow* floating = float_window_of(active());
+        ASSERT_NE(floating, nullptr);
+        QApplication::processEvents();
+        if (c.settled) {
+            QTest::qWait(float_window_settle_ms + 50);
+        }
+        QRect const zone = window->float_dock_zone_global();
+        QPoint const grip = zone.center();
+        int const title_bar = floating->geometry().top() - floating->frameGeometry().top();
+        ASSERT_GT(title_bar, 0);
+        press_at(c.pointer_on_title_bar ? grip : grip + QPoint(0, 3), false);
+        // Moved so that its title bar lies under the pointer.
+        floating->move(grip.x() - 20, grip.y() - title_bar / 2 - (c.pointer_on_title_bar ? 0 : title_bar + 3));
+        ASSERT_TRUE(zone.contains(current_float_pointer_state().global_position));
+        EXPECT_EQ(highlight() != nullptr && highlight()->isVisible(), c.docks) << "the highlight comes first";
+        QTest::qWait(float_dock_poll_ms + 100);
+        EXPECT_EQ(window->session_with_id(id)->float_window == nullptr, c.docks);
+        window->consolidate_all_to_tabs();
+    }
+}
+
 TEST_F(FloatWindows, ATabDraggedWellBelowTheTabBarTearsOff)
 {
     window->reset_document(64, 48, Qt::white, "New document", 72);

@@ -82,7 +82,7 @@ TEST_F(WindowFrame, GeometrySurvivesARestartAndIsClampedToTheScreen)
     {
         MainWindow next;
         EXPECT_EQ(next.size(), area.size()) << "shrunk to the available area";
-        EXPECT_EQ(next.pos(), area.topLeft());
+        EXPECT_EQ(next.geometry().topLeft(), area.topLeft());
         EXPECT_TRUE(next.windowState().testFlag(Qt::WindowMaximized));
     }
     settings.setValue("window/normalGeometry", QRect(0, 0, 0, 0));
@@ -95,41 +95,60 @@ TEST_F(WindowFrame, GeometrySurvivesARestartAndIsClampedToTheScreen)
 
 // A person closes the window and starts the editor again, twice: it comes
 // back where they left it each time, and one as tall as the screen comes
-// back with its frame inside the screen, then stays put.
+// back with its frame inside the screen, then stays put. One closed
+// maximized is left maximized again after each look at its normal place.
 TEST(WindowGeometryRestart, TheWindowReturnsWhereItWasLeftAcrossRestarts)
 {
     if (!test::run_on_wide_test_screen()) {
         return;
     }
     QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-    auto restart = [] {
+    auto restart = [](bool maximized) {
         MainWindow next;
         next.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&next));
         QCoreApplication::processEvents();
+        if (maximized) {
+            EXPECT_TRUE(next.isMaximized());
+            next.restore_window_from_maximize();
+            QCoreApplication::processEvents();
+        }
+        auto const placed = std::pair{next.geometry(), next.frameGeometry()};
+        if (maximized) {
+            next.showMaximized();
+            QCoreApplication::processEvents();
+        }
         next.save_window_geometry();
-        return std::pair{next.geometry(), next.frameGeometry()};
+        return placed;
     };
     struct Case {
         char const* what;
         QRect left_at;
+        bool maximized;
     };
-    for (Case const c : {Case{"inside the screen", QRect(area.left() + 40, area.top() + 50, 1000, 700)},
-             Case{"as large as the screen", area}}) {
+    for (Case const c : {Case{"inside the screen", QRect(area.left() + 40, area.top() + 50, 1000, 700), false},
+             Case{"as large as the screen", area, false},
+             Case{"a pixel past the screen's right edge", QRect(area.left() + 1, area.top() + 25, area.width(), 720),
+                 false},
+             Case{"closed maximized", QRect(area.left() + 1, area.top() + 25, area.width(), 720), true},
+             Case{"closed maximized inside the screen", QRect(area.left() + 40, area.top() + 50, 1000, 700), true}}) {
         app_settings().setValue("window/normalGeometry", c.left_at);
-        app_settings().setValue("window/maximized", false);
-        auto const [first, first_frame] = restart();
+        app_settings().setValue("window/maximized", c.maximized);
+        auto const [first, first_frame] = restart(c.maximized);
         EXPECT_TRUE(area.contains(first_frame)) << c.what;
         QMargins const frame(first.left() - first_frame.left(), first.top() - first_frame.top(),
             first_frame.right() - first.right(), first_frame.bottom() - first.bottom());
         if (area.contains(c.left_at.marginsAdded(frame))) {
             EXPECT_EQ(first, c.left_at) << c.what << ": not moved by its frame";
         } else {
-            EXPECT_LT(first.height(), c.left_at.height()) << c.what << ": shrunk so its frame fits";
+            EXPECT_TRUE(first.width() < c.left_at.width() || first.height() < c.left_at.height())
+                << c.what << ": shrunk so its frame fits";
         }
-        auto const [second, second_frame] = restart();
-        EXPECT_EQ(second, first) << c.what << ": a second restart moves nothing";
-        EXPECT_EQ(second_frame, first_frame) << c.what;
+        for (int again = 0; again < 2; ++again) {
+            auto const [next, next_frame] = restart(c.maximized);
+            EXPECT_EQ(next, first) << c.what << ": restart " << again + 2 << " moves nothing";
+            EXPECT_EQ(next_frame, first_frame) << c.what;
+        }
     }
     app_settings().remove("window");
 }

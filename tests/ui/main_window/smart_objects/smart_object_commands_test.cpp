@@ -1,11 +1,13 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/model/document.h"
+#include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_placement.h"
 #include "core/model/smart_filter_stack.h"
 #include "core/model/smart_object_store.h"
 #include "formats/psd/document_io.h"
+#include "render/flatten/compositor.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/canvas/canvas_test_documents.h"
@@ -23,6 +25,7 @@
 #include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -382,6 +385,47 @@ TEST_F(SmartObjectCommandsWindow, ConvertWrapsTheSelectedLayersInAPsbOfThemselve
     EXPECT_EQ(undo_steps(), 1u);
 }
 
+// One converted layer shows what it showed: its linked mask goes into the
+// contents where it was over the layer, and its blend mode and opacity, which
+// need the layers below, stay on the smart object.
+TEST_F(SmartObjectCommandsWindow, AConvertedLayerShowsWhatItShowed)
+{
+    Document doc(200, 200, PixelFormat::rgba8());
+    doc.add_pixel_layer("Background", test::filled_rgba8(200, 200, 200, 60, 30, 255));
+    Layer& sky = doc.add_layer(Layer(doc.allocate_layer_id(), "Sky", test::filled_rgba8(100, 50, 40, 120, 220, 255)));
+    sky.set_bounds(Rect{10, 20, 100, 50});
+    sky.set_blend_mode(BlendMode::screen);
+    sky.set_opacity(0.6f);
+    LayerMask mask;
+    mask.bounds = Rect{10, 20, 50, 50}; // hides the left half; the right half lies outside it
+    mask.pixels = PixelBuffer(50, 50, PixelFormat::gray8());
+    sky.set_mask(std::move(mask));
+    set_layer_mask_linked(sky, true);
+    std::uint64_t const id = sky.id();
+    doc.set_active_layer(id);
+    open(std::move(doc));
+    PixelBuffer const before = Compositor{}.flatten_rgb8(document(), nullptr);
+    window->convert_to_smart_object();
+    PixelBuffer const after = Compositor{}.flatten_rgb8(document(), nullptr);
+    int worst = 0;
+    for (std::size_t i = 0; i < before.data().size(); ++i) {
+        worst = std::max(worst, std::abs(int(before.data()[i]) - int(after.data()[i])));
+    }
+    EXPECT_LE(worst, 1);
+    Layer const& converted = *document().find_layer(id);
+    EXPECT_EQ(converted.blend_mode(), BlendMode::screen);
+    EXPECT_FLOAT_EQ(converted.opacity(), 0.6f);
+    SmartObjectSource const* source
+        = document().metadata().smart_objects.find(smart_object_placement_from_layer(converted)->source_uuid);
+    ASSERT_NE(source, nullptr);
+    Document const contents = psd::DocumentIo::read(std::span<std::uint8_t const>(*source->data), psd::ReadOptions{});
+    ASSERT_EQ(contents.layers().size(), 1u);
+    Layer const& inside = contents.layers().front();
+    EXPECT_EQ(inside.blend_mode(), BlendMode::normal);
+    ASSERT_TRUE(inside.mask().has_value());
+    EXPECT_EQ(inside.mask()->bounds, (Rect{0, 0, 50, 50}));
+}
+
 TEST_F(SmartObjectCommandsWindow, ReplaceRebindsEveryLayerOfTheSourceOrNone)
 {
     QTemporaryDir dir;
@@ -539,6 +583,8 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     EXPECT_FALSE(window->session_is_modified(window->session()));
     ui::MainWindow::DocumentSession& parent = *window->session_with_id(parent_id);
     EXPECT_EQ(parent.undo_stack.size(), parent_steps + 1);
+    ASSERT_GT(window->history_list()->count(), 0);
+    EXPECT_EQ(window->history_list()->item(0)->text(), "Edit Smart Object Contents") << "the parent's step is listed";
     Layer const& shown = *parent.document.find_layer(layer_id);
     std::string const new_uuid = smart_object_source_uuid(shown);
     EXPECT_NE(new_uuid, old_uuid);

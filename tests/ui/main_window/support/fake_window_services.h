@@ -48,6 +48,7 @@ public:
         target.revision = ++target.revision_counter;
         undo_labels.push_back(label);
     }
+    void update_history(QString const& label) override { history_rows.push_front(label); }
     void mark_session_modified(DocumentSession& target) override { target.revision = ++target.revision_counter; }
     void update_undo_redo_actions() override { ++undo_action_updates; }
 
@@ -96,6 +97,7 @@ public:
     CanvasWidget* canvas = nullptr;
     std::vector<std::uint64_t> selected_layer_ids;
     QStringList undo_labels;
+    QStringList history_rows; // top first
     QStringList statuses;
     int lock_depth = 0;
     int lock_messages = 0;

@@ -2,7 +2,7 @@
 // them in a shown window: clicks go to the window at the control's or the
 // canvas point's position, keys to the window's focus.
 #include "tests/support/user_input.h"
-#include "tests/ui/main_window/shown_window_suite.h"
+#include "tests/ui/main_window/text/text_by_hand_suite.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/text/text_layer_char_format.h"
@@ -28,18 +28,9 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-class TextAndOptionsByHand : public test::ShownWindowSuite<TextAndOptionsByHand> {
+class TextAndOptionsByHand : public test::TextByHandSuite<TextAndOptionsByHand> {
 protected:
-    void SetUp() override
-    {
-        window->reset_document(600, 400, Qt::white, "By hand", 72);
-        canvas()->set_zoom_centered(1.0);
-        canvas()->set_primary_color(Qt::black);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        canvas()->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { start_on_a_new_document("By hand"); }
     void TearDown() override
     {
         if (QTextEdit* open = editor()) {
@@ -55,39 +46,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    static CanvasWidget* canvas() { return window->active_canvas(); }
     static QString status() { return window->statusBar()->currentMessage(); }
-    static QTextEdit* editor()
-    {
-        auto* open = canvas()->findChild<QTextEdit*>("inlineTextEditor");
-        return open != nullptr && open->isVisible() ? open : nullptr;
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(window->windowHandle(), k, modifiers);
-        QCoreApplication::processEvents();
-    }
-    static void type_text(QString const& text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QCoreApplication::processEvents();
-    }
-    static void click_document(QPoint document_point)
-    {
-        test::click_in_window(canvas(), canvas()->widget_position(document_point));
-        QCoreApplication::processEvents();
-    }
     template <typename T>
     static T* named(char const* name)
     {
         T* found = window->findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
-    }
-    static Layer* active_layer()
-    {
-        std::optional<std::uint64_t> const id = window->document().active_layer_id();
-        return id ? window->document().find_layer(*id) : nullptr;
     }
     // The active "Paint Layer" holds an opaque block for the transforms.
     static Layer* painted_block()

@@ -229,7 +229,7 @@ TEST_F(TransformedTextOverlay, ACornerDragKeepsTheOppositeCornerAndEndsAsBoxText
     EXPECT_TRUE(open->property("velmor.textEditorChanged").toBool());
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->layer_transform(), after) << "the next drag starts from the new box";
-    EXPECT_EQ(open->width(), 16);
+    EXPECT_EQ(open->contentsRect().width(), 16) << "the text area; its frame lies outside";
 }
 
 TEST_F(TransformedTextOverlay, ASingularTransformShowsTheBoxButTakesNoClickOrDrag)

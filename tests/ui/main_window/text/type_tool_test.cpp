@@ -323,12 +323,12 @@ TEST_F(TypeTool, TheEditorFollowsTheZoomAndTheHandlesResizeTheBox)
     open->setPlainText(QString());
     open->setProperty("velmor.documentTextWidth", 16);
     typing().relayout_text_editor(open, false);
-    EXPECT_EQ(open->width(), 80);
+    EXPECT_EQ(open->contentsRect().width(), 80) << "the text area; its frame lies outside";
     EXPECT_EQ(open->property("velmor.documentTextWidth").toInt(), 80);
     open->setProperty("velmor.documentTextWidth", 100);
     canvas()->set_zoom_centered(0.5);
     typing().relayout_text_editor(open, false);
-    EXPECT_EQ(open->width(), 80);
+    EXPECT_EQ(open->contentsRect().width(), 80);
     EXPECT_EQ(open->property("velmor.documentTextWidth").toInt(), 160);
     open->setProperty("velmor.documentTextSize", 0);
     typing().relayout_text_editor(open, false);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace velmor::ui;
@@ -78,6 +80,49 @@ TEST_F(DialogPosition, ReopeningRestoresAndASecondCallDoesNotMove)
     again.show();
     again.hide();
     EXPECT_EQ(app_settings().value("dialogPositions/curves/pos").toPoint(), QPoint(40, 60));
+}
+
+// What the window system does to a dialog nobody moves (it frames the
+// dialog, moving the frame's corner, or puts it at the screen's corner for
+// a moment as it reparents it) is not a place to remember: the next use
+// opens centred again. A move after such a moment still counts.
+TEST_F(DialogPosition, OnlyTheUsersMoveIsRemembered)
+{
+    QRect const area = screen_area();
+    QPoint const centred = QPoint((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2) - QPoint(100, 50);
+    struct Case {
+        char const* what;
+        bool to_the_corner;
+        std::optional<QPoint> user_move;
+    };
+    for (Case const c : {Case{"framed only", false, std::nullopt}, Case{"at the screen's corner for a moment", true, std::nullopt},
+             Case{"moved by the user after that", true, QPoint(60, 70)}}) {
+        velmor::test::clear_test_settings();
+        {
+            QDialog dialog;
+            dialog.resize(200, 100);
+            set_dialog_position_memory_id(dialog, "bmpOptions");
+            remember_dialog_position(dialog);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QRect const placed = dialog.geometry();
+            if (c.user_move) {
+                dialog.move(*c.user_move);
+            }
+            if (c.to_the_corner) {
+                dialog.setGeometry(QRect(QPoint(0, 0), placed.size()));
+                dialog.setGeometry(c.user_move ? QRect(dialog.geometry().topLeft(), placed.size()) : placed);
+            }
+            dialog.hide();
+        }
+        EXPECT_EQ(app_settings().value("dialogPositions/bmpOptions/moved", false).toBool(), c.user_move.has_value())
+            << c.what;
+        QDialog again;
+        again.resize(200, 100);
+        set_dialog_position_memory_id(again, "bmpOptions");
+        remember_dialog_position(again);
+        EXPECT_EQ(again.pos(), c.user_move.value_or(centred)) << c.what;
+    }
 }
 
 TEST_F(DialogPosition, StoredPositionsAreKeptOnTheScreen)

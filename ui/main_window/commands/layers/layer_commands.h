@@ -188,6 +188,12 @@ public:
 
     // Merging and rasterizing.
     void merge_down();
+    // False where Merge Down would replace an adjustment layer by pixels.
+    bool merge_down_possible() const;
+    // What the active layers' kinds refuse although a document is open: Merge
+    // Down onto an adjustment layer, and Fill on a folder. The window's
+    // document-wide enabling calls it last, so it cannot undo the refusals.
+    void refresh_kind_dependent_states();
     void merge_visible_to_new_layer();
     void rasterize_active_layers();
     void rasterize_active_layer_styles();

@@ -288,7 +288,7 @@ void LayerCommands::show_layer_context_menu(QPoint const& pos)
     entries.add(&menu, tr("Delete Layer"), targets, [this](bool) { delete_active_layer(); });
     menu.addSeparator();
 
-    entries.add(&menu, tr("Merge Down"), targets, [this](bool) { merge_down(); });
+    entries.add(&menu, tr("Merge Down"), targets && merge_down_possible(), [this](bool) { merge_down(); });
     entries.add(&menu, tr("Merge Visible to New Layer"), true, [this](bool) { merge_visible_to_new_layer(); });
     entries.add_shared(&menu, &window_, "layerRasterizeAction", tr("Rasterize"), facts.rasterize_possible,
         [this](bool) { rasterize_active_layers(); });

@@ -11,6 +11,7 @@
 #include "ui/main_window/commands/layers/mask_command_target.h"
 #include "ui/panels/layers/layer_list_rows.h"
 #include "ui/panels/layers/layer_list_widget.h"
+#include "ui/shell/dialogs/blend_mode_names.h"
 #include "ui/shell/helpers/layer_pixel_helpers.h"
 #include "ui/shell/helpers/layer_predicates.h"
 
@@ -130,6 +131,7 @@ void LayerCommands::reset_layer_controls()
     }
     if (w.blend_combo != nullptr) {
         QSignalBlocker const blocker(w.blend_combo);
+        offer_pass_through_item(w.blend_combo, false);
         w.blend_combo->setCurrentIndex(0);
     }
     QList<QToolButton*> const locks = w.lock_buttons();
@@ -148,12 +150,30 @@ void LayerCommands::reset_layer_controls()
     }
 }
 
+void LayerCommands::refresh_kind_dependent_states()
+{
+    bool const available = services_.has_active_document() && !services_.preview_dialog_edit_locked();
+    set_layer_action_state("layerMergeDownAction", available && merge_down_possible());
+    if (!layer_panel_ || !services_.has_active_document()) {
+        return;
+    }
+    Document const& doc = std::as_const(services_.document());
+    Layer const* layer = doc.active_layer_id() ? doc.find_layer(*doc.active_layer_id()) : nullptr;
+    // A folder has no fill of its own; nor has a document without an active layer.
+    if (layer == nullptr || layer->kind() == LayerKind::group) {
+        LayersPanelWidgets& w = layer_panel_->widgets;
+        w.fill_slider->setEnabled(false);
+        w.fill_spin->setEnabled(false);
+    }
+}
+
 void LayerCommands::refresh_layer_controls()
 {
     // The style actions live in menus, not the panel, so they follow the
     // active layer whether or not the panel is built.
     refresh_layer_style_action_states();
     refresh_layer_clipping_action_state();
+    refresh_kind_dependent_states();
     if (!layer_panel_) {
         services_.refresh_document_info();
         return;
@@ -181,10 +201,12 @@ void LayerCommands::refresh_layer_controls()
     bool const group = layer->kind() == LayerKind::group;
     set_percent(w.opacity_slider, w.opacity_spin, percent_of(layer->opacity()));
     set_percent(w.fill_slider, w.fill_spin, percent_of(layer->fill_opacity()));
-    w.fill_slider->setEnabled(!group);
-    w.fill_spin->setEnabled(!group);
+    bool const fill_editable = !group && !services_.preview_dialog_edit_locked();
+    w.fill_slider->setEnabled(fill_editable);
+    w.fill_spin->setEnabled(fill_editable);
     {
         QSignalBlocker const blocker(w.blend_combo);
+        offer_pass_through_item(w.blend_combo, group);
         int const index = w.blend_combo->findData(static_cast<int>(layer->blend_mode()), Qt::UserRole,
             Qt::MatchExactly | Qt::MatchCaseSensitive);
         w.blend_combo->setCurrentIndex(index < 0 ? 0 : index);

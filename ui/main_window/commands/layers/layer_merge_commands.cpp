@@ -82,22 +82,17 @@ std::optional<Layer> contributing_copy(std::vector<Layer> const& layers, Layer c
     return copy;
 }
 
-} // namespace
+enum class MergeRefusal { none, no_layer, nothing_below, onto_adjustment };
 
-void LayerCommands::merge_down()
+struct MergeSources {
+    std::vector<unsigned long long> sources; // in the order they are drawn
+    MergeRefusal refusal = MergeRefusal::none;
+};
+
+// The layers Merge Down combines for the given targets: a selected group stands
+// for what it holds; one layer of another kind goes with the layer below it.
+MergeSources merge_sources(Document const& doc, std::vector<std::uint64_t> const& targets)
 {
-    if (!services_.has_active_document()) {
-        return;
-    }
-    if (canvas() != nullptr) {
-        canvas()->finish_free_transform();
-    }
-    if (hooks_.commit_active_text_editor()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    Document& doc = services_.document();
-    std::vector<std::uint64_t> const targets = selected_or_active_layer_ids();
-    QString const select_text = tr("Select a layer to merge down");
     std::vector<unsigned long long> roots;
     for (std::uint64_t id : targets) {
         if (std::find(roots.begin(), roots.end(), id) != roots.end() || doc.find_layer(id) == nullptr) {
@@ -113,24 +108,87 @@ void LayerCommands::merge_down()
         }
     }
     if (roots.empty()) {
-        services_.show_status(select_text);
-        return;
+        return {{}, MergeRefusal::no_layer};
     }
     std::map<unsigned long long, std::size_t> order;
     number_in_tree_order(doc.layers(), order);
     std::sort(roots.begin(), roots.end(), [&](auto a, auto b) { return order[a] < order[b]; });
-
-    std::vector<unsigned long long> sources;
-    if (roots.size() == 1 && doc.find_layer(roots.front())->kind() != LayerKind::group) {
-        auto const location = find_layer_location(std::as_const(doc).layers(), roots.front());
-        if (!location || location->second == 0) {
-            services_.show_status(tr("No layer below to merge"));
-            return;
-        }
-        sources = {(*location->first)[location->second - 1].id(), roots.front()};
-    } else {
-        sources = roots;
+    if (roots.size() > 1 || doc.find_layer(roots.front())->kind() == LayerKind::group) {
+        return {roots, MergeRefusal::none};
     }
+    auto const location = find_layer_location(doc.layers(), roots.front());
+    if (!location || location->second == 0) {
+        return {{}, MergeRefusal::nothing_below};
+    }
+    Layer const& below = (*location->first)[location->second - 1];
+    // The merge would replace the adjustment by pixels, and its correction of
+    // every layer under it would be gone.
+    if (below.kind() == LayerKind::adjustment) {
+        return {{}, MergeRefusal::onto_adjustment};
+    }
+    return {{below.id(), roots.front()}, MergeRefusal::none};
+}
+
+// Whether the first source that draws anything is an adjustment layer, which
+// the merge would replace. A text layer is taken to draw its text.
+bool merge_lands_on_adjustment(Document const& doc, std::vector<unsigned long long> const& sources)
+{
+    for (unsigned long long id : sources) {
+        Layer const* layer = doc.find_layer(id);
+        if (layer == nullptr || !effectively_visible(doc.layers(), *layer)) {
+            continue;
+        }
+        if (layer->kind() == LayerKind::adjustment) {
+            return true;
+        }
+        if (layer->kind() == LayerKind::group
+            || (layer->kind() == LayerKind::pixel
+                && (!layer->pixels().empty() || layer->metadata().contains(layer_text_key)))) {
+            return false;
+        }
+    }
+    return false;
+}
+
+QString onto_adjustment_text()
+{
+    return LayerCommands::tr("An adjustment layer cannot take a merge: its correction of the layers below it would "
+                             "be lost.");
+}
+
+} // namespace
+
+bool LayerCommands::merge_down_possible() const
+{
+    if (!services_.has_active_document()) {
+        return false;
+    }
+    Document const& doc = std::as_const(services_.document());
+    MergeSources const plan = merge_sources(doc, selected_or_active_layer_ids());
+    return plan.refusal != MergeRefusal::onto_adjustment && !merge_lands_on_adjustment(doc, plan.sources);
+}
+
+void LayerCommands::merge_down()
+{
+    if (!services_.has_active_document()) {
+        return;
+    }
+    if (canvas() != nullptr) {
+        canvas()->finish_free_transform();
+    }
+    if (hooks_.commit_active_text_editor()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Document& doc = services_.document();
+    QString const select_text = tr("Select a layer to merge down");
+    MergeSources const plan = merge_sources(doc, selected_or_active_layer_ids());
+    switch (plan.refusal) {
+    case MergeRefusal::none: break;
+    case MergeRefusal::no_layer: services_.show_status(select_text); return;
+    case MergeRefusal::nothing_below: services_.show_status(tr("No layer below to merge")); return;
+    case MergeRefusal::onto_adjustment: services_.show_status(onto_adjustment_text()); return;
+    }
+    std::vector<unsigned long long> const& sources = plan.sources;
 
     Document merged(doc.width(), doc.height(), doc.format());
     std::optional<unsigned long long> target;
@@ -154,6 +212,10 @@ void LayerCommands::merge_down()
     }
     if (!target) {
         services_.show_status(tr("Nothing to merge down"));
+        return;
+    }
+    if (doc.find_layer(*target)->kind() == LayerKind::adjustment) {
+        services_.show_status(onto_adjustment_text());
         return;
     }
     if ((layer_effective_lock_flags(doc.layers(), *target) & layer_lock_image_pixels) != 0) {

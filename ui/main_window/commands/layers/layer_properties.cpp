@@ -262,6 +262,10 @@ void LayerCommands::set_active_layer_blend(int index)
     QRect changed;
     for (std::uint64_t id : ids) {
         if (Layer* layer = services_.document().find_layer(id)) {
+            // Pass Through is a folder's mode only; other selected layers keep theirs.
+            if (mode == BlendMode::pass_through && layer->kind() != LayerKind::group) {
+                continue;
+            }
             layer->set_blend_mode(mode);
             changed = changed.united(to_qrect(layer_render_bounds(*layer)));
         }

@@ -1,0 +1,69 @@
+// The window closed maximized, under a real window manager: each start
+// opens it maximized again, and leaving the maximized state puts it back
+// where it was left, start after start, not a title bar lower each time.
+#include "ui/main_window/main_window.h"
+
+#include "tests/support/qt_test_application.h"
+#include "tests/support/virtual_x_server.h"
+#include "ui/shell/settings/app_settings.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace velmor;
+
+char const restart_child_marker[] = "VELMOR_WINDOW_RESTART_CHILD";
+
+TEST(WindowRestartUnderAWindowManager, AWindowClosedMaximizedComesBackWhereItWas)
+{
+    if (!test::inside_virtual_x_server(restart_child_marker)) {
+        GTEST_SKIP() << "runs inside WindowRestart.UnderOpenbox";
+    }
+    test::test_application();
+    QProcess manager;
+    manager.start(QStandardPaths::findExecutable("openbox"), {});
+    ASSERT_TRUE(manager.waitForStarted(5000));
+    QTest::qWait(500);
+    // Left one pixel from the screen's left edge, as wide as the screen.
+    ui::app_settings().setValue("window/normalGeometry", QRect(1, 25, 1280, 720));
+    ui::app_settings().setValue("window/maximized", true);
+    std::vector<QRect> restored;
+    for (int start = 0; start < 3; ++start) {
+        ui::MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized() && window.frameGeometry() != window.geometry(); }, 5000));
+        window.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isMaximized() && window.height() < 780; }, 5000));
+        QTest::qWait(300);
+        restored.push_back(window.geometry());
+        EXPECT_GE(window.frameGeometry().top(), 0) << start;
+        window.showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 5000));
+        QTest::qWait(300);
+        window.save_window_geometry();
+    }
+    EXPECT_EQ(restored[0].top(), 25);
+    EXPECT_EQ(restored[1], restored[0]);
+    EXPECT_EQ(restored[2], restored[0]);
+    ui::app_settings().remove("window");
+    manager.terminate();
+    manager.waitForFinished(3000);
+}
+
+TEST(WindowRestart, UnderOpenbox)
+{
+    test::test_application();
+    if (QStandardPaths::findExecutable("openbox").isEmpty()) {
+        GTEST_SKIP() << "openbox is not installed";
+    }
+    test::run_on_virtual_x_server(restart_child_marker,
+        "WindowRestartUnderAWindowManager.AWindowClosedMaximizedComesBackWhereItWas", "1280x860x24");
+}
+
+} // namespace

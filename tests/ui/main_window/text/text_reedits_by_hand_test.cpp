@@ -1,0 +1,256 @@
+// Text edited again and again as a person does it in a shown window: a click
+// into the text, a few keys, Ctrl+Return, and the committed ink where the
+// text was and as the live edit showed it.
+#include "tests/support/user_input.h"
+#include "tests/ui/main_window/text/text_by_hand_suite.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
+#include "core/pixels/visible_alpha.h"
+#include "ui/canvas/canvas_widget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace velmor {
+inline void PrintTo(Rect const& r, std::ostream* out)
+{
+    *out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+} // namespace velmor
+
+namespace {
+
+using namespace velmor;
+using namespace velmor::ui;
+
+class TextReeditsByHand : public test::TextByHandSuite<TextReeditsByHand> {
+protected:
+    static void SetUpTestSuite()
+    {
+        test::TextByHandSuite<TextReeditsByHand>::SetUpTestSuite();
+        // Room for the whole document at 100 %.
+        window->resize(1400, 900);
+        QCoreApplication::processEvents();
+    }
+    void SetUp() override { start_on_a_new_document("Edited again"); }
+    void TearDown() override
+    {
+        if (QTextEdit* open = editor()) {
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The layer's inked pixels in document coordinates.
+    static std::optional<Rect> ink_of(Layer const* layer)
+    {
+        std::optional<Rect> ink = layer != nullptr ? visible_alpha_local_bounds(layer->pixels()) : std::nullopt;
+        if (ink) {
+            ink->x += layer->bounds().x;
+            ink->y += layer->bounds().y;
+        }
+        return ink;
+    }
+    static Layer* text_typed_at(QPoint at, QString const& text)
+    {
+        key(Qt::Key_T);
+        click_document(at);
+        EXPECT_NE(editor(), nullptr) << "a click with the Type tool opens an editor";
+        type_text(text);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        return active_layer();
+    }
+    // The bounds of each run of rows that hold dark pixels.
+    static std::vector<QRect> dark_rows_of(QImage const& image)
+    {
+        std::vector<QRect> bands;
+        for (int y = 0; y < image.height(); ++y) {
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+            }
+            if (left < 0) {
+                continue;
+            }
+            QRect const row(left, y, right - left + 1, 1);
+            if (!bands.empty() && bands.back().bottom() == y - 1) {
+                bands.back() = bands.back().united(row);
+            } else {
+                bands.push_back(row);
+            }
+        }
+        return bands;
+    }
+    static void drag_document(QPoint from, QPoint to)
+    {
+        QPoint const a = canvas()->mapTo(window, canvas()->widget_position(from));
+        QPoint const b = canvas()->mapTo(window, canvas()->widget_position(to));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(window->windowHandle(), (a + b) / 2);
+        QTest::mouseMove(window->windowHandle(), b);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
+        QCoreApplication::processEvents();
+    }
+    // Warp Text from the options bar with a style and a bend.
+    static void warp_active_text(QString const& style, int bend)
+    {
+        auto driver = test::when_dialog_shown("warpTextDialog", [&](QDialog& dialog) {
+            auto* styles = dialog.findChild<QComboBox*>("warpTextStyleCombo");
+            styles->setCurrentIndex(styles->findData(style));
+            test::type_into(dialog.findChild<QSpinBox*>("warpTextBendSpin"), QString::number(bend));
+            dialog.accept();
+        });
+        test::click_in_window(window->findChild<QPushButton*>("textWarpButton"));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+};
+
+TEST_F(TextReeditsByHand, AWarpedTextStaysWhereItIsThroughItsEdits)
+{
+    struct Case {
+        char const* what;
+        QRect box; // empty: point text at its top-left
+        char const* style;
+        bool reopened; // saved as PSD and opened again before the edits
+    };
+    Case const cases[] = {
+        {"point text, Arch", QRect(100, 150, 0, 0), "warpArch", false},
+        {"box text, Flag", QRect(80, 120, 320, 110), "warpFlag", false},
+        {"point text, Arch, from a file", QRect(100, 150, 0, 0), "warpArch", true},
+    };
+    QTemporaryDir const folder;
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->reset_document(600, 400, Qt::white, "Edited again", 72);
+        key(Qt::Key_T);
+        if (c.box.isEmpty()) {
+            click_document(c.box.topLeft());
+        } else {
+            drag_document(c.box.topLeft(), c.box.bottomRight());
+        }
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("Warp drift test"));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        warp_active_text(QString::fromLatin1(c.style), 50);
+        if (c.reopened) {
+            QString const path = folder.filePath(QStringLiteral("warped.psd"));
+            ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+            ASSERT_TRUE(window->open_document_path(path));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            key(Qt::Key_T);
+        }
+        std::optional<Rect> const warped = ink_of(active_layer());
+        ASSERT_TRUE(warped);
+        for (int edit = 1; edit <= 3; ++edit) {
+            click_document(QPoint(warped->x + warped->width / 2, warped->y + warped->height / 2));
+            ASSERT_NE(editor(), nullptr) << "edit " << edit;
+            // The last letter typed again: the text is the same, so its ink
+            // must be too.
+            key(Qt::Key_End, Qt::ControlModifier);
+            key(Qt::Key_Backspace);
+            type_text(QStringLiteral("t"));
+            key(Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(ink_of(active_layer()), warped) << "edit " << edit;
+        }
+    }
+}
+
+TEST_F(TextReeditsByHand, AnImportedTextRetypedLandsWhereItsInkWas)
+{
+    // An "A" in Arial, which the test machines draw in a metric twin.
+    ASSERT_TRUE(window->open_document_path(QStringLiteral(VELMOR_FIXTURES_DIR "/psd/layers/type-layer.psd")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    canvas()->setFocus(Qt::OtherFocusReason);
+    std::optional<Rect> const stored = ink_of(active_layer());
+    ASSERT_TRUE(stored);
+    for (int edit = 1; edit <= 2; ++edit) {
+        key(Qt::Key_T);
+        auto continuing = test::when_dialog_shown("missingPsdTextFontMessageBox", [](QDialog& box) {
+            // Return takes the default button, Continue.
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        click_document(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
+        continuing.reset();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NE(editor(), nullptr) << "edit " << edit;
+        key(Qt::Key_A, Qt::ControlModifier);
+        type_text(QStringLiteral("A"));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        std::optional<Rect> const fresh = ink_of(active_layer());
+        ASSERT_TRUE(fresh);
+        // Another face draws the letter: its top and its middle stay.
+        EXPECT_NEAR(fresh->y, stored->y, 1) << "edit " << edit;
+        EXPECT_NEAR(fresh->x + fresh->width / 2.0, stored->x + stored->width / 2.0, 1.5) << "edit " << edit;
+        EXPECT_LE(fresh->y + fresh->height, 32) << "the letter stays on the canvas";
+    }
+}
+
+TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
+{
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    for (double const zoom : {1.0, 1.59, 0.7, 2.0}) {
+        SCOPED_TRACE(zoom);
+        window->reset_document(600, 400, Qt::white, "Edited again", 72);
+        QCoreApplication::processEvents();
+        canvas()->set_zoom_centered(zoom);
+        QCoreApplication::processEvents();
+        key(Qt::Key_T);
+        click_document(QPoint(60, 60));
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("First line"));
+        key(Qt::Key_Return);
+        type_text(QStringLiteral("Second longer line"));
+        key(Qt::Key_Return);
+        type_text(QStringLiteral("Third"));
+        test::click_in_window(window->findChild<QPushButton*>("textAlignRightButton"));
+        editor()->setFocus();
+        // The text alone: no caret, no corner handles.
+        editor()->setCursorWidth(0);
+        for (QWidget* child : canvas()->findChildren<QWidget*>()) {
+            if (child->property("velmor.textResizeHandle").toBool()) {
+                child->hide();
+            }
+        }
+        QRect const area = canvas()->widget_rect_for_document_rect(QRect(40, 40, 500, 200));
+        std::vector<QRect> const live = dark_rows_of(canvas()->grab(area).toImage());
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        std::vector<QRect> const committed = dark_rows_of(canvas()->grab(area).toImage());
+        ASSERT_EQ(live.size(), 3u) << "three lines while editing";
+        ASSERT_EQ(committed.size(), live.size()) << "and once committed";
+        // The edit draws its glyphs at the view's size, the canvas scales
+        // the committed ones: their soft edges may differ by a document
+        // pixel and a half, and by two screen pixels at any zoom.
+        double const edges = std::max(2.0, 1.5 * zoom);
+        for (std::size_t line = 0; line < live.size(); ++line) {
+            SCOPED_TRACE(line);
+            EXPECT_NEAR(committed[line].left(), live[line].left(), edges);
+            EXPECT_NEAR(committed[line].right(), live[line].right(), edges);
+            EXPECT_NEAR(committed[line].top(), live[line].top(), edges);
+            EXPECT_NEAR(committed[line].bottom(), live[line].bottom(), edges);
+        }
+    }
+}
+
+} // namespace
