@@ -1485,7 +1485,7 @@ Mixed selection</source>
     </message>
     <message>
         <source>Pixels/Centimeter</source>
-        <translation>ピクセル/cm</translation>
+        <translation>ピクセル/センチ</translation>
     </message>
     <message>
         <source>Resample:</source>
@@ -9890,10 +9890,6 @@ Y: %2
         <translation>シームレスタイルのプレビュー(&amp;P)</translation>
     </message>
     <message>
-        <source>An adjustment layer cannot take a merge: its correction of the layers below it would be lost.</source>
-        <translation>調整レイヤーには結合できません。下のレイヤーへの補正が失われるためです。</translation>
-    </message>
-    <message>
         <source>The palette uses all 256 colors, so this file format has no color left to mark transparency. Transparent areas will be saved opaque. Continue saving?</source>
         <translation>パレットが 256 色すべてを使っているため、このファイル形式では透明部分を示す色が残っていません。透明な部分は不透明で保存されます。保存を続けますか？</translation>
     </message>
@@ -9904,6 +9900,10 @@ Y: %2
     <message>
         <source>Transparency Will Be Lost</source>
         <translation>透明部分は失われます</translation>
+    </message>
+    <message>
+        <source>An adjustment layer cannot take a merge: its correction of the layers below it would be lost.</source>
+        <translation>調整レイヤーには結合できません。下のレイヤーへの補正が失われるためです。</translation>
     </message>
 </context>
 <context>

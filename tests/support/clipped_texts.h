@@ -184,6 +184,16 @@ inline void check_button(QAbstractButton* button, QStringList& found)
         return;
     }
     if (auto* tool = qobject_cast<QToolButton*>(button); tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+        // Without an icon the text shows in its place; a small symbol ("+",
+        // an arrow's "v") reads whole in a button narrower than the hint's
+        // padding, a word squeezed under its letters does not.
+        int const text = tool->fontMetrics().horizontalAdvance(QString(tool->text()).remove(QLatin1Char('&')));
+        if (tool->icon().isNull() && tool->width() < text + 4) {
+            found << QStringLiteral("%1 is %2 px wide, its text needs %3")
+                         .arg(describe(button, button->text()))
+                         .arg(tool->width())
+                         .arg(text + 4);
+        }
         return;
     }
     QSize const needed = button->sizeHint();

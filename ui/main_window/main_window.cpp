@@ -133,6 +133,7 @@ MainWindow::MainWindow(QWidget* parent)
     // The manager notes where each looked-up text came from from its first
     // use on; the first History row is made below.
     (void)LocalizationManager::instance();
+    keep_every_dialog_title_in_view();
     layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks());
 
     // Before the first document: every refresh of the panels goes through it.

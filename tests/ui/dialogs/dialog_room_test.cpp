@@ -1,6 +1,7 @@
 // The small dialogs with a value to set, in English and Japanese: each is
 // wide enough for its title beside the frame's buttons, and each slider is
-// long enough to set its value by hand.
+// long enough to set its value by hand. So are the window's prompts and
+// message boxes with a short text under a long title.
 #include "filters/engine/builtin_filter.h"
 #include "filters/engine/filter_registry.h"
 #include "tests/support/language_for_test.h"
@@ -11,7 +12,10 @@
 #include "ui/dialogs/filters/filter_dialog_rows.h"
 #include "ui/dialogs/filters/filter_settings_dialog.h"
 #include "ui/main_window/commands/selection_modify_dialogs.h"
+#include "ui/main_window/main_window.h"
+#include "tests/ui/main_window/support/dialog_driver.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QSlider>
@@ -89,10 +93,53 @@ void expect_room_in_every_dialog()
     }
 }
 
+int title_bar_width(QWidget const& dialog)
+{
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 120;
+}
+
+// The window's prompts and boxes, each opened as a person opens it, are as
+// wide as their titles.
+void expect_room_in_the_window_prompts()
+{
+    struct Prompt {
+        char const* object_name;
+        std::function<void(MainWindow&)> open;
+    };
+    std::vector<Prompt> const prompts {
+        {"openFailedMessageBox",
+            [](MainWindow& window) { window.open_document_path(QStringLiteral("/nonexistent/missing.png")); }},
+        {"renameChannelDialog",
+            [](MainWindow& window) {
+                window.save_selection_as_channel();
+                window.rename_active_channel();
+            }},
+        {"defineBrushTipDialog", [](MainWindow& window) { window.define_brush_tip_from_selection(); }},
+    };
+    for (Prompt const& prompt : prompts) {
+        MainWindow window;
+        window.show();
+        window.reset_document(64, 48, Qt::black, QStringLiteral("Untitled"), 72);
+        window.findChild<QAction*>(QStringLiteral("editSelectAllAction"))->trigger();
+        bool shown = false;
+        auto const driver = test::when_dialog_shown(QLatin1String(prompt.object_name), [&](QDialog& dialog) {
+            shown = true;
+            QCoreApplication::processEvents();
+            EXPECT_GE(dialog.width(), title_bar_width(dialog)) << prompt.object_name;
+            dialog.reject();
+        });
+        prompt.open(window);
+        EXPECT_TRUE(shown) << prompt.object_name;
+    }
+}
+
 TEST(DialogRoom, TitlesFitAndSlidersHaveAWorkingLength)
 {
     test::test_application();
     expect_room_in_every_dialog();
+    expect_room_in_the_window_prompts();
 }
 
 TEST(DialogRoom, TitlesFitAndSlidersHaveAWorkingLengthInJapanese)
@@ -101,6 +148,7 @@ TEST(DialogRoom, TitlesFitAndSlidersHaveAWorkingLengthInJapanese)
     test::LanguageForTest const japanese(QStringLiteral("ja"));
     ASSERT_TRUE(japanese.chosen());
     expect_room_in_every_dialog();
+    expect_room_in_the_window_prompts();
 }
 
 } // namespace

@@ -261,6 +261,7 @@ std::vector<ShownText> window_texts(MainWindow& window, std::initializer_list<QW
     names.remove(QString());
     std::vector<ShownText> texts;
     for (ShownText text : shown.texts) {
+        text.text.remove(QChar(0x2060)); // the joiners that keep words whole read as nothing
         for (QString const& name : names) {
             text.text.replace(name, QStringLiteral("<name>"));
         }

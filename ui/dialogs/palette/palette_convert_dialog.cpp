@@ -452,6 +452,9 @@ std::optional<PaletteConvertSettings> request_palette_convert_settings(
     row->setSpacing(4);
     auto* info = new QLabel(&dialog);
     info->setObjectName(QStringLiteral("paletteConvertPreviewInfo"));
+    // A long message wraps inside the dialog's width instead of widening it.
+    info->setWordWrap(true);
+    info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(info, 1);
     QToolButton* fit = new_zoom_button(&dialog, PaletteConvertText::tr("Fit"), "paletteConvertZoomFit",
         PaletteConvertText::tr("Fit the image in the preview"));

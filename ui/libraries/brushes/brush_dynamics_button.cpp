@@ -175,6 +175,9 @@ void BrushDynamicsButton::show_popup()
         schedule_emit();
     });
 
+    // Measured as it will show: the window's style sheet gives the combos
+    // their padding only once they are polished.
+    popup->ensurePolished();
     int const frame = popup->frameWidth();
     QSize const hint = panel->sizeHint();
     int w = hint.width() + 2 * frame;

@@ -1,9 +1,11 @@
 #include "ui/libraries/brushes/brush_dynamics_panel.h"
 
+#include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace velmor::ui {
 namespace {
@@ -110,6 +113,71 @@ Control control_of(QComboBox const* combo)
     return Control(combo->currentData().toInt());
 }
 
+// Keeps the label column and the number column of several grids one width
+// each, the widest of what they hold, so that the sliders of every group
+// start and end at one x. Measured again whenever a widget there takes its
+// style's font.
+class SharedColumns final : public QObject {
+public:
+    SharedColumns(QWidget* owner, std::initializer_list<QGridLayout*> grids)
+        : QObject(owner)
+        , grids_(grids)
+    {
+        for (QGridLayout* grid : grids_) {
+            for (int index = 0; index < grid->count(); ++index) {
+                int row = 0;
+                int column = 0;
+                int rows = 0;
+                int columns = 0;
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+                QWidget* widget = grid->itemAt(index)->widget();
+                if (widget != nullptr && columns == 1 && (column == label_column || column == number_column)) {
+                    (column == label_column ? labels_ : numbers_) << widget;
+                    widget->installEventFilter(this);
+                }
+            }
+        }
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        QEvent::Type const type = event->type();
+        if (type == QEvent::Polish || type == QEvent::FontChange || type == QEvent::StyleChange) {
+            fit();
+        }
+        return false;
+    }
+
+private:
+    static constexpr int label_column = 0;
+    static constexpr int number_column = 2;
+
+    static int widest(QList<QWidget*> const& widgets)
+    {
+        int width = 0;
+        for (QWidget* widget : widgets) {
+            width = std::max(width, widget->sizeHint().width());
+        }
+        return width;
+    }
+
+    void fit()
+    {
+        int const labels = widest(labels_);
+        int const numbers = widest(numbers_);
+        for (QGridLayout* grid : grids_) {
+            grid->setColumnMinimumWidth(label_column, labels);
+            grid->setColumnMinimumWidth(number_column, numbers);
+        }
+    }
+
+    QList<QGridLayout*> grids_;
+    QList<QWidget*> labels_;
+    QList<QWidget*> numbers_;
+};
+
 } // namespace
 
 BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
@@ -162,6 +230,8 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     flip_y_ = new QCheckBox(tr("Flip Y Jitter"));
     flip_y_->setObjectName(QStringLiteral("dynamicsFlipYCheck"));
     auto* flips = new QHBoxLayout;
+    // Two boxes a word space apart read as one "Flip X Jitter Flip Y Jitter".
+    flips->setSpacing(24);
     flips->addWidget(flip_x_);
     flips->addWidget(flip_y_);
     flips->addStretch();
@@ -191,6 +261,8 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     opacity_control_ = add_control_source_row(transfer, 2, tr("Opacity Control:"), "dynamicsOpacityControlCombo",
         "dynamicsOpacityFadeStepsSpin", true, opacity_fade_);
 
+    new SharedColumns(this, {dynamics, scattering, transfer});
+
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     auto* reset = new QPushButton(tr("Reset"));
@@ -206,6 +278,7 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     }
     for (QComboBox* combo :
         {size_control_, angle_control_, roundness_control_, scatter_control_, count_control_, opacity_control_}) {
+        keep_wide_enough_for_choices(combo);
         connect(combo, &QComboBox::currentIndexChanged, this, &BrushDynamicsPanel::on_control_changed);
     }
     for (QCheckBox* check : {flip_x_, flip_y_, both_axes_}) {

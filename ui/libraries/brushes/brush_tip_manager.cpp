@@ -9,6 +9,7 @@
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/input_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -16,7 +17,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -304,7 +304,7 @@ struct Manager {
         if (!notes.isEmpty()) {
             QMessageBox box(QMessageBox::Information, BrushTipManagerText::tr("Import Brushes"),
                 abr_import_summary(int(library.entries().size()) - before, notes), QMessageBox::Ok, dialog);
-            box.setDetailedText(QStringList(notes).join(QLatin1Char('\n')));
+            set_message_details(box, QStringList(notes).join(QLatin1Char('\n')));
             exec_dialog(box);
         }
     }
@@ -320,12 +320,11 @@ struct Manager {
                 BrushTipManagerText::tr("There is no image content to define a brush from."));
             return;
         }
-        bool ok = false;
-        QString const name = QInputDialog::getText(dialog, BrushTipManagerText::tr("Define Brush Tip"),
-            BrushTipManagerText::tr("Name:"), QLineEdit::Normal,
-            BrushTipManagerText::tr("Brush %1").arg(library.entries().size() + 1), &ok)
-                                 .trimmed();
-        if (!ok || name.isEmpty()) {
+        std::optional<QString> const answer = request_text_input(dialog, QStringLiteral("defineBrushTipDialog"),
+            BrushTipManagerText::tr("Define Brush Tip"), BrushTipManagerText::tr("Name:"),
+            BrushTipManagerText::tr("Brush %1").arg(library.entries().size() + 1));
+        QString const name = answer.value_or(QString()).trimmed();
+        if (name.isEmpty()) {
             return;
         }
         QString const id = library.add_tip(name, image, 0.25);

@@ -268,7 +268,7 @@ QString request_gradient_manager(QWidget* parent, GradientLibrary& library, QStr
         if (!warnings.isEmpty()) {
             QMessageBox box(QMessageBox::Information, GradientManagerText::tr("Import Gradients"),
                 GradientManagerText::tr("Imported gradients with warnings."), QMessageBox::Ok, &dialog);
-            box.setDetailedText(warnings.join(QLatin1Char('\n')));
+            set_message_details(box, warnings.join(QLatin1Char('\n')));
             exec_dialog(box);
         }
     });

@@ -1,5 +1,6 @@
 #include "ui/libraries/shared/manager_widgets.h"
 #include "ui/shell/dialogs/dialog_position.h"
+#include "ui/shell/dialogs/message_boxes.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -29,7 +30,7 @@ void show_manager_message(QWidget* parent, QMessageBox::Icon icon, QString const
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     if (!details.isEmpty()) {
-        box.setDetailedText(details);
+        set_message_details(box, details);
     }
     exec_dialog(box);
 }

@@ -12,6 +12,7 @@
 #include "ui/canvas/canvas_widget.h"
 #include "ui/dialogs/palette/palette_convert_dialog.h"
 #include "ui/main_window/palette/palette_command_support.h"
+#include "ui/shell/localization/japanese_word_joins.h"
 #include "ui/shell/localization/window_texts.h"
 #include "ui/main_window/palette/palette_image.h"
 #include "ui/shell/dialogs/dialog_position.h"
@@ -256,9 +257,9 @@ void PaletteWorkbench::maybe_offer_indexed_palette_adoption()
         box.setIcon(QMessageBox::Question);
         box.setWindowTitle(WindowTexts::tr("Indexed Image"));
         box.setText(WindowTexts::tr("This image uses a %n-color palette.", nullptr, count));
-        box.setInformativeText(
+        box.setInformativeText(with_japanese_words_joined(
             WindowTexts::tr("Keep editing with the palette? Painting will snap to its colors; you can "
-                            "switch back any time with Image > Mode > RGB Color."));
+                            "switch back any time with Image > Mode > RGB Color.")));
         QPushButton* use = box.addButton(WindowTexts::tr("Use Palette"), QMessageBox::AcceptRole);
         box.addButton(WindowTexts::tr("Edit as RGB"), QMessageBox::RejectRole);
         auto* remember = new QCheckBox(WindowTexts::tr("Do this for every indexed image"), &box);

@@ -300,7 +300,9 @@ std::optional<ImageSizeRequest> request_image_size(QWidget* parent, Document con
     auto* column = new QWidget(&dialog);
     row->addWidget(column, 1, Qt::AlignTop);
     auto* column_layout = new QVBoxLayout(column);
-    column_layout->setContentsMargins(0, 0, 0, 0);
+    // The column shows as a panel of its own shade; its texts and boxes keep
+    // clear of its edges.
+    column_layout->setContentsMargins(10, 8, 10, 10);
     column_layout->setSpacing(8);
     auto* grid = new QGridLayout();
     grid->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include "ui/shell/color/color_picker.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/input_dialogs.h"
 #include "ui/shell/localization/window_texts.h"
 #include "ui/shell/settings/app_settings.h"
 #include "ui/text/text_editor_formats.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -359,7 +359,7 @@ void ToolWorkbench::import_brush_tips_from_abr()
     QMessageBox box(QMessageBox::Information, WindowTexts::tr("Import Brushes"), abr_import_summary(added, notes),
         QMessageBox::Ok, &window_);
     if (!notes.isEmpty()) {
-        box.setDetailedText(notes.join(QLatin1Char('\n')));
+        set_message_details(box, notes.join(QLatin1Char('\n')));
     }
     exec_dialog(box);
 }
@@ -413,11 +413,11 @@ void ToolWorkbench::define_brush_tip_from_selection()
         return;
     }
     BrushTipLibrary* library = brush_tip_library();
-    bool accepted = false;
-    QString const name = QInputDialog::getText(&window_, WindowTexts::tr("Define Brush Tip"), WindowTexts::tr("Name:"),
-        QLineEdit::Normal, WindowTexts::tr("Brush %1").arg(library->entries().size() + 1), &accepted)
-                             .trimmed();
-    if (!accepted || name.isEmpty()) {
+    std::optional<QString> const answer = request_text_input(&window_, QStringLiteral("defineBrushTipDialog"),
+        WindowTexts::tr("Define Brush Tip"), WindowTexts::tr("Name:"),
+        WindowTexts::tr("Brush %1").arg(library->entries().size() + 1));
+    QString const name = answer.value_or(QString()).trimmed();
+    if (name.isEmpty()) {
         return;
     }
     QString const id = library->add_tip(name, image, 0.25);

@@ -2,6 +2,7 @@
 
 #include "core/model/layer_tree.h"
 #include "ui/panels/info/info_formatting.h"
+#include "ui/shell/localization/japanese_word_joins.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -102,7 +103,9 @@ void apply_document_info_texts(QWidget* root, DocumentInfoTexts const& texts)
         if (label == nullptr && root->objectName() == QLatin1String(properties_label_names[index])) {
             label = qobject_cast<QLabel*>(root);
         }
-        set_info_label_text(label, *values[index]);
+        // The section's narrow column wraps these lines; Japanese breaks
+        // between words there.
+        set_info_label_text(label, with_japanese_words_joined(*values[index]));
     }
 }
 

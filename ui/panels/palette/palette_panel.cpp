@@ -103,9 +103,14 @@ PalettePanel::PalettePanel(QWidget* parent)
     second_row->addWidget(add);
     second_row->addWidget(remove_button_);
     second_row->addStretch();
-    second_row->addWidget(count_label_);
     second_row->addWidget(copy_button_);
     layout->addLayout(second_row);
+    // The readout has a line of its own under the buttons, wrapped where the
+    // column is narrow ("Index 0: #000000 (duplicates)"), so the buttons
+    // and the presets box keep their room.
+    count_label_->setWordWrap(true);
+    count_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(count_label_);
 
     grid_ = new PaletteSwatchGrid(this);
     grid_->set_selection_changed_callback([this] { update_selection_readout(); });
@@ -157,7 +162,7 @@ void PalettePanel::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         preset_combo_->setItemText(0, tr("Presets..."));
         update_selection_readout();
-        fit_empty_hint();
+        fit_wrapped_labels();
     }
     QWidget::changeEvent(event);
 }
@@ -165,17 +170,19 @@ void PalettePanel::changeEvent(QEvent* event)
 void PalettePanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fit_empty_hint();
+    fit_wrapped_labels();
 }
 
 // The dock column does not ask its panels for the height a width needs, so
-// the wrapped hint would keep the height of one line and lose the rest.
-void PalettePanel::fit_empty_hint()
+// the wrapped hint and readout would keep the height of one line and lose the rest.
+void PalettePanel::fit_wrapped_labels()
 {
-    int const width = empty_hint_->width() > 0 ? empty_hint_->width() : contentsRect().width();
-    int const needed = empty_hint_->heightForWidth(width);
-    if (needed > 0 && empty_hint_->minimumHeight() != needed) {
-        empty_hint_->setMinimumHeight(needed);
+    for (QLabel* label : {empty_hint_, count_label_}) {
+        int const width = label->width() > 0 ? label->width() : contentsRect().width();
+        int const needed = label->text().isEmpty() ? 0 : label->heightForWidth(width);
+        if (needed >= 0 && label->minimumHeight() != needed) {
+            label->setMinimumHeight(needed);
+        }
     }
 }
 
@@ -224,6 +231,8 @@ void PalettePanel::update_selection_readout()
         count_label_->setToolTip(QString());
     }
     count_label_->setText(text);
+    count_label_->setVisible(!text.isEmpty());
+    fit_wrapped_labels();
 }
 
 void PalettePanel::set_highlight_color(std::optional<RgbColor> color)

@@ -59,7 +59,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fit_empty_hint();
+    void fit_wrapped_labels();
 
     PaletteSwatchGrid* grid_ = nullptr;
     QComboBox* preset_combo_ = nullptr;

@@ -2,14 +2,17 @@
 
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -30,25 +33,47 @@ constexpr int title_bar_controls_width = 140;
 
 constexpr char title_room_property[] = "velmor.dialogTitleRoom";
 
+// Puts an empty item of no height across the whole width of `layout`: a row
+// of its own in a vertical box, a grid or a form. Null for a layout that has
+// no such row (a horizontal box would add the item's width to its others').
+QSpacerItem* add_full_width_room(QLayout& layout)
+{
+    auto* room = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* box = qobject_cast<QBoxLayout*>(&layout);
+        box != nullptr && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+        box->addItem(room);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(&layout)) {
+        grid->addItem(room, grid->rowCount(), 0, 1, -1);
+    } else if (auto* form = qobject_cast<QFormLayout*>(&layout)) {
+        form->setItem(form->rowCount(), QFormLayout::SpanningRole, room);
+    } else {
+        delete room;
+        return nullptr;
+    }
+    return room;
+}
+
 // Measures the dialog's title again whenever it changes. The room is an item
 // of the dialog's own layout, not a fixed minimum: the layout still grows the
 // dialog when its contents need more (longer texts after a language switch).
+// A message box builds a new layout when its parts change; the room moves to
+// the new one.
 class DialogTitleRoom final : public QObject {
 public:
-    DialogTitleRoom(QDialog& dialog, QBoxLayout& layout)
+    explicit DialogTitleRoom(QDialog& dialog)
         : QObject(&dialog)
         , dialog_(dialog)
-        , layout_(layout)
-        , room_(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     {
-        layout_.addItem(room_);
         fit();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &dialog_ && (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)) {
+        QEvent::Type const type = event->type();
+        if (watched == &dialog_
+            && (type == QEvent::WindowTitleChange || type == QEvent::FontChange || type == QEvent::Show
+                || (type == QEvent::LayoutRequest && layout_ != dialog_.layout()))) {
             fit();
         }
         return false;
@@ -58,18 +83,49 @@ private:
     // Window managers draw titles in a bold face of about the window's size.
     void fit()
     {
+        QLayout* layout = dialog_.layout();
+        if (layout == nullptr) {
+            return;
+        }
+        if (layout != layout_) {
+            layout_ = layout;
+            room_ = add_full_width_room(*layout);
+        }
+        if (room_ == nullptr) {
+            return;
+        }
         QFont title_font = dialog_.font();
         title_font.setBold(true);
         int const width = QFontMetrics(title_font).horizontalAdvance(dialog_.windowTitle()) + title_bar_controls_width;
-        QMargins const margins = layout_.contentsMargins();
-        room_->changeSize(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Minimum,
-            QSizePolicy::Fixed);
-        layout_.invalidate();
+        QMargins const margins = layout->contentsMargins();
+        int const room = std::max(0, width - margins.left() - margins.right());
+        if (room_->sizeHint().width() != room) {
+            room_->changeSize(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            layout->invalidate();
+        }
     }
 
     QDialog& dialog_;
-    QBoxLayout& layout_;
-    QSpacerItem* room_; // owned by the layout
+    QPointer<QLayout> layout_;
+    QSpacerItem* room_ = nullptr; // owned by `layout_`
+};
+
+// Gives every dialog of the application its title's room as it is first
+// polished, before its first layout sets its size.
+class EveryDialogTitleRoom final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+                keep_dialog_title_in_view(*dialog);
+            }
+        }
+        return false;
+    }
 };
 
 void strip_spin_buttons(QAbstractSpinBox* spin)
@@ -195,12 +251,21 @@ void give_slider_working_length(QSlider* slider)
 
 void keep_dialog_title_in_view(QDialog& dialog)
 {
-    auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
-    if (layout == nullptr || dialog.property(title_room_property).toBool()) {
+    if (dialog.layout() == nullptr || dialog.property(title_room_property).toBool()) {
         return;
     }
     dialog.setProperty(title_room_property, true);
-    dialog.installEventFilter(new DialogTitleRoom(dialog, *layout));
+    dialog.installEventFilter(new DialogTitleRoom(dialog));
+}
+
+void keep_every_dialog_title_in_view()
+{
+    constexpr char installed_property[] = "velmor.everyDialogTitleRoom";
+    if (qApp == nullptr || qApp->property(installed_property).toBool()) {
+        return;
+    }
+    qApp->setProperty(installed_property, true);
+    qApp->installEventFilter(new EveryDialogTitleRoom(qApp));
 }
 
 void configure_compact_symbol_button(QPushButton* button)

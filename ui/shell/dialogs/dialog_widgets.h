@@ -42,9 +42,12 @@ void give_slider_working_length(QSlider* slider);
 // Keeps the dialog at least as wide as its title needs beside the icon and
 // buttons a window frame puts in the title bar, so the window manager shows
 // the title whole; a new title (a language switch) is measured again. The
-// dialog's layout, a box layout, is given the room; other dialogs are left
-// as they are.
+// dialog's layout, a vertical box, a grid or a form, is given the room; a
+// dialog without one is left as it is.
 void keep_dialog_title_in_view(QDialog& dialog);
+// The same for every dialog the application shows from now on, the toolkit's
+// own message boxes and prompts too.
+void keep_every_dialog_title_in_view();
 
 // A 22 x 22 button; a "+" or "-" text becomes a drawn symbol.
 void configure_compact_symbol_button(QPushButton* button);

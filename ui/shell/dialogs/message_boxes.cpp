@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace velmor::ui {
 
@@ -97,6 +99,18 @@ QMessageBox::StandardButton run_answered_message_box(QMessageBox::Icon icon, QWi
 }
 
 } // namespace
+
+void set_message_details(QMessageBox& box, QString const& details)
+{
+    box.setDetailedText(details);
+    auto* field = box.findChild<QTextEdit*>();
+    if (field == nullptr) {
+        return;
+    }
+    QFontMetrics const metrics = field->fontMetrics();
+    int const frame = 2 * field->frameWidth() + 8;
+    field->setMinimumSize(metrics.averageCharWidth() * 64 + frame, metrics.lineSpacing() * 8 + frame);
+}
 
 void install_yes_no_keys(QMessageBox& box)
 {

@@ -41,6 +41,11 @@ private:
     friend int run_message_box(QMessageBox& box, QString const& object_name);
 };
 
+// Gives the box `details` behind its "Show Details..." button, in a field
+// that opens some lines high and wide enough for a line of a report, where
+// the toolkit's own field opens about one line high.
+void set_message_details(QMessageBox& box, QString const& details);
+
 // Makes Y and N click the box's Yes and No buttons (when present and enabled).
 void install_yes_no_keys(QMessageBox& box);
 

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velmor::ui {
 
 namespace {
@@ -77,8 +79,25 @@ HotkeyCaptureEdit::HotkeyCaptureEdit(QString reserved_message, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setMinimumWidth(190);
     setFixedHeight(24);
+}
+
+QSize HotkeyCaptureEdit::minimumSizeHint() const
+{
+    // The frame, the style's padding and the field's own margins beside the
+    // text, as the base hint counts them around its "x" letters.
+    QSize const base = QLineEdit::sizeHint();
+    int const beside = base.width() - 17 * fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    int widest = 190 - beside;
+    for (QString const& text : {placeholderText(), reserved_message_}) {
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text) + 2);
+    }
+    return {widest + beside, base.height()};
+}
+
+QSize HotkeyCaptureEdit::sizeHint() const
+{
+    return minimumSizeHint();
 }
 
 bool HotkeyCaptureEdit::event(QEvent* event)

@@ -23,6 +23,11 @@ public:
 
     bool finished() const { return finished_; }
 
+    // Wide enough for the prompt it shows empty and for the reserved-key
+    // message, in the language in use.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/palette/palette_convert_dialog.h"
 
 #include "core/pixels/pixel_buffer.h"
+#include "tests/support/clipped_texts.h"
 #include "tests/support/qt_test_application.h"
 #include "tests/support/user_input.h"
 #include "tests/ui/libraries/support/modal_answers.h"
@@ -91,10 +92,14 @@ TEST_F(PaletteConvertDialogTest, StartsWithTheDefaultsAndReturnsTheOptimizedPale
     EXPECT_EQ(result->dither, PaletteDither::none);
 }
 
+// The message wraps inside the dialog's width rather than widen it off its
+// centre.
 TEST_F(PaletteConvertDialogTest, ExactColoursAbove256BlankThePreviewAndGiveNothing)
 {
     QString info;
     auto driver = test::when_dialog_shown(QStringLiteral("paletteConvertDialog"), [&](QDialog& dialog) {
+        QTest::qWait(20);
+        int const width = dialog.width();
         auto* source = convert_child<QComboBox>(dialog, "paletteConvertSourceCombo");
         source->setCurrentIndex(1);
         emit source->activated(1);
@@ -104,6 +109,10 @@ TEST_F(PaletteConvertDialogTest, ExactColoursAbove256BlankThePreviewAndGiveNothi
         auto* preview_info = convert_child<QLabel>(dialog, "paletteConvertPreviewInfo");
         (void)QTest::qWaitFor([&] { return preview_info->text().contains(QStringLiteral("more than 256")); }, 5000);
         info = preview_info->text();
+        QTest::qWait(20);
+        EXPECT_EQ(dialog.width(), width);
+        QStringList const cut = test::clipped_texts(dialog);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         press_convert_ok(dialog);
     });
     EXPECT_FALSE(request_palette_convert_settings(nullptr, convert_test_image(20, 20, 300), std::nullopt));

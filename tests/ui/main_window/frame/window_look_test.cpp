@@ -10,6 +10,7 @@
 #include "ui/main_window/frame/window_style_sheet.h"
 #include "ui/main_window/tools/tool_table.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/message_boxes.h"
 #include "ui/shell/icons/app_icons.h"
 
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -317,6 +319,48 @@ TEST(WindowLook, MessageBoxesOpenCentredOverTheAskingWindow)
         EXPECT_LE(std::abs(offset.x()), 2) << shown_frame.x() << " in " << window_frame.x();
         EXPECT_LE(std::abs(offset.y()), 2) << shown_frame.y() << " in " << window_frame.y();
     }
+}
+
+// A report's details ("Show Details...") open to lines a person reads at a
+// glance: a field of several lines, the first six of these notes shown
+// without scrolling.
+TEST(WindowLook, AMessageBoxsDetailsOpenToAReadableHeight)
+{
+    test::test_application();
+    test::clear_test_settings();
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList notes;
+    for (int note = 1; note <= 12; ++note) {
+        notes << QStringLiteral("Brush %1 uses a computed tip; a sampled copy was imported instead.").arg(note);
+    }
+    int shown_lines = 0;
+    bool scrolls_sideways = true;
+    auto const driver = test::when_dialog_shown(QStringLiteral("detailsMessageBox"), [&](QDialog& dialog) {
+        QPushButton* details = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().contains(QLatin1String("Details"))) {
+                details = button;
+            }
+        }
+        ASSERT_NE(details, nullptr);
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, details->mapTo(&dialog, details->rect().center()));
+        QTest::qWait(50);
+        auto* field = dialog.findChild<QTextEdit*>();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        shown_lines = field->viewport()->height() / field->fontMetrics().lineSpacing();
+        scrolls_sideways = field->horizontalScrollBar()->isVisible();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Import Brushes"), QStringLiteral("Imported 12 brushes."),
+        QMessageBox::Ok, &window);
+    box.setObjectName(QStringLiteral("detailsMessageBox"));
+    set_message_details(box, notes.join(QLatin1Char('\n')));
+    exec_dialog(box);
+    EXPECT_GE(shown_lines, 6);
+    EXPECT_FALSE(scrolls_sideways);
 }
 
 // Switching documents leaves the status bar alone: the last message stays,

@@ -120,6 +120,23 @@ TEST(ImageSizeDialog, OpensOnTheDocumentAndCancelGivesNothing)
     }
 }
 
+// The settings stand on a panel of their own shade: none of them touches its
+// edges.
+TEST(ImageSizeDialog, TheSettingsKeepAMarginInsideTheirPanel)
+{
+    velmor::test::test_application();
+    run_image_size_dialog(sized_document(64, 48), [](QDialog& dialog) {
+        QWidget* panel = named_child<QComboBox>(dialog, "imageSizeFitCombo")->parentWidget();
+        ASSERT_NE(panel, &dialog);
+        QRect const inside = panel->rect().adjusted(6, 6, -6, -6);
+        for (QWidget* setting : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (setting->isVisible()) {
+                EXPECT_TRUE(inside.contains(setting->geometry())) << setting->objectName().toStdString();
+            }
+        }
+    }, false);
+}
+
 TEST(ImageSizeDialog, PercentAndTypedSizesRoundHalvesAwayAndClamp)
 {
     velmor::test::test_application();
