@@ -74,6 +74,16 @@ inline QWindow* window_handle_of(QWidget const* control)
     return true;
 }
 
+// Lets queued work run as it would between a person's actions: posted
+// layouts, deferred resizes and the timers that fire at once.
+inline void settle_events()
+{
+    for (int i = 0; i < 4; ++i) {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A click where the control's layout has settled, for tests whose controls
 // are known to be on a shown window: pending layouts run first, as the
 // screen a person clicks on has already drawn them.

@@ -29,14 +29,6 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-    }
-}
-
 // One window opened where the last run left it, on a document with a full
 // palette (its swatches alone are taller than the column can spare for them)
 // and, when asked, an adjustment layer in front (whose summary makes the
@@ -73,7 +65,7 @@ struct SectionsWindow {
             colors.push_back(RgbColor{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 9});
         }
         window->set_document_palette(std::move(colors), "Set palette", "Palette set");
-        settle();
+        test::settle_events();
     }
 
     // Every open section shows its own controls whole, the Layers section's
@@ -134,7 +126,7 @@ struct SectionsWindow {
         QWidget* title = history->titleBarWidget();
         QPoint const on_title(title->width() / 2, title->height() / 2);
         ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << name;
-        settle();
+        test::settle_events();
         ASSERT_TRUE(history->isFloating()) << name;
         QRect const floated = history->frameGeometry();
         EXPECT_TRUE(area.contains(floated)) << name << ": the floated History leaves the screen";
@@ -147,7 +139,7 @@ struct SectionsWindow {
         }
         expect_whole(area, "History floated");
         ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << name;
-        settle();
+        test::settle_events();
         EXPECT_FALSE(history->isFloating()) << name;
         expect_whole(area, "History docked again");
     }
@@ -159,7 +151,7 @@ struct SectionsWindow {
         ASSERT_NE(button, nullptr) << key;
         ASSERT_NE(button->isChecked(), open) << name << " " << key;
         ASSERT_TRUE(test::click_as_user(button)) << key;
-        settle();
+        test::settle_events();
         ASSERT_EQ(button->isChecked(), open) << key;
     }
 };
@@ -214,11 +206,11 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             int const shortest = window->minimumHeight();
             EXPECT_LT(shortest, height - 200) << shown.name;
             window->resize(window->width(), shortest);
-            settle();
+            test::settle_events();
             EXPECT_EQ(window->height(), shortest) << shown.name;
             shown.expect_whole(area, "made as short as it goes");
             window->resize(window->width(), height);
-            settle();
+            test::settle_events();
             expect_kept("made as tall again");
         }
         if (run.opened.size() == every_section.size()) {
@@ -226,9 +218,9 @@ TEST(DockColumnOnScreen, OpeningEverySectionKeepsTheWindowInsideItsScreen)
             // (as the palette chip of the status bar does) takes its share too.
             auto* palette = window->findChild<QDockWidget*>(QStringLiteral("paletteDock"));
             palette->close();
-            settle();
+            test::settle_events();
             palette->show();
-            settle();
+            test::settle_events();
             expect_kept("the Palette shown again");
         }
         for (char const* key : run.opened) {

@@ -27,14 +27,6 @@ namespace {
 using namespace velmor;
 using namespace velmor::ui;
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-    }
-}
-
 // Every control of the tool palette a person can reach in a window too
 // short for the whole palette: on the palette itself, or after the arrow at
 // its end has laid out the rest, whole and inside the window.
@@ -79,7 +71,7 @@ TEST(ToolPaletteReach, EveryControlIsReachableInAShortWindow)
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->reset_document(300, 200, Qt::white, "Reach", 72);
-        settle();
+        test::settle_events();
         auto* bar = window->findChild<QToolBar*>(QStringLiteral("toolPalette"));
         ASSERT_NE(bar, nullptr);
         std::vector<QWidget*> const controls = palette_controls(*bar);
@@ -93,7 +85,7 @@ TEST(ToolPaletteReach, EveryControlIsReachableInAShortWindow)
             ASSERT_NE(extension, nullptr) << name;
             ASSERT_TRUE(test::click_as_user(extension)) << name << ": the arrow is out of reach";
             QTest::qWait(400); // the window may animate the palette open
-            settle();
+            test::settle_events();
         }
         for (QWidget* control : controls) {
             EXPECT_TRUE(shown_whole(control, window.get()))
@@ -106,7 +98,7 @@ TEST(ToolPaletteReach, EveryControlIsReachableInAShortWindow)
         auto* swap = bar->widgetForAction(window->findChild<QAction*>(QStringLiteral("colorSwapAction")));
         ASSERT_NE(swap, nullptr);
         ASSERT_TRUE(test::click_as_user(swap)) << name;
-        settle();
+        test::settle_events();
         EXPECT_EQ(window->active_canvas()->primary_color(), background) << name;
         EXPECT_EQ(window->active_canvas()->secondary_color(), foreground) << name;
         if (all_shown) {
