@@ -119,23 +119,19 @@ std::vector<float> layer_alpha_mask(Layer const& layer, Rect layer_rect, Rect re
     return layer_alpha_mask(layer.pixels(), layer, layer_rect, region, origin_x, origin_y, mask_bounds);
 }
 
-namespace {
-
-bool pixels_are_opaque(PixelBuffer const& pixels)
+bool rgba8_has_alpha_below(PixelBuffer const& pixels, std::uint8_t cut)
 {
     if (pixels.format() != PixelFormat::rgba8()) {
-        return true;
+        return false;
     }
     auto const bytes = pixels.data();
     for (std::size_t i = 3; i < bytes.size(); i += 4) {
-        if (bytes[i] != 255) {
-            return false;
+        if (bytes[i] < cut) {
+            return true;
         }
     }
-    return true;
+    return false;
 }
-
-} // namespace
 
 Layer const* document_alpha_layer(Document const& document)
 {
@@ -159,7 +155,7 @@ Layer const* document_alpha_layer(Document const& document)
     PixelBuffer const& pixels = layer.pixels();
     if (!composites_plainly || pixels.width() != document.width() || pixels.height() != document.height()
         || (pixels.format() != PixelFormat::rgb8() && pixels.format() != PixelFormat::rgba8())
-        || !pixels_are_opaque(pixels)) {
+        || rgba8_has_alpha_below(pixels, 255)) {
         return nullptr;
     }
     return &layer;

@@ -21,6 +21,11 @@ float pixel_alpha(std::uint8_t const* pixel, PixelFormat format);
 // to 255 and returns true; any other picture keeps its alpha and gives false.
 bool make_uniform_zero_alpha_opaque(PixelBuffer& pixels);
 
+// True when some pixel of the RGBA8 `pixels` has alpha below `cut` (255
+// asks whether anything is short of opaque). Other formats carry no alpha
+// here and give false.
+bool rgba8_has_alpha_below(PixelBuffer const& pixels, std::uint8_t cut);
+
 // Mask alpha 0..1 at a canvas point: 1 without a mask or with a disabled one,
 // the mask's default colour outside its pixels.
 float layer_mask_alpha_at(Layer const& layer, int x, int y);

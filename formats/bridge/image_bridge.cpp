@@ -2,6 +2,7 @@
 
 #include "core/model/layer_metadata_flags.h"
 #include "core/palette/palette_filling.h"
+#include "core/pixels/layer_alpha.h"
 #include "core/model/smart_object_metadata.h"
 #include "formats/bridge/image_density_probe.h"
 #include "formats/gif/gif_color_table.h"
@@ -153,18 +154,8 @@ bool keep_flat_alpha_as_layer_alpha(Document& document)
     }
     int const width = rgba.width();
     int const height = rgba.height();
-    bool opaque = true;
-    for (int y = 0; y < height && opaque; ++y) {
-        std::uint8_t const* in = rgba.row(y).data();
-        for (int x = 0; x < width; ++x) {
-            if (in[4 * x + 3] != 255) {
-                opaque = false;
-                break;
-            }
-        }
-    }
     document.set_format(PixelFormat::rgb8());
-    if (!opaque) {
+    if (rgba8_has_alpha_below(rgba, 255)) {
         return true;
     }
     PixelBuffer rgb(width, height, PixelFormat::rgb8());

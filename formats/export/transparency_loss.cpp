@@ -1,5 +1,7 @@
 #include "formats/export/transparency_loss.h"
 
+#include "core/pixels/layer_alpha.h"
+
 #include "formats/registry/format_registry.h"
 #include "render/flatten/flatten_rgba8.h"
 
@@ -8,19 +10,6 @@
 namespace velmor::ui {
 
 namespace {
-
-bool has_alpha_below(PixelBuffer const& rgba, std::uint8_t cut)
-{
-    for (int y = 0; y < rgba.height(); ++y) {
-        std::uint8_t const* row = rgba.row(y).data();
-        for (int x = 0; x < rgba.width(); ++x) {
-            if (row[4 * x + 3] < cut) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 
 // A bottom layer of opaque RGB over the whole canvas, drawn plainly, leaves
 // no pixel transparent whatever lies above it: the flattening is spared.
@@ -57,7 +46,7 @@ TransparencyLoss flat_save_transparency_loss(
         return TransparencyLoss::none;
     }
     std::uint8_t const cut = palette_mode ? editing->alpha_threshold : 255;
-    return has_alpha_below(flatten_document_rgba8(document), cut) ? loss : TransparencyLoss::none;
+    return rgba8_has_alpha_below(flatten_document_rgba8(document), cut) ? loss : TransparencyLoss::none;
 }
 
 } // namespace velmor::ui
