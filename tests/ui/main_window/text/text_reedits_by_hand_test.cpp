@@ -206,6 +206,74 @@ TEST_F(TextReeditsByHand, AnImportedTextRetypedLandsWhereItsInkWas)
     }
 }
 
+// The ink's middle along x, weighted by alpha, less the middle of its box:
+// negative when the ink leans left, so a mirror changes its sign.
+double ink_lean(Layer const& layer)
+{
+    PixelBuffer const& pixels = layer.pixels();
+    std::optional<Rect> const ink = visible_alpha_local_bounds(pixels);
+    double weight = 0;
+    double sum = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            weight += pixels.pixel(x, y)[3];
+            sum += double(x) * pixels.pixel(x, y)[3];
+        }
+    }
+    return weight > 0 && ink ? sum / weight - (ink->x + (ink->width - 1) / 2.0) : 0.0;
+}
+
+// A flip is part of the text's placement: an edit draws the text mirrored
+// where the flip put it, and so does the file it is saved to.
+TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
+{
+    window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
+    QTemporaryDir const folder;
+    for (bool const box : {true, false}) {
+        SCOPED_TRACE(box ? "box text" : "point text");
+        window->reset_document(600, 400, Qt::white, "Flipped", 72);
+        key(Qt::Key_T);
+        if (box) {
+            drag_document(QPoint(80, 120), QPoint(400, 230));
+        } else {
+            click_document(QPoint(100, 150));
+        }
+        ASSERT_NE(editor(), nullptr);
+        type_text(QStringLiteral("Fl....."));
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_LT(ink_lean(*active_layer()), -3.0) << "the text leans left";
+
+        window->flip_active_layer_horizontal();
+        std::optional<Rect> const flipped = ink_of(active_layer());
+        ASSERT_TRUE(flipped);
+        double const lean = ink_lean(*active_layer());
+        ASSERT_GT(lean, 3.0) << "mirrored";
+
+        click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_EQ(editor(), nullptr);
+        std::optional<Rect> const edited = ink_of(active_layer());
+        ASSERT_TRUE(edited);
+        EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "still mirrored after the edit";
+        EXPECT_NEAR(edited->x, flipped->x, 1.5);
+        EXPECT_NEAR(edited->y, flipped->y, 1.5);
+        EXPECT_NEAR(edited->width, flipped->width, 2);
+
+        QString const path = folder.filePath(box ? "box.psd" : "point.psd");
+        ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+        ASSERT_TRUE(window->open_document_path(path));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "the saved file's text is mirrored";
+        key(Qt::Key_T);
+        click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
+        ASSERT_NE(editor(), nullptr);
+        key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "and an edit of the reopened file keeps it";
+    }
+}
+
 TEST_F(TextReeditsByHand, ACommittedTextLooksAsItsLiveEdit)
 {
     window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
