@@ -111,7 +111,13 @@ bool strip_vector_layer_records(Layer& layer)
 
 void map_layer_vector_paths(Layer& layer, DocumentPointMap const& map, int document_width, int document_height)
 {
-    if (document_width <= 0 || document_height <= 0 || !layer_has_vector_paths(layer)) {
+    map_layer_vector_paths(layer, map, document_width, document_height, document_width, document_height);
+}
+
+void map_layer_vector_paths(
+    Layer& layer, DocumentPointMap const& map, int old_width, int old_height, int new_width, int new_height)
+{
+    if (old_width <= 0 || old_height <= 0 || new_width <= 0 || new_height <= 0 || !layer_has_vector_paths(layer)) {
         return;
     }
     for (UnknownPsdBlock& block : layer.unknown_psd_blocks()) {
@@ -119,11 +125,11 @@ void map_layer_vector_paths(Layer& layer, DocumentPointMap const& map, int docum
             continue;
         }
         visit_vector_path_points(block.data, [&](std::int32_t& vertical, std::int32_t& horizontal) {
-            double const y = double(vertical) / 16777216.0 * document_height;
-            double const x = double(horizontal) / 16777216.0 * document_width;
+            double const y = double(vertical) / 16777216.0 * old_height;
+            double const x = double(horizontal) / 16777216.0 * old_width;
             auto const [to_x, to_y] = map(x, y);
-            vertical = fixed_fraction(to_y, document_height);
-            horizontal = fixed_fraction(to_x, document_width);
+            vertical = fixed_fraction(to_y, new_height);
+            horizontal = fixed_fraction(to_x, new_width);
         });
     }
 }

@@ -38,6 +38,11 @@ using DocumentPointMap = std::function<std::pair<double, double>(double x, doubl
 // points as 8.24 fixed-point fractions of the document's extent, so the
 // document's size is needed. A record too short to hold knots is left alone.
 void map_layer_vector_paths(Layer& layer, DocumentPointMap const& map, int document_width, int document_height);
+// The same for a change of the document's size (a crop, a canvas resize, a
+// quarter turn): points are read against the old size and written against
+// the new one.
+void map_layer_vector_paths(Layer& layer, DocumentPointMap const& map, int old_width, int old_height, int new_width,
+    int new_height);
 
 // Whether the layer has path records at all.
 bool layer_has_vector_paths(Layer const& layer);

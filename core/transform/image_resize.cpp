@@ -140,6 +140,8 @@ void resize_image_and_layers(Document& document, int width, int height, Resample
     }
     detail::change_document_atomically(document, [&](Document& changed) {
         EdgeScaler const scaler(changed.width(), changed.height(), width, height);
+        detail::carry_layer_records(changed,
+            {double(width) / changed.width(), 0, 0, double(height) / changed.height(), 0, 0}, width, height);
         detail::BufferJobs jobs;
         std::vector<LayerResize> plans;
         detail::for_each_layer_in_tree(

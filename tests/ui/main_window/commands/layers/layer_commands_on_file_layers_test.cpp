@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegion>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,7 +150,13 @@ TEST_F(LayerCommandsOnFileLayers, TheSavedRecordsSayWhatThePixelsShow)
 {
     auto const path_follows_ink = [](Layer const& layer, Document const& document, std::string const& what) {
         EXPECT_TRUE(layer_has_fill_record(layer)) << what << ": still a shape layer";
-        expect_boxes_agree(path_box(layer, document), ink_box(layer), 1.5, what);
+        // The pixels end at the canvas; the path may go on past it.
+        Box path = path_box(layer, document);
+        path.left = std::max(path.left, 0.0);
+        path.top = std::max(path.top, 0.0);
+        path.right = std::min(path.right, double(document.width()));
+        path.bottom = std::min(path.bottom, double(document.height()));
+        expect_boxes_agree(path, ink_box(layer), 1.5, what);
     };
     auto const peer_path_follows = [](double left, double right) {
         return [=](QJsonObject const& layer, std::string const& what) {
@@ -193,6 +200,15 @@ TEST_F(LayerCommandsOnFileLayers, TheSavedRecordsSayWhatThePixelsShow)
                 canvas()->commit_warp_transform();
             },
             path_follows_ink, nullptr},
+        {"Image > Rotate 90 Clockwise with a shape", "shape-layer.psd", "Polygon 1",
+            [] { window->rotate_canvas_clockwise(); }, path_follows_ink, nullptr},
+        {"Crop to a selection with a shape", "shape-layer.psd", "Polygon 1",
+            [] {
+                canvas()->set_selection_from_region(QRegion(6, 3, 24, 26));
+                window->crop_to_selection();
+                ASSERT_EQ(document().width(), 24);
+            },
+            path_follows_ink, nullptr},
         {"Merge Down onto a Solid Color fill", "solid-color-fill.psd", "Color Fill 1",
             [] {
                 window->add_layer();
@@ -231,6 +247,19 @@ TEST_F(LayerCommandsOnFileLayers, TheSavedRecordsSayWhatThePixelsShow)
                 QJsonArray const transform = layer.value("transform").toArray();
                 ASSERT_EQ(transform.size(), 6) << what;
                 EXPECT_LT(transform[0].toDouble(), 0) << what << ": the file's text record is mirrored";
+            }},
+        {"Image > Rotate 90 Clockwise with a text", "type-layer.psd", "A", [] { window->rotate_canvas_clockwise(); },
+            [](Layer const& layer, Document const&, std::string const& what) {
+                auto const transform
+                    = parse_layer_affine_transform(layer.metadata().at(layer_text_transform_key));
+                ASSERT_TRUE(transform) << what;
+                EXPECT_NEAR((*transform)[1], 1, 1e-6) << what << ": the text turned with the document";
+                EXPECT_NEAR((*transform)[2], -1, 1e-6) << what;
+            },
+            [](QJsonObject const& layer, std::string const& what) {
+                QJsonArray const transform = layer.value("transform").toArray();
+                ASSERT_EQ(transform.size(), 6) << what;
+                EXPECT_NEAR(transform[1].toDouble(), 1, 1e-6) << what;
             }},
     };
 
