@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace velmor {
@@ -107,6 +109,20 @@ protected:
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
         QCoreApplication::processEvents();
     }
+    // A click with the Type tool into text read from a file, going on past
+    // the question about its missing fonts.
+    static void open_imported_text_at(QPoint at)
+    {
+        key(Qt::Key_T);
+        auto continuing = test::when_dialog_shown("missingPsdTextFontMessageBox", [](QDialog& box) {
+            // Return takes the default button, Continue.
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        click_document(at);
+        continuing.reset();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
     // Warp Text from the options bar with a style and a bend.
     static void warp_active_text(QString const& style, int bend)
     {
@@ -184,15 +200,7 @@ TEST_F(TextReeditsByHand, AnImportedTextRetypedLandsWhereItsInkWas)
     std::optional<Rect> const stored = ink_of(active_layer());
     ASSERT_TRUE(stored);
     for (int edit = 1; edit <= 2; ++edit) {
-        key(Qt::Key_T);
-        auto continuing = test::when_dialog_shown("missingPsdTextFontMessageBox", [](QDialog& box) {
-            // Return takes the default button, Continue.
-            QTest::keyClick(&box, Qt::Key_Return);
-        });
-        click_document(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
-        continuing.reset();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        open_imported_text_at(QPoint(stored->x + stored->width / 2, stored->y + stored->height / 2));
         ASSERT_NE(editor(), nullptr) << "edit " << edit;
         key(Qt::Key_A, Qt::ControlModifier);
         type_text(QStringLiteral("A"));
@@ -271,6 +279,46 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
         ASSERT_NE(editor(), nullptr);
         key(Qt::Key_Return, Qt::ControlModifier);
         EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "and an edit of the reopened file keeps it";
+    }
+}
+
+// An imported point text flipped is drawn mirrored where the flip put it
+// when an edit draws it again.
+TEST_F(TextReeditsByHand, AnImportedTextFlippedStaysWhereTheFlipPutItThroughAnEdit)
+{
+    struct Case {
+        char const* fixture;
+        char const* layer;
+    };
+    QTemporaryDir const folder;
+    int copies = 0;
+    for (Case const c : {Case{"psd/text.psd", "Line 1 Line 2 Line 3 and text"}}) {
+        for (bool const vertical : {true, false}) {
+            SCOPED_TRACE(std::string(c.fixture) + (vertical ? " vertical" : " horizontal"));
+            QString const copy = folder.filePath(QString("%1.psd").arg(++copies));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + c.fixture, copy));
+            ASSERT_TRUE(window->open_document_path(copy));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            canvas()->setFocus(Qt::OtherFocusReason);
+            for (Layer const& layer : window->document().layers()) {
+                if (layer.name() == c.layer) {
+                    window->document().set_active_layer(layer.id());
+                }
+            }
+            window->refresh_layer_list();
+            vertical ? window->flip_active_layer_vertical() : window->flip_active_layer_horizontal();
+            std::optional<Rect> const flipped = ink_of(active_layer());
+            ASSERT_TRUE(flipped);
+            open_imported_text_at(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
+            ASSERT_NE(editor(), nullptr);
+            key(Qt::Key_Return, Qt::ControlModifier);
+            std::optional<Rect> const edited = ink_of(active_layer());
+            ASSERT_TRUE(edited);
+            // Another face may draw the letters: their middle stays.
+            EXPECT_NEAR(edited->y + edited->height / 2.0, flipped->y + flipped->height / 2.0, 1.5);
+            EXPECT_NEAR(edited->x + edited->width / 2.0, flipped->x + flipped->width / 2.0, 1.5);
+        }
     }
 }
 
