@@ -164,7 +164,17 @@ void transform_text_layer_placement(Layer& layer, LayerAffineTransform const& ou
     }
     LayerAffineTransform const previous = old.value_or(
         LayerAffineTransform{1, 0, 0, 1, static_cast<double>(bounds_before.x), static_cast<double>(bounds_before.y)});
+    // Box text still laid out in its file's frame is drawn with the lines
+    // where the file put them; placed anew, it keeps that layout.
+    auto const status = view.metadata().find(text_raster_status_key);
+    auto const flow = view.metadata().find(text_flow_key);
+    bool const file_frame = view.metadata().contains(psd_text_transform_key)
+        && (status == view.metadata().end() || status->second != text_raster_velmor) && flow != view.metadata().end()
+        && flow->second == "box";
     LayerMetadata& metadata = layer.metadata();
+    if (file_frame) {
+        metadata["velmor.text.line_aware_box_preview"] = "true";
+    }
     metadata[layer_text_transform_key] = serialize_layer_affine_transform(compose_layer_affine_transform(outer, previous));
     metadata[text_raster_status_key] = text_raster_velmor;
 }

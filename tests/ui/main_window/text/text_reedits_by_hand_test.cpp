@@ -282,8 +282,8 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
     }
 }
 
-// An imported point text flipped is drawn mirrored where the flip put it
-// when an edit draws it again.
+// An imported text flipped, point or box, is drawn mirrored where the flip
+// put it when an edit draws it again.
 TEST_F(TextReeditsByHand, AnImportedTextFlippedStaysWhereTheFlipPutItThroughAnEdit)
 {
     struct Case {
@@ -292,7 +292,7 @@ TEST_F(TextReeditsByHand, AnImportedTextFlippedStaysWhereTheFlipPutItThroughAnEd
     };
     QTemporaryDir const folder;
     int copies = 0;
-    for (Case const c : {Case{"psd/text.psd", "Line 1 Line 2 Line 3 and text"}}) {
+    for (Case const c : {Case{"psd/text.psd", "Line 1 Line 2 Line 3 and text"}, Case{"psd/layers/type-layer.psd", "A"}}) {
         for (bool const vertical : {true, false}) {
             SCOPED_TRACE(std::string(c.fixture) + (vertical ? " vertical" : " horizontal"));
             QString const copy = folder.filePath(QString("%1.psd").arg(++copies));
