@@ -202,29 +202,44 @@ void resample_cubic_8bit(PixelBuffer const& source, ResampleTarget const& target
     CubicTaps const columns = cubic_taps(source.width(), target.width, kernel);
     CubicTaps const rows = cubic_taps(source.height(), target.height, kernel);
     std::size_t const stride = std::size_t(target.width) * channels;
-    std::vector<double> line(stride);
+    // Each source row is resampled along the row once and kept while the
+    // target rows that read it go by: their windows only move down, and none
+    // is wider than the widest tap list.
+    int const ring = std::max(1, *std::max_element(rows.count.begin(), rows.count.end()));
+    std::vector<double> lines(std::size_t(ring) * stride);
+    std::vector<int> held(std::size_t(ring), -1);
+    auto const line_of = [&](int source_row) -> double const* {
+        std::size_t const slot = std::size_t(source_row % ring);
+        double* line = lines.data() + slot * stride;
+        if (held[slot] == source_row) {
+            return line;
+        }
+        held[slot] = source_row;
+        std::uint8_t const* in = source.row(source_row).data();
+        for (int x = 0; x < target.width; ++x) {
+            double* out = line + std::size_t(x) * channels;
+            std::fill(out, out + channels, 0.0);
+            int const first = columns.first[static_cast<std::size_t>(x)];
+            for (int j = 0; j < columns.count[static_cast<std::size_t>(x)]; ++j) {
+                std::size_t const column_tap = static_cast<std::size_t>(first + j);
+                std::uint8_t const* px = in + std::size_t(columns.indices[column_tap]) * channels;
+                double const w = columns.weights[column_tap];
+                double const colour_weight = weighted ? w * px[3] : w;
+                for (std::size_t c = 0; c < channels; ++c) {
+                    out[c] += px[c] * (weighted && c < 3 ? colour_weight : w);
+                }
+            }
+        }
+        return line;
+    };
     std::vector<double> sum(stride);
     for (int y = target.first_row; y < target.end_row; ++y) {
         std::fill(sum.begin(), sum.end(), 0.0);
         int const first_row_tap = rows.first[static_cast<std::size_t>(y)];
         for (int k = 0; k < rows.count[static_cast<std::size_t>(y)]; ++k) {
             std::size_t const tap = static_cast<std::size_t>(first_row_tap + k);
-            std::uint8_t const* in = source.row(rows.indices[tap]).data();
+            double const* line = line_of(rows.indices[tap]);
             double const row_weight = rows.weights[tap];
-            for (int x = 0; x < target.width; ++x) {
-                double* out = line.data() + std::size_t(x) * channels;
-                std::fill(out, out + channels, 0.0);
-                int const first = columns.first[static_cast<std::size_t>(x)];
-                for (int j = 0; j < columns.count[static_cast<std::size_t>(x)]; ++j) {
-                    std::size_t const column_tap = static_cast<std::size_t>(first + j);
-                    std::uint8_t const* px = in + std::size_t(columns.indices[column_tap]) * channels;
-                    double const w = columns.weights[column_tap];
-                    double const colour_weight = weighted ? w * px[3] : w;
-                    for (std::size_t c = 0; c < channels; ++c) {
-                        out[c] += px[c] * (weighted && c < 3 ? colour_weight : w);
-                    }
-                }
-            }
             for (std::size_t i = 0; i < stride; ++i) {
                 sum[i] += line[i] * row_weight;
             }
