@@ -282,9 +282,9 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
     }
 }
 
-// An imported text flipped, point or box, is drawn mirrored where the flip
-// put it when an edit draws it again.
-TEST_F(TextReeditsByHand, AnImportedTextFlippedStaysWhereTheFlipPutItThroughAnEdit)
+// An imported text flipped or scaled, point or box, is drawn where the
+// command put it when an edit draws it again.
+TEST_F(TextReeditsByHand, AnImportedTextFlippedOrScaledStaysWhereItWasPutThroughAnEdit)
 {
     struct Case {
         char const* fixture;
@@ -293,8 +293,8 @@ TEST_F(TextReeditsByHand, AnImportedTextFlippedStaysWhereTheFlipPutItThroughAnEd
     QTemporaryDir const folder;
     int copies = 0;
     for (Case const c : {Case{"psd/text.psd", "Line 1 Line 2 Line 3 and text"}, Case{"psd/layers/type-layer.psd", "A"}}) {
-        for (bool const vertical : {true, false}) {
-            SCOPED_TRACE(std::string(c.fixture) + (vertical ? " vertical" : " horizontal"));
+        for (char const* command : {"vertical", "horizontal", "free transform to 150 %"}) {
+            SCOPED_TRACE(std::string(c.fixture) + " " + command);
             QString const copy = folder.filePath(QString("%1.psd").arg(++copies));
             ASSERT_TRUE(QFile::copy(QStringLiteral(VELMOR_FIXTURES_DIR "/") + c.fixture, copy));
             ASSERT_TRUE(window->open_document_path(copy));
@@ -307,7 +307,18 @@ TEST_F(TextReeditsByHand, AnImportedTextFlippedStaysWhereTheFlipPutItThroughAnEd
                 }
             }
             window->refresh_layer_list();
-            vertical ? window->flip_active_layer_vertical() : window->flip_active_layer_horizontal();
+            if (std::string(command) == "vertical") {
+                window->flip_active_layer_vertical();
+            } else if (std::string(command) == "horizontal") {
+                window->flip_active_layer_horizontal();
+            } else {
+                ASSERT_TRUE(canvas()->begin_free_transform());
+                auto const state = canvas()->transform_controls_state();
+                ASSERT_TRUE(state);
+                ASSERT_TRUE(canvas()->set_transform_controls_state(
+                    QPointF(state->reference_x, state->reference_y), 150, 150, 0));
+                canvas()->commit_free_transform();
+            }
             std::optional<Rect> const flipped = ink_of(active_layer());
             ASSERT_TRUE(flipped);
             open_imported_text_at(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
