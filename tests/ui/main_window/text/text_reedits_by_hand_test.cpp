@@ -4,6 +4,7 @@
 #include "tests/support/user_input.h"
 #include "tests/ui/main_window/text/text_by_hand_suite.h"
 #include "tests/ui/main_window/support/dialog_driver.h"
+#include "tests/ui/main_window/support/free_transform_steps.h"
 #include "core/pixels/visible_alpha.h"
 #include "ui/canvas/canvas_widget.h"
 
@@ -312,12 +313,7 @@ TEST_F(TextReeditsByHand, AnImportedTextFlippedOrScaledStaysWhereItWasPutThrough
             } else if (std::string(command) == "horizontal") {
                 window->flip_active_layer_horizontal();
             } else {
-                ASSERT_TRUE(canvas()->begin_free_transform());
-                auto const state = canvas()->transform_controls_state();
-                ASSERT_TRUE(state);
-                ASSERT_TRUE(canvas()->set_transform_controls_state(
-                    QPointF(state->reference_x, state->reference_y), 150, 150, 0));
-                canvas()->commit_free_transform();
+                test::free_transform_active_layer(canvas(), 150, 0);
             }
             std::optional<Rect> const flipped = ink_of(active_layer());
             ASSERT_TRUE(flipped);

@@ -9,6 +9,7 @@
 #include "core/pixels/visible_alpha.h"
 #include "tests/formats/format_test_support.h"
 #include "tests/ui/main_window/commands/layers/layer_command_window.h"
+#include "tests/ui/main_window/support/free_transform_steps.h"
 #include "tests/ui/main_window/support/psd_peer_readers.h"
 #include "ui/main_window/files/document_loading.h"
 
@@ -181,14 +182,7 @@ TEST_F(LayerCommandsOnFileLayers, TheSavedRecordsSayWhatThePixelsShow)
         {"Flip Layer Vertical of a shape", "shape-layer.psd", "Polygon 1", [] { window->flip_active_layer_vertical(); },
             path_follows_ink, peer_path_follows(0.9, 29.6)},
         {"Free Transform of a shape to 70 %, turned by 20 degrees", "shape-layer.psd", "Polygon 1",
-            [] {
-                ASSERT_TRUE(canvas()->begin_free_transform());
-                auto const state = canvas()->transform_controls_state();
-                ASSERT_TRUE(state);
-                ASSERT_TRUE(canvas()->set_transform_controls_state(
-                    QPointF(state->reference_x, state->reference_y), 70, 70, 20));
-                canvas()->commit_free_transform();
-            },
+            [] { test::free_transform_active_layer(canvas(), 70, 20); },
             path_follows_ink, nullptr},
         {"Warp of a shape, its corner pulled out", "shape-layer.psd", "Polygon 1",
             [] {
