@@ -5,6 +5,7 @@
 // what the pixels show, in our reader and in ag-psd, which draws from them.
 
 #include "core/model/layer_metadata_flags.h"
+#include "core/model/smart_object_metadata.h"
 #include "core/model/vector_layer_records.h"
 #include "core/pixels/visible_alpha.h"
 #include "tests/formats/format_test_support.h"
@@ -203,6 +204,16 @@ TEST_F(LayerCommandsOnFileLayers, TheSavedRecordsSayWhatThePixelsShow)
                 ASSERT_EQ(document().width(), 24);
             },
             path_follows_ink, nullptr},
+        {"Convert to Smart Object of a shape", "shape-layer.psd", "Polygon 1", [] { window->convert_to_smart_object(); },
+            [](Layer const& layer, Document const&, std::string const& what) {
+                EXPECT_TRUE(layer_is_smart_object(layer)) << what;
+                EXPECT_FALSE(layer_has_fill_record(layer)) << what << ": the shape is inside the smart object";
+                EXPECT_FALSE(layer_has_vector_paths(layer)) << what;
+            },
+            [](QJsonObject const& layer, std::string const& what) {
+                EXPECT_TRUE(layer.value("fill").isNull()) << what;
+                EXPECT_TRUE(layer.value("points").toArray().isEmpty()) << what;
+            }},
         {"Merge Down onto a Solid Color fill", "solid-color-fill.psd", "Color Fill 1",
             [] {
                 window->add_layer();
