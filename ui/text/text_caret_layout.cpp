@@ -174,6 +174,18 @@ bool text_editor_box_hides_lines(QTextEdit* editor)
     });
 }
 
+double text_editor_drawn_lines_bottom(QTextEdit* editor)
+{
+    double zoom = 1.0;
+    QTextDocument const* layout = text_editor_caret_layout_document(editor, &zoom);
+    double bottom = 0.0;
+    for_each_text_line(layout, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
+        bottom = std::max(bottom, block_rect.top() + line.y() + line.height());
+        return true;
+    });
+    return bottom * zoom;
+}
+
 int layout_position_at(QTextDocument const* document, QPointF point)
 {
     if (document == nullptr || document->documentLayout() == nullptr) {

@@ -31,6 +31,10 @@ QRect layout_caret_rect(QTextDocument const* document, int position);
 // none for an empty range or a document without layout.
 std::vector<QRect> layout_selection_rects(QTextDocument const* document, int from, int to);
 
+// The bottom of the lowest drawn line in viewport pixels (before the
+// scroll); 0 without lines. Leading can put it below the editor's own.
+double text_editor_drawn_lines_bottom(QTextEdit* editor);
+
 // The text position nearest a point of a laid-out document: the nearest
 // line, then the nearest place in it; -1 without a layout.
 int layout_position_at(QTextDocument const* document, QPointF point);

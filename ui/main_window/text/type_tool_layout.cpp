@@ -182,7 +182,10 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
             editor->setProperty("velmor.documentTextWidth", std::max(int(std::ceil(e / k)), w));
         }
         editor->document()->setTextWidth(e);
-        double const laid_out = editor->document()->size().height();
+        // The editor holds the lines as they are drawn, which leading may
+        // spread beyond its own.
+        double const laid_out
+            = std::max(editor->document()->size().height(), text_editor_drawn_lines_bottom(editor));
         u = std::max(std::max(int(std::ceil(laid_out)), 30) + 2, std::max(int(std::ceil(1.45 * k * size)), 32));
         editor->setProperty("velmor.documentTextHeight", std::max(int(std::ceil(u / k)), 16));
     }
