@@ -1,6 +1,7 @@
 #include "ui/text/inline_text_edit.h"
 
 #include "ui/text/text_caret_layout.h"
+#include "ui/text/text_layer_metadata.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -95,6 +96,14 @@ void InlineTextEdit::paintEvent(QPaintEvent* event)
         }
     }
     painter.restore();
+    if (is_box_text_flow(property("velmor.documentTextFlow").toString())) {
+        // The frame's outline, light under dark dashes, shows on any colour.
+        QRect const frame = bounds.adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(QColor(245, 248, 252), 1));
+        painter.drawRect(frame);
+        painter.setPen(QPen(QColor(35, 38, 44), 1, Qt::DashLine));
+        painter.drawRect(frame);
+    }
     if (hasFocus() && text_caret_visible(caret_clock_, cursor_flash_time())) {
         QRect caret = preview ? property("velmor.previewCaretRect").toRect() : QRect();
         if (!caret.isValid()) {

@@ -193,8 +193,9 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
         editor, view->widget_position_for_document_point(QPoint(x, y)), QSize(std::max(e, 1), u)));
     if (Document const* doc = document()) {
         // The edit is drawn only where the commit can land.
-        editor->setProperty(
-            "velmor.documentCanvasRect", view->widget_rect_for_document_rect(QRect(0, 0, doc->width(), doc->height())));
+        QPoint const first = view->widget_position_for_document_point(QPoint(0, 0));
+        QPoint const past = view->widget_position_for_document_point(QPoint(doc->width(), doc->height()));
+        editor->setProperty("velmor.documentCanvasRect", QRect(first, past - QPoint(1, 1)));
     }
     update_text_editor_transform_overlay(editor);
     update_text_editor_handles(editor);

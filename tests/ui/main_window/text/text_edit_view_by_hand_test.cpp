@@ -130,9 +130,10 @@ protected:
 };
 
 // The leftmost and rightmost pixel darker than 160 in the middle of each
-// line (its central fifth, clear of ascenders and descenders); (-1, -1) for
-// a line without ink there.
-std::vector<std::pair<int, int>> line_extents(QImage const& image, std::vector<QRect> const& lines)
+// line (its central fifth, clear of ascenders and descenders) and strictly
+// inside `box` (whose outline the edit draws); (-1, -1) for a line without
+// ink there.
+std::vector<std::pair<int, int>> line_extents(QImage const& image, std::vector<QRect> const& lines, QRect const& box)
 {
     std::vector<std::pair<int, int>> extents;
     for (QRect const& line : lines) {
@@ -140,7 +141,7 @@ std::vector<std::pair<int, int>> line_extents(QImage const& image, std::vector<Q
         int const top = line.top() + int(line.height() * 0.45);
         int const bottom = std::max(top, line.top() + int(line.height() * 0.65));
         for (int y = std::max(top, 0); y <= bottom && y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = std::max(box.left() + 1, 0); x < std::min(box.right(), image.width()); ++x) {
                 if (qGray(image.pixel(x, y)) < 160) {
                     found.first = found.first < 0 ? x : std::min(found.first, x);
                     found.second = std::max(found.second, x);
@@ -209,10 +210,10 @@ TEST_F(TextEditViewByHand, ABoxTextBreaksAtTheWordsItsEditShowsAtEveryZoom)
         editor()->setTextCursor(typing);
         QCoreApplication::processEvents();
         ASSERT_GE(lines.size(), 8u) << "the paragraphs wrap";
-        std::vector<std::pair<int, int>> const live = line_extents(canvas()->grab().toImage(), lines);
+        std::vector<std::pair<int, int>> const live = line_extents(canvas()->grab().toImage(), lines, box);
         key(Qt::Key_Return, Qt::ControlModifier);
         ASSERT_EQ(editor(), nullptr);
-        std::vector<std::pair<int, int>> const committed = line_extents(canvas()->grab().toImage(), lines);
+        std::vector<std::pair<int, int>> const committed = line_extents(canvas()->grab().toImage(), lines, box);
         // A line broken at another word ends a word's width away; the soft
         // edges of glyphs scaled two ways differ by a pixel or two.
         double const edges = std::max(3.0, 2.0 * zoom);
@@ -325,7 +326,12 @@ TEST_F(TextEditViewByHand, LeadingAndGlyphScalesAtTheirExtremesShowWhileEditingA
 TEST_F(TextEditViewByHand, TheEditIsDrawnOnlyOnTheDocument)
 {
     window->findChild<QDoubleSpinBox*>("textSizeSpin")->setValue(36);
-    QRect const document_on_canvas = canvas()->widget_rect_for_document_rect(QRect(0, 0, 600, 400));
+    // A zoom whose document edge falls between pixels.
+    canvas()->set_zoom_centered(0.74);
+    QCoreApplication::processEvents();
+    // Where the canvas draws the document, to the pixel.
+    QRect const document_on_canvas(canvas()->widget_position_for_document_point(QPoint(0, 0)),
+        canvas()->widget_position_for_document_point(QPoint(600, 400)) - QPoint(1, 1));
     key(Qt::Key_T);
     click_document(QPoint(480, 100));
     ASSERT_NE(editor(), nullptr);
@@ -334,23 +340,18 @@ TEST_F(TextEditViewByHand, TheEditIsDrawnOnlyOnTheDocument)
     // Inside the editor's text area, right of the document: the pasteboard.
     QRect const text_area(editor()->viewport()->mapTo(canvas(), QPoint(0, 0)), editor()->viewport()->size());
     ASSERT_GT(text_area.right(), document_on_canvas.right() + 40) << "the text runs past the edge";
-    QRect const beyond(QPoint(document_on_canvas.right() + 2, text_area.top() + 1), text_area.bottomRight());
+    QRect const beyond(QPoint(document_on_canvas.right() + 1, text_area.top() + 1), text_area.bottomRight());
     QRect const within(QPoint(text_area.left(), text_area.top() + 1),
         QPoint(document_on_canvas.right() - 1, text_area.bottom()));
+    // The pasteboard as it is without the editor, and with it.
+    QTextEdit* const open = editor();
+    open->hide();
     QImage const pasteboard = canvas()->grab(beyond).toImage();
-    auto plain = [&pasteboard] {
-        QColor const first = pasteboard.pixelColor(0, 0);
-        for (int y = 0; y < pasteboard.height(); ++y) {
-            for (int x = 0; x < pasteboard.width(); ++x) {
-                if (pasteboard.pixelColor(x, y) != first) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
+    open->show();
+    open->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dark_rows_of(canvas()->grab(within).toImage()).empty()) << "the text shows on the document";
-    EXPECT_TRUE(plain()) << "no glyph on the pasteboard";
+    EXPECT_EQ(canvas()->grab(beyond).toImage(), pasteboard) << "no glyph on the pasteboard";
 
     key(Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(editor()->textCursor().hasSelection());
@@ -376,8 +377,13 @@ TEST_F(TextEditViewByHand, ABoxThatHoldsMoreThanItShowsIsMarkedAndShowsOnlyWhole
         << "the corner marks the hidden lines";
     EXPECT_FALSE(handle("textBoxResizeHandleTopLeft")->property("velmor.textOverflow").toBool());
 
-    LiveAndCommitted const lines = live_then_committed(QRect(30, 30, 400, 200));
-    EXPECT_EQ(lines.live.size(), 3u) << "three whole lines, no fourth cut through";
+    // Inside the box's outline, which the edit draws, and below it.
+    QRect const inside(42, 42, 356, 96);
+    QRect const below(30, 143, 400, 100);
+    show_only_the_text();
+    EXPECT_TRUE(dark_rows_of(grab_document(below)).empty()) << "no line cut at the box's foot while editing";
+    LiveAndCommitted const lines = live_then_committed(inside);
+    EXPECT_EQ(lines.live.size(), 3u) << "three whole lines";
     expect_same_lines(lines, 1.0);
     std::optional<Rect> const ink = committed_ink();
     ASSERT_TRUE(ink);
