@@ -156,7 +156,10 @@ void append_text_run(std::vector<TextRunRecord>& runs, bool& needs_v2, bool& nee
     run.size = p / run.vertical_scale;
     if (format.hasProperty(TextExactSizeProperty)) {
         double const exact = format.doubleProperty(TextExactSizeProperty);
-        if (std::isfinite(exact) && exact > 0.0 && nearest_run_integer(exact * run.vertical_scale) == p) {
+        // A font holds at least one pixel: a size scaled below it is still
+        // the size the font was made from.
+        if (std::isfinite(exact) && exact > 0.0
+            && std::max<std::int64_t>(nearest_run_integer(exact * run.vertical_scale), 1) == p) {
             run.size = exact;
             needs_v3 = true;
         }
