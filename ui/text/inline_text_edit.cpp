@@ -71,7 +71,12 @@ void InlineTextEdit::paintEvent(QPaintEvent* event)
     // The commit is clipped to the document: so are the text and its
     // highlight while editing.
     std::optional<QRect> const document = text_editor_document_view_rect(this);
-    QRect const content = document ? bounds.intersected(*document) : bounds;
+    // Lines the box leaves out show neither highlight nor caret.
+    QRect lines = bounds;
+    if (std::optional<double> const shown = text_editor_box_shown_bottom(this)) {
+        lines.setBottom(std::min(lines.bottom(), int(std::ceil(*shown)) - verticalScrollBar()->value() - 1));
+    }
+    QRect const content = document ? lines.intersected(*document) : lines;
     painter.save();
     painter.setClipRect(content, Qt::IntersectClip);
     if (!preview) {
@@ -110,7 +115,7 @@ void InlineTextEdit::paintEvent(QPaintEvent* event)
             caret = text_editor_caret_rect(this);
             caret.setWidth(cursorWidth() < 1 ? 0 : std::max(cursorWidth(), 3));
         }
-        caret = caret.intersected(bounds);
+        caret = caret.intersected(lines);
         if (!caret.isEmpty()) {
             painter.fillRect(caret, palette().color(QPalette::Text));
         }

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace velmor::ui {
@@ -155,23 +156,59 @@ std::vector<QRect> layout_selection_rects(QTextDocument const* document, int fro
     return rects;
 }
 
-bool text_editor_box_hides_lines(QTextEdit* editor)
+namespace {
+
+// What box text shows of its lines: the bottom of the last one drawn
+// (layout units) and whether any is left out; nothing for point text.
+struct BoxLinesShown {
+    double bottom = 0.0;
+    bool hides = false;
+};
+
+std::optional<BoxLinesShown> box_lines_shown(QTextEdit* editor)
 {
     if (editor == nullptr || !is_box_text_flow(editor->property("velmor.documentTextFlow").toString())) {
-        return false;
+        return std::nullopt;
     }
     QTextDocument const* layout = text_editor_caret_layout_document(editor, nullptr);
     if (layout == nullptr || layout->documentLayout() == nullptr) {
-        return false;
+        return std::nullopt;
     }
     bool ok = false;
     int const stored = editor->property("velmor.documentTextHeight").toInt(&ok);
     QRectF const box(0.0, 0.0, std::max(layout->textWidth(), 1.0), std::max(ok ? stored : 0, min_text_box_side));
     bool const photoshop = text_editor_uses_photoshop_layout(editor);
-    return !for_each_text_line(layout, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
+    BoxLinesShown shown;
+    for_each_text_line(layout, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
         double const top = block_rect.top() + line.y();
-        return photoshop ? text_line_starts_in_box(top, line.height(), box) : text_line_fits_in_box(top, line.height(), box);
+        bool const drawn = photoshop ? text_line_starts_in_box(top, line.height(), box)
+                                     : text_line_fits_in_box(top, line.height(), box);
+        if (drawn) {
+            shown.bottom = std::max(shown.bottom, top + line.height());
+        }
+        shown.hides = shown.hides || !drawn;
+        return true;
     });
+    return shown;
+}
+
+} // namespace
+
+bool text_editor_box_hides_lines(QTextEdit* editor)
+{
+    std::optional<BoxLinesShown> const shown = box_lines_shown(editor);
+    return shown && shown->hides;
+}
+
+std::optional<double> text_editor_box_shown_bottom(QTextEdit* editor)
+{
+    std::optional<BoxLinesShown> const shown = box_lines_shown(editor);
+    if (!shown || !shown->hides) {
+        return std::nullopt;
+    }
+    double zoom = 1.0;
+    text_editor_caret_layout_document(editor, &zoom);
+    return shown->bottom * zoom;
 }
 
 double text_editor_drawn_lines_bottom(QTextEdit* editor)

@@ -8,6 +8,7 @@
 // on the editor and rebuilt whenever a marked change makes it stale.
 
 #include <QPointF>
+#include <optional>
 #include <QRect>
 
 #include <vector>
@@ -42,6 +43,9 @@ int layout_position_at(QTextDocument const* document, QPointF point);
 // Box text with lines that do not fit its box whole, which the rendering
 // leaves out; false for point text.
 bool text_editor_box_hides_lines(QTextEdit* editor);
+// Where such box text stops showing lines, in viewport pixels before the
+// scroll: the bottom of its last drawn line; nothing when every line shows.
+std::optional<double> text_editor_box_shown_bottom(QTextEdit* editor);
 
 // The caret in viewport pixels from the caret layout document; the editor's
 // own cursor rectangle when that gives none.

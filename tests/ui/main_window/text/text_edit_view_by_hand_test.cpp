@@ -381,6 +381,13 @@ TEST_F(TextEditViewByHand, ABoxThatHoldsMoreThanItShowsIsMarkedAndShowsOnlyWhole
     QRect const inside(42, 42, 356, 96);
     QRect const below(30, 143, 400, 100);
     show_only_the_text();
+    // The fourth line starts inside the box but is not drawn, nor is its
+    // part of a selection.
+    QRect const under_the_third(42, 127, 356, 11);
+    QImage const unselected = grab_document(under_the_third);
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grab_document(under_the_third), unselected) << "no highlight of a line the box leaves out";
+    key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(dark_rows_of(grab_document(below)).empty()) << "no line cut at the box's foot while editing";
     LiveAndCommitted const lines = live_then_committed(inside);
     EXPECT_EQ(lines.live.size(), 3u) << "three whole lines";
