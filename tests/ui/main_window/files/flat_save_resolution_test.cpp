@@ -108,6 +108,18 @@ struct Expectation {
     bool one_bit_alpha = false; // translucent pixels are the format's to round
 };
 
+// Edited with a palette of the picture's own colours.
+Document in_palette_mode(Document document)
+{
+    PaletteEditing editing;
+    for (int i = 0; i < 4; ++i) {
+        auto const c = block_colour(16 * i, 0, false);
+        editing.colors.push_back(RgbColor{c[0], c[1], c[2]});
+    }
+    document.palette_editing() = editing;
+    return document;
+}
+
 // Pixels whose alpha differs, or whose colour differs where `expected` is
 // opaque.
 std::size_t mismatches(PixelBuffer const& got, PixelBuffer const& expected, Expectation const& e)
@@ -170,11 +182,13 @@ TEST(FlatSaveResolution, EveryWriterKeepsPixelsAlphaAndResolution)
     struct Sample {
         char const* name;
         Document document;
+        bool palette_mode = false; // alpha is the palette's threshold's to round
     };
     std::vector<Sample> const samples{
         {"opaque", opened_png(dir, false)},
         {"transparent", opened_png(dir, true)},
         {"layered", layered()},
+        {"palette", in_palette_mode(opened_png(dir, true)), true},
     };
 
     auto options_with = [](bmp::Encoding encoding) {
@@ -246,8 +260,8 @@ TEST(FlatSaveResolution, EveryWriterKeepsPixelsAlphaAndResolution)
 
                 Document const back = load_document_for_open(path).document;
                 PixelBuffer const expected = flatten_document_rgba8(sample.document);
-                Expectation const expectation{
-                    scale, format.smear, loss != TransparencyLoss::none, format.one_bit_alpha};
+                Expectation const expectation{scale, format.smear, loss != TransparencyLoss::none,
+                    format.one_bit_alpha || sample.palette_mode};
                 EXPECT_EQ(mismatches(flatten_document_rgba8(back), expected, expectation), 0u)
                     << what << ", our reader";
                 double const want_x = format.stores_resolution ? ppi_x : 72.0;
