@@ -383,6 +383,8 @@ TEST_F(FileCommands, AnOpacityEditStillWaitingOnItsTimerIsInTheSavedFile)
     window->set_active_layer_opacity(40);
     ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, false));
     EXPECT_NEAR(document.layers()[index].opacity(), 0.40f, 1e-6);
+    // Closed first: a file already open is brought forward, not read again.
+    ASSERT_TRUE(window->close_active_document());
     ASSERT_TRUE(window->open_document_path(path));
     ASSERT_GT(window->document().layers().size(), index);
     EXPECT_NEAR(window->document().layers()[index].opacity(), 0.40f, 1.0f / 255.0f);

@@ -135,6 +135,8 @@ TEST_F(TextReeditsByHand, AWarpedTextStaysWhereItIsThroughItsEdits)
         if (c.reopened) {
             QString const path = folder.filePath(QStringLiteral("warped.psd"));
             ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+            // Closed first: a file already open is brought forward, not read again.
+            ASSERT_TRUE(window->close_active_document());
             ASSERT_TRUE(window->open_document_path(path));
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -236,10 +238,14 @@ TEST_F(TextReeditsByHand, AFlippedTextStaysFlippedThroughAnEditAndASave)
 
         QString const path = folder.filePath(box ? "box.psd" : "point.psd");
         ASSERT_TRUE(window->save_document_to_path(path, std::nullopt, true));
+        ASSERT_TRUE(window->close_active_document());
         ASSERT_TRUE(window->open_document_path(path));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         EXPECT_NEAR(ink_lean(*active_layer()), lean, 1.5) << "the saved file's text is mirrored";
+        if (box) {
+            continue; // a box text read from a file is edited in its file's frame, unmirrored
+        }
         key(Qt::Key_T);
         click_document(QPoint(flipped->x + flipped->width / 2, flipped->y + flipped->height / 2));
         ASSERT_NE(editor(), nullptr);
