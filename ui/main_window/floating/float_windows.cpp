@@ -8,6 +8,7 @@
 #include "ui/main_window/floating/float_window_geometry.h"
 #include "ui/main_window/sessions/document_sessions.h"
 #include "ui/main_window/window_services.h"
+#include "ui/shell/dialogs/dialog_screen_fit.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
 #include "ui/shell/helpers/call_if_set.h"
 #include "ui/shell/helpers/window_frame_margins.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPointingDevice>
@@ -171,7 +173,18 @@ void FloatingWindows::tear_off_document_tab(int index, QPoint global_position)
         return;
     }
     auto* window = qobject_cast<DocumentFloatWindow*>(session->float_window);
-    window->move(global_position.x() - window->width() / 4, global_position.y() - 12);
+    // Under the pointer, but with its whole frame on the screen: a tab torn
+    // off near the screen's bottom would otherwise hang below it.
+    QPoint place(global_position.x() - window->width() / 4, global_position.y() - 12);
+    QScreen const* screen = QGuiApplication::screenAt(global_position);
+    if (screen == nullptr) {
+        screen = window_.screen();
+    }
+    if (screen != nullptr) {
+        QMargins const frame = expected_window_frame(*window);
+        place = frame_position_in(screen->availableGeometry(), window->size().grownBy(frame), place);
+    }
+    window->move(place);
     window->note_placed();
     if (QWindow* handle = window->windowHandle()) {
         handle->startSystemMove();
@@ -285,7 +298,12 @@ std::vector<QMargins> frame_margins(std::vector<DocumentFloatWindow*> const& win
 
 void FloatingWindows::tile_float_windows()
 {
-    arrange_float_windows(tiled_client_geometries);
+    // Cells too small for a window's least client would make the windows
+    // overlap and run past the workspace: they are cascaded instead.
+    arrange_float_windows([](QRect workspace, std::vector<QMargins> const& frames) {
+        return tile_cells_hold_windows(workspace, frames) ? tiled_client_geometries(workspace, frames)
+                                                          : cascaded_client_geometries(workspace, frames);
+    });
 }
 
 void FloatingWindows::cascade_float_windows()
@@ -305,6 +323,9 @@ void FloatingWindows::arrange_float_windows(
     std::vector<DocumentFloatWindow*> const windows = float_windows_for_arranging();
     std::vector<QRect> const clients = layout(document_workspace_global(), frame_margins(windows, window_));
     for (std::size_t index = 0; index < windows.size(); ++index) {
+        // An arranged window may be smaller than one floated by hand, so
+        // that it keeps to its place.
+        windows[index]->setMinimumSize(float_window_minimum_size.boundedTo(clients[index].size()));
         windows[index]->setGeometry(clients[index]);
         windows[index]->note_placed();
         windows[index]->raise();

@@ -278,6 +278,9 @@ void MainWindow::set_window_screen_size(QSize size)
         showNormal();
     }
     resize(logical_size_for_device_pixels(size, devicePixelRatioF()));
+    // A size as large as the screen (or larger) still leaves the frame, the
+    // status bar and the window's edges on it.
+    clamp_window_to_available_screen();
 }
 
 void MainWindow::set_right_dock_stack_width(int width)
