@@ -138,9 +138,9 @@ TEST_P(DialogsOnASmallScreen, LieInsideItWithTheirButtonsInReach)
     EXPECT_TRUE(found.isEmpty()) << found.size() << " faults:\n" << found.join(QLatin1Char('\n')).toStdString();
 }
 
-// The Type tool's font list, opened from the options bar at the top of a
-// short screen: it opens below its combo, whole on the screen, with rows to
-// choose from.
+// The Type tool's font list, opened from the options bar of a short screen:
+// it opens below its combo, shortened to the screen, with rows to choose
+// from.
 TEST_P(DialogsOnASmallScreen, TheFontListOpensBelowItsComboWhole)
 {
     if (!test::run_on_test_screen(small_screen)) {
@@ -151,6 +151,9 @@ TEST_P(DialogsOnASmallScreen, TheFontListOpensBelowItsComboWhole)
     ASSERT_TRUE(language.chosen());
     QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
     MainWindow window;
+    // Lower on the screen, as under a window manager's title bar and a
+    // panel: the list has room neither above nor below its combo.
+    window.setGeometry(QRect(area.left(), area.top() + 70, area.width(), area.height() - 70));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activate_tool(CanvasTool::Type);
