@@ -135,7 +135,7 @@ MainWindow::MainWindow(QWidget* parent)
     // use on; the first History row is made below.
     (void)LocalizationManager::instance();
     keep_every_dialog_title_in_view();
-    keep_every_dialog_on_screen();
+    keep_every_dialog_on_screen(*this);
     layers_ = std::make_unique<LayerCommands>(*this, *this, layer_window_hooks());
 
     // Before the first document: every refresh of the panels goes through it.

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmor::ui {
 
@@ -505,7 +506,9 @@ VisualFilterGalleryResult request_visual_filter_gallery(QWidget* parent, PixelBu
     context.live_timer->setInterval(gallery_live_render_delay_ms);
     VisualFilterGalleryContext* owner = &context;
     context.preview->set_zoom_changed_callback([owner] {
-        int const percent = owner->preview->property("previewZoomPercent").toInt();
+        // The preview shows the reduced proxy: its zoom times the proxy's
+        // reduction is how large the layer's own pixels appear.
+        int const percent = static_cast<int>(std::lround(owner->preview->zoom() * owner->live_proxy.scale * 100));
         owner->zoom_label->setText(owner->preview->fit_mode() ? GalleryText::tr("Fit (%1%)").arg(percent)
                                                               : GalleryText::tr("%1%").arg(percent));
     });

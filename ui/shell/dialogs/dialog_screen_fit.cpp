@@ -19,7 +19,6 @@ namespace velmor::ui {
 namespace {
 
 constexpr char installed_property[] = "velmor.dialogScreenFit";
-constexpr char every_installed_property[] = "velmor.everyDialogScreenFit";
 
 QMargins reported_frame(QWidget const& window)
 {
@@ -158,6 +157,18 @@ bool scroll_dialog_content(QDialog& dialog)
         layout->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
         host->insertWidget(place + 1, buttons, 0);
     }
+    // The content keeps the least size the dialog gave itself, less what
+    // now lies outside the scrolled part: its rows keep the room they were
+    // laid out for, and the scroll bars reach the rest.
+    QSize const least = dialog.minimumSize();
+    int outside = 0;
+    for (int index = 0; index < host->count(); ++index) {
+        if (host->itemAt(index)->widget() != scroll) {
+            outside += host->itemAt(index)->sizeHint().height();
+        }
+    }
+    content->setMinimumSize(
+        QSize(least.width(), std::max(0, least.height() - outside)).expandedTo(content->minimumSizeHint()));
     scroll->setWidget(content);
     return true;
 }
@@ -316,13 +327,14 @@ void keep_dialog_on_screen(QDialog& dialog)
     }
 }
 
-void keep_every_dialog_on_screen()
+void keep_every_dialog_on_screen(QObject& owner)
 {
-    if (qApp == nullptr || qApp->property(every_installed_property).toBool()) {
+    static QPointer<QObject> installed;
+    if (qApp == nullptr || installed != nullptr) {
         return;
     }
-    qApp->setProperty(every_installed_property, true);
-    qApp->installEventFilter(new EveryDialogScreenFit(qApp));
+    installed = new EveryDialogScreenFit(&owner);
+    qApp->installEventFilter(installed);
 }
 
 } // namespace velmor::ui

@@ -6,6 +6,7 @@
 #include <QSize>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace velmor::ui {
@@ -31,7 +32,8 @@ QMargins expected_window_frame(QWidget const& window);
 // outside the scrolled part, always in view. Only the first call on a dialog
 // does anything.
 void keep_dialog_on_screen(QDialog& dialog);
-// The same for every dialog the application shows from now on.
-void keep_every_dialog_on_screen();
+// The same for every dialog the application shows while `owner` (the main
+// window) lives.
+void keep_every_dialog_on_screen(QObject& owner);
 
 } // namespace velmor::ui

@@ -175,7 +175,12 @@ TEST_F(DialogPosition, CentresWithoutARememberedPlaceAndForgetsStaleData)
     remember_dialog_position(child); // no id: centred, nothing stored
     QRect const anchor = parent.frameGeometry();
     QPoint const middle((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
-    EXPECT_EQ(child.pos(), middle - QPoint(50, 25));
+    // Its frame is centred: the one the window manager drew around the
+    // parent, which it will draw around the dialog too.
+    QSize const framed = QSize(100, 50).grownBy(QMargins(parent.geometry().left() - anchor.left(),
+        parent.geometry().top() - anchor.top(), anchor.right() - parent.geometry().right(),
+        anchor.bottom() - parent.geometry().bottom()));
+    EXPECT_EQ(child.pos(), middle - QPoint(framed.width() / 2, framed.height() / 2));
     EXPECT_EQ(dialog_position_group_key(QString()), QString());
 }
 
