@@ -175,19 +175,26 @@ void FloatingWindows::tear_off_document_tab(int index, QPoint global_position)
     auto* window = qobject_cast<DocumentFloatWindow*>(session->float_window);
     // Under the pointer, but with its whole frame on the screen: a tab torn
     // off near the screen's bottom would otherwise hang below it.
-    QPoint place(global_position.x() - window->width() / 4, global_position.y() - 12);
-    QScreen const* screen = QGuiApplication::screenAt(global_position);
+    keep_frame_on_screen(*window, QPoint(global_position.x() - window->width() / 4, global_position.y() - 12));
+    window->note_placed();
+    torn_off_session_id_ = id;
+    if (QWindow* handle = window->windowHandle()) {
+        handle->startSystemMove();
+    }
+}
+
+void FloatingWindows::keep_frame_on_screen(QWidget& window, QPoint wanted)
+{
+    QScreen const* screen = QGuiApplication::screenAt(window.frameGeometry().center());
     if (screen == nullptr) {
         screen = window_.screen();
     }
     if (screen != nullptr) {
-        QMargins const frame = expected_window_frame(*window);
-        place = frame_position_in(screen->availableGeometry(), window->size().grownBy(frame), place);
+        wanted = frame_position_in(
+            screen->availableGeometry(), window.size().grownBy(expected_window_frame(window)), wanted);
     }
-    window->move(place);
-    window->note_placed();
-    if (QWindow* handle = window->windowHandle()) {
-        handle->startSystemMove();
+    if (wanted != window.pos()) {
+        window.move(wanted);
     }
 }
 
@@ -425,11 +432,16 @@ void FloatingWindows::poll_float_dock_drop()
         return;
     }
     set_float_dock_highlight_visible(false);
-    if (services_.preview_dialog_edit_locked()) {
+    bool const torn_off = std::exchange(torn_off_session_id_, 0) == session->id;
+    if (!services_.preview_dialog_edit_locked()
+        && float_dock_zone_global().contains(current_float_pointer_state().global_position)) {
+        dock_document_session(*session);
         return;
     }
-    if (float_dock_zone_global().contains(current_float_pointer_state().global_position)) {
-        dock_document_session(*session);
+    // The drag that tore the tab off may carry the window past the screen's
+    // edge, which a person cannot reach to drag it back.
+    if (torn_off) {
+        keep_frame_on_screen(*session->float_window, session->float_window->pos());
     }
 }
 
