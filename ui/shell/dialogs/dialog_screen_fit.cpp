@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <algorithm>
@@ -157,18 +158,11 @@ bool scroll_dialog_content(QDialog& dialog)
         layout->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
         host->insertWidget(place + 1, buttons, 0);
     }
-    // The content keeps the least size the dialog gave itself, less what
-    // now lies outside the scrolled part: its rows keep the room they were
-    // laid out for, and the scroll bars reach the rest.
-    QSize const least = dialog.minimumSize();
-    int outside = 0;
-    for (int index = 0; index < host->count(); ++index) {
-        if (host->itemAt(index)->widget() != scroll) {
-            outside += host->itemAt(index)->sizeHint().height();
-        }
-    }
-    content->setMinimumSize(
-        QSize(least.width(), std::max(0, least.height() - outside)).expandedTo(content->minimumSizeHint()));
+    // The content keeps the least width the dialog gave itself: its rows
+    // keep the room they were laid out for, and the scroll bar reaches the
+    // rest. A row of the layout's own, so that texts that grow (another
+    // language) still widen it.
+    layout->addItem(new QSpacerItem(dialog.minimumWidth(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     scroll->setWidget(content);
     return true;
 }

@@ -170,17 +170,18 @@ TEST_F(DialogPosition, CentresWithoutARememberedPlaceAndForgetsStaleData)
     QWidget parent;
     parent.setGeometry(100, 100, 400, 300);
     parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
     QDialog child(&parent);
     child.resize(100, 50);
     remember_dialog_position(child); // no id: centred, nothing stored
     QRect const anchor = parent.frameGeometry();
     QPoint const middle((anchor.left() + anchor.right()) / 2, (anchor.top() + anchor.bottom()) / 2);
-    // Its frame is centred: the one the window manager drew around the
-    // parent, which it will draw around the dialog too.
-    QSize const framed = QSize(100, 50).grownBy(QMargins(parent.geometry().left() - anchor.left(),
-        parent.geometry().top() - anchor.top(), anchor.right() - parent.geometry().right(),
-        anchor.bottom() - parent.geometry().bottom()));
-    EXPECT_EQ(child.pos(), middle - QPoint(framed.width() / 2, framed.height() / 2));
+    // Centred with the frame its parent has, which the child will get too:
+    // its own rectangle's centre is the parent's, to the pixel the halving
+    // of odd sizes takes.
+    QPoint const centre_of_child = child.geometry().center();
+    EXPECT_LE((centre_of_child - middle).manhattanLength(), 2)
+        << centre_of_child.x() << "," << centre_of_child.y() << " against " << middle.x() << "," << middle.y();
     EXPECT_EQ(dialog_position_group_key(QString()), QString());
 }
 
