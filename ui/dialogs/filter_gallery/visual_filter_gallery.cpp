@@ -228,7 +228,10 @@ QDialogButtonBox* build_gallery_layout(VisualFilterGalleryContext& context)
 
     VisualFilterGalleryContext* owner = &context;
     QObject::connect(fit, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_to_fit(); });
-    QObject::connect(actual, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_to(1.0); });
+    // One layer pixel to a screen pixel: the reduced proxy enlarged by as
+    // much as it was reduced.
+    QObject::connect(actual, &QToolButton::clicked, dialog,
+        [owner] { owner->preview->zoom_to(1.0 / std::max(owner->live_proxy.scale, 1e-6)); });
     QObject::connect(out, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_step(-1); });
     QObject::connect(in, &QToolButton::clicked, dialog, [owner] { owner->preview->zoom_step(1); });
     return buttons;
