@@ -63,6 +63,9 @@ QToolButton* zoom_button(QWidget* parent, QString const& text, char const* name,
     button->setToolTip(GalleryText::tr(tip));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
+    // Never narrower than its text, in the row of a dialog at its least
+    // width too.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
 }
 
