@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -81,55 +82,56 @@ QStringList faults(QWidget& shown, QRect const& area)
     return found;
 }
 
-class DialogsOnASmallScreen : public ::testing::TestWithParam<char const*> {};
+// The window on the small screen, in the language the test is given. The
+// screen can be set only before the application is made: a process that
+// made it for another screen runs the test in a child process instead.
+class DialogsOnASmallScreen : public ::testing::TestWithParam<char const*> {
+protected:
+    // False when the test ran elsewhere or could not start.
+    bool open_window(std::optional<QRect> geometry = std::nullopt)
+    {
+        if (!test::run_on_test_screen(small_screen)) {
+            return false;
+        }
+        test::clear_test_settings();
+        language_ = std::make_unique<test::LanguageForTest>(QString::fromLatin1(GetParam()));
+        EXPECT_TRUE(language_->chosen());
+        area = QGuiApplication::primaryScreen()->availableGeometry();
+        window = std::make_unique<MainWindow>();
+        if (geometry) {
+            window->setGeometry(*geometry);
+        }
+        window->show();
+        return language_->chosen() && QTest::qWaitForWindowExposed(window.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        language_.reset();
+    }
+
+    QRect area;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    std::unique_ptr<test::LanguageForTest> language_;
+};
 
 TEST_P(DialogsOnASmallScreen, LieInsideItWithTheirButtonsInReach)
 {
-    if (!test::run_on_test_screen(small_screen)) {
+    if (!open_window()) {
         return;
     }
-    test::clear_test_settings();
-    test::LanguageForTest const language{QString::fromLatin1(GetParam())};
-    ASSERT_TRUE(language.chosen());
-    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-    MainWindow window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
     QStringList found;
-    QStringList opened;
-    QString entry;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* shown : QApplication::topLevelWidgets()) {
-            if (shown == &window || !shown->isVisible() || qobject_cast<QMenu*>(shown) != nullptr
-                || shown->windowType() == Qt::ToolTip || shown->windowType() == Qt::Popup) {
-                continue;
+    QStringList const opened = test::look_at_every_dialog(*window, [&](QWidget& shown, QString const& entry) {
+        QPointer<QWidget> const guarded(&shown);
+        QTest::qWait(60); // the fit after the first layout
+        if (guarded) {
+            for (QString const& fault : faults(shown, area)) {
+                found << QStringLiteral("%1 (%2): %3").arg(entry, shown.objectName(), fault);
             }
-            watch.stop();
-            QPointer<QWidget> const guarded(shown);
-            opened << shown->objectName();
-            QTest::qWait(60); // the fit after the first layout
-            if (guarded) {
-                for (QString const& fault : faults(*guarded, area)) {
-                    found << QStringLiteral("%1 (%2): %3").arg(entry, guarded->objectName(), fault);
-                }
-            }
-            if (guarded) {
-                if (auto* dialog = qobject_cast<QDialog*>(guarded.data())) {
-                    dialog->reject();
-                } else {
-                    guarded->close();
-                }
-            }
-            watch.start();
-            return;
         }
     });
-    watch.start();
-    test::trigger_every_dialog_entry(window, entry);
-    watch.stop();
     for (char const* name : {"velmorLayerStyleDialog", "velmorCurvesDialog", "filterGalleryDialog",
              "velmorPreferencesDialog", "velmorNewDocumentDialog"}) {
         EXPECT_TRUE(opened.contains(QString::fromLatin1(name))) << name;
@@ -143,27 +145,20 @@ TEST_P(DialogsOnASmallScreen, LieInsideItWithTheirButtonsInReach)
 // from.
 TEST_P(DialogsOnASmallScreen, TheFontListOpensBelowItsComboWhole)
 {
-    if (!test::run_on_test_screen(small_screen)) {
-        return;
-    }
-    test::clear_test_settings();
-    test::LanguageForTest const language{QString::fromLatin1(GetParam())};
-    ASSERT_TRUE(language.chosen());
-    QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-    MainWindow window;
     // Lower on the screen, as under a window manager's title bar and a
     // panel: the list has room neither above nor below its combo.
-    window.setGeometry(QRect(area.left(), area.top() + 70, area.width(), area.height() - 70));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activate_tool(CanvasTool::Type);
+    QRect const screen(QPoint(0, 0), small_screen);
+    if (!open_window(screen.adjusted(0, 70, 0, 0))) {
+        return;
+    }
+    window->activate_tool(CanvasTool::Type);
     QTest::qWait(200);
-    auto* combo = window.findChild<QComboBox*>(QStringLiteral("textFontCombo"));
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("textFontCombo"));
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(combo->isVisible());
     // The box is editable: its arrow opens the list.
     QPoint const arrow(combo->width() - 8, combo->height() / 2);
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, combo->mapTo(&window, arrow));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, combo->mapTo(window.get(), arrow));
     auto* picker = qobject_cast<FontPickerCombo*>(combo);
     ASSERT_NE(picker, nullptr);
     QWidget* popup = nullptr;
