@@ -126,36 +126,6 @@ QWidget* content_to_scroll(QDialog& dialog, QBoxLayout*& host)
     return body;
 }
 
-// A scroll area follows its content's size, not its least size: content that
-// comes to need more room (texts of another language) would be squeezed
-// under it. This grows the content as it asks for more.
-class ContentLeastSize final : public QObject {
-public:
-    explicit ContentLeastSize(QWidget& content)
-        : QObject(&content)
-        , content_(content)
-    {
-        content.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &content_ && event->type() == QEvent::LayoutRequest) {
-            QTimer::singleShot(0, this, [this] {
-                QSize const least = content_.minimumSizeHint();
-                if (content_.width() < least.width() || content_.height() < least.height()) {
-                    content_.resize(content_.size().expandedTo(least));
-                }
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget& content_;
-};
-
 // Puts the dialog's content into a scroll area, its row of buttons below it.
 bool scroll_dialog_content(QDialog& dialog)
 {
@@ -194,7 +164,6 @@ bool scroll_dialog_content(QDialog& dialog)
     // language) still widen it.
     layout->addItem(new QSpacerItem(dialog.minimumWidth(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     scroll->setWidget(content);
-    new ContentLeastSize(*content);
     return true;
 }
 
