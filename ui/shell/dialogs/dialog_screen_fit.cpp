@@ -158,11 +158,13 @@ bool scroll_dialog_content(QDialog& dialog)
         layout->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
         host->insertWidget(place + 1, buttons, 0);
     }
-    // The content keeps the least width the dialog gave itself: its rows
-    // keep the room they were laid out for, and the scroll bar reaches the
-    // rest. A row of the layout's own, so that texts that grow (another
-    // language) still widen it.
-    layout->addItem(new QSpacerItem(dialog.minimumWidth(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    // The content keeps the width it was laid out for (and at least the
+    // dialog's own least width): the least widths its layout adds up can
+    // squeeze a row of buttons below their texts, and the scroll bar reaches
+    // what the screen cannot show. A row of the layout's own, so that texts
+    // that grow (another language) still widen it.
+    int const laid_out = std::max(dialog.minimumWidth(), content->sizeHint().width());
+    layout->addItem(new QSpacerItem(laid_out, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     scroll->setWidget(content);
     return true;
 }
