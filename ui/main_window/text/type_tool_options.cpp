@@ -85,10 +85,14 @@ bool TypeToolEditor::is_text_option_widget(QWidget* widget) const
     static constexpr char const* option_names[] = {"textFontCombo", "textSizeSpin", "textBoldButton",
         "textItalicButton", "textSmoothingCombo", "textColorButton", "textAlignLeftButton", "textAlignCenterButton",
         "textAlignRightButton", "textApplyButton", "textCancelButton", "textCharacterButton", "foregroundColorButton"};
+    // Up through the windows too: a control's own popup (the smoothing
+    // list) is a window of its own that the control parents.
     for (char const* name : option_names) {
         QWidget* control = option<QWidget>(name);
-        if (control != nullptr && (control == widget || control->isAncestorOf(widget))) {
-            return true;
+        for (QWidget* w = widget; control != nullptr && w != nullptr; w = w->parentWidget()) {
+            if (w == control) {
+                return true;
+            }
         }
     }
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {

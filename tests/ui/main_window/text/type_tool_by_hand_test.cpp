@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -129,6 +131,86 @@ TEST_F(TypeToolByHand, TextControlsKeepTheEditOpenAndApplyToIt)
     EXPECT_NE(editor(), nullptr);
 }
 
+// Typed letters and the edit's keys reach the text after every click on a
+// type control: the click leaves the keyboard with the edit and its
+// selection as it was.
+TEST_F(TypeToolByHand, AfterAClickOnATypeControlTheKeysGoOnIntoTheText)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto type_to_window = [](char const* letters) {
+        for (char const* letter = letters; *letter != '\0'; ++letter) {
+            QTest::keyClick(window->windowHandle(), *letter);
+        }
+        QCoreApplication::processEvents();
+    };
+    type_new_text(QPoint(100, 100), QStringLiteral("One"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    type_to_window("two");
+    struct Case {
+        char const* name;
+        char const* typed;
+    };
+    Case const cases[] = {{"textAlignCenterButton", "qq"}, {"textBoldButton", "zz"}, {"textItalicButton", "ab"},
+        {"textColorButton", "cd"}, {"textAlignLeftButton", "ef"}, {"textSmoothingCombo", "gh"}};
+    QString expected = QStringLiteral("One\ntwo");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* control = window->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(control, nullptr);
+        // Two letters selected at the end: the click keeps them selected and
+        // the typing replaces them.
+        QTextCursor selected = editor()->textCursor();
+        selected.movePosition(QTextCursor::End);
+        selected.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 2);
+        editor()->setTextCursor(selected);
+        ASSERT_TRUE(test::click_as_user(control));
+        test::settle_events();
+        // The smoothing list opens over the bar; Escape closes it unchanged.
+        if (QApplication::activePopupWidget() != nullptr) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            test::settle_events();
+        }
+        // The text colour button opens the colour panel beside the window;
+        // once it is closed the window has the keys again.
+        for (QDialog* panel : window->findChildren<QDialog*>()) {
+            if (panel->isVisible() && panel->property("velmor.colorTarget").toString() == QLatin1String("text")) {
+                panel->close();
+                QApplication::setActiveWindow(window);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            }
+        }
+        ASSERT_NE(editor(), nullptr) << "a type control keeps the edit open";
+        EXPECT_TRUE(editor()->hasFocus());
+        EXPECT_EQ(editor()->textCursor().selectedText().size(), 2) << "the selection is as it was";
+        type_to_window(c.typed);
+        expected.chop(2);
+        expected += QLatin1String(c.typed);
+        EXPECT_EQ(editor()->toPlainText().replace(QChar::ParagraphSeparator, u'\n'), expected);
+    }
+    // Select All is the text's: the whole text, then centred, and no
+    // selection on the document.
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas()->has_selection());
+    EXPECT_EQ(editor()->textCursor().selectedText().size(), editor()->toPlainText().size());
+    ASSERT_TRUE(test::click_as_user(button("textAlignCenterButton")));
+    QCoreApplication::processEvents();
+    for (QTextBlock block = editor()->document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_TRUE(block.blockFormat().alignment().testFlag(Qt::AlignHCenter)) << block.text().toStdString();
+    }
+    // Ctrl+I is the edit's Italic, not the window's Invert.
+    bool const was_italic = button("textItalicButton")->isChecked();
+    QTest::keyClick(window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_NE(button("textItalicButton")->isChecked(), was_italic);
+    QString const before_commit = editor()->toPlainText();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(canvas()->has_selection()) << "no selection is left behind the commit";
+    EXPECT_EQ(status(), QStringLiteral("Created text layer"));
+}
+
 TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
 {
     type_new_text(QPoint(100, 100), QStringLiteral("Faced"));
@@ -199,7 +281,7 @@ TEST_F(TypeToolByHand, TheEditorsKeysStyleCommitAndCancel)
     EXPECT_EQ(layer_count(), before);
 }
 
-TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
+TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheKeysWithTheEdit)
 {
     // The keys go where the focus is only in the active window.
     QApplication::setActiveWindow(window);
@@ -217,12 +299,16 @@ TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
     struct Case {
         char const* title;
         bool by_escape; // else a second click on the title
+        char const* typed; // letters that are also the window's shortcuts
     };
     // The Layer menu is closed by Escape only: on the test's small screen it
     // opens over its own title.
-    Case const cases[] = {{"&Layer", true}, {"T&ype", true}, {"T&ype", false}};
+    Case const cases[] = {{"&File", true, "wx"}, {"&Edit", true, "ld"}, {"&Layer", true, "b"}, {"T&ype", true, "m"},
+        {"T&ype", false, "v"}};
     std::size_t const before = layer_count();
+    QColor const foreground = canvas()->primary_color();
     type_new_text(QPoint(100, 100), QStringLiteral("M"));
+    QString expected = QStringLiteral("M");
     for (Case const& c : cases) {
         SCOPED_TRACE(c.by_escape ? "closed with Escape" : "closed with a click");
         QPoint const at = title_position(c.title);
@@ -237,14 +323,17 @@ TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.title;
         ASSERT_NE(editor(), nullptr) << c.title << ": the edit stays open";
-        if (c.by_escape) {
-            // The first Escape left the menu bar walking the menus; the next
-            // one leaves it and gives the keys back to the edit.
-            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            ASSERT_NE(editor(), nullptr) << c.title;
-        }
         EXPECT_TRUE(editor()->hasFocus()) << c.title;
+        EXPECT_EQ(bar->activeAction(), nullptr) << c.title << ": no title stays lit";
+        for (char const* letter = c.typed; *letter != '\0'; ++letter) {
+            QTest::keyClick(window->windowHandle(), *letter);
+        }
+        QCoreApplication::processEvents();
+        expected += QLatin1String(c.typed);
+        ASSERT_NE(editor(), nullptr) << c.title << ": the letters never commit the edit";
+        EXPECT_EQ(editor()->toPlainText(), expected) << c.title;
+        EXPECT_EQ(canvas()->tool(), CanvasTool::Type) << c.title;
+        EXPECT_EQ(canvas()->primary_color(), foreground) << c.title << ": no colour shortcut ran";
         EXPECT_EQ(layer_count(), before + 1) << c.title << ": only the edit's own layer";
     }
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
@@ -252,6 +341,27 @@ TEST_F(TypeToolByHand, AMenuOpenedAndClosedLeavesTheEditOpen)
     EXPECT_EQ(editor(), nullptr);
     EXPECT_EQ(status(), QStringLiteral("Canceled text edit"));
     EXPECT_EQ(layer_count(), before);
+}
+
+TEST_F(TypeToolByHand, AMenuWalkedWithTheKeysStepsBackToItsTitles)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    type_new_text(QPoint(100, 100), QStringLiteral("K"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opens the File menu";
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(window->menuBar()->hasFocus()) << "the keys walk the titles";
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr) << "the second Escape leaves the menu bar, not the edit";
+    EXPECT_TRUE(editor()->hasFocus());
+    QTest::keyClick(window->windowHandle(), 'k');
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Kk"));
 }
 
 TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
