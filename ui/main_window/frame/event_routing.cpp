@@ -198,6 +198,9 @@ bool MainWindow::handle_text_editor_canvas_event(QObject* watched, QEvent* event
     }
     QEvent::Type const type = event->type();
     QTextEdit* editor = unfinished_text_editor();
+    if (editor != nullptr && (widget == editor || editor->isAncestorOf(widget)) && handle_text_editor_pan_event(event)) {
+        return true;
+    }
     if (editor != nullptr && handle_text_editor_transform_overlay_event(editor, event)) {
         return true;
     }
@@ -239,6 +242,57 @@ bool MainWindow::handle_text_editor_canvas_event(QObject* watched, QEvent* event
         return editor != nullptr && handle_text_editor_resize_event(widget, editor, event);
     }
     return false;
+}
+
+bool MainWindow::handle_text_editor_pan_event(QEvent* event)
+{
+    // The right and middle buttons pan the canvas with every tool, over the
+    // text editor too: there they never paste the X11 selection into the
+    // text nor open the editor's own menu.
+    Qt::MouseButton& panning = canvas_events_.text_editor_pan_button;
+    auto pan_button = [](QMouseEvent const* mouse) {
+        return mouse->button() == Qt::RightButton || mouse->button() == Qt::MiddleButton;
+    };
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!pan_button(mouse)) {
+            return false;
+        }
+        if (panning == Qt::NoButton && canvas_->begin_pan_at_global_position(mouse->globalPosition().toPoint())) {
+            panning = mouse->button();
+        }
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (panning == Qt::NoButton) {
+            return false;
+        }
+        canvas_->pan_to_global_position(mouse->globalPosition().toPoint());
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!pan_button(mouse)) {
+            return false;
+        }
+        if (mouse->button() == panning) {
+            panning = Qt::NoButton;
+            canvas_->end_pan();
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 bool MainWindow::handle_text_editor_key(QTextEdit* editor, QKeyEvent* key)

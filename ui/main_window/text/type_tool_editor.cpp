@@ -405,6 +405,14 @@ void TypeToolEditor::install_edit_endings(QTextEdit* editor)
         // where it takes the press, moves the focus to the canvas (neither
         // takes focus itself) but goes on editing. The overlay's text is
         // kept too: a click there places the caret.
+        // A press of the right or middle button pans the canvas, which
+        // the toolkit gave the focus on the press: the keys go back to the
+        // text, and the edit goes on.
+        if (now == view && view != nullptr
+            && (QGuiApplication::mouseButtons() & (Qt::RightButton | Qt::MiddleButton)) != 0) {
+            guarded->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         if (now == view && view != nullptr) {
             QPoint const pointer = view->mapFromGlobal(QCursor::pos());
             if (text_editor_resize_handle_at(pointer) != nullptr

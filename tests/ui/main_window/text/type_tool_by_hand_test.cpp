@@ -364,6 +364,48 @@ TEST_F(TypeToolByHand, AMenuWalkedWithTheKeysStepsBackToItsTitles)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Kk"));
 }
 
+// The right and middle buttons pan with every tool, over the open text edit
+// and beside it: the text, the document and the edit stay as they were.
+TEST_F(TypeToolByHand, ARightOrMiddleDragPansWhileTextIsEdited)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    canvas()->set_zoom_centered(4.0);
+    QCoreApplication::processEvents();
+    type_new_text(QPoint(300, 200), QStringLiteral("Still"));
+    DocumentSession const& session = *window->session_for_canvas(canvas());
+    bool const modified = window->session_is_modified(session);
+    // The editor reaches past the canvas at this zoom: a point on its first line.
+    QPoint const over_editor = editor()->mapTo(window, QPoint(12, 12));
+    ASSERT_EQ(window->childAt(over_editor), editor()->viewport());
+    QPoint const beside_editor = canvas()->mapTo(window, QPoint(20, 20));
+    struct Case {
+        Qt::MouseButton button;
+        QPoint from;
+    };
+    Case const cases[] = {{Qt::MiddleButton, over_editor}, {Qt::RightButton, over_editor},
+        {Qt::MiddleButton, beside_editor}, {Qt::RightButton, beside_editor}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.button == Qt::RightButton ? "right" : "middle")
+                                        << (c.from == over_editor ? " over the text" : " beside it"));
+        QPoint const origin = canvas()->widget_position_for_document_point(QPoint(0, 0));
+        QPoint const to = c.from + QPoint(60, 40);
+        QTest::mousePress(window->windowHandle(), c.button, {}, c.from);
+        QTest::mouseMove(window->windowHandle(), c.from + QPoint(30, 20));
+        QTest::mouseMove(window->windowHandle(), to);
+        QTest::mouseRelease(window->windowHandle(), c.button, {}, to);
+        test::settle_events();
+        ASSERT_NE(editor(), nullptr) << "the pan keeps the edit open";
+        EXPECT_EQ(canvas()->widget_position_for_document_point(QPoint(0, 0)) - origin, QPoint(60, 40));
+        EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Still"));
+        EXPECT_EQ(window->session_is_modified(session), modified);
+        EXPECT_TRUE(editor()->hasFocus()) << "the keys stay with the text";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+    }
+    QTest::keyClick(window->windowHandle(), 's');
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Stills"));
+}
+
 TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
 {
     // Drags between the screen pixels that hold the two document pixels'
