@@ -84,10 +84,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (handle_spacebar_canvas_pan_event(watched, event)) {
         return true;
     }
-    // 2. The text editor's bold and italic keys beat the menu shortcuts.
+    // 2. The text editor's bold, italic, undo and redo keys beat the menu
+    // shortcuts.
     if (event->type() == QEvent::ShortcutOverride && is_inline_text_editor(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Bold) || key->matches(QKeySequence::Italic)) {
+        if (key->matches(QKeySequence::Bold) || key->matches(QKeySequence::Italic) || key->matches(QKeySequence::Undo)
+            || key->matches(QKeySequence::Redo)) {
             event->accept();
             return true;
         }
@@ -306,6 +308,15 @@ bool MainWindow::handle_text_editor_key(QTextEdit* editor, QKeyEvent* key)
     }
     if (key->key() == Qt::Key_Escape) {
         cancel_text_editor(editor, layer_id);
+        return true;
+    }
+    // The window's Undo and Redo step through the open edit's own history.
+    if (key->matches(QKeySequence::Undo)) {
+        undo();
+        return true;
+    }
+    if (key->matches(QKeySequence::Redo)) {
+        redo();
         return true;
     }
     if (key->matches(QKeySequence::Bold)) {

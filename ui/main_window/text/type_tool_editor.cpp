@@ -19,6 +19,7 @@
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/missing_font_prompt.h"
 #include "ui/text/text_document_scaling.h"
+#include "ui/text/text_edit_history.h"
 #include "ui/text/text_editor_formats.h"
 #include "ui/text/text_editor_fitting.h"
 #include "ui/text/text_format_properties.h"
@@ -294,6 +295,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
         }
         editor->setTextCursor(editor->cursorForPosition(at));
     }
+    new TextEditHistory(editor);
     update_text_editor_handles(editor);
     if (editor->property("velmor.textPreviewEnabled").toBool()
         && (!editor->property("velmor.expensiveTextStylePreview").toBool() || opening.transformed)) {
@@ -307,6 +309,7 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     refresh_text_color_button();
     install_edit_endings(editor);
     refresh_options_bar();
+    window_services_.update_undo_redo_actions();
 }
 
 void TypeToolEditor::connect_editor(QTextEdit* editor)

@@ -12,6 +12,7 @@
 #include "ui/text/font_picker_combo.h"
 #include "ui/text/inline_text_edit.h"
 #include "ui/text/text_character_edit.h"
+#include "ui/text/text_edit_history.h"
 #include "ui/text/text_editor_formats.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_layer_metadata.h"
@@ -41,6 +42,10 @@ void TypeToolEditor::mark_text_editor_changed(QTextEdit* editor)
     }
     editor->setProperty("velmor.textEditorChanged", true);
     editor->setProperty("velmor.caretLayoutGeneration", editor->property("velmor.caretLayoutGeneration").toInt() + 1);
+    if (TextEditHistory* history = TextEditHistory::of(editor)) {
+        history->record();
+        window_services_.update_undo_redo_actions();
+    }
     if (!editor->property("velmor.sourceRasterPreview").toBool()) {
         return;
     }

@@ -406,6 +406,102 @@ TEST_F(TypeToolByHand, ARightOrMiddleDragPansWhileTextIsEdited)
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Stills"));
 }
 
+// Undo and Redo inside an open edit step through its typing and
+// formatting; the document's history waits until the commit, which is one
+// step of it.
+TEST_F(TypeToolByHand, UndoInsideAnEditStepsThroughItsTypingAndFormatting)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto edit_entry = [](char const* text) -> QAction* {
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == QLatin1String(text)) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    QAction* const undo_action = edit_entry("&Undo");
+    QAction* const redo_action = edit_entry("Re&do");
+    ASSERT_NE(undo_action, nullptr);
+    ASSERT_NE(redo_action, nullptr);
+    auto window_keys = [](char const* letters) {
+        for (char const* letter = letters; *letter != '\0'; ++letter) {
+            QTest::keyClick(window->windowHandle(), *letter);
+        }
+        QCoreApplication::processEvents();
+    };
+    auto undo_key = [] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    auto redo_key = [] {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    };
+    // A layer made before the edit: the document has a step to undo.
+    type_new_text(QPoint(300, 300), QStringLiteral("Earlier"));
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
+    QCoreApplication::processEvents();
+    std::size_t const layers = layer_count();
+
+    click_document(QPoint(100, 100));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_FALSE(undo_action->isEnabled()) << "nothing typed yet";
+    window_keys("Hello world");
+    EXPECT_TRUE(undo_action->isEnabled());
+    QTextCursor word = editor()->textCursor();
+    word.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(word);
+    ASSERT_TRUE(test::click_as_user(button("textBoldButton")));
+    QCoreApplication::processEvents();
+    auto bold_at_end = [] {
+        QTextCursor end(editor()->document());
+        end.movePosition(QTextCursor::End);
+        return end.charFormat().fontWeight() > 500;
+    };
+    ASSERT_TRUE(bold_at_end());
+    // A zoom between the steps: what comes back is shown at the new zoom.
+    int const size_before = QTextCursor(editor()->document()).charFormat().font().pixelSize();
+    canvas()->set_zoom_centered(2.0);
+    test::settle_events();
+    int const zoomed = QTextCursor(editor()->document()).charFormat().font().pixelSize();
+    ASSERT_GT(zoomed, size_before);
+
+    undo_key();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello world"));
+    EXPECT_FALSE(bold_at_end()) << "the bold is taken back";
+    EXPECT_EQ(QTextCursor(editor()->document()).charFormat().font().pixelSize(), zoomed);
+    EXPECT_TRUE(redo_action->isEnabled());
+    undo_key();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello"));
+    undo_key();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Type")) << "the placeholder, as the edit opened";
+    EXPECT_FALSE(undo_action->isEnabled());
+    undo_key();
+    ASSERT_NE(editor(), nullptr) << "nothing more to undo: the edit stays open";
+    EXPECT_EQ(layer_count(), layers + 1) << "the document's own history did not move";
+
+    redo_key();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello"));
+    // The window's other Redo key reaches the edit as well.
+    QTest::keyClick(window->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello world"));
+    window_keys("!");
+    EXPECT_FALSE(redo_action->isEnabled()) << "typing drops what was undone";
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Hello world!"));
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editor(), nullptr);
+    EXPECT_EQ(layer_count(), layers + 1);
+    EXPECT_TRUE(undo_action->isEnabled());
+    undo_key();
+    EXPECT_EQ(layer_count(), layers) << "the whole edit is one step of the document";
+}
+
 TEST_F(TypeToolByHand, ADragOpensBoxTextOfTheDraggedRectangle)
 {
     // Drags between the screen pixels that hold the two document pixels'
