@@ -160,25 +160,23 @@ void TextEditHistory::record()
 
 bool TextEditHistory::undo()
 {
-    if (undo_.empty()) {
-        return false;
-    }
-    redo_.push_back(std::move(current_));
-    current_ = std::move(undo_.back());
-    undo_.pop_back();
-    current_.typing = false;
-    restore(current_);
-    return true;
+    return step(undo_, redo_);
 }
 
 bool TextEditHistory::redo()
 {
-    if (redo_.empty()) {
+    return step(redo_, undo_);
+}
+
+bool TextEditHistory::step(std::vector<Step>& from, std::vector<Step>& to)
+{
+    if (from.empty()) {
         return false;
     }
-    undo_.push_back(std::move(current_));
-    current_ = std::move(redo_.back());
-    redo_.pop_back();
+    to.push_back(std::move(current_));
+    current_ = std::move(from.back());
+    from.pop_back();
+    // What is typed next is a step of its own.
     current_.typing = false;
     restore(current_);
     return true;

@@ -63,6 +63,8 @@ public:
 
 private:
     Step capture() const;
+    // Moves from the top of `from` to the present, the present onto `to`.
+    bool step(std::vector<Step>& from, std::vector<Step>& to);
     void restore(Step const& step);
 
     QTextEdit* editor_;
