@@ -289,7 +289,15 @@ void TypeToolEditor::add_text_at(QPoint point, QRect rect)
     if (edited != nullptr) {
         QPoint at;
         if (opening.local_click) {
-            at = QPoint(int(std::round(zoom * opening.local_click->x())), int(std::round(zoom * opening.local_click->y())));
+            QPointF local = *opening.local_click;
+            // On bent text the click is followed back through the warp to
+            // the letter it bent there.
+            std::optional<TextWarp> const warp = opening.warped ? text_warp_from_layer(*edited) : std::nullopt;
+            if (std::optional<WarpPoint> const flat
+                = warp ? text_warp_source_point(*warp, {local.x(), local.y()}) : std::nullopt) {
+                local = QPointF(flat->first, flat->second);
+            }
+            at = QPoint(int(std::round(zoom * local.x())), int(std::round(zoom * local.y())));
         } else {
             at = editor->viewport()->mapFrom(view, view->widget_position_for_document_point(point));
         }

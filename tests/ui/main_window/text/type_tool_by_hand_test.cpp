@@ -8,6 +8,9 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
+#include "core/warp/text_warp.h"
+#include "ui/text/text_layer_metadata.h"
+#include "ui/text/text_warp_render.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -637,6 +640,47 @@ TEST_F(TypeToolByHand, AClickOutsideCommitsWithoutStartingANewEdit)
 
     click_document(QPoint(400, 300));
     EXPECT_NE(editor(), nullptr) << "the next click starts new text";
+}
+
+// A click on warped text puts the caret at the letter under the click,
+// followed back through the warp.
+TEST_F(TypeToolByHand, AClickOnWarpedTextPutsTheCaretUnderIt)
+{
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QString const text = QStringLiteral("ABCDEFGHIJKL");
+    type_new_text(QPoint(100, 150), text);
+    ASSERT_TRUE(test::click_as_user(button("textApplyButton")));
+    QCoreApplication::processEvents();
+    Layer* layer = window->document().find_layer(*window->document().active_layer_id());
+    ASSERT_NE(layer, nullptr);
+    struct Case {
+        char const* style;
+        double bend;
+        double u; // along the text
+    };
+    Case const cases[] = {{"warpArc", 50, 0.75}, {"warpFlag", 60, 0.3}, {"warpRise", -50, 0.6}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(apply_text_warp_to_layer(*layer, TextWarp{c.style, "Hrzn", c.bend}));
+        canvas()->document_changed();
+        std::optional<TextWarp> const warp = text_warp_from_layer(*layer);
+        std::optional<QTransform> const placement = text_layer_qtransform(*layer);
+        ASSERT_TRUE(warp && placement);
+        std::optional<WarpMeshGrid> const mesh = generate_text_warp_mesh(*warp);
+        ASSERT_TRUE(mesh.has_value());
+        // Half way down the line, where the bent letter is drawn.
+        double const v = (warp->baseline * 0.7) / (warp->bottom - warp->top);
+        WarpPoint const bent = evaluate_warp_mesh(*mesh, c.u, v);
+        QPointF const at = placement->map(QPointF(bent.first, bent.second));
+        click_document(QPoint(int(std::round(at.x())), int(std::round(at.y()))));
+        ASSERT_NE(editor(), nullptr);
+        ASSERT_EQ(editor()->property("velmor.editingLayerId").toULongLong(), layer->id());
+        int const expected = int(std::round(c.u * text.size()));
+        EXPECT_NEAR(editor()->textCursor().position(), expected, 1);
+        window->cancel_active_text_editor();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(TypeToolByHand, TheWarpButtonCommitsTheEditAndWarpsTheLayer)
