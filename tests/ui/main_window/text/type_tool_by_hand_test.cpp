@@ -248,6 +248,8 @@ TEST_F(TypeToolByHand, AFamilyPickedInTheFontPopupReachesTheOpenEdit)
     EXPECT_EQ(combo->currentText(), other);
     EXPECT_EQ(editor()->property("velmor.documentTextFamily").toString(), combo->currentFont().family());
     EXPECT_TRUE(editor()->property("velmor.textEditorChanged").toBool());
+    test::settle_events();
+    EXPECT_TRUE(editor()->hasFocus()) << "the keys go back to the text";
 }
 
 // Keys typed into the window while the editor has the focus.
