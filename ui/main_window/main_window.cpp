@@ -342,6 +342,16 @@ void MainWindow::build_sessions_and_floating_windows()
     hooks.apply_brush_settings = [this](CanvasWidget* canvas) { apply_active_brush_settings_to_canvas(canvas); };
     hooks.sync_brush_controls = [this] { sync_brush_controls_from_canvas(); };
     hooks.commit_active_text_editor = [this] { return commit_active_text_editor(); };
+    // Asked only while an edit is open: the Type tool's family starts on first use.
+    hooks.step_text_edit_history = [this](bool back) {
+        return !closing_ && unfinished_text_editor() != nullptr && type_tool_editor().step_text_edit_history(back);
+    };
+    hooks.text_edit_history_state = [this]() -> std::optional<std::pair<bool, bool>> {
+        if (closing_ || unfinished_text_editor() == nullptr) {
+            return std::nullopt;
+        }
+        return type_tool_editor().text_edit_history_state();
+    };
     hooks.finish_pending_opacity_edits = [this] {
         finish_pending_layer_opacity_edit();
         finish_pending_layer_fill_opacity_edit();

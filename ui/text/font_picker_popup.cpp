@@ -234,6 +234,9 @@ QFrame* open_font_picker_popup(FontPickerCombo& combo)
         frame->close();
         guarded_combo->setCurrentIndex(row);
         guarded_combo->setFocus();
+        // A pick, as from a combo's own list: whoever hands the keys on
+        // after a choice (the options bar, back to an open text edit) hears it.
+        Q_EMIT guarded_combo->activated(row);
     };
     QObject::connect(list, &QAbstractItemView::clicked, frame, accept);
     QObject::connect(search, &QLineEdit::returnPressed, frame, [list, accept] { accept(list->currentIndex()); });
