@@ -6,6 +6,7 @@
 #include "ui/main_window/docks/dock_column.h"
 #include "ui/main_window/docks/dock_title_bar.h"
 #include "ui/panels/palette/palette_panel.h"
+#include "ui/panels/palette/palette_swatch_grid.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/color/color_picker_palettes.h"
 #include "ui/shell/localization/translation_binding.h"
@@ -74,6 +75,9 @@ void MainWindow::create_palette_dock()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(panel);
+    if (auto* grid = panel->findChild<PaletteSwatchGrid*>()) {
+        show_section_rows_whole(grid, PaletteSwatchGrid::pitch, PaletteSwatchGrid::pitch - PaletteSwatchGrid::swatch_size);
+    }
     scroll->viewport()->setAutoFillBackground(false);
     panel->setAutoFillBackground(false);
     dock->setWidget(scroll);
