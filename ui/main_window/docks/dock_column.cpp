@@ -390,7 +390,7 @@ int sum_of(std::vector<std::vector<OpenSection*>> const& places, int OpenSection
 bool takes_any_height(std::vector<OpenSection*> const& place)
 {
     return std::all_of(place.begin(), place.end(), [](OpenSection const* section) {
-        return section->own_minimum > 0 && section->rows == nullptr && section->dock->maximumHeight() == QWIDGETSIZE_MAX;
+        return section->own_minimum > 0 && section->rows == nullptr && section->dock->maximumHeight() >= QLAYOUTSIZE_MAX;
     });
 }
 
@@ -685,27 +685,27 @@ void fit_columns(QMainWindow* window, bool before_show)
     // makes do with it.
     int const height = window->height();
     int const column = laid_out ? centre->height() : 0;
-    std::vector<FittedColumn> columns;
-    for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
-        if (!laid_out) {
+    if (!laid_out) {
+        for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
             for (OpenSection& section : open_sections(window, area)) {
                 give(section, section.wanted);
             }
-            continue;
         }
-        FittedColumn fitted = fold_to_fit(window, area, column);
-        if (!fitted.sections.empty()) {
-            columns.push_back(std::move(fitted));
-        }
-    }
-    if (!laid_out) {
         return;
     }
     // The window's own count of its least height has the last word: where
     // it holds more between the sections than counted here, the sections
-    // give that up too.
+    // give that up too, folding further when they must.
+    std::vector<FittedColumn> columns;
     int cut = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+        columns.clear();
+        for (Qt::DockWidgetArea const area : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+            FittedColumn fitted = fold_to_fit(window, area, column - cut);
+            if (!fitted.sections.empty()) {
+                columns.push_back(std::move(fitted));
+            }
+        }
         for (FittedColumn& fitted : columns) {
             auto places = places_of(fitted.sections, window);
             share_room(places, column - fitted.fixed - cut);

@@ -71,8 +71,10 @@ TEST_F(Docks, CollapsingPinsTheHeightToTheTitleAndExpandingRestoresIt)
     EXPECT_EQ(layers->minimumHeight(), collapsed);
     EXPECT_EQ(layers->maximumHeight(), collapsed);
     button->click();
-    EXPECT_EQ(layers->minimumHeight(), 300);
-    EXPECT_EQ(layers->maximumHeight(), QWIDGETSIZE_MAX);
+    // Open, it takes the column's share, no less than its title and
+    // controls, and may grow with the window.
+    EXPECT_GT(layers->minimumHeight(), collapsed + 100);
+    EXPECT_GE(layers->maximumHeight(), QLAYOUTSIZE_MAX);
     EXPECT_TRUE(window->dock_content_container("layersDock")->isVisibleTo(layers));
 
     QDockWidget* properties = dock("propertiesDock");
@@ -123,6 +125,10 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
     QDockWidget* layers = dock("layersDock");
     QDockWidget* history = dock("historyDock");
     int const width = layers->width();
+    // Tall enough for Layers and History open together.
+    QSize const size = window->size();
+    window->resize(size.width(), 900);
+    settle();
 
     set_open("history", true);
     int const history_open_height = history->height();
@@ -160,6 +166,8 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
         }
     }
     set_open("layers", true);
+    window->resize(size);
+    settle();
 }
 
 } // namespace
