@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -156,11 +157,30 @@ int least_height_of(QWidget* content)
 QWidget* rows_widget_of(QWidget* content)
 {
     for (QWidget* child : content->findChildren<QWidget*>()) {
-        if (child->property(rows_pitch_property).toInt() > 0 && !child->isHidden()) {
+        if (child->property(rows_pitch_property).toInt() > 0) {
             return child;
         }
     }
     return nullptr;
+}
+
+// Where the rows start in a scroll area's content: below what its layout
+// puts above them at their own heights, shown or not yet.
+int rows_top_in(QWidget* inner, QWidget* rows)
+{
+    auto* layout = qobject_cast<QBoxLayout*>(inner->layout());
+    int const at = layout != nullptr ? layout->indexOf(rows) : -1;
+    if (at < 0) {
+        return rows->mapTo(inner, QPoint()).y();
+    }
+    int top = layout->contentsMargins().top();
+    for (int i = 0; i < at; ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (!item->isEmpty()) {
+            top += item->sizeHint().height() + layout->spacing();
+        }
+    }
+    return top;
 }
 
 // How far into a scroll area's content its first rows reach: the rows
@@ -175,7 +195,12 @@ int first_rows_depth_of(QScrollArea* scroll, int rows)
     if (QWidget* grid = rows_widget_of(inner)) {
         int const pitch = grid->property(rows_pitch_property).toInt();
         int const gap = grid->property(rows_gap_property).toInt();
-        return grid->mapTo(inner, QPoint()).y() + rows * pitch - gap + 2 * scroll->frameWidth();
+        // With no more rows than these, all it has is its controls, texts
+        // and those rows.
+        if (grid->isHidden() || grid->sizeHint().height() <= rows * pitch - gap) {
+            return QWIDGETSIZE_MAX;
+        }
+        return rows_top_in(inner, grid) + rows * pitch - gap + 2 * scroll->frameWidth();
     }
     int const margin = inner->layout() != nullptr ? inner->layout()->contentsMargins().top() : 0;
     return margin + rows * inner->fontMetrics().lineSpacing() + 2 * scroll->frameWidth();
@@ -233,6 +258,7 @@ std::vector<OpenSection> open_sections(QMainWindow* window, Qt::DockWidgetArea a
             int const wanted = std::max(wanted_content.toInt(), natural);
             auto* scroll = static_cast<QScrollArea*>(content);
             first_rows = std::clamp(first_rows_depth_of(scroll, rows), natural, wanted);
+
             one_row = std::clamp(first_rows_depth_of(scroll, 1), natural, wanted);
         } else if (section.scrolling != nullptr) {
             // The list gives way inside box layouts, so the content needs
@@ -395,33 +421,31 @@ bool takes_any_height(std::vector<OpenSection*> const& place)
 }
 
 // A section that shows rows whole ends on a row: what would show of a row
-// cut by its bottom goes to a place that takes any height, when one is open.
+// cut by its bottom goes to a place that takes any height when one is open
+// (else the section's scroll area leaves it empty).
 void show_rows_whole(std::vector<std::vector<OpenSection*>> const& places, std::vector<int>& heights)
 {
     auto const taker = std::find_if(places.begin(), places.end(), takes_any_height);
-    if (taker == places.end()) {
-        return;
-    }
     for (std::size_t i = 0; i < places.size(); ++i) {
         OpenSection const* section = places[i].front();
-        if (places[i].size() != 1 || section->rows == nullptr) {
-            continue;
-        }
         auto* scroll = qobject_cast<QScrollArea*>(section->content);
-        if (scroll == nullptr || scroll->widget() == nullptr) {
+        if (places[i].size() != 1 || section->rows == nullptr || scroll == nullptr || scroll->widget() == nullptr) {
             continue;
         }
-        int const pitch = section->rows->property(rows_pitch_property).toInt();
-        int const gap = section->rows->property(rows_gap_property).toInt();
-        int const top = section->title + 2 * scroll->frameWidth() + section->rows->mapTo(scroll->widget(), QPoint()).y();
-        int const shown = heights[i] - top;
-        if (shown <= 0 || shown >= section->rows->height()) {
-            continue;
+        int cut = 0;
+        if (!section->rows->isHidden()) {
+            int const pitch = section->rows->property(rows_pitch_property).toInt();
+            int const gap = section->rows->property(rows_gap_property).toInt();
+            int const top = section->title + 2 * scroll->frameWidth() + rows_top_in(scroll->widget(), section->rows);
+            int const shown = heights[i] - top;
+            if (shown > 0 && shown < section->rows->sizeHint().height()) {
+                cut = shown - std::max((shown + gap) / pitch * pitch - gap, 0);
+            }
         }
-        int const whole = std::max((shown + gap) / pitch * pitch - gap, 0);
-        int const cut = shown - whole;
-        heights[i] -= cut;
-        heights[static_cast<std::size_t>(taker - places.begin())] += cut;
+        if (cut > 0 && taker != places.end()) {
+            heights[i] -= cut;
+            heights[static_cast<std::size_t>(taker - places.begin())] += cut;
+        }
     }
 }
 
@@ -482,6 +506,20 @@ bool fold_earliest(std::vector<std::vector<OpenSection*>> const& places, int roo
     return true;
 }
 
+// Makes a floating section `height` tall, or as tall as its screen lets it.
+void grow_floated_section(QDockWidget* dock, int height)
+{
+    QScreen const* screen = dock->screen() != nullptr ? dock->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        height = std::min(height, screen->availableGeometry().height() - (dock->frameGeometry().height() - dock->height()));
+    }
+    height = std::min(height, dock->maximumHeight());
+    if (height > dock->height()) {
+        dock->resize(dock->width(), height);
+        keep_floated_section_on_screen(dock);
+    }
+}
+
 class ScrollSectionFitsContent : public QObject {
 public:
     ScrollSectionFitsContent(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)
@@ -521,7 +559,11 @@ private:
         }
         if (scroll_->property(content_wanted_height_property).toInt() != needed) {
             scroll_->setProperty(content_wanted_height_property, needed);
-            if (auto* window = qobject_cast<QMainWindow*>(dock_->parentWidget())) {
+            if (dock_->isFloating()) {
+                // Floating, the section grows to what it shows, inside its
+                // screen, as soon as its text wraps at its width.
+                grow_floated_section(dock_, needed + title);
+            } else if (auto* window = qobject_cast<QMainWindow*>(dock_->parentWidget())) {
                 fit_dock_columns(window);
             }
         }
@@ -765,13 +807,7 @@ void open_floated_section(QDockWidget* dock, int docked_height)
         need = std::max(least_height_of(content), content->sizeHint().height());
     }
     dock->setMinimumHeight(std::max(dock->property(dock_open_minimum_property).toInt(), 0));
-    int height = std::max({docked_height, need + title, dock->minimumHeight()});
-    QScreen const* screen = dock->screen() != nullptr ? dock->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        QRect const area = screen->availableGeometry();
-        height = std::min(height, area.height() - (dock->frameGeometry().height() - dock->height()));
-    }
-    dock->resize(dock->width(), std::min(height, dock->maximumHeight()));
+    grow_floated_section(dock, std::max({docked_height, need + title, dock->minimumHeight()}));
 }
 
 } // namespace
@@ -793,16 +829,12 @@ void note_section_opened(QDockWidget* dock)
     dock->setProperty(opened_order_property, ++opened);
 }
 
-void show_section_rows_whole(QWidget* rows, int pitch, int gap)
+void show_section_rows_whole(SectionScrollArea* scroll, QWidget* rows, int pitch, int gap)
 {
     rows->setProperty(rows_pitch_property, pitch);
     rows->setProperty(rows_gap_property, gap);
-    for (QWidget* parent = rows->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
-            scroll->verticalScrollBar()->setSingleStep(pitch);
-            break;
-        }
-    }
+    scroll->verticalScrollBar()->setSingleStep(pitch);
+    scroll->show_rows_whole(rows);
 }
 
 HeldWindowHeight::HeldWindowHeight(QWidget* window)
@@ -884,6 +916,47 @@ void ColumnDock::setVisible(bool visible)
     HeldWindowHeight const hold(window);
     QDockWidget::setVisible(true);
     fit_dock_columns(window);
+}
+
+void SectionScrollArea::show_rows_whole(QWidget* rows)
+{
+    rows_ = rows;
+    rows->installEventFilter(this);
+}
+
+void SectionScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    keep_rows_whole();
+}
+
+bool SectionScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    bool const handled = QScrollArea::eventFilter(watched, event);
+    if (watched == rows_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+            || event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        keep_rows_whole();
+    }
+    return handled;
+}
+
+void SectionScrollArea::keep_rows_whole()
+{
+    int cut = 0;
+    if (rows_ != nullptr && widget() != nullptr && !rows_->isHidden()) {
+        int const pitch = rows_->property(rows_pitch_property).toInt();
+        int const gap = rows_->property(rows_gap_property).toInt();
+        // The height the viewport would have without the empty strip, and
+        // how much of the rows it would show.
+        int const full = viewport()->height() + viewportMargins().bottom();
+        int const shown = full - rows_->mapTo(widget(), QPoint()).y();
+        if (pitch > 0 && shown > 0 && shown < rows_->height()) {
+            cut = shown - std::max((shown + gap) / pitch * pitch - gap, 0);
+        }
+    }
+    if (viewportMargins().bottom() != cut) {
+        setViewportMargins(0, 0, 0, cut);
+    }
 }
 
 void fit_scroll_section_to_content(QDockWidget* dock, QScrollArea* scroll, int least_largest_height)

@@ -2,8 +2,9 @@
 
 #include <QDockWidget>
 
+#include <QScrollArea>
+
 class QMainWindow;
-class QScrollArea;
 
 namespace velmor::ui {
 
@@ -37,10 +38,31 @@ void fit_dock_columns_before_first_show(QMainWindow* window);
 // hold every open section, the ones opened earlier fold first.
 void note_section_opened(QDockWidget* dock);
 
+
+
+// The scroll area of a section whose rows show whole: an empty strip below
+// its viewport keeps a cut row out of sight.
+class SectionScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    // The widget inside whose rows show whole (see show_section_rows_whole).
+    void show_rows_whole(QWidget* rows);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keep_rows_whole();
+
+    QWidget* rows_ = nullptr;
+};
+
 // Marks the widget inside a scrolling section whose rows of `pitch` pixels
 // (the last `gap` of each empty) the section shows whole: its height ends
 // on a row, and its scroll moves a row at a time.
-void show_section_rows_whole(QWidget* rows, int pitch, int gap);
+void show_section_rows_whole(SectionScrollArea* scroll, QWidget* rows, int pitch, int gap);
 
 // Lets a section whose content is a scroll area ask for the height of all it
 // shows (refitting the column when that changes) and scroll when the column

@@ -69,15 +69,14 @@ void MainWindow::create_palette_dock()
 
     // A long palette's swatches scroll when the column has less room than
     // they need; the dock's own background shows behind them.
-    auto* scroll = new QScrollArea(dock);
+    auto* scroll = new SectionScrollArea(dock);
     scroll->setObjectName(QStringLiteral("paletteScrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(panel);
-    if (auto* grid = panel->findChild<PaletteSwatchGrid*>()) {
-        show_section_rows_whole(grid, PaletteSwatchGrid::pitch, PaletteSwatchGrid::pitch - PaletteSwatchGrid::swatch_size);
-    }
+    show_section_rows_whole(scroll, panel->swatch_grid(), PaletteSwatchGrid::pitch,
+        PaletteSwatchGrid::pitch - PaletteSwatchGrid::swatch_size);
     scroll->viewport()->setAutoFillBackground(false);
     panel->setAutoFillBackground(false);
     dock->setWidget(scroll);

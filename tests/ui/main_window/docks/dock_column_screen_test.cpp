@@ -124,7 +124,8 @@ struct SectionsWindow {
             }
             if (auto* scroll = qobject_cast<QScrollArea*>(content)) {
                 EXPECT_GE(scroll->viewport()->height(), scroll->fontMetrics().lineSpacing()) << section;
-                if (auto* grid = scroll->findChild<PaletteSwatchGrid*>(); grid != nullptr && grid->isVisible()) {
+                if (auto* grid = scroll->findChild<QWidget*>(QStringLiteral("paletteSwatchGrid"));
+                    grid != nullptr && grid->isVisible()) {
                     int const shown = scroll->viewport()->height() - grid->mapTo(scroll->viewport(), QPoint()).y();
                     int const gap = PaletteSwatchGrid::pitch - PaletteSwatchGrid::swatch_size;
                     EXPECT_GE(shown, PaletteSwatchGrid::swatch_size) << section << " shows no swatch row";
