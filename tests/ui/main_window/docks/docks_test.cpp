@@ -125,19 +125,14 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
     QDockWidget* layers = dock("layersDock");
     QDockWidget* history = dock("historyDock");
     int const width = layers->width();
-    // Tall enough for Layers and History open together.
-    QSize const size = window->size();
-    window->resize(size.width(), 900);
-    settle();
-
     set_open("history", true);
-    int const history_open_height = history->height();
     set_open("layers", false);
     int const title = layers->titleBarWidget()->sizeHint().height() + 8;
     EXPECT_LE(layers->height(), title) << "a closed Layers section is its title alone";
     EXPECT_LE(history->geometry().top() - layers->geometry().bottom(), 40)
         << "History follows right under the closed Layers section (its tab bar between)";
-    EXPECT_GT(history->height(), history_open_height + 100) << "History took the room Layers gave up";
+    EXPECT_LE(dock("propertiesDock")->geometry().top() - history->geometry().bottom(), 10)
+        << "History took the room Layers gave up, down to the next section";
     EXPECT_FALSE(collapse_button("channels")->isChecked()) << "the tabbed pair closes as one section";
 
     // Open and close each section in turn: the column's width never moves.
@@ -166,8 +161,6 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
         }
     }
     set_open("layers", true);
-    window->resize(size);
-    settle();
 }
 
 } // namespace
