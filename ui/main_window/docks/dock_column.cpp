@@ -551,7 +551,10 @@ private:
         QWidget const* content = scroll_->widget();
         int const width = scroll_->viewport()->width();
         int const for_width = content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width) : -1;
-        int const needed = std::max(for_width, content->sizeHint().height()) + 2 * scroll_->frameWidth();
+        // The scroll area never makes its content shorter than the least
+        // its layout counts, which can exceed what its texts take wrapped.
+        int const needed = std::max({for_width, content->sizeHint().height(), content->minimumSizeHint().height()})
+            + 2 * scroll_->frameWidth();
         int const title = dock_->titleBarWidget() != nullptr ? dock_->titleBarWidget()->sizeHint().height() : 0;
         int const largest = std::max(least_largest_height_, needed + title);
         if (dock_->maximumHeight() < largest) {
@@ -800,6 +803,7 @@ void open_floated_section(QDockWidget* dock, int docked_height)
     if (wanted.isValid()) {
         content->setMinimumHeight(0);
         need = wanted.toInt();
+        dock->setMaximumHeight(std::max(dock->maximumHeight(), need + title));
     } else {
         if (QAbstractScrollArea* scrolling = scrolling_part_of(content)) {
             lower_to_rows(content, scrolling, 0);

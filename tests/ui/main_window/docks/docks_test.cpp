@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,6 +163,44 @@ TEST_F(Docks, ClosingASectionGivesItsRoomAwayAndTheColumnKeepsItsWidth)
         }
     }
     set_open("layers", true);
+}
+
+// A double click on a section's title floats it open, as tall as it was
+// docked and as all it shows needs (on its screen); a double click docks
+// it again, in front of its tabbed partner.
+TEST_F(Docks, AFloatedSectionOpensWholeAndComesBackInFront)
+{
+    struct Case {
+        char const* name;
+        char const* key;
+    };
+    for (Case const c : {Case{"propertiesDock", "properties"}, Case{"layersDock", "layers"}, Case{"historyDock", "history"}}) {
+        QDockWidget* section = dock(c.name);
+        QWidget* title = section->titleBarWidget();
+        int const docked_height = section->height();
+        QPoint const on_title(title->width() / 2, title->height() / 2);
+        ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << c.name;
+        test::settle_events();
+        ASSERT_TRUE(section->isFloating()) << c.name;
+        EXPECT_TRUE(collapse_button(c.key)->isChecked()) << c.name << " floats open";
+        EXPECT_TRUE(section->widget()->isVisible()) << c.name;
+        EXPECT_GE(section->height(), docked_height) << c.name;
+        if (auto* scroll = qobject_cast<QScrollArea*>(section->widget())) {
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << c.name << " shows all its text";
+        }
+        if (auto* list = section->widget()->findChild<QListWidget*>(QStringLiteral("layerList"))) {
+            ASSERT_GT(list->count(), 0);
+            EXPECT_GE(list->viewport()->height(), 3 * list->visualItemRect(list->item(0)).height())
+                << "floated Layers shows three rows";
+        }
+        ASSERT_TRUE(test::double_click_as_user(title, Qt::LeftButton, {}, on_title)) << c.name;
+        test::settle_events();
+        EXPECT_FALSE(section->isFloating()) << c.name;
+        EXPECT_FALSE(section->visibleRegion().isEmpty()) << c.name << " is the one shown";
+        collapse_button(c.key)->setChecked(std::string_view(c.key) == "layers");
+        test::settle_events();
+    }
+    EXPECT_TRUE(dock("channelsDock")->visibleRegion().isEmpty()) << "Channels stays behind the re-docked Layers";
 }
 
 } // namespace
