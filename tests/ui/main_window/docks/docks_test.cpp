@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -201,6 +202,35 @@ TEST_F(Docks, AFloatedSectionOpensWholeAndComesBackInFront)
         test::settle_events();
     }
     EXPECT_TRUE(dock("channelsDock")->visibleRegion().isEmpty()) << "Channels stays behind the re-docked Layers";
+}
+
+// A window made as narrow as a person can make it, and one 650 pixels
+// wide, cut nothing: the menu bar's overflow button lies whole inside the
+// window, and no dock lies over a Layers button.
+TEST_F(Docks, ANarrowWindowCutsNothing)
+{
+    QSize const size = window->size();
+    for (int const width : {650, window->minimumSizeHint().width()}) {
+        window->resize(width, size.height());
+        test::settle_events();
+        ASSERT_EQ(window->width(), std::max(width, window->minimumWidth()));
+        auto* overflow = window->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        ASSERT_NE(overflow, nullptr);
+        fprintf(stderr, "DBG width %d menubar %d,%d %dx%d ext %d,%d %dx%d visible %d\n", window->width(), window->menuBar()->x(), window->menuBar()->y(), window->menuBar()->width(), window->menuBar()->height(), overflow->x(), overflow->y(), overflow->width(), overflow->height(), overflow->isVisible());
+        if (overflow->isVisible()) {
+            QRect const at(overflow->mapTo(window, QPoint()), overflow->size());
+            EXPECT_TRUE(window->rect().contains(at)) << width << ": the overflow button is cut";
+            EXPECT_EQ(overflow->visibleRegion(), QRegion(overflow->rect())) << width;
+        }
+        for (QWidget* button : window->findChildren<QWidget*>()) {
+            if (button->property("layerActionButton").toBool() && button->isVisible()) {
+                EXPECT_EQ(button->visibleRegion(), QRegion(button->rect()))
+                    << width << ": " << button->objectName().toStdString() << " is cut";
+            }
+        }
+    }
+    window->resize(size);
+    test::settle_events();
 }
 
 } // namespace
