@@ -216,7 +216,6 @@ TEST_F(Docks, ANarrowWindowCutsNothing)
         ASSERT_EQ(window->width(), std::max(width, window->minimumWidth()));
         auto* overflow = window->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
         ASSERT_NE(overflow, nullptr);
-        fprintf(stderr, "DBG width %d menubar %d,%d %dx%d ext %d,%d %dx%d visible %d\n", window->width(), window->menuBar()->x(), window->menuBar()->y(), window->menuBar()->width(), window->menuBar()->height(), overflow->x(), overflow->y(), overflow->width(), overflow->height(), overflow->isVisible());
         if (overflow->isVisible()) {
             QRect const at(overflow->mapTo(window, QPoint()), overflow->size());
             EXPECT_TRUE(window->rect().contains(at)) << width << ": the overflow button is cut";
