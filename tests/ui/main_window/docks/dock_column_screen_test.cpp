@@ -194,7 +194,10 @@ struct SectionsWindow {
 // earlier fold to their titles, the one opened last staying open.
 TEST(DockColumnOnScreen, EverySectionOpenedFitsTheWindowItsPersonGaveIt)
 {
-    QSize const screens[] = {{800, 600}, {1024, 768}, {1101, 696}, {1366, 768}, {1920, 1200}};
+    // The widest first: a whole suite run in one process keeps the screen
+    // its first test asks for, and the window tests after this one expect a
+    // wide one.
+    QSize const screens[] = {{1920, 1200}, {1366, 768}, {1101, 696}, {1024, 768}, {800, 600}};
     for (QSize const screen : screens) {
         if (!test::test_screen_turn(screen) || !test::run_on_test_screen(screen)) {
             continue;
