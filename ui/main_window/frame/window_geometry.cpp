@@ -234,9 +234,7 @@ bool MainWindow::restore_window_geometry()
 void MainWindow::save_window_geometry() const
 {
     QSettings settings = app_settings();
-    // A window the dock column grew for its open sections starts again at
-    // the size it was given.
-    QRect const normal = geometry_to_remember(this);
+    QRect const normal = normalGeometry();
     if (usable_rect(normal)) {
         settings.setValue(QLatin1String(normal_geometry_key), normal);
     }
