@@ -237,3 +237,39 @@ TEST(FilterSettingsDialog, PreviewSwitchAndResetSendAtOnceAndCancelReturnsNothin
 }
 
 } // namespace
+
+namespace {
+
+// A render that takes seconds shows in the dialog as being computed; a
+// moment's render, and the time after it, do not.
+TEST(FilterSettingsDialog, APreviewStillBeingComputedShowsSo)
+{
+    velmor::test::test_application();
+    QWidget parent;
+    FilterDialogParameter integer;
+    integer.object_name = QStringLiteral("filterRadius");
+    integer.key = "radius";
+    integer.maximum = 10;
+    FilterDialogSpec spec;
+    spec.id = QStringLiteral("test.slow");
+    spec.parameters = {integer};
+    bool rendering = false;
+    when_adjustment_dialog_shown("velmorFilterDialog", [&](QDialog& dialog) {
+        auto* notice = dialog.findChild<QWidget*>("filterPreviewRenderingNotice");
+        ASSERT_NE(notice, nullptr);
+        QTest::qWait(400);
+        EXPECT_FALSE(notice->isVisible()) << "nothing is being computed";
+        rendering = true;
+        QTest::qWait(60);
+        EXPECT_FALSE(notice->isVisible()) << "a quick render does not flicker the notice";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 2000)) << "a slow render shows";
+        QSize const shown = dialog.size();
+        rendering = false;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 2000)) << "the result came";
+        EXPECT_EQ(dialog.size(), shown) << "the rows keep their places";
+        click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+    EXPECT_FALSE(request_filter_settings(&parent, spec, {}, {}, [&] { return rendering; }));
+}
+
+} // namespace
