@@ -223,7 +223,9 @@ public:
         pause_.setSingleShot(true);
         pause_.setInterval(numeric_typing_pause_ms);
         QObject::connect(&pause_, &QTimer::timeout, this, [this] {
-            if (paused_field_ && paused_field_->hasFocus()) {
+            // A field that lost the focus meanwhile has settled its value
+            // then, and stopped this timer.
+            if (paused_field_) {
                 apply_paused_typing(paused_field_);
             }
         });
@@ -232,6 +234,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (forward_to_edit(watched, event)) {
+            return true;
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
             if (auto* field = qobject_cast<QAbstractSpinBox*>(watched); field != nullptr && numeric_field(field)) {
@@ -260,24 +265,36 @@ protected:
             break;
         }
         case QEvent::MouseButtonDblClick:
-            if (QAbstractSpinBox* field = field_of_edit(watched)) {
-                double_clicked_ = field;
-                double_click_at_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-                since_double_click_.start();
+            // The press before it chose the whole value already; the word
+            // under the pointer (the integer part of a decimal) would undo
+            // that.
+            if (QAbstractSpinBox* field = field_of_edit(watched); field != nullptr && field == clicked_ && clicks_ >= 2) {
+                return true;
             }
             break;
         case QEvent::MouseButtonPress: {
-            // The third click of a triple click: the whole value, where the
-            // double click before it chose the word (the integer part of a
-            // decimal) under the pointer.
+            // A double or triple click selects the whole value. The presses
+            // are counted here: not every input path has the second one
+            // reported as a double click.
+            // The same press passes the window and the field on its way to
+            // the text; only a press on some other widget ends the count.
             QAbstractSpinBox* field = field_of_edit(watched);
             auto const* mouse = static_cast<QMouseEvent*>(event);
-            bool const third = field != nullptr && field == double_clicked_ && mouse->button() == Qt::LeftButton
-                && since_double_click_.elapsed() <= QApplication::doubleClickInterval()
-                && (mouse->position().toPoint() - double_click_at_).manhattanLength()
-                    <= QApplication::startDragDistance();
-            double_clicked_ = nullptr;
-            if (third) {
+            if (field == nullptr || mouse->button() != Qt::LeftButton) {
+                if (field != nullptr || (watched->isWidgetType() && qobject_cast<QAbstractSpinBox*>(watched) == nullptr)) {
+                    clicked_ = nullptr;
+                    clicks_ = 0;
+                }
+                break;
+            }
+            QPoint const at = mouse->position().toPoint();
+            bool const follows = field == clicked_ && since_click_.elapsed() <= QApplication::doubleClickInterval()
+                && (at - click_at_).manhattanLength() <= QApplication::startDragDistance();
+            clicks_ = follows ? clicks_ + 1 : 1;
+            clicked_ = field;
+            click_at_ = at;
+            since_click_.start();
+            if (clicks_ >= 2) {
                 field->selectAll();
                 return true;
             }
@@ -290,6 +307,36 @@ protected:
     }
 
 private:
+    // A field without step buttons keeps the room they would take (the
+    // dialogs' style pads it for them), and a click there reached no text:
+    // the caret stayed where it was, a double or triple click selected
+    // nothing, and what was typed went in beside the old value. The mouse
+    // there acts on the text's nearest point, as beside any line of text.
+    static bool forward_to_edit(QObject* watched, QEvent* event)
+    {
+        QEvent::Type const type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) {
+            return false;
+        }
+        auto* field = qobject_cast<QAbstractSpinBox*>(watched);
+        if (field == nullptr || !numeric_field(field) || field->buttonSymbols() != QAbstractSpinBox::NoButtons
+            || !field->isEnabled()) {
+            return false;
+        }
+        QLineEdit* edit = edit_of(field);
+        auto const* mouse = static_cast<QMouseEvent*>(event);
+        if (edit == nullptr || (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)) {
+            return false;
+        }
+        QPoint const at = edit->mapFrom(field, mouse->position().toPoint());
+        QPointF const inside(std::clamp(at.x(), 0, std::max(edit->width() - 1, 0)), edit->height() / 2);
+        QMouseEvent forwarded(type, inside, mouse->scenePosition(), mouse->globalPosition(), mouse->button(),
+            mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        QCoreApplication::sendEvent(edit, &forwarded);
+        return true;
+    }
+
     // The field applies its value when the edit ends or pauses, not at every
     // keystroke: a partial value ("1" of "150") is never applied, never
     // becomes an undo step, and no preview of it answers back into the text.
@@ -311,9 +358,10 @@ private:
 
     QTimer pause_;
     QPointer<QAbstractSpinBox> paused_field_;
-    QPointer<QAbstractSpinBox> double_clicked_;
-    QPoint double_click_at_;
-    QElapsedTimer since_double_click_;
+    QPointer<QAbstractSpinBox> clicked_;
+    int clicks_ = 0;
+    QPoint click_at_;
+    QElapsedTimer since_click_;
 };
 
 } // namespace

@@ -15,8 +15,9 @@ namespace velmor::ui {
 //   cannot go negative included) stays as typed until the edit ends and then
 //   becomes the range's end, where the toolkit alone refuses the keystroke
 //   that crosses the range (150 in a 0-100 field ended as 15, -5 as 5);
-// - a triple click selects the whole value, as the Tab focus does, so that
-//   a decimal is typed over all of it rather than over its integer part.
+// - a double or triple click selects the whole value, as the Tab focus
+//   does, so that a decimal is typed over all of it rather than over its
+//   integer part, also where the click falls beside the text.
 // Installed once on the application; later calls do nothing.
 void install_numeric_field_typing();
 

@@ -75,7 +75,7 @@ inline void type_into(QAbstractSpinBox* spin, QString const& text)
     auto* edit = spin->findChild<QLineEdit*>();
     edit->selectAll();
     QTest::keyClicks(edit, text);
-    if (spin->hasFocus()) {
+    if (!spin->keyboardTracking()) {
         QTest::qWait(ui::numeric_typing_pause_ms + 50);
     }
 }
