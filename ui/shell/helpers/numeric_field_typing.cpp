@@ -264,20 +264,14 @@ protected:
             }
             break;
         }
-        case QEvent::MouseButtonDblClick:
-            // The press before it chose the whole value already; the word
-            // under the pointer (the integer part of a decimal) would undo
-            // that.
-            if (QAbstractSpinBox* field = field_of_edit(watched); field != nullptr && field == clicked_ && clicks_ >= 2) {
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonPress: {
-            // A double or triple click selects the whole value. The presses
-            // are counted here: not every input path has the second one
-            // reported as a double click.
-            // The same press passes the window and the field on its way to
-            // the text; only a press on some other widget ends the count.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // A double or triple click selects the whole value, not the word
+            // under the pointer (the integer part of a decimal). The presses
+            // are counted here, a double click's second press included:
+            // not every input path reports that one as a double click. The
+            // same press passes the window and the field on its way to the
+            // text; only a press on some other widget ends the count.
             QAbstractSpinBox* field = field_of_edit(watched);
             auto const* mouse = static_cast<QMouseEvent*>(event);
             if (field == nullptr || mouse->button() != Qt::LeftButton) {
