@@ -74,6 +74,13 @@ void write_with_toolkit(QImage const& image, QString const& path, int quality)
         write_message.c_str());
 }
 
+// The document's pixels per inch, as the toolkit's writers store them.
+void set_document_density(QImage& image, Document const& document)
+{
+    image.setDotsPerMeterX(render_detail::dots_per_meter(document.print_settings().horizontal_resolution));
+    image.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
+}
+
 QImage indexed_png_image(Document const& document)
 {
     QImage const rendered = qimage_from_document(document, true).convertToFormat(QImage::Format_RGBA8888);
@@ -116,8 +123,7 @@ QImage indexed_png_image(Document const& document)
             out[x] = found != exact.end() ? static_cast<uchar>(found->second) : lut.index_for(p[0], p[1], p[2]);
         }
     }
-    indexed.setDotsPerMeterX(static_cast<int>(rendered.dotsPerMeterX()));
-    indexed.setDotsPerMeterY(static_cast<int>(rendered.dotsPerMeterY()));
+    set_document_density(indexed, document);
     return indexed;
 }
 
@@ -238,6 +244,7 @@ void write_flat_image_file(const Document& document, const QString& path, const 
                 for (int y = 0; y < flat->height(); ++y) {
                     std::memcpy(image.scanLine(y), flat->row(y).data(), static_cast<std::size_t>(flat->width()) * 4);
                 }
+                set_document_density(image, document);
             } else {
                 image = qimage_from_document(document, true);
             }

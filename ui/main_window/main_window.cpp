@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -173,6 +174,14 @@ MainWindow::MainWindow(QWidget* parent)
     file_hooks.add_session = [this](Document document, QString const& title, QString const& path,
                                  std::shared_ptr<psd::MergedComposite const> picture) {
         add_document_session(std::move(document), title, path, std::move(picture));
+    };
+    file_hooks.activate_session_for_file = [this](QString const& path) {
+        DocumentSession* const open = document_sessions_->session_for_file(path);
+        if (open == nullptr) {
+            return QString();
+        }
+        activate_document_session(*open);
+        return open->title.isEmpty() ? QFileInfo(path).fileName() : open->title;
     };
     file_hooks.begin_history_of_new_session = [this](QString const& label) { begin_history_of_new_session(label); };
     file_hooks.update_history = [this](QString const& label) { update_history(label); };

@@ -93,6 +93,9 @@ public:
     DocumentSession const* session_for_canvas(CanvasWidget const* canvas) const;
     DocumentSession* session_with_id(std::int64_t id);
     DocumentSession* session_for_float_window(QWidget const* float_window);
+    // The session whose document is the file at `path` (the same file by any
+    // spelling of its path, links resolved), or null.
+    DocumentSession* session_for_file(QString const& path);
     std::vector<DocumentSession*> open_smart_object_child_sessions(std::int64_t parent_id);
     // Sessions in the order the window's close asks them: every smart-object
     // child before its parent.
