@@ -3350,6 +3350,10 @@ Open in Generative Upscale...</source>
         <source>%1 contains Photoshop Satin contour settings that Velmor cannot render or edit (a custom curve or anti-aliasing). Velmor keeps them and saves them back, but draws the satin with the non-anti-aliased Linear contour.</source>
         <translation>%1 には Velmor が描画も編集もできない Photoshop のサテンの輪郭設定 (カスタムカーブまたはアンチエイリアス) が含まれています。Velmor はそれを保持して保存時に書き戻しますが、サテンはアンチエイリアスなしの線形の輪郭で描画します。</translation>
     </message>
+    <message>
+        <source>Computing preview...</source>
+        <translation>プレビューを計算中...</translation>
+    </message>
 </context>
 <context>
     <name>QWidget</name>
@@ -5984,10 +5988,6 @@ Open in Generative Upscale...</source>
     <message>
         <source>Legacy plug-in</source>
         <translation>旧プラグイン</translation>
-    </message>
-    <message>
-        <source>Grid Preferences</source>
-        <translation>グリッドの環境設定</translation>
     </message>
     <message>
         <source>Layer pixels are locked.</source>

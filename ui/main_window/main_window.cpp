@@ -149,7 +149,13 @@ MainWindow::MainWindow(QWidget* parent)
         add_document_session(std::move(document), title, QString());
     };
     setup_hooks.start_session_history = [this](QString const& label) { start_session_history(label); };
-    setup_hooks.session_count = [this] { return sessions().size(); };
+    setup_hooks.session_titles = [this] {
+        QStringList titles;
+        for (auto const& session : sessions()) {
+            titles << session->title;
+        }
+        return titles;
+    };
     setup_ = std::make_unique<SetupCommands>(*this, std::move(setup_hooks));
 
     status_bar_.bar = new ZoomStatusBar(this);

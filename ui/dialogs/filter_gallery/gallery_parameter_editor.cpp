@@ -5,6 +5,7 @@
 #include "ui/dialogs/filters/filter_dialog_rows.h"
 #include "ui/dialogs/preview/zoomable_image_preview.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,6 +213,9 @@ QWidget* build_integer_row(VisualFilterGalleryContext& context, QWidget* host, G
     auto* spin = new QSpinBox(container);
     spin->setObjectName(row.object_name + QStringLiteral("Spin"));
     spin->setRange(row.minimum, row_integer_maximum(row));
+    if (row.role == static_cast<int>(FilterParameterRole::angle)) {
+        wrap_typed_angles(spin);
+    }
     if (!row.suffix.isEmpty()) {
         spin->setSuffix(row.suffix);
     }

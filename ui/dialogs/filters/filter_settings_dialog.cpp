@@ -3,6 +3,7 @@
 #include "ui/dialogs/adjustments/adjustment_preview_scheduler.h"
 #include "ui/shell/dialogs/dialog_position.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,15 +13,19 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace velmor::ui {
 
@@ -31,6 +36,8 @@ namespace {
 struct FilterDialogText {
     Q_DECLARE_TR_FUNCTIONS(QObject)
 };
+
+constexpr int preview_rendering_poll_ms = 120;
 
 // One control row: what it writes into the invocation and how it goes back
 // to its default.
@@ -194,6 +201,9 @@ FilterControlBinding add_integer_control(QFormLayout* form, QWidget* dialog, Fil
     auto* spin = new QSpinBox;
     spin->setObjectName(row.object_name + QStringLiteral("Spin"));
     spin->setRange(std::min(lo, hi), std::max(lo, hi));
+    if (row.role == static_cast<int>(FilterParameterRole::angle)) {
+        wrap_typed_angles(spin);
+    }
     if (!row.suffix.isEmpty()) {
         spin->setSuffix(row.suffix);
     }
@@ -222,6 +232,41 @@ FilterControlBinding add_integer_control(QFormLayout* form, QWidget* dialog, Fil
         }};
 }
 
+// A slow preview (seconds on a large image) would otherwise look as if the
+// dialog had ignored the change: a busy bar shows it is on its way. It
+// appears only once the render has taken a moment, so quick previews do not
+// flicker, and keeps its room while hidden, so the rows never jump.
+QWidget* add_preview_rendering_notice(QDialog& dialog, std::function<bool()> rendering)
+{
+    auto* notice = new QWidget(&dialog);
+    notice->setObjectName(QStringLiteral("filterPreviewRenderingNotice"));
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(FilterDialogText::tr("Computing preview..."), notice);
+    auto* bar = new QProgressBar(notice);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(64, 10);
+    row->addWidget(label);
+    row->addWidget(bar);
+    QSizePolicy policy = notice->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    notice->setSizePolicy(policy);
+    notice->hide();
+    if (!rendering) {
+        return notice;
+    }
+    auto* poll = new QTimer(notice);
+    poll->setInterval(preview_rendering_poll_ms);
+    auto polls_rendering = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, notice, [notice, rendering = std::move(rendering), polls_rendering] {
+        *polls_rendering = rendering() ? *polls_rendering + 1 : 0;
+        notice->setVisible(*polls_rendering >= 2);
+    });
+    poll->start();
+    return notice;
+}
+
 } // namespace
 
 std::string filter_binding_key(FilterDialogParameter const& parameter)
@@ -247,7 +292,8 @@ std::string filter_binding_key(FilterDialogParameter const& parameter)
 }
 
 std::optional<FilterInvocation> request_filter_settings(QWidget* parent, FilterDialogSpec const& spec,
-    std::function<void(FilterPreviewSettings)> const& on_preview, FilterInvocation initial)
+    std::function<void(FilterPreviewSettings)> const& on_preview, FilterInvocation initial,
+    std::function<bool()> preview_rendering)
 {
     if (initial.filter_id.empty()) {
         initial.filter_id = spec.id.toStdString();
@@ -263,7 +309,11 @@ std::optional<FilterInvocation> request_filter_settings(QWidget* parent, FilterD
     auto* preview = new QCheckBox(FilterDialogText::tr("Preview"), dialog);
     preview->setObjectName(QStringLiteral("filterPreviewCheck"));
     preview->setChecked(true);
-    layout->addWidget(preview);
+    auto* preview_row = new QHBoxLayout;
+    preview_row->addWidget(preview);
+    preview_row->addStretch(1);
+    preview_row->addWidget(add_preview_rendering_notice(*dialog, std::move(preview_rendering)));
+    layout->addLayout(preview_row);
     auto* form = new QFormLayout;
     layout->addLayout(form);
 

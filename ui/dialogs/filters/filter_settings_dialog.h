@@ -20,8 +20,11 @@ std::string filter_binding_key(FilterDialogParameter const& parameter);
 // reach `on_preview` 33 ms after the last one; the Preview switch, Reset and
 // the first showing send at once. OK returns the invocation the controls
 // describe (parameters without a control and the colours kept from
-// `initial`); Cancel or closing returns nothing.
+// `initial`); Cancel or closing returns nothing. While `preview_rendering`
+// (may be empty) answers true for longer than a moment, the dialog shows
+// that its preview is still being computed.
 std::optional<FilterInvocation> request_filter_settings(QWidget* parent, FilterDialogSpec const& spec,
-    std::function<void(FilterPreviewSettings)> const& on_preview, FilterInvocation initial);
+    std::function<void(FilterPreviewSettings)> const& on_preview, FilterInvocation initial,
+    std::function<bool()> preview_rendering = {});
 
 } // namespace velmor::ui

@@ -5,6 +5,7 @@
 #include "ui/dialogs/layer_style/layer_style_controls.h"
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 #include "ui/shell/localization/dialog_retranslation.h"
 
 #include <QCheckBox>
@@ -730,6 +731,7 @@ std::unique_ptr<GradientEditorForm> add_gradient_editor_form(QFormLayout* layout
     QObject::connect(form->style_combo, &QComboBox::currentIndexChanged, parent, notify_on(true));
     layout->addRow(QObject::tr("Style"), form->style_combo);
     form->angle_spin = slider(QObject::tr("Angle"), QStringLiteral("AngleSpin"), -180, 180, {});
+    wrap_typed_angles(form->angle_spin);
     form->scale_spin = slider(QObject::tr("Scale"), QStringLiteral("ScaleSpin"), 1, 1000, percent);
     form->offset_x_spin = slider(QObject::tr("Horizontal Offset"), QStringLiteral("OffsetXSpin"), -100, 100, percent);
     form->offset_y_spin = slider(QObject::tr("Vertical Offset"), QStringLiteral("OffsetYSpin"), -100, 100, percent);

@@ -14,6 +14,7 @@
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
 #include "ui/shell/dialogs/message_boxes.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,6 +143,7 @@ void LayerStyleDialog::build_effect_page(LayerStyleEffectKind kind)
             100, QStringLiteral("%"));
         if (has_angle) {
             page.angle = add_slider(form, group, tr("Angle"), QStringLiteral("layerStyle%1AngleSpin").arg(word), -180, 180);
+            wrap_typed_angles(page.angle);
         }
         if (has_distance) {
             page.distance
@@ -204,6 +206,7 @@ void LayerStyleDialog::build_effect_page(LayerStyleEffectKind kind)
         bevel_depth_spin_
             = add_slider(form, group, tr("Depth"), QStringLiteral("layerStyleBevelDepthSpin"), 1, 1000, QStringLiteral("%"));
         bevel_angle_spin_ = add_slider(form, group, tr("Angle"), QStringLiteral("layerStyleBevelAngleSpin"), -180, 180);
+        wrap_typed_angles(bevel_angle_spin_);
         bevel_altitude_spin_ = add_slider(form, group, tr("Altitude"), QStringLiteral("layerStyleBevelAltitudeSpin"), 0, 90);
         bevel_direction_combo_ = add_combo(form, group, tr("Direction"), QStringLiteral("layerStyleBevelDirectionCombo"),
             {{tr("Up"), true}, {tr("Down"), false}});
@@ -353,6 +356,7 @@ void LayerStyleDialog::build_effect_page(LayerStyleEffectKind kind)
             QStringLiteral("layerStylePatternOverlayManageButton"));
         overlay_pattern_angle_spin_
             = add_slider(form, group, tr("Angle"), QStringLiteral("layerStylePatternOverlayAngleSpin"), -180, 180);
+        wrap_typed_angles(overlay_pattern_angle_spin_);
         overlay_pattern_scale_spin_ = add_slider(
             form, group, tr("Scale"), QStringLiteral("layerStylePatternOverlayScaleSpin"), 1, 1000, QStringLiteral("%"));
         overlay_pattern_link_check_ = link_check(form, group, QStringLiteral("layerStylePatternOverlayLinkCheck"));

@@ -2,6 +2,7 @@
 
 #include "ui/shell/dialogs/combo_choice_width.h"
 #include "ui/shell/dialogs/dialog_widgets.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,6 +193,7 @@ BrushDynamicsPanel::BrushDynamicsPanel(QWidget* parent)
     base_angle_ = new QSpinBox;
     base_angle_->setObjectName(QStringLiteral("dynamicsBaseAngleSpin"));
     base_angle_->setRange(-180, 180);
+    wrap_typed_angles(base_angle_);
     base_angle_->setSuffix(QStringLiteral("°"));
     base_roundness_ = new QSpinBox;
     base_roundness_->setObjectName(QStringLiteral("dynamicsBaseRoundnessSpin"));

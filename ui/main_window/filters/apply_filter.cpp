@@ -205,7 +205,7 @@ void AdjustmentWorkbench::apply_filter(QString const& filter_id)
             [state](FilterPreviewSettings settings) {
                 request_async_pixel_preview(*state, settings, settings.preview);
             },
-            initial);
+            initial, [state] { return async_pixel_preview_rendering(*state); });
         close_async_pixel_preview(*state);
         if (target.layer() == nullptr) {
             return;

@@ -84,6 +84,13 @@ FilterProgress stale_async_pixel_preview_stops(
     };
 }
 
+// Whether the preview the dialog last asked for is still being computed.
+template <class Request>
+bool async_pixel_preview_rendering(AsyncPixelPreviewState<Request> const& state)
+{
+    return !state.closed && (state.busy || state.pending.has_value());
+}
+
 // After a completion: the waiting request, if any, starts now.
 template <class Request>
 void start_pending_async_pixel_preview(AsyncPixelPreviewState<Request>& state)

@@ -7,7 +7,6 @@
 #include "ui/main_window/frame/view_settings_store.h"
 #include "ui/main_window/preferences/preferences_dialog.h"
 #include "ui/main_window/window_services.h"
-#include "ui/shell/localization/window_texts.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -16,7 +15,9 @@ namespace velmor::ui {
 
 namespace {
 
-// The active document takes the grid spacing as its own, as one step.
+// The active document takes the grid spacing as its own. The grid is a
+// view aid: changing it is no edit, so it neither marks the document
+// modified nor becomes a step of its History.
 void apply_grid_spacing_to_active_document(WindowServices& services, std::int32_t spacing32)
 {
     CanvasWidget* const canvas = services.active_canvas();
@@ -27,10 +28,9 @@ void apply_grid_spacing_to_active_document(WindowServices& services, std::int32_
     if (grid.horizontal_cycle == spacing32 && grid.vertical_cycle == spacing32) {
         return;
     }
-    services.push_undo_snapshot(WindowTexts::tr("Grid Preferences"));
     services.document().grid_settings().horizontal_cycle = spacing32;
     services.document().grid_settings().vertical_cycle = spacing32;
-    canvas->document_changed();
+    canvas->update();
 }
 
 } // namespace

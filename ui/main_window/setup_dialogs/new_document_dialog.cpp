@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmor::ui {
 namespace {
@@ -63,6 +64,33 @@ void add_new_document_preset(QComboBox* combo, QString const& text, QSize size, 
     int const index = combo->count() - 1;
     combo->setItemData(index, size, size_role);
     combo->setItemData(index, resolution, resolution_role);
+}
+
+// A size or resolution typed by hand names the preset it matches, else
+// "Custom": the combo never names a preset the fields no longer hold.
+void show_preset_of_values(NewDocumentWidgets const& widgets, NewDocumentValues const& values)
+{
+    QComboBox* combo = widgets.preset;
+    int custom = -1;
+    int matching = -1;
+    for (int index = 0; index < combo->count(); ++index) {
+        if (combo->itemData(index, clipboard_role).toBool()) {
+            continue;
+        }
+        QSize const size = combo->itemData(index, size_role).toSize();
+        double const resolution = combo->itemData(index, resolution_role).toDouble();
+        if (size.width() < 0) {
+            custom = index;
+        } else if (matching < 0 && size == QSize(values.width, values.height)
+            && std::abs(resolution - values.resolution) < 0.005) {
+            matching = index;
+        }
+    }
+    int const shown = matching >= 0 ? matching : custom;
+    if (shown >= 0 && shown != combo->currentIndex()) {
+        QSignalBlocker const quiet(combo);
+        combo->setCurrentIndex(shown);
+    }
 }
 
 MeasurementUnit current_unit(NewDocumentWidgets const& widgets)
@@ -163,6 +191,8 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
     add_new_document_preset(widgets.preset, QObject::tr("US Letter 300 ppi"), QSize(2550, 3300), 300.0);
     add_new_document_preset(widgets.preset, QObject::tr("1080p"), QSize(1920, 1080), 72.0);
     add_new_document_preset(widgets.preset, QObject::tr("4K"), QSize(3840, 2160), 72.0);
+    // What the fields hold when they match no preset; choosing it keeps them.
+    add_new_document_preset(widgets.preset, QObject::tr("Custom"), QSize(-1, -1), 0.0);
     if (image_at_open.isNull()) {
         if (auto* model = qobject_cast<QStandardItemModel*>(widgets.preset->model())) {
             if (QStandardItem* item = model->item(0)) {
@@ -214,6 +244,7 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
         return [&widgets, &values, &side](double value) {
             side = clamped_pixel_count(measurement_unit_to_pixels(value, current_unit(widgets), values.resolution, 0.0));
             remember_printed_lengths(values);
+            show_preset_of_values(widgets, values);
         };
     };
     QObject::connect(widgets.width, &QDoubleSpinBox::valueChanged, &dialog, side_changed(values.width));
@@ -232,6 +263,7 @@ std::optional<NewDocumentRequest> request_new_document(QWidget* parent)
             values.resolution = resolution;
             remember_printed_lengths(values);
         }
+        show_preset_of_values(widgets, values);
     });
     QObject::connect(widgets.resolution_unit, &QComboBox::currentIndexChanged, &dialog,
         [&widgets, &values](int) { refresh_new_document_resolution_spin(widgets, values); });

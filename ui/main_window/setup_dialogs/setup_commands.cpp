@@ -140,9 +140,15 @@ void SetupCommands::create_clipboard_document(QImage const& image, QString const
 
 void SetupCommands::open_new_document_session(Document document, QString const& label)
 {
-    // Numbered by the documents open now, not by a running count: the
-    // numbers come back once documents are closed.
-    QString const title = QStringLiteral("Untitled-%1").arg(hooks_.session_count() + 1);
+    // Numbered among the new documents open now: the lowest number no open
+    // document bears, so files opened in between take none, and numbers come
+    // back once their documents are closed or saved under a name.
+    QStringList const open_titles = hooks_.session_titles();
+    int number = 1;
+    while (open_titles.contains(QStringLiteral("Untitled-%1").arg(number))) {
+        ++number;
+    }
+    QString const title = QStringLiteral("Untitled-%1").arg(number);
     // Not fitted here: the first document is made before the window is laid
     // out, and the canvas fits itself once it has its size.
     hooks_.add_document_session(std::move(document), title);

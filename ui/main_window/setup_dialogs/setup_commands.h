@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
-#include <cstddef>
 #include <functional>
 
 class QImage;
@@ -27,7 +27,8 @@ struct SetupSessionHooks {
     std::function<void(Document, QString const&)> add_document_session;
     // The active session's undo and redo emptied, its History begun with the label.
     std::function<void(QString const&)> start_session_history;
-    std::function<std::size_t()> session_count;
+    // The titles of the open sessions.
+    std::function<QStringList()> session_titles;
 };
 
 // File > New, Image > Image Size and Image > Canvas Size, and the documents

@@ -166,7 +166,7 @@ void SmartObjectCommands::editable_smart_filter_dialog(
             read_smart_filter_invocation(request.stack.entries[target], settings.invocation);
             preview->request(request);
         },
-        invocation);
+        invocation, [preview = preview.get()] { return preview->rendering(); });
     if (self.isNull() || !preview->close_and_restore()) {
         return;
     }

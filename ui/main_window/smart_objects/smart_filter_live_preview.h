@@ -70,6 +70,9 @@ public:
     // The dialog's preview callback.
     void request(SmartFilterPreviewRequest const& request);
 
+    // Whether the newest request is still being rendered.
+    bool rendering() const { return async_pixel_preview_rendering(*state_); }
+
     // Ends the preview for good and shows the layer's own pixels again.
     // False when the layer is gone.
     bool close_and_restore();

@@ -7,9 +7,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace velmor::ui {
@@ -18,11 +22,17 @@ namespace {
 
 constexpr char own_range_property[] = "velmor.numericOwnRange";
 constexpr char typing_installed_property[] = "velmor.numericTypingInstalled";
+constexpr char angle_property[] = "velmor.numericAngle";
+constexpr char typing_taken_property[] = "velmor.numericTypingTaken";
+
+bool numeric_field(QAbstractSpinBox const* field)
+{
+    return qobject_cast<QSpinBox const*>(field) != nullptr || qobject_cast<QDoubleSpinBox const*>(field) != nullptr;
+}
 
 bool plain_numeric_field(QAbstractSpinBox const* field)
 {
-    return field != nullptr && !field->property(own_range_property).toBool()
-        && (qobject_cast<QSpinBox const*>(field) != nullptr || qobject_cast<QDoubleSpinBox const*>(field) != nullptr);
+    return field != nullptr && !field->property(own_range_property).toBool() && numeric_field(field);
 }
 
 QString without_affixes(QAbstractSpinBox const& field, QString text)
@@ -84,6 +94,15 @@ std::optional<std::pair<double, double>> field_range(QAbstractSpinBox const& fie
     return std::nullopt;
 }
 
+// A sign with no digit yet: the start of a number below a range that
+// cannot go negative, which the toolkit refuses outright.
+bool only_a_sign(QAbstractSpinBox const& field, QString const& text)
+{
+    QString const rest = without_affixes(field, text);
+    QLocale const locale = field.locale();
+    return rest == locale.negativeSign() || rest == QStringLiteral("-");
+}
+
 bool beyond_range(QAbstractSpinBox const& field, QString const& text)
 {
     std::optional<double> const number = typed_number(field, text);
@@ -108,7 +127,7 @@ public:
         if (state != Invalid || !field_) {
             return state;
         }
-        return beyond_range(*field_, input) ? Intermediate : Invalid;
+        return beyond_range(*field_, input) || only_a_sign(*field_, input) ? Intermediate : Invalid;
     }
 
     void fixup(QString& input) const override
@@ -137,7 +156,16 @@ void take_typing_beyond_range(QAbstractSpinBox* field)
     edit->setValidator(new BeyondRangeValidator(field, edit->validator()));
 }
 
-// The end of the range a value typed beyond it stands for.
+// The value a number typed beyond the range stands for: the range's end,
+// or for an angle the same direction within the range.
+double settled_value(QAbstractSpinBox const& field, double number, double minimum, double maximum)
+{
+    if (field.property(angle_property).toBool()) {
+        return wrapped_angle(number, minimum, maximum);
+    }
+    return number > maximum ? maximum : minimum;
+}
+
 void clamp_typed_value(QAbstractSpinBox* field)
 {
     QString const text = field->text();
@@ -146,9 +174,38 @@ void clamp_typed_value(QAbstractSpinBox* field)
     }
     double const number = *typed_number(*field, text);
     if (auto* spin = qobject_cast<QSpinBox*>(field)) {
-        spin->setValue(number > spin->maximum() ? spin->maximum() : spin->minimum());
+        spin->setValue(static_cast<int>(std::lround(settled_value(*field, number, spin->minimum(), spin->maximum()))));
     } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(field)) {
-        spin->setValue(number > spin->maximum() ? spin->maximum() : spin->minimum());
+        spin->setValue(settled_value(*field, number, spin->minimum(), spin->maximum()));
+    }
+}
+
+// After a pause in the typing: a complete value in the range is applied,
+// and the text stays as typed, caret and selection included ("2" of "2.5"
+// is not rewritten as "2.00" under the caret). Anything else (a number
+// beyond the range, a lone sign) waits for the end of the edit, which
+// settles it.
+void apply_paused_typing(QAbstractSpinBox* field)
+{
+    QLineEdit* edit = edit_of(field);
+    QString text = field->text();
+    int position = edit != nullptr ? edit->cursorPosition() : 0;
+    if (edit == nullptr || field->validate(text, position) != QValidator::Acceptable) {
+        return;
+    }
+    QString const typed = edit->text();
+    int const cursor = edit->cursorPosition();
+    int const selection_start = edit->selectionStart();
+    int const selection_length = edit->selectionLength();
+    field->interpretText();
+    if (edit->text() != typed) {
+        QSignalBlocker const quiet(edit);
+        edit->setText(typed);
+        if (selection_length > 0) {
+            edit->setSelection(selection_start, selection_length);
+        } else {
+            edit->setCursorPosition(cursor);
+        }
     }
 }
 
@@ -163,20 +220,40 @@ public:
     explicit NumericFieldTyping(QObject* parent)
         : QObject(parent)
     {
+        pause_.setSingleShot(true);
+        pause_.setInterval(numeric_typing_pause_ms);
+        QObject::connect(&pause_, &QTimer::timeout, this, [this] {
+            // A field that lost the focus meanwhile has settled its value
+            // then, and stopped this timer.
+            if (paused_field_) {
+                apply_paused_typing(paused_field_);
+            }
+        });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (forward_to_edit(watched, event)) {
+            return true;
+        }
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (auto* field = qobject_cast<QAbstractSpinBox*>(watched); plain_numeric_field(field)) {
-                take_typing_beyond_range(field);
+            if (auto* field = qobject_cast<QAbstractSpinBox*>(watched); field != nullptr && numeric_field(field)) {
+                take_typing(field);
+                if (plain_numeric_field(field)) {
+                    take_typing_beyond_range(field);
+                }
             }
             break;
         case QEvent::FocusOut:
-            if (auto* field = qobject_cast<QAbstractSpinBox*>(watched); plain_numeric_field(field)) {
-                clamp_typed_value(field);
+            if (auto* field = qobject_cast<QAbstractSpinBox*>(watched); field != nullptr && numeric_field(field)) {
+                if (field == paused_field_) {
+                    pause_.stop();
+                }
+                if (plain_numeric_field(field)) {
+                    clamp_typed_value(field);
+                }
             }
             break;
         case QEvent::KeyPress: {
@@ -187,25 +264,31 @@ protected:
             }
             break;
         }
-        case QEvent::MouseButtonDblClick:
-            if (QAbstractSpinBox* field = field_of_edit(watched)) {
-                double_clicked_ = field;
-                double_click_at_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-                since_double_click_.start();
-            }
-            break;
-        case QEvent::MouseButtonPress: {
-            // The third click of a triple click: the whole value, where the
-            // double click before it chose the word (the integer part of a
-            // decimal) under the pointer.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // A double or triple click selects the whole value, not the word
+            // under the pointer (the integer part of a decimal). The presses
+            // are counted here, a double click's second press included:
+            // not every input path reports that one as a double click. The
+            // same press passes the window and the field on its way to the
+            // text; only a press on some other widget ends the count.
             QAbstractSpinBox* field = field_of_edit(watched);
             auto const* mouse = static_cast<QMouseEvent*>(event);
-            bool const third = field != nullptr && field == double_clicked_ && mouse->button() == Qt::LeftButton
-                && since_double_click_.elapsed() <= QApplication::doubleClickInterval()
-                && (mouse->position().toPoint() - double_click_at_).manhattanLength()
-                    <= QApplication::startDragDistance();
-            double_clicked_ = nullptr;
-            if (third) {
+            if (field == nullptr || mouse->button() != Qt::LeftButton) {
+                if (field != nullptr || (watched->isWidgetType() && qobject_cast<QAbstractSpinBox*>(watched) == nullptr)) {
+                    clicked_ = nullptr;
+                    clicks_ = 0;
+                }
+                break;
+            }
+            QPoint const at = mouse->position().toPoint();
+            bool const follows = field == clicked_ && since_click_.elapsed() <= QApplication::doubleClickInterval()
+                && (at - click_at_).manhattanLength() <= QApplication::startDragDistance();
+            clicks_ = follows ? clicks_ + 1 : 1;
+            clicked_ = field;
+            click_at_ = at;
+            since_click_.start();
+            if (clicks_ >= 2) {
                 field->selectAll();
                 return true;
             }
@@ -218,9 +301,61 @@ protected:
     }
 
 private:
-    QPointer<QAbstractSpinBox> double_clicked_;
-    QPoint double_click_at_;
-    QElapsedTimer since_double_click_;
+    // A field without step buttons keeps the room they would take (the
+    // dialogs' style pads it for them), and a click there reached no text:
+    // the caret stayed where it was, a double or triple click selected
+    // nothing, and what was typed went in beside the old value. The mouse
+    // there acts on the text's nearest point, as beside any line of text.
+    static bool forward_to_edit(QObject* watched, QEvent* event)
+    {
+        QEvent::Type const type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) {
+            return false;
+        }
+        auto* field = qobject_cast<QAbstractSpinBox*>(watched);
+        if (field == nullptr || !numeric_field(field) || field->buttonSymbols() != QAbstractSpinBox::NoButtons
+            || !field->isEnabled()) {
+            return false;
+        }
+        QLineEdit* edit = edit_of(field);
+        auto const* mouse = static_cast<QMouseEvent*>(event);
+        if (edit == nullptr || (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)) {
+            return false;
+        }
+        QPoint const at = edit->mapFrom(field, mouse->position().toPoint());
+        QPointF const inside(std::clamp(at.x(), 0, std::max(edit->width() - 1, 0)), edit->height() / 2);
+        QMouseEvent forwarded(type, inside, mouse->scenePosition(), mouse->globalPosition(), mouse->button(),
+            mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        QCoreApplication::sendEvent(edit, &forwarded);
+        return true;
+    }
+
+    // The field applies its value when the edit ends or pauses, not at every
+    // keystroke: a partial value ("1" of "150") is never applied, never
+    // becomes an undo step, and no preview of it answers back into the text.
+    void take_typing(QAbstractSpinBox* field)
+    {
+        if (field->property(typing_taken_property).toBool()) {
+            return;
+        }
+        field->setProperty(typing_taken_property, true);
+        field->setKeyboardTracking(false);
+        if (QLineEdit* edit = edit_of(field)) {
+            QPointer<QAbstractSpinBox> const guarded(field);
+            QObject::connect(edit, &QLineEdit::textEdited, this, [this, guarded] {
+                paused_field_ = guarded;
+                pause_.start();
+            });
+        }
+    }
+
+    QTimer pause_;
+    QPointer<QAbstractSpinBox> paused_field_;
+    QPointer<QAbstractSpinBox> clicked_;
+    int clicks_ = 0;
+    QPoint click_at_;
+    QElapsedTimer since_click_;
 };
 
 } // namespace
@@ -239,6 +374,29 @@ void keep_own_range_handling(QAbstractSpinBox* field)
     if (field != nullptr) {
         field->setProperty(own_range_property, true);
     }
+}
+
+void wrap_typed_angles(QAbstractSpinBox* field)
+{
+    if (field == nullptr) {
+        return;
+    }
+    field->setProperty(angle_property, true);
+}
+
+double wrapped_angle(double typed, double minimum, double maximum)
+{
+    if (typed >= minimum && typed <= maximum) {
+        return typed;
+    }
+    if (maximum - minimum != 360.0 || !std::isfinite(typed)) {
+        return std::clamp(typed, minimum, maximum);
+    }
+    double turned = std::fmod(typed - minimum, 360.0);
+    if (turned < 0) {
+        turned += 360.0;
+    }
+    return minimum + turned;
 }
 
 } // namespace velmor::ui

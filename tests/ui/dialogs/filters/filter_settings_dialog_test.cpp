@@ -194,10 +194,9 @@ TEST(FilterSettingsDialog, ChoicesIntegersAndKeysStartFromTheInitialInvocation)
     EXPECT_TRUE(bare->parameters.empty());
 }
 
-TEST(FilterSettingsDialog, PreviewSwitchAndResetSendAtOnceAndCancelReturnsNothing)
+// One integer row, "radius" 1..10 at 3.
+FilterDialogSpec radius_spec(QString const& id)
 {
-    velmor::test::test_application();
-    QWidget parent;
     FilterDialogParameter integer;
     integer.object_name = QStringLiteral("filterRadius");
     integer.key = "radius";
@@ -206,8 +205,16 @@ TEST(FilterSettingsDialog, PreviewSwitchAndResetSendAtOnceAndCancelReturnsNothin
     integer.default_value = 3;
     integer.value = 3LL;
     FilterDialogSpec spec;
-    spec.id = QStringLiteral("test.preview");
+    spec.id = id;
     spec.parameters = {integer};
+    return spec;
+}
+
+TEST(FilterSettingsDialog, PreviewSwitchAndResetSendAtOnceAndCancelReturnsNothing)
+{
+    velmor::test::test_application();
+    QWidget parent;
+    FilterDialogSpec const spec = radius_spec(QStringLiteral("test.preview"));
     std::vector<FilterPreviewSettings> previews;
     when_adjustment_dialog_shown("velmorFilterDialog", [&](QDialog& dialog) {
         QTest::qWait(10);
@@ -234,6 +241,32 @@ TEST(FilterSettingsDialog, PreviewSwitchAndResetSendAtOnceAndCancelReturnsNothin
     });
     EXPECT_FALSE(request_filter_settings(
         &parent, spec, [&](FilterPreviewSettings settings) { previews.push_back(std::move(settings)); }, {}));
+}
+
+// A render that takes seconds shows in the dialog as being computed; a
+// moment's render, and the time after it, do not.
+TEST(FilterSettingsDialog, APreviewStillBeingComputedShowsSo)
+{
+    velmor::test::test_application();
+    QWidget parent;
+    FilterDialogSpec const spec = radius_spec(QStringLiteral("test.slow"));
+    bool rendering = false;
+    when_adjustment_dialog_shown("velmorFilterDialog", [&](QDialog& dialog) {
+        auto* notice = dialog.findChild<QWidget*>("filterPreviewRenderingNotice");
+        ASSERT_NE(notice, nullptr);
+        QTest::qWait(400);
+        EXPECT_FALSE(notice->isVisible()) << "nothing is being computed";
+        rendering = true;
+        QTest::qWait(60);
+        EXPECT_FALSE(notice->isVisible()) << "a quick render does not flicker the notice";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 2000)) << "a slow render shows";
+        QSize const shown = dialog.size();
+        rendering = false;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 2000)) << "the result came";
+        EXPECT_EQ(dialog.size(), shown) << "the rows keep their places";
+        click_dialog_button(dialog, QDialogButtonBox::RejectRole);
+    });
+    EXPECT_FALSE(request_filter_settings(&parent, spec, {}, {}, [&] { return rendering; }));
 }
 
 } // namespace

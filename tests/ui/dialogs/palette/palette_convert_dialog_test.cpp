@@ -298,7 +298,7 @@ TEST_F(PaletteConvertDialogTest, ThePreviewShowsTheTransparencyTheConversionGive
         for (Qt::Key key : {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_9, Qt::Key_0}) {
             QTest::keyClick(handle, key);
         }
-        EXPECT_EQ(alpha->value(), 90);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alpha->value() == 90; }, 5000)) << "applied after a pause in the typing";
         EXPECT_TRUE(QTest::qWaitFor([&] { return !is_checkerboard(shown(right)); }, 5000))
             << "at threshold 90 the half becomes opaque colour";
         checked = true;

@@ -11,11 +11,13 @@
 #include "ui/canvas/canvas_widget.h"
 
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +130,33 @@ protected:
 
     static inline QTemporaryDir smart_dir;
 };
+
+// A minus sign typed where the range cannot go negative is the start of a
+// value below the minimum, which it becomes when the edit ends.
+TEST_F(GalleryCommandWindow, AMinusSignTypedBelowAParametersRangeGivesItsMinimum)
+{
+    double value = -1;
+    double minimum = -2;
+    EXPECT_TRUE(run_gallery_command([&](QDialog& dialog) {
+        add_gallery_effect(dialog, QStringLiteral("velmor.filters.gaussian_blur"));
+        auto* field = dialog.findChild<QAbstractSpinBox*>(QStringLiteral("filterRadiusSpin"));
+        ASSERT_NE(field, nullptr);
+        auto* real = qobject_cast<QDoubleSpinBox*>(field);
+        auto* whole = qobject_cast<QSpinBox*>(field);
+        ASSERT_TRUE(real != nullptr || whole != nullptr);
+        minimum = real != nullptr ? real->minimum() : whole->minimum();
+        ASSERT_GE(minimum, 0);
+        QApplication::setActiveWindow(&dialog);
+        field->setFocus(Qt::MouseFocusReason);
+        auto* edit = field->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("-5"));
+        EXPECT_TRUE(edit->text().startsWith(QStringLiteral("-5"))) << edit->text().toStdString();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        value = real != nullptr ? real->value() : whole->value();
+    }));
+    EXPECT_EQ(value, minimum);
+}
 
 TEST_F(GalleryCommandWindow, RefusalsComeInTheirOrderAndNoLayerSaysNothing)
 {

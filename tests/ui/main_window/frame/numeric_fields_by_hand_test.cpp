@@ -6,17 +6,23 @@
 #include "tests/ui/main_window/support/dialog_driver.h"
 #include "tests/ui/main_window/support/window_suite.h"
 #include "ui/canvas/canvas_widget.h"
+#include "ui/shell/helpers/numeric_field_typing.h"
+#include "ui/text/warp_text_dialog.h"
 
 #include <QAbstractSpinBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -60,6 +66,19 @@ protected:
         }
         QTest::keyClick(handle, Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+    // The characters as fast as keys go, no pause between them.
+    static void type_fast(QAbstractSpinBox* field, QString const& text)
+    {
+        QWindow* handle = field->window()->windowHandle();
+        for (QChar const c : text) {
+            QTest::keyClick(handle, c.toLatin1());
+        }
+    }
+    static float active_layer_opacity()
+    {
+        Document const& document = window->document();
+        return document.find_layer(*document.active_layer_id())->opacity();
     }
     static double value_of(QAbstractSpinBox const* field)
     {
@@ -155,6 +174,167 @@ TEST_F(NumericFieldsByHand, ADecimalTypedOverTheWholeValueIsTakenAsTyped)
         window->levels_dialog();
         EXPECT_TRUE(focused);
         EXPECT_EQ(gamma, c.percent) << c.typed;
+    }
+}
+
+// A value typed into the layer opacity, at any speed, is applied once, at
+// Enter: one History row, and one undo goes back to the value before it.
+TEST_F(NumericFieldsByHand, ATypedOpacityIsAppliedOnceAsOneStep)
+{
+    // The dialogs of the tests before may have left the window inactive,
+    // where Ctrl+Z would reach nothing.
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* field = window->findChild<QSpinBox*>(QStringLiteral("layerOpacitySpin"));
+    ASSERT_TRUE(field != nullptr && field->isVisible());
+    click_into(field, true);
+    type_and_enter(field, QStringLiteral("40"));
+    ASSERT_FLOAT_EQ(active_layer_opacity(), 0.4f);
+
+    struct Case {
+        char const* typed;
+        int percent;
+    };
+    for (Case const& c : {Case{"150", 100}, Case{"-5", 0}, Case{"75", 75}}) {
+        SCOPED_TRACE(c.typed);
+        int const rows = window->history_list()->count();
+        QSignalSpy applied(field, &QSpinBox::valueChanged);
+        click_into(field, true);
+        type_and_enter(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->value(), c.percent);
+        ASSERT_EQ(applied.count(), 1) << "no partial value is applied on the way";
+        EXPECT_EQ(applied.front().front().toInt(), c.percent);
+        EXPECT_FLOAT_EQ(active_layer_opacity(), c.percent / 100.0f);
+        EXPECT_EQ(window->history_list()->count(), rows + 1);
+        EXPECT_EQ(window->history_list()->item(0)->text(), QStringLiteral("Opacity"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([] { return active_layer_opacity() == 0.4f; }, 2000))
+            << "one undo goes back to what was there, not to " << active_layer_opacity();
+        EXPECT_EQ(field->value(), 40);
+    }
+
+    // A pause in the typing applies the value as it stands, once, without
+    // rewriting what is being typed.
+    int const rows = window->history_list()->count();
+    QSignalSpy applied(field, &QSpinBox::valueChanged);
+    click_into(field, true);
+    type_fast(field, QStringLiteral("65"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return applied.count() == 1; }, numeric_typing_pause_ms * 4));
+    EXPECT_EQ(field->findChild<QLineEdit*>()->text(), QStringLiteral("65%"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_FLOAT_EQ(active_layer_opacity(), 0.65f);
+    EXPECT_EQ(window->history_list()->count(), rows + 1);
+}
+
+// Beyond either end of a dialog's field, after a triple click and typed
+// fast: the nearest end, a minus sign included where the range cannot go
+// negative; an angle of one full turn goes round instead.
+TEST_F(NumericFieldsByHand, ATypedValueBeyondADialogsRangeSettlesAtItsEndOrGoesRound)
+{
+    struct Case {
+        char const* dialog;
+        char const* filter; // empty: Levels
+        char const* field;
+        char const* typed;
+        std::function<double(QAbstractSpinBox const*)> expected;
+    };
+    auto minimum = [](QAbstractSpinBox const* field) {
+        auto const* spin = qobject_cast<QSpinBox const*>(field);
+        return spin != nullptr ? spin->minimum() : qobject_cast<QDoubleSpinBox const*>(field)->minimum();
+    };
+    auto exactly = [](double value) { return [value](QAbstractSpinBox const*) { return value; }; };
+    Case const cases[] = {
+        {"velmorFilterDialog", "velmor.filters.gaussian_blur", "filterRadiusSpin", "-5", minimum},
+        {"velmorFilterDialog", "velmor.filters.motion_blur", "filterAngleSpin", "270", exactly(-90)},
+        {"velmorFilterDialog", "velmor.filters.motion_blur", "filterAngleSpin", "-450", exactly(-90)},
+        {"velmorFilterDialog", "velmor.filters.motion_blur", "filterAngleSpin", "180", exactly(180)},
+        {"velmorFilterDialog", "velmor.filters.twirl", "filterAngleSpin", "900", exactly(720)},
+        {"velmorLevelsDialog", "", "levelsWhiteInputSpin", "-5", minimum},
+        {"velmorLevelsDialog", "", "levelsBlackInputSpin", "-5", exactly(0)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " " + c.field + " " + c.typed);
+        double value = -1000;
+        double expected = 1000;
+        {
+            auto driver = test::when_dialog_shown(QString::fromLatin1(c.dialog), [&](QDialog& dialog) {
+                auto* field = dialog.findChild<QAbstractSpinBox*>(QString::fromLatin1(c.field));
+                ASSERT_NE(field, nullptr);
+                QApplication::setActiveWindow(&dialog);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                expected = c.expected(field);
+                click_into(field, true);
+                type_fast(field, QString::fromLatin1(c.typed));
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+                value = value_of(field);
+                dialog.reject();
+            });
+            if (*c.filter != 0) {
+                window->apply_filter(QString::fromLatin1(c.filter));
+            } else {
+                window->levels_dialog();
+            }
+        }
+        EXPECT_EQ(value, expected);
+    }
+}
+
+// Warp Text's Bend with a slow live preview: the triple click selects the
+// value, the keys typed over it are what the field ends with, and no
+// partial value reaches the preview, whatever the speed of the typing.
+TEST_F(NumericFieldsByHand, TheBendTakesWhatIsTypedOverASlowPreview)
+{
+    TextWarp initial;
+    initial.style = "warpArc";
+    initial.bend = 50;
+    std::vector<double> previewed;
+    auto slow_preview = [&](TextWarp const& warp) {
+        previewed.push_back(warp.bend);
+        QThread::msleep(120);
+    };
+    std::vector<double> ended;
+    QString selected;
+    auto driver = test::when_dialog_shown(QStringLiteral("warpTextDialog"), [&](QDialog& dialog) {
+        auto* bend = dialog.findChild<QSpinBox*>(QStringLiteral("warpTextBendSpin"));
+        ASSERT_NE(bend, nullptr);
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        click_into(bend, true);
+        selected = bend->findChild<QLineEdit*>()->selectedText();
+        type_fast(bend, QStringLiteral("30"));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        ended.push_back(bend->value());
+        click_into(bend, false);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        type_fast(bend, QStringLiteral("100"));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        ended.push_back(bend->value());
+        QTest::qWait(numeric_typing_pause_ms * 2);
+        ended.push_back(bend->value());
+        dialog.accept();
+    });
+    std::optional<TextWarp> const result = request_text_warp(window, initial, slow_preview);
+    EXPECT_TRUE(selected.startsWith(QStringLiteral("50"))) << selected.toStdString();
+    EXPECT_EQ(ended, (std::vector<double>{30, 100, 100}));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->bend, 100);
+    EXPECT_EQ(previewed, (std::vector<double>{50, 30, 100})) << "the first showing, then each value once";
+}
+
+TEST(WrappedAngle, OneFullTurnGoesRoundOtherRangesClamp)
+{
+    struct Case {
+        double typed, minimum, maximum, expected;
+    };
+    Case const cases[] = {
+        {270, -180, 180, -90}, {-190, -180, 180, 170}, {180, -180, 180, 180}, {-180, -180, 180, -180},
+        {540, -180, 180, -180}, {370, 0, 360, 10}, {-90, 0, 360, 270}, {900, -720, 720, 720}, {-95, -90, 90, -90},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(wrapped_angle(c.typed, c.minimum, c.maximum), c.expected)
+            << c.typed << " in " << c.minimum << ".." << c.maximum;
     }
 }
 

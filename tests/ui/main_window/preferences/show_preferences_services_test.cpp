@@ -75,7 +75,7 @@ void set_spacing_and_grid(QDialog& dialog)
     dialog.findChild<QCheckBox*>(QStringLiteral("preferencesShowGridCheck"))->setChecked(true);
 }
 
-TEST(ShowPreferencesServices, OkHandsTheValuesOnAndANewSpacingIsOneStep)
+TEST(ShowPreferencesServices, OkHandsTheValuesOnAndANewSpacingIsNoEdit)
 {
     PreferencesBench bench;
     QSignalSpy toggled(&bench.grid_toggle, &QAction::toggled);
@@ -84,16 +84,15 @@ TEST(ShowPreferencesServices, OkHandsTheValuesOnAndANewSpacingIsOneStep)
     EXPECT_TRUE(bench.aids.view.grid_visible);
     EXPECT_TRUE(bench.grid_toggle.isChecked());
     EXPECT_EQ(toggled.count(), 0) << "the record holds the value already";
-    EXPECT_EQ(bench.window.undo_labels, QStringList{"Grid Preferences"});
+    EXPECT_TRUE(bench.window.undo_labels.isEmpty()) << "the grid is a view aid, not an edit";
+    EXPECT_EQ(bench.window.session().revision, 0U);
     EXPECT_EQ(bench.window.document().grid_settings().horizontal_cycle, 592);
     EXPECT_EQ(bench.window.document().grid_settings().vertical_cycle, 592);
     EXPECT_EQ(bench.applied, 1);
     EXPECT_EQ(bench.saved, 1);
     EXPECT_EQ(bench.window.document_info_refreshes, 0) << "the ruler unit did not change";
 
-    // The same spacing again is no step.
     bench.run([](QDialog&) {}, true);
-    EXPECT_EQ(bench.window.undo_labels.size(), 1);
     EXPECT_EQ(bench.saved, 2);
 }
 

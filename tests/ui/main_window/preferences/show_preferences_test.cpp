@@ -23,7 +23,7 @@ using namespace velmor;
 using namespace velmor::ui;
 
 // OK in Preferences reaches the window: canvases, View toggles, the active
-// document's grid (as an undo step) and the settings.
+// document's grid (a view aid: no step, no change mark) and the settings.
 class ShowPreferences : public test::WindowSuite<ShowPreferences> {
 protected:
     static void run(std::function<void(QDialog&)> script)
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(ShowPreferences, ANewGridSpacingIsOneUndoStepOnTheActiveDocumentOnly)
+TEST_F(ShowPreferences, ANewGridSpacingReachesTheActiveDocumentOnlyAsNoEdit)
 {
     window->add_document_session(Document(40, 30, PixelFormat::rgba8()), QStringLiteral("other"), QString());
     MainWindow::DocumentSession& other = *window->sessions().front();
@@ -46,21 +46,17 @@ TEST_F(ShowPreferences, ANewGridSpacingIsOneUndoStepOnTheActiveDocumentOnly)
     ASSERT_NE(&other, &active);
     std::int32_t const other_spacing = other.document.grid_settings().horizontal_cycle;
     std::size_t const steps = active.undo_stack.size();
-
-    // The spacing the document has already: no step.
-    run([&](QDialog& dialog) {
-        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("preferencesGridSpacingSpin"))
-            ->setValue(active.document.grid_settings().horizontal_cycle / 32.0);
-    });
-    EXPECT_EQ(active.undo_stack.size(), steps);
+    int const rows = window->history_list()->count();
+    bool const modified = window->session_is_modified(active);
 
     run([&](QDialog& dialog) {
         dialog.findChild<QDoubleSpinBox*>(QStringLiteral("preferencesGridSpacingSpin"))->setValue(18.4);
         dialog.findChild<QCheckBox*>(QStringLiteral("preferencesSnapGridCheck"))->setChecked(false);
         dialog.findChild<QCheckBox*>(QStringLiteral("preferencesShowGridCheck"))->setChecked(true);
     });
-    EXPECT_EQ(active.undo_stack.size(), steps + 1);
-    EXPECT_EQ(window->history_list()->item(0)->text(), QStringLiteral("Grid Preferences"));
+    EXPECT_EQ(active.undo_stack.size(), steps);
+    EXPECT_EQ(window->history_list()->count(), rows);
+    EXPECT_EQ(window->session_is_modified(active), modified);
     EXPECT_EQ(active.document.grid_settings().horizontal_cycle, 589);
     EXPECT_EQ(active.document.grid_settings().vertical_cycle, 589);
     EXPECT_EQ(other.document.grid_settings().horizontal_cycle, other_spacing);

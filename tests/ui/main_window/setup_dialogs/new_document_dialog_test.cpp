@@ -57,9 +57,9 @@ TEST_F(NewDocumentDialog, OpensOnTheDefaultsWithThePresetsAndAnUnusableClipboard
         Preset const expected[] = {{"Clipboard", QSize(-1, -1), 72}, {"1024 x 768", QSize(1024, 768), 300},
             {"A4 300 ppi", QSize(2480, 3508), 300}, {"A3 300 ppi", QSize(3508, 4961), 300},
             {"US Letter 300 ppi", QSize(2550, 3300), 300}, {"1080p", QSize(1920, 1080), 72},
-            {"4K", QSize(3840, 2160), 72}};
-        ASSERT_EQ(presets->count(), 7);
-        for (int i = 0; i < 7; ++i) {
+            {"4K", QSize(3840, 2160), 72}, {"Custom", QSize(-1, -1), 0}};
+        ASSERT_EQ(presets->count(), 8);
+        for (int i = 0; i < 8; ++i) {
             EXPECT_EQ(presets->itemText(i), expected[i].text);
             EXPECT_EQ(presets->itemData(i, Qt::UserRole).toSize(), expected[i].size) << i;
             EXPECT_EQ(presets->itemData(i, Qt::UserRole + 1).toBool(), i == 0) << i;

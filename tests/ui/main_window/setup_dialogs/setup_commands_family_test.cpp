@@ -48,7 +48,13 @@ struct SetupFamily {
             window.open(std::move(document), title);
         };
         hooks.start_session_history = [this](QString const& label) { history_starts.push_back(label); };
-        hooks.session_count = [this] { return window.sessions.size(); };
+        hooks.session_titles = [this] {
+            QStringList titles;
+            for (auto const& session : window.sessions) {
+                titles << session->title;
+            }
+            return titles;
+        };
         commands.emplace(window, hooks);
     }
 };

@@ -108,6 +108,48 @@ TEST_F(SetupCommands, NewDocumentOpensASessionWhoseHistoryIsOnlyItsLabel)
     EXPECT_EQ(window->sessions().size(), sessions + 1);
 }
 
+// The preset names what the fields hold: a size typed by hand is Custom, a
+// preset's own size names it again. New documents are numbered among the
+// new documents open, whatever files were opened in between.
+TEST_F(SetupCommands, ATypedSizeIsCustomAndNewDocumentsCountOnlyNewDocuments)
+{
+    for (int file = 0; file < 3; ++file) {
+        window->add_document_session(Document(20, 10, PixelFormat::rgba8()), QStringLiteral("photo-%1.png").arg(file),
+            QStringLiteral("/tmp/photo-%1.png").arg(file));
+    }
+    QStringList open_untitled;
+    for (auto const& session : window->sessions()) {
+        if (session->title.startsWith(QStringLiteral("Untitled-"))) {
+            open_untitled << session->title;
+        }
+    }
+    // None was closed in this suite: they are numbered 1, 2, ... without gaps.
+    int const expected_number = static_cast<int>(open_untitled.size()) + 1;
+
+    QStringList shown;
+    ASSERT_TRUE(run([] { window->create_new_document(); }, "velmorNewDocumentDialog", [&](QDialog& dialog) {
+        auto* preset = named_child<QComboBox>(dialog, "newDocumentPresetCombo");
+        shown << preset->currentText();
+        type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin"), "16");
+        type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentHeightSpin"), "16");
+        shown << preset->currentText();
+        preset->setCurrentIndex(preset->findText(QStringLiteral("1080p")));
+        shown << preset->currentText();
+        type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin"), "96");
+        shown << preset->currentText();
+        type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentResolutionSpin"), "72");
+        shown << preset->currentText();
+        preset->setCurrentIndex(preset->findText(QStringLiteral("Custom")));
+        shown << QString::number(named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin")->value());
+        type_into(named_child<QDoubleSpinBox>(dialog, "newDocumentWidthSpin"), "16");
+        dialog.accept();
+    }));
+    EXPECT_EQ(shown, (QStringList{"1024 x 768", "Custom", "1080p", "Custom", "1080p", "1920"}));
+    EXPECT_EQ(window->document().width(), 16);
+    EXPECT_EQ(window->document().height(), 1080);
+    EXPECT_EQ(active_tab_text(), QStringLiteral("Untitled-%1").arg(expected_number));
+}
+
 TEST_F(SetupCommands, NewDocumentWithoutTheMemorySaysSoAndAddsNoSession)
 {
     std::size_t const sessions = window->sessions().size();

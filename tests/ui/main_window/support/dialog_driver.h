@@ -3,6 +3,8 @@
 // Drives a dialog that blocks its caller (a modal exec or a local event loop):
 // the callback runs once the dialog of that object name is shown, from the
 // event loop the dialog waits in.
+#include "ui/shell/helpers/numeric_field_typing.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -65,12 +67,17 @@ inline QDialog* shown_dialog(QString const& object_name)
     return timer;
 }
 
-// Replaces the spin box's text by typing, as a user would.
+// Replaces the spin box's text by typing, as a user would, and pauses: a
+// field being typed in applies its value after a pause (or when the edit
+// ends), not at each key.
 inline void type_into(QAbstractSpinBox* spin, QString const& text)
 {
     auto* edit = spin->findChild<QLineEdit*>();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+    if (!spin->keyboardTracking()) {
+        QTest::qWait(ui::numeric_typing_pause_ms + 50);
+    }
 }
 
 // The named child, or a failed expectation and null.
