@@ -1,7 +1,6 @@
 #include "formats/export/flat_image_export.h"
 
 #include "core/model/layer_metadata_flags.h"
-#include "core/palette/palette_lut.h"
 #include "core/pixels/layer_alpha.h"
 #include "formats/export/ico_png_codec.h"
 #include "formats/export/indexed_png.h"
@@ -28,7 +27,6 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace velmor::ui {
 
@@ -74,6 +72,13 @@ void write_with_toolkit(QImage const& image, QString const& path, int quality)
     std::string const write_message = "Could not write " + name + " file";
     formats::write_file_atomically(path, formats::encode_image_bytes(image, format, quality), open_message.c_str(),
         write_message.c_str());
+}
+
+// The document's pixels per inch, as the toolkit's writers store them.
+void set_document_density(QImage& image, Document const& document)
+{
+    image.setDotsPerMeterX(render_detail::dots_per_meter(document.print_settings().horizontal_resolution));
+    image.setDotsPerMeterY(render_detail::dots_per_meter(document.print_settings().vertical_resolution));
 }
 
 // A palette-mode document as a palette PNG: the palette in its order, its
@@ -206,6 +211,7 @@ void write_flat_image_file(const Document& document, const QString& path, const 
                 for (int y = 0; y < flat->height(); ++y) {
                     std::memcpy(image.scanLine(y), flat->row(y).data(), static_cast<std::size_t>(flat->width()) * 4);
                 }
+                set_document_density(image, document);
             } else {
                 image = qimage_from_document(document, true);
             }

@@ -3,6 +3,7 @@
 #include "core/palette/palette_filling.h"
 #include "formats/psd/primitives/big_endian.h"
 #include "formats/psd/primitives/packbits.h"
+#include "formats/shared/dots_per_inch.h"
 #include "formats/shared/file_io.h"
 #include "render/flatten/indexed_flatten.h"
 
@@ -63,6 +64,10 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     std::optional<BitmapHeader> header;
     std::vector<RgbColor> palette;
     std::uint32_t camg = 0;
+    // The registered "DPI " property; a file without one, or with an axis
+    // at 0, is taken to mean the screen's 72.
+    double dpi_x = 72.0;
+    double dpi_y = 72.0;
     std::optional<std::span<unsigned char const>> body;
     std::uint64_t offset = 12;
     while (offset + 8 <= end) {
@@ -100,6 +105,11 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
             }
         } else if (std::memcmp(chunk, "CAMG", 4) == 0) {
             camg = fields.read_u32();
+        } else if (std::memcmp(chunk, "DPI ", 4) == 0 && size >= 4) {
+            std::uint16_t const x = fields.read_u16();
+            std::uint16_t const y = fields.read_u16();
+            dpi_x = x > 0 ? x : 72.0;
+            dpi_y = y > 0 ? y : 72.0;
         } else if (std::memcmp(chunk, body_id, 4) == 0) {
             body = data.subspan(std::size_t(start), std::size_t(size));
         }
@@ -239,6 +249,8 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     }
     Document document(int(width), int(height), pixels.format());
     document.add_pixel_layer("Background", std::move(pixels));
+    document.print_settings().horizontal_resolution = dpi_x;
+    document.print_settings().vertical_resolution = dpi_y;
     if (!deep) {
         document.indexed_palette() = IndexedPalette{std::move(palette), 8, transparent_index};
     }
@@ -303,6 +315,15 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     }
     if (cmap_size & 1) {
         out.write_u8(0);
+    }
+
+    std::optional<std::uint16_t> const dpi_x = formats::whole_dots_per_inch(document.print_settings().horizontal_resolution);
+    std::optional<std::uint16_t> const dpi_y = formats::whole_dots_per_inch(document.print_settings().vertical_resolution);
+    if (dpi_x && dpi_y) {
+        out.write_bytes(psd::ByteSpan(reinterpret_cast<unsigned char const*>("DPI "), 4));
+        out.write_u32(4);
+        out.write_u16(*dpi_x);
+        out.write_u16(*dpi_y);
     }
 
     out.write_bytes(psd::ByteSpan(reinterpret_cast<unsigned char const*>("BODY"), 4));

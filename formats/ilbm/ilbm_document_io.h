@@ -16,7 +16,8 @@ namespace velmor::ilbm {
 // "Background" holding the colours (RGBA8 with a mask plane or a transparent
 // colour, else RGB8) and, for palette files, the file's palette as the
 // document's indexed palette; writing gives a ByteRun1-compressed planar ILBM of at most
-// 256 colours. Errors are std::runtime_error with full-sentence messages.
+// 256 colours. The resolution travels in a "DPI " chunk (72 without one).
+// Errors are std::runtime_error with full-sentence messages.
 class DocumentIo {
 public:
     // A signature test that never throws.

@@ -1,6 +1,7 @@
 #include "formats/pcx/pcx_document_io.h"
 
 #include "core/palette/palette_filling.h"
+#include "formats/shared/dots_per_inch.h"
 #include "formats/shared/file_io.h"
 #include "formats/shared/little_endian.h"
 #include "render/flatten/flatten_rgba8.h"
@@ -16,6 +17,14 @@ namespace {
 constexpr std::size_t header_size = 128;
 constexpr std::size_t palette_size = 769; // marker 12, then 256 x R, G, B
 constexpr char const* data_ended = "PCX data ended unexpectedly";
+// What a file that leaves its resolution at 0 is taken to mean: the screen.
+constexpr double unstated_dpi = 72.0;
+
+// A resolution no one could mean is written as the format's customary 300.
+std::uint16_t header_dpi(double ppi)
+{
+    return formats::whole_dots_per_inch(ppi).value_or(300);
+}
 
 // The plane bytes of every row, planes of a row one after the other.
 std::vector<std::uint8_t> decode_image_data(std::span<unsigned char const> data, bool rle, std::size_t expected)
@@ -102,6 +111,8 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     int const y_min = formats::load_u16_le(data.data() + 6);
     int const x_max = formats::load_u16_le(data.data() + 8);
     int const y_max = formats::load_u16_le(data.data() + 10);
+    int const horizontal_dpi = formats::load_u16_le(data.data() + 12);
+    int const vertical_dpi = formats::load_u16_le(data.data() + 14);
     int const planes = data[65];
     std::size_t const bytes_per_line = formats::load_u16_le(data.data() + 66);
     int const width = x_max - x_min + 1;
@@ -163,6 +174,8 @@ Document DocumentIo::read(std::span<unsigned char const> data, std::vector<std::
     }
     Document document(width, height, PixelFormat::rgb8());
     document.add_pixel_layer("Background", std::move(pixels));
+    document.print_settings().horizontal_resolution = horizontal_dpi > 0 ? horizontal_dpi : unstated_dpi;
+    document.print_settings().vertical_resolution = vertical_dpi > 0 ? vertical_dpi : unstated_dpi;
     if (planes == 1) {
         document.indexed_palette() = IndexedPalette{std::move(palette), 8};
     }
@@ -197,8 +210,8 @@ std::vector<std::uint8_t> DocumentIo::write(Document const& document)
     formats::append_u16_le(out, 0);
     formats::append_u16_le(out, std::uint16_t(width - 1));
     formats::append_u16_le(out, std::uint16_t(height - 1));
-    formats::append_u16_le(out, 300);
-    formats::append_u16_le(out, 300);
+    formats::append_u16_le(out, header_dpi(document.print_settings().horizontal_resolution));
+    formats::append_u16_le(out, header_dpi(document.print_settings().vertical_resolution));
     out.resize(65, 0); // 16-colour palette and the reserved byte
     out.push_back(palette_mode ? 1 : 3);
     formats::append_u16_le(out, std::uint16_t(bytes_per_line));

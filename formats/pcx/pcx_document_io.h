@@ -12,9 +12,10 @@ namespace velmor::pcx {
 
 // ZSoft PCX: 8-bit indexed images with the 256-colour palette at the end of
 // the file, and 24-bit images stored as three 8-bit planes. Reading gives one
-// RGB8 layer named "Background"; writing gives an RLE 8-bit indexed file in
-// palette mode and a 24-bit file otherwise. Errors are std::runtime_error
-// with full-sentence messages.
+// RGB8 layer named "Background" at the header's dots per inch (72 where the
+// header leaves one at 0); writing stores the document's resolution and gives
+// an RLE 8-bit indexed file in palette mode and a 24-bit file otherwise.
+// Errors are std::runtime_error with full-sentence messages.
 class DocumentIo {
 public:
     // A signature test that never throws; it also accepts the 1, 2 and 4-bit

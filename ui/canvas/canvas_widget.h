@@ -784,6 +784,9 @@ private:
     bool free_transform_move(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers);
     bool free_transform_release(QPoint widget, QPointF document_point, Qt::KeyboardModifiers modifiers);
     bool free_transform_key(QKeyEvent* event);
+    // The transformed document, drawn where the document image goes, and
+    // the box with its handles, drawn over the canvas's overlays.
+    void draw_free_transform_image(QPainter& painter) const;
     void draw_free_transform(QPainter& painter) const;
     void draw_transform_controls(QPainter& painter, QRectF box, double angle) const;
     QTransform free_transform_image_transform() const;
@@ -810,6 +813,7 @@ private:
     bool warp_move(QPoint widget, QPointF document_point);
     bool warp_release(QPointF document_point);
     bool warp_key(QKeyEvent* event);
+    void draw_warp_image(QPainter& painter) const;
     void draw_warp_transform(QPainter& painter) const;
 
     Document* document_ = nullptr;

@@ -1,9 +1,11 @@
 #include "ui/text/inline_text_edit.h"
 
 #include "ui/text/text_caret_layout.h"
+#include "ui/text/text_layer_metadata.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
@@ -40,6 +42,7 @@ InlineTextEdit::InlineTextEdit(QWidget* canvas)
     caret_timer_->setInterval(text_caret_timer_interval(cursor_flash_time()));
     connect(caret_timer_, &QTimer::timeout, this, [this] { blink_tick(); });
     caret_timer_->start();
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { glyphs_.invalidate(); });
 }
 
 InlineTextEdit::~InlineTextEdit() = default;
@@ -52,38 +55,150 @@ void InlineTextEdit::focusInEvent(QFocusEvent* event)
 
 void InlineTextEdit::paintEvent(QPaintEvent* event)
 {
-    if (!property("velmor.previewPaintsText").toBool()) {
-        QTextEdit::paintEvent(event);
-        return;
-    }
-    update_text_editor_preview_geometry(this);
-    if (property("velmor.transformedPreviewOverlayActive").toBool()) {
-        return;
+    // Over a rendered preview the canvas shows the glyphs; otherwise the
+    // editor draws them as the commit will. Either way the caret and the
+    // selection sit on the rasterizer's lines.
+    bool const preview = property("velmor.previewPaintsText").toBool();
+    if (preview) {
+        update_text_editor_preview_geometry(this);
+        if (property("velmor.transformedPreviewOverlayActive").toBool()) {
+            return;
+        }
     }
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
     QRect const bounds(QPoint(0, 0), viewport()->size());
+    // The commit is clipped to the document: so are the text and its
+    // highlight while editing.
+    std::optional<QRect> const document = text_editor_document_view_rect(this);
+    // Lines the box leaves out show neither highlight nor caret.
+    QRect lines = bounds;
+    if (std::optional<double> const shown = text_editor_box_shown_bottom(this)) {
+        lines.setBottom(std::min(lines.bottom(), int(std::ceil(*shown)) - verticalScrollBar()->value() - 1));
+    }
+    QRect const content = document ? lines.intersected(*document) : lines;
+    painter.save();
+    painter.setClipRect(content, Qt::IntersectClip);
+    if (!preview) {
+        glyphs_.paint(painter, this, palette().color(QPalette::Text));
+    }
     if (textCursor().hasSelection()) {
         QColor highlight = palette().color(QPalette::Highlight);
         highlight.setAlpha(120);
-        for (QVariant const& value : property("velmor.previewSelectionRects").toList()) {
-            QRect const rect = value.toRect().intersected(bounds);
-            if (!rect.isEmpty()) {
-                painter.fillRect(rect, highlight);
+        std::vector<QRect> rects;
+        if (preview) {
+            for (QVariant const& value : property("velmor.previewSelectionRects").toList()) {
+                rects.push_back(value.toRect());
+            }
+        } else {
+            rects = text_editor_selection_rects(this);
+        }
+        for (QRect const& rect : rects) {
+            QRect const shown = rect.intersected(content);
+            if (!shown.isEmpty()) {
+                painter.fillRect(shown, highlight);
             }
         }
     }
+    painter.restore();
+    if (is_box_text_flow(property("velmor.documentTextFlow").toString())) {
+        // The frame's outline, light under dark dashes, shows on any colour.
+        QRect const frame = bounds.adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(QColor(245, 248, 252), 1));
+        painter.drawRect(frame);
+        painter.setPen(QPen(QColor(35, 38, 44), 1, Qt::DashLine));
+        painter.drawRect(frame);
+    }
     if (hasFocus() && text_caret_visible(caret_clock_, cursor_flash_time())) {
-        QRect caret = property("velmor.previewCaretRect").toRect();
+        QRect caret = preview ? property("velmor.previewCaretRect").toRect() : QRect();
         if (!caret.isValid()) {
             caret = text_editor_caret_rect(this);
             caret.setWidth(cursorWidth() < 1 ? 0 : std::max(cursorWidth(), 3));
         }
-        caret = caret.intersected(bounds);
+        caret = caret.intersected(lines);
         if (!caret.isEmpty()) {
             painter.fillRect(caret, palette().color(QPalette::Text));
         }
     }
+}
+
+std::optional<int> InlineTextEdit::drawn_text_position_at(QPointF viewport_point)
+{
+    if (property("velmor.transformedPreviewOverlayActive").toBool()) {
+        return std::nullopt;
+    }
+    double zoom = 1.0;
+    QTextDocument* layout = text_editor_caret_layout_document(this, &zoom);
+    if (layout == nullptr || layout->documentLayout() == nullptr || !(zoom > 0)) {
+        return std::nullopt;
+    }
+    QPointF const at((viewport_point.x() + horizontalScrollBar()->value()) / zoom,
+        (viewport_point.y() + verticalScrollBar()->value()) / zoom);
+    int const position = layout_position_at(layout, at);
+    if (position < 0) {
+        return std::nullopt;
+    }
+    return std::clamp(position, 0, std::max(document()->characterCount() - 1, 0));
+}
+
+void InlineTextEdit::mousePressEvent(QMouseEvent* event)
+{
+    std::optional<int> const position
+        = event->button() == Qt::LeftButton ? drawn_text_position_at(event->position()) : std::nullopt;
+    if (!position) {
+        QTextEdit::mousePressEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    bool const extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    cursor.setPosition(*position, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    selecting_with_mouse_ = true;
+    caret_clock_.restart();
+    viewport()->update();
+    event->accept();
+}
+
+void InlineTextEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_with_mouse_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        QTextEdit::mouseMoveEvent(event);
+        return;
+    }
+    if (std::optional<int> const position = drawn_text_position_at(event->position())) {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(*position, QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        viewport()->update();
+    }
+    event->accept();
+}
+
+void InlineTextEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!selecting_with_mouse_ || event->button() != Qt::LeftButton) {
+        QTextEdit::mouseReleaseEvent(event);
+        return;
+    }
+    selecting_with_mouse_ = false;
+    event->accept();
+}
+
+void InlineTextEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    std::optional<int> const position
+        = event->button() == Qt::LeftButton ? drawn_text_position_at(event->position()) : std::nullopt;
+    if (!position) {
+        QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(*position);
+    cursor.select(QTextCursor::WordUnderCursor);
+    setTextCursor(cursor);
+    selecting_with_mouse_ = false;
+    viewport()->update();
+    event->accept();
 }
 
 bool InlineTextEdit::canInsertFromMimeData(QMimeData const* source) const
@@ -110,7 +225,8 @@ void InlineTextEdit::insertFromMimeData(QMimeData const* source)
 
 void InlineTextEdit::blink_tick()
 {
-    if (hasFocus() && property("velmor.previewPaintsText").toBool()) {
+    // The editor draws its caret itself, over its own glyphs or a preview.
+    if (hasFocus()) {
         viewport()->update();
     }
 }
@@ -196,13 +312,8 @@ void update_text_editor_preview_geometry(QTextEdit* editor)
     QTextDocument const* layout = text_editor_caret_layout_document(editor, &zoom);
     QTextCursor const cursor = editor->textCursor();
     QVariantList selection;
-    if (cursor.hasSelection()) {
-        for (QRect const& rect : layout_selection_rects(layout, cursor.selectionStart(), cursor.selectionEnd())) {
-            QRect const mapped = caret_layout_rect_in_viewport(editor, rect, zoom);
-            if (!mapped.isEmpty()) {
-                selection.append(mapped);
-            }
-        }
+    for (QRect const& rect : text_editor_selection_rects(editor)) {
+        selection.append(rect);
     }
     editor->setProperty("velmor.previewSelectionRects", selection);
     QRect const laid_out = layout_caret_rect(layout, cursor.position());
@@ -214,6 +325,24 @@ void update_text_editor_preview_geometry(QTextEdit* editor)
     } else {
         editor->setProperty("velmor.previewCaretRect", QVariant());
     }
+}
+
+std::vector<QRect> text_editor_selection_rects(QTextEdit* editor)
+{
+    std::vector<QRect> rects;
+    if (editor == nullptr || !editor->textCursor().hasSelection()) {
+        return rects;
+    }
+    double zoom = 1.0;
+    QTextDocument const* layout = text_editor_caret_layout_document(editor, &zoom);
+    QTextCursor const cursor = editor->textCursor();
+    for (QRect const& rect : layout_selection_rects(layout, cursor.selectionStart(), cursor.selectionEnd())) {
+        QRect const mapped = caret_layout_rect_in_viewport(editor, rect, zoom);
+        if (!mapped.isEmpty()) {
+            rects.push_back(mapped);
+        }
+    }
+    return rects;
 }
 
 std::vector<std::pair<int, int>> text_raster_row_bands(PixelBuffer const& pixels)

@@ -6,11 +6,13 @@
 // at the cursor. Its whole state lives in "velmor." dynamic properties.
 
 #include "core/pixels/pixel_buffer.h"
+#include "ui/text/text_editor_glyphs.h"
 
 #include <QElapsedTimer>
 #include <QTextCharFormat>
 #include <QTextEdit>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,12 +33,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool canInsertFromMimeData(QMimeData const* source) const override;
     void insertFromMimeData(QMimeData const* source) override;
+    // The left button places the caret and selects on the drawn lines,
+    // which are the rasterizer's and not the editor's own.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void blink_tick();
+    // The text position under a viewport point on the drawn lines; nothing
+    // while the transformed-text overlay takes the mouse.
+    std::optional<int> drawn_text_position_at(QPointF viewport_point);
 
     QElapsedTimer caret_clock_;
     QTimer* caret_timer_ = nullptr;
+    TextEditorGlyphs glyphs_;
+    bool selecting_with_mouse_ = false;
 };
 
 // The caret shows while floor(elapsed / max(flash / 3, 80)) is even; always
@@ -60,6 +73,9 @@ void clear_text_editor_preview_geometry(QTextEdit* editor);
 // Selection and caret rectangles (viewport pixels) where the rendered
 // preview has them (the caret layout document), for painting over it.
 void update_text_editor_preview_geometry(QTextEdit* editor);
+// The selection's rectangles in viewport pixels on the drawn lines (the
+// caret layout document); none without a selection.
+std::vector<QRect> text_editor_selection_rects(QTextEdit* editor);
 
 // (first row, end row) of each line of ink in a raster: a row is inked when
 // at least max(width / 180, 2) pixels have alpha (gray: value) above 11; two

@@ -2,6 +2,7 @@
 
 #include "ui/text/font_matching.h"
 #include "ui/text/text_editor_data.h"
+#include "ui/text/text_layout_lines.h"
 #include "ui/text/text_rasterizer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace velmor::ui {
@@ -37,10 +39,15 @@ std::unique_ptr<QTextDocument> build_caret_layout_document(QTextEdit const* edit
     if (editor->property("velmor.documentTextFamily").toString().trimmed().isEmpty()) {
         data.font_family = text_font_family(editor->font());
     }
-    data.photoshop_layout = false;
-    return build_text_layout_document(
+    std::unique_ptr<QTextDocument> document = build_text_layout_document(
         data, text.color, data.box_width, data.paragraph_runs, data.runs, text_metric_scale(editor), 1.0, 1.0)
-        .document;
+                                                  .document;
+    if (data.photoshop_layout) {
+        // Leading and paragraph spacing move the drawn lines off the
+        // toolkit's own places: the caret follows the drawn ones.
+        move_text_lines_to_photoshop_places(document.get(), data.box_flow);
+    }
+    return document;
 }
 
 int clamped_position(QTextDocument const* document, int position)
@@ -147,6 +154,103 @@ std::vector<QRect> layout_selection_rects(QTextDocument const* document, int fro
         }
     }
     return rects;
+}
+
+namespace {
+
+// What box text shows of its lines: the bottom of the last one drawn
+// (layout units) and whether any is left out; nothing for point text.
+struct BoxLinesShown {
+    double bottom = 0.0;
+    bool hides = false;
+};
+
+std::optional<BoxLinesShown> box_lines_shown(QTextEdit* editor)
+{
+    if (editor == nullptr || !is_box_text_flow(editor->property("velmor.documentTextFlow").toString())) {
+        return std::nullopt;
+    }
+    QTextDocument const* layout = text_editor_caret_layout_document(editor, nullptr);
+    if (layout == nullptr || layout->documentLayout() == nullptr) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    int const stored = editor->property("velmor.documentTextHeight").toInt(&ok);
+    QRectF const box(0.0, 0.0, std::max(layout->textWidth(), 1.0), std::max(ok ? stored : 0, min_text_box_side));
+    bool const photoshop = text_editor_uses_photoshop_layout(editor);
+    BoxLinesShown shown;
+    for_each_text_line(layout, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
+        double const top = block_rect.top() + line.y();
+        bool const drawn = photoshop ? text_line_starts_in_box(top, line.height(), box)
+                                     : text_line_fits_in_box(top, line.height(), box);
+        if (drawn) {
+            shown.bottom = std::max(shown.bottom, top + line.height());
+        }
+        shown.hides = shown.hides || !drawn;
+        return true;
+    });
+    return shown;
+}
+
+} // namespace
+
+bool text_editor_box_hides_lines(QTextEdit* editor)
+{
+    std::optional<BoxLinesShown> const shown = box_lines_shown(editor);
+    return shown && shown->hides;
+}
+
+std::optional<double> text_editor_box_shown_bottom(QTextEdit* editor)
+{
+    std::optional<BoxLinesShown> const shown = box_lines_shown(editor);
+    if (!shown || !shown->hides) {
+        return std::nullopt;
+    }
+    double zoom = 1.0;
+    text_editor_caret_layout_document(editor, &zoom);
+    return shown->bottom * zoom;
+}
+
+double text_editor_drawn_lines_bottom(QTextEdit* editor)
+{
+    double zoom = 1.0;
+    QTextDocument const* layout = text_editor_caret_layout_document(editor, &zoom);
+    double bottom = 0.0;
+    for_each_text_line(layout, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
+        bottom = std::max(bottom, block_rect.top() + line.y() + line.height());
+        return true;
+    });
+    return bottom * zoom;
+}
+
+int layout_position_at(QTextDocument const* document, QPointF point)
+{
+    if (document == nullptr || document->documentLayout() == nullptr) {
+        return -1;
+    }
+    // The line nearest the point by height, then the place in it nearest
+    // by x; the lines may have been moved off their blocks' rectangles.
+    QTextLine best;
+    int best_block_position = 0;
+    double best_x = 0;
+    double best_distance = 0;
+    for_each_text_line(document, [&](QTextLine const& line, QTextBlock const& block, QRectF const& block_rect) {
+        double const top = block_rect.top() + line.y();
+        double const distance = point.y() < top ? top - point.y()
+            : point.y() > top + line.height()   ? point.y() - top - line.height()
+                                                : 0.0;
+        if (!best.isValid() || distance < best_distance) {
+            best = line;
+            best_block_position = block.position();
+            best_x = block_rect.left();
+            best_distance = distance;
+        }
+        return true;
+    });
+    if (!best.isValid()) {
+        return 0;
+    }
+    return best_block_position + best.xToCursor(point.x() - best_x);
 }
 
 QRect caret_layout_rect_in_viewport(QTextEdit const* editor, QRect const& rect, double zoom)

@@ -20,7 +20,7 @@ double text_format_glyph_scale(QTextCharFormat const& format, int property)
     QVariant const value = format.property(property);
     bool ok = false;
     double const scale = value.toDouble(&ok);
-    return value.isValid() && ok && std::isfinite(scale) && scale > 0.01 && scale < 100 ? scale : 1.0;
+    return value.isValid() && ok && text_glyph_scale_counts(scale) ? scale : 1.0;
 }
 
 double text_format_exact_size(QTextCharFormat const& format)
@@ -160,7 +160,7 @@ void set_text_format_glyph_scales(QTextCharFormat& format, double horizontal, do
     if (font.pixelSize() > 0 || !(font.pointSizeF() > 0)) {
         format.setProperty(QTextFormat::FontPixelSize, std::max(int(std::round(exact * vertical)), 1));
     }
-    format.setFontStretch(std::clamp(int(std::round(horizontal / vertical * 100.0)), 1, 400));
+    format.setFontStretch(text_glyph_stretch(horizontal / vertical * 100.0));
     QVariant const tracking_value = format.property(TextTrackingProperty);
     bool ok = false;
     double const tracking = tracking_value.toDouble(&ok);

@@ -125,7 +125,7 @@ void scale_text_document(QTextDocument* document, double factor)
                 format.setProperty(TextExactSizeProperty, new_exact);
                 if (font.pixelSize() > 0) {
                     double vertical = format_double_or(format, TextVerticalScaleProperty, 1.0);
-                    if (!(std::isfinite(vertical) && vertical > 0.01 && vertical < 100.0)) {
+                    if (!text_glyph_scale_counts(vertical)) {
                         vertical = 1.0;
                     }
                     font.setPixelSize(held_text_pixel_size(new_exact * vertical));
@@ -136,7 +136,7 @@ void scale_text_document(QTextDocument* document, double factor)
             if (std::isfinite(tracking) && std::abs(tracking) > 1e-4
                 && font.letterSpacingType() == QFont::AbsoluteSpacing) {
                 double horizontal = format_double_or(format, TextHorizontalScaleProperty, 1.0);
-                if (!(std::isfinite(horizontal) && horizontal > 0.01 && horizontal < 100.0)) {
+                if (!text_glyph_scale_counts(horizontal)) {
                     horizontal = 1.0;
                 }
                 double const em = new_exact > 0.0 ? new_exact : double(font.pixelSize());

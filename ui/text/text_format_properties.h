@@ -25,7 +25,8 @@ enum TextFormatProperty : int {
     TextExactSizeProperty = QTextFormat::UserProperty + 35,
     // block, double: automatic-leading factor, used inside (0.01, 10)
     TextAutoLeadingFactorProperty = QTextFormat::UserProperty + 36,
-    // character, double: glyph scales, used inside (0.01, 100)
+    // character, double: glyph scales, used from 0.01 up to 100 (see
+    // text_glyph_scale_counts)
     TextHorizontalScaleProperty = QTextFormat::UserProperty + 37,
     TextVerticalScaleProperty = QTextFormat::UserProperty + 38,
     // character, double: the pixel size before the rounding of the last
@@ -35,6 +36,20 @@ enum TextFormatProperty : int {
 };
 
 inline constexpr double default_auto_leading_factor = 1.2;
+
+// A glyph scale counts from 1 % (the least the Character dialog offers) up
+// to, not including, 100 times; any other value is no scale.
+inline bool text_glyph_scale_counts(double scale)
+{
+    return std::isfinite(scale) && scale >= 0.01 - 1e-12 && scale < 100.0;
+}
+
+// The font stretch for a ratio of glyph width to glyph height given in
+// percent: the toolkit stretches a face between 1 % and 40 times.
+inline int text_glyph_stretch(double ratio_percent)
+{
+    return int(std::clamp(std::round(ratio_percent), 1.0, 4000.0));
+}
 
 // No font size, and no side of a rendered text, goes beyond this: values
 // from files are held within 1..max_text_pixel_size before they reach an

@@ -5,6 +5,7 @@
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_font_ascent.h"
 #include "ui/text/text_glyph_repaint.h"
+#include "ui/text/text_layout_lines.h"
 #include "ui/text/text_format_properties.h"
 #include "ui/text/text_paint_image.h"
 #include "ui/text/text_run_strings.h"
@@ -34,7 +35,7 @@ double sanitized_text_scale(double value)
 int stretched_font_stretch(int stretch, double scale)
 {
     int const base = stretch >= 1 ? stretch : 100;
-    return int(std::clamp(std::round(scale * base), 1.0, 400.0));
+    return text_glyph_stretch(scale * base);
 }
 
 bool finite_layout_rect(QRectF const& rect)
@@ -145,6 +146,38 @@ std::vector<PlacedLine> place_photoshop_lines(QTextDocument* document, bool box_
     return placed;
 }
 
+} // namespace
+
+void move_text_lines_to_photoshop_places(QTextDocument* document, bool box_flow)
+{
+    if (document == nullptr || document->documentLayout() == nullptr) {
+        return;
+    }
+    QRectF bounds;
+    std::vector<PlacedLine> const placed = place_photoshop_lines(document, box_flow, bounds);
+    std::size_t next = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && next < placed.size(); block = block.next()) {
+        QTextLayout* block_layout = block.layout();
+        if (block_layout == nullptr) {
+            continue;
+        }
+        double const block_top = document->documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block_layout->lineCount() && next < placed.size(); ++i) {
+            QTextLine line = block_layout->lineAt(i);
+            if (!line.isValid()) {
+                continue;
+            }
+            // Drawn at its placed position, the line's top is there plus
+            // its own y.
+            double const drawn_top = placed[next].position.y() + line.y();
+            line.setPosition(QPointF(line.x(), drawn_top - block_top));
+            ++next;
+        }
+    }
+}
+
+namespace {
+
 // Keeps the lines whose top lies inside the box and gives each a clip that
 // holds its descenders; returns the box grown by those clips.
 QRectF clip_lines_to_box(std::vector<PlacedLine>& lines, QRectF const& box, double pad)
@@ -204,23 +237,29 @@ void restyle_text_fragments(QTextDocument* document, bool replace_formats, Resty
     }
 }
 
+// The bottom of the last line that fits the box whole at the toolkit's own
+// position; the box's top when not even the first line fits.
+double bottom_of_whole_lines(QTextDocument* document, QRectF const& box)
+{
+    double bottom = box.top();
+    for_each_text_line(document, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
+        double const top = block_rect.top() + line.y();
+        if (!text_line_fits_in_box(top, line.height(), box)) {
+            return false;
+        }
+        bottom = std::max(bottom, top + line.height());
+        return true;
+    });
+    return bottom;
+}
+
 std::vector<PlacedLine> natural_lines(QTextDocument* document)
 {
     std::vector<PlacedLine> lines;
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QTextLayout* block_layout = block.layout();
-        if (block_layout == nullptr) {
-            continue;
-        }
-        QRectF const block_rect = layout->blockBoundingRect(block);
-        for (int i = 0; i < block_layout->lineCount(); ++i) {
-            QTextLine const line = block_layout->lineAt(i);
-            if (line.isValid()) {
-                lines.push_back({line, block_rect.topLeft(), QRectF()});
-            }
-        }
-    }
+    for_each_text_line(document, [&](QTextLine const& line, QTextBlock const&, QRectF const& block_rect) {
+        lines.push_back({line, block_rect.topLeft(), QRectF()});
+        return true;
+    });
     return lines;
 }
 
@@ -240,6 +279,12 @@ bool text_line_starts_in_box(double top, double height, QRectF const& box)
 {
     return std::isfinite(top) && std::isfinite(top + height) && top < box.bottom() - 0.01
         && top + height > box.top() - 0.01;
+}
+
+bool text_line_fits_in_box(double top, double height, QRectF const& box)
+{
+    return std::isfinite(top) && std::isfinite(top + height) && top >= box.top() - 0.01
+        && top + height <= box.bottom() + 0.01;
 }
 
 void apply_text_metric_scale(QTextDocument* document, double scale)
@@ -368,6 +413,7 @@ RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor cons
     // Once lines are placed only they are drawn, even when the box keeps none.
     bool draw_lines = !lines.empty();
     QRectF bounds;
+    std::optional<QRectF> whole_lines_clip;
     if (data.box_flow) {
         double const width = layout.layout_width;
         double const height = std::max(std::round(h * data.box_height), double(min_text_box_side));
@@ -389,6 +435,10 @@ RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor cons
             }
         } else {
             bounds = box;
+            // A line cut through its glyphs at the box's foot is not shown:
+            // the text stops at the last line that fits whole.
+            whole_lines_clip = box;
+            whole_lines_clip->setBottom(bottom_of_whole_lines(document, box));
         }
     } else if (!lines.empty()) {
         double const top = std::min(std::floor(line_bounds.top()), 0.0);
@@ -424,8 +474,11 @@ RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor cons
     }
     bool const smooth = data.anti_alias > 0;
     QPen const pen(color.isValid() ? color : QColor(Qt::black));
-    if (!draw_lines && placement.isIdentity()) {
-        paint_text_document(image, document, bounds, QPointF(-left, -top), pen, smooth);
+    QRectF const clip = whole_lines_clip.value_or(bounds);
+    if (!draw_lines && clip.height() <= 0.0) {
+        // Not even the first line fits: the box shows no text.
+    } else if (!draw_lines && placement.isIdentity()) {
+        paint_text_document(image, document, clip, QPointF(-left, -top), pen, smooth);
     } else {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, smooth);
@@ -437,7 +490,7 @@ RenderedTextImage render_text_layer_image(TextLayerData const& data, QColor cons
             painter.setTransform(placement, true);
         }
         if (!draw_lines) {
-            document->drawContents(&painter, bounds);
+            document->drawContents(&painter, clip);
         } else {
             for (PlacedLine const& placed : lines) {
                 painter.save();

@@ -5,8 +5,9 @@
 // RGBA8 buffer with the rectangle where that buffer belongs. Ordinary text
 // keeps the toolkit's line layout; text in Photoshop layout is re-placed on
 // baselines worked out from ascent ratios, leadings and paragraph spacing.
-// Box text shows only the lines that start inside its box. No side of the
-// result exceeds 16384 pixels. GUI thread.
+// Box text shows only the lines that start inside its box, ordinary box
+// text only those that fit it whole. No side of the result exceeds 16384
+// pixels. GUI thread.
 
 #include "core/pixels/pixel_buffer.h"
 #include "ui/text/text_layer_metadata.h"
@@ -44,6 +45,11 @@ struct RenderedTextPixels {
 TextLayoutDocument build_text_layout_document(TextLayerData const& data, QColor const& color, int layout_width,
     QString const& paragraph_runs, QString const& runs, double metric_scale, double size_scale, double box_scale);
 
+// Photoshop layout places each line on a baseline of its own reckoning:
+// moves the lines of a layout document there, so that carets, selections
+// and hits read from the document fall on the lines as drawn.
+void move_text_lines_to_photoshop_places(QTextDocument* document, bool box_flow);
+
 // Stretches the default font and every fragment by the scale; nothing for a
 // scale that is not finite, not above 0, or within 1e-4 of 1.
 void apply_text_metric_scale(QTextDocument* document, double scale);
@@ -55,6 +61,9 @@ void harden_text_alpha(QImage& image);
 // Box text draws a line only when its top lies inside the box: above the
 // bottom edge by more than 0.01 and its bottom below the top edge.
 bool text_line_starts_in_box(double top, double height, QRectF const& box);
+// Ordinary box text (neither Photoshop lines nor an extra rectangle) draws
+// its lines while they fit the box whole, within 0.01 at either edge.
+bool text_line_fits_in_box(double top, double height, QRectF const& box);
 
 // `extra_rect` (layout coordinates) is what box text must cover in any case;
 // `transform` maps layout coordinates to the result's.

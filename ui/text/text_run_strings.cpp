@@ -23,7 +23,7 @@ namespace {
 
 bool glyph_scale_in_range(double value)
 {
-    return std::isfinite(value) && value > 0.01 && value < 100.0;
+    return text_glyph_scale_counts(value);
 }
 
 double run_glyph_scale(QTextFormat const& format, int property)
@@ -156,7 +156,10 @@ void append_text_run(std::vector<TextRunRecord>& runs, bool& needs_v2, bool& nee
     run.size = p / run.vertical_scale;
     if (format.hasProperty(TextExactSizeProperty)) {
         double const exact = format.doubleProperty(TextExactSizeProperty);
-        if (std::isfinite(exact) && exact > 0.0 && nearest_run_integer(exact * run.vertical_scale) == p) {
+        // A font holds at least one pixel: a size scaled below it is still
+        // the size the font was made from.
+        if (std::isfinite(exact) && exact > 0.0
+            && std::max<std::int64_t>(nearest_run_integer(exact * run.vertical_scale), 1) == p) {
             run.size = exact;
             needs_v3 = true;
         }
@@ -344,7 +347,7 @@ void apply_text_runs_to_document(QTextDocument* document, QString const& runs, Q
         QFont font = make_text_run_font(family, held_text_pixel_size(m * size * vertical), bold && *bold != 0,
             italic && *italic != 0, anti_alias);
         if (std::abs(horizontal - vertical) > 1e-4) {
-            font.setStretch(int(std::clamp(std::round(horizontal / vertical * 100.0), 1.0, 400.0)));
+            font.setStretch(text_glyph_stretch(horizontal / vertical * 100.0));
         }
         QColor color(fields[5]);
         if (!color.isValid()) {

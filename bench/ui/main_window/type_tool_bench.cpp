@@ -2,8 +2,9 @@
 // preview after a keystroke in a 40-character, 72-pixel point text with a
 // drop shadow on a 4000 x 3000 document (from the preview timer's render to
 // the canvas repainting its rectangle), opening an imported box text whose
-// stored lines make the metric fit try every scale, and the editor's
-// relayout after a zoom step.
+// stored lines make the metric fit try every scale, the editor's relayout
+// after a zoom step, and the editor drawing a 240-word box text as its commit
+// will after a keystroke at 47 %.
 #include "bench/ui/support/bench_application.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/main_window.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QStringList>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -159,5 +162,45 @@ void BM_TextEditorZoomRelayout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextEditorZoomRelayout)->Unit(benchmark::kMillisecond);
+
+void BM_BoxTextEditDrawnAfterAKeystroke(benchmark::State& state)
+{
+    MainWindow& window = type_bench_window();
+    window.type_tool_editor().cancel_active_text_editor();
+    window.reset_document(3000, 2000, Qt::white, "Type bench", 72);
+    QApplication::processEvents();
+    window.active_canvas()->set_zoom_centered(0.47);
+    if (auto* size = window.findChild<QDoubleSpinBox*>("textSizeSpin")) {
+        size->setValue(36);
+    }
+    window.add_text_at(QPoint(200, 200), QRect(200, 200, 1600, 1300));
+    auto* editor = window.active_canvas()->findChild<QTextEdit*>("inlineTextEditor");
+    if (editor == nullptr) {
+        state.SkipWithError("No editor opened.");
+        return;
+    }
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 5; ++paragraph) {
+        QStringList words;
+        for (int word = 0; word < 48; ++word) {
+            words << QStringLiteral("typeset words of many widths").section(QLatin1Char(' '), word % 5, word % 5);
+        }
+        paragraphs << words.join(QLatin1Char(' '));
+    }
+    editor->setPlainText(paragraphs.join(QLatin1Char('\n')));
+    QApplication::processEvents();
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor cursor = editor->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.deletePreviousChar();
+        cursor.insertText(QString(QChar(u'a' + (next++ % 26))));
+        state.ResumeTiming();
+        editor->viewport()->repaint();
+    }
+    window.type_tool_editor().cancel_active_text_editor();
+}
+BENCHMARK(BM_BoxTextEditDrawnAfterAKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -98,12 +98,12 @@ std::optional<LayerStyle> read_layer_style_blocks(std::span<UnknownPsdBlock cons
             }
         } else if (block.key == "vmFX") {
             found = true;
+            // An unreadable own block (a later version's) is kept quietly:
+            // the style comes from the standard blocks beside it.
             if (auto own = parse_velmor_layer_style(payload)) {
                 style = std::move(*own);
                 multi_seen = true; // it stands for the whole style
                 legacy.reset();
-            } else {
-                warn(warnings, block.key, layer_name);
             }
         }
     }
@@ -130,22 +130,34 @@ std::optional<LayerStyle> layer_style_from_psd_blocks(std::span<UnknownPsdBlock 
 std::vector<UnknownPsdBlock> psd_blocks_with_layer_style(std::span<UnknownPsdBlock const> kept,
     LayerStyle const& style, GlobalLight light)
 {
-    // What the written blocks alone would give on reopening: "vmFX" is never
-    // written, so a style that came from it is regenerated.
-    std::vector<UnknownPsdBlock> written_kept;
-    std::copy_if(kept.begin(), kept.end(), std::back_inserter(written_kept),
-        [](UnknownPsdBlock const& block) { return block.key != "vmFX"; });
-    std::optional<LayerStyle> as_kept
-        = layer_style_from_psd_blocks(written_kept, CmykColorConverter{}, light, "", nullptr);
     // The layer mask switch comes from another block and is not effects data.
     LayerStyle compared = style;
     compared.mask_hides_effects = false;
-    bool const unchanged = as_kept ? *as_kept == compared
-                                   : !has_effect_records(style) && style.show_effects;
+    auto const gives_the_style = [&](std::span<UnknownPsdBlock const> blocks) {
+        std::optional<LayerStyle> const as_kept
+            = layer_style_from_psd_blocks(blocks, CmykColorConverter{}, light, "", nullptr);
+        return as_kept ? *as_kept == compared : !has_effect_records(style) && style.show_effects;
+    };
+    // Other programs read only the standard blocks: they are kept while they
+    // alone give the style, else regenerated. The program's own "vmFX" goes
+    // back as read while the style is still the one the blocks give with it;
+    // it replaces the whole style on reopening, so a stale one would undo an
+    // edit and is dropped.
+    std::vector<UnknownPsdBlock> standard;
+    std::copy_if(kept.begin(), kept.end(), std::back_inserter(standard),
+        [](UnknownPsdBlock const& block) { return block.key != "vmFX"; });
+    bool const unchanged = gives_the_style(standard);
+    bool const own_current = standard.size() == kept.size() ? unchanged : gives_the_style(kept);
     std::vector<UnknownPsdBlock> blocks;
     blocks.reserve(kept.size() + 1);
     bool placed = false;
-    for (UnknownPsdBlock const& block : written_kept) {
+    for (UnknownPsdBlock const& block : kept) {
+        if (block.key == "vmFX") {
+            if (own_current) {
+                blocks.push_back(block);
+            }
+            continue;
+        }
         if (unchanged || !is_layer_effects_block_key(block.key)) {
             blocks.push_back(block);
             continue;

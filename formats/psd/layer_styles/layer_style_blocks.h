@@ -39,7 +39,7 @@ bool is_layer_effects_block_key(std::string_view key);
 // empty; "lrFX", the legacy copy, fills only what none of them gave,
 // wherever it stands; a readable "vmFX" block replaces the whole style.
 // Global light is resolved. A block that cannot be read changes nothing and
-// adds a warning naming the layer.
+// adds a warning naming the layer ("vmFX" adds none).
 std::optional<LayerStyle> layer_style_from_psd_blocks(std::span<UnknownPsdBlock const> blocks,
     CmykColorConverter const& converter, GlobalLight light, std::string_view layer_name,
     std::vector<std::string>* warnings);
@@ -49,11 +49,12 @@ std::optional<LayerStyle> read_layer_style_blocks(std::span<UnknownPsdBlock cons
     CmykColorConverter const& converter, std::string_view layer_name, std::vector<std::string>* warnings);
 
 // The blocks to write for a layer whose kept blocks are `kept` and whose
-// style is `style`: `kept` unchanged (less "vmFX", which is never written)
-// while the style is what the kept effects blocks give; otherwise one new
-// "lfx2" block in the place of the first kept effects block (or at the end)
-// and every other effects block dropped. A style without effects on a layer
-// without effects blocks adds nothing.
+// style is `style`: `kept` unchanged while the style is what its standard
+// effects blocks give; otherwise one new "lfx2" block in the place of the
+// first of them (or at the end) and the others dropped. A "vmFX" block stays
+// as read while the style is what the blocks give with it, and is dropped
+// otherwise. A style without effects on a layer without effects blocks adds
+// nothing.
 std::vector<UnknownPsdBlock> psd_blocks_with_layer_style(std::span<UnknownPsdBlock const> kept,
     LayerStyle const& style, GlobalLight light);
 

@@ -2,7 +2,8 @@
 
 // The two fixed-layout effects blocks: "lrFX", the older Photoshop layout
 // (only its drop shadows are read), and "vmFX", the program's own compact
-// block, read but never written. Neither reader throws.
+// block, kept as read while it holds the layer's style. Neither reader
+// throws.
 
 #include "core/model/layer_style.h"
 #include "formats/psd/primitives/big_endian.h"

@@ -603,7 +603,7 @@ void write_layer_record(BigEndianWriter& writer, const EncodedLayer& record, boo
         bool fill_written = false;
         for (const UnknownPsdBlock& kept : kept_blocks) {
             const std::string& key = kept.key;
-            if (key == "luni" || key == "vmFX" || key == "lspf" || key == "lmgm") {
+            if (key == "luni" || key == "lspf" || key == "lmgm") {
                 continue;
             }
             if (type_tool && (key == "TySh" || key == "tySh")) {

@@ -190,7 +190,8 @@ std::optional<std::vector<Run>> walk_runs(const RunLists& lists, int text_length
 
 bool in_scale_range(double value)
 {
-    return value > 0.01 && value < 100.0;
+    // From 1 %, the least scale a type tool offers.
+    return value >= 0.01 && value < 100.0;
 }
 
 } // namespace

@@ -135,12 +135,12 @@ std::vector<PsdTextStyleRun> parse_velmor_text_runs(std::optional<std::string_vi
                 }
             }
             if (fields.size() >= 10) {
-                if (auto scale = parse_field_number(fields[9]); scale && *scale > 0.01 && *scale < 100.0) {
+                if (auto scale = parse_field_number(fields[9]); scale && *scale >= 0.01 && *scale < 100.0) {
                     run.horizontal_scale = *scale;
                 }
             }
             if (fields.size() >= 11) {
-                if (auto scale = parse_field_number(fields[10]); scale && *scale > 0.01 && *scale < 100.0) {
+                if (auto scale = parse_field_number(fields[10]); scale && *scale >= 0.01 && *scale < 100.0) {
                     run.vertical_scale = *scale;
                 }
             }

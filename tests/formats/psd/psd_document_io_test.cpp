@@ -11,6 +11,7 @@
 #include "formats/psd/layers/adjustment_blocks.h"
 #include "formats/psd/image_resources.h"
 #include "formats/psd/layers/layer_tree_reader.h"
+#include "formats/psd/layer_styles/layer_style_blocks.h"
 #include "tests/formats/psd/psd_document_builders.h"
 #include "tests/formats/psd/psd_document_compare.h"
 
@@ -173,6 +174,38 @@ TEST(PsdDocumentIo, RecordDetailsWithoutAModelFieldSurvive)
         }
     }
     EXPECT_EQ(kept_blocks(read), expected);
+}
+
+// The program's own style block goes back as read, whether this version
+// reads it (its style then also travels as lfx2) or not, and without a word.
+TEST(PsdDocumentIo, TheOwnStyleBlockIsSavedAsRead)
+{
+    // One outer glow: enabled, screen, colour 1, 2, 3, opacity 1, spread 0, size 5.
+    const Bytes readable{'V', 'M', 'F', 'X', 0, 1, 1, 0, 0, 0, 1, 1, 's', 'c', 'r', 'n', 1, 2, 3, 0x3F, 0x80, 0, 0,
+        0, 0, 0, 0, 0x40, 0xA0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes later{'V', 'M', 'F', 'X', 0, 2, 1, 0, 7};
+    for (const Bytes& payload : {readable, later}) {
+        Document document(4, 4, PixelFormat::rgb8());
+        Layer& layer = document.add_pixel_layer("Glow", gradient_pixels(4, 4, PixelFormat::rgb8(), 1));
+        layer.unknown_psd_blocks().push_back(UnknownPsdBlock{"vmFX", payload, false, -1});
+        // As a reader leaves it: the style the block gives beside the block.
+        layer.layer_style()
+            = *layer_style_from_psd_blocks(layer.unknown_psd_blocks(), CmykColorConverter{}, GlobalLight{}, "", nullptr);
+        std::vector<std::string> warnings;
+        const Document opened = reopen(document, false, &warnings);
+        const Document saved_again = reopen(opened, false, &warnings);
+        EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? "" : warnings.front());
+        const Layer& read = saved_again.layers()[0];
+        const auto own = std::find_if(read.unknown_psd_blocks().begin(), read.unknown_psd_blocks().end(),
+            [](const UnknownPsdBlock& block) { return block.key == "vmFX"; });
+        ASSERT_NE(own, read.unknown_psd_blocks().end());
+        // Padded to an even length, as every kept block is.
+        Bytes expected = payload;
+        expected.resize(payload.size() + payload.size() % 2, 0);
+        EXPECT_EQ(own->data, expected);
+        EXPECT_EQ(read.layer_style(), opened.layers()[0].layer_style());
+        EXPECT_EQ(read.layer_style().outer_glows.size(), payload == readable ? 1u : 0u);
+    }
 }
 
 // A record far outside the canvas is pulled near it on reading; saved again

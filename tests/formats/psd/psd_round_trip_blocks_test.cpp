@@ -96,8 +96,6 @@ const RewrittenBlock rewritten_layer_blocks[] = {
      }},
     {"vmAD", "the program's own adjustment block is written from the settings of every adjustment layer",
      [](const ByteList*, const ByteList*, bool) { return true; }},
-    {"vmFX", "the program's own older style block is read only: the style it holds is saved as lfx2",
-     [](const ByteList*, const ByteList*, bool) { return true; }},
 };
 
 // Adjustment payloads, rewritten from the settings they were read into; in

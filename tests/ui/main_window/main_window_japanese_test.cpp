@@ -857,9 +857,12 @@ bool space_before_particle(QString const& text)
     return pattern.match(text).hasMatch();
 }
 
+// A key name repeated after one the text already names, "移動 (V) (V)". A
+// command's access letter, glued to its name as in "編集(Q)", is part of
+// the name and may be followed by the same key as its shortcut.
 bool key_named_twice(QString const& text)
 {
-    static QRegularExpression const pattern(QStringLiteral("\\(([^()]+)\\)\\s*\\(\\1\\)"));
+    static QRegularExpression const pattern(QStringLiteral("\\s\\(([^()]+)\\)\\s*\\(\\1\\)"));
     return pattern.match(text).hasMatch();
 }
 

@@ -54,8 +54,8 @@ TEST(MainWindowShell, TheLanguageActionsRetranslateTheWindowLive)
     EXPECT_TRUE(japanese->isChecked());
     EXPECT_EQ(menu_bar_action(window, 0)->text(), QString::fromUtf8("ファイル(&F)"));
     EXPECT_EQ(open->text(), QString::fromUtf8("開く(&O)..."));
-    // The "(&O)" suffix is the access key, not a word of the tip.
-    EXPECT_EQ(open->toolTip(), QString::fromUtf8("開く... (Ctrl+O)"));
+    // Only the access-key marker leaves the tip; the letter stays.
+    EXPECT_EQ(open->toolTip(), QString::fromUtf8("開く(O)... (Ctrl+O)"));
     EXPECT_EQ(window.hotkey_registry().find_command("view.zoom_in")->action->text(), QString::fromUtf8("ズームイン(&I)"));
     EXPECT_EQ(window.findChild<ZoomPercentEdit*>("statusZoomEdit")->toolTip(),
         QString::fromUtf8("ズーム率。新しい値を入力して Enter を押します。"));

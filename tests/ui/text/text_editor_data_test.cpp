@@ -171,7 +171,8 @@ TEST(CharacterEdits, GlyphScalesAndTrackingLandInTheFormat)
         double horizontal, vertical;
         int stretch;
     };
-    for (Case const c : {Case{2.0, 1.0, 200}, Case{10.0, 1.0, 400}, Case{1.0, 2.0, 50}}) {
+    // Up to ten times as wide and one tenth as high, as the dialog offers.
+    for (Case const c : {Case{2.0, 1.0, 200}, Case{10.0, 1.0, 1000}, Case{1.0, 2.0, 50}, Case{0.5, 0.1, 500}}) {
         QTextCharFormat format;
         format.setProperty(QTextFormat::FontPixelSize, 20);
         set_text_format_glyph_scales(format, c.horizontal, c.vertical);

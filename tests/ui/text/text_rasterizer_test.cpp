@@ -2,9 +2,12 @@
 
 #include "tests/ui/text/text_test_support.h"
 #include "ui/text/font_matching.h"
+#include "ui/text/inline_text_edit.h"
 #include "ui/text/text_font_ascent.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QTextBlock>
 #include <QRawFont>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -172,6 +175,35 @@ TEST(TextRasterizer, BoxTextCoversItsBoxAndDrawsOnlyLinesStartingInside)
     EXPECT_FALSE(text_line_starts_in_box(-14.0, 14.0 - 0.02, edge));
     EXPECT_TRUE(text_line_starts_in_box(-13.0, 14, edge));
     EXPECT_FALSE(text_line_starts_in_box(std::nan(""), 14, edge));
+}
+
+TEST(TextRasterizer, OrdinaryBoxTextDrawsOnlyTheLinesThatFitWhole)
+{
+    auto const text_font = text_test::use_text_test_application();
+    TextLayerData box = raster_data(QStringLiteral("first\nsecond\nthird"), 20);
+    box.box_flow = true;
+    box.box_width = 300;
+    TextLayoutDocument const layout
+        = build_text_layout_document(box, box.color, box.box_width, {}, {}, 1.0, 1.0, 1.0);
+    double const line = layout.document->documentLayout()->blockBoundingRect(layout.document->begin()).height();
+    ASSERT_GT(line, 16.0);
+    struct Case {
+        double height_in_lines;
+        std::size_t lines_drawn;
+    };
+    // A line cut through at the box's foot is left out with all after it.
+    for (Case const c : {Case{0.9, 0}, Case{1.0, 1}, Case{2.6, 2}, Case{3.0, 3}, Case{5.0, 3}}) {
+        SCOPED_TRACE(c.height_in_lines);
+        box.box_height = int(std::ceil(c.height_in_lines * line));
+        RenderedTextPixels const rendered = render_plain_text(box);
+        ASSERT_FALSE(rendered.pixels.empty());
+        EXPECT_EQ(rendered.rect, QRectF(0, 0, 300, box.box_height)) << "the box's own size";
+        EXPECT_EQ(text_raster_row_bands(rendered.pixels).size(), c.lines_drawn);
+    }
+    EXPECT_TRUE(text_line_fits_in_box(0.0, 20.0, QRectF(0, 0, 300, 20)));
+    EXPECT_TRUE(text_line_fits_in_box(0.0, 20.005, QRectF(0, 0, 300, 20)));
+    EXPECT_FALSE(text_line_fits_in_box(0.0, 20.02, QRectF(0, 0, 300, 20)));
+    EXPECT_FALSE(text_line_fits_in_box(std::nan(""), 20.0, QRectF(0, 0, 300, 20)));
 }
 
 TEST(TextRasterizer, AnExtraRectangleWidensTheBox)

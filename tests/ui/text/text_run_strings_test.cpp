@@ -135,6 +135,35 @@ TEST(TextRunStrings, RunsSurviveAWriteAndARead)
     EXPECT_EQ(serialize_text_runs(again.get(), data, Qt::black), runs);
 }
 
+TEST(TextRunStrings, GlyphScalesCountOverTheDialogsWholeRange)
+{
+    auto const text_font = text_test::use_text_test_application();
+    struct Case {
+        char const* horizontal;
+        char const* vertical;
+        double h, v;
+        int stretch; // the toolkit's stretch ends at forty times
+    };
+    for (Case const c : {Case{"10", "1", 10.0, 1.0, 1000}, Case{"1", "0.01", 1.0, 0.01, 4000},
+             Case{"0.01", "1", 0.01, 1.0, 1}}) {
+        SCOPED_TRACE(std::string(c.horizontal) + " " + c.vertical);
+        QString const runs = QStringLiteral("v3\n0\t4\t40\t0\t0\t#000000\tNoto%20Sans\tauto\t0\t%1\t%2")
+                                 .arg(QLatin1String(c.horizontal), QLatin1String(c.vertical));
+        auto document = document_with_runs(QStringLiteral("Text"), runs);
+        QTextCharFormat const format = run_format_at(*document, 0);
+        auto scale = [&format](int property) {
+            return format.hasProperty(property) ? format.doubleProperty(property) : 1.0;
+        };
+        EXPECT_DOUBLE_EQ(scale(TextHorizontalScaleProperty), c.h);
+        EXPECT_DOUBLE_EQ(scale(TextVerticalScaleProperty), c.v);
+        EXPECT_EQ(format.font().stretch() < 1 ? 100 : format.font().stretch(), c.stretch);
+        EXPECT_EQ(format.font().pixelSize(), std::max(int(std::round(40 * c.v)), 1));
+        TextLayerData data = run_test_data();
+        EXPECT_EQ(serialize_text_runs(document.get(), data, Qt::black).toStdString(), runs.toStdString())
+            << "written back as read";
+    }
+}
+
 TEST(TextRunStrings, ScaleMultipliesSizesLeadingsAndMarginsOnly)
 {
     auto const text_font = text_test::use_text_test_application();

@@ -173,13 +173,13 @@ void draw_guides_overlay(QPainter& painter, Document const& document, ViewAidSet
     }
     QRectF const extent(top_left, bottom_right);
     QColor const highlight(255, 235, 105, 230);
-    if (settings.guides_visible) {
-        std::vector<Guide> const& guides = document.guides();
-        for (std::size_t i = 0; i < guides.size(); ++i) {
-            bool const selected = static_cast<int>(i) == selected_guide;
-            draw_guide_line(painter, view, extent, guides[i], selected ? highlight : settings.guide_color,
-                Qt::SolidLine, selected ? 2 : 1);
-        }
+    // Hidden guides show while a new one is dragged out, so that it can be
+    // placed against the others.
+    std::vector<Guide> const& guides = document.guides();
+    for (std::size_t i = 0; i < guides.size(); ++i) {
+        bool const selected = static_cast<int>(i) == selected_guide;
+        draw_guide_line(painter, view, extent, guides[i], selected ? highlight : settings.guide_color,
+            Qt::SolidLine, selected ? 2 : 1);
     }
     if (drag.active) {
         if (drag.remove_on_release) {

@@ -78,9 +78,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         bool const transform_covers = (transform.active && !transform.source_image.isNull()
                                           && (!transform.composited_preview.isNull() || !transform.background_image.isNull()))
             || (warp_.active && (!warp_.preview_image.isNull() || !warp_.background_image.isNull()));
-        if (!transform_covers && move_.dragging && !move_.layers.empty()) {
+        if (transform_covers) {
+            // Under the mask view, the spot inks and the quick mask, which
+            // stay visible while the transform is open.
+            draw_free_transform_image(painter);
+            draw_warp_image(painter);
+        } else if (move_.dragging && !move_.layers.empty()) {
             draw_move_preview(painter, target, aligned, exposed);
-        } else if (!transform_covers) {
+        } else {
             draw_document_image(painter, target, aligned, exposed);
         }
         draw_spot_channel_inks(painter, target, aligned_view, aligned);
@@ -95,9 +100,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     draw_warp_transform(painter);
     draw_move_transform_controls(painter);
 
-    draw_document_frame(painter, target);
     draw_grid_overlay(painter, *document_, aids_, view_, target, exposed);
     draw_guides_overlay(painter, *document_, aids_, view_, selected_guide_, guide_drag_);
+    draw_document_frame(painter, target);
     draw_selection_overlay(painter);
     draw_shape_preview(painter, exposed);
     if (pointer_.shape_drag_active && tool_ == CanvasTool::Gradient) {
@@ -109,12 +114,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     draw_text_rect_preview(painter);
     draw_clone_source_marker(painter);
     draw_zoom_preview(painter);
-    draw_brush_hover_outline(painter);
-    draw_brush_adjust_overlay(painter);
+    // The brush outline lies over the rulers, so that a brush at the
+    // canvas's top or left edge still shows its whole size.
     if (aids_.rulers_visible) {
         draw_rulers(painter, *document_, aids_, view_, size(), font(),
             QPointF(ruler_pixels_per_unit(true), ruler_pixels_per_unit(false)));
     }
+    draw_brush_hover_outline(painter);
+    draw_brush_adjust_overlay(painter);
     draw_processing_overlay(painter);
 }
 

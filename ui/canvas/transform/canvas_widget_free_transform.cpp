@@ -230,14 +230,15 @@ QImage const& halved_painter_copy(QImage const& level, bool opaque, KeyedDisplay
 // gives on a clear device of the painter's size, made again only when the
 // image, the target or the size changes. The copy is opaque exactly where
 // the scaled draw reaches and clear elsewhere, so drawing it one to one over
-// the frame leaves exactly the pixels the scaled draw would. Painters that
-// transform, clip, blend otherwise or scale for the screen draw directly.
+// the frame leaves exactly the pixels the scaled draw would, under any clip
+// the painter has. Painters that transform, blend otherwise or scale for the
+// screen draw directly.
 void draw_through_view_copy(QPainter& painter, QRectF const& target, QImage const& image, QImage& view,
     qint64& key, QRectF& view_target)
 {
     QPaintDevice const* device = painter.device();
     bool const plain = device != nullptr && image.format() == QImage::Format_RGB32
-        && painter.deviceTransform().isIdentity() && !painter.hasClipping()
+        && painter.deviceTransform().isIdentity()
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0
         && device->devicePixelRatio() == 1.0;
     QSize const size = device != nullptr ? QSize(device->width(), device->height()) : QSize();
@@ -1033,7 +1034,7 @@ void CanvasWidget::draw_transform_controls(QPainter& painter, QRectF box, double
     painter.restore();
 }
 
-void CanvasWidget::draw_free_transform(QPainter& painter) const
+void CanvasWidget::draw_free_transform_image(QPainter& painter) const
 {
     FreeTransformState const& f = free_transform_;
     if (!f.active || document_ == nullptr) {
@@ -1080,6 +1081,14 @@ void CanvasWidget::draw_free_transform(QPainter& painter) const
                 painter_copy(f.source_image, f.source_display, f.source_display_key));
             painter.restore();
         }
+    }
+}
+
+void CanvasWidget::draw_free_transform(QPainter& painter) const
+{
+    FreeTransformState const& f = free_transform_;
+    if (!f.active || document_ == nullptr || widget_rect_for_document_rect(f.box).isEmpty()) {
+        return;
     }
     draw_transform_controls(painter, f.box, f.angle);
 }

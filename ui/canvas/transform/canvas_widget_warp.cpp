@@ -794,7 +794,7 @@ bool CanvasWidget::warp_key(QKeyEvent* event)
     return false;
 }
 
-void CanvasWidget::draw_warp_transform(QPainter& painter) const
+void CanvasWidget::draw_warp_image(QPainter& painter) const
 {
     WarpState const& w = warp_;
     if (!w.active || document_ == nullptr) {
@@ -811,6 +811,14 @@ void CanvasWidget::draw_warp_transform(QPainter& painter) const
             widget_rect_for_document_rect(QRectF(0, 0, document_->width(), document_->height())), under, QImage(),
             w.preview_mips, view_.zoom());
         painter.restore();
+    }
+}
+
+void CanvasWidget::draw_warp_transform(QPainter& painter) const
+{
+    WarpState const& w = warp_;
+    if (!w.active || document_ == nullptr) {
+        return;
     }
     int const cols = w.mesh.columns;
     int const rows = w.mesh.rows;

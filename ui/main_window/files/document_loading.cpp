@@ -26,12 +26,11 @@ namespace velmor::ui {
 
 namespace {
 
-// Formats whose stored density is not worth keeping: icons, cursors and the
-// pixel-art formats carry none, or one no one set on purpose.
+// Formats that store no density: icons, cursors and the pixel-art formats
+// open at the screen's. PCX and ILBM readers give the file's own (or 72).
 bool handler_gets_screen_resolution(std::string const& id)
 {
-    static std::set<std::string> const ids{"velmor.formats.ico", "velmor.formats.tga", "velmor.formats.aseprite",
-        "velmor.formats.pcx", "velmor.formats.ilbm"};
+    static std::set<std::string> const ids{"velmor.formats.ico", "velmor.formats.tga", "velmor.formats.aseprite"};
     return ids.count(id) != 0;
 }
 

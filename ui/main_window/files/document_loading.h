@@ -14,8 +14,8 @@ namespace velmor::ui {
 // Reads one file by its extension: the Photoshop reader for psd and psb, a
 // built-in format handler for the formats the program reads itself (falling
 // back to the toolkit when the handler fails), the toolkit's image reader for
-// everything else. Gives each format its defaults (72 ppi for icon, Targa,
-// Aseprite, PCX and IFF files; a flat image's layer named after the file;
+// everything else. Gives each format its defaults (72 ppi for icon, Targa
+// and Aseprite files, which store none; a flat image's layer named after the file;
 // partial alpha of a flat image as a layer mask) and picks the active layer.
 // A Photoshop file's merged picture comes with it as the file stores it.
 // Throws the reader's own exception, or std::runtime_error with the reader's

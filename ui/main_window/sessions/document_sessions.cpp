@@ -7,6 +7,7 @@
 #include "core/model/layer_tree.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/libraries/brushes/brush_presets.h"
+#include "ui/main_window/sessions/session_status_text.h"
 #include "ui/main_window/sessions/tool_settings_carry.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/literal_mnemonic_text.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -381,6 +384,24 @@ void DocumentSessions::activate_document_canvas(CanvasWidget* canvas)
     services_.update_document_action_state();
     refresh_document_window_title();
     call_if_set(hooks_.refresh_zoom_field);
+    if (changed) {
+        show_active_session_status();
+    }
+}
+
+void DocumentSessions::show_active_session_status()
+{
+    // A message left by the last tab speaks of a document no longer shown.
+    DocumentSession const* session = session_for_canvas(services_.active_canvas());
+    if (session == nullptr || !session->smart_object_parent) {
+        services_.show_status(QString());
+        return;
+    }
+    DocumentSession const* parent = session_with_id(session->smart_object_parent->parent_session_id);
+    QString const parent_title = parent != nullptr ? parent->title : QString();
+    services_.show_status(session->smart_object_parent->linked_file
+            ? linked_file_editing_status(QFileInfo(session->path).fileName(), parent_title)
+            : smart_object_editing_status(parent_title));
 }
 
 void DocumentSessions::activate_document_tab(int index)
@@ -477,6 +498,10 @@ bool DocumentSessions::close_document_session(DocumentSession& target)
     if (session == nullptr) {
         return false;
     }
+    // A contents tab hands its result to its parent, so closing it goes back there.
+    std::optional<std::int64_t> const parent_id = session->smart_object_parent
+        ? std::optional<std::int64_t>(session->smart_object_parent->parent_session_id)
+        : std::nullopt;
     CanvasWidget* const closing_canvas = session->canvas;
     QWidget* const float_window = session->float_window;
     session->float_window = nullptr;
@@ -505,8 +530,11 @@ bool DocumentSessions::close_document_session(DocumentSession& target)
         sessions_.erase(it);
     }
 
+    DocumentSession* const parent = parent_id ? session_with_id(*parent_id) : nullptr;
     if (CanvasWidget* const still_active = services_.active_canvas()) {
         activate_document_canvas(still_active);
+    } else if (parent != nullptr) {
+        activate_document_session(*parent);
     } else if (CanvasWidget* next = fallback_active_canvas()) {
         if (DocumentSession* owner = session_for_canvas(next)) {
             activate_document_session(*owner);

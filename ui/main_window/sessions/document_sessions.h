@@ -109,6 +109,8 @@ public:
     void activate_document_tab(int index);
     void activate_document_session(DocumentSession& session);
     CanvasWidget* fallback_active_canvas() const;
+    // The status bar as the active tab's own: clear, or where its save goes.
+    void show_active_session_status();
 
     bool close_document_tab(int index);
     bool close_active_document();

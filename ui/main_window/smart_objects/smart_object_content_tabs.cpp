@@ -7,6 +7,7 @@
 #include "render/screen/document_render.h"
 #include "ui/canvas/canvas_widget.h"
 #include "ui/main_window/smart_objects/smart_object_files.h"
+#include "ui/main_window/sessions/session_status_text.h"
 #include "ui/main_window/smart_objects/smart_object_rebinding.h"
 #include "ui/main_window/window_services.h"
 #include "ui/shell/dialogs/message_boxes.h"
@@ -105,7 +106,7 @@ void SmartObjectContentTabs::open_contents()
         services_.add_session(std::move(*contents), embedded_contents_title(*source, parent), QString());
         window_.session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, false};
         services_.refresh_tab_titles();
-        window_.show_status(WindowTexts::tr("Editing smart object contents. Save (Ctrl+S) applies them back to %1").arg(parent_name));
+        window_.show_status(smart_object_editing_status(parent_name));
         return;
     }
     if (source == nullptr || source->kind != SmartObjectSourceKind::external) {
@@ -123,7 +124,7 @@ void SmartObjectContentTabs::open_contents()
     if (window_.has_active_document() && window_.session().id != parent_id && !window_.session().path.isEmpty()
         && QFileInfo(window_.session().path) == QFileInfo(*path)) {
         window_.session().smart_object_parent = SmartObjectParentLink{parent_id, uuid, true};
-        window_.show_status(WindowTexts::tr("Editing linked file. Save (Ctrl+S) writes %1 and updates %2").arg(file_name, parent_name));
+        window_.show_status(linked_file_editing_status(file_name, parent_name));
     }
 }
 

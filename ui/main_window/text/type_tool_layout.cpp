@@ -9,6 +9,7 @@
 #include "ui/shell/color/color_dialogs.h"
 #include "ui/text/font_matching.h"
 #include "ui/text/inline_text_edit.h"
+#include "ui/text/text_caret_layout.h"
 #include "ui/text/text_document_scaling.h"
 #include "ui/text/text_editor_placement.h"
 #include "ui/text/text_format_properties.h"
@@ -16,6 +17,9 @@
 #include "ui/text/text_run_strings.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPointingDevice>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,6 +47,30 @@ constexpr std::array<HandleCorner, 4> handle_corners = {{
     {"textBoxResizeHandleBottomLeft", "bottomLeft", Qt::SizeBDiagCursor},
     {"textBoxResizeHandleBottomRight", "bottomRight", Qt::SizeFDiagCursor},
 }};
+
+// A corner square of the text box; the bottom-right one carries a plus
+// while the box holds more text than it shows, as the usual editors mark an
+// overflowing frame.
+class TextBoxCornerHandle : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOption option;
+        option.initFrom(this);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        if (!property("velmor.textOverflow").toBool()) {
+            return;
+        }
+        int const cx = width() / 2;
+        int const cy = height() / 2;
+        painter.fillRect(QRect(2, cy, width() - 4, 1), QColor(200, 30, 30));
+        painter.fillRect(QRect(cx, 2, 1, height() - 4), QColor(200, 30, 30));
+    }
+};
 
 int int_property_or(QObject const* object, char const* name, int fallback)
 {
@@ -154,12 +182,21 @@ void TypeToolEditor::relayout_text_editor(QTextEdit* editor, bool allow_grow)
             editor->setProperty("velmor.documentTextWidth", std::max(int(std::ceil(e / k)), w));
         }
         editor->document()->setTextWidth(e);
-        double const laid_out = editor->document()->size().height();
+        // The editor holds the lines as they are drawn, which leading may
+        // spread beyond its own.
+        double const laid_out
+            = std::max(editor->document()->size().height(), text_editor_drawn_lines_bottom(editor));
         u = std::max(std::max(int(std::ceil(laid_out)), 30) + 2, std::max(int(std::ceil(1.45 * k * size)), 32));
         editor->setProperty("velmor.documentTextHeight", std::max(int(std::ceil(u / k)), 16));
     }
     editor->setGeometry(text_editor_frame_geometry(
         editor, view->widget_position_for_document_point(QPoint(x, y)), QSize(std::max(e, 1), u)));
+    if (Document const* doc = document()) {
+        // The edit is drawn only where the commit can land.
+        QPoint const first = view->widget_position_for_document_point(QPoint(0, 0));
+        QPoint const past = view->widget_position_for_document_point(QPoint(doc->width(), doc->height()));
+        editor->setProperty("velmor.documentCanvasRect", QRect(first, past - QPoint(1, 1)));
+    }
     update_text_editor_transform_overlay(editor);
     update_text_editor_handles(editor);
     editor->updateGeometry();
@@ -195,7 +232,7 @@ void TypeToolEditor::update_text_editor_handles(QTextEdit* editor)
     for (HandleCorner const& corner : handle_corners) {
         auto* handle = view->findChild<QWidget*>(QLatin1String(corner.name), Qt::FindDirectChildrenOnly);
         if (handle == nullptr) {
-            handle = new QWidget(view);
+            handle = new TextBoxCornerHandle(view);
             handle->setObjectName(QLatin1String(corner.name));
             handle->setProperty("velmor.textResizeHandle", true);
             handle->setProperty("velmor.textResizeCorner", QLatin1String(corner.corner));
@@ -212,6 +249,11 @@ void TypeToolEditor::update_text_editor_handles(QTextEdit* editor)
         int const cx = name.contains(QLatin1String("Right")) ? g.right() + 1 : g.left();
         int const cy = name.contains(QLatin1String("bottom"), Qt::CaseInsensitive) ? g.bottom() + 1 : g.top();
         handle->setGeometry(QRect(QPoint(cx - 4, cy - 4), QPoint(cx + 4, cy + 4)));
+        bool const overflow = name == QLatin1String("bottomRight") && text_editor_box_hides_lines(editor);
+        if (handle->property("velmor.textOverflow").toBool() != overflow) {
+            handle->setProperty("velmor.textOverflow", overflow);
+            handle->update();
+        }
         handle->show();
         handle->raise();
     }

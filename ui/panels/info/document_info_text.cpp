@@ -4,6 +4,7 @@
 #include "core/model/layer_locks.h"
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/layer_tree.h"
+#include "core/model/smart_object_metadata.h"
 #include "core/model/text_layer_keys.h"
 #include "ui/panels/info/info_formatting.h"
 #include "ui/shell/dialogs/blend_mode_names.h"
@@ -28,6 +29,10 @@ QString layer_kind_text(Layer const& layer)
 {
     if (layer_is_text(layer)) {
         return WindowTexts::tr("Text Layer");
+    }
+    // A placed file is stored as a pixel layer that carries its source's key.
+    if (layer_is_smart_object(layer)) {
+        return WindowTexts::tr("Smart Object");
     }
     switch (layer.kind()) {
     case LayerKind::pixel:

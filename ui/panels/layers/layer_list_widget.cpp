@@ -3,6 +3,7 @@
 #include "ui/panels/layers/layer_id_payload.h"
 #include "ui/shell/icons/app_icons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -616,6 +617,16 @@ void LayerListWidget::schedule_row_viewport_mask_update()
     });
 }
 
+QWidget* LayerListWidget::smart_filter_entry_row_at(QPoint viewport_point) const
+{
+    for (QWidget* w = viewport()->childAt(viewport_point); w != nullptr && w != viewport(); w = w->parentWidget()) {
+        if (w->objectName() == QLatin1String("layerSmartFilterEntryRow")) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 bool LayerListWidget::on_control_button(QWidget* widget) const
 {
     for (QWidget* w = widget; w != nullptr && w != viewport() && w != this; w = w->parentWidget()) {
@@ -735,6 +746,16 @@ bool LayerListWidget::handle_mouse_event(QWidget* source, QMouseEvent* event)
     case QEvent::MouseButtonDblClick:
         if (event->button() != Qt::LeftButton || on_control_button(source)) {
             return false;
+        }
+        if (QWidget* entry_row = smart_filter_entry_row_at(p)) {
+            // A filter's row stands for that filter, not for its layer: it
+            // opens the filter's settings, as the row's edit button does.
+            clear_press_state();
+            auto* edit = entry_row->findChild<QAbstractButton*>(QStringLiteral("layerSmartFilterEditButton"));
+            if (edit != nullptr && edit->isEnabled()) {
+                edit->click();
+            }
+            return true;
         }
         return handle_item_double_click(itemAt(p));
     default:

@@ -140,6 +140,8 @@ private:
     void handle_drag_over(QDragMoveEvent* event);
     bool handle_mouse_event(QWidget* source, QMouseEvent* event);
     bool on_control_button(QWidget* widget) const;
+    // The row of one smart filter under a point of the viewport, or null.
+    QWidget* smart_filter_entry_row_at(QPoint viewport_point) const;
     bool press_focused_row_button(QWidget* widget, QKeyEvent* event);
     QPoint to_viewport(QWidget* source, QPointF local) const;
     void clear_press_state();

@@ -4,6 +4,7 @@
 #include "core/model/layer_metadata_flags.h"
 #include "core/model/smart_object_metadata.h"
 #include "ui/panels/layers/layer_list_widget.h"
+#include "ui/panels/layers/layer_row_room.h"
 #include "ui/panels/layers/layer_thumbnails.h"
 #include "ui/shell/dialogs/blend_mode_names.h"
 #include "ui/shell/icons/app_icons.h"
@@ -456,6 +457,7 @@ QWidget* create_layer_row_widget(Layer const& layer, QListWidgetItem* item, QLis
         locks->addWidget(lock);
     }
     row_layout->addLayout(locks);
+    keep_layer_row_text_room(main_row, name, details);
 
     if (layer.smart_filter_stack() != nullptr) {
         add_smart_filter_rows(root, layer, list, state, callbacks);

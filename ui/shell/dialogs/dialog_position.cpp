@@ -58,6 +58,14 @@ QRect centring_anchor(QDialog const& dialog)
     return QRect(0, 0, 640, 480);
 }
 
+// A frameless dialog's stored position is its own place, and no move of the
+// user's puts that at the screen's corner (see moved_by_user below); earlier
+// versions stored the corner where the window manager parked the dialog.
+bool parked_at_the_corner(QDialog const& dialog, QPoint stored)
+{
+    return stored == QPoint(0, 0) && dialog.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
 QPoint position_centred_over_parent(QDialog const& dialog)
 {
     QRect const anchor = centring_anchor(dialog);
@@ -221,7 +229,8 @@ void remember_dialog_position(QDialog& dialog)
     if (!group.isEmpty()) {
         QSettings settings = app_settings();
         QVariant const stored = settings.value(group + QStringLiteral("/pos"));
-        if (settings.value(group + QStringLiteral("/moved"), false).toBool() && stored.canConvert<QPoint>()) {
+        if (settings.value(group + QStringLiteral("/moved"), false).toBool() && stored.canConvert<QPoint>()
+            && !parked_at_the_corner(dialog, stored.toPoint())) {
             remembered = true;
             dialog.move(clamp_dialog_position_to_screen(dialog, stored.toPoint()));
         }

@@ -3,7 +3,6 @@
 #include "ui/shell/settings/app_settings.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -115,10 +114,9 @@ QString clean_action_text(QAction const* action)
     if (action == nullptr) {
         return {};
     }
-    // A Japanese text carries its access key as a suffix, "編集(&E)": the
-    // whole suffix is the marker, or a tool tip would read "編集(E) (Ctrl+E)".
-    static QRegularExpression const access_key_suffix(QStringLiteral("\\s*\\(&[^&\\s]\\)"));
-    QString const text = action->text().remove(access_key_suffix);
+    // Only the markers go: a Japanese text's access-key suffix keeps its
+    // letter, "開く(&O)..." reads "開く(O)...", as the menu shows it.
+    QString const text = action->text();
     QString cleaned;
     cleaned.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

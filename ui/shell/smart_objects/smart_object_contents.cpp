@@ -109,8 +109,9 @@ FormatHandler const* smart_object_format_handler(std::string_view file_name, std
         if (handler != nullptr && handler->read && (!handler->sniff || handler->sniff(bytes))) {
             return handler;
         }
-        return nullptr;
     }
+    // A name says nothing or the wrong thing: an embedded file is often
+    // stored under another format's name, so its bytes decide.
     for (FormatHandler const& handler : registry.handlers()) {
         if (handler.read && handler.sniff && handler.sniff(bytes)) {
             return &handler;

@@ -47,8 +47,8 @@ std::optional<Document> decode_smart_object_source_document(SmartObjectSource co
 double smart_object_source_dpi(SmartObjectSource const& source);
 
 // The format handler that reads these bytes: the one of the name's
-// extension when it reads them (or cannot tell), else, for a name without
-// extension, the first whose signature test accepts them; null for none.
+// extension when it reads them (or cannot tell), else the first whose
+// signature test accepts them; null for none.
 FormatHandler const* smart_object_format_handler(std::string_view file_name, std::span<std::uint8_t const> bytes);
 
 // Whether the bytes are a PSD or PSB the document reader accepts.

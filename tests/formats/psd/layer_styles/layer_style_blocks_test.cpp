@@ -107,10 +107,10 @@ TEST(LayerStyleBlocks, UnreadableBlocksChangeNothingAndLeaveAWarning)
         = layer_style_from_psd_blocks(blocks, CmykColorConverter{}, GlobalLight{}, "Shape 1", &warnings);
     ASSERT_TRUE(style.has_value());
     EXPECT_EQ(style->drop_shadows.size(), 1u);
-    ASSERT_EQ(warnings.size(), 3u);
+    // The own block of another version is no problem of the file's: no word.
+    ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "The layer effects block \"lfx2\" of layer \"Shape 1\" could not be read; it is kept unchanged.");
     EXPECT_NE(warnings[1].find("\"lrFX\""), std::string::npos);
-    EXPECT_NE(warnings[2].find("\"vmFX\""), std::string::npos);
 }
 
 TEST(LayerStyleBlocks, KeptBlocksGoBackVerbatimUntilTheStyleIsEdited)
@@ -143,7 +143,7 @@ TEST(LayerStyleBlocks, KeptBlocksGoBackVerbatimUntilTheStyleIsEdited)
         "", nullptr), off);
 }
 
-TEST(LayerStyleBlocks, StylesWithoutKeptBlocksAreAddedAndOwnBlocksNeverWritten)
+TEST(LayerStyleBlocks, StylesWithoutKeptBlocksAreAddedAndOwnBlocksGoBackAsRead)
 {
     std::vector<UnknownPsdBlock> const plain{block("lyid", {0, 0, 0, 7})};
     EXPECT_EQ(psd_blocks_with_layer_style(plain, LayerStyle{}, GlobalLight{}), plain);
@@ -153,10 +153,24 @@ TEST(LayerStyleBlocks, StylesWithoutKeptBlocksAreAddedAndOwnBlocksNeverWritten)
     std::vector<UnknownPsdBlock> const added = psd_blocks_with_layer_style(plain, glow, GlobalLight{});
     EXPECT_EQ(keys(added), (std::vector<std::string>{"lyid", "lfx2"}));
 
-    // A style read from the own block is saved as lfx2, never as vmFX.
+    // A style read from the own block keeps that block as read, and gains
+    // an lfx2 other programs read; both give the style back.
     std::vector<UnknownPsdBlock> const own{own_block_with_two_glows()};
     LayerStyle const from_own = *layer_style_from_psd_blocks(own, CmykColorConverter{}, GlobalLight{}, "", nullptr);
     std::vector<UnknownPsdBlock> const saved = psd_blocks_with_layer_style(own, from_own, GlobalLight{});
-    EXPECT_EQ(keys(saved), (std::vector<std::string>{"lfx2"}));
+    ASSERT_EQ(keys(saved), (std::vector<std::string>{"vmFX", "lfx2"}));
+    EXPECT_EQ(saved[0], own[0]);
     EXPECT_EQ(layer_style_from_psd_blocks(saved, CmykColorConverter{}, GlobalLight{}, "", nullptr), from_own);
+    std::vector<UnknownPsdBlock> const standard_only(saved.begin() + 1, saved.end());
+    EXPECT_EQ(layer_style_from_psd_blocks(standard_only, CmykColorConverter{}, GlobalLight{}, "", nullptr), from_own);
+
+    // Once the style is edited the own block would undo the edit: it goes.
+    LayerStyle edited = from_own;
+    edited.outer_glows.pop_back();
+    EXPECT_EQ(keys(psd_blocks_with_layer_style(own, edited, GlobalLight{})), (std::vector<std::string>{"lfx2"}));
+
+    // One this version cannot read goes back as read beside the lfx2 it stood by.
+    std::vector<UnknownPsdBlock> const later{effects_block("lfx2", {{"global", 1}}), block("vmFX", {'V', 'M'})};
+    LayerStyle const as_read = *layer_style_from_psd_blocks(later, CmykColorConverter{}, GlobalLight{}, "", nullptr);
+    EXPECT_EQ(psd_blocks_with_layer_style(later, as_read, GlobalLight{}), later);
 }

@@ -272,3 +272,37 @@ TEST(Guides, RulerUnitsFollowTheDocumentResolution)
 }
 
 } // namespace
+
+namespace {
+
+// Hidden guides show while one is dragged out, so that it can be placed
+// against them; without a drag they stay hidden.
+TEST(Guides, HiddenGuidesShowWhileANewOneIsDragged)
+{
+    using namespace velmor;
+    using namespace velmor::ui;
+    Document document(100, 100, PixelFormat::rgba8());
+    document.guides().push_back(Guide{GuideOrientation::vertical, 32 * 20});
+    ViewAidSettings settings;
+    settings.guides_visible = false;
+    settings.guide_color = QColor(0, 0, 255);
+    ViewTransform view;
+    view.set_zoom(1.0);
+    view.set_pan(QPointF(0, 0));
+    auto const column_drawn = [&](GuideDragState const& drag) {
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            draw_guides_overlay(painter, document, settings, view, -1, drag);
+        }
+        return image.pixelColor(20, 50) != QColor(Qt::white);
+    };
+    GuideDragState drag;
+    EXPECT_FALSE(column_drawn(drag));
+    drag.active = true;
+    drag.guide = Guide{GuideOrientation::horizontal, 32 * 70};
+    EXPECT_TRUE(column_drawn(drag));
+}
+
+} // namespace

@@ -65,17 +65,33 @@ TEST(MaskDisplay, OverlaysTintByOpacityModeAndDefaultColour)
     EXPECT_EQ(display_of(source, true), qRgba(90, 90, 90, 255));
 }
 
+// A 40 x 30 document of (200, 40, 10) with an alpha channel of 64 and any
+// layers above, shown on a canvas.
+struct ChannelOnCanvas {
+    explicit ChannelOnCanvas(std::vector<PixelBuffer> above = {})
+    {
+        document.add_pixel_layer("Background", test::filled_rgba8(40, 30, 200, 40, 10, 255));
+        for (PixelBuffer& pixels : above) {
+            document.add_pixel_layer("Above", std::move(pixels));
+        }
+        id = document.allocate_channel_id();
+        document.add_channel(DocumentChannel(id, "Alpha 1", DocumentChannelKind::alpha, gray(40, 30, 64)));
+        canvas.resize(200, 150);
+        canvas.set_document(&document);
+        canvas.show();
+    }
+    // The application comes before the canvas widget.
+    bool application = (test::test_application(), true);
+    Document document{40, 30, PixelFormat::rgba8()};
+    std::uint64_t id = 0;
+    CanvasWidget canvas;
+};
+
 TEST(MaskDisplay, TheCanvasShowsChannelsAloneOrOverTheComposite)
 {
-    test::test_application();
-    Document document(40, 30, PixelFormat::rgba8());
-    document.add_pixel_layer("Background", test::filled_rgba8(40, 30, 200, 40, 10, 255));
-    std::uint64_t const id = document.allocate_channel_id();
-    document.add_channel(DocumentChannel(id, "Alpha 1", DocumentChannelKind::alpha, gray(40, 30, 64)));
-    CanvasWidget canvas;
-    canvas.resize(200, 150);
-    canvas.set_document(&document);
-    canvas.show();
+    ChannelOnCanvas shown;
+    CanvasWidget& canvas = shown.canvas;
+    std::uint64_t const id = shown.id;
     QPoint const inside = canvas.widget_position(QPoint(10, 10));
     EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(200, 40, 10));
     canvas.set_document_channel_edit_target(id, MaskDisplayMode::ChannelOnly);
@@ -92,6 +108,27 @@ TEST(MaskDisplay, TheCanvasShowsChannelsAloneOrOverTheComposite)
     EXPECT_EQ(canvas.layer_edit_target(), LayerEditTarget::LayerPixels);
     EXPECT_EQ(canvas.mask_display_mode(), MaskDisplayMode::Off);
     EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), QColor(200, 40, 10));
+}
+
+// The mask view lies over the document as a free transform or warp draws
+// it, so an open transform never hides the channel being looked at.
+TEST(MaskDisplay, AnOpenTransformDrawsUnderTheMaskView)
+{
+    for (bool const warp : {false, true}) {
+        SCOPED_TRACE(warp ? "warp" : "free transform");
+        std::vector<PixelBuffer> top;
+        top.push_back(test::filled_rgba8(40, 30, 20, 90, 200, 255));
+        ChannelOnCanvas shown(std::move(top));
+        CanvasWidget& canvas = shown.canvas;
+        std::uint64_t const id = shown.id;
+        // Between the warp mesh's lines and away from its handles.
+        QPoint const inside = canvas.widget_position(QPoint(20, 15));
+        canvas.set_document_channel_edit_target(id, MaskDisplayMode::Overlay);
+        QColor const overlaid = canvas.grab().toImage().pixelColor(inside);
+        ASSERT_NE(overlaid, QColor(20, 90, 200));
+        ASSERT_TRUE(warp ? canvas.begin_warp_transform() : canvas.begin_free_transform());
+        EXPECT_EQ(canvas.grab().toImage().pixelColor(inside), overlaid);
+    }
 }
 
 // A spot channel prints its ink over the composite, also at a

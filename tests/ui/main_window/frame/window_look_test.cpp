@@ -363,9 +363,9 @@ TEST(WindowLook, AMessageBoxsDetailsOpenToAReadableHeight)
     EXPECT_FALSE(scrolls_sideways);
 }
 
-// Switching documents leaves the status bar alone: the last message stays,
-// whichever document reported it.
-TEST(WindowLook, SwitchingTabsKeepsTheStatusBar)
+// A message speaks of the document that gave it: a new document's own
+// message shows, and switching to another tab clears what the last one said.
+TEST(WindowLook, SwitchingTabsClearsTheLastTabsMessage)
 {
     test::test_application();
     test::clear_test_settings();
@@ -380,7 +380,8 @@ TEST(WindowLook, SwitchingTabsKeepsTheStatusBar)
     window.statusBar()->showMessage(QStringLiteral("Opened the second"));
     for (int index : {0, 1, 0}) {
         tabs->setCurrentIndex(index);
-        EXPECT_EQ(window.statusBar()->currentMessage(), "Opened the second") << "tab " << index;
+        EXPECT_EQ(window.statusBar()->currentMessage(), "") << "tab " << index;
+        window.statusBar()->showMessage(QStringLiteral("Inverted layer mask"));
     }
 }
 

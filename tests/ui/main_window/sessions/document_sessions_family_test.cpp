@@ -162,7 +162,7 @@ TEST(DocumentSessionsFamily, TheHistoryKeepsOnlyTheNewestEntries)
     EXPECT_TRUE(fake.sessions->session_is_modified(session)) << "the saved state was among those dropped";
 }
 
-TEST(DocumentSessionsFamily, SwitchingDocumentsHandsTheBrushOnAndLeavesTheStatusBarAlone)
+TEST(DocumentSessionsFamily, SwitchingDocumentsHandsTheBrushOnAndClearsTheLastTabsMessage)
 {
     SessionsOnFake fake;
     DocumentSession& first = fake.open("First");
@@ -181,7 +181,11 @@ TEST(DocumentSessionsFamily, SwitchingDocumentsHandsTheBrushOnAndLeavesTheStatus
     EXPECT_EQ(fake.window.parent.windowTitle(), "First[*]");
     fake.sessions->activate_document_tab(1);
     fake.sessions->activate_document_tab(1);
-    EXPECT_EQ(fake.window.statuses.size(), statuses) << "a switch says nothing: the last message stays";
+    // A message of the tab left behind speaks of a document no longer shown;
+    // bringing forward the tab already in front changes nothing.
+    ASSERT_EQ(fake.window.statuses.size(), statuses + 2);
+    EXPECT_EQ(fake.window.statuses.back(), QString());
+    EXPECT_EQ(fake.window.statuses[statuses], QString());
 
     // While a preview dialog holds the edits, another document cannot be
     // brought forward.

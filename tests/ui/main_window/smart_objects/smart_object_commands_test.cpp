@@ -607,6 +607,38 @@ TEST_F(SmartObjectCommandsWindow, EmbeddedContentsOpenInATabAndSaveBackInOneUndo
     EXPECT_NE(document().metadata().smart_objects.find(old_uuid), nullptr);
 }
 
+// A contents tab's result goes to its parent, so closing it returns there,
+// and each tab brought forward shows its own state in the status bar, not
+// the message of the tab before.
+TEST_F(SmartObjectCommandsWindow, ClosingAContentsTabReturnsToItsParentAndTheStatusFollowsTheTab)
+{
+    QTemporaryDir dir;
+    commands_put_file(dir.filePath("photo.PNG"), commands_png(30, 20));
+    open(Document(100, 60, PixelFormat::rgba8()));
+    std::int64_t const parent_id = window->session().id;
+    window->place_embedded_file_with_path(dir.filePath("photo.PNG"));
+    window->open_smart_object_contents();
+    ui::MainWindow::DocumentSession& child = window->session();
+    ASSERT_NE(child.id, parent_id);
+    QString const editing = "Editing smart object contents. Save (Ctrl+S) applies them back to Poster.psd";
+    EXPECT_EQ(status(), editing);
+    // A neighbour after the contents tab, which a plain close would show.
+    window->add_document_session(Document(20, 20, PixelFormat::rgba8()), QStringLiteral("Neighbour.psd"), QString());
+    std::int64_t const neighbour_id = window->session().id;
+    EXPECT_EQ(status(), "") << "the contents tab's message is not the neighbour's";
+    window->show_status(QStringLiteral("Inverted layer mask"));
+    window->activate_document_session(child);
+    EXPECT_EQ(status(), editing) << "brought forward, the contents tab says where its save goes";
+    window->activate_document_session(*window->session_with_id(neighbour_id));
+    window->activate_document_session(child);
+
+    ASSERT_TRUE(window->close_active_document());
+    ASSERT_TRUE(window->has_active_document());
+    EXPECT_EQ(window->session().id, parent_id);
+    EXPECT_EQ(window->document_tabs()->currentWidget(), window->session().canvas);
+    EXPECT_EQ(status(), "");
+}
+
 // The contents' tab is named after its document: saved under a new name,
 // the document takes its tabs of embedded contents along, and theirs.
 TEST_F(SmartObjectCommandsWindow, EmbeddedContentsTabFollowsItsDocumentsNewName)

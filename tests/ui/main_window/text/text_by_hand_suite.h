@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include <optional>
+#include <vector>
 
 namespace velmor::test {
 
@@ -53,6 +54,42 @@ protected:
     {
         click_in_window(canvas(), canvas()->widget_position(document_point));
         QCoreApplication::processEvents();
+    }
+    // A press at one document point, a move and a release at another.
+    static void drag_document(QPoint from, QPoint to)
+    {
+        QPoint const a = canvas()->mapTo(window, canvas()->widget_position(from));
+        QPoint const b = canvas()->mapTo(window, canvas()->widget_position(to));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(window->windowHandle(), (a + b) / 2);
+        QTest::mouseMove(window->windowHandle(), b);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
+        QCoreApplication::processEvents();
+    }
+    // The bounds of each run of rows that hold pixels darker than `below`.
+    static std::vector<QRect> dark_rows_of(QImage const& image, int below = 128)
+    {
+        std::vector<QRect> bands;
+        for (int y = 0; y < image.height(); ++y) {
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < below) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+            }
+            if (left < 0) {
+                continue;
+            }
+            QRect const row(left, y, right - left + 1, 1);
+            if (!bands.empty() && bands.back().bottom() == y - 1) {
+                bands.back() = bands.back().united(row);
+            } else {
+                bands.push_back(row);
+            }
+        }
+        return bands;
     }
     static Layer* active_layer()
     {

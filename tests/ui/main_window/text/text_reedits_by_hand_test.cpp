@@ -72,41 +72,6 @@ protected:
         key(Qt::Key_Return, Qt::ControlModifier);
         return active_layer();
     }
-    // The bounds of each run of rows that hold dark pixels.
-    static std::vector<QRect> dark_rows_of(QImage const& image)
-    {
-        std::vector<QRect> bands;
-        for (int y = 0; y < image.height(); ++y) {
-            int left = -1;
-            int right = -1;
-            for (int x = 0; x < image.width(); ++x) {
-                if (qGray(image.pixel(x, y)) < 128) {
-                    left = left < 0 ? x : left;
-                    right = x;
-                }
-            }
-            if (left < 0) {
-                continue;
-            }
-            QRect const row(left, y, right - left + 1, 1);
-            if (!bands.empty() && bands.back().bottom() == y - 1) {
-                bands.back() = bands.back().united(row);
-            } else {
-                bands.push_back(row);
-            }
-        }
-        return bands;
-    }
-    static void drag_document(QPoint from, QPoint to)
-    {
-        QPoint const a = canvas()->mapTo(window, canvas()->widget_position(from));
-        QPoint const b = canvas()->mapTo(window, canvas()->widget_position(to));
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
-        QTest::mouseMove(window->windowHandle(), (a + b) / 2);
-        QTest::mouseMove(window->windowHandle(), b);
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
-        QCoreApplication::processEvents();
-    }
     // Warp Text from the options bar with a style and a bend.
     static void warp_active_text(QString const& style, int bend)
     {

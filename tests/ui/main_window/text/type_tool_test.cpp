@@ -430,7 +430,8 @@ TEST_F(TypeTool, TheCharacterDialogAppliesSpacingLive)
     applying.reset();
     QTextCursor probe(open->document());
     probe.setPosition(2);
-    EXPECT_EQ(probe.charFormat().fontStretch(), 400);
+    // Ten times as wide, as set: the toolkit's stretch reaches forty.
+    EXPECT_EQ(probe.charFormat().fontStretch(), 1000);
     EXPECT_DOUBLE_EQ(probe.charFormat().property(TextHorizontalScaleProperty).toDouble(), 10.0);
     EXPECT_TRUE(open->property("velmor.textEditorChanged").toBool());
 }

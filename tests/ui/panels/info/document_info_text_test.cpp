@@ -3,6 +3,7 @@
 #include "ui/panels/info/properties_panel.h"
 
 #include "core/adjust/adjustment_layer.h"
+#include "core/model/smart_object_metadata.h"
 #include "tests/support/qt_test_application.h"
 
 #include <QLabel>
@@ -137,6 +138,13 @@ TEST_F(DocumentInfoTextTest, LayerLinesNameKindLocksContentsAndEffects)
     EXPECT_TRUE(layer_mask_line(child, false).isEmpty());
     EXPECT_TRUE(layer_adjustment_line(child).isEmpty());
     EXPECT_TRUE(text_layer_summary(child, document).isEmpty());
+
+    // A placed file is a pixel layer carrying its source's key, as every
+    // reader and the Place command store it.
+    Layer placed(30, "Placed", PixelBuffer(4, 4, PixelFormat::rgba8()));
+    placed.metadata()[smart_object_key] = "source-uuid";
+    EXPECT_EQ(layer_info_line(document, placed),
+        QStringLiteral("Layer: Placed | Smart Object | Mode: Normal | Opacity: 100% | Visible"));
 }
 
 TEST_F(DocumentInfoTextTest, MaskAndAdjustmentLines)

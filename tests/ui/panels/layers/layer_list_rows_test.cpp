@@ -163,3 +163,51 @@ TEST(LayerListRows, ANameHoldingPercentDigitsIsShownAsTyped)
     EXPECT_EQ(shown.item(1)->toolTip().toStdString(), "Mix 50%2 %1\n50% opacity");
     EXPECT_EQ(shown.child<QLabel>(1, "layerRowName")->text().toStdString(), "Mix 50%2 %1");
 }
+
+TEST(LayerListRows, ANarrowRowHidesItsBadgesBeforeItCutsTheNameShort)
+{
+    // A clipped, masked, styled and fully locked layer: the most a row holds.
+    ShownLayerList shown;
+    shown.document.add_layer(pixel_layer(1, "Base"));
+    Layer busy = pixel_layer(2, "Box text with a long name");
+    busy.set_mask(LayerMask{Rect{0, 0, 4, 4}, PixelBuffer(4, 4, PixelFormat::gray8()), 255, false});
+    busy.set_clipped(true);
+    busy.layer_style().drop_shadows.resize(1);
+    set_layer_lock_flags(busy, 1 | 2 | 4);
+    shown.document.add_layer(std::move(busy));
+
+    auto const visible_badges = [&shown] {
+        int count = 0;
+        for (char const* name : {"layerLockBadge", "layerFxBadgeButton", "layerClippingBadgeButton"}) {
+            for (QWidget* badge : shown.row(2)->findChildren<QWidget*>(name)) {
+                count += badge->isVisible() ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (int const width : {300, 700}) {
+        SCOPED_TRACE(width);
+        shown.list->resize(width, 400);
+        shown.rebuild();
+        QCoreApplication::processEvents();
+        QWidget* main_row = shown.child(2, "layerMainRow");
+        auto* name = shown.child<QLabel>(2, "layerRowName");
+        auto* details = shown.child<QLabel>(2, "layerRowDetails");
+        ASSERT_NE(main_row, nullptr);
+        int const twelve_characters = name->fontMetrics().horizontalAdvance(QStringLiteral("Box text wit\u2026"));
+        EXPECT_GE(name->width(), twelve_characters);
+        EXPECT_GE(details->width(),
+            std::min(details->fontMetrics().horizontalAdvance(details->text()),
+                details->fontMetrics().horizontalAdvance(details->text().left(12) + QStringLiteral("\u2026"))));
+        for (QWidget* child : main_row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) {
+                EXPECT_TRUE(main_row->rect().contains(child->geometry())) << child->objectName().toStdString();
+            }
+        }
+        if (width == 700) {
+            EXPECT_EQ(visible_badges(), 5) << "three locks, the style and the clipping all have room";
+        } else {
+            EXPECT_LT(visible_badges(), 5);
+        }
+    }
+}

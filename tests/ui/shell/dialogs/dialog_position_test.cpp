@@ -179,6 +179,33 @@ TEST_F(DialogPosition, CentresWithoutARememberedPlaceAndForgetsStaleData)
     EXPECT_EQ(dialog_position_group_key(QString()), QString());
 }
 
+// Earlier versions stored the screen's corner where the window manager had
+// parked a frameless dialog; no move of the user's puts one there.
+TEST_F(DialogPosition, AFramelessDialogsStoredCornerIsIgnoredAndForgotten)
+{
+    QRect const area = screen_area();
+    QPoint const centre((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
+    struct Case {
+        QPoint stored;
+        QPoint expected;
+    };
+    Case const cases[] = {{QPoint(0, 0), centre - QPoint(100, 50)}, {QPoint(40, 30), QPoint(40, 30)}};
+    for (Case const& c : cases) {
+        QSettings settings = app_settings();
+        settings.setValue("dialogPositions/jpegOptions/pos", c.stored);
+        settings.setValue("dialogPositions/jpegOptions/moved", true);
+        QDialog dialog;
+        dialog.setWindowFlag(Qt::FramelessWindowHint);
+        dialog.resize(200, 100);
+        set_dialog_position_memory_id(dialog, "jpegOptions");
+        remember_dialog_position(dialog);
+        EXPECT_EQ(dialog.pos(), c.expected) << c.stored.x();
+        dialog.show();
+        dialog.hide();
+        EXPECT_EQ(app_settings().contains("dialogPositions/jpegOptions/pos"), c.stored != QPoint(0, 0));
+    }
+}
+
 TEST_F(DialogPosition, NonModalRunWaitsForTheAnswer)
 {
     QDialog dialog;

@@ -142,8 +142,8 @@ TEST_F(HotkeyRegistryTest, CleanActionTextAndTooltips)
     Case const cases[] = {
         {"&Open...", "Open..."}, {"Save && &Close", "Save & Close"}, {"&&", "&"}, {" & & ", ""}, {"End&", "End"},
         {"  Levels  ", "Levels"},
-        // A Japanese text's access-key suffix goes whole; an English "(&N)" too.
-        {"\xe9\x96\x8b\xe3\x81\x8f(&O)...", "\xe9\x96\x8b\xe3\x81\x8f..."}, {"Layer (&N)", "Layer"},
+        // A Japanese text's access-key suffix keeps its letter, as any text does.
+        {"\xe9\x96\x8b\xe3\x81\x8f(&O)...", "\xe9\x96\x8b\xe3\x81\x8f(O)..."}, {"Layer (&N)", "Layer (N)"},
         {"Save (&&A)", "Save (&A)"},
     };
     for (Case const& c : cases) {

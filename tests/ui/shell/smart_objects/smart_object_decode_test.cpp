@@ -3,7 +3,9 @@
 #include "core/model/smart_object_metadata.h"
 #include "core/model/smart_object_store.h"
 #include "formats/psd/document_io.h"
+#include "formats/registry/format_registry.h"
 #include "tests/support/qt_test_application.h"
+#include "ui/shell/smart_objects/smart_object_contents.h"
 #include "ui/shell/smart_objects/smart_object_paths.h"
 
 #include <QBuffer>
@@ -86,6 +88,28 @@ TEST(SmartObjectDecode, PicturesDecodeToStraightRgbaAndTheRestToNothing)
     for (Case const& c : refused) {
         EXPECT_FALSE(ui::decode_smart_object_source_image(c.source)) << c.what;
     }
+}
+
+// An embedded file under another format's name, or under a name no reader
+// claims, is recognised by its bytes.
+TEST(SmartObjectDecode, AMislabelledEmbeddedFileIsRecognisedByItsSignature)
+{
+    test::test_application();
+    QFile file(QStringLiteral(VELMOR_FIXTURES_DIR "/images/aseprite/basic-16x16.aseprite"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const data = file.readAll();
+    SharedBytes const sprite = shared(std::vector<std::uint8_t>(data.begin(), data.end()));
+    for (char const* name : {"sprite.ico", "sprite.png", "sprite.xyz", "sprite.aseprite", "sprite"}) {
+        SmartObjectSource const source = source_with(sprite, name);
+        FormatHandler const* handler = ui::smart_object_format_handler(name, *sprite);
+        ASSERT_NE(handler, nullptr) << name;
+        EXPECT_EQ(handler->id, "velmor.formats.aseprite") << name;
+        std::optional<QImage> const picture = ui::decode_smart_object_source_image(source);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->size(), QSize(16, 16)) << name;
+    }
+    // Bytes no reader accepts stay undecodable under any name.
+    EXPECT_EQ(ui::smart_object_format_handler("x.ico", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}), nullptr);
 }
 
 TEST(SmartObjectDecode, APsdSourceGivesItsPicture)

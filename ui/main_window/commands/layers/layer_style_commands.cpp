@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <cmath>
 #include <functional>
 
 namespace velmor::ui {
@@ -73,6 +74,16 @@ void apply_layer_style_settings(SavedBlendIf const& saved, Layer& layer, LayerSt
         // Untouched, even an undecodable payload comes back byte for byte.
         layer.set_blend_if_payload(saved.payload, saved.rgb_compatible);
     }
+}
+
+// Whether OK would leave the layer as the dialog found it. The dialog shows
+// opacities in whole percent, so a file's 50.2 % taken back as 50 is no change.
+bool layer_style_settings_change_layer(SavedLayerStyleValues const& saved, LayerStyleSettings const& settings)
+{
+    auto const percent = [](float opacity) { return static_cast<int>(std::lround(opacity * 100.0f)); };
+    return settings.opacity != percent(saved.opacity) || settings.fill_opacity != percent(saved.fill_opacity)
+        || settings.blend_mode != saved.blend_mode || !(settings.layer_style == saved.style)
+        || settings.replace_unsupported_blend_if || !(settings.blend_if == saved.blend_if.thresholds);
 }
 
 void restore_saved_layer_style_values(SavedLayerStyleValues const& saved) noexcept
@@ -296,6 +307,9 @@ void LayerCommands::edit_active_layer_style()
         restore_saved_layer_style_values(saved);
         restore.disarm();
         lock.release();
+        if (accepted && !layer_style_settings_change_layer(saved, *accepted)) {
+            accepted.reset();
+        }
         if (accepted) {
             services_.push_undo_snapshot(tr("Layer style"));
             if (Layer* target = services_.document().find_layer(saved.layer_id)) {

@@ -388,6 +388,28 @@ TEST_F(LayerRowClicks, TheSmartFilterRowsButtonsActOnTheirFilters)
     }
     settle();
     EXPECT_EQ(stack()->entries.size(), 1u) << "cancelled: nothing changed";
+    {
+        // A double click on the filter's name opens the same dialog, never
+        // the layer's style.
+        bool filter_shown = false;
+        bool style_shown = false;
+        auto filter_driver = when_dialog_shown(QStringLiteral("velmorFilterDialog"), [&](QDialog& dialog) {
+            filter_shown = true;
+            dialog.reject();
+        });
+        auto style_driver = when_dialog_shown(QStringLiteral("velmorLayerStyleDialog"), [&](QDialog& dialog) {
+            style_shown = true;
+            dialog.reject();
+        });
+        QWidget* label = control(smart, "layerSmartFilterEntryLabel");
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(double_click_as_user(label));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return filter_shown; }, 2000));
+        settle();
+        EXPECT_FALSE(style_shown);
+    }
+    settle();
+    EXPECT_EQ(stack()->entries.size(), 1u);
 
     // The more button's menu, its entry chosen as a person does.
     bool chosen = false;

@@ -104,6 +104,25 @@ TEST_F(LayerStyleCommands, AcceptIsOneStepAndKeepsAnUntouchedPayloadByteForByte)
     EXPECT_TRUE(layer(2).layer_style().drop_shadows.empty());
 }
 
+TEST_F(LayerStyleCommands, OkWithNothingChangedLeavesNoStepAndKeepsTheLayer)
+{
+    // A styled layer at an opacity the dialog shows rounded, as files give it.
+    layer(2).set_opacity(128.0f / 255.0f);
+    layer(2).layer_style().drop_shadows.push_back(DropShadowEffect{});
+    layer(2).layer_style().strokes.push_back(StrokeEffect{});
+    Layer const before = layer(2);
+    QString const status_before = status();
+    auto const driver = when_dialog_shown("velmorLayerStyleDialog", [](QDialog& dialog) {
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    window->findChild<QAction*>("layerBlendingOptionsAction")->trigger();
+    EXPECT_EQ(undo_steps(), 0u);
+    EXPECT_EQ(status(), status_before);
+    EXPECT_FLOAT_EQ(layer(2).opacity(), before.opacity());
+    EXPECT_EQ(layer(2).layer_style(), before.layer_style());
+    EXPECT_EQ(layer(2).raw_psd_blending_ranges(), before.raw_psd_blending_ranges());
+}
+
 TEST_F(LayerStyleCommands, CopyPasteAndDeleteActOnTheListedLayers)
 {
     layer(2).layer_style().drop_shadows.push_back(DropShadowEffect{});
