@@ -209,7 +209,10 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
     ASSERT_TRUE(window->open_document_path(source));
     settings.remove("imports/adoptIndexedPalette");
     ASSERT_TRUE(window->document().palette_editing());
-    EXPECT_EQ(window->document().palette_editing()->colors.size(), 255u) << "the transparent index is no colour";
+    // The transparent index keeps its place in the palette, marked.
+    EXPECT_EQ(window->document().palette_editing()->colors.size(), 256u);
+    ASSERT_TRUE(window->document().indexed_palette());
+    EXPECT_EQ(window->document().indexed_palette()->transparent_index, 255);
 
     QTemporaryDir folder;
     for (char const* name : {"again.gif", "again.tga", "again.png"}) {
@@ -225,8 +228,9 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
         EXPECT_EQ(pixels.pixel(clear.x(), clear.y())[3], 0) << name;
     }
 
-    // PCX stores no transparency; nor has a palette of 256 colours an index
-    // left for it. Cancel writes nothing, Save writes the picture opaque.
+    // PCX stores no transparency; nor has a palette of 256 colours, none
+    // marked transparent, an index left for it. Cancel writes nothing, Save
+    // writes the picture opaque.
     auto ask_before = [&](QString const& name) {
         {
             BoxAnswerer cancel({{"discardTransparencyMessageBox", QMessageBox::Cancel}});
@@ -239,7 +243,8 @@ TEST_F(FileCommands, ATransparentGifWithItsPaletteGoesOutTransparentOrTheSaveSay
         return save.texts.value(0);
     };
     EXPECT_TRUE(ask_before("flat.pcx").contains("cannot store transparency"));
-    window->document().palette_editing()->colors.push_back(RgbColor{1, 2, 3});
+    window->document().palette_editing()->colors.back() = RgbColor{1, 2, 3};
+    window->document().indexed_palette()->transparent_index = -1;
     EXPECT_TRUE(ask_before("full.gif").contains("256"));
     EXPECT_EQ(qAlpha(QImage(folder.filePath("full.gif")).pixel(clear)), 255);
 }
